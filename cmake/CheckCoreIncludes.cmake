@@ -1,0 +1,13 @@
+# Fails when a file under src/Core includes Qt or an operating-system header.
+file(GLOB_RECURSE files ${ROOT}/*.hpp ${ROOT}/*.cpp ${ROOT}/*.h)
+set(bad "")
+foreach(f IN LISTS files)
+  file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](Q[A-Za-z]+|Qt[A-Za-z]*/|sys/|unistd\\.h|fcntl\\.h|pthread\\.h|dlfcn\\.h|linux/|X11/|pulse/|libevdev|xkbcommon|syslog\\.h|signal\\.h|poll\\.h|dbus|systemd/)")
+  foreach(l IN LISTS lines)
+    list(APPEND bad "${f}: ${l}")
+  endforeach()
+endforeach()
+if(bad)
+  list(JOIN bad "\n" text)
+  message(FATAL_ERROR "src/Core must not include Qt or OS headers:\n${text}")
+endif()

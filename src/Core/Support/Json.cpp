@@ -1,0 +1,144 @@
+#include "Core/Support/Json.hpp"
+
+#include <cmath>
+#include <limits>
+
+namespace orvane::json {
+namespace {
+
+std::string quoted(std::string_view key) {
+    return "“" + std::string(key) + "”";
+}
+
+const char* typeName(const Json& v) {
+    return v.type_name();
+}
+
+[[noreturn]] void mismatch(std::string_view expected, const Json& value, std::string_view key) {
+    throw DecodeError("Expected " + std::string(expected) + " value for " + quoted(key) + " but found " +
+                      typeName(value) + " instead.");
+}
+
+void requireFinite(const Json& value) {
+    if (value.is_number_float()) {
+        if (!std::isfinite(value.get<double>())) throw EncodeError("Unable to encode a non-finite number in JSON.");
+    } else if (value.is_structured()) {
+        for (const auto& child : value) requireFinite(child);
+    }
+}
+
+} // namespace
+
+Json parse(std::string_view text) {
+    try {
+        return Json::parse(text.begin(), text.end());
+    } catch (const Json::exception& e) {
+        throw DecodeError(std::string("The data isn't valid JSON: ") + e.what());
+    }
+}
+
+std::string pretty(const Json& value) {
+    requireFinite(value);
+    return value.dump(2, ' ', false, Json::error_handler_t::replace);
+}
+
+Json number(double value) {
+    if (!std::isfinite(value)) throw EncodeError("Unable to encode a non-finite number in JSON.");
+    return value;
+}
+
+const Json& requireObject(const Json& value, std::string_view what) {
+    if (!value.is_object()) mismatch("an object", value, what);
+    return value;
+}
+
+const Json& required(const Json& object, std::string_view key) {
+    requireObject(object, key);
+    const auto it = object.find(std::string(key));
+    if (it == object.end()) throw DecodeError("No value associated with key " + quoted(key) + ".");
+    if (it->is_null()) throw DecodeError("Expected a value for " + quoted(key) + " but found null instead.");
+    return *it;
+}
+
+const Json* optional(const Json& object, std::string_view key) {
+    requireObject(object, key);
+    const auto it = object.find(std::string(key));
+    if (it == object.end() || it->is_null()) return nullptr;
+    return &*it;
+}
+
+std::int64_t asInt(const Json& value, std::string_view key) {
+    if (value.is_number_integer()) {
+        if (value.is_number_unsigned() &&
+            value.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+            throw DecodeError("The number for " + quoted(key) + " doesn't fit.");
+        }
+        return value.get<std::int64_t>();
+    }
+    if (value.is_number_float()) {
+        const double d = value.get<double>();
+        // 2^63 is the first double past the int64 range.
+        if (std::isfinite(d) && std::trunc(d) == d && d >= -9223372036854775808.0 && d < 9223372036854775808.0) {
+            return static_cast<std::int64_t>(d);
+        }
+        throw DecodeError("The number for " + quoted(key) + " isn't a whole number that fits.");
+    }
+    mismatch("an integer", value, key);
+}
+
+double asDouble(const Json& value, std::string_view key) {
+    if (!value.is_number()) mismatch("a number", value, key);
+    return value.get<double>();
+}
+
+bool asBool(const Json& value, std::string_view key) {
+    if (!value.is_boolean()) mismatch("a boolean", value, key);
+    return value.get<bool>();
+}
+
+std::string asString(const Json& value, std::string_view key) {
+    if (!value.is_string()) mismatch("a string", value, key);
+    return value.get<std::string>();
+}
+
+std::int64_t requiredInt(const Json& object, std::string_view key) {
+    return asInt(required(object, key), key);
+}
+double requiredDouble(const Json& object, std::string_view key) {
+    return asDouble(required(object, key), key);
+}
+bool requiredBool(const Json& object, std::string_view key) {
+    return asBool(required(object, key), key);
+}
+std::string requiredString(const Json& object, std::string_view key) {
+    return asString(required(object, key), key);
+}
+
+std::optional<std::int64_t> optionalInt(const Json& object, std::string_view key) {
+    const Json* v = optional(object, key);
+    if (!v) return std::nullopt;
+    return asInt(*v, key);
+}
+std::optional<double> optionalDouble(const Json& object, std::string_view key) {
+    const Json* v = optional(object, key);
+    if (!v) return std::nullopt;
+    return asDouble(*v, key);
+}
+std::optional<bool> optionalBool(const Json& object, std::string_view key) {
+    const Json* v = optional(object, key);
+    if (!v) return std::nullopt;
+    return asBool(*v, key);
+}
+std::optional<std::string> optionalString(const Json& object, std::string_view key) {
+    const Json* v = optional(object, key);
+    if (!v) return std::nullopt;
+    return asString(*v, key);
+}
+
+Json unionValue(std::string_view caseName, Json payload) {
+    Json out = Json::object();
+    out[std::string(caseName)] = std::move(payload);
+    return out;
+}
+
+} // namespace orvane::json

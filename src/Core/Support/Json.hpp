@@ -1,0 +1,90 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+
+// The program's JSON conventions in one place: objects with sorted keys (nlohmann::json keeps them in a std::map),
+// two-space pretty printing, strict types on reading, tagged unions as one-member objects, and no non-finite numbers.
+namespace orvane::json {
+
+using Json = nlohmann::json;
+
+// A value that does not have the shape a record expects.
+class DecodeError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A value that JSON cannot hold (a NaN or an infinity).
+class EncodeError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+inline constexpr const char* kInvalidUnionMessage = "Invalid number of keys found, expected one.";
+
+// Parses text; malformed JSON throws DecodeError.
+Json parse(std::string_view text);
+
+// Pretty-printed with two spaces and sorted keys. Throws EncodeError when the value holds a non-finite number.
+std::string pretty(const Json& value);
+
+// A JSON number from a double; throws EncodeError for NaN or infinities.
+Json number(double value);
+
+// Throws DecodeError unless the value is an object.
+const Json& requireObject(const Json& value, std::string_view what);
+
+// The member `key` of an object; throws DecodeError when it is missing or null.
+const Json& required(const Json& object, std::string_view key);
+
+// The member `key` of an object, or nullptr when it is missing or null.
+const Json* optional(const Json& object, std::string_view key);
+
+// Strict readers: the JSON type must match. An integer accepts a number with no fraction that fits in 64 bits.
+std::int64_t asInt(const Json& value, std::string_view key);
+double asDouble(const Json& value, std::string_view key);
+bool asBool(const Json& value, std::string_view key);
+std::string asString(const Json& value, std::string_view key);
+
+// Required members, read strictly.
+std::int64_t requiredInt(const Json& object, std::string_view key);
+double requiredDouble(const Json& object, std::string_view key);
+bool requiredBool(const Json& object, std::string_view key);
+std::string requiredString(const Json& object, std::string_view key);
+
+// Optional members: missing or null gives nullopt; a present value of the wrong type throws.
+std::optional<std::int64_t> optionalInt(const Json& object, std::string_view key);
+std::optional<double> optionalDouble(const Json& object, std::string_view key);
+std::optional<bool> optionalBool(const Json& object, std::string_view key);
+std::optional<std::string> optionalString(const Json& object, std::string_view key);
+
+// A tagged union read from `value`: exactly one member named after one of `caseNames` (other members are
+// ignored); its value must be an object. Returns the case name and its payload object. Throws DecodeError with
+// kInvalidUnionMessage when no or more than one case member is present.
+template <class Names>
+std::pair<std::string, const Json*> unionCase(const Json& value, const Names& caseNames) {
+    requireObject(value, "tagged value");
+    std::pair<std::string, const Json*> found{"", nullptr};
+    int count = 0;
+    for (const auto& name : caseNames) {
+        const auto it = value.find(std::string(name));
+        if (it == value.end()) continue;
+        ++count;
+        found = {std::string(name), &*it};
+    }
+    if (count != 1) throw DecodeError(kInvalidUnionMessage);
+    requireObject(*found.second, found.first);
+    return found;
+}
+
+// The stored form of a tagged union case: {"<caseName>": payload}; payload-free cases hold an empty object.
+Json unionValue(std::string_view caseName, Json payload = Json::object());
+
+} // namespace orvane::json

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Core/Support/Signal.hpp"
+
+#include <utility>
+
+namespace orvane {
+
+// A value whose observers hear of real changes only: setting an equal value notifies nobody.
+template <class T>
+class Observable {
+public:
+    Observable() = default;
+    explicit Observable(T value) : value_(std::move(value)) {}
+
+    const T& get() const { return value_; }
+    operator const T&() const { return value_; } // NOLINT(google-explicit-constructor)
+
+    // Returns true when the value changed (and observers were told).
+    bool set(T value) {
+        if (value == value_) return false;
+        value_ = std::move(value);
+        changed_.emit(value_);
+        return true;
+    }
+
+    [[nodiscard]] Connection observe(typename Signal<T>::Slot slot) { return changed_.connect(std::move(slot)); }
+
+private:
+    T value_{};
+    Signal<T> changed_;
+};
+
+} // namespace orvane

@@ -1,0 +1,67 @@
+#include "Core/Support/SerialQueue.hpp"
+
+namespace orvane {
+
+ThreadSerialQueue::ThreadSerialQueue(std::string label) : label_(std::move(label)), worker_([this] { run(); }) {}
+
+ThreadSerialQueue::~ThreadSerialQueue() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    worker_.join();
+}
+
+void ThreadSerialQueue::async(std::function<void()> block) {
+    {
+        std::lock_guard lock(mutex_);
+        blocks_.push_back(std::move(block));
+    }
+    wake_.notify_one();
+}
+
+void ThreadSerialQueue::drain() {
+    if (std::this_thread::get_id() == worker_.get_id()) return; // a block draining its own queue would deadlock
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return blocks_.empty() && !running_; });
+}
+
+void ThreadSerialQueue::run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stopping_ || !blocks_.empty(); });
+        if (blocks_.empty()) return; // stopping with nothing left to do
+        auto block = std::move(blocks_.front());
+        blocks_.pop_front();
+        running_ = true;
+        lock.unlock();
+        block();
+        lock.lock();
+        running_ = false;
+        if (blocks_.empty()) idle_.notify_all();
+    }
+}
+
+void InlineSerialQueue::async(std::function<void()> block) {
+    if (mode_ == Mode::immediate) {
+        block();
+        return;
+    }
+    blocks_.push_back(std::move(block));
+}
+
+bool InlineSerialQueue::runNext() {
+    if (blocks_.empty()) return false;
+    auto block = std::move(blocks_.front());
+    blocks_.pop_front();
+    block();
+    return true;
+}
+
+void InlineSerialQueue::drain() {
+    while (runNext()) {
+    }
+}
+
+} // namespace orvane

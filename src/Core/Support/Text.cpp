@@ -1,0 +1,123 @@
+#include "Core/Support/Text.hpp"
+
+#include <unicode/brkiter.h>
+#include <unicode/locid.h>
+#include <unicode/normalizer2.h>
+#include <unicode/numberformatter.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+
+#include <memory>
+#include <mutex>
+#include <optional>
+
+namespace orvane::text {
+namespace {
+
+std::mutex& localeMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::optional<std::string>& localeOverride() {
+    static std::optional<std::string> value;
+    return value;
+}
+
+std::string toUtf8(const icu::UnicodeString& s) {
+    std::string out;
+    s.toUTF8String(out);
+    return out;
+}
+
+} // namespace
+
+std::size_t graphemeCount(std::string_view utf8) {
+    if (utf8.empty()) return 0;
+    const auto text = icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    if (U_FAILURE(status) || !it) return static_cast<std::size_t>(text.countChar32());
+    it->setText(text);
+    std::size_t count = 0;
+    it->first();
+    while (it->next() != icu::BreakIterator::DONE) ++count;
+    return count;
+}
+
+std::string trimmed(std::string_view utf8) {
+    const auto text = icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+    int32_t start = 0;
+    int32_t end = text.length();
+    while (start < end) {
+        const UChar32 c = text.char32At(start);
+        if (!u_hasBinaryProperty(c, UCHAR_WHITE_SPACE)) break;
+        start += U16_LENGTH(c);
+    }
+    while (end > start) {
+        const int32_t previous = text.moveIndex32(end, -1);
+        if (!u_hasBinaryProperty(text.char32At(previous), UCHAR_WHITE_SPACE)) break;
+        end = previous;
+    }
+    return toUtf8(text.tempSubStringBetween(start, end));
+}
+
+bool isBlank(std::string_view utf8) {
+    return trimmed(utf8).empty();
+}
+
+std::string folded(std::string_view utf8) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
+    auto text = icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+    text.foldCase();
+    if (U_SUCCESS(status)) {
+        icu::UnicodeString decomposed = nfd->normalize(text, status);
+        if (U_SUCCESS(status)) text = decomposed;
+    }
+    icu::UnicodeString out;
+    for (int32_t i = 0; i < text.length();) {
+        const UChar32 c = text.char32At(i);
+        if (u_charType(c) != U_NON_SPACING_MARK) out.append(c);
+        i += U16_LENGTH(c);
+    }
+    return toUtf8(out);
+}
+
+bool containsFolded(std::string_view haystack, std::string_view needle) {
+    return folded(haystack).find(folded(needle)) != std::string::npos;
+}
+
+std::string currentLocale() {
+    std::lock_guard lock(localeMutex());
+    if (localeOverride()) return *localeOverride();
+    return icu::Locale::getDefault().getName();
+}
+
+ScopedLocale::ScopedLocale(std::string locale) {
+    std::lock_guard lock(localeMutex());
+    previous_ = localeOverride().value_or("");
+    localeOverride() = std::move(locale);
+}
+
+ScopedLocale::~ScopedLocale() {
+    std::lock_guard lock(localeMutex());
+    if (previous_.empty()) {
+        localeOverride().reset();
+    } else {
+        localeOverride() = previous_;
+    }
+}
+
+std::string formatNumber(double value, int minFractionDigits, int maxFractionDigits, const std::string& locale) {
+    using namespace icu::number;
+    if (maxFractionDigits < minFractionDigits) maxFractionDigits = minFractionDigits;
+    UErrorCode status = U_ZERO_ERROR;
+    const auto formatted = NumberFormatter::withLocale(icu::Locale(locale.c_str()))
+                               .precision(Precision::minMaxFraction(minFractionDigits, maxFractionDigits))
+                               .formatDouble(value, status);
+    if (U_FAILURE(status)) return std::to_string(value);
+    return toUtf8(formatted.toString(status));
+}
+
+} // namespace orvane::text

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace orvane::text {
+
+// Length in user-perceived characters (extended grapheme clusters): "é" written as e + combining accent is 1,
+// a family emoji joined with zero-width joiners is 1. Invalid UTF-8 counts each bad byte as one character.
+std::size_t graphemeCount(std::string_view utf8);
+
+// The text without leading and trailing white space and newlines (Unicode White_Space).
+std::string trimmed(std::string_view utf8);
+
+// True when the text is empty or only white space and newlines.
+bool isBlank(std::string_view utf8);
+
+// Case- and diacritic-insensitive form for comparisons, independent of any locale: "EXPOSÉ" and "expose" fold alike.
+std::string folded(std::string_view utf8);
+
+// True when the folded needle occurs in the folded haystack. An empty needle matches.
+bool containsFolded(std::string_view haystack, std::string_view needle);
+
+// The locale that number formatting uses: the process's locale unless a ScopedLocale overrides it.
+std::string currentLocale();
+
+// Pins the formatting locale (for example "en_US") while it lives.
+class ScopedLocale {
+public:
+    explicit ScopedLocale(std::string locale);
+    ~ScopedLocale();
+    ScopedLocale(const ScopedLocale&) = delete;
+    ScopedLocale& operator=(const ScopedLocale&) = delete;
+
+private:
+    std::string previous_;
+};
+
+// A decimal number in the locale's format, with grouping and between min and max fraction digits
+// ("1,234.5" in en_US, "1.234,5" in de_DE). Non-finite values give "NaN" or "∞" forms of the locale.
+std::string formatNumber(double value, int minFractionDigits, int maxFractionDigits,
+                         const std::string& locale = currentLocale());
+
+} // namespace orvane::text

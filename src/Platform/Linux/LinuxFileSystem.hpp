@@ -1,0 +1,18 @@
+#pragma once
+
+#include "Platform/FileSystem.hpp"
+
+namespace orvane::linux_platform {
+
+// POSIX files. Atomic writes go through a temporary file in the same folder, fsync, then rename.
+class LinuxFileSystem final : public FileSystem {
+public:
+    FileRead read(const std::filesystem::path& path) override;
+    FileResult writeAtomically(const std::filesystem::path& path, std::string_view data) override;
+    FileResult move(const std::filesystem::path& from, const std::filesystem::path& to) override;
+    FileResult remove(const std::filesystem::path& path) override;
+    bool exists(const std::filesystem::path& path) override;
+    FileResult createDirectories(const std::filesystem::path& path) override;
+};
+
+} // namespace orvane::linux_platform

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "Platform/Platform.hpp"
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+namespace orvane::linux_platform {
+
+// $XDG_CONFIG_HOME/Orvane, or ~/.config/Orvane when it is unset or not absolute.
+std::filesystem::path dataFolder(const char* xdgConfigHome = std::getenv("XDG_CONFIG_HOME"),
+                                 const char* home = std::getenv("HOME"));
+
+// The real services of a Linux desktop, with the given main-thread scheduler. Installs the system-log sink.
+Platform makeLinuxPlatform(std::shared_ptr<Scheduler> scheduler);
+
+} // namespace orvane::linux_platform

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Core/Support/Clock.hpp"
+#include "Core/Support/Scheduler.hpp"
+#include "Core/Support/Uuid.hpp"
+#include "Platform/FileSystem.hpp"
+#include "Platform/Preferences.hpp"
+
+#include <filesystem>
+#include <memory>
+
+namespace orvane {
+
+// The operating-system services the program uses, chosen once at start-up (real Linux back-ends or the simulated
+// OS) and handed to whatever needs them. Each family of services adds its member here.
+struct Platform {
+    std::shared_ptr<Clock> clock;
+    // The main thread's task queue (the Qt event loop in the app, a manual one in tests).
+    std::shared_ptr<Scheduler> scheduler;
+    std::shared_ptr<WallClock> wallClock;
+    std::shared_ptr<UuidSource> uuids;
+    std::shared_ptr<FileSystem> fileSystem;
+    std::shared_ptr<Preferences> preferences;
+    // Where the user's data files live.
+    std::filesystem::path dataFolder;
+};
+
+} // namespace orvane

@@ -1,0 +1,141 @@
+#include "Platform/Sim/SimFileSystem.hpp"
+
+namespace orvane::sim {
+
+std::string SimFileSystem::key(const std::filesystem::path& path) {
+    return path.lexically_normal().generic_string();
+}
+
+FileRead SimFileSystem::read(const std::filesystem::path& path) {
+    std::lock_guard lock(mutex_);
+    const auto k = key(path);
+    if (auto fault = readFaults_.find(k); fault != readFaults_.end()) {
+        return {FileRead::Status::unreadable, "", fault->second};
+    }
+    const auto it = files_.find(k);
+    if (it == files_.end()) {
+        if (directories_.count(k)) return {FileRead::Status::unreadable, "", "Is a directory"};
+        return {FileRead::Status::notFound, "", ""};
+    }
+    return {FileRead::Status::ok, it->second, ""};
+}
+
+FileResult SimFileSystem::writeAtomically(const std::filesystem::path& path, std::string_view data) {
+    std::lock_guard lock(mutex_);
+    const auto k = key(path);
+    if (auto fault = writeFaults_.find(k); fault != writeFaults_.end()) return FileResult::failure(fault->second);
+    const auto parent = key(path.parent_path());
+    if (!parent.empty() && parent != "." && !directories_.count(parent)) {
+        return FileResult::failure("No such file or directory");
+    }
+    files_[k] = std::string(data);
+    ++writeCounts_[k];
+    return FileResult::success();
+}
+
+FileResult SimFileSystem::move(const std::filesystem::path& from, const std::filesystem::path& to) {
+    std::lock_guard lock(mutex_);
+    const auto f = key(from);
+    if (auto fault = moveFaults_.find(f); fault != moveFaults_.end()) return FileResult::failure(fault->second);
+    const auto it = files_.find(f);
+    if (it == files_.end()) return FileResult::failure("No such file or directory");
+    const auto t = key(to);
+    files_[t] = std::move(it->second);
+    files_.erase(f);
+    // Faults follow the bytes: an unreadable file stays unreadable under its new name.
+    if (auto fault = readFaults_.find(f); fault != readFaults_.end()) {
+        readFaults_[t] = fault->second;
+        readFaults_.erase(fault);
+    }
+    return FileResult::success();
+}
+
+FileResult SimFileSystem::remove(const std::filesystem::path& path) {
+    std::lock_guard lock(mutex_);
+    if (files_.erase(key(path)) == 0) return FileResult::failure("No such file or directory");
+    return FileResult::success();
+}
+
+bool SimFileSystem::exists(const std::filesystem::path& path) {
+    std::lock_guard lock(mutex_);
+    const auto k = key(path);
+    return files_.count(k) || directories_.count(k) || readFaults_.count(k);
+}
+
+FileResult SimFileSystem::createDirectories(const std::filesystem::path& path) {
+    std::lock_guard lock(mutex_);
+    if (directoryFault_) return FileResult::failure(*directoryFault_);
+    for (auto p = path.lexically_normal(); !p.empty() && p != p.root_path(); p = p.parent_path()) {
+        directories_.insert(key(p));
+    }
+    return FileResult::success();
+}
+
+void SimFileSystem::put(const std::filesystem::path& path, std::string data) {
+    std::lock_guard lock(mutex_);
+    files_[key(path)] = std::move(data);
+    for (auto p = path.parent_path().lexically_normal(); !p.empty() && p != p.root_path(); p = p.parent_path()) {
+        directories_.insert(key(p));
+    }
+}
+
+std::optional<std::string> SimFileSystem::contents(const std::filesystem::path& path) const {
+    std::lock_guard lock(mutex_);
+    const auto it = files_.find(key(path));
+    if (it == files_.end()) return std::nullopt;
+    return it->second;
+}
+
+std::vector<std::filesystem::path> SimFileSystem::files() const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::filesystem::path> out;
+    for (const auto& [k, v] : files_) out.emplace_back(k);
+    return out;
+}
+
+std::vector<std::string> SimFileSystem::fileNames(const std::filesystem::path& folder) const {
+    std::lock_guard lock(mutex_);
+    const auto f = key(folder);
+    std::vector<std::string> out;
+    for (const auto& [k, v] : files_) {
+        const std::filesystem::path p(k);
+        if (key(p.parent_path()) == f) out.push_back(p.filename().string());
+    }
+    return out;
+}
+
+void SimFileSystem::failReads(const std::filesystem::path& path, std::string error) {
+    std::lock_guard lock(mutex_);
+    readFaults_[key(path)] = std::move(error);
+}
+
+void SimFileSystem::failWrites(const std::filesystem::path& path, std::string error) {
+    std::lock_guard lock(mutex_);
+    writeFaults_[key(path)] = std::move(error);
+}
+
+void SimFileSystem::failMoves(const std::filesystem::path& path, std::string error) {
+    std::lock_guard lock(mutex_);
+    moveFaults_[key(path)] = std::move(error);
+}
+
+void SimFileSystem::failDirectoryCreation(std::string error) {
+    std::lock_guard lock(mutex_);
+    directoryFault_ = std::move(error);
+}
+
+void SimFileSystem::clearFaults() {
+    std::lock_guard lock(mutex_);
+    readFaults_.clear();
+    writeFaults_.clear();
+    moveFaults_.clear();
+    directoryFault_.reset();
+}
+
+int SimFileSystem::writeCount(const std::filesystem::path& path) const {
+    std::lock_guard lock(mutex_);
+    const auto it = writeCounts_.find(key(path));
+    return it == writeCounts_.end() ? 0 : it->second;
+}
+
+} // namespace orvane::sim

@@ -1,0 +1,21 @@
+#include "Platform/Sim/SimPlatform.hpp"
+
+namespace orvane::sim {
+
+SimPlatform::SimPlatform()
+    : clock(std::make_shared<ManualClock>()),
+      scheduler(std::make_shared<ManualScheduler>(*clock)),
+      wallClock(std::make_shared<ManualWallClock>()),
+      uuids(std::make_shared<SequentialUuidSource>()),
+      fileSystem(std::make_shared<SimFileSystem>()),
+      preferences(std::make_shared<SimPreferences>()) {
+    platform.clock = clock;
+    platform.scheduler = scheduler;
+    platform.wallClock = wallClock;
+    platform.uuids = uuids;
+    platform.fileSystem = fileSystem;
+    platform.preferences = preferences;
+    platform.dataFolder = "/home/user/.config/Orvane";
+}
+
+} // namespace orvane::sim

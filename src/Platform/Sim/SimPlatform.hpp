@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Platform/Platform.hpp"
+#include "Platform/Sim/SimFileSystem.hpp"
+#include "Platform/Sim/SimPreferences.hpp"
+
+#include <memory>
+
+namespace orvane::sim {
+
+// The simulated OS: every service in memory, time moved by hand. The typed members let a test script each service;
+// `platform` is the same services as the program sees them.
+struct SimPlatform {
+    SimPlatform();
+
+    std::shared_ptr<ManualClock> clock;
+    std::shared_ptr<ManualScheduler> scheduler;
+    std::shared_ptr<ManualWallClock> wallClock;
+    std::shared_ptr<SequentialUuidSource> uuids;
+    std::shared_ptr<SimFileSystem> fileSystem;
+    std::shared_ptr<SimPreferences> preferences;
+    Platform platform;
+};
+
+} // namespace orvane::sim

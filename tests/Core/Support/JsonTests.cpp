@@ -1,0 +1,109 @@
+#include "Core/Support/Json.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <string>
+
+namespace orvane::json {
+namespace {
+
+TEST(Json, PrettyPrintsWithTwoSpacesAndSortedKeysAtEveryLevel) {
+    const Json value = parse(R"({"z": 1, "a": {"y": true, "b": [2, {"d": 0, "c": null}]}})");
+    EXPECT_EQ(pretty(value), "{\n"
+                             "  \"a\": {\n"
+                             "    \"b\": [\n"
+                             "      2,\n"
+                             "      {\n"
+                             "        \"c\": null,\n"
+                             "        \"d\": 0\n"
+                             "      }\n"
+                             "    ],\n"
+                             "    \"y\": true\n"
+                             "  },\n"
+                             "  \"z\": 1\n"
+                             "}");
+}
+
+TEST(Json, NonFiniteNumbersAreRefusedOnEncode) {
+    EXPECT_THROW(number(std::nan("")), EncodeError);
+    EXPECT_THROW(number(-INFINITY), EncodeError);
+    Json nested = {{"level", {1.0, 2.0}}};
+    nested["level"][1] = std::nan("");
+    EXPECT_THROW(pretty(nested), EncodeError);
+    EXPECT_EQ(number(0.5).get<double>(), 0.5);
+}
+
+TEST(Json, MalformedTextIsADecodeError) {
+    EXPECT_THROW(parse("{\"a\": "), DecodeError);
+    EXPECT_THROW(parse(""), DecodeError);
+}
+
+TEST(Json, StrictTypesRefuseTheWrongJsonType) {
+    const Json object = parse(R"({"i": 3, "whole": 4.0, "frac": 4.5, "s": "3", "b": true, "n": null, "big": 1e30})");
+    EXPECT_EQ(requiredInt(object, "i"), 3);
+    EXPECT_EQ(requiredInt(object, "whole"), 4);
+    EXPECT_THROW(requiredInt(object, "frac"), DecodeError);
+    EXPECT_THROW(requiredInt(object, "s"), DecodeError);
+    EXPECT_THROW(requiredInt(object, "big"), DecodeError);
+    EXPECT_THROW(requiredInt(object, "b"), DecodeError);
+    EXPECT_THROW(requiredBool(object, "i"), DecodeError);
+    EXPECT_THROW(requiredString(object, "i"), DecodeError);
+    EXPECT_EQ(requiredDouble(object, "i"), 3.0);
+    EXPECT_EQ(requiredString(object, "s"), "3");
+}
+
+TEST(Json, MissingAndNullAreToldApartFromWrongTypes) {
+    const Json object = parse(R"({"n": null, "s": 1})");
+    EXPECT_THROW(required(object, "absent"), DecodeError);
+    EXPECT_THROW(required(object, "n"), DecodeError);
+    EXPECT_EQ(optional(object, "absent"), nullptr);
+    EXPECT_EQ(optional(object, "n"), nullptr);
+    EXPECT_EQ(optionalString(object, "n"), std::nullopt);
+    EXPECT_THROW(optionalString(object, "s"), DecodeError); // present with the wrong type still fails
+    EXPECT_THROW(required(parse("[1]"), "a"), DecodeError);
+}
+
+TEST(Json, TaggedUnionNeedsExactlyOneCaseMember) {
+    constexpr std::array<const char*, 3> cases{"app", "link", "system"};
+    struct Case {
+        const char* text;
+        const char* caseName; // nullptr: refused with the union message
+    } table[] = {
+        {R"({"app": {"_0": "com.example.App"}})", "app"},
+        {R"({"system": {}})", "system"},
+        {R"({"app": {"_0": "x"}, "extra": 1})", "app"},
+        {R"({})", nullptr},
+        {R"({"other": {}})", nullptr},
+        {R"({"app": {"_0": "x"}, "link": {"_0": "y"}})", nullptr},
+    };
+    for (const auto& c : table) {
+        const Json value = parse(c.text);
+        if (c.caseName) {
+            EXPECT_EQ(unionCase(value, cases).first, c.caseName) << c.text;
+        } else {
+            try {
+                unionCase(value, cases);
+                ADD_FAILURE() << "accepted " << c.text;
+            } catch (const DecodeError& e) {
+                EXPECT_STREQ(e.what(), "Invalid number of keys found, expected one.") << c.text;
+            }
+        }
+    }
+    EXPECT_THROW(unionCase(parse(R"({"app": "x"})"), cases), DecodeError); // payload must be an object
+    EXPECT_THROW(unionCase(parse(R"(["app"])"), cases), DecodeError);
+}
+
+TEST(Json, TaggedUnionValueRoundTrips) {
+    constexpr std::array<const char*, 2> cases{"app", "system"};
+    const Json stored = unionValue("app", {{"_0", "com.example.App"}});
+    EXPECT_EQ(stored.dump(), R"({"app":{"_0":"com.example.App"}})");
+    const auto [name, payload] = unionCase(stored, cases);
+    EXPECT_EQ(name, "app");
+    EXPECT_EQ(requiredString(*payload, "_0"), "com.example.App");
+    EXPECT_EQ(unionValue("system").dump(), R"({"system":{}})");
+}
+
+} // namespace
+} // namespace orvane::json

@@ -1,0 +1,59 @@
+#include "Core/Support/SerialQueue.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <vector>
+
+namespace orvane {
+namespace {
+
+TEST(ThreadSerialQueue, RunsBlocksInOrderOffTheCallingThreadAndDrainWaitsForThem) {
+    ThreadSerialQueue queue("app.orvane.RingStore.writer");
+    EXPECT_EQ(queue.label(), "app.orvane.RingStore.writer");
+    std::vector<int> order;
+    std::atomic<bool> offThread{true};
+    const auto caller = std::this_thread::get_id();
+    for (int i = 0; i < 100; ++i) {
+        queue.async([&, i] {
+            if (std::this_thread::get_id() == caller) offThread = false;
+            order.push_back(i);
+        });
+    }
+    queue.drain();
+    ASSERT_EQ(order.size(), 100u);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(order[static_cast<std::size_t>(i)], i);
+    EXPECT_TRUE(offThread);
+}
+
+TEST(ThreadSerialQueue, DestructorRunsWhatIsStillQueued) {
+    std::atomic<int> ran{0};
+    {
+        ThreadSerialQueue queue("q");
+        for (int i = 0; i < 10; ++i) queue.async([&] { ++ran; });
+    }
+    EXPECT_EQ(ran, 10);
+}
+
+TEST(InlineSerialQueue, ImmediateRunsAtOnceDeferredWaitsForDrain) {
+    std::vector<int> order;
+    InlineSerialQueue immediate("i");
+    immediate.async([&] { order.push_back(1); });
+    EXPECT_EQ(order, std::vector<int>{1});
+
+    InlineSerialQueue deferred("d", InlineSerialQueue::Mode::deferred);
+    deferred.async([&] { order.push_back(2); });
+    deferred.async([&] {
+        order.push_back(3);
+        deferred.async([&] { order.push_back(4); });
+    });
+    EXPECT_EQ(deferred.pendingCount(), 2u);
+    EXPECT_TRUE(deferred.runNext());
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    deferred.drain();
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_FALSE(deferred.runNext());
+}
+
+} // namespace
+} // namespace orvane

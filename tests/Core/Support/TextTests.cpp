@@ -1,0 +1,93 @@
+#include "Core/Support/Text.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace orvane::text {
+namespace {
+
+TEST(Text, GraphemeCountCountsUserPerceivedCharacters) {
+    struct Case {
+        std::string text;
+        std::size_t count;
+    } cases[] = {
+        {"", 0},
+        {"Everyday", 8},
+        {"caf\xC3\xA9", 4},                        // precomposed é
+        {"cafe\xCC\x81", 4},                       // e + combining acute
+        {"\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD", 1},   // thumbs up with a skin tone
+        {"\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7", 1}, // family (ZWJ)
+        {"\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA", 1},   // flag
+        {"\r\n", 1},
+        {"\xE5\xA5\xBD\xE5\x90\x97", 2},
+    };
+    for (const auto& c : cases) EXPECT_EQ(graphemeCount(c.text), c.count) << c.text;
+}
+
+TEST(Text, InvalidUtf8IsCountedWithoutFailing) {
+    EXPECT_EQ(graphemeCount("a\xFF" "b"), 3u);
+}
+
+TEST(Text, TrimmedRemovesWhiteSpaceAndNewlinesAtBothEndsOnly) {
+    EXPECT_EQ(trimmed("  Work Ring \n"), "Work Ring");
+    EXPECT_EQ(trimmed("\t\xC2\xA0Mid  dle\xE2\x80\x83"), "Mid  dle"); // no-break space, em space
+    EXPECT_EQ(trimmed(" \n\t "), "");
+    EXPECT_EQ(trimmed("x"), "x");
+    EXPECT_TRUE(isBlank(" \n "));
+    EXPECT_FALSE(isBlank(" a "));
+}
+
+TEST(Text, FoldingIgnoresCaseAndDiacriticsWithoutALocale) {
+    EXPECT_EQ(folded("EXPOS\xC3\x89"), "expose");
+    EXPECT_EQ(folded("Expose\xCC\x81"), "expose");
+    EXPECT_TRUE(containsFolded("Mission Control Expos\xC3\xA9", "EXPOSE"));
+    EXPECT_TRUE(containsFolded("Dark Mode", ""));
+    EXPECT_FALSE(containsFolded("Dark Mode", "light"));
+    EXPECT_EQ(folded("I"), "i"); // not the Turkish dotless i: folding uses no locale
+}
+
+TEST(Text, FormatNumberFollowsTheLocale) {
+    struct Case {
+        const char* locale;
+        double value;
+        int minFraction, maxFraction;
+        std::string expected;
+    } cases[] = {
+        {"en_US", 1.25, 0, 2, "1.25"},
+        {"en_US", 1.0, 0, 2, "1"},
+        {"en_US", 0.756, 0, 2, "0.76"},
+        {"en_US", 1234.0, 0, 0, "1,234"},
+        {"en_US", -3.0, 0, 0, "-3"},
+        {"de_DE", 1.25, 0, 2, "1,25"},
+        {"de_DE", 1234.5, 1, 1, "1.234,5"},
+        {"fr_FR", 0.5, 0, 2, "0,5"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(formatNumber(c.value, c.minFraction, c.maxFraction, c.locale), c.expected)
+            << c.locale << " " << c.value;
+    }
+}
+
+TEST(Text, ScopedLocaleOverridesTheDefaultWhileItLives) {
+    {
+        ScopedLocale pinned("de_DE");
+        EXPECT_EQ(currentLocale(), "de_DE");
+        EXPECT_EQ(formatNumber(0.75, 0, 2), "0,75");
+        {
+            ScopedLocale inner("en_US");
+            EXPECT_EQ(formatNumber(0.75, 0, 2), "0.75");
+        }
+        EXPECT_EQ(currentLocale(), "de_DE");
+    }
+    EXPECT_NE(currentLocale(), "");
+}
+
+TEST(Text, NonFiniteNumbersFormatWithoutFailing) {
+    EXPECT_FALSE(formatNumber(std::nan(""), 0, 2, "en_US").empty());
+    EXPECT_FALSE(formatNumber(INFINITY, 0, 2, "en_US").empty());
+}
+
+} // namespace
+} // namespace orvane::text
