@@ -22,6 +22,13 @@ function(orvane_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
+# orvane_area_library(NAME [DEPS ...] [PRIVATE_DEPS ...]): a library of every .cpp file in the calling folder, so
+# adding a source file needs no edit here.
+function(orvane_area_library name)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  orvane_library(${name} SOURCES ${sources} ${ARGN})
+endfunction()
+
 # orvane_test(NAME SOURCES ... DEPS ...): one GoogleTest executable registered with CTest.
 function(orvane_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
@@ -31,6 +38,13 @@ function(orvane_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# orvane_area_test(NAME DEPS ...): one test executable of every *Tests.cpp file in the calling folder (plus any
+# extra SOURCES, such as fixtures).
+function(orvane_area_test name)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Tests.cpp)
+  orvane_test(${name} SOURCES ${sources} ${ARGN})
 endfunction()
 
 # orvane_bench(NAME SOURCES ... DEPS ...)
