@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Core/Models/EnumCases.hpp"
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+namespace orvane {
+
+// The key (or key combination) held to open the Ring and to arm modifier spins.
+enum class TriggerModifier { fn, rightCommand, rightOption, controlOption, controlCommand, option };
+
+template <>
+struct EnumCases<TriggerModifier> {
+    static constexpr std::array values{TriggerModifier::fn,            TriggerModifier::rightCommand,
+                                       TriggerModifier::rightOption,   TriggerModifier::controlOption,
+                                       TriggerModifier::controlCommand, TriggerModifier::option};
+};
+
+std::string_view rawValue(TriggerModifier value);
+std::optional<TriggerModifier> triggerModifierFromRaw(std::string_view raw);
+std::string_view title(TriggerModifier value);
+// The short key label shown in hints.
+std::string_view symbolLabel(TriggerModifier value);
+
+} // namespace orvane
