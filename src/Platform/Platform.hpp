@@ -4,6 +4,7 @@
 #include "Core/Support/Scheduler.hpp"
 #include "Core/Support/Uuid.hpp"
 #include "Platform/FileSystem.hpp"
+#include "Platform/KeyboardLayout.hpp"
 #include "Platform/Preferences.hpp"
 
 #include <filesystem>
@@ -21,6 +22,7 @@ struct Platform {
     std::shared_ptr<UuidSource> uuids;
     std::shared_ptr<FileSystem> fileSystem;
     std::shared_ptr<Preferences> preferences;
+    std::shared_ptr<KeyboardLayout> keyboardLayout;
     // Where the user's data files live.
     std::filesystem::path dataFolder;
 };

@@ -30,6 +30,19 @@ std::string toUtf8(const icu::UnicodeString& s) {
     return out;
 }
 
+icu::UnicodeString fromUtf8(std::string_view utf8) {
+    return icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+}
+
+template <class Predicate>
+bool anyScalar(std::string_view utf8, Predicate predicate) {
+    const auto text = fromUtf8(utf8);
+    for (int32_t i = 0; i < text.length(); i = text.moveIndex32(i, 1)) {
+        if (predicate(text.char32At(i))) return true;
+    }
+    return false;
+}
+
 } // namespace
 
 std::size_t graphemeCount(std::string_view utf8) {
@@ -64,6 +77,37 @@ std::string trimmed(std::string_view utf8) {
 
 bool isBlank(std::string_view utf8) {
     return trimmed(utf8).empty();
+}
+
+std::string trimmedSpacesAndTabs(std::string_view utf8) {
+    const auto text = fromUtf8(utf8);
+    const auto isSpaceOrTab = [](UChar32 c) { return c == u'\t' || u_charType(c) == U_SPACE_SEPARATOR; };
+    int32_t start = 0;
+    int32_t end = text.length();
+    while (start < end && isSpaceOrTab(text.char32At(start))) start = text.moveIndex32(start, 1);
+    while (end > start) {
+        const int32_t previous = text.moveIndex32(end, -1);
+        if (!isSpaceOrTab(text.char32At(previous))) break;
+        end = previous;
+    }
+    return toUtf8(text.tempSubStringBetween(start, end));
+}
+
+bool containsWhiteSpace(std::string_view utf8) {
+    return anyScalar(utf8, [](UChar32 c) { return u_hasBinaryProperty(c, UCHAR_WHITE_SPACE) != 0; });
+}
+
+bool containsControlOrFormat(std::string_view utf8) {
+    return anyScalar(utf8, [](UChar32 c) {
+        const auto type = u_charType(c);
+        return type == U_CONTROL_CHAR || type == U_FORMAT_CHAR;
+    });
+}
+
+std::string uppercased(std::string_view utf8) {
+    auto text = fromUtf8(utf8);
+    text.toUpper(icu::Locale::getRoot());
+    return toUtf8(text);
 }
 
 std::string folded(std::string_view utf8) {

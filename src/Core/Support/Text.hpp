@@ -16,6 +16,18 @@ std::string trimmed(std::string_view utf8);
 // True when the text is empty or only white space and newlines.
 bool isBlank(std::string_view utf8);
 
+// The text without leading and trailing space separators (general category Zs) and tabs; newlines stay.
+std::string trimmedSpacesAndTabs(std::string_view utf8);
+
+// True when some character is white space or a newline (Unicode White_Space).
+bool containsWhiteSpace(std::string_view utf8);
+
+// True when some scalar is a control or format character (general categories Cc and Cf).
+bool containsControlOrFormat(std::string_view utf8);
+
+// Upper case by the full Unicode case mapping, independent of any locale ("ß" becomes "SS").
+std::string uppercased(std::string_view utf8);
+
 // Case- and diacritic-insensitive form for comparisons, independent of any locale: "EXPOSÉ" and "expose" fold alike.
 std::string folded(std::string_view utf8);
 

@@ -1,6 +1,7 @@
 #include "Platform/Linux/LinuxPlatform.hpp"
 
 #include "Platform/Linux/JsonFilePreferences.hpp"
+#include "Platform/Linux/Keyboard/XkbKeyboardLayout.hpp"
 #include "Platform/Linux/LinuxFileSystem.hpp"
 #include "Platform/Linux/SyslogSink.hpp"
 
@@ -33,6 +34,7 @@ Platform makeLinuxPlatform(std::shared_ptr<Scheduler> scheduler) {
     platform.dataFolder = dataFolder();
     platform.preferences =
         std::make_shared<JsonFilePreferences>(platform.fileSystem, platform.dataFolder / "preferences.json");
+    platform.keyboardLayout = std::make_shared<XkbKeyboardLayout>();
     return platform;
 }
 

@@ -8,13 +8,15 @@ SimPlatform::SimPlatform()
       wallClock(std::make_shared<ManualWallClock>()),
       uuids(std::make_shared<SequentialUuidSource>()),
       fileSystem(std::make_shared<SimFileSystem>()),
-      preferences(std::make_shared<SimPreferences>()) {
+      preferences(std::make_shared<SimPreferences>()),
+      keyboardLayout(std::make_shared<SimKeyboardLayout>()) {
     platform.clock = clock;
     platform.scheduler = scheduler;
     platform.wallClock = wallClock;
     platform.uuids = uuids;
     platform.fileSystem = fileSystem;
     platform.preferences = preferences;
+    platform.keyboardLayout = keyboardLayout;
     platform.dataFolder = "/home/user/.config/Orvane";
 }
 

@@ -2,6 +2,7 @@
 
 #include "Platform/Platform.hpp"
 #include "Platform/Sim/SimFileSystem.hpp"
+#include "Platform/Sim/SimKeyboardLayout.hpp"
 #include "Platform/Sim/SimPreferences.hpp"
 
 #include <memory>
@@ -19,6 +20,7 @@ struct SimPlatform {
     std::shared_ptr<SequentialUuidSource> uuids;
     std::shared_ptr<SimFileSystem> fileSystem;
     std::shared_ptr<SimPreferences> preferences;
+    std::shared_ptr<SimKeyboardLayout> keyboardLayout;
     Platform platform;
 };
 

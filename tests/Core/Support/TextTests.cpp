@@ -89,5 +89,28 @@ TEST(Text, NonFiniteNumbersFormatWithoutFailing) {
     EXPECT_FALSE(formatNumber(INFINITY, 0, 2, "en_US").empty());
 }
 
+TEST(Text, SpaceTabTrimKeepsNewlines) {
+    EXPECT_EQ(trimmedSpacesAndTabs("\t Name \xC2\xA0"), "Name"); // no-break space is a space separator
+    EXPECT_EQ(trimmedSpacesAndTabs("\nName\n"), "\nName\n");
+    EXPECT_EQ(trimmedSpacesAndTabs(" \t "), "");
+}
+
+TEST(Text, CharacterClassChecks) {
+    EXPECT_TRUE(containsWhiteSpace("a\xE2\x80\x83" "b")); // em space
+    EXPECT_TRUE(containsWhiteSpace("a\nb"));
+    EXPECT_FALSE(containsWhiteSpace("https://x.org/a%20b"));
+    EXPECT_TRUE(containsControlOrFormat("a\tb"));
+    EXPECT_TRUE(containsControlOrFormat("a\xE2\x80\x8B" "b")); // zero-width space (Cf)
+    EXPECT_TRUE(containsControlOrFormat(std::string("a\0b", 3)));
+    EXPECT_FALSE(containsControlOrFormat("Caf\xC3\xA9 Night"));
+}
+
+TEST(Text, UppercasedUsesTheFullMapping) {
+    EXPECT_EQ(uppercased("a"), "A");
+    EXPECT_EQ(uppercased("\xC3\x9F"), "SS"); // ß
+    EXPECT_EQ(uppercased("\xC3\xB6"), "\xC3\x96"); // ö
+    EXPECT_EQ(uppercased("i"), "I"); // no Turkish dotted capital: no locale
+}
+
 } // namespace
 } // namespace orvane::text

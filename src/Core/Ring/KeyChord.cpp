@@ -1,0 +1,71 @@
+#include "Core/Ring/KeyChord.hpp"
+
+#include "Core/Support/Text.hpp"
+#include "Platform/KeyboardLayout.hpp"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace orvane {
+namespace {
+
+constexpr std::uint16_t kFirstModifierKey = 54; // right Command … Function run through 63
+constexpr std::uint16_t kLastModifierKey = 63;
+
+constexpr std::array<std::pair<std::uint16_t, const char*>, 27> kSpecialKeyNames{{
+    {36, "↩"},   {48, "⇥"},  {49, "Space"},   {51, "⌫"},    {53, "⎋"},        {117, "⌦"}, {76, "⌤"},
+    {123, "←"},  {124, "→"}, {125, "↓"},      {126, "↑"},   {115, "Home"},    {119, "End"},
+    {116, "Page Up"},        {121, "Page Down"},
+    {122, "F1"}, {120, "F2"}, {99, "F3"},     {118, "F4"},  {96, "F5"},       {97, "F6"},  {98, "F7"},
+    {100, "F8"}, {101, "F9"}, {109, "F10"},   {103, "F11"}, {111, "F12"},
+}};
+
+} // namespace
+
+bool KeyChord::isValid() const {
+    if (keyCode >= 128) return false;
+    if (keyCode >= kFirstModifierKey && keyCode <= kLastModifierKey) return false;
+    return static_cast<std::uint64_t>(modifiers.rawValue) <= 15;
+}
+
+std::uint64_t KeyChord::cgFlags() const {
+    std::uint64_t flags = 0;
+    if (modifiers.contains(Modifiers::command)) flags |= kCommandFlag;
+    if (modifiers.contains(Modifiers::shift)) flags |= kShiftFlag;
+    if (modifiers.contains(Modifiers::option)) flags |= kAlternateFlag;
+    if (modifiers.contains(Modifiers::control)) flags |= kControlFlag;
+    return flags;
+}
+
+std::string KeyChord::displayText(const KeyboardLayout* layout) const {
+    std::string text;
+    if (modifiers.contains(Modifiers::control)) text += "⌃";
+    if (modifiers.contains(Modifiers::option)) text += "⌥";
+    if (modifiers.contains(Modifiers::shift)) text += "⇧";
+    if (modifiers.contains(Modifiers::command)) text += "⌘";
+    return text + keyName(keyCode, layout);
+}
+
+std::string KeyChord::keyName(std::uint16_t keyCode, const KeyboardLayout* layout) {
+    const auto special = std::find_if(kSpecialKeyNames.begin(), kSpecialKeyNames.end(),
+                                      [&](const auto& entry) { return entry.first == keyCode; });
+    if (special != kSpecialKeyNames.end()) return special->second;
+    if (layout) {
+        if (const auto typed = layout->keyText(keyCode); typed && !typed->empty()) return text::uppercased(*typed);
+    }
+    return "Key " + std::to_string(keyCode);
+}
+
+json::Json KeyChord::toJson() const {
+    return json::Json{{"keyCode", keyCode}, {"modifiers", modifiers.rawValue}};
+}
+
+KeyChord KeyChord::fromJson(const json::Json& value) {
+    json::requireObject(value, "KeyChord");
+    const auto code = json::requiredInt(value, "keyCode");
+    if (code < 0 || code > 65535) throw json::DecodeError("The key code " + std::to_string(code) + " is out of range.");
+    return KeyChord{static_cast<std::uint16_t>(code), Modifiers{json::requiredInt(value, "modifiers")}};
+}
+
+} // namespace orvane
