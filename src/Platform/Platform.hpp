@@ -3,7 +3,10 @@
 #include "Core/Support/Clock.hpp"
 #include "Core/Support/Scheduler.hpp"
 #include "Core/Support/Uuid.hpp"
+#include "Platform/AppPreferences.hpp"
+#include "Platform/EventTap.hpp"
 #include "Platform/FileSystem.hpp"
+#include "Platform/HotkeyService.hpp"
 #include "Platform/KeyboardLayout.hpp"
 #include "Platform/Preferences.hpp"
 
@@ -23,6 +26,10 @@ struct Platform {
     std::shared_ptr<FileSystem> fileSystem;
     std::shared_ptr<Preferences> preferences;
     std::shared_ptr<KeyboardLayout> keyboardLayout;
+    // Other programs' and the system's preferences, read only.
+    std::shared_ptr<AppPreferences> appPreferences;
+    std::shared_ptr<EventTapService> eventTaps;
+    std::shared_ptr<HotkeyService> hotkeys;
     // Where the user's data files live.
     std::filesystem::path dataFolder;
 };

@@ -9,7 +9,10 @@ SimPlatform::SimPlatform()
       uuids(std::make_shared<SequentialUuidSource>()),
       fileSystem(std::make_shared<SimFileSystem>()),
       preferences(std::make_shared<SimPreferences>()),
-      keyboardLayout(std::make_shared<SimKeyboardLayout>()) {
+      keyboardLayout(std::make_shared<SimKeyboardLayout>()),
+      appPreferences(std::make_shared<SimAppPreferences>()),
+      eventTaps(std::make_shared<SimEventTapService>()),
+      hotkeys(std::make_shared<SimHotkeyService>()) {
     platform.clock = clock;
     platform.scheduler = scheduler;
     platform.wallClock = wallClock;
@@ -17,6 +20,9 @@ SimPlatform::SimPlatform()
     platform.fileSystem = fileSystem;
     platform.preferences = preferences;
     platform.keyboardLayout = keyboardLayout;
+    platform.appPreferences = appPreferences;
+    platform.eventTaps = eventTaps;
+    platform.hotkeys = hotkeys;
     platform.dataFolder = "/home/user/.config/Orvane";
 }
 

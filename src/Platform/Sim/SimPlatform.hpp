@@ -1,8 +1,11 @@
 #pragma once
 
 #include "Platform/Platform.hpp"
+#include "Platform/Sim/SimAppPreferences.hpp"
+#include "Platform/Sim/SimEventTapService.hpp"
 #include "Platform/Sim/SimFileSystem.hpp"
 #include "Platform/Sim/SimKeyboardLayout.hpp"
+#include "Platform/Sim/SimHotkeyService.hpp"
 #include "Platform/Sim/SimPreferences.hpp"
 
 #include <memory>
@@ -21,6 +24,9 @@ struct SimPlatform {
     std::shared_ptr<SimFileSystem> fileSystem;
     std::shared_ptr<SimPreferences> preferences;
     std::shared_ptr<SimKeyboardLayout> keyboardLayout;
+    std::shared_ptr<SimAppPreferences> appPreferences;
+    std::shared_ptr<SimEventTapService> eventTaps;
+    std::shared_ptr<SimHotkeyService> hotkeys;
     Platform platform;
 };
 

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Platform/HotkeyService.hpp"
+
+#include <memory>
+
+namespace orvane::sim {
+
+// The session's hot keys. A test presses a combination and switches the system's refusals.
+class SimHotkeyService final : public HotkeyService {
+public:
+    SimHotkeyService();
+
+    std::optional<Connection> installPressedHandler(PressedHandler handler) override;
+    std::optional<Connection> registerHotkey(std::uint32_t keyCode, std::uint32_t modifiers, HotkeyID id) override;
+
+    // Faults: handlers cannot be installed; a combination is already taken by another program.
+    void failHandlerInstallation(bool fail = true);
+    void takeCombination(std::uint32_t keyCode, std::uint32_t modifiers);
+
+    // The user presses a combination: when it is registered, the newest handler hears of it. Answers whether a
+    // handler did.
+    bool press(std::uint32_t keyCode, std::uint32_t modifiers);
+
+    std::size_t registrationCount() const;
+    std::size_t handlerCount() const;
+
+private:
+    struct State;
+    std::shared_ptr<State> state_;
+};
+
+} // namespace orvane::sim
