@@ -8,7 +8,9 @@
 #include "Platform/FileSystem.hpp"
 #include "Platform/HotkeyService.hpp"
 #include "Platform/KeyboardLayout.hpp"
+#include "Platform/PowerEvents.hpp"
 #include "Platform/Preferences.hpp"
+#include "Platform/TouchDevices.hpp"
 
 #include <filesystem>
 #include <memory>
@@ -30,6 +32,9 @@ struct Platform {
     std::shared_ptr<AppPreferences> appPreferences;
     std::shared_ptr<EventTapService> eventTaps;
     std::shared_ptr<HotkeyService> hotkeys;
+    // Trackpads that report raw contacts.
+    std::shared_ptr<TouchDevices> touchDevices;
+    std::shared_ptr<PowerEvents> powerEvents;
     // Where the user's data files live.
     std::filesystem::path dataFolder;
 };

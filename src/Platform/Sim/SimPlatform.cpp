@@ -12,7 +12,9 @@ SimPlatform::SimPlatform()
       keyboardLayout(std::make_shared<SimKeyboardLayout>()),
       appPreferences(std::make_shared<SimAppPreferences>()),
       eventTaps(std::make_shared<SimEventTapService>()),
-      hotkeys(std::make_shared<SimHotkeyService>()) {
+      hotkeys(std::make_shared<SimHotkeyService>()),
+      touchDevices(std::make_shared<SimTouchDevices>()),
+      powerEvents(std::make_shared<SimPowerEvents>()) {
     platform.clock = clock;
     platform.scheduler = scheduler;
     platform.wallClock = wallClock;
@@ -23,6 +25,8 @@ SimPlatform::SimPlatform()
     platform.appPreferences = appPreferences;
     platform.eventTaps = eventTaps;
     platform.hotkeys = hotkeys;
+    platform.touchDevices = touchDevices;
+    platform.powerEvents = powerEvents;
     platform.dataFolder = "/home/user/.config/Orvane";
 }
 

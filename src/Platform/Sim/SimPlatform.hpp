@@ -6,7 +6,9 @@
 #include "Platform/Sim/SimFileSystem.hpp"
 #include "Platform/Sim/SimKeyboardLayout.hpp"
 #include "Platform/Sim/SimHotkeyService.hpp"
+#include "Platform/Sim/SimPowerEvents.hpp"
 #include "Platform/Sim/SimPreferences.hpp"
+#include "Platform/Sim/SimTouchDevices.hpp"
 
 #include <memory>
 
@@ -27,6 +29,8 @@ struct SimPlatform {
     std::shared_ptr<SimAppPreferences> appPreferences;
     std::shared_ptr<SimEventTapService> eventTaps;
     std::shared_ptr<SimHotkeyService> hotkeys;
+    std::shared_ptr<SimTouchDevices> touchDevices;
+    std::shared_ptr<SimPowerEvents> powerEvents;
     Platform platform;
 };
 
