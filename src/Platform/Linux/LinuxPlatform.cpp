@@ -4,6 +4,8 @@
 #include "Platform/Linux/Keyboard/XkbKeyboardLayout.hpp"
 #include "Platform/Linux/LinuxFileSystem.hpp"
 #include "Platform/Linux/SyslogSink.hpp"
+#include "Platform/Linux/Touch/LinuxTouchDevices.hpp"
+#include "Platform/Linux/Touch/LogindPowerEvents.hpp"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -35,6 +37,8 @@ Platform makeLinuxPlatform(std::shared_ptr<Scheduler> scheduler) {
     platform.preferences =
         std::make_shared<JsonFilePreferences>(platform.fileSystem, platform.dataFolder / "preferences.json");
     platform.keyboardLayout = std::make_shared<XkbKeyboardLayout>();
+    platform.touchDevices = std::make_shared<LinuxTouchDevices>();
+    platform.powerEvents = std::make_shared<LogindPowerEvents>(platform.scheduler);
     return platform;
 }
 

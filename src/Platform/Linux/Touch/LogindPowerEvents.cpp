@@ -1,0 +1,125 @@
+#include "Platform/Linux/Touch/LogindPowerEvents.hpp"
+
+#include "Core/Support/Log.hpp"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <systemd/sd-bus.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+
+namespace orvane::linux_platform {
+namespace {
+
+constexpr const char* logindName = "org.freedesktop.login1";
+
+std::string describe(int negativeErrno) { return std::strerror(-negativeErrno); }
+
+} // namespace
+
+LogindPowerEvents::LogindPowerEvents(std::shared_ptr<Scheduler> scheduler, std::string busAddress)
+    : scheduler_(std::move(scheduler)), signal_(std::make_shared<Signal<Event>>()) {
+    if (!connect(busAddress)) {
+        logLine("Orvane: sleep and wake unavailable: " + unavailableReason_);
+        return;
+    }
+    thread_ = std::thread([this] { run(); });
+}
+
+LogindPowerEvents::~LogindPowerEvents() {
+    if (thread_.joinable()) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const auto ignored = ::write(stopFd_, &one, sizeof one);
+        thread_.join();
+    }
+    sd_bus_slot_unref(match_);
+    sd_bus_flush_close_unref(bus_);
+    if (stopFd_ >= 0) ::close(stopFd_);
+}
+
+bool LogindPowerEvents::connect(const std::string& busAddress) {
+    int r = 0;
+    if (busAddress.empty()) {
+        r = sd_bus_open_system(&bus_);
+    } else if ((r = sd_bus_new(&bus_)) >= 0 && (r = sd_bus_set_address(bus_, busAddress.c_str())) >= 0 &&
+               (r = sd_bus_set_bus_client(bus_, 1)) >= 0) {
+        r = sd_bus_start(bus_);
+    }
+    if (r < 0) {
+        unavailableReason_ = "cannot connect to the system bus: " + describe(r);
+        return false;
+    }
+    r = sd_bus_match_signal(bus_, &match_, logindName, "/org/freedesktop/login1", "org.freedesktop.login1.Manager",
+                            "PrepareForSleep", &LogindPowerEvents::onPrepareForSleep, this);
+    if (r < 0) {
+        unavailableReason_ = "cannot listen for logind's sleep signal: " + describe(r);
+        return false;
+    }
+    stopFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (stopFd_ < 0) {
+        unavailableReason_ = std::string("cannot create an event descriptor: ") + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+Connection LogindPowerEvents::observe(std::function<void(Event)> handler) {
+    return signal_->connect(std::move(handler));
+}
+
+int LogindPowerEvents::onPrepareForSleep(sd_bus_message* message, void* self, sd_bus_error*) {
+    auto& events = *static_cast<LogindPowerEvents*>(self);
+    // Any program may send a signal of this name; only logind's own counts.
+    const char* sender = sd_bus_message_get_sender(message);
+    sd_bus_creds* creds = nullptr;
+    const char* owner = nullptr;
+    const bool fromLogind = sender && sd_bus_get_name_creds(events.bus_, logindName, SD_BUS_CREDS_UNIQUE_NAME, &creds) >= 0 &&
+                            sd_bus_creds_get_unique_name(creds, &owner) >= 0 && owner && std::strcmp(owner, sender) == 0;
+    sd_bus_creds_unref(creds);
+    if (!fromLogind) {
+        logLine(std::string("Orvane: ignored a sleep signal from ") + (sender ? sender : "an unknown sender"));
+        return 0;
+    }
+    int sleeping = 0;
+    if (sd_bus_message_read(message, "b", &sleeping) < 0) {
+        logLine("Orvane: ignored a sleep signal without its Boolean argument");
+        return 0;
+    }
+    const Event event = sleeping ? Event::willSleep : Event::didWake;
+    events.scheduler_->post([weak = std::weak_ptr(events.signal_), event] {
+        if (auto signal = weak.lock()) signal->emit(event);
+    });
+    return 0;
+}
+
+void LogindPowerEvents::run() {
+    for (;;) {
+        int r = 0;
+        while ((r = sd_bus_process(bus_, nullptr)) > 0) {
+        }
+        if (r < 0) {
+            logLine("Orvane: sleep and wake no longer reported: " + describe(r));
+            return;
+        }
+        std::uint64_t timeoutUsec = UINT64_MAX;
+        sd_bus_get_timeout(bus_, &timeoutUsec);
+        int timeoutMs = -1;
+        if (timeoutUsec != UINT64_MAX) {
+            // sd-bus answers an absolute CLOCK_MONOTONIC time.
+            timespec now{};
+            ::clock_gettime(CLOCK_MONOTONIC, &now);
+            const std::uint64_t nowUsec = static_cast<std::uint64_t>(now.tv_sec) * 1000000u + now.tv_nsec / 1000;
+            timeoutMs = timeoutUsec > nowUsec ? static_cast<int>((timeoutUsec - nowUsec + 999) / 1000) : 0;
+        }
+        pollfd fds[2] = {{sd_bus_get_fd(bus_), static_cast<short>(sd_bus_get_events(bus_)), 0}, {stopFd_, POLLIN, 0}};
+        if (::poll(fds, 2, timeoutMs) < 0 && errno != EINTR) {
+            logLine(std::string("Orvane: sleep and wake no longer reported: ") + std::strerror(errno));
+            return;
+        }
+        if (fds[1].revents != 0) return;
+    }
+}
+
+} // namespace orvane::linux_platform

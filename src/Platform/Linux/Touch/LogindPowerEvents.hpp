@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Core/Support/Scheduler.hpp"
+#include "Platform/PowerEvents.hpp"
+
+#include <systemd/sd-bus.h>
+
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace orvane::linux_platform {
+
+// Sleep and wake from logind's PrepareForSleep signal, read on a thread of its own and handed to the main thread.
+// Only a signal sent by the current owner of logind's bus name counts.
+class LogindPowerEvents final : public PowerEvents {
+public:
+    // Listens on the system bus, or on the bus at `busAddress` when one is given.
+    explicit LogindPowerEvents(std::shared_ptr<Scheduler> scheduler, std::string busAddress = {});
+    ~LogindPowerEvents() override;
+    LogindPowerEvents(const LogindPowerEvents&) = delete;
+    LogindPowerEvents& operator=(const LogindPowerEvents&) = delete;
+
+    Connection observe(std::function<void(Event)> handler) override;
+    std::string unavailableReason() const override { return unavailableReason_; }
+
+private:
+    static int onPrepareForSleep(sd_bus_message* message, void* self, sd_bus_error* error);
+    bool connect(const std::string& busAddress);
+    void run();
+
+    std::shared_ptr<Scheduler> scheduler_;
+    std::shared_ptr<Signal<Event>> signal_;
+    sd_bus* bus_ = nullptr;
+    sd_bus_slot* match_ = nullptr;
+    int stopFd_ = -1;
+    std::thread thread_;
+    std::string unavailableReason_;
+};
+
+} // namespace orvane::linux_platform
