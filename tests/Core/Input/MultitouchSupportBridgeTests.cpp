@@ -1,5 +1,7 @@
 #include "Core/Input/MultitouchSupportBridge.hpp"
 
+#include "Core/Input/EdgeSliderRecognizer.hpp"
+
 #include "Core/Support/Log.hpp"
 #include "Platform/Sim/SimPlatform.hpp"
 
@@ -111,6 +113,18 @@ TEST_F(BridgeTest, SleepEndsTheContactAndWakeRestartsWithTheSameHandler) {
     bridge.stop();
     sim.powerEvents->fire(PowerEvents::Event::didWake);
     EXPECT_FALSE(bridge.isRunning());
+}
+
+TEST_F(BridgeTest, SleepInTheMiddleOfAnEdgeSlideEndsIt) {
+    EdgeSliderRecognizer edge({EdgeSide::right});
+    std::vector<EdgeSliderRecognizer::Event> events;
+    bridge.start([&](const TouchFrame& frame) { events.push_back(edge.process(frame, false)); });
+    pad().deliver({finger(4, 0.95f, 0.3f)});
+    pad().deliver({finger(4, 0.95f, 0.4f)});
+    ASSERT_TRUE(edge.isEngaged());
+    sim.powerEvents->fire(PowerEvents::Event::willSleep);
+    EXPECT_FALSE(edge.isEngaged());
+    EXPECT_EQ(events.back(), EdgeSliderRecognizer::Event(EdgeSliderRecognizer::Ended{EdgeSide::right}));
 }
 
 TEST_F(BridgeTest, NoTrackpadIsSaidOnceInTheLog) {

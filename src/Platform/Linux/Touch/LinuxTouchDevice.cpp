@@ -54,7 +54,7 @@ void LinuxTouchDevice::start(ContactFrameCallback callback) {
     }
     std::uint64_t drained = 0;
     [[maybe_unused]] const auto ignored = ::read(stopFd_, &drained, sizeof drained);
-    reader_ = std::thread([this, callback = std::move(callback)] { read(callback); });
+    reader_ = std::thread([this, callback = std::move(callback)] { readContacts(callback); });
 }
 
 void LinuxTouchDevice::stop() {
@@ -64,7 +64,7 @@ void LinuxTouchDevice::stop() {
     reader_.join();
 }
 
-void LinuxTouchDevice::read(ContactFrameCallback callback) {
+void LinuxTouchDevice::readContacts(ContactFrameCallback callback) {
     const int fd = fd_;
     EvdevContactTracker tracker(
         geometry_, [fd](auto& slots, int& current) { return queryState(fd, slots, current); }, std::move(callback));

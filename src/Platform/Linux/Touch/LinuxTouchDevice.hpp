@@ -20,7 +20,7 @@ public:
     void stop() override;
 
 private:
-    void read(ContactFrameCallback callback);
+    void readContacts(ContactFrameCallback callback);
 
     int fd_;
     int stopFd_;
