@@ -61,7 +61,7 @@ std::vector<KnobLibrary::Entry> makeEntries() {
         percent("warmth", "Screen Warmth", "sun.haze", 50, {0, 100}, {0, 25, 50, 100}, "Night Shift",
                 "Adjust Night Shift strength. Space switches Night Shift on or off."),
         percent("backlight", "Keyboard Backlight", "light.max", 50, {0, 100}, {0, 25, 50, 100}, std::nullopt,
-                "Adjust the built-in keyboard light on supported Macs."),
+                "Adjust the built-in keyboard light on supported computers."),
         {"playbackSpeed", "Playback Speed", "gauge.with.dots.needle.67percent",
          RingKnob("playbackSpeed", "", 1, {0.5, 3}, 0.25, {0.5, 1, 1.5, 2, 3}),
          "Choose a playback rate for the front QuickTime movie. Applied on release."},

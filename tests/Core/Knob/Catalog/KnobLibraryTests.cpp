@@ -75,6 +75,7 @@ TEST(KnobLibrary, LookUpIsExact) {
     EXPECT_EQ(KnobLibrary::seek(), RingKnob("seek", "s", 0, {0, 100}, 5, {0, 25, 50, 75}, std::nullopt, "Play/Pause"));
     EXPECT_EQ(KnobLibrary::entry("dimmer")->summary,
               "Darkens everything behind the focused window on every display, 0–90%. Off from the menu bar.");
+    EXPECT_EQ(KnobLibrary::entry("backlight")->summary, "Adjust the built-in keyboard light on supported computers.");
 }
 
 TEST(KnobLibrary, SliceUsesTheEntryUnlessGivenOtherwise) {
