@@ -1,6 +1,7 @@
 #include "Core/Ring/KeyChord.hpp"
 
 #include "Core/Support/Text.hpp"
+#include "Platform/EventTap.hpp"
 #include "Platform/KeyboardLayout.hpp"
 
 #include <algorithm>
@@ -31,10 +32,10 @@ bool KeyChord::isValid() const {
 
 std::uint64_t KeyChord::cgFlags() const {
     std::uint64_t flags = 0;
-    if (modifiers.contains(Modifiers::command)) flags |= kCommandFlag;
-    if (modifiers.contains(Modifiers::shift)) flags |= kShiftFlag;
-    if (modifiers.contains(Modifiers::option)) flags |= kAlternateFlag;
-    if (modifiers.contains(Modifiers::control)) flags |= kControlFlag;
+    if (modifiers.contains(Modifiers::command)) flags |= event_flags::command;
+    if (modifiers.contains(Modifiers::shift)) flags |= event_flags::shift;
+    if (modifiers.contains(Modifiers::option)) flags |= event_flags::option;
+    if (modifiers.contains(Modifiers::control)) flags |= event_flags::control;
     return flags;
 }
 

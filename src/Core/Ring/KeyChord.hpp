@@ -31,12 +31,6 @@ struct KeyChord {
         bool operator==(const Modifiers&) const = default;
     };
 
-    // Event flag masks posted with a chord; the platform edge turns them into its own modifiers.
-    static constexpr std::uint64_t kCommandFlag = 0x100000;
-    static constexpr std::uint64_t kShiftFlag = 0x20000;
-    static constexpr std::uint64_t kAlternateFlag = 0x80000;
-    static constexpr std::uint64_t kControlFlag = 0x40000;
-
     // Positional key code: 0 is A, 49 Space, 53 Escape, 123 Left Arrow.
     std::uint16_t keyCode = 0;
     Modifiers modifiers;
