@@ -4,8 +4,10 @@
 #include "Core/Support/Scheduler.hpp"
 #include "Core/Support/Uuid.hpp"
 #include "Platform/AppPreferences.hpp"
+#include "Platform/AudioOutput.hpp"
 #include "Platform/EventTap.hpp"
 #include "Platform/FileSystem.hpp"
+#include "Platform/Haptics.hpp"
 #include "Platform/HotkeyService.hpp"
 #include "Platform/KeyboardLayout.hpp"
 #include "Platform/PowerEvents.hpp"
@@ -35,6 +37,8 @@ struct Platform {
     // Trackpads that report raw contacts.
     std::shared_ptr<TouchDevices> touchDevices;
     std::shared_ptr<PowerEvents> powerEvents;
+    std::shared_ptr<Haptics> haptics;
+    std::shared_ptr<AudioOutput> audioOutput;
     // Where the user's data files live.
     std::filesystem::path dataFolder;
 };

@@ -14,7 +14,9 @@ SimPlatform::SimPlatform()
       eventTaps(std::make_shared<SimEventTapService>()),
       hotkeys(std::make_shared<SimHotkeyService>()),
       touchDevices(std::make_shared<SimTouchDevices>()),
-      powerEvents(std::make_shared<SimPowerEvents>()) {
+      powerEvents(std::make_shared<SimPowerEvents>()),
+      haptics(std::make_shared<SimHaptics>(clock)),
+      audioOutput(std::make_shared<SimAudioOutput>(scheduler)) {
     platform.clock = clock;
     platform.scheduler = scheduler;
     platform.wallClock = wallClock;
@@ -27,6 +29,8 @@ SimPlatform::SimPlatform()
     platform.hotkeys = hotkeys;
     platform.touchDevices = touchDevices;
     platform.powerEvents = powerEvents;
+    platform.haptics = haptics;
+    platform.audioOutput = audioOutput;
     platform.dataFolder = "/home/user/.config/Orvane";
 }
 

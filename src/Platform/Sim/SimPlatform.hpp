@@ -2,10 +2,12 @@
 
 #include "Platform/Platform.hpp"
 #include "Platform/Sim/SimAppPreferences.hpp"
+#include "Platform/Sim/SimAudioOutput.hpp"
 #include "Platform/Sim/SimEventTapService.hpp"
 #include "Platform/Sim/SimFileSystem.hpp"
-#include "Platform/Sim/SimKeyboardLayout.hpp"
+#include "Platform/Sim/SimHaptics.hpp"
 #include "Platform/Sim/SimHotkeyService.hpp"
+#include "Platform/Sim/SimKeyboardLayout.hpp"
 #include "Platform/Sim/SimPowerEvents.hpp"
 #include "Platform/Sim/SimPreferences.hpp"
 #include "Platform/Sim/SimTouchDevices.hpp"
@@ -31,6 +33,8 @@ struct SimPlatform {
     std::shared_ptr<SimHotkeyService> hotkeys;
     std::shared_ptr<SimTouchDevices> touchDevices;
     std::shared_ptr<SimPowerEvents> powerEvents;
+    std::shared_ptr<SimHaptics> haptics;
+    std::shared_ptr<SimAudioOutput> audioOutput;
     Platform platform;
 };
 

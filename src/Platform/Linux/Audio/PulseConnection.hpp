@@ -1,0 +1,78 @@
+#pragma once
+
+#include "Core/Support/Scheduler.hpp"
+#include "Core/Support/Signal.hpp"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+struct pa_context;
+struct pa_threaded_mainloop;
+
+namespace orvane::linux_platform {
+
+// One client connection to the PulseAudio server, on its own event thread. It keeps the server's default sink up
+// to date and announces changes (a new default sink, the server going away, a stream failing) on the main thread.
+// Every wait for the server is bounded, so a stuck server never hangs the program.
+class PulseConnection {
+public:
+    // `server` is a server address ("unix:/run/user/1000/pulse/native"); nullopt for the user's usual server.
+    PulseConnection(std::shared_ptr<Scheduler> scheduler, std::optional<std::string> server);
+    ~PulseConnection();
+    PulseConnection(const PulseConnection&) = delete;
+    PulseConnection& operator=(const PulseConnection&) = delete;
+
+    // Connects when not connected. Main thread; takes the lock itself. False when no server answers.
+    bool ensureConnected();
+    // The default sink's name; nullopt when not connected or the server has none. Main thread.
+    std::optional<std::string> defaultSink();
+    // The reason of the last failure, in the library's words.
+    std::string lastError();
+    std::string lastErrorLocked() const;
+
+    [[nodiscard]] Connection observeChanges(std::function<void()> onChange);
+    // Announces a change on the main thread. Any thread.
+    void announceChange();
+
+    // Holds the event thread's lock while it lives (nothing when the event thread never started).
+    class Lock {
+    public:
+        explicit Lock(const PulseConnection& connection);
+        ~Lock();
+        Lock(const Lock&) = delete;
+        Lock& operator=(const Lock&) = delete;
+
+    private:
+        pa_threaded_mainloop* mainloop_;
+    };
+
+    // For streams: the context (valid while connected), the event thread's lock, and bounded waiting.
+    pa_context* context() const { return context_; }
+    pa_threaded_mainloop* mainloop() const { return mainloop_; }
+    bool isReady() const;
+    // With the lock held: waits until `done` holds or the time limit passes; returns `done()`.
+    bool waitLocked(const std::function<bool()>& done);
+    // Wakes a waitLocked(). Called from the library's callbacks.
+    void signal();
+
+private:
+    void connectLocked();
+    void dropContextLocked();
+    void refreshDefaultSinkLocked(bool announce);
+
+    // The library's C callbacks.
+    struct Callbacks;
+    friend struct Callbacks;
+
+    std::shared_ptr<Scheduler> scheduler_;
+    std::optional<std::string> server_;
+    pa_threaded_mainloop* mainloop_ = nullptr;
+    pa_context* context_ = nullptr;
+    bool wasReady_ = false;
+    std::optional<std::string> defaultSink_;
+    std::shared_ptr<Signal<>> changes_ = std::make_shared<Signal<>>();
+};
+
+} // namespace orvane::linux_platform

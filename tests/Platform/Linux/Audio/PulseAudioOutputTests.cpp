@@ -1,0 +1,164 @@
+#include "Core/Feel/CrownAudioEngine.hpp"
+#include "Core/Support/Clock.hpp"
+#include "Core/Support/Log.hpp"
+#include "Core/Support/Scheduler.hpp"
+#include "Platform/Linux/Audio/PulseAudioOutput.hpp"
+#include "PulseTestServer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace orvane::linux_platform {
+namespace {
+
+constexpr std::size_t kChannels = 2;
+constexpr float kSilence = 1e-4f;
+
+// Records the test sink's monitor: everything the server played to it, as 48 kHz float stereo.
+class MonitorRecorder {
+public:
+    explicit MonitorRecorder(const std::string& server) {
+        const pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, 48'000, kChannels};
+        pa_buffer_attr attributes{};
+        attributes.maxlength = static_cast<std::uint32_t>(-1);
+        attributes.fragsize = 480 * kChannels * sizeof(float); // 10 ms: reads return promptly
+        const std::string monitor = std::string(testing::PulseTestServer::kSink) + ".monitor";
+        int error = 0;
+        stream_ = pa_simple_new(server.c_str(), "Orvane test recorder", PA_STREAM_RECORD, monitor.c_str(), "monitor",
+                                &spec, nullptr, &attributes, &error);
+    }
+    ~MonitorRecorder() {
+        if (stream_) pa_simple_free(stream_);
+    }
+    MonitorRecorder(const MonitorRecorder&) = delete;
+    MonitorRecorder& operator=(const MonitorRecorder&) = delete;
+
+    bool isOpen() const { return stream_ != nullptr; }
+
+    // Reads 50 ms blocks until a sound followed by 100 ms of silence has arrived, or 4 s have been read.
+    std::vector<float> recordOneSound() {
+        std::vector<float> samples;
+        std::vector<float> block(2400 * kChannels);
+        for (int i = 0; i < 80; ++i) {
+            if (pa_simple_read(stream_, block.data(), block.size() * sizeof(float), nullptr) < 0) break;
+            samples.insert(samples.end(), block.begin(), block.end());
+            const auto last = std::find_if(samples.rbegin(), samples.rend(),
+                                           [](float s) { return std::abs(s) > kSilence; });
+            if (last != samples.rend() && last - samples.rbegin() >= static_cast<long>(4800 * kChannels)) break;
+        }
+        return samples;
+    }
+
+private:
+    pa_simple* stream_ = nullptr;
+};
+
+struct Heard {
+    std::size_t frames = 0; // from the first to the last audible frame
+    float peak = 0;
+    bool channelsAlike = true;
+};
+
+Heard analyse(const std::vector<float>& interleaved) {
+    Heard heard;
+    std::size_t first = SIZE_MAX, last = 0;
+    for (std::size_t frame = 0; frame < interleaved.size() / kChannels; ++frame) {
+        const float left = interleaved[frame * kChannels], right = interleaved[frame * kChannels + 1];
+        heard.channelsAlike = heard.channelsAlike && left == right;
+        heard.peak = std::max(heard.peak, std::abs(left));
+        if (std::abs(left) > kSilence) {
+            first = std::min(first, frame);
+            last = frame;
+        }
+    }
+    if (first != SIZE_MAX) heard.frames = last - first + 1;
+    return heard;
+}
+
+class PulseAudioOutputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!server.isRunning()) GTEST_SKIP() << server.problem();
+        output = std::make_shared<PulseAudioOutput>(scheduler, server.address());
+        engine = std::make_unique<CrownAudioEngine>(output, scheduler, clock);
+    }
+
+    // Lets the server's change events reach the main thread until `done` holds; bounded.
+    template <class Done>
+    bool pumpUntil(Done done) {
+        for (int i = 0; i < 100 && !done(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            scheduler->runDue();
+        }
+        return done();
+    }
+
+    testing::PulseTestServer server;
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(100);
+    std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>(*clock);
+    std::shared_ptr<PulseAudioOutput> output;
+    std::unique_ptr<CrownAudioEngine> engine;
+};
+
+TEST_F(PulseAudioOutputTest, ADetentClickReachesTheSpeakers) {
+    EXPECT_EQ(output->defaultOutputDevice(), testing::PulseTestServer::kSink);
+    MonitorRecorder recorder(server.address());
+    ASSERT_TRUE(recorder.isOpen());
+
+    engine->playTick(0.5, clock->now()); // rate 1: the click at its own length
+    EXPECT_TRUE(engine->isEngineAwake());
+    const auto heard = analyse(recorder.recordOneSound());
+
+    // 326 frames of click, give or take the near-silent edges of its fades; at the engine's volume of 0.7.
+    EXPECT_GE(heard.frames, 300u);
+    EXPECT_LE(heard.frames, 330u);
+    EXPECT_GT(heard.peak, 0.72f * 0.7f * 0.9f);
+    EXPECT_LE(heard.peak, 0.72f * 0.7f + 1e-3f);
+    EXPECT_TRUE(heard.channelsAlike);
+
+    engine->sleepEngineNow();
+    EXPECT_FALSE(engine->isEngineAwake());
+}
+
+TEST_F(PulseAudioOutputTest, ANewDefaultSinkRebuildsTheEngine) {
+    engine->playTick(0, clock->now());
+    ASSERT_TRUE(engine->isGraphConfigured());
+    ASSERT_TRUE(server.run("pactl", {"load-module", "module-null-sink", "sink_name=orvane_other"}));
+    ASSERT_TRUE(server.run("pactl", {"set-default-sink", "orvane_other"}));
+
+    EXPECT_TRUE(pumpUntil([&] { return !engine->isGraphConfigured(); }));
+    EXPECT_EQ(output->defaultOutputDevice(), "orvane_other");
+    clock->advance(1);
+    engine->playTick(0, clock->now());
+    EXPECT_TRUE(engine->isEngineAwake());
+}
+
+TEST(PulseAudioOutput, WithoutAServerTheEngineLogsOnceAndStaysHarmless) {
+    ScopedLogCapture log;
+    auto clock = std::make_shared<ManualClock>();
+    auto scheduler = std::make_shared<ManualScheduler>(*clock);
+    auto output = std::make_shared<PulseAudioOutput>(scheduler, "unix:/nonexistent/orvane-no-server");
+    CrownAudioEngine engine(output, scheduler, clock);
+    for (int i = 0; i < 3; ++i) {
+        clock->advance(0.1);
+        engine.warmUp();
+        engine.playTick(0.5, clock->now());
+        engine.play(RingSoundCue::fire, clock->now());
+    }
+    engine.sleepEngineNow();
+    scheduler->advance(5);
+    EXPECT_FALSE(engine.isEngineAwake());
+    EXPECT_EQ(output->defaultOutputDevice(), std::nullopt);
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"Orvane audio output unavailable: no default output device; "
+                                                    "waiting for an output configuration change"});
+}
+
+} // namespace
+} // namespace orvane::linux_platform

@@ -1,0 +1,151 @@
+#pragma once
+
+#include "../TempFolder.hpp"
+
+#include <pulse/error.h>
+#include <pulse/simple.h>
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace orvane::testing {
+
+// A private PulseAudio server with one null sink ("orvane_test", 48 kHz float stereo) in a temporary folder, for
+// the lifetime of the object. It answers at address(); its sink's monitor records what was played. Every wait is
+// bounded; the server is stopped and its folder removed at the end.
+class PulseTestServer {
+public:
+    static constexpr const char* kSink = "orvane_test";
+
+    PulseTestServer() {
+        const auto binary = findProgram("pulseaudio");
+        if (binary.empty()) {
+            problem_ = "pulseaudio is not installed (scripts/install-deps installs it)";
+            return;
+        }
+        const auto runtime = folder_.path() / "runtime";
+        std::filesystem::create_directories(runtime);
+        std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+        address_ = "unix:" + (folder_.path() / "native").string();
+
+        std::vector<std::string> args{binary.string(), "-n", "--daemonize=no", "--exit-idle-time=-1",
+                                      "--system=false", "--use-pid-file=no", "--realtime=no",
+                                      "--high-priority=no", "--log-target=stderr",
+                                      "-L", std::string("module-null-sink sink_name=") + kSink +
+                                                " rate=48000 channels=2 format=float32le",
+                                      "-L", "module-native-protocol-unix auth-anonymous=1 socket=" +
+                                                (folder_.path() / "native").string()};
+        // Its own home and runtime folders, so it never touches (or meets) the user's server.
+        std::vector<std::string> env{"HOME=" + folder_.path().string(), "XDG_RUNTIME_DIR=" + runtime.string(),
+                                     "PULSE_RUNTIME_PATH=" + runtime.string(),
+                                     "PULSE_STATE_PATH=" + (folder_.path() / "state").string(),
+                                     "PATH=/usr/bin:/bin"};
+        pid_ = spawn(binary, args, env, folder_.path() / "server.log");
+        if (pid_ <= 0) {
+            problem_ = "pulseaudio could not be started";
+            return;
+        }
+        for (int attempt = 0; attempt < 100 && !answers(); ++attempt) {
+            if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {
+                pid_ = -1;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        if (!answers()) problem_ = "the private pulseaudio server did not come up; see its log";
+    }
+
+    ~PulseTestServer() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            if (::waitpid(pid_, nullptr, WNOHANG) == pid_) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+
+    PulseTestServer(const PulseTestServer&) = delete;
+    PulseTestServer& operator=(const PulseTestServer&) = delete;
+
+    bool isRunning() const { return problem_.empty(); }
+    const std::string& problem() const { return problem_; }
+    const std::string& address() const { return address_; }
+    const std::filesystem::path& folder() const { return folder_.path(); }
+
+    // Runs a PulseAudio command-line tool against this server; true when it succeeded in time.
+    bool run(const std::string& program, const std::vector<std::string>& arguments) const {
+        const auto binary = findProgram(program);
+        if (binary.empty()) return false;
+        std::vector<std::string> args{binary.string()};
+        args.insert(args.end(), arguments.begin(), arguments.end());
+        const pid_t pid = spawn(binary, args, {"PULSE_SERVER=" + address_, "HOME=" + folder_.path().string()},
+                                folder_.path() / (program + ".log"));
+        if (pid <= 0) return false;
+        int status = 0;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        return false;
+    }
+
+private:
+    static std::filesystem::path findProgram(const std::string& name) {
+        for (const char* dir : {"/usr/bin", "/bin", "/usr/local/bin"}) {
+            const auto candidate = std::filesystem::path(dir) / name;
+            if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+        }
+        return {};
+    }
+
+    static pid_t spawn(const std::filesystem::path& binary, const std::vector<std::string>& args,
+                       const std::vector<std::string>& env, const std::filesystem::path& log) {
+        std::vector<char*> argv;
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+        pid_t pid = -1;
+        if (posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        return pid;
+    }
+
+    bool answers() const {
+        if (pid_ <= 0 || !std::filesystem::exists(folder_.path() / "native")) return false;
+        int error = 0;
+        pa_simple* probe = pa_simple_new(address_.c_str(), "Orvane test probe", PA_STREAM_PLAYBACK, nullptr, "probe",
+                                         &kProbeSpec, nullptr, nullptr, &error);
+        if (!probe) return false;
+        pa_simple_free(probe);
+        return true;
+    }
+
+    static constexpr pa_sample_spec kProbeSpec{PA_SAMPLE_FLOAT32LE, 48'000, 2};
+
+    TempFolder folder_;
+    std::string address_;
+    std::string problem_;
+    pid_t pid_ = -1;
+};
+
+} // namespace orvane::testing
