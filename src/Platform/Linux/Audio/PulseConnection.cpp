@@ -100,9 +100,26 @@ bool PulseConnection::isReady() const {
 
 bool PulseConnection::ensureConnected() {
     if (!mainloop_) return false;
-    Lock lock(*this);
-    if (!isReady()) connectLocked();
-    return isReady();
+    bool ready = false;
+    {
+        Lock lock(*this);
+        if (!isReady()) connectLocked();
+        ready = isReady();
+    }
+    if (!ready) scheduleRetry();
+    return ready;
+}
+
+void PulseConnection::scheduleRetry() {
+    if (retryTask_.isActive()) return;
+    retryTask_ = scheduler_->after(kRetrySeconds, [weak = weak_from_this()] {
+        if (auto self = weak.lock()) self->retry();
+    });
+}
+
+void PulseConnection::retry() {
+    retryTask_ = ScopedTask{};
+    if (ensureConnected()) announceChange();
 }
 
 void PulseConnection::connectLocked() {

@@ -15,14 +15,17 @@ namespace orvane::linux_platform {
 
 // One client connection to the PulseAudio server, on its own event thread. It keeps the server's default sink up
 // to date and announces changes (a new default sink, the server going away, a stream failing) on the main thread.
-// Every wait for the server is bounded, so a stuck server never hangs the program.
-class PulseConnection {
+// Every wait for the server is bounded, so a stuck server never hangs the program. While no server answers it
+// tries again every few seconds and announces a change once one does (a sound server that starts late or restarts).
+class PulseConnection : public std::enable_shared_from_this<PulseConnection> {
 public:
     // `server` is a server address ("unix:/run/user/1000/pulse/native"); nullopt for the user's usual server.
     PulseConnection(std::shared_ptr<Scheduler> scheduler, std::optional<std::string> server);
     ~PulseConnection();
     PulseConnection(const PulseConnection&) = delete;
     PulseConnection& operator=(const PulseConnection&) = delete;
+
+    static constexpr double kRetrySeconds = 2.0;
 
     // Connects when not connected. Main thread; takes the lock itself. False when no server answers.
     bool ensureConnected();
@@ -59,6 +62,8 @@ public:
 
 private:
     void connectLocked();
+    void scheduleRetry();
+    void retry();
     void dropContextLocked();
     void refreshDefaultSinkLocked(bool announce);
 
@@ -73,6 +78,7 @@ private:
     bool wasReady_ = false;
     std::optional<std::string> defaultSink_;
     std::shared_ptr<Signal<>> changes_ = std::make_shared<Signal<>>();
+    ScopedTask retryTask_;
 };
 
 } // namespace orvane::linux_platform

@@ -1,4 +1,5 @@
 #include "Core/Feel/CrownAudioEngine.hpp"
+#include "Core/Feel/CrownSoundSynthesizer.hpp"
 #include "Core/Support/Clock.hpp"
 #include "Core/Support/Log.hpp"
 #include "Core/Support/Scheduler.hpp"
@@ -42,6 +43,14 @@ public:
 
     bool isOpen() const { return stream_ != nullptr; }
 
+    // Reads and forgets `blocks` × 50 ms.
+    void skip(int blocks) {
+        std::vector<float> block(2400 * kChannels);
+        for (int i = 0; i < blocks; ++i) {
+            if (pa_simple_read(stream_, block.data(), block.size() * sizeof(float), nullptr) < 0) return;
+        }
+    }
+
     // Reads 50 ms blocks until a sound followed by 100 ms of silence has arrived, or 4 s have been read.
     std::vector<float> recordOneSound() {
         std::vector<float> samples;
@@ -61,24 +70,21 @@ private:
 };
 
 struct Heard {
-    std::size_t frames = 0; // from the first to the last audible frame
+    std::size_t frames = 0; // audible frames (a late buffer may have split the sound, so not a span)
+    double energy = 0;      // sum of squares of the left channel
     float peak = 0;
     bool channelsAlike = true;
 };
 
 Heard analyse(const std::vector<float>& interleaved) {
     Heard heard;
-    std::size_t first = SIZE_MAX, last = 0;
     for (std::size_t frame = 0; frame < interleaved.size() / kChannels; ++frame) {
         const float left = interleaved[frame * kChannels], right = interleaved[frame * kChannels + 1];
         heard.channelsAlike = heard.channelsAlike && left == right;
         heard.peak = std::max(heard.peak, std::abs(left));
-        if (std::abs(left) > kSilence) {
-            first = std::min(first, frame);
-            last = frame;
-        }
+        heard.energy += static_cast<double>(left) * left;
+        if (std::abs(left) > kSilence) ++heard.frames;
     }
-    if (first != SIZE_MAX) heard.frames = last - first + 1;
     return heard;
 }
 
@@ -90,12 +96,13 @@ protected:
         engine = std::make_unique<CrownAudioEngine>(output, scheduler, clock);
     }
 
-    // Lets the server's change events reach the main thread until `done` holds; bounded.
+    // Lets the server's change events reach the main thread, and main-thread time pass, until `done` holds;
+    // bounded.
     template <class Done>
     bool pumpUntil(Done done) {
         for (int i = 0; i < 100 && !done(); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            scheduler->runDue();
+            scheduler->advance(0.5);
         }
         return done();
     }
@@ -112,13 +119,21 @@ TEST_F(PulseAudioOutputTest, ADetentClickReachesTheSpeakers) {
     MonitorRecorder recorder(server.address());
     ASSERT_TRUE(recorder.isOpen());
 
+    // A stream joining the sink makes it rewind what it already mixed, which the monitor may record twice or not
+    // at all; the engine's warm-up puts the stream in place before the click, as a Ring opening does.
+    engine->warmUp();
+    ASSERT_TRUE(engine->isEngineAwake());
+    recorder.skip(4);
     engine->playTick(0.5, clock->now()); // rate 1: the click at its own length
-    EXPECT_TRUE(engine->isEngineAwake());
     const auto heard = analyse(recorder.recordOneSound());
 
-    // 326 frames of click, give or take the near-silent edges of its fades; at the engine's volume of 0.7.
+    // The click's 326 frames, give or take the near-silent edges of its fades, at the engine's volume of 0.7.
+    const auto click = CrownSoundSynthesizer::rawMonoWaveform(CrownSoundProfile::watchCrown, 48'000);
+    double expectedEnergy = 0;
+    for (const float s : click) expectedEnergy += 0.49 * s * s;
     EXPECT_GE(heard.frames, 300u);
-    EXPECT_LE(heard.frames, 330u);
+    EXPECT_LE(heard.frames, 326u);
+    EXPECT_NEAR(heard.energy, expectedEnergy, expectedEnergy * 0.02);
     EXPECT_GT(heard.peak, 0.72f * 0.7f * 0.9f);
     EXPECT_LE(heard.peak, 0.72f * 0.7f + 1e-3f);
     EXPECT_TRUE(heard.channelsAlike);
@@ -138,6 +153,21 @@ TEST_F(PulseAudioOutputTest, ANewDefaultSinkRebuildsTheEngine) {
     clock->advance(1);
     engine->playTick(0, clock->now());
     EXPECT_TRUE(engine->isEngineAwake());
+}
+
+TEST_F(PulseAudioOutputTest, SoundComesBackAfterTheServerRestarts) {
+    engine->playTick(0, clock->now());
+    ASSERT_TRUE(engine->isEngineAwake());
+    server.stop();
+    ASSERT_TRUE(pumpUntil([&] { return engine->playbackPolicy().isOutputUnavailable; }));
+    server.start();
+    ASSERT_TRUE(server.isRunning()) << server.problem();
+    // No event comes from a server that was not there: the output keeps trying and announces it once it answers.
+    EXPECT_TRUE(pumpUntil([&] {
+        clock->advance(0.01);
+        engine->playTick(0, clock->now());
+        return engine->isEngineAwake();
+    }));
 }
 
 TEST(PulseAudioOutput, WithoutAServerTheEngineLogsOnceAndStaysHarmless) {

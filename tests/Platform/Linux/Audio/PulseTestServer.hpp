@@ -28,17 +28,23 @@ public:
     static constexpr const char* kSink = "orvane_test";
 
     PulseTestServer() {
-        const auto binary = findProgram("pulseaudio");
-        if (binary.empty()) {
+        binary_ = findProgram("pulseaudio");
+        if (binary_.empty()) {
             problem_ = "pulseaudio is not installed (scripts/install-deps installs it)";
             return;
         }
+        address_ = "unix:" + (folder_.path() / "native").string();
+        start();
+    }
+
+    ~PulseTestServer() { stop(); }
+
+    // Starts the server (again) at the same address; isRunning() tells whether it answers.
+    void start() {
         const auto runtime = folder_.path() / "runtime";
         std::filesystem::create_directories(runtime);
         std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
-        address_ = "unix:" + (folder_.path() / "native").string();
-
-        std::vector<std::string> args{binary.string(), "-n", "--daemonize=no", "--exit-idle-time=-1",
+        std::vector<std::string> args{binary_.string(), "-n", "--daemonize=no", "--exit-idle-time=-1",
                                       "--system=false", "--use-pid-file=no", "--realtime=no",
                                       "--high-priority=no", "--log-target=stderr",
                                       "-L", std::string("module-null-sink sink_name=") + kSink +
@@ -50,7 +56,8 @@ public:
                                      "PULSE_RUNTIME_PATH=" + runtime.string(),
                                      "PULSE_STATE_PATH=" + (folder_.path() / "state").string(),
                                      "PATH=/usr/bin:/bin"};
-        pid_ = spawn(binary, args, env, folder_.path() / "server.log");
+        problem_.clear();
+        pid_ = spawn(binary_, args, env, folder_.path() / "server.log");
         if (pid_ <= 0) {
             problem_ = "pulseaudio could not be started";
             return;
@@ -65,15 +72,20 @@ public:
         if (!answers()) problem_ = "the private pulseaudio server did not come up; see its log";
     }
 
-    ~PulseTestServer() {
+    // Stops the server; its address then refuses connections.
+    void stop() {
         if (pid_ <= 0) return;
         ::kill(pid_, SIGTERM);
         for (int attempt = 0; attempt < 50; ++attempt) {
-            if (::waitpid(pid_, nullptr, WNOHANG) == pid_) return;
+            if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {
+                pid_ = -1;
+                return;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         ::kill(pid_, SIGKILL);
         ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
     }
 
     PulseTestServer(const PulseTestServer&) = delete;
@@ -143,6 +155,7 @@ private:
     static constexpr pa_sample_spec kProbeSpec{PA_SAMPLE_FLOAT32LE, 48'000, 2};
 
     TempFolder folder_;
+    std::filesystem::path binary_;
     std::string address_;
     std::string problem_;
     pid_t pid_ = -1;
