@@ -283,6 +283,21 @@ TEST_F(SpinInputCoordinatorTest, CornerSpinsWaitWhileTheTriggerIsHeldAndStopWhen
     EXPECT_FALSE(pointerFrozen());
 }
 
+TEST_F(SpinInputCoordinatorTest, HandsLandingWhileTypingStartNoCornerSpin) {
+    sim.scheduler->advance(1);
+    post(sim::keyDown(0));
+    EXPECT_EQ(coordinator->lastTypingLockTimestamp(), 1.0);
+    for (double deg = -90; deg <= 0; deg += 3) {
+        const Point p = onCircle(deg, cornerCircleCenter, 0.2);
+        frame({touch(1, thumbSpot.x, thumbSpot.y), touch(2, p.x, p.y)});
+    }
+    EXPECT_TRUE(events.empty());
+    lift();
+    // Once the typing cool-down has passed, the same gesture spins.
+    sim.scheduler->advance(SpinInputCoordinator::typingCooldownSeconds);
+    startCornerSpin();
+}
+
 TEST_F(SpinInputCoordinatorTest, WheelTurnsWithTheTriggerHeldAndEndsOnRelease) {
     holdTrigger();
     wheel(3);
@@ -309,6 +324,18 @@ TEST_F(SpinInputCoordinatorTest, WheelTurnsWithTheTriggerHeldAndEndsOnRelease) {
     releaseTrigger();
     EXPECT_EQ(sessionEvents(),
               (std::vector<RotaryEvent>{started(Source::modifierMouseWheel), ended(Source::modifierMouseWheel)}));
+}
+
+TEST_F(SpinInputCoordinatorTest, WheelSessionWhoseReleaseWentUnreportedEndsWhenIdle) {
+    holdTrigger();
+    wheel(1);
+    // The release itself never reached the tap; a later pointer move shows the trigger is up, without a callback.
+    flags = 0;
+    EXPECT_FALSE(pointerFrozen());
+    sim.scheduler->advance(SpinInputCoordinator::idleEndSeconds - 0.01);
+    EXPECT_EQ(coordinator->activeSource(), Source::modifierMouseWheel);
+    sim.scheduler->advance(0.02);
+    EXPECT_EQ(events.back(), ended(Source::modifierMouseWheel));
 }
 
 TEST_F(SpinInputCoordinatorTest, SensitivitySetsTheDetentSize) {
@@ -508,9 +535,14 @@ INSTANTIATE_TEST_SUITE_P(
                    t.sim.eventTaps->setAccessibilityTrusted(false);
                    t.coordinator->refreshEventTapPermissionState();
                }},
-        Ending{"CornerSpinnerLifted", G::cornerSpin,
+        Ending{"ModifierOnlyAPalmLeft", G::modifierSpin, [](T& t) { t.frame({touch(1, 0.5, 0.5, 40)}); }},
+        Ending{"CornerSpinnerLifted", G::cornerSpin, [](T& t) { t.frame({touch(1, thumbSpot.x, thumbSpot.y)}); }},
+        Ending{"CornerThirdFinger", G::cornerSpin,
+               [](T& t) { t.frame({touch(1, thumbSpot.x, thumbSpot.y), touch(2, 0.7, 0.5), touch(3, 0.5, 0.8)}); }},
+        Ending{"CornerTriggerPressed", G::cornerSpin,
                [](T& t) {
-                   t.frame({touch(1, thumbSpot.x, thumbSpot.y)});
+                   t.holdTrigger();
+                   t.frame({touch(1, thumbSpot.x, thumbSpot.y), touch(2, 0.75, 0.5)});
                }},
         Ending{"CornerFramesStop", G::cornerSpin, framesStop},
         Ending{"CornerStop", G::cornerSpin, [](T& t) { t.coordinator->stop(); }},
