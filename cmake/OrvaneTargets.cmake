@@ -1,6 +1,10 @@
 # Helpers shared by every area's CMakeLists.txt.
 
 set(ORVANE_WARNINGS -Wall -Wextra -Werror)
+# g++ 12 reports -Wrestrict on ordinary std::string concatenation at -O3 (a known false positive); keep it a warning.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND ORVANE_WARNINGS -Wno-error=restrict)
+endif()
 
 # Adds every direct or nested sub-folder of DIR that has a CMakeLists.txt, in a stable order.
 function(orvane_add_subdirectories dir)

@@ -1,4 +1,5 @@
 #include "Core/Input/EdgeSliderRecognizer.hpp"
+#include "Core/Support/Overloaded.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -9,13 +10,6 @@ namespace {
 
 // Travel that is a whole number of steps must count as such despite rounding (0.30 − 0.35 is −0.0499…).
 constexpr double gridTolerance = 1e-9;
-
-template <class... Fs>
-struct Overloaded : Fs... {
-    using Fs::operator()...;
-};
-template <class... Fs>
-Overloaded(Fs...) -> Overloaded<Fs...>;
 
 } // namespace
 

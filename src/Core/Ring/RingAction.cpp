@@ -1,4 +1,5 @@
 #include "Core/Ring/RingAction.hpp"
+#include "Core/Support/Overloaded.hpp"
 
 #include "Core/Knob/Catalog/KnobLibrary.hpp"
 #include "Core/Ring/UrlReference.hpp"
@@ -101,13 +102,6 @@ bool validMenu(const RingAction::Menu& menu) {
         return !item.empty() && lengthAtMost(item, 160) && !contains(item, '\0');
     });
 }
-
-template <class... Handlers>
-struct Overloaded : Handlers... {
-    using Handlers::operator()...;
-};
-template <class... Handlers>
-Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
 } // namespace
 
