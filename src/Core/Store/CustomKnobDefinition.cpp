@@ -1,0 +1,44 @@
+#include "Core/Store/CustomKnobDefinition.hpp"
+
+#include "Core/Knob/Catalog/KnobLibrary.hpp"
+#include "Core/Store/RingStoreError.hpp"
+
+namespace orvane {
+
+RingKnob CustomKnobDefinition::knob() const {
+    if (KnobLibrary::entry(id) || id == KnobLibrary::seek().id()) {
+        throw RingStoreError::invalid("Custom Knob “" + title + "” reuses a library ID");
+    }
+    return KnobLibrary::custom(id, decrease, increase, press, pressTitle, detents);
+}
+
+json::Json CustomKnobDefinition::toJson() const {
+    json::Json out{{"id", id},
+                   {"title", title},
+                   {"symbol", symbol},
+                   {"decrease", decrease.toJson()},
+                   {"increase", increase.toJson()},
+                   {"detents", std::string(rawValue(detents))}};
+    if (press) out["press"] = press->toJson();
+    if (pressTitle) out["pressTitle"] = *pressTitle;
+    return out;
+}
+
+CustomKnobDefinition CustomKnobDefinition::fromJson(const json::Json& value) {
+    json::requireObject(value, "CustomKnobDefinition");
+    CustomKnobDefinition out;
+    out.id = json::requiredString(value, "id");
+    out.title = json::requiredString(value, "title");
+    out.symbol = json::requiredString(value, "symbol");
+    out.decrease = KeyChord::fromJson(json::required(value, "decrease"));
+    out.increase = KeyChord::fromJson(json::required(value, "increase"));
+    if (const auto* press = json::optional(value, "press")) out.press = KeyChord::fromJson(*press);
+    out.pressTitle = json::optionalString(value, "pressTitle");
+    const auto detents = json::requiredString(value, "detents");
+    const auto sensitivity = detentSensitivityFromRaw(detents);
+    if (!sensitivity) throw json::DecodeError("Cannot initialize DetentSensitivity from invalid String value " + detents);
+    out.detents = *sensitivity;
+    return out;
+}
+
+} // namespace orvane

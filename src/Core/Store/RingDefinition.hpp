@@ -1,0 +1,49 @@
+#pragma once
+
+#include "Core/Ring/Ring.hpp"
+#include "Core/Store/SliceDefinition.hpp"
+#include "Core/Support/Json.hpp"
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace orvane {
+
+struct KnobsFile;
+
+// One stored Ring, as the user edits it and "rings.json" holds it.
+struct RingDefinition {
+    static constexpr const char* everydayID = "everyday";
+
+    std::string id;   // "everyday" for the Everyday Ring, a UUID for a custom Ring
+    std::string name;
+    std::vector<SliceDefinition> slots; // one per direction; a usable Ring has eight
+    std::optional<std::string> center;  // the Knob pinned in the hub
+    std::vector<std::string> apps;      // bundle identifiers of the apps the Ring belongs to
+    bool enabled = true;
+
+    // Eight empty slots identified "<id>.slot0" … "<id>.slot7", no centre, no apps, enabled.
+    static RingDefinition blank(std::string id, std::string name);
+
+    // The stored form of a compiled Ring. Badges, unavailable reasons, details and quick-level slices are dropped;
+    // a Smart Group goes back to its kind. A keystroke Knob that nothing else names is appended to `knobs` as a
+    // Custom Knob with the slice's title and symbol; the hub Knob is titled with its own identifier.
+    static RingDefinition fromRing(const Ring& ring, std::string id, KnobsFile& knobs, std::vector<std::string> apps);
+    // The identifier a stored Ring uses for `knob`, adding a Custom Knob to `knobs` when the Knob is a keystroke
+    // Knob that neither the catalog, the seek Knob nor `knobs` already provides.
+    static std::string knobReference(const RingKnob& knob, const std::string& title, const std::string& symbol,
+                                     KnobsFile& knobs);
+
+    // Every Knob identifier the Ring uses: the centre and the Knob slices at any depth.
+    std::set<std::string> knobIDs() const;
+
+    // "center" is left out when unset; "apps" and "enabled" may be missing or null on reading.
+    json::Json toJson() const;
+    static RingDefinition fromJson(const json::Json& value);
+
+    bool operator==(const RingDefinition&) const = default;
+};
+
+} // namespace orvane
