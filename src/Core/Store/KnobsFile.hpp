@@ -1,10 +1,12 @@
 #pragma once
 
+#include "Core/Knob/Catalog/KnobLibrary.hpp"
 #include "Core/Ring/RingKnob.hpp"
 #include "Core/Store/CustomKnobDefinition.hpp"
 #include "Core/Support/Json.hpp"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +23,17 @@ struct KnobsFile {
     // Throws RingStoreError(invalid) for an identifier of nothing or quick levels that do not fit the Knob, and
     // passes on the error of a Custom Knob.
     RingKnob knob(std::string_view id) const;
+
+    // Quick levels as the user types them (KnobsFileLevels.cpp).
+
+    // A whole number without a decimal point ("5", "-20"), anything else in its shortest exact form ("0.25").
+    static std::string formatLevel(double value);
+    // The stored levels of the entry's Knob, else its own stops, joined with ", ".
+    std::string levelsText(const KnobLibrary::Entry& entry) const;
+    // A copy with the entry's levels read from comma-separated numbers, each snapped to the Knob's step; the entry
+    // is dropped when they equal the Knob's own stops. Nothing for more than eight numbers or one that is not a
+    // number inside the range.
+    std::optional<KnobsFile> settingLevels(std::string_view text, const KnobLibrary::Entry& entry) const;
 
     // Both keys always written; on reading each may be missing or null.
     json::Json toJson() const;

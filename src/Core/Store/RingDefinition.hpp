@@ -39,6 +39,29 @@ struct RingDefinition {
     // Every Knob identifier the Ring uses: the centre and the Knob slices at any depth.
     std::set<std::string> knobIDs() const;
 
+    // Editing (RingDefinitionEditing.cpp). Each keeps slice IDs unique and Groups flat and one level deep, mostly by
+    // ignoring a request that would break that; an index outside its list does nothing.
+
+    // The IDs in use, slot by slot with a Group's children after it, optionally leaving one slot out.
+    std::set<std::string> allIDs(std::optional<int> excludingSlot = std::nullopt) const;
+    // `wanted` ("slice" when empty) when it is free, else the first free "<wanted>-2", "<wanted>-3", …
+    static std::string unique(const std::string& wanted, const std::set<std::string>& taken);
+
+    void swapSlots(int first, int second);
+    // Swaps with the slot `offset` away, wrapping round the eight directions; returns that slot's index (the index
+    // itself when it is not a slot).
+    int moveSlot(int index, int offset);
+    // Replaces the slot, renaming the slice and a Group's children where their IDs are taken elsewhere.
+    void place(SliceDefinition slice, int index);
+    void clearSlot(int index);
+    // Only into a Group (not a Smart Group) of fewer than eight, and never a Group or Smart Group itself.
+    void addChild(SliceDefinition child, int slot);
+    void removeChild(int child, int slot);
+    // Without wrapping: a move past either end does nothing.
+    void moveChild(int child, int offset, int slot);
+    // Keeps the new child's ID as it is; a Group or Smart Group is refused.
+    void replaceChild(int child, int slot, SliceDefinition slice);
+
     // "center" is left out when unset; "apps" and "enabled" may be missing or null on reading.
     json::Json toJson() const;
     static RingDefinition fromJson(const json::Json& value);

@@ -56,6 +56,8 @@ public:
     const std::vector<SliceDefinition>* asGroup() const;
     std::optional<SmartGroup> asSmart() const;
     bool isEmpty() const { return std::holds_alternative<Empty>(value_); }
+    // A Group or a Smart Group: what may not go inside a Group.
+    bool isGroup() const;
 
     // One member named after the case holding {"_0": payload}; "empty" holds {}. Reading ignores members that name
     // no case and throws json::DecodeError unless exactly one case member remains.
