@@ -86,6 +86,10 @@ std::int64_t asInt(const Json& value, std::string_view key) {
     mismatch("an integer", value, key);
 }
 
+void throwUnlisted(std::string_view raw, std::string_view key) {
+    throw DecodeError("“" + std::string(raw) + "” is not a valid value for " + quoted(key) + ".");
+}
+
 double asDouble(const Json& value, std::string_view key) {
     if (!value.is_number()) mismatch("a number", value, key);
     return value.get<double>();

@@ -53,6 +53,19 @@ double asDouble(const Json& value, std::string_view key);
 bool asBool(const Json& value, std::string_view key);
 std::string asString(const Json& value, std::string_view key);
 
+// Throws DecodeError saying that `raw` is not one of the values `key` takes.
+[[noreturn]] void throwUnlisted(std::string_view raw, std::string_view key);
+
+// A string read through `fromRaw` (a raw-value look-up returning an optional); a value that is not a string, or a
+// string that `fromRaw` does not list, throws DecodeError.
+template <class FromRaw>
+auto asRawValue(const Json& value, std::string_view key, FromRaw fromRaw) {
+    const std::string raw = asString(value, key);
+    auto found = fromRaw(std::string_view(raw));
+    if (!found) throwUnlisted(raw, key);
+    return *found;
+}
+
 // Required members, read strictly.
 std::int64_t requiredInt(const Json& object, std::string_view key);
 double requiredDouble(const Json& object, std::string_view key);

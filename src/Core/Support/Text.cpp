@@ -104,6 +104,19 @@ bool containsControlOrFormat(std::string_view utf8) {
     });
 }
 
+std::vector<std::string> words(std::string_view utf8) {
+    const auto text = fromUtf8(utf8);
+    std::vector<std::string> pieces;
+    int32_t start = 0;
+    for (int32_t i = 0; i <= text.length(); i = text.moveIndex32(i, 1)) {
+        if (i < text.length() && !u_hasBinaryProperty(text.char32At(i), UCHAR_WHITE_SPACE)) continue;
+        if (i > start) pieces.push_back(toUtf8(text.tempSubStringBetween(start, i)));
+        if (i == text.length()) break;
+        start = text.moveIndex32(i, 1);
+    }
+    return pieces;
+}
+
 std::string uppercased(std::string_view utf8) {
     auto text = fromUtf8(utf8);
     text.toUpper(icu::Locale::getRoot());

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orvane::text {
 
@@ -24,6 +25,9 @@ bool containsWhiteSpace(std::string_view utf8);
 
 // True when some scalar is a control or format character (general categories Cc and Cf).
 bool containsControlOrFormat(std::string_view utf8);
+
+// The pieces between runs of white space and newlines (Unicode White_Space), empty pieces dropped.
+std::vector<std::string> words(std::string_view utf8);
 
 // Upper case by the full Unicode case mapping, independent of any locale ("ß" becomes "SS").
 std::string uppercased(std::string_view utf8);

@@ -54,6 +54,22 @@ TEST(Json, StrictTypesRefuseTheWrongJsonType) {
     EXPECT_EQ(requiredString(object, "s"), "3");
 }
 
+TEST(Json, RawValuesMustBeListedStrings) {
+    const auto fromRaw = [](std::string_view raw) -> std::optional<int> {
+        if (raw == "one") return 1;
+        return std::nullopt;
+    };
+    EXPECT_EQ(asRawValue(Json("one"), "k", fromRaw), 1);
+    EXPECT_THROW(asRawValue(Json("One"), "k", fromRaw), DecodeError);
+    EXPECT_THROW(asRawValue(Json(1), "k", fromRaw), DecodeError);
+    try {
+        asRawValue(Json("loud"), "crownSound", fromRaw);
+        FAIL();
+    } catch (const DecodeError& error) {
+        EXPECT_STREQ(error.what(), "“loud” is not a valid value for “crownSound”.");
+    }
+}
+
 TEST(Json, MissingAndNullAreToldApartFromWrongTypes) {
     const Json object = parse(R"({"n": null, "s": 1})");
     EXPECT_THROW(required(object, "absent"), DecodeError);

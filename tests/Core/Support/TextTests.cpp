@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace orvane::text {
 namespace {
@@ -46,6 +47,16 @@ TEST(Text, FoldingIgnoresCaseAndDiacriticsWithoutALocale) {
     EXPECT_TRUE(containsFolded("Dark Mode", ""));
     EXPECT_FALSE(containsFolded("Dark Mode", "light"));
     EXPECT_EQ(folded("I"), "i"); // not the Turkish dotless i: folding uses no locale
+}
+
+TEST(Text, WordsSplitAtAnyWhiteSpace) {
+    using Words = std::vector<std::string>;
+    EXPECT_EQ(words(""), Words{});
+    EXPECT_EQ(words(" \t\n "), Words{});
+    EXPECT_EQ(words("snap window"), (Words{"snap", "window"}));
+    // Leading, doubled and trailing separators, a no-break space and an ideographic space.
+    EXPECT_EQ(words("  expos\xC3\xA9\xC2\xA0mission\t\tcontrol\xE3\x80\x80"),
+              (Words{"expos\xC3\xA9", "mission", "control"}));
 }
 
 TEST(Text, FormatNumberFollowsTheLocale) {
