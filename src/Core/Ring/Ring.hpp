@@ -22,6 +22,13 @@ public:
     // (nestedGroup); last, a hub Knob equal to any slot Knob with its ID (conflictingKnob).
     Ring(std::string name, std::vector<RingSlice> slots, std::optional<RingKnob> centerKnob = std::nullopt);
 
+    // The built-in Rings, built once on first use: the Everyday Ring the user starts with; the Ring of the practice
+    // surfaces (Everyday with a capture group in slot 5); and two previews with an open-able capture group.
+    static const Ring& everyday();
+    static const Ring& practice();
+    static const Ring& sampleWithFourChildren();
+    static const Ring& sampleWithGroup();
+
     const std::string& name() const { return name_; }
     const std::vector<RingSlice>& slots() const { return slots_; }
     const std::optional<RingKnob>& centerKnob() const { return centerKnob_; }
