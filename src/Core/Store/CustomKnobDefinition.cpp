@@ -34,10 +34,7 @@ CustomKnobDefinition CustomKnobDefinition::fromJson(const json::Json& value) {
     out.increase = KeyChord::fromJson(json::required(value, "increase"));
     if (const auto* press = json::optional(value, "press")) out.press = KeyChord::fromJson(*press);
     out.pressTitle = json::optionalString(value, "pressTitle");
-    const auto detents = json::requiredString(value, "detents");
-    const auto sensitivity = detentSensitivityFromRaw(detents);
-    if (!sensitivity) throw json::DecodeError("Cannot initialize DetentSensitivity from invalid String value " + detents);
-    out.detents = *sensitivity;
+    out.detents = json::asRawValue(json::required(value, "detents"), "detents", detentSensitivityFromRaw);
     return out;
 }
 

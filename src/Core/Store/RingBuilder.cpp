@@ -21,6 +21,8 @@ std::string quoted(const std::string& name) {
 
 bool hasLength(const std::string& text, std::size_t min, std::size_t max) {
     if (text.size() < min) return false;
+    // A character takes at least one byte, so short text needs no counting.
+    if (text.size() <= max) return true;
     const auto count = text::graphemeCount(text);
     return count >= min && count <= max;
 }

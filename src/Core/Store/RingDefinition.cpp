@@ -38,6 +38,14 @@ SliceDefinition storedSlice(const RingSlice& slice, KnobsFile& knobs) {
 
 } // namespace
 
+const RingDefinition& RingDefinition::everyday() {
+    static const RingDefinition stored = [] {
+        KnobsFile scratch;
+        return fromRing(Ring::everyday(), everydayID, scratch, {});
+    }();
+    return stored;
+}
+
 RingDefinition RingDefinition::blank(std::string id, std::string name) {
     RingDefinition ring;
     for (int i = 0; i < 8; ++i) ring.slots.push_back(SliceDefinition::empty(id + ".slot" + std::to_string(i)));

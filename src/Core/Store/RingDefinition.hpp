@@ -24,6 +24,9 @@ struct RingDefinition {
     std::vector<std::string> apps;      // bundle identifiers of the apps the Ring belongs to
     bool enabled = true;
 
+    // The built-in Everyday Ring in its stored form, identified "everyday"; built once.
+    static const RingDefinition& everyday();
+
     // Eight empty slots identified "<id>.slot0" … "<id>.slot7", no centre, no apps, enabled.
     static RingDefinition blank(std::string id, std::string name);
 

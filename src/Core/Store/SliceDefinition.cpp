@@ -1,5 +1,6 @@
 #include "Core/Store/SliceDefinition.hpp"
 
+#include "Core/Actions/Catalog/ActionLibrary.hpp"
 #include "Core/Knob/Catalog/KnobLibrary.hpp"
 #include "Core/Store/KnobsFile.hpp"
 #include "Core/Store/StoredList.hpp"
@@ -91,12 +92,7 @@ SliceContent SliceContent::fromJson(const json::Json& value) {
     if (name == "action") return action(RingAction::fromJson(json::required(p, "_0")));
     if (name == "knob") return knob(json::requiredString(p, "_0"));
     if (name == "group") return group(stored::list(json::required(p, "_0"), "_0", SliceDefinition::fromJson));
-    if (name == "smart") {
-        const auto raw = json::requiredString(p, "_0");
-        const auto smartGroup = smartGroupFromRaw(raw);
-        if (!smartGroup) throw json::DecodeError("Cannot initialize SmartGroup from invalid String value " + raw);
-        return smart(*smartGroup);
-    }
+    if (name == "smart") return smart(json::asRawValue(json::required(p, "_0"), "_0", smartGroupFromRaw));
     return empty();
 }
 
@@ -107,9 +103,22 @@ SliceDefinition SliceDefinition::empty(std::string id) {
     return slice;
 }
 
+std::optional<SliceDefinition> SliceDefinition::action(std::string_view actionID, std::optional<std::string> id) {
+    const auto* entry = ActionLibrary::entry(actionID);
+    if (!entry) return std::nullopt;
+    SliceDefinition slice;
+    slice.id = id.value_or(entry->id);
+    slice.title = entry->title;
+    slice.symbol = entry->symbol;
+    slice.content = SliceContent::action(RingAction::system(entry->id));
+    return slice;
+}
+
 std::optional<SliceDefinition> SliceDefinition::knob(std::string_view knobID, std::optional<std::string> id,
                                                      const KnobsFile& knobs) {
-    if (const auto* entry = KnobLibrary::entry(knobID)) return titled(knobID, std::move(id), entry->title, entry->symbol);
+    if (const auto* entry = KnobLibrary::entry(knobID)) {
+        return titled(knobID, std::move(id), entry->title, entry->symbol);
+    }
     if (knobID == KnobLibrary::seek().id()) return titled(knobID, std::move(id), "Seek", "waveform.path");
     for (const auto& custom : knobs.custom) {
         if (custom.id == knobID) return titled(knobID, std::move(id), custom.title, custom.symbol);
@@ -129,9 +138,8 @@ SliceDefinition SliceDefinition::fromJson(const json::Json& value) {
     out.id = json::requiredString(value, "id");
     out.title = json::requiredString(value, "title");
     out.symbol = json::requiredString(value, "symbol");
-    if (const auto raw = json::optionalString(value, "tint")) {
-        out.tint = ringPaletteFromRaw(*raw);
-        if (!out.tint) throw json::DecodeError("Cannot initialize RingPalette from invalid String value " + *raw);
+    if (const auto* tint = json::optional(value, "tint")) {
+        out.tint = json::asRawValue(*tint, "tint", ringPaletteFromRaw);
     }
     out.content = SliceContent::fromJson(json::required(value, "content"));
     return out;

@@ -84,6 +84,9 @@ struct SliceDefinition {
     static SliceDefinition empty(std::string id);
     bool isEmpty() const { return content.isEmpty(); }
 
+    // A slice of the catalog Action `actionID`, titled and drawn as its entry, identified by `id`, else by the
+    // Action identifier. Nothing for an identifier the catalog lacks.
+    static std::optional<SliceDefinition> action(std::string_view actionID, std::optional<std::string> id = {});
     // A Knob slice titled and drawn as the catalog entry, the seek Knob or the first Custom Knob of `knobs` with
     // that identifier, in that order; identified by `id`, else by the Knob identifier. Nothing when none matches.
     static std::optional<SliceDefinition> knob(std::string_view knobID, std::optional<std::string> id,

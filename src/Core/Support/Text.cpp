@@ -43,18 +43,32 @@ bool anyScalar(std::string_view utf8, Predicate predicate) {
     return false;
 }
 
+// Making a character break iterator loads its rules, which costs far more than counting; each thread keeps one.
+icu::BreakIterator* characterBreaks() {
+    thread_local const std::unique_ptr<icu::BreakIterator> iterator = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::BreakIterator> made(
+            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+        if (U_FAILURE(status)) made.reset();
+        return made;
+    }();
+    return iterator.get();
+}
+
 } // namespace
 
 std::size_t graphemeCount(std::string_view utf8) {
     if (utf8.empty()) return 0;
     const auto text = icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-    if (U_FAILURE(status) || !it) return static_cast<std::size_t>(text.countChar32());
+    auto* it = characterBreaks();
+    if (!it) return static_cast<std::size_t>(text.countChar32());
     it->setText(text);
     std::size_t count = 0;
     it->first();
     while (it->next() != icu::BreakIterator::DONE) ++count;
+    // The iterator keeps a reference to its text, which goes away here.
+    static const icu::UnicodeString nothing;
+    it->setText(nothing);
     return count;
 }
 

@@ -2,6 +2,7 @@
 #include "Core/Store/KnobsFile.hpp"
 #include "Core/Store/RingBuilder.hpp"
 #include "Core/Store/RingDefinition.hpp"
+#include "Core/Store/RingsFile.hpp"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,46 @@ TEST(RingDefinition, BlankAndKnobIDs) {
     EXPECT_EQ(ring.knobIDs(), (std::set<std::string>{"volume", "timer"}));
 }
 
+TEST(RingDefinition, EverydayIsTheBuiltInRingStored) {
+    const auto& everyday = RingDefinition::everyday();
+    EXPECT_EQ(everyday.id, "everyday");
+    EXPECT_EQ(everyday.name, "Everyday");
+    EXPECT_TRUE(everyday.enabled);
+    EXPECT_TRUE(everyday.apps.empty());
+    EXPECT_EQ(everyday.center, "volume");
+    const char* knobIDs[] = {"volume", "brightness", "dimmer", "timer"};
+    const char* actionIDs[] = {"micMute", "screenshot", "darkMode", "lockScreen"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(everyday.slots[i], *SliceDefinition::knob(knobIDs[i], std::nullopt, KnobsFile{}));
+        EXPECT_EQ(everyday.slots[i + 4], *SliceDefinition::action(actionIDs[i]));
+    }
+    EXPECT_EQ(RingBuilder::build(everyday, KnobsFile{}), Ring::everyday());
+    KnobsFile scratch;
+    RingDefinition::fromRing(Ring::everyday(), "x", scratch, {});
+    EXPECT_TRUE(scratch.custom.empty());
+}
+
+TEST(RingsFile, JsonDefaultsToTheEverydayRing) {
+    EXPECT_EQ(RingsFile::fromJson(json::parse("{}")), RingsFile{});
+    EXPECT_EQ(RingsFile{}.everyday, RingDefinition::everyday());
+    EXPECT_TRUE(RingsFile{}.custom.empty());
+    RingsFile rings;
+    rings.custom.push_back(RingDefinition::blank("r", "R"));
+    EXPECT_EQ(RingsFile::fromJson(rings.toJson()), rings);
+    EXPECT_TRUE(rings.toJson().contains("everyday"));
+    EXPECT_THROW(RingsFile::fromJson(json::parse(R"({"custom": [{}]})")), json::DecodeError);
+}
+
+TEST(SliceDefinition, ActionFactoryLooksUpTheCatalog) {
+    const auto dark = SliceDefinition::action("darkMode");
+    ASSERT_TRUE(dark);
+    EXPECT_EQ(dark->id, "darkMode");
+    EXPECT_EQ(dark->content, SliceContent::action(RingAction::system("darkMode")));
+    EXPECT_EQ(dark->tint, std::nullopt);
+    EXPECT_EQ(SliceDefinition::action("darkMode", "s9")->id, "s9");
+    EXPECT_EQ(SliceDefinition::action("nothing"), std::nullopt);
+}
+
 RingSlice compiledSlice(std::string id, RingSlice::Kind kind) {
     RingSlice slice;
     slice.id = std::move(id);
@@ -67,7 +108,8 @@ RingSlice compiledSlice(std::string id, RingSlice::Kind kind) {
 }
 
 TEST(RingDefinition, FromRingStoresWhatCompiles) {
-    const RingKnob run("run", "steps", 0, {-1000, 1000}, 1, {}, KnobShortcuts{{15, M::command}, {11, M::command}, std::nullopt});
+    const RingKnob run("run", "steps", 0, {-1000, 1000}, 1, {},
+                       KnobShortcuts{{15, M::command}, {11, M::command}, std::nullopt});
     const RingKnob volume = KnobLibrary::knob("volume");
     std::vector<RingSlice> slots;
     slots.push_back(compiledSlice("k", RingSlice::Kind::knob(run)));

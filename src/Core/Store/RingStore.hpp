@@ -1,0 +1,144 @@
+#pragma once
+
+#include "Core/Ring/Ring.hpp"
+#include "Core/Store/CompiledRing.hpp"
+#include "Core/Store/KnobsFile.hpp"
+#include "Core/Store/OrvaneSettings.hpp"
+#include "Core/Store/RingsFile.hpp"
+#include "Core/Store/StoredEnvelope.hpp"
+#include "Core/Store/StoredFileWriter.hpp"
+#include "Core/Support/Clock.hpp"
+#include "Core/Support/Json.hpp"
+#include "Core/Support/Observable.hpp"
+#include "Core/Support/Scheduler.hpp"
+#include "Core/Support/SerialQueue.hpp"
+#include "Platform/FileSystem.hpp"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orvane {
+
+class Preferences;
+struct Platform;
+
+// The single owner of the user's data: the stored Rings, the Custom Knobs and quick levels, the settings, the
+// Rings compiled from them and the notes about damaged or unsaved files. Main thread only; the files are written
+// on a private serial queue.
+class RingStore : public std::enable_shared_from_this<RingStore> {
+public:
+    static constexpr std::int64_t schemaVersion = StoredEnvelope::schemaVersion;
+    static constexpr double coalesceDelay = 0.3;
+    static constexpr const char* writerLabel = "app.orvane.RingStore.writer";
+    static constexpr const char* ringsFileName = "rings.json";
+    static constexpr const char* knobsFileName = "knobs.json";
+    static constexpr const char* settingsFileName = "settings.json";
+
+    // What the store needs of the platform.
+    struct Services {
+        std::shared_ptr<FileSystem> fileSystem;
+        std::shared_ptr<WallClock> wallClock;   // names set-aside files
+        std::shared_ptr<Scheduler> scheduler;   // the main thread
+        std::shared_ptr<SerialQueue> writer;    // runs every file write
+
+        // The platform's services with a writer queue of its own, labelled `writerLabel`.
+        static Services of(const Platform& platform);
+    };
+
+    // Loads the three files from `directory` (created when missing), recovering from damaged ones, and compiles
+    // the Rings. Old per-key settings are migrated from `migratingFrom` when no "settings.json" exists.
+    static std::shared_ptr<RingStore> open(std::filesystem::path directory, Services services,
+                                           std::shared_ptr<const Preferences> migratingFrom = nullptr);
+
+    const std::filesystem::path& directory() const { return directory_; }
+
+    // Each property notifies its observers only when a new value differs from the old one. Setters write no file.
+    const RingsFile& rings() const { return rings_.get(); }
+    const KnobsFile& knobs() const { return knobs_.get(); }
+    const OrvaneSettings& settings() const { return settings_.get(); }
+    const Ring& everydayRing() const { return everydayRing_.get(); }
+    const std::vector<CompiledRing>& customRings() const { return customRings_.get(); }
+    const std::vector<std::string>& recovery() const { return recovery_.get(); } // user-facing notes, oldest first
+
+    void setRings(RingsFile value) { rings_.set(std::move(value)); }
+    void setKnobs(KnobsFile value) { knobs_.set(std::move(value)); }
+    void setSettings(OrvaneSettings value) { settings_.set(std::move(value)); }
+    void setEverydayRing(Ring value) { everydayRing_.set(std::move(value)); }
+    void setCustomRings(std::vector<CompiledRing> value) { customRings_.set(std::move(value)); }
+    void setRecovery(std::vector<std::string> value) { recovery_.set(std::move(value)); }
+
+    [[nodiscard]] Connection observeRings(std::function<void(const RingsFile&)> fn) {
+        return rings_.observe(std::move(fn));
+    }
+    [[nodiscard]] Connection observeKnobs(std::function<void(const KnobsFile&)> fn) {
+        return knobs_.observe(std::move(fn));
+    }
+    [[nodiscard]] Connection observeSettings(std::function<void(const OrvaneSettings&)> fn) {
+        return settings_.observe(std::move(fn));
+    }
+    [[nodiscard]] Connection observeEverydayRing(std::function<void(const Ring&)> fn) {
+        return everydayRing_.observe(std::move(fn));
+    }
+    [[nodiscard]] Connection observeCustomRings(std::function<void(const std::vector<CompiledRing>&)> fn) {
+        return customRings_.observe(std::move(fn));
+    }
+    [[nodiscard]] Connection observeRecovery(std::function<void(const std::vector<std::string>&)> fn) {
+        return recovery_.observe(std::move(fn));
+    }
+
+    // Whole-file checks; each throws the RingStoreError the user sees. Rings: the Everyday ID, unique Ring IDs and
+    // every Ring built against `knobs`, then at most 64 custom Rings. Knobs: each Custom Knob's ID, uniqueness,
+    // name and keystrokes, then every quick-level entry.
+    static void validate(const RingsFile& rings, const KnobsFile& knobs);
+    static void validate(const KnobsFile& knobs);
+
+    // Check, store, recompile and schedule the write; a failed check throws and changes nothing.
+    void update(RingsFile rings);
+    // Also checks that every Ring still builds against the new Knobs; "rings.json" is not rewritten.
+    void update(KnobsFile knobs);
+    // Sanitizes the record; an equal result changes and writes nothing.
+    void update(const OrvaneSettings& settings);
+
+    // Rebuilds the compiled Rings: the Everyday Ring, or the built-in one when it fails; the custom Rings that
+    // build, in file order, disabled ones included.
+    void compile();
+
+    // Encodes `record` in the envelope and schedules file `name`. A record that cannot be encoded adds a note.
+    template <class Record>
+    void enqueue(const std::string& name, const Record& record) {
+        enqueueContent(name, [&] { return record.toJson(); });
+    }
+
+    // For the quit path: writes everything pending now and returns when it is on disk.
+    void flush();
+    void dismissRecovery() { setRecovery({}); }
+
+    // Whether a write is waiting for the coalescing delay (for status and tests).
+    bool isWriteWaiting() const { return writer_->isWaiting(); }
+
+    RingStore(const RingStore&) = delete;
+    RingStore& operator=(const RingStore&) = delete;
+
+private:
+    RingStore(std::filesystem::path directory, Services services);
+
+    void load(const Preferences* migratingFrom);
+    void enqueueContent(const std::string& name, const std::function<json::Json()>& content);
+    void addNote(std::string note);
+    static std::string saveFailureNote(const std::vector<std::string>& names);
+
+    std::filesystem::path directory_;
+    Services services_;
+    Observable<RingsFile> rings_;
+    Observable<KnobsFile> knobs_;
+    Observable<OrvaneSettings> settings_;
+    Observable<Ring> everydayRing_{Ring::everyday()};
+    Observable<std::vector<CompiledRing>> customRings_;
+    Observable<std::vector<std::string>> recovery_;
+    std::shared_ptr<StoredFileWriter> writer_;
+};
+
+} // namespace orvane

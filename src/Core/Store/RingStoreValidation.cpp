@@ -1,0 +1,55 @@
+#include "Core/Ring/RingValidationError.hpp"
+#include "Core/Store/RingBuilder.hpp"
+#include "Core/Store/RingStore.hpp"
+#include "Core/Store/RingStoreError.hpp"
+#include "Core/Support/Text.hpp"
+
+#include <set>
+
+namespace orvane {
+namespace {
+
+constexpr std::size_t kMaxCustomRings = 64;
+constexpr std::size_t kMaxCustomKnobIDLength = 64;
+constexpr std::size_t kMaxCustomKnobNameLength = 40;
+
+} // namespace
+
+void RingStore::validate(const RingsFile& rings, const KnobsFile& knobs) {
+    if (rings.everyday.id != RingDefinition::everydayID) throw RingStoreError::invalid("Everyday lost its ID");
+    std::set<std::string> seen;
+    const auto check = [&](const RingDefinition& definition) {
+        if (!seen.insert(definition.id).second) {
+            throw RingStoreError::invalid("Two Rings share the ID “" + definition.id + "”");
+        }
+        RingBuilder::build(definition, knobs);
+    };
+    check(rings.everyday);
+    for (const auto& definition : rings.custom) check(definition);
+    if (rings.custom.size() > kMaxCustomRings) throw RingStoreError::invalid("Orvane keeps at most 64 Custom Rings");
+}
+
+void RingStore::validate(const KnobsFile& knobs) {
+    std::set<std::string> seen;
+    for (const auto& custom : knobs.custom) {
+        if (custom.id.empty() || text::graphemeCount(custom.id) > kMaxCustomKnobIDLength) {
+            throw RingStoreError::invalid("Custom Knob IDs need 1–64 characters");
+        }
+        if (!seen.insert(custom.id).second) {
+            throw RingStoreError::invalid("Two Custom Knobs share the ID “" + custom.id + "”");
+        }
+        if (text::trimmedSpacesAndTabs(custom.title).empty() ||
+            text::graphemeCount(custom.title) > kMaxCustomKnobNameLength) {
+            throw RingStoreError::invalid("Custom Knob names need 1–40 characters");
+        }
+        try {
+            custom.knob();
+        } catch (const RingValidationError&) {
+            // The ID was checked above, so only a chord can be at fault; say which Knob, in the user's words.
+            throw RingStoreError::invalid("Custom Knob “" + custom.title + "” has an invalid shortcut");
+        }
+    }
+    for (const auto& [id, levels] : knobs.levels) knobs.knob(id);
+}
+
+} // namespace orvane

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "Core/Support/Json.hpp"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace orvane {
+
+// The envelope every data file is written in: {"content": …, "schemaVersion": 1}.
+struct StoredEnvelope {
+    static constexpr std::int64_t schemaVersion = 1;
+
+    // The file's bytes: pretty-printed with sorted keys. Throws json::EncodeError for a number JSON cannot hold.
+    static std::string encode(const json::Json& content);
+
+    // The content of a file's bytes. The version is probed first: a newer one throws
+    // RingStoreError(unsupportedSchema) whatever else the file holds; 1 and below (0 and negatives too) are read.
+    // Malformed JSON or a missing or mistyped key throws json::DecodeError.
+    static json::Json content(std::string_view bytes);
+};
+
+} // namespace orvane

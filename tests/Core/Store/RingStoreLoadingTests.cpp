@@ -1,0 +1,235 @@
+#include "Core/Store/RingStoreError.hpp"
+#include "Platform/Sim/SimPreferences.hpp"
+#include "SimStore.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace orvane {
+namespace {
+
+using Json = json::Json;
+
+class RingStoreLoading : public ::testing::Test, public testing::SimStore {};
+
+const std::string kSetAside = "rings-unreadable-1700000000.json";
+
+TEST_F(RingStoreLoading, RecoveryMatrix) {
+    const auto lastGoodBytes = StoredEnvelope::encode(ringsWithWork().toJson());
+    RingsFile noEveryday;
+    noEveryday.everyday.id = "daily";
+    const auto original = StoredEnvelope::encode(RingsFile{}.toJson());
+
+    struct Condition {
+        const char* name;
+        std::function<void(testing::SimStore&)> setUp; // puts rings.json, unless missing
+        std::string reason;
+    };
+    const Condition conditions[] = {
+        {"missing", [](auto&) {}, ""},
+        {"unreadable",
+         [&](testing::SimStore& f) {
+             f.put("rings.json", original);
+             f.sim.fileSystem->failReads(f.folder / "rings.json");
+         },
+         "it can't be read: Permission denied"},
+        {"not JSON", [](testing::SimStore& f) { f.put("rings.json", "{nope"); },
+         "it isn't valid JSON"},
+        {"newer schema",
+         [](testing::SimStore& f) {
+             f.put("rings.json", R"({"schemaVersion": 2, "content": 7})");
+         },
+         "Made by a newer Orvane (schema 2)"},
+        {"fails its check",
+         [&](testing::SimStore& f) {
+             f.put("rings.json", StoredEnvelope::encode(noEveryday.toJson()));
+         },
+         "Everyday lost its ID"},
+    };
+    enum class LastGood { absent, good, bad };
+
+    for (const auto& condition : conditions) {
+        for (const auto lastGood : {LastGood::absent, LastGood::good, LastGood::bad}) {
+            testing::SimStore f;
+            f.sim.wallClock->set(1'700'000'000.9); // whole seconds, truncated
+            condition.setUp(f);
+            const auto badBytes = f.sim.fileSystem->contents(f.folder / "rings.json");
+            std::optional<std::string> lastGoodFile;
+            if (lastGood == LastGood::good) lastGoodFile = lastGoodBytes;
+            if (lastGood == LastGood::bad) lastGoodFile = "garbage";
+            if (lastGoodFile) f.sim.fileSystem->put(f.folder / "rings.json.lastgood", *lastGoodFile);
+
+            const auto store = f.open();
+            const auto label = std::string(condition.name) + " / last good " + std::to_string(int(lastGood));
+            const bool missing = condition.reason.empty();
+            const bool restored = !missing && lastGood == LastGood::good;
+
+            std::vector<std::string> expectedNotes;
+            if (restored) {
+                expectedNotes.push_back("rings.json couldn't be used (" + condition.reason +
+                                        "). Orvane restored the last good copy and kept your file as " + kSetAside +
+                                        ".");
+            } else if (!missing) {
+                expectedNotes.push_back("rings.json couldn't be used (" + condition.reason +
+                                        "). Orvane started from defaults and kept your file as " + kSetAside + ".");
+            }
+            EXPECT_EQ(store->recovery(), expectedNotes) << label;
+            EXPECT_EQ(store->rings(), restored ? ringsWithWork() : RingsFile{}) << label;
+            EXPECT_EQ(f.sim.fileSystem->contents(f.folder / "rings.json"),
+                      restored ? std::optional(lastGoodBytes) : std::nullopt)
+                << label;
+            EXPECT_EQ(f.sim.fileSystem->contents(f.folder / kSetAside), missing ? std::nullopt : badBytes) << label;
+            EXPECT_EQ(f.sim.fileSystem->contents(f.folder / "rings.json.lastgood"), lastGoodFile) << label;
+            EXPECT_FALSE(store->isWriteWaiting()) << label;
+        }
+    }
+}
+
+TEST_F(RingStoreLoading, EveryFileRecoversTheSameWay) {
+    KnobsFile knobs;
+    knobs.levels["volume"] = {10};
+    OrvaneSettings settings;
+    settings.numberKeys = false;
+    putContent("knobs.json.lastgood", knobs.toJson());
+    putContent("rings.json.lastgood", ringsWithWork().toJson());
+    putContent("settings.json.lastgood", settings.toJson());
+    for (const char* name : {"knobs.json", "rings.json", "settings.json"}) put(name, "[");
+
+    const auto store = open(std::make_shared<sim::SimPreferences>());
+    EXPECT_EQ(store->knobs(), knobs);
+    EXPECT_EQ(store->rings(), ringsWithWork());
+    EXPECT_EQ(store->settings(), settings);
+    const std::vector<std::string> expected{
+        "knobs.json couldn't be used (it isn't valid JSON). Orvane restored the last good copy and kept your file as "
+        "knobs-unreadable-1700000000.json.",
+        "rings.json couldn't be used (it isn't valid JSON). Orvane restored the last good copy and kept your file as "
+        "rings-unreadable-1700000000.json.",
+        "settings.json couldn't be used (it isn't valid JSON). Orvane restored the last good copy and kept your file "
+        "as settings-unreadable-1700000000.json.",
+    };
+    EXPECT_EQ(store->recovery(), expected);
+    // settings.json exists again, so nothing is migrated.
+    EXPECT_FALSE(store->isWriteWaiting());
+}
+
+TEST_F(RingStoreLoading, ReasonsComeFromTheChecks) {
+    auto usesMissingKnob = ringsWithWork();
+    usesMissingKnob.custom[0].slots[0].content = SliceContent::knob("scroll");
+    putContent("rings.json", usesMissingKnob.toJson());
+    KnobsFile badChord;
+    badChord.custom.push_back({"scroll", "Page Scroll", "scroll", {60, {}}, {125, {}}, std::nullopt, std::nullopt,
+                               DetentSensitivity::medium});
+    putContent("knobs.json", badChord.toJson());
+
+    const auto store = open();
+    const std::vector<std::string> expected{
+        "knobs.json couldn't be used (Custom Knob “Page Scroll” has an invalid shortcut). Orvane started from "
+        "defaults and kept your file as knobs-unreadable-1700000000.json.",
+        "rings.json couldn't be used (Unknown Knob “scroll”). Orvane started from defaults and kept your file as "
+        "rings-unreadable-1700000000.json.",
+    };
+    EXPECT_EQ(store->recovery(), expected);
+}
+
+TEST_F(RingStoreLoading, GoodFilesLoadAndRefreshTheirLastGoodCopy) {
+    // Any valid layout is read; the last good copy holds the exact bytes read; schema 0 is accepted.
+    const auto rings = ringsWithWork();
+    const auto bytes = Json{{"schemaVersion", 0}, {"content", rings.toJson()}, {"extra", true}}.dump();
+    put("rings.json", bytes);
+    OrvaneSettings loud;
+    loud.soundVolume = 5;
+    putContent("settings.json", loud.toJson());
+    const auto settingsBytes = file("settings.json");
+
+    const auto store = open(std::make_shared<sim::SimPreferences>());
+    EXPECT_TRUE(store->recovery().empty());
+    EXPECT_EQ(store->rings(), rings);
+    EXPECT_EQ(file("rings.json.lastgood"), bytes);
+    EXPECT_EQ(file("rings.json"), bytes);
+    EXPECT_EQ(store->settings(), loud.validated());
+    EXPECT_EQ(file("settings.json"), settingsBytes); // sanitized in memory only
+    ASSERT_EQ(store->customRings().size(), 1u);
+    EXPECT_EQ(store->customRings()[0].definition, rings.custom[0]);
+    EXPECT_FALSE(store->isWriteWaiting());
+}
+
+TEST_F(RingStoreLoading, FirstRunMigratesOldSettingsOnlyWithAPreferencesStore) {
+    {
+        const auto store = open();
+        EXPECT_TRUE(store->recovery().empty());
+        EXPECT_EQ(store->rings(), RingsFile{});
+        EXPECT_EQ(store->knobs(), KnobsFile{});
+        EXPECT_EQ(store->settings(), OrvaneSettings{});
+        EXPECT_EQ(store->everydayRing(), Ring::everyday());
+        EXPECT_TRUE(store->customRings().empty());
+        sim.scheduler->advance(1);
+        EXPECT_TRUE(names().empty());
+    }
+    auto preferences = std::make_shared<sim::SimPreferences>();
+    preferences->set("orvane.masterEnabled", false);
+    const auto store = open(preferences);
+    EXPECT_FALSE(store->settings().masterEnabled);
+    EXPECT_TRUE(store->settings().onboardingCompleted);
+    sim.scheduler->advance(0.29);
+    EXPECT_FALSE(file("settings.json"));
+    sim.scheduler->advance(0.01);
+    EXPECT_EQ(content("settings.json"), store->settings().toJson());
+    EXPECT_EQ(file("settings.json.lastgood"), file("settings.json"));
+}
+
+TEST_F(RingStoreLoading, ANewerSettingsFileIsSetAsideAndTheOldPreferencesMigrated) {
+    put("settings.json", R"({"schemaVersion": 2, "content": {}})");
+    auto preferences = std::make_shared<sim::SimPreferences>();
+    preferences->set("orvane.modifierSpinEnabled", false);
+    const auto store = open(preferences);
+    EXPECT_EQ(store->recovery(), std::vector<std::string>{
+                                     "settings.json couldn't be used (Made by a newer Orvane (schema 2)). Orvane "
+                                     "started from defaults and kept your file as "
+                                     "settings-unreadable-1700000000.json."});
+    EXPECT_FALSE(store->settings().modifierSpinEnabled);
+    EXPECT_TRUE(store->isWriteWaiting());
+}
+
+TEST_F(RingStoreLoading, ADeletedFileIgnoresItsLastGoodCopy) {
+    putContent("rings.json.lastgood", ringsWithWork().toJson());
+    const auto store = open();
+    EXPECT_TRUE(store->recovery().empty());
+    EXPECT_EQ(store->rings(), RingsFile{});
+    EXPECT_FALSE(file("rings.json"));
+}
+
+TEST_F(RingStoreLoading, AnUnreadableFileIsNeverOverwrittenBeforeItIsSetAside) {
+    // The folder refuses the move: the restored copy is used in memory, and the file stays as it is.
+    const auto original = StoredEnvelope::encode(ringsWithWork().toJson());
+    put("rings.json", original);
+    putContent("rings.json.lastgood", RingsFile{}.toJson());
+    sim.fileSystem->failReads(folder / "rings.json");
+    sim.fileSystem->failMoves(folder / "rings.json");
+
+    const auto store = open();
+    ASSERT_EQ(store->recovery().size(), 1u);
+    EXPECT_EQ(store->recovery()[0],
+              "rings.json couldn't be used (it can't be read: Permission denied). Orvane restored the last good copy "
+              "and kept your file as rings-unreadable-1700000000.json.");
+    EXPECT_EQ(file("rings.json"), original);
+
+    // While the move still fails, saving does not touch it and says so.
+    store->update(ringsWithWork());
+    sim.scheduler->advance(0.3);
+    EXPECT_EQ(file("rings.json"), original);
+    EXPECT_EQ(store->recovery().back(), "Couldn't save rings.json. Your changes are kept until Orvane quits.");
+
+    // Once it can be moved, the next save sets it aside first.
+    sim.fileSystem->clearFaults();
+    store->flush();
+    EXPECT_EQ(file("rings-unreadable-1700000000.json"), original);
+    EXPECT_EQ(content("rings.json"), ringsWithWork().toJson());
+    store->update(RingsFile{});
+    store->flush();
+    EXPECT_EQ(file("rings-unreadable-1700000000.json"), original); // moved once only
+    EXPECT_EQ(content("rings.json"), RingsFile{}.toJson());
+}
+
+} // namespace
+} // namespace orvane
