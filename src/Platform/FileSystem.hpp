@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -25,12 +27,22 @@ struct FileResult {
     static FileResult failure(std::string message) { return {std::move(message)}; }
 };
 
+// A file operation that failed; what() is the platform's own message, shown to the user unchanged.
+class FileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // The file operations the program needs. Implementations are safe to call from any one thread at a time per
 // instance and from the store's writer queue.
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
     virtual FileRead read(const std::filesystem::path& path) = 0;
+    // At most `limit` bytes from the start of the file, so a huge file from elsewhere is never read whole.
+    virtual FileRead readPrefix(const std::filesystem::path& path, std::size_t limit) = 0;
+    // True only for an existing regular file (links followed): not a folder, a device or a pipe.
+    virtual bool isRegularFile(const std::filesystem::path& path) = 0;
     // Replaces the file's contents all at once: a temporary file beside it, flushed to disk, renamed over it.
     virtual FileResult writeAtomically(const std::filesystem::path& path, std::string_view data) = 0;
     // Renames a file, replacing what is at the destination.

@@ -4,6 +4,7 @@
 #include "Core/Store/CompiledRing.hpp"
 #include "Core/Store/KnobsFile.hpp"
 #include "Core/Store/OrvaneSettings.hpp"
+#include "Core/Store/RingPack.hpp"
 #include "Core/Store/RingsFile.hpp"
 #include "Core/Store/StoredEnvelope.hpp"
 #include "Core/Store/StoredFileWriter.hpp"
@@ -12,11 +13,13 @@
 #include "Core/Support/Observable.hpp"
 #include "Core/Support/Scheduler.hpp"
 #include "Core/Support/SerialQueue.hpp"
+#include "Core/Support/Uuid.hpp"
 #include "Platform/FileSystem.hpp"
 
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -112,6 +115,20 @@ public:
         enqueueContent(name, [&] { return record.toJson(); });
     }
 
+    // Ring packs (RingStorePacks.cpp). The checks a pack passes before anything of it is kept: its version, its
+    // Custom Knobs, its Ring, no Custom Knob the Ring does not use, only catalog system Actions.
+    static void validate(const RingPack& pack);
+    // Adds the pack's Ring after the user's Rings, switched off and under a new ID, with the Custom Knobs it needs;
+    // a pack Knob whose ID is taken by a different Knob comes in under a new ID. Returns the new Ring's ID. Throws
+    // and changes nothing when the pack or the result fails a check. Nothing in a pack runs on install.
+    std::string install(const RingPack& pack, UuidSource& uuids);
+
+    // Backups (RingStoreBackup.cpp). Export writes the current data atomically; FileError when that fails.
+    void exportBackup(const std::filesystem::path& path) const;
+    // Replaces the Rings, Custom Knobs and settings with the backup's once all of it is checked, or throws the
+    // RingStoreError the user sees and changes nothing. Recent Clips stays on only when it is on in both.
+    void importBackup(const std::filesystem::path& path);
+
     // For the quit path: writes everything pending now and returns when it is on disk.
     void flush();
     void dismissRecovery() { setRecovery({}); }
@@ -126,6 +143,8 @@ private:
     RingStore(std::filesystem::path directory, Services services);
 
     void load(const Preferences* migratingFrom);
+    // Puts new data in place, recompiles and only then tells observers, so none sees a half-replaced store.
+    void replaceData(KnobsFile knobs, RingsFile rings, std::optional<OrvaneSettings> settings);
     void enqueueContent(const std::string& name, const std::function<json::Json()>& content);
     void addNote(std::string note);
     static std::string saveFailureNote(const std::vector<std::string>& names);

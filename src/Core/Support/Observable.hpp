@@ -24,6 +24,15 @@ public:
         return true;
     }
 
+    // For a change of several values at once: store this one now (true when it differs) and tell its observers
+    // with notify() once every value is in place, so none of them sees half of the change.
+    bool setQuietly(T value) {
+        if (value == value_) return false;
+        value_ = std::move(value);
+        return true;
+    }
+    void notify() { changed_.emit(value_); }
+
     [[nodiscard]] Connection observe(typename Signal<T>::Slot slot) { return changed_.connect(std::move(slot)); }
 
 private:

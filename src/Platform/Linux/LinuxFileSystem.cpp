@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 namespace orvane::linux_platform {
@@ -27,6 +29,15 @@ struct FileDescriptor {
 } // namespace
 
 FileRead LinuxFileSystem::read(const std::filesystem::path& path) {
+    return readPrefix(path, std::numeric_limits<std::size_t>::max());
+}
+
+bool LinuxFileSystem::isRegularFile(const std::filesystem::path& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+FileRead LinuxFileSystem::readPrefix(const std::filesystem::path& path, std::size_t limit) {
     FileDescriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
     if (file.fd < 0) {
         const int error = errno;
@@ -39,8 +50,8 @@ FileRead LinuxFileSystem::read(const std::filesystem::path& path) {
     }
     std::string data;
     char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(file.fd, buffer, sizeof buffer);
+    while (data.size() < limit) {
+        const ssize_t n = ::read(file.fd, buffer, std::min(sizeof buffer, limit - data.size()));
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;

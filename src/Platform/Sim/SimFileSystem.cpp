@@ -20,6 +20,17 @@ FileRead SimFileSystem::read(const std::filesystem::path& path) {
     return {FileRead::Status::ok, it->second, ""};
 }
 
+FileRead SimFileSystem::readPrefix(const std::filesystem::path& path, std::size_t limit) {
+    auto result = read(path);
+    if (result.data.size() > limit) result.data.resize(limit);
+    return result;
+}
+
+bool SimFileSystem::isRegularFile(const std::filesystem::path& path) {
+    std::lock_guard lock(mutex_);
+    return files_.count(key(path)) > 0;
+}
+
 FileResult SimFileSystem::writeAtomically(const std::filesystem::path& path, std::string_view data) {
     std::lock_guard lock(mutex_);
     const auto k = key(path);

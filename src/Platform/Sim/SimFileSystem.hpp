@@ -14,6 +14,8 @@ namespace orvane::sim {
 class SimFileSystem final : public FileSystem {
 public:
     FileRead read(const std::filesystem::path& path) override;
+    FileRead readPrefix(const std::filesystem::path& path, std::size_t limit) override;
+    bool isRegularFile(const std::filesystem::path& path) override;
     FileResult writeAtomically(const std::filesystem::path& path, std::string_view data) override;
     FileResult move(const std::filesystem::path& from, const std::filesystem::path& to) override;
     FileResult remove(const std::filesystem::path& path) override;

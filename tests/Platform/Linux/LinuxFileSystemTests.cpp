@@ -26,6 +26,20 @@ TEST(LinuxFileSystem, AtomicWriteReplacesTheFileAndLeavesNoTemporaryBehind) {
     EXPECT_EQ(entries, 1);
 }
 
+TEST(LinuxFileSystem, PrefixReadStopsAtTheLimitAndOnlyRegularFilesCount) {
+    testing::TempFolder temp;
+    LinuxFileSystem fs;
+    const auto file = temp.path() / "big.orvanering";
+    const std::string bytes(200000, 'x');
+    ASSERT_TRUE(fs.writeAtomically(file, bytes).ok());
+    EXPECT_EQ(fs.readPrefix(file, 70001).data.size(), 70001u);
+    EXPECT_EQ(fs.readPrefix(file, 300000).data, bytes);
+    EXPECT_TRUE(fs.isRegularFile(file));
+    EXPECT_FALSE(fs.isRegularFile(temp.path()));
+    EXPECT_FALSE(fs.isRegularFile(temp.path() / "missing"));
+    EXPECT_FALSE(fs.isRegularFile("/dev/null"));
+}
+
 TEST(LinuxFileSystem, UnreadableFileIsNotMissing) {
     if (::geteuid() == 0) GTEST_SKIP() << "root reads files regardless of their permissions";
     testing::TempFolder temp;

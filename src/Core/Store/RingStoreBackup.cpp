@@ -1,0 +1,62 @@
+#include "Core/Store/OrvaneBackup.hpp"
+#include "Core/Store/RingStore.hpp"
+#include "Core/Store/RingStoreError.hpp"
+
+namespace orvane {
+namespace {
+
+// A backup comes from anywhere; a whole setup is far smaller than this, so a larger file is not one of ours and is
+// never read whole.
+constexpr std::size_t kMaxBackupBytes = 16 * 1024 * 1024;
+
+} // namespace
+
+void RingStore::exportBackup(const std::filesystem::path& path) const {
+    const OrvaneBackup backup{OrvaneBackup::currentVersion, rings(), knobs(), settings()};
+    const auto bytes = json::pretty(backup.toJson());
+    if (const auto result = services_.fileSystem->writeAtomically(path, bytes); !result.ok()) {
+        throw FileError(result.error);
+    }
+}
+
+void RingStore::importBackup(const std::filesystem::path& path) {
+    const auto name = path.filename().string();
+    const auto read = services_.fileSystem->readPrefix(path, kMaxBackupBytes + 1);
+    if (!read.ok()) throw RingStoreError::unreadable("Couldn't read " + name);
+
+    const auto notABackup = [&] { return RingStoreError::unreadable(name + " isn't a Orvane backup"); };
+    if (read.data.size() > kMaxBackupBytes) throw notABackup();
+    OrvaneBackup backup;
+    try {
+        backup = OrvaneBackup::fromJson(json::parse(read.data));
+    } catch (const json::DecodeError&) {
+        throw notABackup();
+    } catch (const json::Json::exception&) {
+        throw notABackup();
+    }
+    if (backup.orvaneBackup > OrvaneBackup::currentVersion) {
+        throw RingStoreError::unsupportedSchema(backup.orvaneBackup);
+    }
+    validate(backup.knobs);
+    validate(backup.rings, backup.knobs);
+
+    // An import never switches Recent Clips on: clip history is kept only where the user turned it on here.
+    auto imported = backup.settings.validated();
+    imported.recentClips = settings().recentClips && imported.recentClips;
+    replaceData(std::move(backup.knobs), std::move(backup.rings), std::move(imported));
+    enqueue(knobsFileName, knobs());
+    enqueue(ringsFileName, rings());
+    enqueue(settingsFileName, settings());
+}
+
+void RingStore::replaceData(KnobsFile knobs, RingsFile rings, std::optional<OrvaneSettings> settings) {
+    const bool knobsChanged = knobs_.setQuietly(std::move(knobs));
+    const bool ringsChanged = rings_.setQuietly(std::move(rings));
+    const bool settingsChanged = settings && settings_.setQuietly(std::move(*settings));
+    compile();
+    if (knobsChanged) knobs_.notify();
+    if (ringsChanged) rings_.notify();
+    if (settingsChanged) settings_.notify();
+}
+
+} // namespace orvane
