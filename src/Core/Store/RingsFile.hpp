@@ -2,6 +2,11 @@
 
 #include "Core/Store/RingDefinition.hpp"
 #include "Core/Support/Json.hpp"
+#include "Core/Support/Uuid.hpp"
+
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include <vector>
 
@@ -11,6 +16,21 @@ namespace orvane {
 struct RingsFile {
     RingDefinition everyday = RingDefinition::everyday();
     std::vector<RingDefinition> custom;
+
+    // Editing (RingsFileEditing.cpp).
+
+    // The Everyday Ring followed by the custom Rings.
+    std::vector<RingDefinition> all() const;
+    // The first of `all` with that ID.
+    std::optional<RingDefinition> ring(std::string_view id) const;
+    // Replaces the Everyday Ring or the first custom Ring with the definition's ID; never appends.
+    void replace(const RingDefinition& definition);
+    // Appends a blank enabled Ring named `baseName`, or "<baseName> 2", "<baseName> 3", … when that is in use.
+    RingDefinition addCustomRing(const std::string& baseName, UuidSource& uuids);
+    // Appends the stored form of a compiled Ring, named like addCustomRing and then cut to 40 characters; the
+    // keystroke Knobs it needs that nothing provides are added to `knobs`.
+    RingDefinition duplicate(const Ring& ring, const std::string& baseName, std::vector<std::string> apps,
+                             KnobsFile& knobs, UuidSource& uuids);
 
     // Both keys always written; on reading each may be missing or null.
     json::Json toJson() const;

@@ -72,6 +72,23 @@ std::size_t graphemeCount(std::string_view utf8) {
     return count;
 }
 
+std::string graphemePrefix(std::string_view utf8, std::size_t count) {
+    const auto text = icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+    auto* it = characterBreaks();
+    if (!it) return toUtf8(text.tempSubString(0, text.moveIndex32(0, static_cast<int32_t>(count))));
+    it->setText(text);
+    int32_t end = it->first();
+    for (std::size_t i = 0; i < count; ++i) {
+        const int32_t next = it->next();
+        if (next == icu::BreakIterator::DONE) break;
+        end = next;
+    }
+    // The iterator keeps a reference to its text, which goes away here.
+    static const icu::UnicodeString nothing;
+    it->setText(nothing);
+    return toUtf8(text.tempSubString(0, end));
+}
+
 std::string trimmed(std::string_view utf8) {
     const auto text = icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
     int32_t start = 0;

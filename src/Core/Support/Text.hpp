@@ -11,6 +11,9 @@ namespace orvane::text {
 // a family emoji joined with zero-width joiners is 1. Invalid UTF-8 counts each bad byte as one character.
 std::size_t graphemeCount(std::string_view utf8);
 
+// The first `count` user-perceived characters of the text (all of it when it is shorter).
+std::string graphemePrefix(std::string_view utf8, std::size_t count);
+
 // The text without leading and trailing white space and newlines (Unicode White_Space).
 std::string trimmed(std::string_view utf8);
 

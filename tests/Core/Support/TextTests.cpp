@@ -27,6 +27,13 @@ TEST(Text, GraphemeCountCountsUserPerceivedCharacters) {
     for (const auto& c : cases) EXPECT_EQ(graphemeCount(c.text), c.count) << c.text;
 }
 
+TEST(Text, GraphemePrefixNeverSplitsACharacter) {
+    EXPECT_EQ(graphemePrefix("abc", 2), "ab");
+    EXPECT_EQ(graphemePrefix("abc", 5), "abc");
+    EXPECT_EQ(graphemePrefix("e\xCC\x81x", 1), "e\xCC\x81"); // e + combining acute stays whole
+    EXPECT_EQ(graphemePrefix("", 3), "");
+}
+
 TEST(Text, InvalidUtf8IsCountedWithoutFailing) {
     EXPECT_EQ(graphemeCount("a\xFF" "b"), 3u);
 }

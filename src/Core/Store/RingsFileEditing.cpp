@@ -1,0 +1,66 @@
+#include "Core/Store/RingsFile.hpp"
+
+#include "Core/Store/KnobsFile.hpp"
+#include "Core/Support/Text.hpp"
+
+#include <algorithm>
+#include <set>
+
+namespace orvane {
+namespace {
+
+constexpr std::size_t kMaxNameLength = 40;
+
+std::string uniqueName(const RingsFile& rings, const std::string& base) {
+    std::set<std::string> inUse;
+    for (const auto& definition : rings.all()) inUse.insert(definition.name);
+    if (!inUse.count(base)) return base;
+    for (std::size_t n = 2;; ++n) {
+        auto candidate = base + " " + std::to_string(n);
+        if (!inUse.count(candidate)) return candidate;
+    }
+}
+
+} // namespace
+
+std::vector<RingDefinition> RingsFile::all() const {
+    std::vector<RingDefinition> out{everyday};
+    out.insert(out.end(), custom.begin(), custom.end());
+    return out;
+}
+
+std::optional<RingDefinition> RingsFile::ring(std::string_view id) const {
+    if (everyday.id == id) return everyday;
+    const auto it = std::find_if(custom.begin(), custom.end(), [&](const RingDefinition& r) { return r.id == id; });
+    if (it == custom.end()) return std::nullopt;
+    return *it;
+}
+
+void RingsFile::replace(const RingDefinition& definition) {
+    if (everyday.id == definition.id) {
+        everyday = definition;
+        return;
+    }
+    const auto it =
+        std::find_if(custom.begin(), custom.end(), [&](const RingDefinition& r) { return r.id == definition.id; });
+    if (it != custom.end()) *it = definition;
+}
+
+RingDefinition RingsFile::addCustomRing(const std::string& baseName, UuidSource& uuids) {
+    auto definition = RingDefinition::blank(uuids.make(), uniqueName(*this, baseName));
+    custom.push_back(definition);
+    return definition;
+}
+
+RingDefinition RingsFile::duplicate(const Ring& ring, const std::string& baseName, std::vector<std::string> apps,
+                                    KnobsFile& knobs, UuidSource& uuids) {
+    // Cut after making the name unique, as the user typed it: a cut name may repeat another, which is allowed.
+    auto name = text::graphemePrefix(uniqueName(*this, baseName), kMaxNameLength);
+    auto definition = RingDefinition::fromRing(ring, uuids.make(), knobs, std::move(apps));
+    definition.name = std::move(name);
+    definition.enabled = true;
+    custom.push_back(definition);
+    return definition;
+}
+
+} // namespace orvane
