@@ -2,7 +2,7 @@
 
 #include "Core/Support/Log.hpp"
 
-#include "PrivateBus.hpp"
+#include "Support/PrivateBus.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,156 @@
+#pragma once
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <vector>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+extern char** environ;
+
+namespace orvane::testing {
+
+// An Xvfb server on a free display number with openbox managing it, for the lifetime of the object. problem() says
+// why there is none (a missing package); tests then skip with that message. Every wait is bounded.
+class TestXServer {
+public:
+    explicit TestXServer(bool withWindowManager = true, const char* screen = "1280x800x24") {
+        if (!onPath("Xvfb")) {
+            problem_ = "Xvfb is not installed (scripts/install-deps installs it)";
+            return;
+        }
+        if (withWindowManager && !onPath("openbox")) {
+            problem_ = "openbox is not installed (scripts/install-deps installs it)";
+            return;
+        }
+        int fds[2];
+        if (::pipe(fds) != 0) {
+            problem_ = "no pipe for Xvfb";
+            return;
+        }
+        // Xvfb picks a free display itself and writes its number to the descriptor.
+        const std::string fd = std::to_string(fds[1]);
+        xvfb_ = spawn({"Xvfb", "-displayfd", fd, "-screen", "0", screen, "-nolisten", "tcp", "-noreset"}, {},
+                      fds[0]);
+        ::close(fds[1]);
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        char c;
+        while (xvfb_ > 0 && ::poll(&p, 1, 10000) == 1 && ::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        ::close(fds[0]);
+        if (number.empty()) {
+            problem_ = "Xvfb did not start";
+            return;
+        }
+        display_ = ":" + number;
+        if (withWindowManager) {
+            wm_ = spawn({"openbox", "--sm-disable"}, {"DISPLAY=" + display_}, -1);
+            if (!waitForWindowManager()) problem_ = "openbox did not start on " + display_;
+        }
+    }
+
+    ~TestXServer() {
+        stop(wm_);
+        stop(xvfb_);
+    }
+    TestXServer(const TestXServer&) = delete;
+    TestXServer& operator=(const TestXServer&) = delete;
+
+    // Empty when the server is up.
+    const std::string& problem() const { return problem_; }
+    // ":N", for XOpenDisplay and for DISPLAY of child programs.
+    const std::string& display() const { return display_; }
+
+    // A new client connection (the caller closes it), or null.
+    Display* connect() const { return display_.empty() ? nullptr : XOpenDisplay(display_.c_str()); }
+
+private:
+    static bool onPath(const std::string& program) {
+        const char* path = std::getenv("PATH");
+        std::string dirs = path ? path : "/usr/bin:/bin";
+        size_t start = 0;
+        while (start <= dirs.size()) {
+            const size_t end = dirs.find(':', start);
+            const std::string dir = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            if (!dir.empty() && ::access((std::filesystem::path(dir) / program).c_str(), X_OK) == 0) return true;
+            if (end == std::string::npos) break;
+            start = end + 1;
+        }
+        return false;
+    }
+
+    static pid_t spawn(std::initializer_list<std::string> args, std::initializer_list<std::string> extraEnv,
+                       int closeInChild) {
+        std::vector<std::string> arguments(args);
+        std::vector<char*> argv;
+        for (auto& a : arguments) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> environment;
+        for (char** e = environ; *e; ++e) {
+            if (std::string(*e).rfind("DISPLAY=", 0) != 0) environment.emplace_back(*e);
+        }
+        environment.insert(environment.end(), extraEnv.begin(), extraEnv.end());
+        std::vector<char*> envp;
+        for (auto& e : environment) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (closeInChild >= 0) posix_spawn_file_actions_addclose(&actions, closeInChild);
+        // Quiet servers: their chatter goes nowhere.
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        pid_t pid = -1;
+        if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        return pid;
+    }
+
+    static void stop(pid_t& pid) {
+        if (pid <= 0) return;
+        ::kill(pid, SIGTERM);
+        ::waitpid(pid, nullptr, 0);
+        pid = -1;
+    }
+
+    // openbox announces itself through _NET_SUPPORTING_WM_CHECK on the root window.
+    bool waitForWindowManager() {
+        Display* dpy = connect();
+        if (!dpy) return false;
+        const Atom check = XInternAtom(dpy, "_NET_SUPPORTING_WM_CHECK", False);
+        bool ready = false;
+        for (int attempt = 0; attempt < 500 && !ready; ++attempt) {
+            Atom type;
+            int format;
+            unsigned long count, after;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(dpy, DefaultRootWindow(dpy), check, 0, 1, False, XA_WINDOW, &type, &format,
+                                   &count, &after, &data) == Success &&
+                count == 1) {
+                ready = true;
+            }
+            if (data) XFree(data);
+            if (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        XCloseDisplay(dpy);
+        return ready;
+    }
+
+    std::string problem_;
+    std::string display_;
+    pid_t xvfb_ = -1;
+    pid_t wm_ = -1;
+};
+
+} // namespace orvane::testing
