@@ -1,0 +1,132 @@
+#include "Platform/Linux/X11/X11Connection.hpp"
+
+#include "Core/Support/Log.hpp"
+
+#include <cerrno>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <vector>
+
+namespace orvane::linux_platform {
+namespace {
+
+// The error of the request a thread is checking, when it is checking one.
+thread_local int* trappedError = nullptr;
+
+int onXError(Display* display, XErrorEvent* error) {
+    if (trappedError) {
+        if (*trappedError == Success) *trappedError = error->error_code;
+        return 0;
+    }
+    char text[128] = {};
+    XGetErrorText(display, error->error_code, text, sizeof text);
+    logLine(std::string("Orvane: X error: ") + text + " (request " + std::to_string(int(error->request_code)) +
+            "." + std::to_string(int(error->minor_code)) + ")");
+    return 0;
+}
+
+std::once_flag setup;
+
+} // namespace
+
+std::shared_ptr<X11Connection> X11Connection::open(const char* name) {
+    std::call_once(setup, [] {
+        XInitThreads();
+        XSetErrorHandler(onXError);
+    });
+    Display* display = XOpenDisplay(name);
+    if (!display) return nullptr;
+    return std::shared_ptr<X11Connection>(new X11Connection(display));
+}
+
+X11Connection::X11Connection(Display* display) : display_(display) {
+    wakeFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    reader_ = std::thread([this] { readEvents(); });
+}
+
+X11Connection::~X11Connection() {
+    stopping_ = true;
+    wakeReader();
+    if (reader_.joinable()) reader_.join();
+    if (wakeFd_ >= 0) ::close(wakeFd_);
+    XCloseDisplay(display_);
+}
+
+int X11Connection::addHandler(Handler handler) {
+    std::lock_guard lock(handlersMutex_);
+    const int id = nextHandler_++;
+    handlers_[id] = std::make_shared<Handler>(std::move(handler));
+    return id;
+}
+
+void X11Connection::removeHandler(int id) {
+    std::lock_guard lock(handlersMutex_);
+    handlers_.erase(id);
+}
+
+int X11Connection::checked(const std::function<void()>& request) {
+    int error = Success;
+    XLockDisplay(display_);
+    XSync(display_, False);
+    int* outer = trappedError;
+    trappedError = &error;
+    request();
+    XSync(display_, False);
+    trappedError = outer;
+    XUnlockDisplay(display_);
+    wakeReader();
+    return error;
+}
+
+void X11Connection::flush() {
+    XFlush(display_);
+    wakeReader();
+}
+
+void X11Connection::wakeReader() {
+    const std::uint64_t one = 1;
+    if (wakeFd_ >= 0) (void)!::write(wakeFd_, &one, sizeof one);
+}
+
+void X11Connection::readEvents() {
+    pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+    while (!stopping_) {
+        XLockDisplay(display_);
+        std::vector<XEvent> events;
+        while (XPending(display_) > 0) {
+            XEvent event;
+            XNextEvent(display_, &event);
+            events.push_back(event);
+        }
+        XUnlockDisplay(display_);
+        if (!events.empty()) {
+            std::vector<std::shared_ptr<Handler>> handlers;
+            {
+                std::lock_guard lock(handlersMutex_);
+                for (auto& [id, handler] : handlers_) handlers.push_back(handler);
+            }
+            for (XEvent& event : events) {
+                XLockDisplay(display_);
+                const bool hasData = event.type == GenericEvent && XGetEventData(display_, &event.xcookie);
+                XUnlockDisplay(display_);
+                for (auto& handler : handlers) (*handler)(event);
+                if (hasData) {
+                    XLockDisplay(display_);
+                    XFreeEventData(display_, &event.xcookie);
+                    XUnlockDisplay(display_);
+                }
+            }
+            continue;
+        }
+        if (::poll(fds, 2, -1) < 0 && errno != EINTR) break;
+        if (fds[0].revents & (POLLHUP | POLLERR)) break;
+        if (fds[1].revents & POLLIN) {
+            std::uint64_t count;
+            (void)!::read(wakeFd_, &count, sizeof count);
+        }
+    }
+}
+
+} // namespace orvane::linux_platform

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace orvane::linux_platform {
+
+// One connection to an X server with a reader thread of its own. Every X11 back-end takes one: it makes its
+// requests on it from any thread (Xlib is thread-safe here) and receives every event through a handler.
+class X11Connection {
+public:
+    // Opens `name` (null: $DISPLAY). Null when no server answers there.
+    static std::shared_ptr<X11Connection> open(const char* name = nullptr);
+
+    ~X11Connection();
+    X11Connection(const X11Connection&) = delete;
+    X11Connection& operator=(const X11Connection&) = delete;
+
+    Display* display() const { return display_; }
+    ::Window root() const { return DefaultRootWindow(display_); }
+
+    // Handlers run on the reader thread for every event (generic events with their data fetched). They must be
+    // quick: real work is posted to the main thread. Safe to add or remove from any thread, a handler included.
+    using Handler = std::function<void(const XEvent&)>;
+    int addHandler(Handler handler);
+    void removeHandler(int id);
+
+    // Runs `request` and waits for the server's answer; returns the X error code it caused (Success when none).
+    // Errors outside such a call are logged, never fatal.
+    int checked(const std::function<void()>& request);
+
+    // Sends what is buffered without waiting. Call it after requests made outside checked(): a request that waits
+    // for a reply may queue events, and this makes the reader look at them.
+    void flush();
+
+private:
+    explicit X11Connection(Display* display);
+    void readEvents();
+    void wakeReader();
+
+    Display* display_;
+    int wakeFd_ = -1;
+    std::atomic<bool> stopping_{false};
+    std::mutex handlersMutex_;
+    std::map<int, std::shared_ptr<Handler>> handlers_;
+    int nextHandler_ = 1;
+    std::thread reader_;
+};
+
+} // namespace orvane::linux_platform

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Core/Math/Point.hpp"
+#include "Core/Math/Rect.hpp"
+
+namespace orvane::linux_platform {
+
+// A rectangle in X root-window coordinates: pixels, y down, origin at the root's top-left corner.
+struct XRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const XRect&, const XRect&) = default;
+};
+
+// The one conversion between X root coordinates and the model's global space (y up, origin at the bottom-left of
+// the main screen). `mainScreen` is the primary monitor's rectangle in root coordinates.
+struct X11Coordinates {
+    XRect mainScreen;
+
+    Point toModel(double x, double y) const { return {x - mainScreen.x, (mainScreen.y + mainScreen.height) - y}; }
+    Point toX(Point p) const { return {p.x + mainScreen.x, (mainScreen.y + mainScreen.height) - p.y}; }
+
+    Rect toModel(const XRect& r) const {
+        const Point bottomLeft = toModel(r.x, r.y + r.height);
+        return {bottomLeft, double(r.width), double(r.height)};
+    }
+    // Rounded to whole pixels; the top-left corner keeps its position exactly when the model rectangle came from X.
+    XRect toX(const Rect& r) const;
+};
+
+} // namespace orvane::linux_platform

@@ -1,0 +1,66 @@
+#include "Platform/Linux/X11/X11Connection.hpp"
+#include "Platform/Linux/X11/X11Coordinates.hpp"
+#include "Support/TestXServer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+
+namespace orvane::linux_platform {
+namespace {
+
+TEST(X11Coordinates, ConvertsBetweenRootAndModelSpace) {
+    // The main screen sits right of a taller screen, so neither origin is at the root's corner.
+    const X11Coordinates coordinates{XRect{1920, 200, 1280, 800}};
+    EXPECT_EQ(coordinates.toModel(1920, 1000), (Point{0, 0}));     // bottom-left of the main screen
+    EXPECT_EQ(coordinates.toModel(1920, 200), (Point{0, 800}));    // its top-left
+    EXPECT_EQ(coordinates.toModel(0, 0), (Point{-1920, 1000}));    // the root's corner, on the other screen
+    const XRect window{2000, 300, 400, 200};
+    const Rect model = coordinates.toModel(window);
+    EXPECT_EQ(model, (Rect{{80, 500}, 400, 200}));
+    EXPECT_EQ(coordinates.toX(model), window);
+    EXPECT_EQ(coordinates.toX(Point{80, 500}), (Point{2000, 500}));
+}
+
+TEST(X11Connection, DeliversEventsAndTrapsErrors) {
+    testing::TestXServer server(false);
+    if (!server.problem().empty()) GTEST_SKIP() << server.problem();
+    EXPECT_EQ(X11Connection::open(":999999"), nullptr);
+    auto connection = X11Connection::open(server.display().c_str());
+    ASSERT_NE(connection, nullptr);
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool sawProperty = false;
+    const Atom name = XInternAtom(connection->display(), "ORVANE_TEST", False);
+    connection->addHandler([&](const XEvent& event) {
+        if (event.type == PropertyNotify && event.xproperty.atom == name) {
+            std::lock_guard lock(mutex);
+            sawProperty = true;
+            changed.notify_all();
+        }
+    });
+    XSelectInput(connection->display(), connection->root(), PropertyChangeMask);
+    connection->flush();
+
+    // Another client changes a property of the root window.
+    Display* other = server.connect();
+    ASSERT_NE(other, nullptr);
+    const unsigned char value = 1;
+    XChangeProperty(other, DefaultRootWindow(other), name, XA_CARDINAL, 8, PropModeReplace, &value, 1);
+    XFlush(other);
+    {
+        std::unique_lock lock(mutex);
+        EXPECT_TRUE(changed.wait_for(lock, std::chrono::seconds(10), [&] { return sawProperty; }));
+    }
+    XCloseDisplay(other);
+
+    // A request on a window that does not exist fails, and only that request's caller hears of it.
+    const int error = connection->checked([&] { XMapWindow(connection->display(), 0x7fffff); });
+    EXPECT_EQ(error, BadWindow);
+    EXPECT_EQ(connection->checked([&] { XMapWindow(connection->display(), connection->root()); }), Success);
+}
+
+} // namespace
+} // namespace orvane::linux_platform
