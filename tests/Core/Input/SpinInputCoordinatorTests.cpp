@@ -377,6 +377,11 @@ TEST_F(SpinInputCoordinatorTest, PlaygroundScrollStartsItsOwnSessionAndEndsWhenI
     EXPECT_EQ(sessionEvents().size(), 2u);
 }
 
+TEST_F(SpinInputCoordinatorTest, AbsurdScrollSamplesAreClampedNotLoopedOver) {
+    EXPECT_EQ(coordinator->ingestPlaygroundScroll(1e17, 0).detentsDelta, 100);
+    EXPECT_EQ(coordinator->ingestPlaygroundScroll(-2.2e9, 0.1).detentsDelta, -100);
+}
+
 TEST_F(SpinInputCoordinatorTest, PlaygroundPointsTurnAroundTheLabCentreUntilEnded) {
     const Point center{0.4, 0.6};
     coordinator->beginPlaygroundSpin(center);
