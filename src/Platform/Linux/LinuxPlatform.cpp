@@ -8,6 +8,9 @@
 #include "Platform/Linux/SyslogSink.hpp"
 #include "Platform/Linux/Touch/LinuxTouchDevices.hpp"
 #include "Platform/Linux/Touch/LogindPowerEvents.hpp"
+#include "Platform/Linux/UnavailableAppPreferences.hpp"
+#include "Platform/Linux/UnavailableEventTapService.hpp"
+#include "Platform/Linux/UnavailableHotkeyService.hpp"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -43,6 +46,9 @@ Platform makeLinuxPlatform(std::shared_ptr<Scheduler> scheduler) {
     platform.keyboardLayout = std::make_shared<XkbKeyboardLayout>();
     platform.touchDevices = std::make_shared<LinuxTouchDevices>();
     platform.powerEvents = std::make_shared<LogindPowerEvents>(platform.scheduler);
+    platform.appPreferences = std::make_shared<UnavailableAppPreferences>();
+    platform.eventTaps = std::make_shared<UnavailableEventTapService>();
+    platform.hotkeys = std::make_shared<UnavailableHotkeyService>();
     return platform;
 }
 
