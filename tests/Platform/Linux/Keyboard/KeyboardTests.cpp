@@ -4,11 +4,13 @@
 #include "Platform/Linux/Keyboard/KeyboardNames.hpp"
 #include "Platform/Linux/Keyboard/X11KeyboardLayout.hpp"
 #include "Platform/Linux/Keyboard/XkbKeyboardLayout.hpp"
-#include "Support/TestXServer.hpp"
 
-#include <X11/XKBlib.h>
 #include <gtest/gtest.h>
 #include <linux/input-event-codes.h>
+
+// After the test framework: X11's headers define macros (None, Bool) that clash with its names.
+#include "Support/TestXServer.hpp"
+#include <X11/XKBlib.h>
 
 #include <chrono>
 #include <filesystem>
