@@ -36,7 +36,9 @@ public:
         pa_buffer_attr attributes{};
         attributes.maxlength = static_cast<std::uint32_t>(-1);
         attributes.fragsize = 480 * kChannels * sizeof(float); // 10 ms: reads return promptly
-        const std::string monitor = std::string(testing::PulseTestServer::kSink) + ".monitor";
+        // Appended rather than concatenated: g++ 12 at -O2 takes `string(…) + "…"` for an out-of-bounds copy.
+        std::string monitor = testing::PulseTestServer::kSink;
+        monitor += ".monitor";
         int error = 0;
         stream_ = pa_simple_new(server.c_str(), "Orvane test recorder", PA_STREAM_RECORD, monitor.c_str(), "monitor",
                                 &spec, nullptr, &attributes, &error);
