@@ -152,13 +152,15 @@ void CrownAudioEngine::setupAudioGraph() {
 
 void CrownAudioEngine::startOnNextVoice(const PcmBuffer& buffer, float rate) {
     const std::size_t index = nextVoiceIndex_;
+    // A full start queue means the audio thread has fallen behind: the sound is dropped, and the voice keeps
+    // what it was doing.
+    if (!mixer_->play(index, buffer, rate)) return;
     nextVoiceIndex_ = (nextVoiceIndex_ + 1) % voices_.size();
     auto& voice = voices_[index];
     voice.isPlaying = true;
     voice.rate = rate;
     ++voice.soundsStarted;
     voice.lastSoundFrames = buffer.frameLength();
-    mixer_->play(index, buffer, rate);
     scheduleIdleSleep();
 }
 

@@ -43,20 +43,13 @@ std::optional<double> DetentAccumulator::angleAround(Point point) const {
 }
 
 int DetentAccumulator::extractDetents() {
+    // Whole detents crossed, counted at once: the remainder's magnitude shrinks towards zero, never past it.
     const double r = radiansPerDetent();
-    const double t = r - detentTolerance;
-    int n = 0;
-    if (remainderRadians_ >= t) {
-        while (remainderRadians_ >= t) {
-            ++n;
-            remainderRadians_ = std::max(remainderRadians_ - r, 0.0);
-        }
-    } else if (remainderRadians_ <= -t) {
-        while (remainderRadians_ <= -t) {
-            --n;
-            remainderRadians_ = std::min(remainderRadians_ + r, 0.0);
-        }
-    }
+    const double whole = std::floor((std::abs(remainderRadians_) + detentTolerance) / r);
+    if (whole < 1) return 0;
+    const int n = static_cast<int>(remainderRadians_ > 0 ? whole : -whole);
+    remainderRadians_ = remainderRadians_ > 0 ? std::max(remainderRadians_ - whole * r, 0.0)
+                                              : std::min(remainderRadians_ + whole * r, 0.0);
     totalDetents_ += n;
     return n;
 }
@@ -106,10 +99,12 @@ DetentStep DetentAccumulator::ingest(Point point, double timestamp) {
 }
 
 DetentStep DetentAccumulator::ingestDirectClockwiseRadians(double radians, double timestamp) {
-    const double d = radians;
-    if (!std::isfinite(d))
+    if (!std::isfinite(radians))
         return {0, 0, continuousAngleRadians_, continuousAngleRadians_, directInputRadius, false,
                 angularVelocityRadiansPerSec_};
+    // A sample of absurd size (a broken device or driver) is clamped, so the count stays small and exact.
+    const double limit = maxDirectDetentsPerSample * radiansPerDetent();
+    const double d = std::clamp(radians, -limit, limit);
     if (!lastTimestamp_) {
         angularVelocityRadiansPerSec_ = d / isolatedNotchInterval;
     } else {

@@ -17,6 +17,9 @@ public:
                       CoordinateOrientation orientation);
 
     DetentStep ingest(Point point, double timestamp);
+    // Direct input turns at most this many detents per sample; a wheel notch or a scroll event carries a few.
+    static constexpr double maxDirectDetentsPerSample = 100;
+
     // An angle turned clockwise, already converted to radians by the caller.
     DetentStep ingestDirectClockwiseRadians(double radians, double timestamp);
 

@@ -57,7 +57,10 @@ public:
     friend bool operator==(const RingOutput&, const RingOutput&) = default;
 
 private:
-    explicit RingOutput(Value value) : value_(std::move(value)) {}
+    // Built straight in place: moving a whole variant in trips g++ 12's uninitialized-use check under
+    // optimisation and sanitizers.
+    template <class Case>
+    explicit RingOutput(Case value) : value_(std::in_place_type<Case>, std::move(value)) {}
     Value value_;
 };
 

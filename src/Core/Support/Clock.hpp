@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 namespace orvane {
 
 // Monotonic seconds since an arbitrary start (the system uptime). Every timestamp in the program comes from here.
@@ -19,12 +21,13 @@ public:
 class ManualClock final : public Clock {
 public:
     explicit ManualClock(double start = 0.0) : time_(start) {}
-    double now() const override { return time_; }
-    void set(double seconds) { time_ = seconds; }
-    void advance(double seconds) { time_ += seconds; }
+    double now() const override { return time_.load(); }
+    void set(double seconds) { time_.store(seconds); }
+    void advance(double seconds) { time_.store(time_.load() + seconds); }
 
 private:
-    double time_;
+    // Atomic because a manual scheduler reads it when another thread posts a task.
+    std::atomic<double> time_;
 };
 
 // Wall-clock time as Unix seconds; used only where a stored name or record needs the calendar time.

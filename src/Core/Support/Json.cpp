@@ -77,8 +77,10 @@ std::int64_t asInt(const Json& value, std::string_view key) {
     }
     if (value.is_number_float()) {
         const double d = value.get<double>();
-        // 2^63 is the first double past the int64 range.
-        if (std::isfinite(d) && std::trunc(d) == d && d >= -9223372036854775808.0 && d < 9223372036854775808.0) {
+        // Beyond 2^53 a double no longer holds every whole number, so the text it came from may have been rounded
+        // (an integer literal past the int64 range reaches us as such a double).
+        constexpr double exactLimit = 9007199254740992.0;
+        if (std::isfinite(d) && std::trunc(d) == d && d >= -exactLimit && d <= exactLimit) {
             return static_cast<std::int64_t>(d);
         }
         throw DecodeError("The number for " + quoted(key) + " isn't a whole number that fits.");

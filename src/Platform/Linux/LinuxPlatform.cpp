@@ -2,12 +2,16 @@
 
 #include "Platform/Linux/Audio/PulseAudioOutput.hpp"
 #include "Platform/Linux/JsonFilePreferences.hpp"
+#include "Platform/Linux/Keyboard/X11KeyboardLayout.hpp"
 #include "Platform/Linux/Keyboard/XkbKeyboardLayout.hpp"
 #include "Platform/Linux/LinuxFileSystem.hpp"
 #include "Platform/Linux/LinuxHaptics.hpp"
 #include "Platform/Linux/SyslogSink.hpp"
 #include "Platform/Linux/Touch/LinuxTouchDevices.hpp"
 #include "Platform/Linux/Touch/LogindPowerEvents.hpp"
+#include "Platform/Linux/UnavailableAppPreferences.hpp"
+#include "Platform/Linux/UnavailableEventTapService.hpp"
+#include "Platform/Linux/UnavailableHotkeyService.hpp"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -40,9 +44,17 @@ Platform makeLinuxPlatform(std::shared_ptr<Scheduler> scheduler) {
     platform.dataFolder = dataFolder();
     platform.preferences =
         std::make_shared<JsonFilePreferences>(platform.fileSystem, platform.dataFolder / "preferences.json");
-    platform.keyboardLayout = std::make_shared<XkbKeyboardLayout>();
+    // The session's own keymap when there is an X display; the system's keyboard settings without one.
+    if (auto session = X11KeyboardLayout::connect(nullptr)) {
+        platform.keyboardLayout = std::move(session);
+    } else {
+        platform.keyboardLayout = std::make_shared<XkbKeyboardLayout>();
+    }
     platform.touchDevices = std::make_shared<LinuxTouchDevices>();
     platform.powerEvents = std::make_shared<LogindPowerEvents>(platform.scheduler);
+    platform.appPreferences = std::make_shared<UnavailableAppPreferences>();
+    platform.eventTaps = std::make_shared<UnavailableEventTapService>();
+    platform.hotkeys = std::make_shared<UnavailableHotkeyService>();
     return platform;
 }
 

@@ -37,6 +37,8 @@ public:
     int streamsMade() const { return streamsMade_; }
     int startCount() const { return starts_; }
     bool isStreamRunning() const;
+    // How many change observers are connected.
+    std::size_t observerCount() const { return changes_->slotCount(); }
     // `frames` interleaved frames from the newest running stream; silence when none runs.
     std::vector<float> render(std::size_t frames);
 

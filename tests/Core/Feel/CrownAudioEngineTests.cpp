@@ -259,10 +259,25 @@ TEST_F(CrownAudioEngineTest, VolumeIsClampedAndReachesTheMix) {
 TEST_F(CrownAudioEngineTest, ChangeAfterTheEngineIsGoneIsHarmless) {
     tickAt(0);
     output.changeDefaultDevice("sim.headphones");
+    ASSERT_EQ(output.observerCount(), 1u);
     engine.reset();
+    EXPECT_EQ(output.observerCount(), 0u);
+    EXPECT_FALSE(output.isStreamRunning());
     sim.scheduler->runDue();
     sim.scheduler->advance(5);
-    SUCCEED();
+    EXPECT_EQ(unavailableLines(), 0u);
+}
+
+TEST_F(CrownAudioEngineTest, SoundsTheMixerCannotQueueAreNotCountedAsPlaying) {
+    // Nothing renders, so the mixer's start queue fills up and refuses the rest.
+    double t = 0;
+    for (int i = 0; i < 80; ++i, t += 0.01) tickAt(t);
+    int total = 0;
+    for (const auto& voice : engine->voices()) total += voice.soundsStarted;
+    EXPECT_EQ(total, 64);
+    output.render(16);
+    tickAt(t);
+    EXPECT_EQ(started(0), 17);
 }
 
 } // namespace

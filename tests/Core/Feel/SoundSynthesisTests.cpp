@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -68,13 +69,67 @@ TEST(SoundSynthesis, ShapingHandlesDegenerateInput) {
 }
 
 TEST(SoundSynthesis, FadesInOverTheAttackAndOutOverTheRelease) {
-    // A constant generator shows the envelope (the DC removal then bends it, but the ends stay monotonic).
-    const auto samples = CrownSoundSynthesizer::buildWaveform(20, 48'000, 1.0f, [](double) { return 1.0; });
+    // A tone at half the sample rate alternates +1, −1: it has next to no DC for the shaping to remove, so each
+    // sample's size is the envelope. At 48 kHz the 0.18 ms attack is 9 samples and the 1.5 ms release 72.
+    constexpr double rate = 48'000;
+    const auto samples = CrownSoundSynthesizer::buildWaveform(
+        20, rate, 1.0f, [](double t) { return std::cos(std::numbers::pi * rate * t); });
     ASSERT_EQ(samples.size(), 960u);
-    EXPECT_EQ(samples[0], 0.0f);
-    EXPECT_NE(samples[1], 0.0f);
-    EXPECT_EQ(samples[959], 0.0f);
-    EXPECT_NE(samples[958], 0.0f);
+    const auto raisedCosine = [](double i, double length) { return 0.5 * (1 - std::cos(std::numbers::pi * i / length)); };
+    for (std::size_t i = 0; i < 960; ++i) {
+        const std::size_t remaining = 959 - i;
+        double envelope = 1;
+        if (i < 9) envelope = raisedCosine(static_cast<double>(i), 9);
+        if (remaining < 72) envelope = raisedCosine(static_cast<double>(remaining), 72);
+        ASSERT_NEAR(std::abs(samples[i]), envelope, 3e-3) << "sample " << i;
+    }
+}
+
+// The closed forms of the partials, written out independently of the synthesizer: the shaped sound must match
+// them sample for sample, so a wrong frequency, amplitude, phase or decay shows.
+TEST(SoundSynthesis, SoundsFollowTheirPartials) {
+    using std::exp;
+    using std::sin;
+    constexpr double tau = 2 * std::numbers::pi;
+    struct Closed {
+        std::string name;
+        std::vector<float> actual;
+        double durationMs;
+        float peak;
+        double (*form)(double);
+    };
+    const std::vector<Closed> cases = {
+        {"watchCrown", CrownSoundSynthesizer::rawMonoWaveform(CrownSoundProfile::watchCrown, 48'000), 6.8, 0.72f,
+         [](double t) {
+             return 0.42 * sin(tau * 1180 * t) * exp(-t / 0.0014) + 0.65 * sin(tau * 3520 * t) * exp(-t / 0.00095) +
+                    0.45 * sin(tau * 6350 * t + 0.4) * exp(-t / 0.00065) +
+                    0.25 * sin(tau * 9700 * t + 1.1) * exp(-t / 0.00042);
+         }},
+        {"woodenRatchet", CrownSoundSynthesizer::rawMonoWaveform(CrownSoundProfile::woodenRatchet, 48'000), 15,
+         0.78f,
+         [](double t) {
+             return 0.75 * sin(tau * 510 * t) * exp(-t / 0.0036) + 0.48 * sin(tau * 1066 * t + 0.25) * exp(-t / 0.0022) +
+                    0.28 * sin(tau * 1744 * t + 0.7) * exp(-t / 0.0012) + 0.22 * sin(tau * 2890 * t) * exp(-t / 0.00065);
+         }},
+        {"focus", RingSoundSynthesizer::rawMonoWaveform(RingSoundCue::focus, 48'000), 5, 0.26f,
+         [](double t) {
+             return 0.8 * sin(tau * 2150 * t) * exp(-t / 0.0011) + 0.3 * sin(tau * 4600 * t + 0.5) * exp(-t / 0.0005);
+         }},
+        {"chime", timerChimeSamples(44'100), 1600, 0.32f,
+         [](double t) {
+             double s = sin(tau * 784 * t) * exp(-t / 0.42) + 0.25 * sin(tau * 2352 * t) * exp(-t / 0.1);
+             if (t > 0.18) s += std::min((t - 0.18) / 0.004, 1.0) * 0.85 * sin(tau * 1318.5 * (t - 0.18)) *
+                                exp(-2 * (t - 0.18));
+             return s;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double rate = c.name == "chime" ? 44'100 : 48'000;
+        const auto expected = CrownSoundSynthesizer::buildWaveform(c.durationMs, rate, c.peak, c.form);
+        ASSERT_EQ(c.actual.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); i += 7) ASSERT_NEAR(c.actual[i], expected[i], 1e-5) << i;
+    }
 }
 
 TEST(SoundSynthesis, BuffersCopyTheSoundIntoEveryChannel) {

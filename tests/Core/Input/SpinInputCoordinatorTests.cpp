@@ -377,6 +377,11 @@ TEST_F(SpinInputCoordinatorTest, PlaygroundScrollStartsItsOwnSessionAndEndsWhenI
     EXPECT_EQ(sessionEvents().size(), 2u);
 }
 
+TEST_F(SpinInputCoordinatorTest, AbsurdScrollSamplesAreClampedNotLoopedOver) {
+    EXPECT_EQ(coordinator->ingestPlaygroundScroll(1e17, 0).detentsDelta, 100);
+    EXPECT_EQ(coordinator->ingestPlaygroundScroll(-2.2e9, 0.1).detentsDelta, -100);
+}
+
 TEST_F(SpinInputCoordinatorTest, PlaygroundPointsTurnAroundTheLabCentreUntilEnded) {
     const Point center{0.4, 0.6};
     coordinator->beginPlaygroundSpin(center);
@@ -384,7 +389,11 @@ TEST_F(SpinInputCoordinatorTest, PlaygroundPointsTurnAroundTheLabCentreUntilEnde
     double t = 0;
     for (double deg = 0; deg <= 93; deg += 3) coordinator->ingestPlaygroundPoint(onCircle(deg, center, 0.2), t += 0.01);
     EXPECT_EQ(detentSum(), -6);
-    EXPECT_EQ(updates().back()->fingerPoint, onCircle(93, center, 0.2));
+    // Near, not equal: g++ 12 at -O2 may skip the float rounding of the vectorised points in the loop above.
+    const auto last = updates().back()->fingerPoint;
+    ASSERT_TRUE(last.has_value());
+    EXPECT_NEAR(last->x, onCircle(93, center, 0.2).x, 1e-6);
+    EXPECT_NEAR(last->y, onCircle(93, center, 0.2).y, 1e-6);
     EXPECT_NEAR(updates().back()->activeCenter.x, center.x, 0.02);
     EXPECT_EQ(soundsStarted(), stepsWithDetents());
     // Points never end the session on their own.

@@ -131,6 +131,24 @@ TEST(DetentAccumulator, DirectInput) {
     EXPECT_EQ(isolated.detentsDelta, 0);
 }
 
+TEST(DetentAccumulator, HugeDirectSamplesAreClampedAndCountedExactly) {
+    struct Case {
+        double detents;
+        int expected;
+    };
+    for (const Case c : {Case{1e17, 100}, Case{2.2e9, 100}, Case{-2.2e9, -100}, Case{1e6, 100}, Case{100, 100},
+                         Case{99, 99}, Case{-37, -37}, Case{3.5, 3}}) {
+        auto acc = yUp();
+        const auto step = acc.ingestDirectClockwiseRadians(c.detents * acc.radiansPerDetent(), 1);
+        EXPECT_EQ(step.detentsDelta, c.expected) << c.detents;
+        EXPECT_EQ(acc.totalDetents(), c.expected) << c.detents;
+    }
+    auto acc = yUp(7);
+    int total = 0;
+    for (int i = 0; i < 1000; ++i) total += acc.ingestDirectClockwiseRadians(0.1 * acc.radiansPerDetent(), i).detentsDelta;
+    EXPECT_EQ(total, 100) << "a thousand tenths of a detent make a hundred";
+}
+
 TEST(DetentAccumulator, BrokenSamplesCountAsNoInput) {
     auto acc = yUp();
     acc.ingest(clockwise(0), 0);

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 namespace orvane::json {
@@ -52,6 +54,18 @@ TEST(Json, StrictTypesRefuseTheWrongJsonType) {
     EXPECT_THROW(requiredString(object, "i"), DecodeError);
     EXPECT_EQ(requiredDouble(object, "i"), 3.0);
     EXPECT_EQ(requiredString(object, "s"), "3");
+}
+
+TEST(Json, IntegersPastTheInt64RangeAreRefusedNotRounded) {
+    const Json object = parse(R"({"min": -9223372036854775808, "max": 9223372036854775807,
+        "belowMin": -9223372036854775809, "aboveMax": 9223372036854775808, "farBelow": -1e19,
+        "exactDouble": 9007199254740992.0, "roundedDouble": 9007199254740994.0})");
+    EXPECT_EQ(requiredInt(object, "min"), std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(requiredInt(object, "max"), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(requiredInt(object, "exactDouble"), 9007199254740992);
+    for (const char* key : {"belowMin", "aboveMax", "farBelow", "roundedDouble"}) {
+        EXPECT_THROW(requiredInt(object, key), DecodeError) << key;
+    }
 }
 
 TEST(Json, RawValuesMustBeListedStrings) {

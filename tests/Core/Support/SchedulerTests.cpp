@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace orvane {
@@ -68,6 +70,19 @@ TEST_F(SchedulerFixture, PostRunsAtTheCurrentTimeOnRunDue) {
     scheduler.runDue();
     EXPECT_EQ(log.size(), 1u);
     EXPECT_DOUBLE_EQ(clock.now(), 5);
+}
+
+// Another thread posts while the main thread moves time on; a thread sanitizer build reports any unguarded access.
+TEST_F(SchedulerFixture, PostFromAnotherThreadWhileTimeMoves) {
+    constexpr int posts = 2000;
+    std::atomic<int> ran{0};
+    std::thread poster([&] {
+        for (int i = 0; i < posts; ++i) scheduler.post([&] { ++ran; });
+    });
+    for (int i = 0; i < posts; ++i) scheduler.advance(0.001);
+    poster.join();
+    scheduler.runDue();
+    EXPECT_EQ(ran.load(), posts);
 }
 
 TEST_F(SchedulerFixture, NegativeDelayRunsImmediately) {

@@ -4,66 +4,53 @@
 #include <pulse/error.h>
 #include <pulse/introspect.h>
 #include <pulse/mainloop-api.h>
-#include <pulse/rtclock.h>
-#include <pulse/sample.h>
-#include <pulse/timeval.h>
 #include <pulse/subscribe.h>
 #include <pulse/thread-mainloop.h>
+#include <pulse/timeval.h>
+
+#include <algorithm>
 
 namespace orvane::linux_platform {
-namespace {
-
-// How long any one exchange with the server may take before it counts as failed.
-constexpr pa_usec_t kWaitLimit = 3 * PA_USEC_PER_SEC;
-
-struct WaitTimer {
-    bool expired = false;
-    PulseConnection* connection = nullptr;
-};
-
-} // namespace
 
 struct PulseConnection::Callbacks {
     static void contextState(pa_context* context, void* userdata) {
-        auto* self = static_cast<PulseConnection*>(userdata);
+        auto& self = *static_cast<PulseConnection*>(userdata);
         const auto state = pa_context_get_state(context);
-        if (state == PA_CONTEXT_READY) self->wasReady_ = true;
-        if (!PA_CONTEXT_IS_GOOD(state) && self->wasReady_) {
-            // The server went away: there is no output until it returns.
-            self->wasReady_ = false;
-            self->defaultSink_.reset();
-            self->announceChange();
+        if (state == PA_CONTEXT_READY) {
+            self.wasReady_ = true;
+            self.nextRetrySeconds_ = kFirstRetrySeconds;
+            self.cancelTimerLocked();
+            pa_context_set_subscribe_callback(context, &Callbacks::subscription, &self);
+            if (auto* op = pa_context_subscribe(context, PA_SUBSCRIPTION_MASK_SERVER, nullptr, nullptr)) {
+                pa_operation_unref(op);
+            }
+            self.refreshDefaultSinkLocked();
+        } else if (!PA_CONTEXT_IS_GOOD(state)) {
+            self.failedLocked();
         }
-        self->signal();
     }
 
     static void subscription(pa_context*, pa_subscription_event_type_t type, std::uint32_t, void* userdata) {
-        auto* self = static_cast<PulseConnection*>(userdata);
         if ((type & PA_SUBSCRIPTION_EVENT_FACILITY_MASK) == PA_SUBSCRIPTION_EVENT_SERVER) {
-            self->refreshDefaultSinkLocked(true);
+            static_cast<PulseConnection*>(userdata)->refreshDefaultSinkLocked();
         }
     }
 
-    static void serverInfo(PulseConnection* self, const pa_server_info* info, bool announce) {
+    static void serverInfo(pa_context*, const pa_server_info* info, void* userdata) {
+        auto& self = *static_cast<PulseConnection*>(userdata);
         std::optional<std::string> sink;
         if (info && info->default_sink_name && *info->default_sink_name) sink = info->default_sink_name;
-        if (sink != self->defaultSink_) {
-            self->defaultSink_ = std::move(sink);
-            if (announce) self->announceChange();
+        if (sink != self.defaultSink_) {
+            self.defaultSink_ = std::move(sink);
+            self.announceChange();
         }
-        self->signal();
-    }
-    static void serverInfoQuietly(pa_context*, const pa_server_info* info, void* userdata) {
-        serverInfo(static_cast<PulseConnection*>(userdata), info, false);
-    }
-    static void serverInfoAnnounced(pa_context*, const pa_server_info* info, void* userdata) {
-        serverInfo(static_cast<PulseConnection*>(userdata), info, true);
     }
 
-    static void timerExpired(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* userdata) {
-        auto* timer = static_cast<WaitTimer*>(userdata);
-        timer->expired = true;
-        timer->connection->signal();
+    static void timer(pa_mainloop_api* api, pa_time_event* event, const struct timeval*, void* userdata) {
+        auto& self = *static_cast<PulseConnection*>(userdata);
+        api->time_free(event);
+        self.timer_ = nullptr;
+        if (auto action = std::exchange(self.timerAction_, nullptr)) action(self);
     }
 };
 
@@ -74,12 +61,16 @@ PulseConnection::PulseConnection(std::shared_ptr<Scheduler> scheduler, std::opti
         pa_threaded_mainloop_free(mainloop_);
         mainloop_ = nullptr;
     }
+    if (!mainloop_) return;
+    Lock lock(*this);
+    connectLocked();
 }
 
 PulseConnection::~PulseConnection() {
     if (!mainloop_) return;
     {
         Lock lock(*this);
+        cancelTimerLocked();
         dropContextLocked();
     }
     pa_threaded_mainloop_stop(mainloop_);
@@ -98,57 +89,55 @@ bool PulseConnection::isReady() const {
     return context_ && pa_context_get_state(context_) == PA_CONTEXT_READY;
 }
 
-bool PulseConnection::ensureConnected() {
-    if (!mainloop_) return false;
-    bool ready = false;
-    {
-        Lock lock(*this);
-        if (!isReady()) connectLocked();
-        ready = isReady();
-    }
-    if (!ready) scheduleRetry();
-    return ready;
-}
-
-void PulseConnection::scheduleRetry() {
-    if (retryTask_.isActive()) return;
-    retryTask_ = scheduler_->after(kRetrySeconds, [weak = weak_from_this()] {
-        if (auto self = weak.lock()) self->retry();
-    });
-}
-
-void PulseConnection::retry() {
-    retryTask_ = ScopedTask{};
-    if (ensureConnected()) announceChange();
-}
-
 void PulseConnection::connectLocked() {
     dropContextLocked();
     context_ = pa_context_new(pa_threaded_mainloop_get_api(mainloop_), "Orvane");
-    if (!context_) return;
+    if (!context_) return scheduleRetryLocked();
     pa_context_set_state_callback(context_, &Callbacks::contextState, this);
     if (pa_context_connect(context_, server_ ? server_->c_str() : nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
-        return;
+        return scheduleRetryLocked();
     }
-    const bool settled = waitLocked([this] {
-        const auto state = pa_context_get_state(context_);
-        return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
+    // A server that accepts the connection and never answers must not hold it open for ever.
+    armTimerLocked(kConnectLimitSeconds, [](PulseConnection& self) {
+        if (!self.isReady()) self.scheduleRetryLocked();
     });
-    if (!settled || !isReady()) return;
-    pa_context_set_subscribe_callback(context_, &Callbacks::subscription, this);
-    if (auto* op = pa_context_subscribe(context_, PA_SUBSCRIPTION_MASK_SERVER, nullptr, nullptr)) {
-        pa_operation_unref(op);
-    }
-    refreshDefaultSinkLocked(false);
 }
 
-void PulseConnection::refreshDefaultSinkLocked(bool announce) {
-    pa_operation* op = pa_context_get_server_info(
-        context_, announce ? &Callbacks::serverInfoAnnounced : &Callbacks::serverInfoQuietly, this);
-    if (!op) return;
-    // At connect time the answer is awaited; later refreshes arrive on the event thread by themselves.
-    if (!announce) waitLocked([op] { return pa_operation_get_state(op) != PA_OPERATION_RUNNING; });
-    pa_operation_unref(op);
+void PulseConnection::failedLocked() {
+    if (std::exchange(wasReady_, false)) {
+        // The server went away: there is no output until it returns.
+        defaultSink_.reset();
+        announceChange();
+    }
+    scheduleRetryLocked();
+}
+
+void PulseConnection::scheduleRetryLocked() {
+    const double wait = nextRetrySeconds_;
+    nextRetrySeconds_ = std::min(nextRetrySeconds_ * 2, kLongestRetrySeconds);
+    // The failed context is dropped by the retry, never from inside its own callback.
+    armTimerLocked(wait, [](PulseConnection& self) { self.connectLocked(); });
+}
+
+void PulseConnection::armTimerLocked(double seconds, void (*callback)(PulseConnection&)) {
+    cancelTimerLocked();
+    timeval when{};
+    pa_gettimeofday(&when);
+    pa_timeval_add(&when, static_cast<pa_usec_t>(seconds * PA_USEC_PER_SEC));
+    pa_mainloop_api* api = pa_threaded_mainloop_get_api(mainloop_);
+    timer_ = api->time_new(api, &when, &Callbacks::timer, this);
+    if (timer_) timerAction_ = callback;
+}
+
+void PulseConnection::cancelTimerLocked() {
+    if (!timer_) return;
+    pa_threaded_mainloop_get_api(mainloop_)->time_free(timer_);
+    timer_ = nullptr;
+    timerAction_ = nullptr;
+}
+
+void PulseConnection::refreshDefaultSinkLocked() {
+    if (auto* op = pa_context_get_server_info(context_, &Callbacks::serverInfo, this)) pa_operation_unref(op);
 }
 
 void PulseConnection::dropContextLocked() {
@@ -163,33 +152,17 @@ void PulseConnection::dropContextLocked() {
 }
 
 std::optional<std::string> PulseConnection::defaultSink() {
-    if (!ensureConnected()) return std::nullopt;
     Lock lock(*this);
-    return defaultSink_;
-}
-
-std::string PulseConnection::lastError() {
-    if (!mainloop_) return "the sound server's event loop could not start";
-    Lock lock(*this);
-    return lastErrorLocked();
+    return isReady() ? defaultSink_ : std::nullopt;
 }
 
 std::string PulseConnection::lastErrorLocked() const {
+    if (!mainloop_) return "the sound server's event loop could not start";
+    if (context_ && PA_CONTEXT_IS_GOOD(pa_context_get_state(context_)) && !isReady()) {
+        return "the sound server has not answered yet";
+    }
     return pa_strerror(context_ ? pa_context_errno(context_) : PA_ERR_CONNECTIONREFUSED);
 }
-
-bool PulseConnection::waitLocked(const std::function<bool()>& done) {
-    if (done()) return true;
-    if (!context_) return false;
-    WaitTimer timer{false, this};
-    pa_time_event* event =
-        pa_context_rttime_new(context_, pa_rtclock_now() + kWaitLimit, &Callbacks::timerExpired, &timer);
-    while (!done() && !timer.expired && event) pa_threaded_mainloop_wait(mainloop_);
-    if (event) pa_threaded_mainloop_get_api(mainloop_)->time_free(event);
-    return done();
-}
-
-void PulseConnection::signal() { pa_threaded_mainloop_signal(mainloop_, 0); }
 
 Connection PulseConnection::observeChanges(std::function<void()> onChange) {
     return changes_->connect([onChange = std::move(onChange)] { onChange(); });

@@ -3,36 +3,39 @@
 #include "Core/Support/Scheduler.hpp"
 #include "Core/Support/Signal.hpp"
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 struct pa_context;
 struct pa_threaded_mainloop;
+struct pa_time_event;
 
 namespace orvane::linux_platform {
 
 // One client connection to the PulseAudio server, on its own event thread. It keeps the server's default sink up
-// to date and announces changes (a new default sink, the server going away, a stream failing) on the main thread.
-// Every wait for the server is bounded, so a stuck server never hangs the program. While no server answers it
-// tries again every few seconds and announces a change once one does (a sound server that starts late or restarts).
-class PulseConnection : public std::enable_shared_from_this<PulseConnection> {
+// to date and announces changes (a new default sink, the server going away or coming back, a stream failing) on
+// the main thread. Connecting and every exchange with the server happen on the event thread; the main thread only
+// reads the state kept here, so a stuck server never holds it up. While no server answers it tries again, less
+// and less often, and announces a change once one does (a sound server that starts late or restarts).
+class PulseConnection {
 public:
+    // How long a connection attempt may take before it counts as failed.
+    static constexpr double kConnectLimitSeconds = 3.0;
+    // The wait before the first retry; it doubles with every failed attempt up to the longest wait.
+    static constexpr double kFirstRetrySeconds = 1.0;
+    static constexpr double kLongestRetrySeconds = 30.0;
+
     // `server` is a server address ("unix:/run/user/1000/pulse/native"); nullopt for the user's usual server.
+    // Starts connecting at once.
     PulseConnection(std::shared_ptr<Scheduler> scheduler, std::optional<std::string> server);
     ~PulseConnection();
     PulseConnection(const PulseConnection&) = delete;
     PulseConnection& operator=(const PulseConnection&) = delete;
 
-    static constexpr double kRetrySeconds = 2.0;
-
-    // Connects when not connected. Main thread; takes the lock itself. False when no server answers.
-    bool ensureConnected();
-    // The default sink's name; nullopt when not connected or the server has none. Main thread.
+    // The default sink's name; nullopt while not connected or when the server has none. Main thread.
     std::optional<std::string> defaultSink();
-    // The reason of the last failure, in the library's words.
-    std::string lastError();
+    // Why there is no connection, in the library's words. With the lock held.
     std::string lastErrorLocked() const;
 
     [[nodiscard]] Connection observeChanges(std::function<void()> onChange);
@@ -51,21 +54,19 @@ public:
         pa_threaded_mainloop* mainloop_;
     };
 
-    // For streams: the context (valid while connected), the event thread's lock, and bounded waiting.
+    // For streams, with the lock held: the context, valid while ready.
     pa_context* context() const { return context_; }
-    pa_threaded_mainloop* mainloop() const { return mainloop_; }
     bool isReady() const;
-    // With the lock held: waits until `done` holds or the time limit passes; returns `done()`.
-    bool waitLocked(const std::function<bool()>& done);
-    // Wakes a waitLocked(). Called from the library's callbacks.
-    void signal();
 
 private:
+    // All with the lock held, or on the event thread.
     void connectLocked();
-    void scheduleRetry();
-    void retry();
+    void failedLocked();
+    void scheduleRetryLocked();
+    void cancelTimerLocked();
+    void armTimerLocked(double seconds, void (*callback)(PulseConnection&));
     void dropContextLocked();
-    void refreshDefaultSinkLocked(bool announce);
+    void refreshDefaultSinkLocked();
 
     // The library's C callbacks.
     struct Callbacks;
@@ -75,10 +76,12 @@ private:
     std::optional<std::string> server_;
     pa_threaded_mainloop* mainloop_ = nullptr;
     pa_context* context_ = nullptr;
+    pa_time_event* timer_ = nullptr;
+    void (*timerAction_)(PulseConnection&) = nullptr;
+    double nextRetrySeconds_ = kFirstRetrySeconds;
     bool wasReady_ = false;
     std::optional<std::string> defaultSink_;
     std::shared_ptr<Signal<>> changes_ = std::make_shared<Signal<>>();
-    ScopedTask retryTask_;
 };
 
 } // namespace orvane::linux_platform

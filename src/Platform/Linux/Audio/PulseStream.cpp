@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 namespace orvane::linux_platform {
 namespace {
@@ -27,13 +28,14 @@ struct PulseStream::Callbacks {
         auto* self = static_cast<PulseStream*>(userdata);
         const auto state = pa_stream_get_state(stream);
         if (state == PA_STREAM_READY) self->wasReady_ = true;
-        if (!PA_STREAM_IS_GOOD(state) && self->wasReady_) {
+        if (PA_STREAM_IS_GOOD(state)) return;
+        self->running_ = false;
+        if (std::exchange(self->wasReady_, false)) {
             // The server dropped an established stream: the output is gone or reconfigured.
-            self->wasReady_ = false;
-            self->running_ = false;
             self->connection_->announceChange();
+        } else {
+            self->failure_ = self->connection_->lastErrorLocked();
         }
-        self->connection_->signal();
     }
 
     static void write(pa_stream*, std::size_t bytes, void* userdata) {
@@ -52,9 +54,19 @@ PulseStream::~PulseStream() {
 }
 
 std::optional<std::string> PulseStream::start() {
-    if (!connection_->ensureConnected()) return connection_->lastError();
     PulseConnection::Lock lock(*connection_);
-    if (!isReadyLocked()) return connectLocked();
+    if (auto failure = std::exchange(failure_, std::nullopt)) {
+        dropStreamLocked();
+        return failure;
+    }
+    if (!connection_->isReady()) return connection_->lastErrorLocked();
+    if (!isReadyLocked()) {
+        if (stream_ && PA_STREAM_IS_GOOD(pa_stream_get_state(stream_))) {
+            running_ = true; // still connecting
+            return std::nullopt;
+        }
+        return connectLocked();
+    }
     // Drop the silence queued while corked so the next sound is not delayed behind it.
     release(pa_stream_flush(stream_, nullptr, nullptr));
     release(pa_stream_cork(stream_, 0, nullptr, nullptr));
@@ -70,7 +82,7 @@ void PulseStream::stop() {
 
 bool PulseStream::isRunning() const {
     PulseConnection::Lock lock(*connection_);
-    return running_ && isReadyLocked();
+    return running_;
 }
 
 bool PulseStream::isReadyLocked() const {
@@ -99,30 +111,21 @@ std::optional<std::string> PulseStream::connectLocked() {
     attributes.minreq = bytesFor(kRequestSeconds);
     attributes.fragsize = static_cast<std::uint32_t>(-1);
 
-    // Running from the first request, so the first sound is not queued behind a buffer of silence.
-    running_ = true;
     if (pa_stream_connect_playback(stream_, nullptr, &attributes, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0) {
-        running_ = false;
         auto error = connection_->lastErrorLocked();
         dropStreamLocked();
         return error;
     }
-    const bool settled = connection_->waitLocked([this] {
-        const auto state = pa_stream_get_state(stream_);
-        return state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state);
-    });
-    if (isReadyLocked()) return std::nullopt;
-    running_ = false;
-    auto error = settled ? connection_->lastErrorLocked() : std::string("the sound server did not answer in time");
-    dropStreamLocked();
-    return error;
+    // Running from the first request, so the first sound is not queued behind a buffer of silence.
+    running_ = true;
+    return std::nullopt;
 }
 
 void PulseStream::dropStreamLocked() {
     if (!stream_) return;
     pa_stream_set_state_callback(stream_, nullptr, nullptr);
     pa_stream_set_write_callback(stream_, nullptr, nullptr);
-    pa_stream_disconnect(stream_);
+    if (PA_STREAM_IS_GOOD(pa_stream_get_state(stream_))) pa_stream_disconnect(stream_);
     pa_stream_unref(stream_);
     stream_ = nullptr;
     wasReady_ = false;

@@ -13,7 +13,8 @@ namespace orvane::linux_platform {
 
 // A low-latency playback stream on the default sink, filled by a render source on the server connection's event
 // thread. Stopping corks the stream (the sink may then suspend); starting uncorks it, or reconnects it after the
-// server dropped it.
+// server dropped it. Nothing here waits for the server: starting asks for the stream and counts as running at
+// once; a stream the server then refuses stops running, and the next start reports why.
 class PulseStream final : public AudioOutputStream {
 public:
     PulseStream(std::shared_ptr<PulseConnection> connection, AudioFormat format,
@@ -42,6 +43,7 @@ private:
     // Guarded by the event thread's lock.
     bool running_ = false;
     bool wasReady_ = false;
+    std::optional<std::string> failure_;
 };
 
 } // namespace orvane::linux_platform

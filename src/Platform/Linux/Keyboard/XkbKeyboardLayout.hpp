@@ -2,12 +2,9 @@
 
 #include "Platform/KeyboardLayout.hpp"
 #include "Platform/Linux/Keyboard/KeyboardNames.hpp"
-
-#include <memory>
+#include "Platform/Linux/Keyboard/XkbKeyLookup.hpp"
 
 struct xkb_context;
-struct xkb_keymap;
-struct xkb_state;
 
 namespace orvane::linux_platform {
 
@@ -18,15 +15,14 @@ public:
     explicit XkbKeyboardLayout(const KeyboardNames& names = KeyboardNames::fromSystem());
     ~XkbKeyboardLayout() override;
 
-    std::optional<std::string> keyText(std::uint16_t keyCode) const override;
+    std::optional<std::string> keyText(std::uint16_t keyCode) const override { return lookup_.keyText(keyCode); }
 
     // Whether a keymap could be compiled.
-    bool loaded() const { return state_ != nullptr; }
+    bool loaded() const { return lookup_.loaded(); }
 
 private:
     xkb_context* context_ = nullptr;
-    xkb_keymap* keymap_ = nullptr;
-    xkb_state* state_ = nullptr;
+    XkbKeyLookup lookup_;
 };
 
 } // namespace orvane::linux_platform

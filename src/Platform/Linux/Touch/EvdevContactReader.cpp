@@ -20,9 +20,15 @@ EvdevContactReader::Outcome EvdevContactReader::run(int stopFd) {
     for (;;) {
         pollfd fds[2] = {{fd_, POLLIN, 0}, {stopFd, POLLIN, 0}};
         const nfds_t count = stopFd >= 0 ? 2 : 1;
-        if (::poll(fds, count, -1) < 0) {
+        const int timeout = tracker_.hasContacts() ? static_cast<int>(repeatInterval_.count()) : -1;
+        const int ready = ::poll(fds, count, timeout);
+        if (ready < 0) {
             if (errno == EINTR) continue;
             return finish(End::failed, std::strerror(errno));
+        }
+        if (ready == 0) {
+            tracker_.repeatFrame();
+            continue;
         }
         if (count == 2 && fds[1].revents != 0) return finish(End::stopped);
         if (fds[0].revents == 0) continue;

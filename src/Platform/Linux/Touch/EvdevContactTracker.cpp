@@ -100,6 +100,10 @@ void EvdevContactTracker::report() {
     sink_(frame_);
 }
 
+void EvdevContactTracker::repeatFrame() {
+    if (!dropping_ && hasContacts()) report();
+}
+
 void EvdevContactTracker::endContacts() {
     if (!hasContacts()) return;
     for (auto& slot : slots_) slot.trackingID = -1;

@@ -33,6 +33,8 @@ public:
     void handle(const input_event& event);
     // The stream ended with fingers down (device removed, reader stopped): report them lifted.
     void endContacts();
+    // Reports the current contacts again, unchanged; nothing while no contact is down or events are being lost.
+    void repeatFrame();
     bool hasContacts() const;
 
 private:

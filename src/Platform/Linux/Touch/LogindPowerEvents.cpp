@@ -2,6 +2,7 @@
 
 #include "Core/Support/Log.hpp"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <systemd/sd-bus.h>
@@ -9,6 +10,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 
 namespace orvane::linux_platform {
 namespace {
@@ -19,12 +21,33 @@ std::string describe(int negativeErrno) { return std::strerror(-negativeErrno); 
 
 } // namespace
 
+// The descriptor of logind's delay inhibitor: sleep waits until it is closed. Taken on the bus thread, released on
+// the main thread.
+class LogindPowerEvents::SleepDelay {
+public:
+    ~SleepDelay() { release(); }
+
+    void hold(int fd) {
+        std::lock_guard lock(mutex_);
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = fd;
+    }
+    void release() { hold(-1); }
+
+private:
+    std::mutex mutex_;
+    int fd_ = -1;
+};
+
 LogindPowerEvents::LogindPowerEvents(std::shared_ptr<Scheduler> scheduler, std::string busAddress)
-    : scheduler_(std::move(scheduler)), signal_(std::make_shared<Signal<Event>>()) {
+    : scheduler_(std::move(scheduler)),
+      signal_(std::make_shared<Signal<Event>>()),
+      sleepDelay_(std::make_shared<SleepDelay>()) {
     if (!connect(busAddress)) {
         logLine("Orvane: sleep and wake unavailable: " + unavailableReason_);
         return;
     }
+    requestSleepDelay();
     thread_ = std::thread([this] { run(); });
 }
 
@@ -65,6 +88,30 @@ bool LogindPowerEvents::connect(const std::string& busAddress) {
     return true;
 }
 
+void LogindPowerEvents::requestSleepDelay() {
+    const int r = sd_bus_call_method_async(bus_, nullptr, logindName, "/org/freedesktop/login1",
+                                           "org.freedesktop.login1.Manager", "Inhibit",
+                                           &LogindPowerEvents::onInhibitReply, this, "ssss", "sleep", "Orvane",
+                                           "Ending touchpad input before sleep", "delay");
+    if (r < 0) logLine("Orvane: cannot delay sleep: " + describe(r));
+}
+
+int LogindPowerEvents::onInhibitReply(sd_bus_message* reply, void* self, sd_bus_error*) {
+    auto& events = *static_cast<LogindPowerEvents*>(self);
+    if (const sd_bus_error* error = sd_bus_message_get_error(reply)) {
+        logLine(std::string("Orvane: cannot delay sleep: ") + (error->message ? error->message : error->name));
+        return 0;
+    }
+    int fd = -1;
+    // The message owns the descriptor it carries; keep a copy of our own.
+    if (sd_bus_message_read(reply, "h", &fd) < 0 || (fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 3)) < 0) {
+        logLine("Orvane: cannot delay sleep: logind answered without a descriptor");
+        return 0;
+    }
+    events.sleepDelay_->hold(fd);
+    return 0;
+}
+
 Connection LogindPowerEvents::observe(std::function<void(Event)> handler) {
     return signal_->connect(std::move(handler));
 }
@@ -88,9 +135,14 @@ int LogindPowerEvents::onPrepareForSleep(sd_bus_message* message, void* self, sd
         return 0;
     }
     const Event event = sleeping ? Event::willSleep : Event::didWake;
-    events.scheduler_->post([weak = std::weak_ptr(events.signal_), event] {
+    // Sleep waits for the delay to be released, so the handlers (touchpads stopped, contacts ended) run first.
+    events.scheduler_->post([weak = std::weak_ptr(events.signal_), delay = std::weak_ptr(events.sleepDelay_), event] {
         if (auto signal = weak.lock()) signal->emit(event);
+        if (event == Event::willSleep) {
+            if (auto held = delay.lock()) held->release();
+        }
     });
+    if (event == Event::didWake) events.requestSleepDelay();
     return 0;
 }
 

@@ -12,7 +12,9 @@
 namespace orvane::linux_platform {
 
 // Sleep and wake from logind's PrepareForSleep signal, read on a thread of its own and handed to the main thread.
-// Only a signal sent by the current owner of logind's bus name counts.
+// Only a signal sent by the current owner of logind's bus name counts. The signal alone may arrive after the
+// machine has slept, so a delay inhibitor for sleep is held while awake and released once the main thread has
+// handled the sleep notice; it is taken again on wake.
 class LogindPowerEvents final : public PowerEvents {
 public:
     // Listens on the system bus, or on the bus at `busAddress` when one is given.
@@ -25,12 +27,18 @@ public:
     std::string unavailableReason() const override { return unavailableReason_; }
 
 private:
+    class SleepDelay;
+
     static int onPrepareForSleep(sd_bus_message* message, void* self, sd_bus_error* error);
+    static int onInhibitReply(sd_bus_message* reply, void* self, sd_bus_error* error);
     bool connect(const std::string& busAddress);
+    // Asks logind for a new delay inhibitor; the answer arrives on the bus thread.
+    void requestSleepDelay();
     void run();
 
     std::shared_ptr<Scheduler> scheduler_;
     std::shared_ptr<Signal<Event>> signal_;
+    std::shared_ptr<SleepDelay> sleepDelay_;
     sd_bus* bus_ = nullptr;
     sd_bus_slot* match_ = nullptr;
     int stopFd_ = -1;

@@ -124,10 +124,17 @@ TEST(ActionLibrary, WindowSnapGroupHoldsTheFourSnapActions) {
     EXPECT_EQ(group.symbol, "rectangle.split.2x1");
     const auto* children = group.kind.asGroup();
     ASSERT_NE(children, nullptr);
-    const std::vector<RingSlice> expected{
-        ActionLibrary::slice("snapLeft", "snap.left"), ActionLibrary::slice("snapRight", "snap.right"),
-        ActionLibrary::slice("snapMaximize", "snap.maximize"), ActionLibrary::slice("snapCenter", "snap.center")};
-    EXPECT_EQ(*children, expected);
+    const std::vector<std::vector<std::string>> expected{{"snap.left", "snapLeft", "Left Half"},
+                                                         {"snap.right", "snapRight", "Right Half"},
+                                                         {"snap.maximize", "snapMaximize", "Maximize"},
+                                                         {"snap.center", "snapCenter", "Center"}};
+    ASSERT_EQ(children->size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const RingSlice& child = (*children)[i];
+        EXPECT_EQ(child.id, expected[i][0]);
+        EXPECT_EQ(child.kind, RingSlice::Kind::action(RingAction::system(expected[i][1])));
+        EXPECT_EQ(child.title, expected[i][2]);
+    }
 }
 
 } // namespace

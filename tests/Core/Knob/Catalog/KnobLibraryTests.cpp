@@ -34,12 +34,14 @@ TEST(KnobLibrary, EntriesHoldTheirStartingKnobs) {
         double value, lower, upper, step;
         std::vector<double> stops;
         std::optional<std::string> pressTitle;
+        std::optional<KnobShortcuts> shortcuts = std::nullopt;
     } cases[] = {
         {"volume", "%", 50, 0, 100, 1, {0, 25, 50, 100}, "Mute"},
         {"brightness", "%", 50, -80, 100, 1, {-40, 25, 50, 100}, std::nullopt},
         {"dimmer", "%", 0, 0, 90, 1, {0, 30, 60, 90}, std::nullopt},
         {"timer", "min", 25, 1, 90, 1, {5, 15, 25, 45}, "Start"},
-        {"zoom", "steps", 0, -1000, 1000, 1, {}, "Reset"},
+        {"zoom", "steps", 0, -1000, 1000, 1, {}, "Reset",
+         KnobShortcuts{{27, M{1}}, {24, M{1}}, KeyChord{29, M{1}}}},
         {"keepAwake", "", 0, 0, 6, 1, {1, 2, 3, 4, 5, 6}, "Off"},
         {"playbackSpeed", "", 1, 0.5, 3, 0.25, {0.5, 1, 1.5, 2, 3}, std::nullopt},
         {"windowScale", "%", 80, 60, 100, 20, {60, 80, 100}, "Maximize"},
@@ -48,7 +50,7 @@ TEST(KnobLibrary, EntriesHoldTheirStartingKnobs) {
     };
     for (const auto& c : cases) {
         const auto knob = KnobLibrary::knob(c.id);
-        EXPECT_EQ(knob, RingKnob(c.id, c.unit, c.value, {c.lower, c.upper}, c.step, c.stops, knob.shortcuts(),
+        EXPECT_EQ(knob, RingKnob(c.id, c.unit, c.value, {c.lower, c.upper}, c.step, c.stops, c.shortcuts,
                                  c.pressTitle))
             << c.id;
     }
@@ -84,7 +86,8 @@ TEST(KnobLibrary, SliceUsesTheEntryUnlessGivenOtherwise) {
     EXPECT_EQ(output.title, "Output");
     EXPECT_EQ(output.symbol, "speaker.wave.2");
     ASSERT_TRUE(output.kind.asKnob());
-    EXPECT_EQ(*output.kind.asKnob(), KnobLibrary::knob("volume"));
+    EXPECT_EQ(*output.kind.asKnob(),
+              RingKnob("volume", "%", 50, {0, 100}, 1, {0, 25, 50, 100}, std::nullopt, "Mute"));
     EXPECT_FALSE(output.badge || output.unavailable || output.detail || output.tint || output.smart);
 
     const auto louder = KnobLibrary::knob("volume").withValue(80);

@@ -4,13 +4,19 @@
 #include "Core/Support/Log.hpp"
 #include "Core/Support/Scheduler.hpp"
 #include "Platform/Linux/Audio/PulseAudioOutput.hpp"
+#include "Platform/Linux/TempFolder.hpp"
 #include "PulseTestServer.hpp"
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -30,7 +36,9 @@ public:
         pa_buffer_attr attributes{};
         attributes.maxlength = static_cast<std::uint32_t>(-1);
         attributes.fragsize = 480 * kChannels * sizeof(float); // 10 ms: reads return promptly
-        const std::string monitor = std::string(testing::PulseTestServer::kSink) + ".monitor";
+        // Appended rather than concatenated: g++ 12 at -O2 takes `string(…) + "…"` for an out-of-bounds copy.
+        std::string monitor = testing::PulseTestServer::kSink;
+        monitor += ".monitor";
         int error = 0;
         stream_ = pa_simple_new(server.c_str(), "Orvane test recorder", PA_STREAM_RECORD, monitor.c_str(), "monitor",
                                 &spec, nullptr, &attributes, &error);
@@ -94,13 +102,15 @@ protected:
         if (!server.isRunning()) GTEST_SKIP() << server.problem();
         output = std::make_shared<PulseAudioOutput>(scheduler, server.address());
         engine = std::make_unique<CrownAudioEngine>(output, scheduler, clock);
+        // The output connects on its own thread and announces the default sink once it knows it.
+        ASSERT_TRUE(pumpUntil([&] { return output->defaultOutputDevice().has_value(); }));
     }
 
     // Lets the server's change events reach the main thread, and main-thread time pass, until `done` holds;
     // bounded.
     template <class Done>
     bool pumpUntil(Done done) {
-        for (int i = 0; i < 100 && !done(); ++i) {
+        for (int i = 0; i < 400 && !done(); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             scheduler->advance(0.5);
         }
@@ -168,6 +178,50 @@ TEST_F(PulseAudioOutputTest, SoundComesBackAfterTheServerRestarts) {
         engine->playTick(0, clock->now());
         return engine->isEngineAwake();
     }));
+}
+
+// A socket that takes connections and never says a word, as a hung sound server does.
+class SilentServer {
+public:
+    explicit SilentServer(const std::filesystem::path& path) : path_(path) {
+        fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        path.string().copy(address.sun_path, sizeof address.sun_path - 1);
+        listening_ = fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                     ::listen(fd_, 16) == 0;
+    }
+    ~SilentServer() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    bool isListening() const { return listening_; }
+    std::string address() const { return "unix:" + path_.string(); }
+
+private:
+    std::filesystem::path path_;
+    int fd_ = -1;
+    bool listening_ = false;
+};
+
+TEST(PulseAudioOutput, AServerThatNeverAnswersNeverHoldsUpTheMainThread) {
+    testing::TempFolder temp;
+    SilentServer silent(temp.path() / "native");
+    ASSERT_TRUE(silent.isListening());
+    ScopedLogCapture log;
+    auto clock = std::make_shared<ManualClock>();
+    auto scheduler = std::make_shared<ManualScheduler>(*clock);
+    auto output = std::make_shared<PulseAudioOutput>(scheduler, silent.address());
+    CrownAudioEngine engine(output, scheduler, clock);
+    // Had any of these waited for the server, each would take seconds and the test would run into its time limit.
+    for (int i = 0; i < 50; ++i) {
+        clock->advance(0.1);
+        engine.warmUp();
+        engine.playTick(0.5, clock->now());
+        EXPECT_EQ(output->defaultOutputDevice(), std::nullopt);
+        scheduler->advance(3);
+    }
+    EXPECT_FALSE(engine.isEngineAwake());
+    EXPECT_EQ(log.lines().size(), 1u);
 }
 
 TEST(PulseAudioOutput, WithoutAServerTheEngineLogsOnceAndStaysHarmless) {

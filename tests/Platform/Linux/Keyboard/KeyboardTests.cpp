@@ -2,12 +2,19 @@
 #include "Core/Support/Log.hpp"
 #include "Platform/Linux/Keyboard/EvdevKeyCodes.hpp"
 #include "Platform/Linux/Keyboard/KeyboardNames.hpp"
+#include "Platform/Linux/Keyboard/X11KeyboardLayout.hpp"
 #include "Platform/Linux/Keyboard/XkbKeyboardLayout.hpp"
 
 #include <gtest/gtest.h>
 #include <linux/input-event-codes.h>
 
+// After the test framework: X11's headers define macros (None, Bool) that clash with its names.
+#include "Support/TestXServer.hpp"
+#include <X11/XKBlib.h>
+
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 namespace orvane::linux_platform {
 namespace {
@@ -73,6 +80,53 @@ TEST(XkbKeyboardLayout, UnknownLayoutAnswersNothing) {
     EXPECT_EQ(broken.keyText(0), std::nullopt);
     EXPECT_EQ(KeyChord::keyName(0, &broken), "Key 0");
     EXPECT_TRUE(log.contains("Orvane: keyboard layout unavailable"));
+}
+
+// Runs a program to its end; true when it succeeded.
+bool run(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
+    int status = 0;
+    return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The server's notices travel on their own: asks again, a bounded number of times, until `done` holds.
+template <class Done>
+bool eventually(Done done) {
+    for (int i = 0; i < 500 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return done();
+}
+
+TEST(X11KeyboardLayout, FollowsTheSessionsKeymapAndLayoutGroup) {
+    if (!haveKeyboardData()) GTEST_SKIP() << "xkb-data is not installed";
+    testing::TestXServer server(false);
+    if (!server.problem().empty()) GTEST_SKIP() << server.problem();
+    auto layout = X11KeyboardLayout::connect(server.display().c_str());
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(layout->keyText(6), "z");
+    EXPECT_EQ(layout->keyText(82), "0"); // keypad 0, Num Lock or not
+
+    ASSERT_TRUE(run({"setxkbmap", "-display", server.display(), "-layout", "de,us"}))
+        << "setxkbmap (x11-xkb-utils) must be installed";
+    EXPECT_TRUE(eventually([&] { return layout->keyText(6) == "y"; })) << "the new keymap is read";
+    EXPECT_EQ(layout->keyText(27), "ß");
+
+    Display* display = server.connect();
+    ASSERT_NE(display, nullptr);
+    XkbLockGroup(display, XkbUseCoreKbd, 1);
+    XSync(display, False);
+    EXPECT_TRUE(eventually([&] { return layout->keyText(6) == "z"; })) << "the second group is followed";
+    XkbLockGroup(display, XkbUseCoreKbd, 0);
+    XSync(display, False);
+    EXPECT_TRUE(eventually([&] { return layout->keyText(6) == "y"; }));
+    XCloseDisplay(display);
+}
+
+TEST(X11KeyboardLayout, NoDisplayMeansNoSessionLayout) {
+    EXPECT_EQ(X11KeyboardLayout::connect("unix:65534"), nullptr);
 }
 
 } // namespace

@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 namespace orvane::linux_platform {
 namespace {
 
@@ -15,7 +20,7 @@ using testing::EvdevRecording;
 using Frames = std::vector<std::vector<ContactRecord>>;
 
 // Replays a recording through a pipe into the reader, as a device thread would read it; the write end is closed
-// at the end, so the reader sees the stream end.
+// at the end, so the reader sees the stream end. A slow writer must not add repeated frames, so repeats are off.
 Frames replay(const std::vector<input_event>& events, std::size_t chunk = 4096,
               EvdevContactTracker::StateQuery query = nullptr,
               EvdevContactReader::End expectedEnd = EvdevContactReader::End::endOfStream) {
@@ -25,7 +30,7 @@ Frames replay(const std::vector<input_event>& events, std::size_t chunk = 4096,
     });
     testing::Pipe pipe;
     auto writer = pipe.writeAndClose(events, chunk);
-    const auto outcome = EvdevContactReader(pipe.readEnd(), tracker).run(-1);
+    const auto outcome = EvdevContactReader(pipe.readEnd(), tracker, std::chrono::hours(1)).run(-1);
     writer.join();
     EXPECT_EQ(outcome.end, expectedEnd) << outcome.error;
     return frames;
@@ -108,6 +113,45 @@ TEST(EvdevReplay, LostEventsEndTheContactsUnlessTheDeviceTellsItsState) {
     EXPECT_FLOAT_EQ(queried[1][0].x, 0.5f);
     EXPECT_FLOAT_EQ(queried[1][0].y, 0.75f);
     EXPECT_FLOAT_EQ(queried[2][0].x, 0.6f);
+}
+
+TEST(EvdevReplay, AStillFingerIsRepeatedUntilItLifts) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    Frames frames;
+    EvdevContactTracker tracker(EvdevRecording::pad(), nullptr, [&](std::span<const ContactRecord> records) {
+        std::lock_guard lock(mutex);
+        frames.emplace_back(records.begin(), records.end());
+        changed.notify_all();
+    });
+    testing::Pipe pipe;
+    std::thread reader([&] { EvdevContactReader(pipe.readEnd(), tracker, std::chrono::milliseconds(2)).run(-1); });
+    const auto waitForFrames = [&](std::size_t count) {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(20), [&] { return frames.size() >= count; });
+    };
+
+    EvdevRecording down;
+    down.land(0, 5, 0.3, 0.6);
+    down.report();
+    ASSERT_TRUE(pipe.write(down.events));
+    const bool repeated = waitForFrames(4); // the kernel sends nothing more while the finger rests
+    EvdevRecording up;
+    up.lift(0);
+    up.report();
+    pipe.write(up.events);
+    pipe.closeWriteEnd();
+    reader.join();
+
+    ASSERT_TRUE(repeated);
+    ASSERT_GE(frames.size(), 5u);
+    for (std::size_t i = 1; i + 1 < frames.size(); ++i) {
+        ASSERT_EQ(frames[i].size(), 1u) << i;
+        EXPECT_EQ(frames[i][0].identifier, 5);
+        EXPECT_EQ(frames[i][0].x, frames[0][0].x);
+        EXPECT_EQ(frames[i][0].y, frames[0][0].y);
+    }
+    EXPECT_TRUE(frames.back().empty());
 }
 
 TEST(EvdevReplay, UnannouncedSlotsAndOtherEventsAreIgnored) {

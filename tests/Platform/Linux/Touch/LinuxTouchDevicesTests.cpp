@@ -71,7 +71,8 @@ TEST(LinuxTouchDevice, ReaderThreadDeliversARecordedGestureThroughTheBridge) {
     const auto recorded = testing::thumbRestGesture();
     const auto reports = std::count_if(recorded.events.begin(), recorded.events.end(),
                                        [](const input_event& e) { return e.type == EV_SYN; });
-    EXPECT_EQ(static_cast<long>(frames.size()), reports); // every report had contacts but the last
+    // Every report had contacts but the last; a writer held up for a moment adds repeats of a resting frame.
+    EXPECT_GE(static_cast<long>(frames.size()), reports);
     EXPECT_EQ(frames[0].touches[0].id, 7);
 }
 

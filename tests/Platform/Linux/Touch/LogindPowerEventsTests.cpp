@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -49,7 +53,9 @@ private:
     std::deque<std::function<void()>> tasks_;
 };
 
-// A client of the private bus that sends PrepareForSleep, under logind's name or not.
+// A client of the private bus that sends PrepareForSleep, under logind's name or not. Under logind's name it also
+// hands out delay inhibitors: the write end of a pipe, whose read end sees the end of the stream once every copy of
+// the inhibitor is closed.
 class SignalSender {
 public:
     SignalSender(const std::string& address, bool ownLogindName) {
@@ -57,11 +63,26 @@ public:
         sd_bus_set_address(bus_, address.c_str());
         sd_bus_set_bus_client(bus_, 1);
         started_ = sd_bus_start(bus_) >= 0 &&
-                   (!ownLogindName || sd_bus_request_name(bus_, "org.freedesktop.login1", 0) >= 0);
+                   (!ownLogindName || (sd_bus_request_name(bus_, "org.freedesktop.login1", 0) >= 0 &&
+                                       sd_bus_add_object(bus_, nullptr, "/org/freedesktop/login1",
+                                                         &SignalSender::onCall, this) >= 0));
     }
-    ~SignalSender() { sd_bus_flush_close_unref(bus_); }
+    ~SignalSender() {
+        sd_bus_flush_close_unref(bus_);
+        for (const int fd : inhibitors_) ::close(fd);
+    }
 
     bool started() const { return started_; }
+
+    // Answers calls until one more delay inhibitor has been handed out; the read end of its pipe, or −1 when none
+    // was asked for in good time.
+    int serveInhibitor() {
+        const std::size_t before = inhibitors_.size();
+        for (int round = 0; round < 200 && inhibitors_.size() == before; ++round) {
+            if (sd_bus_process(bus_, nullptr) == 0) sd_bus_wait(bus_, 100'000);
+        }
+        return inhibitors_.size() > before ? inhibitors_.back() : -1;
+    }
     // Sends the signal and waits until the bus has passed it on: a call answered after it proves it.
     void prepareForSleep(bool sleeping) {
         sd_bus_emit_signal(bus_, "/org/freedesktop/login1", "org.freedesktop.login1.Manager", "PrepareForSleep", "b",
@@ -73,30 +94,65 @@ public:
     }
 
 private:
+    static int onCall(sd_bus_message* call, void* self, sd_bus_error*) {
+        if (!sd_bus_message_is_method_call(call, "org.freedesktop.login1.Manager", "Inhibit")) return 0;
+        const char *what = nullptr, *who = nullptr, *why = nullptr, *mode = nullptr;
+        sd_bus_message_read(call, "ssss", &what, &who, &why, &mode);
+        if (std::string(what) != "sleep" || std::string(mode) != "delay") {
+            return sd_bus_reply_method_errorf(call, "org.freedesktop.DBus.Error.InvalidArgs", "unexpected lock");
+        }
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0) return -errno;
+        const int r = sd_bus_reply_method_return(call, "h", fds[1]); // the reply carries a copy
+        ::close(fds[1]);
+        static_cast<SignalSender*>(self)->inhibitors_.push_back(fds[0]);
+        return r < 0 ? r : 1;
+    }
+
     sd_bus* bus_ = nullptr;
     bool started_ = false;
+    std::vector<int> inhibitors_;
 };
+
+// True once every copy of the inhibitor behind `readEnd` is closed; waits a bounded time for it.
+bool released(int readEnd, int timeoutMs) {
+    pollfd fd{readEnd, POLLIN, 0};
+    return ::poll(&fd, 1, timeoutMs) == 1 && (fd.revents & POLLHUP) != 0;
+}
 
 TEST(LogindPowerEvents, SleepAndWakeFromLogindReachTheMainThread) {
     testing::PrivateBus bus;
     if (bus.address().empty()) GTEST_SKIP() << "dbus-daemon is not installed";
     auto scheduler = std::make_shared<WaitingScheduler>();
-    ScopedLogCapture log;
-    LogindPowerEvents power(scheduler, bus.address());
-    ASSERT_EQ(power.unavailableReason(), "");
-    std::vector<PowerEvents::Event> events;
-    const auto connection = power.observe([&](PowerEvents::Event e) { events.push_back(e); });
-
     SignalSender logind(bus.address(), true);
     SignalSender imposter(bus.address(), false);
     ASSERT_TRUE(logind.started());
     ASSERT_TRUE(imposter.started());
+    ScopedLogCapture log;
+    LogindPowerEvents power(scheduler, bus.address());
+    ASSERT_EQ(power.unavailableReason(), "");
+    const int firstDelay = logind.serveInhibitor();
+    ASSERT_GE(firstDelay, 0) << "a delay inhibitor is taken at start";
+    std::vector<PowerEvents::Event> events;
+    bool heldWhileHandling = false;
+    const auto connection = power.observe([&](PowerEvents::Event e) {
+        events.push_back(e);
+        if (e == PowerEvents::Event::willSleep) heldWhileHandling = !released(firstDelay, 0);
+    });
+
     imposter.prepareForSleep(true); // passed on first, and ignored
     logind.prepareForSleep(true);
+    ASSERT_TRUE(scheduler->runNext());
+    EXPECT_TRUE(heldWhileHandling) << "sleep must wait for the handlers";
+    EXPECT_TRUE(released(firstDelay, 20'000)) << "sleep may go on once they are done";
+
     logind.prepareForSleep(false);
     ASSERT_TRUE(scheduler->runNext());
-    ASSERT_TRUE(scheduler->runNext());
     EXPECT_EQ(events, (std::vector{PowerEvents::Event::willSleep, PowerEvents::Event::didWake}));
+    const int secondDelay = logind.serveInhibitor();
+    ASSERT_GE(secondDelay, 0) << "taken again on wake";
+    EXPECT_FALSE(released(secondDelay, 0));
+    EXPECT_FALSE(log.contains("cannot delay sleep"));
 }
 
 TEST(LogindPowerEvents, NoBusMeansUnavailableWithOneLogLine) {

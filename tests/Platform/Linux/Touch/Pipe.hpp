@@ -44,6 +44,13 @@ public:
         });
     }
 
+    // Writes the records now, keeping the pipe open.
+    template <class Record>
+    bool write(const std::vector<Record>& records) {
+        const auto size = static_cast<ssize_t>(records.size() * sizeof(Record));
+        return ::write(write_, records.data(), static_cast<std::size_t>(size)) == size;
+    }
+
     void closeWriteEnd() {
         if (write_ >= 0) ::close(std::exchange(write_, -1));
     }

@@ -1,0 +1,11 @@
+#include "Platform/Linux/UnavailableHotkeyService.hpp"
+
+namespace orvane::linux_platform {
+
+std::optional<Connection> UnavailableHotkeyService::installPressedHandler(PressedHandler) { return std::nullopt; }
+
+std::optional<Connection> UnavailableHotkeyService::registerHotkey(std::uint32_t, std::uint32_t, HotkeyID) {
+    return std::nullopt;
+}
+
+} // namespace orvane::linux_platform
