@@ -38,8 +38,8 @@ Platform makeLinuxPlatform(std::shared_ptr<Scheduler> scheduler) {
     platform.uuids = std::make_shared<RandomUuidSource>();
     platform.fileSystem = std::make_shared<LinuxFileSystem>();
     platform.dataFolder = dataFolder();
-    platform.preferences =
-        std::make_shared<JsonFilePreferences>(platform.fileSystem, platform.dataFolder / "preferences.json");
+    platform.preferences = std::make_shared<JsonFilePreferences>(platform.fileSystem, platform.wallClock,
+                                                                 platform.dataFolder / "preferences.json");
     platform.keyboardLayout = std::make_shared<XkbKeyboardLayout>();
     platform.touchDevices = std::make_shared<LinuxTouchDevices>();
     platform.powerEvents = std::make_shared<LogindPowerEvents>(platform.scheduler);
