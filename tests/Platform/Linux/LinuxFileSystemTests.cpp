@@ -10,6 +10,12 @@
 namespace orvane::linux_platform {
 namespace {
 
+int entryCount(const std::filesystem::path& folder) {
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++entries;
+    return entries;
+}
+
 TEST(LinuxFileSystem, AtomicWriteReplacesTheFileAndLeavesNoTemporaryBehind) {
     testing::TempFolder temp;
     LinuxFileSystem fs;
@@ -22,9 +28,7 @@ TEST(LinuxFileSystem, AtomicWriteReplacesTheFileAndLeavesNoTemporaryBehind) {
     const auto read = fs.read(file);
     ASSERT_TRUE(read.ok());
     EXPECT_EQ(read.data, "second, longer");
-    int entries = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++entries;
-    EXPECT_EQ(entries, 1);
+    EXPECT_EQ(entryCount(folder), 1);
 }
 
 TEST(LinuxFileSystem, PrefixReadStopsAtTheLimitAndOnlyRegularFilesCount) {
@@ -125,9 +129,7 @@ TEST(LinuxFileSystem, AtomicWriteGoesThroughASymbolicLink) {
     EXPECT_EQ(fs.read(dotfiles / "rings.json").data, "new");
     EXPECT_EQ(fs.read(folder / "rings.json").data, "new");
     // The temporary file lived beside the target and is gone.
-    int entries = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dotfiles)) ++entries;
-    EXPECT_EQ(entries, 1);
+    EXPECT_EQ(entryCount(dotfiles), 1);
 }
 
 TEST(LinuxFileSystem, DataFilesArePrivateAndSharedFilesFollowTheUmask) {
