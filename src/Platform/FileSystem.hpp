@@ -11,7 +11,7 @@ namespace orvane {
 // Outcome of reading a whole file. "Does not exist" is told apart from "exists but cannot be read", so a file that
 // is only unreadable is never mistaken for a missing one.
 struct FileRead {
-    enum class Status { ok, notFound, unreadable };
+    enum class Status { ok, notFound, unreadable, tooLarge };
     Status status = Status::notFound;
     std::string data;  // the bytes, when ok
     std::string error; // what went wrong, when unreadable
@@ -33,23 +33,47 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The user's own data files (the Rings, Knobs, settings and preferences) are far smaller than this; a larger one
+// is not ours and is refused without being read whole.
+inline constexpr std::size_t kMaxDataFileBytes = 16 * 1024 * 1024;
+
 // The file operations the program needs. Implementations are safe to call from any one thread at a time per
-// instance and from the store's writer queue.
+// instance and from the store's writer queue. Reads refuse anything but a regular file (a pipe, a device or a
+// folder is unreadable), so no read ever blocks.
 class FileSystem {
 public:
+    // How a file written atomically is created.
+    enum class Access {
+        privateToUser, // readable by its owner only: the user's data
+        shared,        // as the user's umask allows: a file the user hands on, such as a backup
+    };
+
     virtual ~FileSystem() = default;
     virtual FileRead read(const std::filesystem::path& path) = 0;
     // At most `limit` bytes from the start of the file, so a huge file from elsewhere is never read whole.
     virtual FileRead readPrefix(const std::filesystem::path& path, std::size_t limit) = 0;
+    // The whole file when it holds at most `limit` bytes; tooLarge, with no data, when it holds more.
+    FileRead readAtMost(const std::filesystem::path& path, std::size_t limit) {
+        auto result = readPrefix(path, limit + 1);
+        if (result.ok() && result.data.size() > limit) return {FileRead::Status::tooLarge, "", ""};
+        return result;
+    }
     // True only for an existing regular file (links followed): not a folder, a device or a pipe.
     virtual bool isRegularFile(const std::filesystem::path& path) = 0;
-    // Replaces the file's contents all at once: a temporary file beside it, flushed to disk, renamed over it.
-    virtual FileResult writeAtomically(const std::filesystem::path& path, std::string_view data) = 0;
-    // Renames a file, replacing what is at the destination.
-    virtual FileResult move(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+    // Replaces the file's contents all at once: a temporary file beside it, flushed to disk, renamed over it. A
+    // symbolic link is written through: its target is replaced and the link stays. Only a write that reached the
+    // disk, folder entry included, succeeds.
+    virtual FileResult writeAtomically(const std::filesystem::path& path, std::string_view data,
+                                       Access access = Access::privateToUser) = 0;
+    // Gives the file at `from` (links followed) the further name `to`, durably, and leaves `from` as it is. Never
+    // replaces anything: fails when `to` exists.
+    virtual FileResult keepCopy(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
     virtual FileResult remove(const std::filesystem::path& path) = 0;
     virtual bool exists(const std::filesystem::path& path) = 0;
     virtual FileResult createDirectories(const std::filesystem::path& path) = 0;
+    // Removes what interrupted atomic writes left behind in `folder`: only temporary files of this program's own
+    // naming, never anything else.
+    virtual void removeLeftovers(const std::filesystem::path& folder) = 0;
 };
 
 } // namespace orvane

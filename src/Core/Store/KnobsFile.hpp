@@ -20,13 +20,14 @@ struct KnobsFile {
 
     // The compiled Knob for an identifier: the catalog's, the seek Knob, else the first Custom Knob with it (first
     // match wins), with its quick levels, sorted, as stops when it is neither a keystroke nor a "steps" Knob.
-    // Throws RingStoreError(invalid) for an identifier of nothing or quick levels that do not fit the Knob, and
-    // passes on the error of a Custom Knob.
+    // Throws RingStoreError(invalid) for an identifier of nothing or quick levels that do not fit the Knob (checked
+    // for every Knob, even those that ignore them), and passes on the error of a Custom Knob.
     RingKnob knob(std::string_view id) const;
 
     // Quick levels as the user types them (KnobsFileLevels.cpp).
 
-    // A whole number without a decimal point ("5", "-20"), anything else in its shortest exact form ("0.25").
+    // A whole number without a decimal point ("5", "-20"), anything else, and whole numbers too long to spell
+    // out, in its shortest exact form ("0.25", "1e+300").
     static std::string formatLevel(double value);
     // The stored levels of the entry's Knob, else its own stops, joined with ", ".
     std::string levelsText(const KnobLibrary::Entry& entry) const;

@@ -35,8 +35,10 @@ std::optional<double> acceptedLevel(const std::string& piece, const RingKnob& kn
 std::string KnobsFile::formatLevel(double value) {
     char buffer[64];
     const bool whole = std::isfinite(value) && std::trunc(value) == value;
-    const auto result = whole ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed)
-                              : std::to_chars(buffer, buffer + sizeof buffer, value);
+    auto result = whole ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed)
+                        : std::to_chars_result{buffer, std::errc::value_too_large};
+    // The shortest form of a double always fits in 64 characters.
+    if (result.ec != std::errc()) result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
 }
 

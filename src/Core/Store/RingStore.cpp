@@ -32,8 +32,9 @@ RingStore::RingStore(std::filesystem::path directory, Services services)
 void RingStore::load(const Preferences* migratingFrom) {
     auto& files = *services_.fileSystem;
     files.createDirectories(directory_);
+    files.removeLeftovers(directory_);
     std::vector<std::string> notes;
-    StoredFileReader reader(files, *services_.wallClock, directory_);
+    StoredFileReader reader(files, *services_.wallClock, directory_, writer_->resumeInterrupted());
 
     setKnobs(reader
                  .load(knobsFileName, notes,
@@ -59,6 +60,9 @@ void RingStore::load(const Preferences* migratingFrom) {
         enqueue(settingsFileName, settings());
     }
     for (const auto& [name, setAside] : reader.unmoved()) writer_->protect(name, setAside);
+    if (migratingFrom) {
+        for (auto& note : migratingFrom->recoveryNotes()) notes.push_back(std::move(note));
+    }
 
     setRecovery(std::move(notes));
     compile();

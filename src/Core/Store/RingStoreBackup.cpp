@@ -3,29 +3,26 @@
 #include "Core/Store/RingStoreError.hpp"
 
 namespace orvane {
-namespace {
-
-// A backup comes from anywhere; a whole setup is far smaller than this, so a larger file is not one of ours and is
-// never read whole.
-constexpr std::size_t kMaxBackupBytes = 16 * 1024 * 1024;
-
-} // namespace
 
 void RingStore::exportBackup(const std::filesystem::path& path) const {
     const OrvaneBackup backup{OrvaneBackup::currentVersion, rings(), knobs(), settings()};
     const auto bytes = json::pretty(backup.toJson());
-    if (const auto result = services_.fileSystem->writeAtomically(path, bytes); !result.ok()) {
+    // The user hands a backup on, so it is made like any file of theirs rather than private like the data files.
+    if (const auto result = services_.fileSystem->writeAtomically(path, bytes, FileSystem::Access::shared);
+        !result.ok()) {
         throw FileError(result.error);
     }
 }
 
 void RingStore::importBackup(const std::filesystem::path& path) {
     const auto name = path.filename().string();
-    const auto read = services_.fileSystem->readPrefix(path, kMaxBackupBytes + 1);
+    // A backup comes from anywhere; a whole setup is far smaller than a data file may be, so a larger file is not
+    // one of ours and is never read whole.
+    const auto read = services_.fileSystem->readAtMost(path, kMaxDataFileBytes);
+    const auto notABackup = [&] { return RingStoreError::unreadable(name + " isn't a Orvane backup"); };
+    if (read.status == FileRead::Status::tooLarge) throw notABackup();
     if (!read.ok()) throw RingStoreError::unreadable("Couldn't read " + name);
 
-    const auto notABackup = [&] { return RingStoreError::unreadable(name + " isn't a Orvane backup"); };
-    if (read.data.size() > kMaxBackupBytes) throw notABackup();
     OrvaneBackup backup;
     try {
         backup = OrvaneBackup::fromJson(json::parse(read.data));

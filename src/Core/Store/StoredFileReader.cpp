@@ -1,67 +1,78 @@
 #include "Core/Store/StoredFileReader.hpp"
 
 #include "Core/Store/RingStoreError.hpp"
+#include "Platform/SetAside.hpp"
 
-#include <cmath>
 #include <exception>
 
 namespace orvane {
+StoredFileReader::StoredFileReader(FileSystem& files, const WallClock& wallClock, std::filesystem::path directory,
+                                   SaveJournal::Files unsaved)
+    : files_(files), wallClock_(wallClock), directory_(std::move(directory)), unsaved_(std::move(unsaved)) {}
 
-StoredFileReader::StoredFileReader(FileSystem& files, const WallClock& wallClock, std::filesystem::path directory)
-    : files_(files), wallClock_(wallClock), directory_(std::move(directory)) {}
+FileRead StoredFileReader::readData(const std::string& name) {
+    if (const auto it = unsaved_.find(name); it != unsaved_.end()) return {FileRead::Status::ok, it->second, ""};
+    return files_.readAtMost(directory_ / name, kMaxDataFileBytes);
+}
+
+std::optional<std::string> StoredFileReader::decodeInto(const FileRead& read,
+                                                        const std::function<void(const json::Json&)>& accept) {
+    switch (read.status) {
+    case FileRead::Status::ok: break;
+    case FileRead::Status::notFound: return "it's missing";
+    case FileRead::Status::unreadable: return "it can't be read: " + read.error;
+    case FileRead::Status::tooLarge: return "it's larger than 16 MB";
+    }
+    try {
+        accept(StoredEnvelope::content(read.data));
+        return std::nullopt;
+    } catch (const RingStoreError& error) {
+        return error.what();
+    } catch (...) {
+        // Malformed JSON, a missing or mistyped key, or a document too big to hold in memory.
+        return "it isn't valid JSON";
+    }
+}
 
 void StoredFileReader::loadInto(const std::string& name, std::vector<std::string>& notes,
                                 const std::function<void(const json::Json&)>& accept) {
-    const auto read = files_.read(directory_ / name);
+    const auto path = directory_ / name;
+    const auto read = readData(name);
     if (read.status == FileRead::Status::notFound) return;
-    std::exception_ptr failure;
-    if (read.ok()) {
-        try {
-            accept(StoredEnvelope::content(read.data));
-            files_.writeAtomically(lastGoodPath(name), read.data);
-            return;
-        } catch (...) {
-            failure = std::current_exception();
-        }
+    const auto failure = decodeInto(read, accept);
+    if (!failure) {
+        files_.writeAtomically(lastGoodPath(name), read.data);
+        return;
     }
-    const auto reason = read.ok() ? reasonOf(failure) : "it can't be read: " + read.error;
-    const auto setAside = setAsideName(name);
-    const bool moved = files_.move(directory_ / name, directory_ / setAside).ok();
-    if (!moved) unmoved_[name] = directory_ / setAside;
 
-    if (const auto lastGood = files_.read(lastGoodPath(name)); lastGood.ok()) {
-        try {
-            accept(StoredEnvelope::content(lastGood.data));
-            notes.push_back(name + " couldn't be used (" + reason +
-                            "). Orvane restored the last good copy and kept your file as " + setAside + ".");
-            // An unusable file is never overwritten while it is still in its place.
-            if (moved) files_.writeAtomically(directory_ / name, lastGood.data);
-            return;
-        } catch (...) {
-        }
+    // The unusable file gets a second name first; only then may anything replace it.
+    const auto kept = SetAside::keep(files_, directory_, name, wallClock_.unixSeconds());
+    const auto& setAside = kept.keptAs;
+    const auto lastGood = files_.readAtMost(lastGoodPath(name), kMaxDataFileBytes);
+    const bool lastGoodUsed = !decodeInto(lastGood, accept);
+
+    std::string outcome;
+    if (lastGoodUsed) {
+        const bool restored = setAside && files_.writeAtomically(path, lastGood.data).ok();
+        outcome = restored ? "Orvane restored the last good copy" : "Orvane is using the last good copy";
+    } else {
+        outcome = "Orvane started from defaults";
+        // Kept under its new name, the unusable file leaves its place, so the next start does not find it again.
+        if (setAside) files_.remove(path);
     }
-    notes.push_back(name + " couldn't be used (" + reason + "). Orvane started from defaults and kept your file as " +
-                    setAside + ".");
+    if (setAside) {
+        outcome += " and kept your file as " + *setAside + ".";
+    } else {
+        const auto seconds = wallClock_.unixSeconds();
+        unmoved_[name] = directory_ / SetAside::freeName(files_, directory_, name, seconds)
+                                          .value_or(SetAside::nameFor(name, seconds, SetAside::maxNumber + 1));
+        outcome += "; your file stays where it is, as it couldn't be set aside (" + kept.error + ").";
+    }
+    notes.push_back(name + " couldn't be used (" + *failure + "). " + outcome);
 }
 
 std::filesystem::path StoredFileReader::lastGoodPath(const std::string& name) const {
     return directory_ / (name + ".lastgood");
-}
-
-std::string StoredFileReader::setAsideName(const std::string& name) const {
-    const auto stem = std::filesystem::path(name).stem().string();
-    const auto seconds = static_cast<long long>(std::trunc(wallClock_.unixSeconds()));
-    return stem + "-unreadable-" + std::to_string(seconds) + ".json";
-}
-
-std::string StoredFileReader::reasonOf(const std::exception_ptr& failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const RingStoreError& error) {
-        return error.what();
-    } catch (...) {
-        return "it isn't valid JSON";
-    }
 }
 
 } // namespace orvane

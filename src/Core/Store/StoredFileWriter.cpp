@@ -1,6 +1,5 @@
 #include "Core/Store/StoredFileWriter.hpp"
 
-#include <algorithm>
 #include <utility>
 
 namespace orvane {
@@ -26,86 +25,100 @@ void StoredFileWriter::protect(const std::string& name, std::filesystem::path se
     shared_->protectedFiles[name] = std::move(setAside);
 }
 
+SaveJournal::Files StoredFileWriter::resumeInterrupted() {
+    const auto journal = directory_ / SaveJournal::fileName;
+    const auto read = files_->readAtMost(journal, SaveJournal::maxBytes);
+    if (read.status == FileRead::Status::notFound) return {};
+    const auto recorded = read.ok() ? SaveJournal::decode(read.data) : std::nullopt;
+    // A journal lands whole before any file is written, so one that is not whole was never acted on.
+    if (!recorded) {
+        files_->remove(journal);
+        return {};
+    }
+    SaveJournal::Files unsaved;
+    for (const auto& [name, bytes] : *recorded) {
+        if (!SaveJournal::writeWithLastGood(*files_, directory_, name, bytes)) unsaved[name] = bytes;
+    }
+    std::lock_guard lock(shared_->mutex);
+    shared_->unsaved = unsaved;
+    shared_->journalOnDisk = !files_->remove(journal).ok() || !unsaved.empty();
+    return unsaved;
+}
+
 void StoredFileWriter::schedule(const std::string& name, std::string bytes) {
-    const auto sequence = nextSequence_++;
-    latest_[name] = sequence;
-    pending_[name] = {std::move(bytes), sequence};
+    pending_[name] = std::move(bytes);
     if (delay_.isActive()) return;
     delay_ = scheduler_->after(delayLength_, [weak = weak_from_this()] {
         if (auto self = weak.lock()) {
             self->delay_ = ScopedTask();
-            self->writePending();
+            self->handOver(false);
         }
     });
 }
 
 void StoredFileWriter::flush() {
     delay_.cancel();
-    // Earlier batches finish first, so a file they failed to write is pending again before this last batch.
-    queue_->drain();
-    reclaimFailed();
-    writePending();
+    handOver(true);
     queue_->drain();
 }
 
-std::vector<std::string> StoredFileWriter::pendingNames() const {
-    std::vector<std::string> names;
-    for (const auto& [name, version] : pending_) names.push_back(name);
-    return names;
-}
-
-void StoredFileWriter::writePending() {
-    if (pending_.empty()) return;
-    auto batch = std::exchange(pending_, {});
-    queue_->async([files = files_, directory = directory_, batch = std::move(batch), shared = shared_,
-                   scheduler = scheduler_, weak = weak_from_this()] {
-        auto failed = write(*files, directory, batch, *shared);
+void StoredFileWriter::handOver(bool evenEmpty) {
+    if (pending_.empty() && !evenEmpty) return;
+    queue_->async([files = files_, directory = directory_, batch = std::exchange(pending_, {}), shared = shared_,
+                   scheduler = scheduler_, weak = weak_from_this()]() mutable {
+        auto failed = write(*files, directory, std::move(batch), *shared);
         if (failed.empty()) return;
         scheduler->post([weak, failed = std::move(failed)] {
-            if (auto self = weak.lock()) {
-                self->reclaimFailed();
-                self->onFailure_(failed);
-            }
+            if (auto self = weak.lock()) self->onFailure_(failed);
         });
     });
 }
 
-void StoredFileWriter::reclaimFailed() {
-    Batch failed;
-    {
-        std::lock_guard lock(shared_->mutex);
-        failed = std::exchange(shared_->failed, {});
+bool StoredFileWriter::recordJournal(FileSystem& files, const std::filesystem::path& directory, Shared& shared) {
+    const auto journal = directory / SaveJournal::fileName;
+    if (shared.unsaved.size() > 1) {
+        // Written over any older journal: the old one's files are all in `unsaved`, in newer or equal versions.
+        if (!files.writeAtomically(journal, SaveJournal::encode(shared.unsaved)).ok()) return false;
+        shared.journalOnDisk = true;
+        return true;
     }
-    for (auto& [name, version] : failed) {
-        if (latest_[name] == version.sequence && !pending_.count(name)) pending_[name] = std::move(version);
-    }
+    // A single file is atomic by itself; a journal left from before would replay older bytes over it.
+    if (shared.journalOnDisk && files.exists(journal) && !files.remove(journal).ok()) return false;
+    shared.journalOnDisk = false;
+    return true;
 }
 
 std::vector<std::string> StoredFileWriter::write(FileSystem& files, const std::filesystem::path& directory,
-                                                 const Batch& batch, Shared& shared) {
+                                                 Batch batch, Shared& shared) {
+    std::lock_guard lock(shared.mutex);
     files.createDirectories(directory);
+    // Batches run in order, so a batch's bytes are always newer than what an earlier one left unsaved.
+    for (auto& [name, bytes] : batch) shared.unsaved[name] = std::move(bytes);
     std::vector<std::string> failed;
-    for (const auto& [name, version] : batch) {
+    if (shared.unsaved.empty()) return failed;
+    if (!recordJournal(files, directory, shared)) {
+        for (const auto& [name, bytes] : shared.unsaved) failed.push_back(name);
+        return failed;
+    }
+    for (auto it = shared.unsaved.begin(); it != shared.unsaved.end();) {
+        const auto& name = it->first;
         const auto path = directory / name;
         bool saved = true;
-        {
-            std::lock_guard lock(shared.mutex);
-            if (const auto it = shared.protectedFiles.find(name); it != shared.protectedFiles.end()) {
-                if (!files.exists(path) || files.move(path, it->second).ok()) {
-                    shared.protectedFiles.erase(it);
-                } else {
-                    saved = false;
-                }
-            }
+        if (const auto aside = shared.protectedFiles.find(name); aside != shared.protectedFiles.end()) {
+            // The unusable file in place is kept under its set-aside name before the new bytes replace it.
+            saved = !files.exists(path) || files.keepCopy(path, aside->second).ok();
+            if (saved) shared.protectedFiles.erase(aside);
         }
-        saved = saved && files.writeAtomically(path, version.bytes).ok() &&
-                files.writeAtomically(directory / (name + ".lastgood"), version.bytes).ok();
-        if (saved) continue;
-        failed.push_back(name);
-        std::lock_guard lock(shared.mutex);
-        shared.failed[name] = version;
+        if (saved && SaveJournal::writeWithLastGood(files, directory, name, it->second)) {
+            it = shared.unsaved.erase(it);
+        } else {
+            failed.push_back(name);
+            ++it;
+        }
     }
-    std::sort(failed.begin(), failed.end());
+    if (shared.unsaved.empty() && shared.journalOnDisk && files.remove(directory / SaveJournal::fileName).ok()) {
+        shared.journalOnDisk = false;
+    }
     return failed;
 }
 

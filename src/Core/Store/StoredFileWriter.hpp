@@ -1,10 +1,10 @@
 #pragma once
 
+#include "Core/Store/SaveJournal.hpp"
 #include "Core/Support/Scheduler.hpp"
 #include "Core/Support/SerialQueue.hpp"
 #include "Platform/FileSystem.hpp"
 
-#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -17,8 +17,9 @@ namespace orvane {
 
 // Writes the data files off the main thread. The first change after a quiet period starts a delay; every change
 // until it ends joins the batch, with only the latest bytes of each file; the batch then goes to the serial writer
-// queue, each file written atomically and copied to its ".lastgood". A file that fails stays pending: it is written
-// again with the next batch and at flush, unless a newer version has been scheduled since.
+// queue, each file written atomically and copied to its ".lastgood". A batch of several files is all-or-nothing:
+// it is recorded in the save journal first, so a crash part-way is completed at the next start. A file that fails
+// stays unsaved: it is written again with the next batch and at flush, unless a newer version replaces it first.
 class StoredFileWriter : public std::enable_shared_from_this<StoredFileWriter> {
 public:
     // Told on the main thread of the files of one batch that could not be saved, sorted by name.
@@ -33,40 +34,43 @@ public:
     // `setAside` first, and while that fails the file is not written.
     void protect(const std::string& name, std::filesystem::path setAside);
 
+    // Main thread, at start-up before anything is scheduled: completes a save that a crash cut off, from its
+    // journal. Returns the files it could not write yet, whose bytes count as theirs (the writer keeps them unsaved
+    // and retries them with the next batch).
+    SaveJournal::Files resumeInterrupted();
+
     // Main thread: `bytes` replace whatever waits for `name`; starts the delay unless one runs.
     void schedule(const std::string& name, std::string bytes);
-    // Main thread: hands every pending file to the queue at once and returns when the queue has written it.
+    // Main thread: hands every pending file, and every file earlier batches could not save, to the queue at once and
+    // returns when the queue has written them.
     void flush();
 
     bool isWaiting() const { return delay_.isActive(); }
-    std::vector<std::string> pendingNames() const;
 
     StoredFileWriter(const StoredFileWriter&) = delete;
     StoredFileWriter& operator=(const StoredFileWriter&) = delete;
 
 private:
-    struct Version {
-        std::string bytes;
-        std::uint64_t sequence = 0; // tells a failed old version from a newer one
-    };
-    using Batch = std::map<std::string, Version>;
+    using Batch = SaveJournal::Files;
     // What the writer queue and the main thread share, under its own lock.
     struct Shared {
         std::mutex mutex;
         std::map<std::string, std::filesystem::path> protectedFiles;
-        Batch failed;
+        Batch unsaved;             // the newest bytes of every file not yet on disk
+        bool journalOnDisk = false; // a journal may exist; it holds exactly `unsaved` whenever it does
     };
 
     StoredFileWriter(std::filesystem::path directory, std::shared_ptr<FileSystem> files,
                      std::shared_ptr<Scheduler> scheduler, std::shared_ptr<SerialQueue> queue, double delay,
                      FailureHandler onFailure);
 
-    void writePending();
-    // Puts failed files that nothing newer replaced back into `pending_`.
-    void reclaimFailed();
-    // The writer block: runs on the queue and touches only what it is given.
-    static std::vector<std::string> write(FileSystem& files, const std::filesystem::path& directory,
-                                          const Batch& batch, Shared& shared);
+    // Hands `pending_` to the queue; with `evenEmpty`, also a batch of nothing that retries unsaved files.
+    void handOver(bool evenEmpty);
+    // The writer block: runs on the queue and touches only what it is given. Returns the names it failed to save.
+    static std::vector<std::string> write(FileSystem& files, const std::filesystem::path& directory, Batch batch,
+                                          Shared& shared);
+    // Under the lock: makes the journal match `unsaved` (written when it holds several files, else removed).
+    static bool recordJournal(FileSystem& files, const std::filesystem::path& directory, Shared& shared);
 
     std::filesystem::path directory_;
     std::shared_ptr<FileSystem> files_;
@@ -76,8 +80,6 @@ private:
     FailureHandler onFailure_;
     std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
     Batch pending_;
-    std::map<std::string, std::uint64_t> latest_;
-    std::uint64_t nextSequence_ = 1;
     ScopedTask delay_;
 };
 

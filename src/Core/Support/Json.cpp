@@ -19,6 +19,32 @@ const char* typeName(const Json& v) {
                       typeName(value) + " instead.");
 }
 
+// Whether arrays and objects in `text` nest deeper than `limit`, counted outside strings. Malformed text is left
+// to the parser; this only keeps it, and everything that walks the result, off a stack-deep document.
+bool nestsDeeperThan(std::string_view text, std::size_t limit) {
+    std::size_t depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return true;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return false;
+}
+
 void requireFinite(const Json& value) {
     if (value.is_number_float()) {
         if (!std::isfinite(value.get<double>())) throw EncodeError("Unable to encode a non-finite number in JSON.");
@@ -30,6 +56,10 @@ void requireFinite(const Json& value) {
 } // namespace
 
 Json parse(std::string_view text) {
+    if (nestsDeeperThan(text, kMaxNesting)) {
+        throw DecodeError("The data isn't valid JSON: it nests deeper than " + std::to_string(kMaxNesting) +
+                          " levels.");
+    }
     try {
         return Json::parse(text.begin(), text.end());
     } catch (const Json::exception& e) {

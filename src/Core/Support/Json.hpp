@@ -29,7 +29,11 @@ public:
 
 inline constexpr const char* kInvalidUnionMessage = "Invalid number of keys found, expected one.";
 
-// Parses text; malformed JSON throws DecodeError.
+// Deeper than any of the program's own documents nest; deeper documents are refused before they are built, so
+// nothing recursive ever walks one.
+inline constexpr std::size_t kMaxNesting = 64;
+
+// Parses text; malformed JSON, or arrays and objects nested deeper than kMaxNesting, throws DecodeError.
 Json parse(std::string_view text);
 
 // Pretty-printed with two spaces and sorted keys. Throws EncodeError when the value holds a non-finite number.

@@ -1,24 +1,50 @@
 #include "Platform/Linux/JsonFilePreferences.hpp"
 
+#include "Core/Support/Json.hpp"
 #include "Core/Support/Log.hpp"
+#include "Platform/SetAside.hpp"
 
 namespace orvane::linux_platform {
 
-JsonFilePreferences::JsonFilePreferences(std::shared_ptr<FileSystem> files, std::filesystem::path path)
-    : files_(std::move(files)), path_(std::move(path)) {
-    const auto read = files_->read(path_);
-    if (!read.ok()) {
-        if (read.status == FileRead::Status::unreadable) {
-            logLine("Orvane: preferences unreadable: " + read.error);
+JsonFilePreferences::JsonFilePreferences(std::shared_ptr<FileSystem> files,
+                                         std::shared_ptr<const WallClock> wallClock, std::filesystem::path path)
+    : files_(std::move(files)), wallClock_(std::move(wallClock)), path_(std::move(path)) {
+    load();
+}
+
+void JsonFilePreferences::load() {
+    const auto read = files_->readAtMost(path_, kMaxDataFileBytes);
+    if (read.status == FileRead::Status::notFound) return;
+    std::string reason;
+    if (read.ok()) {
+        try {
+            auto parsed = json::parse(read.data);
+            if (parsed.is_object()) {
+                values_ = std::move(parsed);
+                return;
+            }
+        } catch (const json::DecodeError&) {
         }
-        return;
-    }
-    auto parsed = nlohmann::json::parse(read.data, nullptr, false);
-    if (parsed.is_object()) {
-        values_ = std::move(parsed);
+        reason = "it isn't valid JSON";
+    } else if (read.status == FileRead::Status::tooLarge) {
+        reason = "it's larger than 16 MB";
     } else {
-        logLine("Orvane: preferences file is damaged and was ignored: " + path_.string());
+        reason = "it can't be read: " + read.error;
     }
+    const auto name = path_.filename().string();
+    const auto kept = SetAside::keep(*files_, path_.parent_path(), name, wallClock_->unixSeconds());
+    std::string outcome;
+    if (kept.keptAs) {
+        files_->remove(path_);
+        outcome = "Orvane started from defaults and kept your file as " + *kept.keptAs + ".";
+    } else {
+        // Its bytes may still be the user's only copy: leave it alone rather than write over it.
+        writable_ = false;
+        outcome = "Orvane started from defaults; your file stays where it is, as it couldn't be set aside (" +
+                  kept.error + ").";
+    }
+    notes_.push_back(name + " couldn't be used (" + reason + "). " + outcome);
+    logLine("Orvane: " + notes_.back());
 }
 
 std::optional<nlohmann::json> JsonFilePreferences::value(const std::string& key) const {
@@ -39,7 +65,16 @@ void JsonFilePreferences::remove(const std::string& key) {
     if (values_.erase(key) > 0) save();
 }
 
+std::vector<std::string> JsonFilePreferences::recoveryNotes() const {
+    std::lock_guard lock(mutex_);
+    return notes_;
+}
+
 void JsonFilePreferences::save() {
+    if (!writable_) {
+        logLine("Orvane: couldn't save preferences: the unusable file in their place is kept as it is");
+        return;
+    }
     files_->createDirectories(path_.parent_path());
     const auto result = files_->writeAtomically(path_, values_.dump(2) + "\n");
     if (!result.ok()) logLine("Orvane: couldn't save preferences: " + result.error);

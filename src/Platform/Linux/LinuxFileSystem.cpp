@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,22 +10,123 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <random>
 #include <string>
+#include <utility>
 
 namespace orvane::linux_platform {
 namespace {
+
+// Temporary files of atomic writes: "." + the file's name + this + six random letters and digits.
+constexpr std::string_view kTemporaryMark = ".orvane-tmp-";
+
+// Six characters for a temporary file's name.
+std::string randomSuffix() {
+    static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    thread_local std::mt19937 generator{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof kAlphabet - 2);
+    std::string suffix(6, ' ');
+    for (auto& c : suffix) c = kAlphabet[pick(generator)];
+    return suffix;
+}
 
 std::string errorText(int error) {
     return std::strerror(error);
 }
 
-// Closes the descriptor on every path out.
+// Closes the descriptor on every path out; close() reports late write errors, so a write asks for its result.
 struct FileDescriptor {
     int fd = -1;
     ~FileDescriptor() {
         if (fd >= 0) ::close(fd);
     }
+    // 0, or the error of close().
+    int closeNow() {
+        const int result = ::close(std::exchange(fd, -1));
+        return result == 0 ? 0 : errno;
+    }
 };
+
+std::filesystem::path folderOf(const std::filesystem::path& path) {
+    return path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
+}
+
+// 0, or the error that kept the folder's entries from reaching the disk.
+int syncFolder(const std::filesystem::path& folder) {
+    FileDescriptor dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (dir.fd < 0) return errno;
+    if (::fsync(dir.fd) != 0) return errno;
+    return dir.closeNow();
+}
+
+// Where writing `path` lands: a symbolic link's final target (relative links resolved against their folder), so
+// that a data file linked elsewhere stays linked.
+std::filesystem::path writeTarget(const std::filesystem::path& path) {
+    std::filesystem::path target = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(target, error))) return target;
+        const auto next = std::filesystem::read_symlink(target, error);
+        if (error) return target;
+        target = next.is_absolute() ? next : folderOf(target) / next;
+    }
+    return target;
+}
+
+// Writes all of `data`; 0 or the error.
+int writeAll(int fd, std::string_view data) {
+    std::size_t written = 0;
+    while (written < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + written, data.size() - written);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+// An open descriptor for reading a regular file, or the status that says why there is none. O_NONBLOCK keeps a
+// pipe from blocking the open; only a regular file is read.
+FileRead openForReading(const std::filesystem::path& path, FileDescriptor& file) {
+    file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (file.fd < 0) {
+        const int error = errno;
+        if (error == ENOENT) return {FileRead::Status::notFound, "", ""};
+        return {FileRead::Status::unreadable, "", errorText(error)};
+    }
+    struct stat info {};
+    if (::fstat(file.fd, &info) != 0) return {FileRead::Status::unreadable, "", errorText(errno)};
+    if (S_ISDIR(info.st_mode)) return {FileRead::Status::unreadable, "", errorText(EISDIR)};
+    if (!S_ISREG(info.st_mode)) return {FileRead::Status::unreadable, "", "Not a regular file"};
+    return {FileRead::Status::ok, "", ""};
+}
+
+// A copy of `from` made as `to`, created exclusively and synced; 0 or the error (nothing left at `to` then).
+int copyExclusively(const std::filesystem::path& from, const std::filesystem::path& to) {
+    FileDescriptor source;
+    if (const auto opened = openForReading(from, source); !opened.ok()) {
+        return opened.status == FileRead::Status::notFound ? ENOENT : EIO;
+    }
+    FileDescriptor target{::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600)};
+    if (target.fd < 0) return errno;
+    int error = 0;
+    char buffer[65536];
+    while (error == 0) {
+        const ssize_t n = ::read(source.fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno != EINTR) error = errno;
+            continue;
+        }
+        error = writeAll(target.fd, std::string_view(buffer, static_cast<std::size_t>(n)));
+    }
+    if (error == 0 && ::fsync(target.fd) != 0) error = errno;
+    if (const int closed = target.closeNow(); error == 0) error = closed;
+    if (error != 0) ::unlink(to.c_str());
+    return error;
+}
 
 } // namespace
 
@@ -38,16 +140,8 @@ bool LinuxFileSystem::isRegularFile(const std::filesystem::path& path) {
 }
 
 FileRead LinuxFileSystem::readPrefix(const std::filesystem::path& path, std::size_t limit) {
-    FileDescriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
-    if (file.fd < 0) {
-        const int error = errno;
-        if (error == ENOENT) return {FileRead::Status::notFound, "", ""};
-        return {FileRead::Status::unreadable, "", errorText(error)};
-    }
-    struct stat info {};
-    if (::fstat(file.fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-        return {FileRead::Status::unreadable, "", errorText(EISDIR)};
-    }
+    FileDescriptor file;
+    if (auto opened = openForReading(path, file); !opened.ok()) return opened;
     std::string data;
     char buffer[65536];
     while (data.size() < limit) {
@@ -62,42 +156,45 @@ FileRead LinuxFileSystem::readPrefix(const std::filesystem::path& path, std::siz
     return {FileRead::Status::ok, std::move(data), ""};
 }
 
-FileResult LinuxFileSystem::writeAtomically(const std::filesystem::path& path, std::string_view data) {
-    std::string temp = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
-    FileDescriptor file{::mkostemp(temp.data(), O_CLOEXEC)};
-    if (file.fd < 0) return FileResult::failure(errorText(errno));
-    std::size_t written = 0;
-    while (written < data.size()) {
-        const ssize_t n = ::write(file.fd, data.data() + written, data.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int error = errno;
-            ::unlink(temp.c_str());
-            return FileResult::failure(errorText(error));
-        }
-        written += static_cast<std::size_t>(n);
+FileResult LinuxFileSystem::writeAtomically(const std::filesystem::path& path, std::string_view data,
+                                            Access access) {
+    const auto target = writeTarget(path);
+    const auto folder = folderOf(target);
+    const auto prefix = (folder / ("." + target.filename().string() + std::string(kTemporaryMark))).string();
+    // The user's data is private whatever the umask; a shared file gets the umask's say through open().
+    const mode_t mode = access == Access::shared ? 0666 : 0600;
+    std::string temp;
+    FileDescriptor file;
+    for (int attempt = 0; attempt < 100 && file.fd < 0; ++attempt) {
+        temp = prefix + randomSuffix();
+        file.fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (file.fd < 0 && errno != EEXIST) return FileResult::failure(errorText(errno));
     }
-    if (::fchmod(file.fd, 0644) != 0 || ::fsync(file.fd) != 0) {
-        const int error = errno;
+    if (file.fd < 0) return FileResult::failure(errorText(EEXIST));
+    const auto fail = [&](int error) {
         ::unlink(temp.c_str());
         return FileResult::failure(errorText(error));
-    }
-    ::close(file.fd);
-    file.fd = -1;
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temp.c_str());
-        return FileResult::failure(errorText(error));
-    }
-    // Make the rename itself durable.
-    FileDescriptor folder{::open(path.parent_path().empty() ? "." : path.parent_path().c_str(),
-                                 O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    if (folder.fd >= 0) ::fsync(folder.fd);
+    };
+    if (const int error = writeAll(file.fd, data); error != 0) return fail(error);
+    if (::fsync(file.fd) != 0) return fail(errno);
+    if (const int error = file.closeNow(); error != 0) return fail(error);
+    if (::rename(temp.c_str(), target.c_str()) != 0) return fail(errno);
+    // The rename itself must be durable before the write counts as done.
+    if (const int error = syncFolder(folder); error != 0) return FileResult::failure(errorText(error));
     return FileResult::success();
 }
 
-FileResult LinuxFileSystem::move(const std::filesystem::path& from, const std::filesystem::path& to) {
-    if (::rename(from.c_str(), to.c_str()) != 0) return FileResult::failure(errorText(errno));
+FileResult LinuxFileSystem::keepCopy(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+        const int error = errno;
+        // Where the file system has no hard links for these two names, a copy keeps the bytes as well.
+        const bool linksUnavailable = error == EXDEV || error == EPERM || error == EOPNOTSUPP || error == EMLINK;
+        if (!linksUnavailable) return FileResult::failure(errorText(error));
+        if (const int copyError = copyExclusively(from, to); copyError != 0) {
+            return FileResult::failure(errorText(copyError));
+        }
+    }
+    if (const int error = syncFolder(folderOf(to)); error != 0) return FileResult::failure(errorText(error));
     return FileResult::success();
 }
 
@@ -116,6 +213,25 @@ FileResult LinuxFileSystem::createDirectories(const std::filesystem::path& path)
     std::filesystem::create_directories(path, error);
     if (error) return FileResult::failure(error.message());
     return FileResult::success();
+}
+
+void LinuxFileSystem::removeLeftovers(const std::filesystem::path& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        const auto mark = name.rfind(kTemporaryMark);
+        // Exactly our pattern: a leading dot, a name, the mark and six characters.
+        if (name.size() < 2 || name.front() != '.' || mark == std::string_view::npos || mark == 0 ||
+            name.size() - mark - kTemporaryMark.size() != 6) {
+            continue;
+        }
+        struct stat info {};
+        if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode)) {
+            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+        }
+    }
+    ::closedir(dir);
 }
 
 } // namespace orvane::linux_platform

@@ -42,8 +42,8 @@ Platform makeLinuxPlatform(std::shared_ptr<Scheduler> scheduler) {
     platform.uuids = std::make_shared<RandomUuidSource>();
     platform.fileSystem = std::make_shared<LinuxFileSystem>();
     platform.dataFolder = dataFolder();
-    platform.preferences =
-        std::make_shared<JsonFilePreferences>(platform.fileSystem, platform.dataFolder / "preferences.json");
+    platform.preferences = std::make_shared<JsonFilePreferences>(platform.fileSystem, platform.wallClock,
+                                                                 platform.dataFolder / "preferences.json");
     // The session's own keymap when there is an X display; the system's keyboard settings without one.
     if (auto session = X11KeyboardLayout::connect(nullptr)) {
         platform.keyboardLayout = std::move(session);

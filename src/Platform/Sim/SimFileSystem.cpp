@@ -31,7 +31,16 @@ bool SimFileSystem::isRegularFile(const std::filesystem::path& path) {
     return files_.count(key(path)) > 0;
 }
 
-FileResult SimFileSystem::writeAtomically(const std::filesystem::path& path, std::string_view data) {
+bool SimFileSystem::mayChange() {
+    if (changesLeft_) {
+        if (*changesLeft_ == 0) return false;
+        --*changesLeft_;
+    }
+    ++changeCount_;
+    return true;
+}
+
+FileResult SimFileSystem::writeAtomically(const std::filesystem::path& path, std::string_view data, Access) {
     std::lock_guard lock(mutex_);
     const auto k = key(path);
     if (auto fault = writeFaults_.find(k); fault != writeFaults_.end()) return FileResult::failure(fault->second);
@@ -39,31 +48,35 @@ FileResult SimFileSystem::writeAtomically(const std::filesystem::path& path, std
     if (!parent.empty() && parent != "." && !directories_.count(parent)) {
         return FileResult::failure("No such file or directory");
     }
+    if (!mayChange()) return FileResult::failure("Killed");
     files_[k] = std::string(data);
+    readFaults_.erase(k); // a new file in its place
     ++writeCounts_[k];
     return FileResult::success();
 }
 
-FileResult SimFileSystem::move(const std::filesystem::path& from, const std::filesystem::path& to) {
+FileResult SimFileSystem::keepCopy(const std::filesystem::path& from, const std::filesystem::path& to) {
     std::lock_guard lock(mutex_);
     const auto f = key(from);
-    if (auto fault = moveFaults_.find(f); fault != moveFaults_.end()) return FileResult::failure(fault->second);
+    if (auto fault = copyFaults_.find(f); fault != copyFaults_.end()) return FileResult::failure(fault->second);
     const auto it = files_.find(f);
     if (it == files_.end()) return FileResult::failure("No such file or directory");
     const auto t = key(to);
-    files_[t] = std::move(it->second);
-    files_.erase(f);
-    // Faults follow the bytes: an unreadable file stays unreadable under its new name.
-    if (auto fault = readFaults_.find(f); fault != readFaults_.end()) {
-        readFaults_[t] = fault->second;
-        readFaults_.erase(fault);
-    }
+    if (files_.count(t) || directories_.count(t) || readFaults_.count(t)) return FileResult::failure("File exists");
+    if (!mayChange()) return FileResult::failure("Killed");
+    files_[t] = it->second;
+    // Faults follow the bytes: an unreadable file is unreadable under its second name too.
+    if (auto fault = readFaults_.find(f); fault != readFaults_.end()) readFaults_[t] = fault->second;
     return FileResult::success();
 }
 
 FileResult SimFileSystem::remove(const std::filesystem::path& path) {
     std::lock_guard lock(mutex_);
-    if (files_.erase(key(path)) == 0) return FileResult::failure("No such file or directory");
+    const auto k = key(path);
+    if (!files_.count(k)) return FileResult::failure("No such file or directory");
+    if (!mayChange()) return FileResult::failure("Killed");
+    files_.erase(k);
+    readFaults_.erase(k);
     return FileResult::success();
 }
 
@@ -125,9 +138,19 @@ void SimFileSystem::failWrites(const std::filesystem::path& path, std::string er
     writeFaults_[key(path)] = std::move(error);
 }
 
-void SimFileSystem::failMoves(const std::filesystem::path& path, std::string error) {
+void SimFileSystem::failCopies(const std::filesystem::path& path, std::string error) {
     std::lock_guard lock(mutex_);
-    moveFaults_[key(path)] = std::move(error);
+    copyFaults_[key(path)] = std::move(error);
+}
+
+void SimFileSystem::crashAfter(int changes) {
+    std::lock_guard lock(mutex_);
+    changesLeft_ = changes;
+}
+
+int SimFileSystem::changeCount() const {
+    std::lock_guard lock(mutex_);
+    return changeCount_;
 }
 
 void SimFileSystem::failDirectoryCreation(std::string error) {
@@ -139,8 +162,9 @@ void SimFileSystem::clearFaults() {
     std::lock_guard lock(mutex_);
     readFaults_.clear();
     writeFaults_.clear();
-    moveFaults_.clear();
+    copyFaults_.clear();
     directoryFault_.reset();
+    changesLeft_.reset();
 }
 
 int SimFileSystem::writeCount(const std::filesystem::path& path) const {

@@ -16,11 +16,14 @@ public:
     FileRead read(const std::filesystem::path& path) override;
     FileRead readPrefix(const std::filesystem::path& path, std::size_t limit) override;
     bool isRegularFile(const std::filesystem::path& path) override;
-    FileResult writeAtomically(const std::filesystem::path& path, std::string_view data) override;
-    FileResult move(const std::filesystem::path& from, const std::filesystem::path& to) override;
+    FileResult writeAtomically(const std::filesystem::path& path, std::string_view data,
+                               Access access = Access::privateToUser) override;
+    FileResult keepCopy(const std::filesystem::path& from, const std::filesystem::path& to) override;
     FileResult remove(const std::filesystem::path& path) override;
     bool exists(const std::filesystem::path& path) override;
     FileResult createDirectories(const std::filesystem::path& path) override;
+    // The simulation's writes leave nothing behind, so there is nothing to remove.
+    void removeLeftovers(const std::filesystem::path&) override {}
 
     // Test set-up and inspection.
     void put(const std::filesystem::path& path, std::string data);
@@ -29,10 +32,15 @@ public:
     // Files directly inside `folder`, by name.
     std::vector<std::string> fileNames(const std::filesystem::path& folder) const;
 
-    // Faults: the path exists but cannot be read; writes to it fail; moves from it fail.
+    // Faults: the path exists but cannot be read; writes to it fail; copies of it fail.
     void failReads(const std::filesystem::path& path, std::string error = "Permission denied");
     void failWrites(const std::filesystem::path& path, std::string error = "No space left on device");
-    void failMoves(const std::filesystem::path& path, std::string error = "Operation not permitted");
+    void failCopies(const std::filesystem::path& path, std::string error = "Operation not permitted");
+    // A crash after `changes` more changes (writes, copies, removals): every later change fails and leaves the
+    // files as they were, the way the disk looks to the next start after the program was killed there.
+    void crashAfter(int changes);
+    // Changes that took effect so far (for finding how many steps a piece of work takes).
+    int changeCount() const;
     void failDirectoryCreation(std::string error = "Permission denied");
     void clearFaults();
 
@@ -41,13 +49,17 @@ public:
 
 private:
     static std::string key(const std::filesystem::path& path);
+    // Under the lock: false once the scripted crash has happened; otherwise counts the change.
+    bool mayChange();
 
     mutable std::mutex mutex_;
     std::map<std::string, std::string> files_;
     std::set<std::string> directories_;
     std::map<std::string, std::string> readFaults_;
     std::map<std::string, std::string> writeFaults_;
-    std::map<std::string, std::string> moveFaults_;
+    std::map<std::string, std::string> copyFaults_;
+    std::optional<int> changesLeft_;
+    int changeCount_ = 0;
     std::optional<std::string> directoryFault_;
     std::map<std::string, int> writeCounts_;
 };

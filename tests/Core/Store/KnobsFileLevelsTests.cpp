@@ -19,6 +19,12 @@ TEST(KnobsFileLevels, FormatLevelWritesTheShortestExactForm) {
     EXPECT_EQ(KnobsFile::formatLevel(0.1), "0.1");
     EXPECT_EQ(KnobsFile::formatLevel(1000000), "1000000");
     EXPECT_EQ(KnobsFile::formatLevel(2.5), "2.5");
+    // Whole numbers too long to spell out fall back to the shortest form instead of overrunning.
+    EXPECT_EQ(KnobsFile::formatLevel(1e300), "1e+300");
+    EXPECT_EQ(KnobsFile::formatLevel(-1e64), "-1e+64");
+    KnobsFile knobs;
+    knobs.levels["level"] = {1e300, 5};
+    EXPECT_EQ(knobs.levelsText(percentEntry()), "1e+300, 5");
 }
 
 TEST(KnobsFileLevels, LevelsTextShowsStoredLevelsElseTheDefaults) {

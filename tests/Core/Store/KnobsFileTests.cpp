@@ -1,6 +1,7 @@
 #include "Core/Knob/Catalog/KnobLibrary.hpp"
 #include "Core/Ring/RingValidationError.hpp"
 #include "Core/Store/KnobsFile.hpp"
+#include "Core/Store/RingStore.hpp"
 #include "Core/Store/RingStoreError.hpp"
 
 #include <gtest/gtest.h>
@@ -90,7 +91,7 @@ TEST(KnobsFile, AppliesQuickLevelsSortedOnlyToAbsoluteKnobs) {
     file.levels["volume"] = {100, 90, 80, 70, 60, 50, 40, 40};
     file.levels["tabs"] = {1, 2};
     file.levels["windows"] = {1, 2};
-    file.levels["scroll"] = {5000};
+    file.levels["scroll"] = {500};
     file.levels["timer"] = {};
 
     EXPECT_EQ(file.knob("volume").stops(), (std::vector<double>{40, 40, 50, 60, 70, 80, 90, 100}));
@@ -100,12 +101,26 @@ TEST(KnobsFile, AppliesQuickLevelsSortedOnlyToAbsoluteKnobs) {
     EXPECT_EQ(file.knob("scroll"), scroll().knob());
     EXPECT_TRUE(file.knob("timer").stops().empty());
 
-    const auto message = "Quick levels for “volume” must be at most eight values inside its range";
-    for (const auto& bad : std::vector<std::vector<double>>{
-             {1, 2, 3, 4, 5, 6, 7, 8, 9}, {101}, {-1}, {std::nan("")}, {std::numeric_limits<double>::infinity()}}) {
+    // Knobs that ignore their levels still refuse levels that break the same rules.
+    for (const std::string id : {"volume", "tabs", "windows", "scroll"}) {
+        const auto message = "Quick levels for “" + id + "” must be at most eight values inside its range";
+        for (const auto& bad : std::vector<std::vector<double>>{{1, 2, 3, 4, 5, 6, 7, 8, 9},
+                                                                {1e300},
+                                                                {-1e300},
+                                                                {std::nan("")},
+                                                                {std::numeric_limits<double>::infinity()}}) {
+            KnobsFile refused;
+            refused.custom.push_back(scroll());
+            refused.levels[id] = bad;
+            EXPECT_EQ(invalidMessage([&] { refused.knob(id); }), message) << id;
+            EXPECT_EQ(invalidMessage([&] { RingStore::validate(refused); }), message) << id;
+        }
+    }
+    for (const auto& bad : std::vector<std::vector<double>>{{101}, {-1}}) {
         KnobsFile refused;
         refused.levels["volume"] = bad;
-        EXPECT_EQ(invalidMessage([&] { refused.knob("volume"); }), message);
+        EXPECT_EQ(invalidMessage([&] { refused.knob("volume"); }),
+                  "Quick levels for “volume” must be at most eight values inside its range");
     }
 }
 

@@ -200,35 +200,100 @@ TEST_F(RingStoreLoading, ADeletedFileIgnoresItsLastGoodCopy) {
 }
 
 TEST_F(RingStoreLoading, AnUnreadableFileIsNeverOverwrittenBeforeItIsSetAside) {
-    // The folder refuses the move: the restored copy is used in memory, and the file stays as it is.
+    // The folder refuses the copy: the last good copy is used in memory, and the file stays as it is.
     const auto original = StoredEnvelope::encode(ringsWithWork().toJson());
     put("rings.json", original);
     putContent("rings.json.lastgood", RingsFile{}.toJson());
     sim.fileSystem->failReads(folder / "rings.json");
-    sim.fileSystem->failMoves(folder / "rings.json");
+    sim.fileSystem->failCopies(folder / "rings.json");
 
     const auto store = open();
     ASSERT_EQ(store->recovery().size(), 1u);
     EXPECT_EQ(store->recovery()[0],
-              "rings.json couldn't be used (it can't be read: Permission denied). Orvane restored the last good copy "
-              "and kept your file as rings-unreadable-1700000000.json.");
+              "rings.json couldn't be used (it can't be read: Permission denied). Orvane is using the last good copy; "
+              "your file stays where it is, as it couldn't be set aside (Operation not permitted).");
     EXPECT_EQ(file("rings.json"), original);
 
-    // While the move still fails, saving does not touch it and says so.
+    // While the copy still fails, saving does not touch it and says so.
     store->update(ringsWithWork());
     sim.scheduler->advance(0.3);
     EXPECT_EQ(file("rings.json"), original);
     EXPECT_EQ(store->recovery().back(), "Couldn't save rings.json. Your changes are kept until Orvane quits.");
 
-    // Once it can be moved, the next save sets it aside first.
+    // Once it can be copied, the next save sets it aside first.
     sim.fileSystem->clearFaults();
     store->flush();
     EXPECT_EQ(file("rings-unreadable-1700000000.json"), original);
     EXPECT_EQ(content("rings.json"), ringsWithWork().toJson());
     store->update(RingsFile{});
     store->flush();
-    EXPECT_EQ(file("rings-unreadable-1700000000.json"), original); // moved once only
+    EXPECT_EQ(file("rings-unreadable-1700000000.json"), original); // set aside once only
     EXPECT_EQ(content("rings.json"), RingsFile{}.toJson());
+}
+
+TEST_F(RingStoreLoading, HugeAndDeeplyNestedFilesAreSetAsideLikeAnyDamagedFile) {
+    struct Case {
+        std::string bytes;
+        std::string reason;
+    };
+    const std::vector<Case> cases{
+        {std::string(1'000'000, '[') + std::string(1'000'000, ']'), "it isn't valid JSON"},
+        {R"({"schemaVersion": 1, "content": )" + std::string(100, '[') + std::string(100, ']') + "}",
+         "it isn't valid JSON"},
+        {std::string(kMaxDataFileBytes + 1, ' '), "it's larger than 16 MB"},
+    };
+    for (const auto& c : cases) {
+        testing::SimStore f;
+        f.put("rings.json", c.bytes);
+        const auto store = f.open();
+        EXPECT_EQ(store->recovery(), std::vector<std::string>{"rings.json couldn't be used (" + c.reason +
+                                                              "). Orvane started from defaults and kept your file "
+                                                              "as " +
+                                                              kSetAside + "."});
+        EXPECT_EQ(f.file(kSetAside)->size(), c.bytes.size());
+        EXPECT_FALSE(f.file("rings.json"));
+    }
+}
+
+TEST_F(RingStoreLoading, SetAsideNamesNeverReplaceAnEarlierFile) {
+    // Three starts in the same second, each with a different damaged file.
+    for (const char* bytes : {"first", "second", "third"}) {
+        put("rings.json", bytes);
+        open();
+    }
+    EXPECT_EQ(file(kSetAside), "first");
+    EXPECT_EQ(file("rings-unreadable-1700000000-2.json"), "second");
+    EXPECT_EQ(file("rings-unreadable-1700000000-3.json"), "third");
+}
+
+TEST_F(RingStoreLoading, ARestoreThatCannotBeWrittenSaysSoAndKeepsTheFileInPlace) {
+    put("rings.json", "{damaged");
+    putContent("rings.json.lastgood", ringsWithWork().toJson());
+    sim.fileSystem->failWrites(folder / "rings.json");
+    for (const auto& setAside : {kSetAside, std::string("rings-unreadable-1700000000-2.json")}) {
+        const auto store = open();
+        EXPECT_EQ(store->rings(), ringsWithWork());
+        EXPECT_EQ(store->recovery(), std::vector<std::string>{"rings.json couldn't be used (it isn't valid JSON). "
+                                                              "Orvane is using the last good copy and kept your "
+                                                              "file as " +
+                                                              setAside + "."});
+        EXPECT_EQ(file("rings.json"), "{damaged"); // so the next start still finds something to recover from
+        EXPECT_EQ(file(setAside), "{damaged");
+        EXPECT_EQ(content("rings.json.lastgood"), ringsWithWork().toJson());
+    }
+}
+
+TEST_F(RingStoreLoading, NotesOfThePreferencesStoreComeAfterTheStoresOwn) {
+    struct NotingPreferences final : Preferences {
+        std::optional<nlohmann::json> value(const std::string&) const override { return std::nullopt; }
+        void set(const std::string&, const nlohmann::json&) override {}
+        void remove(const std::string&) override {}
+        std::vector<std::string> recoveryNotes() const override { return {"preferences note"}; }
+    };
+    put("knobs.json", "[");
+    const auto store = open(std::make_shared<NotingPreferences>());
+    ASSERT_EQ(store->recovery().size(), 2u);
+    EXPECT_EQ(store->recovery()[1], "preferences note");
 }
 
 } // namespace

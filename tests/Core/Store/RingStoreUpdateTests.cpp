@@ -102,7 +102,7 @@ TEST_F(RingStoreUpdate, ValidateKnobsMessages) {
              k.custom = {customKnob("a")};
              k.levels["a"] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
          },
-         "(accepted)"},
+         "Quick levels for “a” must be at most eight values inside its range"},
     };
     for (const auto& c : cases) {
         KnobsFile knobs;

@@ -126,9 +126,8 @@ TEST_F(RingStoreWriting, FlushWaitsForEarlierBatchesAndTakesBackWhatTheyFailed) 
 TEST_F(RingStoreWriting, AValueJsonCannotHoldIsReportedNotDropped) {
     const auto store = open();
     KnobsFile knobs;
-    knobs.levels["tabs"] = {std::nan("")}; // ignored for a keystroke Knob, so it passes the checks
-    store->update(knobs);
-    EXPECT_TRUE(std::isnan(store->knobs().levels.at("tabs").at(0))); // kept in memory
+    knobs.levels["tabs"] = {std::nan("")};
+    store->enqueue(RingStore::knobsFileName, knobs);
     EXPECT_EQ(store->recovery(), std::vector<std::string>{"Couldn't save knobs.json" + kKeptNote});
     EXPECT_FALSE(store->isWriteWaiting());
 }

@@ -135,5 +135,22 @@ TEST(Json, TaggedUnionValueRoundTrips) {
     EXPECT_EQ(unionValue("system").dump(), R"({"system":{}})");
 }
 
+TEST(Json, DeepNestingIsRefusedBeforeAnythingIsBuilt) {
+    const auto nested = [](std::size_t depth, char open, char close) {
+        return std::string(depth, open) + std::string(depth, close);
+    };
+    EXPECT_NO_THROW(parse(nested(kMaxNesting, '[', ']')));
+    EXPECT_THROW(parse(nested(kMaxNesting + 1, '[', ']')), DecodeError);
+    // A million levels, as a damaged or hostile file might hold, fails at once instead of overflowing the stack.
+    EXPECT_THROW(parse(nested(1'000'000, '[', ']')), DecodeError);
+    std::string objects;
+    for (std::size_t i = 0; i <= kMaxNesting; ++i) objects += R"({"a":)";
+    objects += "1" + std::string(kMaxNesting + 1, '}');
+    EXPECT_THROW(parse(objects), DecodeError);
+    // Brackets inside strings, escaped quotes included, are text and do not count.
+    const std::string inString = R"(["\"[[[[\")" + std::string(500, '[') + R"("])";
+    EXPECT_EQ(parse(inString).at(0).get<std::string>().size(), 506u);
+}
+
 } // namespace
 } // namespace orvane::json

@@ -4,10 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace orvane::linux_platform {
 namespace {
+
+int entryCount(const std::filesystem::path& folder) {
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++entries;
+    return entries;
+}
 
 TEST(LinuxFileSystem, AtomicWriteReplacesTheFileAndLeavesNoTemporaryBehind) {
     testing::TempFolder temp;
@@ -21,9 +28,7 @@ TEST(LinuxFileSystem, AtomicWriteReplacesTheFileAndLeavesNoTemporaryBehind) {
     const auto read = fs.read(file);
     ASSERT_TRUE(read.ok());
     EXPECT_EQ(read.data, "second, longer");
-    int entries = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++entries;
-    EXPECT_EQ(entries, 1);
+    EXPECT_EQ(entryCount(folder), 1);
 }
 
 TEST(LinuxFileSystem, PrefixReadStopsAtTheLimitAndOnlyRegularFilesCount) {
@@ -67,18 +72,96 @@ TEST(LinuxFileSystem, WriteIntoAMissingFolderFailsWithAReason) {
     EXPECT_FALSE(result.error.empty());
 }
 
-TEST(LinuxFileSystem, MoveExistsAndRemove) {
+TEST(LinuxFileSystem, KeptCopyNeverReplacesAndRemoveDeletes) {
     testing::TempFolder temp;
     LinuxFileSystem fs;
     const auto from = temp.path() / "rings.json";
     const auto to = temp.path() / "rings-unreadable-1700000000.json";
     ASSERT_TRUE(fs.writeAtomically(from, "bad").ok());
-    ASSERT_TRUE(fs.move(from, to).ok());
-    EXPECT_FALSE(fs.exists(from));
+    ASSERT_TRUE(fs.keepCopy(from, to).ok());
+    EXPECT_EQ(fs.read(from).data, "bad");
     EXPECT_EQ(fs.read(to).data, "bad");
-    EXPECT_FALSE(fs.move(from, to).ok());
+    // Replacing the file leaves the kept one as it was.
+    ASSERT_TRUE(fs.writeAtomically(from, "good").ok());
+    EXPECT_EQ(fs.read(to).data, "bad");
+    EXPECT_FALSE(fs.keepCopy(from, to).ok());
+    EXPECT_EQ(fs.read(to).data, "bad");
+    EXPECT_FALSE(fs.keepCopy(temp.path() / "missing.json", temp.path() / "x.json").ok());
     EXPECT_TRUE(fs.remove(to).ok());
     EXPECT_FALSE(fs.exists(to));
+}
+
+TEST(LinuxFileSystem, PipesAndDevicesAreUnreadableInsteadOfBlocking) {
+    testing::TempFolder temp;
+    LinuxFileSystem fs;
+    const auto fifo = temp.path() / "rings.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(fs.read(fifo).status, FileRead::Status::unreadable);
+    EXPECT_EQ(fs.readAtMost(fifo, 10).status, FileRead::Status::unreadable);
+    EXPECT_EQ(fs.read("/dev/zero").status, FileRead::Status::unreadable);
+    std::filesystem::create_symlink("/dev/zero", temp.path() / "knobs.json");
+    EXPECT_EQ(fs.readAtMost(temp.path() / "knobs.json", kMaxDataFileBytes).status, FileRead::Status::unreadable);
+}
+
+TEST(LinuxFileSystem, ReadAtMostRefusesALargerFileWithoutItsBytes) {
+    testing::TempFolder temp;
+    LinuxFileSystem fs;
+    const auto file = temp.path() / "rings.json";
+    ASSERT_TRUE(fs.writeAtomically(file, std::string(100, 'x')).ok());
+    EXPECT_EQ(fs.readAtMost(file, 100).data.size(), 100u);
+    const auto over = fs.readAtMost(file, 99);
+    EXPECT_EQ(over.status, FileRead::Status::tooLarge);
+    EXPECT_TRUE(over.data.empty());
+}
+
+TEST(LinuxFileSystem, AtomicWriteGoesThroughASymbolicLink) {
+    testing::TempFolder temp;
+    LinuxFileSystem fs;
+    const auto dotfiles = temp.path() / "dotfiles";
+    const auto folder = temp.path() / "Orvane";
+    ASSERT_TRUE(fs.createDirectories(dotfiles).ok());
+    ASSERT_TRUE(fs.createDirectories(folder).ok());
+    ASSERT_TRUE(fs.writeAtomically(dotfiles / "rings.json", "old").ok());
+    std::filesystem::create_symlink("../dotfiles/rings.json", folder / "rings.json");
+
+    ASSERT_TRUE(fs.writeAtomically(folder / "rings.json", "new").ok());
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "rings.json"));
+    EXPECT_EQ(fs.read(dotfiles / "rings.json").data, "new");
+    EXPECT_EQ(fs.read(folder / "rings.json").data, "new");
+    // The temporary file lived beside the target and is gone.
+    EXPECT_EQ(entryCount(dotfiles), 1);
+}
+
+TEST(LinuxFileSystem, DataFilesArePrivateAndSharedFilesFollowTheUmask) {
+    testing::TempFolder temp;
+    LinuxFileSystem fs;
+    const mode_t old = ::umask(022);
+    ASSERT_TRUE(fs.writeAtomically(temp.path() / "rings.json", "{}").ok());
+    ASSERT_TRUE(fs.writeAtomically(temp.path() / "Backup.json", "{}", FileSystem::Access::shared).ok());
+    ::umask(027);
+    ASSERT_TRUE(fs.writeAtomically(temp.path() / "Other.json", "{}", FileSystem::Access::shared).ok());
+    ::umask(old);
+    const auto mode = [&](const char* name) {
+        struct stat info {};
+        ::stat((temp.path() / name).c_str(), &info);
+        return info.st_mode & 0777;
+    };
+    EXPECT_EQ(mode("rings.json"), 0600u);
+    EXPECT_EQ(mode("Backup.json"), 0644u);
+    EXPECT_EQ(mode("Other.json"), 0640u);
+}
+
+TEST(LinuxFileSystem, LeftoversOfInterruptedWritesAreRemovedAndNothingElse) {
+    testing::TempFolder temp;
+    LinuxFileSystem fs;
+    const std::vector<std::string> ours{".rings.json.orvane-tmp-a1B2c3", ".knobs.json.lastgood.orvane-tmp-zzzzzz"};
+    const std::vector<std::string> others{"rings.json", ".rings.json.orvane-tmp-toolong", ".orvane-tmp-abcdef",
+                                          "notes.orvane-tmp-abcdef", ".hidden"};
+    for (const auto& name : ours) ASSERT_TRUE(fs.writeAtomically(temp.path() / name, "x").ok());
+    for (const auto& name : others) ASSERT_TRUE(fs.writeAtomically(temp.path() / name, "x").ok());
+    fs.removeLeftovers(temp.path());
+    for (const auto& name : ours) EXPECT_FALSE(fs.exists(temp.path() / name)) << name;
+    for (const auto& name : others) EXPECT_TRUE(fs.exists(temp.path() / name)) << name;
 }
 
 } // namespace

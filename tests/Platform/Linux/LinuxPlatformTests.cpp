@@ -1,10 +1,13 @@
 #include "Platform/Linux/JsonFilePreferences.hpp"
 #include "Platform/Linux/LinuxFileSystem.hpp"
 #include "Platform/Linux/LinuxPlatform.hpp"
+#include "Platform/Sim/SimFileSystem.hpp"
 #include "Core/Support/Log.hpp"
 #include "TempFolder.hpp"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace orvane::linux_platform {
 namespace {
@@ -21,27 +24,74 @@ TEST(JsonFilePreferences, ValuesSurviveAReload) {
     auto fs = std::make_shared<LinuxFileSystem>();
     const auto path = temp.path() / "Orvane" / "preferences.json";
     {
-        JsonFilePreferences prefs(fs, path);
+        JsonFilePreferences prefs(fs, std::make_shared<ManualWallClock>(), path);
         prefs.set("orvane.micLevelBeforeMute", 0.4);
         prefs.set("orvane.triggerKey", "fn");
         prefs.remove("orvane.triggerKey");
     }
-    JsonFilePreferences reloaded(fs, path);
+    JsonFilePreferences reloaded(fs, std::make_shared<ManualWallClock>(), path);
     EXPECT_EQ(reloaded.value("orvane.micLevelBeforeMute"), nlohmann::json(0.4));
     EXPECT_FALSE(reloaded.value("orvane.triggerKey").has_value());
 }
 
-TEST(JsonFilePreferences, DamagedFileIsIgnoredWithALogLine) {
+TEST(JsonFilePreferences, AnUnusableFileIsSetAsideWithANoteBeforeAnythingReplacesIt) {
     testing::TempFolder temp;
     auto fs = std::make_shared<LinuxFileSystem>();
+    auto clock = std::make_shared<ManualWallClock>();
+    clock->set(1'700'000'000);
     const auto path = temp.path() / "preferences.json";
-    ASSERT_TRUE(fs->writeAtomically(path, "{not json").ok());
-    ScopedLogCapture log;
-    JsonFilePreferences prefs(fs, path);
-    EXPECT_FALSE(prefs.value("anything").has_value());
-    EXPECT_TRUE(log.contains("Orvane: preferences file is damaged"));
+    const auto open = [&] { return JsonFilePreferences(fs, clock, path); };
+
+    struct Case {
+        std::string bytes;
+        std::string reason;
+    };
+    const std::vector<Case> cases{
+        {"{not json", "it isn't valid JSON"},
+        {"[1, 2]", "it isn't valid JSON"},
+        {std::string(100000, '[') + std::string(100000, ']'), "it isn't valid JSON"},
+    };
+    int number = 1;
+    for (const auto& c : cases) {
+        ASSERT_TRUE(fs->writeAtomically(path, c.bytes).ok());
+        ScopedLogCapture log;
+        auto prefs = open();
+        const auto keptAs = "preferences-unreadable-1700000000" +
+                            (number > 1 ? "-" + std::to_string(number) : std::string()) + ".json";
+        ++number;
+        EXPECT_EQ(prefs.recoveryNotes(), std::vector<std::string>{"preferences.json couldn't be used (" + c.reason +
+                                                                  "). Orvane started from defaults and kept your "
+                                                                  "file as " +
+                                                                  keptAs + "."});
+        EXPECT_TRUE(log.contains("Orvane: preferences.json couldn't be used"));
+        EXPECT_EQ(fs->read(temp.path() / keptAs).data, c.bytes); // earlier ones are never replaced
+        EXPECT_FALSE(prefs.value("anything").has_value());
+        prefs.set("k", true);
+        EXPECT_EQ(open().value("k"), nlohmann::json(true));
+        EXPECT_TRUE(open().recoveryNotes().empty());
+    }
+
+    // A pipe in its place neither blocks nor stays in the way.
+    ASSERT_TRUE(fs->remove(path).ok());
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    const auto notes = open().recoveryNotes();
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].rfind("preferences.json couldn't be used (it can't be read: Not a regular file).", 0), 0u);
+}
+
+TEST(JsonFilePreferences, AFileThatCannotBeSetAsideIsNeverWrittenOver) {
+    auto fs = std::make_shared<sim::SimFileSystem>();
+    const std::filesystem::path path = "/home/u/.config/Orvane/preferences.json";
+    fs->put(path, "{damaged");
+    fs->failCopies(path, "Read-only file system");
+    JsonFilePreferences prefs(fs, std::make_shared<ManualWallClock>(), path);
+    EXPECT_EQ(prefs.recoveryNotes(),
+              std::vector<std::string>{"preferences.json couldn't be used (it isn't valid JSON). Orvane started from "
+                                       "defaults; your file stays where it is, as it couldn't be set aside "
+                                       "(Read-only file system)."});
     prefs.set("k", true);
-    EXPECT_EQ(JsonFilePreferences(fs, path).value("k"), nlohmann::json(true));
+    EXPECT_EQ(prefs.value("k"), nlohmann::json(true)); // kept for this run
+    EXPECT_EQ(fs->contents(path), "{damaged");
 }
 
 } // namespace

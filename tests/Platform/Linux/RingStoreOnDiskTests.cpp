@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace orvane::linux_platform {
 namespace {
@@ -59,6 +63,123 @@ TEST(RingStoreOnDisk, SavesReloadsAndRecoversInARealFolder) {
                                                       "rings-unreadable-1700000000.json"}));
     EXPECT_EQ(readFile(folder / "rings-unreadable-1700000000.json"), "{\"schemaVersion\": 1, \"content\": ");
     EXPECT_EQ(readFile(folder / "rings.json"), readFile(folder / "rings.json.lastgood"));
+}
+
+// The real file system, with the process killed just before change number `killAt` (counting from 0); without
+// it, only counts the changes.
+class DyingFileSystem final : public FileSystem {
+public:
+    explicit DyingFileSystem(std::optional<int> killAt) : killAt_(killAt) {}
+    int changes() const { return changes_; }
+
+    FileRead read(const std::filesystem::path& path) override { return real_.read(path); }
+    FileRead readPrefix(const std::filesystem::path& path, std::size_t limit) override {
+        return real_.readPrefix(path, limit);
+    }
+    bool isRegularFile(const std::filesystem::path& path) override { return real_.isRegularFile(path); }
+    FileResult writeAtomically(const std::filesystem::path& path, std::string_view data,
+                               Access access = Access::privateToUser) override {
+        change();
+        return real_.writeAtomically(path, data, access);
+    }
+    FileResult keepCopy(const std::filesystem::path& from, const std::filesystem::path& to) override {
+        change();
+        return real_.keepCopy(from, to);
+    }
+    FileResult remove(const std::filesystem::path& path) override {
+        change();
+        return real_.remove(path);
+    }
+    bool exists(const std::filesystem::path& path) override { return real_.exists(path); }
+    FileResult createDirectories(const std::filesystem::path& path) override { return real_.createDirectories(path); }
+    void removeLeftovers(const std::filesystem::path& folder) override { real_.removeLeftovers(folder); }
+
+private:
+    void change() {
+        if (killAt_ && changes_ == *killAt_) ::kill(::getpid(), SIGKILL);
+        ++changes_;
+    }
+
+    LinuxFileSystem real_;
+    std::optional<int> killAt_;
+    int changes_ = 0;
+};
+
+// A child process killed at every change of an editor-style batch (add a Knob, repoint the Ring, remove the old
+// Knob) on the real file system: the next start always finds one whole setup and never the defaults.
+TEST(RingStoreOnDisk, AKilledSaveLeavesOneWholeSetup) {
+    const auto knob = [](const std::string& id) {
+        return CustomKnobDefinition{id, "Arrows", "arrow.left.and.right", {123, {}}, {124, {}}, std::nullopt,
+                                    std::nullopt, DetentSensitivity::medium};
+    };
+    const auto setup = [&](const std::string& knobID) {
+        RingsFile rings;
+        rings.custom.push_back(RingDefinition::blank("R-1", "Mine"));
+        rings.custom[0].center = knobID;
+        return std::pair{KnobsFile{{knob(knobID)}, {}}, rings};
+    };
+    const auto oldSetup = setup("old");
+    const auto newSetup = setup("new");
+
+    // Opens the store in `folder` and makes the change, on the calling thread.
+    const auto change = [&](const std::filesystem::path& folder, std::shared_ptr<FileSystem> files) {
+        ManualClock clock;
+        auto scheduler = std::make_shared<ManualScheduler>(clock);
+        const auto store = RingStore::open(folder, {files, std::make_shared<ManualWallClock>(), scheduler,
+                                                    std::make_shared<InlineSerialQueue>(RingStore::writerLabel)});
+        auto knobs = store->knobs();
+        knobs.custom.push_back(knob("new"));
+        store->update(knobs);
+        auto rings = store->rings();
+        rings.custom[0].center = "new";
+        store->update(rings);
+        knobs.custom.erase(knobs.custom.begin());
+        store->update(knobs);
+        store->flush();
+    };
+    const auto putOld = [&](const std::filesystem::path& folder) {
+        LinuxFileSystem fs;
+        fs.createDirectories(folder);
+        for (const auto* suffix : {"", ".lastgood"}) {
+            fs.writeAtomically(folder / (std::string("knobs.json") + suffix),
+                               StoredEnvelope::encode(oldSetup.first.toJson()));
+            fs.writeAtomically(folder / (std::string("rings.json") + suffix),
+                               StoredEnvelope::encode(oldSetup.second.toJson()));
+        }
+    };
+
+    testing::TempFolder temp;
+    auto counting = std::make_shared<DyingFileSystem>(std::nullopt);
+    putOld(temp.path() / "count");
+    change(temp.path() / "count", counting);
+    const int total = counting->changes();
+    ASSERT_GT(total, 4);
+
+    for (int killAt = 0; killAt <= total; ++killAt) {
+        const auto folder = temp.path() / std::to_string(killAt);
+        putOld(folder);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            change(folder, std::make_shared<DyingFileSystem>(killAt));
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_EQ(WIFSIGNALED(status), killAt < total) << killAt;
+
+        ManualClock clock;
+        const auto store =
+            RingStore::open(folder, {std::make_shared<LinuxFileSystem>(), std::make_shared<ManualWallClock>(),
+                                     std::make_shared<ManualScheduler>(clock),
+                                     std::make_shared<InlineSerialQueue>(RingStore::writerLabel)});
+        EXPECT_TRUE(store->recovery().empty()) << killAt;
+        const auto loaded = std::pair{store->knobs(), store->rings()};
+        EXPECT_TRUE(loaded == oldSetup || loaded == newSetup) << killAt;
+        if (killAt == total) {
+            EXPECT_EQ(loaded, newSetup);
+        }
+    }
 }
 
 } // namespace

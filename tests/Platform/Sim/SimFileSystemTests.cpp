@@ -36,20 +36,39 @@ TEST(SimFileSystem, WritesNeedTheFolderAndHonourFaults) {
     EXPECT_EQ(fs.contents(rings), "y");
 }
 
-TEST(SimFileSystem, MoveCarriesBytesAndUnreadabilityAndReplacesTheDestination) {
+TEST(SimFileSystem, KeptCopiesCarryBytesAndUnreadabilityAndNeverReplaceAnything) {
     SimFileSystem fs;
     fs.put(rings, "old");
-    fs.put(folder / "aside.json", "stale");
+    fs.put(folder / "aside.json", "earlier");
     fs.failReads(rings);
-    ASSERT_TRUE(fs.move(rings, folder / "aside.json").ok());
-    EXPECT_FALSE(fs.exists(rings));
-    EXPECT_EQ(fs.contents(folder / "aside.json"), "old");
-    EXPECT_EQ(fs.read(folder / "aside.json").status, FileRead::Status::unreadable);
-    EXPECT_FALSE(fs.move(rings, folder / "x").ok());
-    fs.put(rings, "new");
-    fs.failMoves(rings);
-    EXPECT_FALSE(fs.move(rings, folder / "x").ok());
-    EXPECT_EQ(fs.contents(rings), "new");
+    EXPECT_EQ(fs.keepCopy(rings, folder / "aside.json").error, "File exists");
+    EXPECT_EQ(fs.contents(folder / "aside.json"), "earlier");
+    ASSERT_TRUE(fs.keepCopy(rings, folder / "aside-2.json").ok());
+    EXPECT_EQ(fs.contents(rings), "old");
+    EXPECT_EQ(fs.contents(folder / "aside-2.json"), "old");
+    EXPECT_EQ(fs.read(folder / "aside-2.json").status, FileRead::Status::unreadable);
+    // A new file written in its place is readable again.
+    ASSERT_TRUE(fs.writeAtomically(rings, "new").ok());
+    EXPECT_TRUE(fs.read(rings).ok());
+    EXPECT_FALSE(fs.keepCopy(folder / "missing.json", folder / "x").ok());
+    fs.failCopies(rings);
+    EXPECT_FALSE(fs.keepCopy(rings, folder / "x").ok());
+    EXPECT_FALSE(fs.exists(folder / "x"));
+}
+
+TEST(SimFileSystem, ACrashStopsEveryLaterChange) {
+    SimFileSystem fs;
+    ASSERT_TRUE(fs.createDirectories(folder).ok());
+    fs.crashAfter(2);
+    EXPECT_TRUE(fs.writeAtomically(rings, "1").ok());
+    EXPECT_TRUE(fs.keepCopy(rings, folder / "copy.json").ok());
+    EXPECT_FALSE(fs.writeAtomically(rings, "2").ok());
+    EXPECT_FALSE(fs.remove(folder / "copy.json").ok());
+    EXPECT_EQ(fs.contents(rings), "1");
+    EXPECT_EQ(fs.changeCount(), 2);
+    fs.clearFaults(); // the next start
+    EXPECT_TRUE(fs.remove(folder / "copy.json").ok());
+    EXPECT_EQ(fs.changeCount(), 3);
 }
 
 TEST(SimFileSystem, ListsFileNamesOfOneFolder) {

@@ -1,0 +1,36 @@
+#include "Core/Store/SaveJournal.hpp"
+
+#include "Core/Support/Json.hpp"
+
+namespace orvane {
+
+std::string SaveJournal::encode(const Files& files) {
+    json::Json content = json::Json::object();
+    for (const auto& [name, bytes] : files) content[name] = bytes;
+    return json::Json{{"files", content}}.dump(-1, ' ', false, json::Json::error_handler_t::replace);
+}
+
+std::optional<SaveJournal::Files> SaveJournal::decode(std::string_view bytes) {
+    try {
+        const auto root = json::parse(bytes);
+        const auto& content = json::requireObject(json::required(root, "files"), "files");
+        Files files;
+        for (const auto& item : content.items()) {
+            const std::filesystem::path name(item.key());
+            // Only a name inside the data folder: the journal never points a write anywhere else.
+            if (name.empty() || name != name.filename() || name == "." || name == "..") return std::nullopt;
+            files[item.key()] = json::asString(item.value(), item.key());
+        }
+        return files;
+    } catch (const json::DecodeError&) {
+        return std::nullopt;
+    }
+}
+
+bool SaveJournal::writeWithLastGood(FileSystem& files, const std::filesystem::path& directory,
+                                    const std::string& name, std::string_view bytes) {
+    return files.writeAtomically(directory / name, bytes).ok() &&
+           files.writeAtomically(directory / (name + ".lastgood"), bytes).ok();
+}
+
+} // namespace orvane

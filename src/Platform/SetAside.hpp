@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Platform/FileSystem.hpp"
+
+#include <cmath>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace orvane {
+
+// Keeping an unusable data file: it gets the further name "<stem>-unreadable-<unix seconds>.json" in its folder,
+// numbered "-2", "-3" … before ".json" when that name is taken, so a file set aside earlier is never replaced.
+struct SetAside {
+    static constexpr int maxNumber = 100;
+
+    std::optional<std::string> keptAs; // the name the file is now also kept under
+    std::string error;                 // why it could not be kept, otherwise
+
+    static std::string nameFor(const std::string& name, double unixSeconds, int number) {
+        const auto stem = std::filesystem::path(name).stem().string();
+        const auto seconds = static_cast<long long>(std::trunc(unixSeconds));
+        const auto suffix = number > 1 ? "-" + std::to_string(number) : std::string();
+        return stem + "-unreadable-" + std::to_string(seconds) + suffix + ".json";
+    }
+
+    // The first of the file's set-aside names that nothing has, if any.
+    static std::optional<std::string> freeName(FileSystem& files, const std::filesystem::path& folder,
+                                               const std::string& name, double unixSeconds) {
+        for (int number = 1; number <= maxNumber; ++number) {
+            auto candidate = nameFor(name, unixSeconds, number);
+            if (!files.exists(folder / candidate)) return candidate;
+        }
+        return std::nullopt;
+    }
+
+    // Gives file `name` in `folder` its set-aside name; the file stays where it is too.
+    static SetAside keep(FileSystem& files, const std::filesystem::path& folder, const std::string& name,
+                         double unixSeconds) {
+        for (int attempt = 0; attempt < maxNumber; ++attempt) {
+            const auto candidate = freeName(files, folder, name, unixSeconds);
+            if (!candidate) break;
+            const auto result = files.keepCopy(folder / name, folder / *candidate);
+            if (result.ok()) return {candidate, ""};
+            // Taken in the meantime: try the next free name; any other failure will not improve with another.
+            if (!files.exists(folder / *candidate)) return {std::nullopt, result.error};
+        }
+        return {std::nullopt, "every set-aside name is taken"};
+    }
+};
+
+} // namespace orvane

@@ -1,0 +1,158 @@
+#include "Core/Store/OrvaneBackup.hpp"
+#include "Core/Store/SaveJournal.hpp"
+#include "SimStore.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace orvane {
+namespace {
+
+using M = KeyChord::Modifiers;
+
+CustomKnobDefinition customKnob(std::string id) {
+    return {std::move(id), "Arrows", "arrow.left.and.right", {123, M{}}, {124, M{}}, std::nullopt, std::nullopt,
+            DetentSensitivity::medium};
+}
+
+// Knobs and Rings that only make sense together: the Ring's centre is the Custom Knob `knobID`.
+struct DataSet {
+    KnobsFile knobs;
+    RingsFile rings;
+
+    static DataSet using_(const std::string& knobID, const std::string& ringID) {
+        DataSet setup;
+        setup.knobs.custom.push_back(customKnob(knobID));
+        auto ring = RingDefinition::blank(ringID, "Mine");
+        ring.center = knobID;
+        setup.rings.custom.push_back(ring);
+        return setup;
+    }
+};
+
+// The old setup on disk, as a good earlier run left it.
+void putOldSetup(testing::SimStore& f) {
+    const auto old = DataSet::using_("old-knob", "R-1");
+    for (const auto& name : {"knobs.json", "knobs.json.lastgood"}) f.putContent(name, old.knobs.toJson());
+    for (const auto& name : {"rings.json", "rings.json.lastgood"}) f.putContent(name, old.rings.toJson());
+}
+
+struct Batch {
+    const char* name;
+    std::function<void(RingStore&, testing::SimStore&)> run;
+};
+
+std::vector<Batch> batches() {
+    const auto fresh = DataSet::using_("new-knob", "R-2");
+    return {
+        {"backup import",
+         [fresh](RingStore& store, testing::SimStore& f) {
+             OrvaneBackup backup{OrvaneBackup::currentVersion, fresh.rings, fresh.knobs, {}};
+             f.sim.fileSystem->put("/home/u/backup.json", json::pretty(backup.toJson()));
+             store.importBackup("/home/u/backup.json");
+         }},
+        {"pack install",
+         [fresh](RingStore& store, testing::SimStore&) {
+             SequentialUuidSource uuids;
+             auto pack = RingPack{1, fresh.rings.custom[0], fresh.knobs.custom};
+             store.install(pack, uuids);
+         }},
+        {"editor change",
+         [](RingStore& store, testing::SimStore&) {
+             // Add a Knob, repoint the Ring at it, remove the old Knob: one batch on disk.
+             auto knobs = store.knobs();
+             knobs.custom.push_back(customKnob("new-knob"));
+             store.update(knobs);
+             auto rings = store.rings();
+             rings.custom[0].center = "new-knob";
+             store.update(rings);
+             knobs.custom.erase(knobs.custom.begin());
+             store.update(knobs);
+         }},
+    };
+}
+
+// A crash after every single change of every batch: the next start finds the whole old setup or the whole new one,
+// never a note and never the defaults.
+TEST(RingStoreCrash, ACrashAtAnyPointOfABatchLeavesTheOldOrTheNewSetupWhole) {
+    const auto old = DataSet::using_("old-knob", "R-1");
+    for (const auto& batch : batches()) {
+        // How many changes the whole batch makes, start-up included, and what it ends with.
+        int total = 0;
+        DataSet expected;
+        {
+            testing::SimStore f;
+            putOldSetup(f);
+            auto store = f.open();
+            batch.run(*store, f);
+            store->flush();
+            total = f.sim.fileSystem->changeCount();
+            expected = {store->knobs(), store->rings()};
+            ASSERT_NE(expected.knobs, old.knobs) << batch.name;
+        }
+        bool sawOld = false;
+        bool sawNew = false;
+        for (int crashAt = 0; crashAt <= total; ++crashAt) {
+            const auto label = std::string(batch.name) + ", crash after change " + std::to_string(crashAt);
+            testing::SimStore f;
+            putOldSetup(f);
+            f.sim.fileSystem->crashAfter(crashAt);
+            {
+                auto store = f.open();
+                batch.run(*store, f);
+                store->flush();
+            }
+            f.sim.fileSystem->clearFaults();
+
+            const auto restarted = f.open();
+            EXPECT_TRUE(restarted->recovery().empty()) << label << ": " << restarted->recovery().front();
+            const bool isOld = restarted->knobs() == old.knobs && restarted->rings() == old.rings;
+            const bool isNew = restarted->knobs() == expected.knobs && restarted->rings() == expected.rings;
+            EXPECT_TRUE(isOld || isNew) << label;
+            sawOld = sawOld || isOld;
+            sawNew = sawNew || isNew;
+            EXPECT_FALSE(f.file(SaveJournal::fileName)) << label;
+        }
+        EXPECT_TRUE(sawOld && sawNew) << batch.name;
+    }
+}
+
+// Start-up recovers a damaged rings.json from its last good copy; a crash at any point of that, followed by a
+// restart and one edit, still ends with the last good Rings and keeps the damaged file.
+TEST(RingStoreCrash, ACrashWhileRecoveringNeverLosesTheLastGoodRings) {
+    const auto good = DataSet::using_("old-knob", "R-1");
+    const auto putDamaged = [&](testing::SimStore& f) {
+        putOldSetup(f);
+        f.put("rings.json", "{damaged");
+    };
+    int total = 0;
+    {
+        testing::SimStore f;
+        putDamaged(f);
+        f.open();
+        total = f.sim.fileSystem->changeCount();
+    }
+    for (int crashAt = 0; crashAt <= total; ++crashAt) {
+        const auto label = "crash after change " + std::to_string(crashAt);
+        testing::SimStore f;
+        putDamaged(f);
+        f.sim.fileSystem->crashAfter(crashAt);
+        EXPECT_EQ(f.open()->rings(), good.rings) << label;
+        f.sim.fileSystem->clearFaults();
+        f.sim.wallClock->set(1'700'000'000); // the same second: set-aside names must not collide
+
+        auto store = f.open();
+        EXPECT_EQ(store->rings(), good.rings) << label;
+        auto edited = store->rings();
+        edited.custom[0].name = "Edited";
+        store->update(edited);
+        store->flush();
+        EXPECT_EQ(f.open()->rings(), edited) << label;
+        EXPECT_EQ(f.content("rings.json.lastgood"), edited.toJson()) << label;
+        EXPECT_EQ(f.file("rings-unreadable-1700000000.json"), "{damaged") << label;
+    }
+}
+
+} // namespace
+} // namespace orvane
