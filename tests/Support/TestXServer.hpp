@@ -98,8 +98,10 @@ private:
         for (auto& a : arguments) argv.push_back(a.data());
         argv.push_back(nullptr);
         std::vector<std::string> environment;
+        // The servers use the system's own XDG folders, whatever private ones a test set up for itself.
         for (char** e = environ; *e; ++e) {
-            if (std::string(*e).rfind("DISPLAY=", 0) != 0) environment.emplace_back(*e);
+            const std::string entry(*e);
+            if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("XDG_", 0) != 0) environment.push_back(entry);
         }
         environment.insert(environment.end(), extraEnv.begin(), extraEnv.end());
         std::vector<char*> envp;
@@ -143,8 +145,39 @@ private:
             if (data) XFree(data);
             if (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
+        // openbox names itself before it has finished starting, and windows mapped meanwhile stay unmanaged: a
+        // probe window shows when it manages new ones.
+        ready = ready && probeManaged(dpy);
         XCloseDisplay(dpy);
         return ready;
+    }
+
+    static bool probeManaged(Display* dpy) {
+        const Atom clients = XInternAtom(dpy, "_NET_CLIENT_LIST", False);
+        for (int attempt = 0; attempt < 25; ++attempt) {
+            const Window probe = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 1, 1, 0, 0, 0);
+            XMapWindow(dpy, probe);
+            XSync(dpy, False);
+            bool managed = false;
+            for (int poll = 0; poll < 40 && !managed; ++poll) {
+                Atom type;
+                int format;
+                unsigned long count, after;
+                unsigned char* data = nullptr;
+                if (XGetWindowProperty(dpy, DefaultRootWindow(dpy), clients, 0, 1024, False, XA_WINDOW, &type,
+                                       &format, &count, &after, &data) == Success &&
+                    data) {
+                    const auto* items = reinterpret_cast<const unsigned long*>(data);
+                    for (unsigned long i = 0; i < count; ++i) managed = managed || items[i] == probe;
+                }
+                if (data) XFree(data);
+                if (!managed) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            XDestroyWindow(dpy, probe);
+            XSync(dpy, False);
+            if (managed) return true;
+        }
+        return false;
     }
 
     std::string problem_;
