@@ -15,10 +15,13 @@ namespace {
 
 // Requests from a pager or task switcher: window managers honour these without focus-stealing checks.
 constexpr long kSourcePager = 2;
+constexpr long kAbove = 0;
 constexpr long kBelow = 1;
 
 // A window manager takes a new frame in a few milliseconds; one that does not answer within this time refused.
 constexpr auto kFrameWait = std::chrono::milliseconds(300);
+// How long a window manager that places windows relative to a sibling takes at most.
+constexpr auto kRestackWait = std::chrono::milliseconds(100);
 // A frame that stopped changing this long is what the window took (a size rounded to the app's increments).
 constexpr auto kFrameSettled = std::chrono::milliseconds(40);
 
@@ -26,6 +29,16 @@ std::string hostName() {
     char name[256] = {};
     if (::gethostname(name, sizeof name - 1) != 0) return {};
     return name;
+}
+
+// Polls `condition` until it holds or `limit` passed: the window manager answers requests on its own time.
+bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(4));
+    }
+    return true;
 }
 
 bool isMinimized(X11WindowProperties& p, ::Window window) {
@@ -187,10 +200,26 @@ bool X11WindowService::raise(WindowID window) {
     return true;
 }
 
+bool X11WindowService::isDirectlyBelow(WindowID window, WindowID sibling) const {
+    const auto stacking = properties_->windowList(properties_->root(), "_NET_CLIENT_LIST_STACKING");
+    const auto above = std::find(stacking.begin(), stacking.end(), sibling);
+    return above != stacking.end() && above != stacking.begin() && *(above - 1) == window;
+}
+
 bool X11WindowService::orderBelow(WindowID window, WindowID sibling) {
     if (window == sibling || !properties_->exists(window) || !properties_->exists(sibling)) return false;
-    properties_->sendToWindowManager(window, "_NET_RESTACK_WINDOW", {kSourcePager, long(sibling), kBelow, 0, 0});
-    return true;
+    const auto placed = [&] { return isDirectlyBelow(window, sibling); };
+    if (placed()) return true;
+    if (!siblingsIgnored_) {
+        properties_->sendToWindowManager(window, "_NET_RESTACK_WINDOW", {kSourcePager, long(sibling), kBelow, 0, 0});
+        if (waitUntil(placed, kRestackWait)) return true;
+        // Some window managers (openbox) lower the window to the bottom instead; remember it and stack by raising.
+        siblingsIgnored_ = true;
+    }
+    // The window to the top of its layer, then the sibling above it.
+    properties_->sendToWindowManager(window, "_NET_RESTACK_WINDOW", {kSourcePager, None, kAbove, 0, 0});
+    properties_->sendToWindowManager(sibling, "_NET_RESTACK_WINDOW", {kSourcePager, None, kAbove, 0, 0});
+    return waitUntil(placed, kFrameWait);
 }
 
 Connection X11WindowService::observe(std::int32_t pid, std::function<void(WindowEvent)> handler) {

@@ -32,11 +32,14 @@ public:
 private:
     struct Watched;
     void refresh();
+    bool isDirectlyBelow(WindowID window, WindowID sibling) const;
 
     std::shared_ptr<X11WindowProperties> properties_;
     std::shared_ptr<X11WindowWatch> watch_;
     std::shared_ptr<Watched> watched_;
     Connection watchConnection_;
+    // The window manager does not place windows relative to a sibling.
+    bool siblingsIgnored_ = false;
 };
 
 } // namespace orvane::linux_platform
