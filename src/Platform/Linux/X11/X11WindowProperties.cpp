@@ -26,9 +26,9 @@ std::vector<unsigned long> X11WindowProperties::longs(::Window window, Atom prop
         if (XGetWindowProperty(display(), window, property, 0, 4096, False, type, &actualType, &format, &count,
                                &after, &data) == Success &&
             data && format == 32 && actualType == type) {
-            // Xlib hands 32-bit items over as longs.
+            // Xlib hands 32-bit items over as longs, sign-extended: keep the 32 bits the property holds.
             const auto* items = reinterpret_cast<const unsigned long*>(data);
-            values.assign(items, items + count);
+            for (unsigned long i = 0; i < count; ++i) values.push_back(items[i] & 0xFFFFFFFFul);
         }
         if (data) XFree(data);
     });
