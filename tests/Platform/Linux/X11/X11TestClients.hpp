@@ -127,21 +127,7 @@ public:
     Atom atom(const char* name) { return XInternAtom(display_, name, False); }
 
 private:
-    std::vector<Window> list(const char* property) {
-        std::vector<Window> windows;
-        Atom type;
-        int format;
-        unsigned long count, after;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(display_, DefaultRootWindow(display_), atom(property), 0, 1024, False, XA_WINDOW, &type,
-                               &format, &count, &after, &data) == Success &&
-            data) {
-            const auto* items = reinterpret_cast<const unsigned long*>(data);
-            windows.assign(items, items + count);
-        }
-        if (data) XFree(data);
-        return windows;
-    }
+    std::vector<Window> list(const char* property) { return TestXServer::rootWindows(display_, property); }
 
     Display* display_;
     std::vector<pid_t> children_;
