@@ -1,5 +1,6 @@
 #include "App/QtScheduler.hpp"
 #include "Platform/Linux/LinuxPlatform.hpp"
+#include "UI/Panels/QtOverlayPanels.hpp"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -44,7 +45,7 @@ int main(int argc, char** argv) {
     quitOnTerminationSignals(app);
 
     auto scheduler = std::make_shared<orvane::QtScheduler>();
-    const orvane::Platform platform = orvane::linux_platform::makeLinuxPlatform(scheduler);
-    (void)platform;
+    orvane::Platform platform = orvane::linux_platform::makeLinuxPlatform(scheduler);
+    platform.panels = std::make_shared<orvane::ui::QtOverlayPanels>(platform.windows);
     return QApplication::exec();
 }

@@ -5,14 +5,19 @@
 #include "Core/Support/Uuid.hpp"
 #include "Platform/AppPreferences.hpp"
 #include "Platform/AudioOutput.hpp"
+#include "Platform/DesktopOpener.hpp"
 #include "Platform/EventTap.hpp"
 #include "Platform/FileSystem.hpp"
 #include "Platform/Haptics.hpp"
 #include "Platform/HotkeyService.hpp"
 #include "Platform/KeyboardLayout.hpp"
+#include "Platform/OverlayPanels.hpp"
 #include "Platform/PowerEvents.hpp"
 #include "Platform/Preferences.hpp"
+#include "Platform/ScreenService.hpp"
 #include "Platform/TouchDevices.hpp"
+#include "Platform/WindowService.hpp"
+#include "Platform/Workspace.hpp"
 
 #include <filesystem>
 #include <memory>
@@ -39,6 +44,12 @@ struct Platform {
     std::shared_ptr<PowerEvents> powerEvents;
     std::shared_ptr<Haptics> haptics;
     std::shared_ptr<AudioOutput> audioOutput;
+    // Apps, their windows, the displays, default apps for links and folders, click-through panels.
+    std::shared_ptr<Workspace> workspace;
+    std::shared_ptr<WindowService> windows;
+    std::shared_ptr<ScreenService> screens;
+    std::shared_ptr<DesktopOpener> opener;
+    std::shared_ptr<OverlayPanels> panels;
     // Where the user's data files live.
     std::filesystem::path dataFolder;
 };

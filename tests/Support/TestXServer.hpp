@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <vector>
 
 #include <chrono>
@@ -76,6 +77,23 @@ public:
     // A new client connection (the caller closes it), or null.
     Display* connect() const { return display_.empty() ? nullptr : XOpenDisplay(display_.c_str()); }
 
+    // A window-list property of the root window (_NET_CLIENT_LIST …); empty when it is absent.
+    static std::vector<Window> rootWindows(Display* dpy, const char* property) {
+        std::vector<Window> windows;
+        Atom type;
+        int format;
+        unsigned long count, after;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(dpy, DefaultRootWindow(dpy), XInternAtom(dpy, property, False), 0, 1024, False,
+                               XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+            data) {
+            const auto* items = reinterpret_cast<const unsigned long*>(data);
+            windows.assign(items, items + count);
+        }
+        if (data) XFree(data);
+        return windows;
+    }
+
 private:
     static bool onPath(const std::string& program) {
         const char* path = std::getenv("PATH");
@@ -98,8 +116,10 @@ private:
         for (auto& a : arguments) argv.push_back(a.data());
         argv.push_back(nullptr);
         std::vector<std::string> environment;
+        // The servers use the system's own XDG folders, whatever private ones a test set up for itself.
         for (char** e = environ; *e; ++e) {
-            if (std::string(*e).rfind("DISPLAY=", 0) != 0) environment.emplace_back(*e);
+            const std::string entry(*e);
+            if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("XDG_", 0) != 0) environment.push_back(entry);
         }
         environment.insert(environment.end(), extraEnv.begin(), extraEnv.end());
         std::vector<char*> envp;
@@ -128,23 +148,34 @@ private:
     bool waitForWindowManager() {
         Display* dpy = connect();
         if (!dpy) return false;
-        const Atom check = XInternAtom(dpy, "_NET_SUPPORTING_WM_CHECK", False);
         bool ready = false;
         for (int attempt = 0; attempt < 500 && !ready; ++attempt) {
-            Atom type;
-            int format;
-            unsigned long count, after;
-            unsigned char* data = nullptr;
-            if (XGetWindowProperty(dpy, DefaultRootWindow(dpy), check, 0, 1, False, XA_WINDOW, &type, &format,
-                                   &count, &after, &data) == Success &&
-                count == 1) {
-                ready = true;
-            }
-            if (data) XFree(data);
+            ready = rootWindows(dpy, "_NET_SUPPORTING_WM_CHECK").size() == 1;
             if (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
+        // openbox names itself before it has finished starting, and windows mapped meanwhile stay unmanaged: a
+        // probe window shows when it manages new ones.
+        ready = ready && probeManaged(dpy);
         XCloseDisplay(dpy);
         return ready;
+    }
+
+    static bool probeManaged(Display* dpy) {
+        for (int attempt = 0; attempt < 25; ++attempt) {
+            const Window probe = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 1, 1, 0, 0, 0);
+            XMapWindow(dpy, probe);
+            XSync(dpy, False);
+            bool managed = false;
+            for (int poll = 0; poll < 40 && !managed; ++poll) {
+                const auto clients = rootWindows(dpy, "_NET_CLIENT_LIST");
+                managed = std::find(clients.begin(), clients.end(), probe) != clients.end();
+                if (!managed) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            XDestroyWindow(dpy, probe);
+            XSync(dpy, False);
+            if (managed) return true;
+        }
+        return false;
     }
 
     std::string problem_;

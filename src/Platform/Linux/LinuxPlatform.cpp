@@ -1,6 +1,7 @@
 #include "Platform/Linux/LinuxPlatform.hpp"
 
 #include "Platform/Linux/Audio/PulseAudioOutput.hpp"
+#include "Platform/Linux/Desktop/GioDesktopOpener.hpp"
 #include "Platform/Linux/JsonFilePreferences.hpp"
 #include "Platform/Linux/Keyboard/X11KeyboardLayout.hpp"
 #include "Platform/Linux/Keyboard/XkbKeyboardLayout.hpp"
@@ -12,6 +13,9 @@
 #include "Platform/Linux/UnavailableAppPreferences.hpp"
 #include "Platform/Linux/UnavailableEventTapService.hpp"
 #include "Platform/Linux/UnavailableHotkeyService.hpp"
+#include "Platform/Linux/X11/X11ScreenService.hpp"
+#include "Platform/Linux/X11/X11WindowService.hpp"
+#include "Platform/Linux/X11/X11Workspace.hpp"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -55,6 +59,17 @@ Platform makeLinuxPlatform(std::shared_ptr<Scheduler> scheduler) {
     platform.appPreferences = std::make_shared<UnavailableAppPreferences>();
     platform.eventTaps = std::make_shared<UnavailableEventTapService>();
     platform.hotkeys = std::make_shared<UnavailableHotkeyService>();
+    platform.opener = std::make_shared<GioDesktopOpener>();
+    // Apps, windows and screens of the X desktop, when $DISPLAY names a server that answers. Click-through panels
+    // are Qt windows: the application installs them once Qt runs.
+    if (auto x11 = X11Connection::open()) {
+        auto properties = std::make_shared<X11WindowProperties>(std::move(x11));
+        auto watch = std::make_shared<X11WindowWatch>(properties, platform.scheduler);
+        platform.screens = std::make_shared<X11ScreenService>(properties, platform.scheduler);
+        platform.windows = std::make_shared<X11WindowService>(properties, watch);
+        platform.workspace =
+            std::make_shared<X11Workspace>(properties, watch, platform.scheduler, std::make_shared<DesktopEntries>());
+    }
     return platform;
 }
 

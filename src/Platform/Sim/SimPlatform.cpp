@@ -16,7 +16,12 @@ SimPlatform::SimPlatform()
       touchDevices(std::make_shared<SimTouchDevices>()),
       powerEvents(std::make_shared<SimPowerEvents>()),
       haptics(std::make_shared<SimHaptics>(clock)),
-      audioOutput(std::make_shared<SimAudioOutput>(scheduler)) {
+      audioOutput(std::make_shared<SimAudioOutput>(scheduler)),
+      workspace(std::make_shared<SimWorkspace>(scheduler)),
+      windows(std::make_shared<SimWindowService>()),
+      screens(std::make_shared<SimScreenService>()),
+      opener(std::make_shared<SimDesktopOpener>()),
+      panels(std::make_shared<SimOverlayPanels>(windows, workspace->ownPID())) {
     platform.clock = clock;
     platform.scheduler = scheduler;
     platform.wallClock = wallClock;
@@ -31,6 +36,11 @@ SimPlatform::SimPlatform()
     platform.powerEvents = powerEvents;
     platform.haptics = haptics;
     platform.audioOutput = audioOutput;
+    platform.workspace = workspace;
+    platform.windows = windows;
+    platform.screens = screens;
+    platform.opener = opener;
+    platform.panels = panels;
     platform.dataFolder = "/home/user/.config/Orvane";
 }
 

@@ -3,14 +3,19 @@
 #include "Platform/Platform.hpp"
 #include "Platform/Sim/SimAppPreferences.hpp"
 #include "Platform/Sim/SimAudioOutput.hpp"
+#include "Platform/Sim/SimDesktopOpener.hpp"
 #include "Platform/Sim/SimEventTapService.hpp"
 #include "Platform/Sim/SimFileSystem.hpp"
 #include "Platform/Sim/SimHaptics.hpp"
 #include "Platform/Sim/SimHotkeyService.hpp"
 #include "Platform/Sim/SimKeyboardLayout.hpp"
+#include "Platform/Sim/SimOverlayPanels.hpp"
 #include "Platform/Sim/SimPowerEvents.hpp"
 #include "Platform/Sim/SimPreferences.hpp"
+#include "Platform/Sim/SimScreenService.hpp"
 #include "Platform/Sim/SimTouchDevices.hpp"
+#include "Platform/Sim/SimWindowService.hpp"
+#include "Platform/Sim/SimWorkspace.hpp"
 
 #include <memory>
 
@@ -35,6 +40,11 @@ struct SimPlatform {
     std::shared_ptr<SimPowerEvents> powerEvents;
     std::shared_ptr<SimHaptics> haptics;
     std::shared_ptr<SimAudioOutput> audioOutput;
+    std::shared_ptr<SimWorkspace> workspace;
+    std::shared_ptr<SimWindowService> windows;
+    std::shared_ptr<SimScreenService> screens;
+    std::shared_ptr<SimDesktopOpener> opener;
+    std::shared_ptr<SimOverlayPanels> panels;
     Platform platform;
 };
 

@@ -80,6 +80,17 @@ int X11Connection::checked(const std::function<void()>& request) {
     return error;
 }
 
+void X11Connection::quietly(const std::function<void()>& requests) {
+    int ignored = Success;
+    XLockDisplay(display_);
+    int* outer = trappedError;
+    trappedError = &ignored;
+    requests();
+    trappedError = outer;
+    XUnlockDisplay(display_);
+    wakeReader();
+}
+
 void X11Connection::flush() {
     XFlush(display_);
     wakeReader();

@@ -36,6 +36,11 @@ public:
     // Errors outside such a call are logged, never fatal.
     int checked(const std::function<void()>& request);
 
+    // Runs requests that wait for their replies (property and geometry reads) with their X errors kept quiet: a
+    // window that vanished meanwhile is an ordinary answer there, told by each request's own result. Unlike
+    // checked() it adds no round trip.
+    void quietly(const std::function<void()>& requests);
+
     // Sends what is buffered without waiting. Call it after requests made outside checked(): a request that waits
     // for a reply may queue events, and this makes the reader look at them.
     void flush();

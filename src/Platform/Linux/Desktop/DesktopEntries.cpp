@@ -1,0 +1,132 @@
+#include "Platform/Linux/Desktop/DesktopEntries.hpp"
+
+#include "Platform/Linux/Desktop/DesktopAppIdentity.hpp"
+
+#include <gio/gdesktopappinfo.h>
+#include <gio/gio.h>
+
+#include <strings.h>
+
+#include <memory>
+
+namespace orvane::linux_platform {
+namespace {
+
+template <class T>
+struct GObjectDeleter {
+    void operator()(T* object) const {
+        if (object) g_object_unref(object);
+    }
+};
+template <class T>
+using GObjectPtr = std::unique_ptr<T, GObjectDeleter<T>>;
+
+struct GFreeDeleter {
+    void operator()(void* p) const { g_free(p); }
+};
+using GString = std::unique_ptr<char, GFreeDeleter>;
+
+std::string text(const char* s) { return s ? s : ""; }
+
+DesktopEntry entryOf(GDesktopAppInfo* info) {
+    DesktopEntry entry;
+    GAppInfo* app = G_APP_INFO(info);
+    entry.desktopID = text(g_app_info_get_id(app));
+    entry.bundleID = DesktopAppIdentity::fromDesktopID(entry.desktopID);
+    entry.name = text(g_app_info_get_name(app));
+    if (GIcon* icon = g_app_info_get_icon(app)) entry.icon = text(GString(g_icon_to_string(icon)).get());
+    entry.location = text(g_desktop_app_info_get_filename(info));
+    entry.startupWMClass = text(g_desktop_app_info_get_startup_wm_class(info));
+    entry.executable = std::filesystem::path(text(g_app_info_get_executable(app))).filename().string();
+    return entry;
+}
+
+GObjectPtr<GDesktopAppInfo> infoFor(const std::string& desktopID) {
+    if (desktopID.empty()) return nullptr;
+    return GObjectPtr<GDesktopAppInfo>(g_desktop_app_info_new(desktopID.c_str()));
+}
+
+bool sameText(const std::string& a, const std::string& b) {
+    return !a.empty() && !b.empty() && ::strcasecmp(a.c_str(), b.c_str()) == 0;
+}
+
+std::string withoutSuffix(const std::string& desktopID) {
+    const std::string suffix = ".desktop";
+    if (desktopID.size() > suffix.size() && desktopID.compare(desktopID.size() - suffix.size(), suffix.size(), suffix) == 0)
+        return desktopID.substr(0, desktopID.size() - suffix.size());
+    return desktopID;
+}
+
+} // namespace
+
+std::vector<DesktopEntry> DesktopEntries::all() const {
+    std::vector<DesktopEntry> entries;
+    GList* apps = g_app_info_get_all();
+    for (GList* item = apps; item; item = item->next) {
+        if (G_IS_DESKTOP_APP_INFO(item->data)) entries.push_back(entryOf(G_DESKTOP_APP_INFO(item->data)));
+    }
+    g_list_free_full(apps, g_object_unref);
+    return entries;
+}
+
+std::optional<DesktopEntry> DesktopEntries::find(const std::string& bundleID) const {
+    for (const std::string& id : DesktopAppIdentity::desktopIDs(bundleID)) {
+        if (auto info = infoFor(id + ".desktop")) {
+            DesktopEntry entry = entryOf(info.get());
+            if (entry.bundleID == bundleID) return entry;
+        }
+    }
+    // Entries in sub-folders have IDs such as "kde-dolphin.desktop"; compare every entry's identifier.
+    for (DesktopEntry& entry : all()) {
+        if (entry.bundleID == bundleID) return std::move(entry);
+    }
+    return std::nullopt;
+}
+
+std::optional<DesktopEntry> DesktopEntries::match(const AppTraits& traits) const {
+    if (!traits.applicationID.empty()) {
+        if (auto info = infoFor(traits.applicationID + ".desktop")) return entryOf(info.get());
+    }
+    const std::vector<DesktopEntry> entries = all();
+    const std::string* keys[] = {&traits.windowClass, &traits.windowInstance};
+    for (const std::string* key : keys) {
+        for (const DesktopEntry& entry : entries) {
+            if (sameText(entry.startupWMClass, *key)) return entry;
+        }
+    }
+    for (const std::string* key : keys) {
+        for (const DesktopEntry& entry : entries) {
+            if (sameText(withoutSuffix(entry.desktopID), *key)) return entry;
+        }
+    }
+    for (const std::string* key : {&traits.executable, &traits.windowInstance}) {
+        for (const DesktopEntry& entry : entries) {
+            if (entry.startupWMClass.empty() && sameText(entry.executable, *key)) return entry;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string DesktopEntries::launch(const DesktopEntry& entry, const std::vector<std::string>& arguments) const {
+    auto info = infoFor(entry.desktopID);
+    if (!info) return "The app's desktop entry can't be read";
+    GList* uris = nullptr;
+    for (const std::string& argument : arguments) {
+        // A path becomes a file link; a link stays as it is. Either way it is one argument of its own.
+        GObjectPtr<GFile> file(g_file_new_for_commandline_arg(argument.c_str()));
+        uris = g_list_append(uris, g_file_get_uri(file.get()));
+    }
+    GObjectPtr<GAppLaunchContext> context(g_app_launch_context_new());
+    if (!display_.empty()) g_app_launch_context_setenv(context.get(), "DISPLAY", display_.c_str());
+    GError* error = nullptr;
+    // Without a child-watch the launcher reaps the app itself, so no zombie is left behind.
+    const gboolean ok = g_desktop_app_info_launch_uris_as_manager(info.get(), uris, context.get(), G_SPAWN_SEARCH_PATH,
+                                                                  nullptr, nullptr, nullptr, nullptr, &error);
+    g_list_free_full(uris, g_free);
+    if (ok) return {};
+    std::string message = error ? text(error->message) : "The app could not be started";
+    if (error) g_error_free(error);
+    return message;
+}
+
+} // namespace orvane::linux_platform

@@ -1,0 +1,147 @@
+#include "Platform/Linux/X11/X11ScreenService.hpp"
+
+#include <X11/extensions/Xrandr.h>
+
+#include <algorithm>
+
+namespace orvane::linux_platform {
+namespace {
+
+XRect intersection(const XRect& a, const XRect& b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    if (x1 <= x0 || y1 <= y0) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+std::vector<std::uint8_t> edidOf(X11WindowProperties& properties, RROutput output) {
+    std::vector<std::uint8_t> edid;
+    const Atom name = properties.atom("EDID");
+    properties.connection().quietly([&] {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XRRGetOutputProperty(properties.display(), output, name, 0, 128, False, False, AnyPropertyType, &type,
+                                 &format, &count, &after, &data) == Success &&
+            data && format == 8) {
+            edid.assign(data, data + count);
+        }
+        if (data) XFree(data);
+    });
+    return edid;
+}
+
+bool hasRandr(Display* display) {
+    int event = 0, error = 0, major = 0, minor = 0;
+    return XRRQueryExtension(display, &event, &error) && XRRQueryVersion(display, &major, &minor) &&
+           (major > 1 || (major == 1 && minor >= 5));
+}
+
+} // namespace
+
+struct X11ScreenService::Shared {
+    std::shared_ptr<Scheduler> scheduler;
+    Signal<> changed;
+    std::atomic<bool> pending{false};
+};
+
+std::vector<X11Monitor> X11ScreenService::monitors(X11WindowProperties& properties) {
+    std::vector<X11Monitor> result;
+    Display* display = properties.display();
+    if (hasRandr(display)) {
+        int count = 0;
+        XRRMonitorInfo* infos = nullptr;
+        properties.connection().quietly([&] { infos = XRRGetMonitors(display, properties.root(), True, &count); });
+        for (int i = 0; infos && i < count; ++i) {
+            const XRRMonitorInfo& info = infos[i];
+            X11Monitor monitor;
+            monitor.id = info.noutput > 0 ? std::uint32_t(info.outputs[0]) : std::uint32_t(info.name);
+            if (char* name = XGetAtomName(display, info.name)) {
+                monitor.name = name;
+                XFree(name);
+            }
+            monitor.frame = {info.x, info.y, info.width, info.height};
+            monitor.primary = info.primary;
+            if (info.noutput > 0) monitor.edid = edidOf(properties, info.outputs[0]);
+            result.push_back(std::move(monitor));
+        }
+        if (infos) XRRFreeMonitors(infos);
+    }
+    if (result.empty()) {
+        X11Monitor whole;
+        whole.id = 1;
+        whole.frame = {0, 0, DisplayWidth(display, DefaultScreen(display)), DisplayHeight(display, DefaultScreen(display))};
+        whole.primary = true;
+        result.push_back(whole);
+    }
+    std::stable_partition(result.begin(), result.end(), [](const X11Monitor& m) { return m.primary; });
+    result.front().primary = true;
+
+    // The window manager publishes one usable area per virtual desktop, spanning every monitor.
+    const auto desktop = properties.cardinal(properties.root(), "_NET_CURRENT_DESKTOP").value_or(0);
+    const auto areas = properties.longs(properties.root(), properties.atom("_NET_WORKAREA"), XA_CARDINAL);
+    for (X11Monitor& monitor : result) {
+        monitor.workArea = monitor.frame;
+        if (areas.size() >= (desktop + 1) * 4) {
+            const XRect area{int(areas[desktop * 4]), int(areas[desktop * 4 + 1]), int(areas[desktop * 4 + 2]),
+                             int(areas[desktop * 4 + 3])};
+            const XRect usable = intersection(monitor.frame, area);
+            if (usable.width > 0 && usable.height > 0) monitor.workArea = usable;
+        }
+    }
+    return result;
+}
+
+X11Coordinates X11ScreenService::coordinates(X11WindowProperties& properties) {
+    return X11Coordinates{monitors(properties).front().frame};
+}
+
+X11ScreenService::X11ScreenService(std::shared_ptr<X11WindowProperties> properties,
+                                   std::shared_ptr<Scheduler> scheduler)
+    : properties_(std::move(properties)), shared_(std::make_shared<Shared>()) {
+    shared_->scheduler = std::move(scheduler);
+    Display* display = properties_->display();
+    int rrEvent = 0, rrError = 0;
+    const bool randr = XRRQueryExtension(display, &rrEvent, &rrError);
+    const Atom workArea = properties_->atom("_NET_WORKAREA");
+    const Atom currentDesktop = properties_->atom("_NET_CURRENT_DESKTOP");
+    std::weak_ptr<Shared> weak = shared_;
+    handler_ = properties_->connection().addHandler([weak, randr, rrEvent, workArea, currentDesktop](const XEvent& e) {
+        const bool screenEvent = randr && (e.type == rrEvent + RRScreenChangeNotify || e.type == rrEvent + RRNotify);
+        const bool areaEvent =
+            e.type == PropertyNotify && (e.xproperty.atom == workArea || e.xproperty.atom == currentDesktop);
+        if (!screenEvent && !areaEvent) return;
+        auto shared = weak.lock();
+        // One notice for a burst of changes: the handlers read the whole arrangement anyway.
+        if (!shared || shared->pending.exchange(true)) return;
+        shared->scheduler->post([weak] {
+            if (auto s = weak.lock()) {
+                s->pending = false;
+                s->changed.emit();
+            }
+        });
+    });
+    properties_->addRootEvents(PropertyChangeMask);
+    if (randr) {
+        XRRSelectInput(display, properties_->root(),
+                       RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
+    }
+    properties_->connection().flush();
+}
+
+X11ScreenService::~X11ScreenService() { properties_->connection().removeHandler(handler_); }
+
+std::vector<ScreenInfo> X11ScreenService::screens() const {
+    const auto list = monitors(*properties_);
+    const X11Coordinates coordinates{list.front().frame};
+    std::vector<ScreenInfo> result;
+    for (const X11Monitor& m : list) {
+        result.push_back({m.id, m.name, coordinates.toModel(m.frame), coordinates.toModel(m.workArea), m.edid});
+    }
+    return result;
+}
+
+Connection X11ScreenService::observe(std::function<void()> handler) { return shared_->changed.connect(std::move(handler)); }
+
+} // namespace orvane::linux_platform

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "Platform/Linux/Desktop/DesktopEntries.hpp"
+#include "Platform/Linux/X11/X11WindowWatch.hpp"
+#include "Platform/Workspace.hpp"
+
+#include <map>
+#include <memory>
+
+namespace orvane::linux_platform {
+
+// The apps of an X desktop: an app is a process with top-level windows (by their _NET_WM_PID), named after the
+// desktop entry that describes it (toolkit app ID, Flatpak ID, StartupWMClass, entry name or program), else after
+// its window class. Launching goes through desktop entries, never a shell.
+class X11Workspace final : public Workspace {
+public:
+    X11Workspace(std::shared_ptr<X11WindowProperties> properties, std::shared_ptr<X11WindowWatch> watch,
+                 std::shared_ptr<Scheduler> scheduler, std::shared_ptr<DesktopEntries> entries);
+
+    std::optional<RunningApp> frontmostApp() const override;
+    std::vector<RunningApp> runningApps() const override;
+    std::optional<RunningApp> app(std::int32_t pid) const override;
+    std::int32_t ownPID() const override;
+    bool activate(std::int32_t pid) override;
+    bool hide(std::int32_t pid) override;
+    bool unhide(std::int32_t pid) override;
+    Connection observe(std::function<void(const WorkspaceEvent&)> handler) override;
+    std::optional<InstalledApp> installedApp(const std::string& bundleID) const override;
+    bool launch(const std::string& bundleID, const LaunchOptions& options,
+                std::function<void(const std::string& error)> completion) override;
+
+private:
+    struct Identity {
+        std::string bundleID;
+        std::string name;
+        std::string icon;
+        std::filesystem::path location;
+    };
+    // The app's windows in the window list's order.
+    std::map<std::int32_t, std::vector<::Window>> windowsByProcess() const;
+    std::vector<std::int32_t> processOrder() const;
+    RunningApp describe(std::int32_t pid, const std::vector<::Window>& windows) const;
+    const Identity& identity(std::int32_t pid, const std::vector<::Window>& windows) const;
+    std::optional<::Window> frontWindow(std::int32_t pid) const;
+    void refresh();
+
+    std::shared_ptr<X11WindowProperties> properties_;
+    std::shared_ptr<X11WindowWatch> watch_;
+    std::shared_ptr<Scheduler> scheduler_;
+    std::shared_ptr<DesktopEntries> entries_;
+    mutable std::map<std::int32_t, Identity> identities_;
+    Signal<WorkspaceEvent> events_;
+    Connection watchConnection_;
+    std::int32_t lastFront_ = 0;
+    std::vector<std::int32_t> lastProcesses_;
+    unsigned long lastDesktop_ = 0;
+};
+
+} // namespace orvane::linux_platform

@@ -1,0 +1,34 @@
+#include "Platform/Sim/SimDesktopOpener.hpp"
+
+#include <cctype>
+
+namespace orvane::sim {
+namespace {
+
+std::string schemeOf(const std::string& link) {
+    const auto colon = link.find(':');
+    if (colon == std::string::npos || colon == 0) return {};
+    std::string scheme = link.substr(0, colon);
+    for (char& c : scheme) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return scheme;
+}
+
+} // namespace
+
+SimDesktopOpener::SimDesktopOpener() : schemes_{"http", "https", "mailto"} {}
+
+bool SimDesktopOpener::openFolder(const std::filesystem::path& path) {
+    if (refuse_ || !isFolder(path)) return false;
+    openedFolders_.push_back(path);
+    return true;
+}
+
+bool SimDesktopOpener::canOpenLink(const std::string& link) const { return schemes_.count(schemeOf(link)) > 0; }
+
+bool SimDesktopOpener::openLink(const std::string& link) {
+    if (refuse_ || !canOpenLink(link)) return false;
+    openedLinks_.push_back(link);
+    return true;
+}
+
+} // namespace orvane::sim

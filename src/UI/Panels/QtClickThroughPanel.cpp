@@ -1,0 +1,101 @@
+#include "UI/Panels/QtClickThroughPanel.hpp"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+// Xlib defines macros (Bool, Status …) that Qt's headers must not see: it comes last.
+#include "Platform/Linux/X11/X11ScreenService.hpp"
+
+namespace orvane::ui {
+namespace {
+
+constexpr unsigned long kAllDesktops = 0xFFFFFFFF;
+constexpr long kAddState = 1;
+constexpr long kSourcePager = 2;
+
+linux_platform::X11Coordinates coordinatesFor(linux_platform::X11WindowProperties* x11) {
+    if (x11) return linux_platform::X11ScreenService::coordinates(*x11);
+    const QRect main = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect();
+    return {{main.x(), main.y(), main.width(), main.height()}};
+}
+
+} // namespace
+
+QtClickThroughPanel::QtClickThroughPanel(const Rect& frame, OverlayPanels::Level level,
+                                         std::shared_ptr<WindowService> windows,
+                                         std::shared_ptr<linux_platform::X11WindowProperties> x11)
+    : widget_(std::make_unique<QWidget>()), level_(level), windows_(std::move(windows)), x11_(std::move(x11)) {
+    Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
+                            Qt::WindowTransparentForInput | Qt::NoDropShadowWindowHint;
+    if (level == OverlayPanels::Level::shade) flags |= Qt::WindowStaysOnTopHint;
+    widget_->setWindowFlags(flags);
+    widget_->setAttribute(Qt::WA_ShowWithoutActivating);
+    widget_->setAttribute(Qt::WA_X11DoNotAcceptFocus);
+    widget_->setFocusPolicy(Qt::NoFocus);
+    widget_->setAutoFillBackground(true);
+    QPalette palette = widget_->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    widget_->setPalette(palette);
+    widget_->setWindowTitle("Orvane");
+    setFrame(frame);
+    setAlpha(alpha_);
+}
+
+QtClickThroughPanel::~QtClickThroughPanel() = default;
+
+WindowID QtClickThroughPanel::windowID() const { return widget_->isVisible() ? WindowID(widget_->winId()) : 0; }
+
+void QtClickThroughPanel::setFrame(const Rect& frame) {
+    frame_ = frame;
+    const auto root = coordinatesFor(x11_.get()).toX(frame);
+    widget_->setGeometry(root.x, root.y, root.width, root.height);
+}
+
+void QtClickThroughPanel::setAlpha(double alpha) {
+    alpha_ = alpha;
+    // Shown as the window's opacity: a compositing desktop blends it; without a compositor it stays opaque.
+    widget_->setWindowOpacity(alpha);
+}
+
+void QtClickThroughPanel::show() {
+    if (widget_->isVisible()) return;
+    if (x11_) {
+        // Set before mapping, so the window manager never shows the panel on one desktop or in a task bar.
+        const ::Window window = ::Window(widget_->winId());
+        x11_->connection().checked([&] {
+            XChangeProperty(x11_->display(), window, x11_->atom("_NET_WM_DESKTOP"), XA_CARDINAL, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(&kAllDesktops), 1);
+        });
+        widget_->show();
+        applyDesktopHints();
+    } else {
+        widget_->show();
+    }
+}
+
+void QtClickThroughPanel::applyDesktopHints() {
+    // A mapped window changes desktop and state only through requests to the window manager.
+    const ::Window window = ::Window(widget_->winId());
+    x11_->sendToWindowManager(window, "_NET_WM_DESKTOP", {long(kAllDesktops), kSourcePager, 0, 0, 0});
+    x11_->sendToWindowManager(window, "_NET_WM_STATE",
+                              {kAddState, long(x11_->atom("_NET_WM_STATE_STICKY")),
+                               long(x11_->atom("_NET_WM_STATE_SKIP_TASKBAR")), kSourcePager, 0});
+    x11_->sendToWindowManager(window, "_NET_WM_STATE",
+                              {kAddState, long(x11_->atom("_NET_WM_STATE_SKIP_PAGER")), 0, kSourcePager, 0});
+}
+
+void QtClickThroughPanel::orderFront() {
+    show();
+    widget_->raise();
+}
+
+bool QtClickThroughPanel::orderBelow(WindowID window) {
+    show();
+    return windows_ && windows_->orderBelow(WindowID(widget_->winId()), window);
+}
+
+void QtClickThroughPanel::orderOut() { widget_->hide(); }
+
+bool QtClickThroughPanel::isVisible() const { return widget_->isVisible(); }
+
+} // namespace orvane::ui

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Platform/OverlayPanels.hpp"
+
+#include <QWidget>
+
+#include <memory>
+
+namespace orvane::linux_platform {
+class X11WindowProperties;
+} // namespace orvane::linux_platform
+
+namespace orvane::ui {
+
+// A click-through panel as a Qt window: frameless, black, input-transparent, never focused, and (on X11) on every
+// virtual desktop and left out of task bars and pagers. Stacking relative to other apps' windows goes through the
+// window service.
+class QtClickThroughPanel final : public ClickThroughPanel {
+public:
+    // `x11` is null off X11 (the hints that only X11 needs are then skipped).
+    QtClickThroughPanel(const Rect& frame, OverlayPanels::Level level, std::shared_ptr<WindowService> windows,
+                        std::shared_ptr<linux_platform::X11WindowProperties> x11);
+    ~QtClickThroughPanel() override;
+
+    WindowID windowID() const override;
+    Rect frame() const override { return frame_; }
+    void setFrame(const Rect& frame) override;
+    double alpha() const override { return alpha_; }
+    void setAlpha(double alpha) override;
+    void orderFront() override;
+    bool orderBelow(WindowID window) override;
+    void orderOut() override;
+    bool isVisible() const override;
+
+private:
+    void show();
+    void applyDesktopHints();
+
+    std::unique_ptr<QWidget> widget_;
+    OverlayPanels::Level level_;
+    std::shared_ptr<WindowService> windows_;
+    std::shared_ptr<linux_platform::X11WindowProperties> x11_;
+    Rect frame_;
+    double alpha_ = 1;
+};
+
+} // namespace orvane::ui

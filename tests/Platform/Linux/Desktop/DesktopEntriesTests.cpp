@@ -1,0 +1,122 @@
+#include "Platform/Linux/Desktop/DesktopAppIdentity.hpp"
+#include "Platform/Linux/Desktop/DesktopEntries.hpp"
+#include "Platform/Linux/Desktop/GioDesktopOpener.hpp"
+#include "Platform/Linux/Desktop/DesktopTestFolders.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace orvane::linux_platform {
+namespace {
+
+using orvane::testing::DesktopTestFolders;
+
+TEST(DesktopAppIdentity, DerivesReverseDnsIdentifiers) {
+    struct Case {
+        const char* desktopID;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"firefox.desktop", "org.mozilla.firefox"}, Case{"firefox-esr", "org.mozilla.firefox"},
+                          Case{"org.mozilla.firefox.desktop", "org.mozilla.firefox"},
+                          Case{"org.videolan.VLC.desktop", "org.videolan.vlc"}, // Flatpak ID of a known app
+                          Case{"code.desktop", "com.microsoft.VSCode"}, Case{"org.gnome.Epiphany", "org.gnome.Epiphany"},
+                          Case{"org.example.Tool.desktop", "org.example.Tool"}, Case{"plainapp.desktop", "desktop.plainapp"},
+                          Case{"weird name!.desktop", "desktop.weird-name-"}, Case{"", ""}}) {
+        EXPECT_EQ(DesktopAppIdentity::fromDesktopID(c.desktopID), c.expected) << c.desktopID;
+    }
+    EXPECT_EQ(DesktopAppIdentity::fromWindowClass("Firefox"), "org.mozilla.firefox");
+    EXPECT_EQ(DesktopAppIdentity::fromWindowClass("XTerm"), "desktop.xterm");
+    EXPECT_EQ(DesktopAppIdentity::fromWindowClass(""), "");
+    // Back from an identifier to the entries that may carry it.
+    EXPECT_EQ(DesktopAppIdentity::desktopIDs("desktop.plainapp"), std::vector<std::string>{"plainapp"});
+    const auto firefox = DesktopAppIdentity::desktopIDs("org.mozilla.firefox");
+    EXPECT_EQ(firefox.front(), "org.mozilla.firefox");
+    EXPECT_NE(std::find(firefox.begin(), firefox.end(), "firefox-esr"), firefox.end());
+}
+
+class DesktopEntriesTest : public ::testing::Test {
+protected:
+    void SetUp() override { folders_ = &DesktopTestFolders::shared(); }
+    DesktopTestFolders* folders_ = nullptr;
+    DesktopEntries entries_;
+};
+
+TEST_F(DesktopEntriesTest, FindsAndMatchesInstalledApps) {
+    auto client = entries_.find("org.orvane.TestClient");
+    ASSERT_TRUE(client);
+    EXPECT_EQ(client->name, "Orvane Test Client");
+    EXPECT_EQ(client->icon, "/usr/share/icons/test-client.png");
+    EXPECT_EQ(client->location, folders_->applications() / "org.orvane.TestClient.desktop");
+    EXPECT_EQ(entries_.find("org.mozilla.firefox")->desktopID, "firefox.desktop");
+    EXPECT_EQ(entries_.find("desktop.plainapp")->name, "Plain App");
+    EXPECT_FALSE(entries_.find("com.example.NotInstalled"));
+    // An entry whose program does not exist cannot be launched, so it counts as not installed.
+    EXPECT_FALSE(entries_.find("desktop.missing-program"));
+
+    AppTraits byClass;
+    byClass.windowClass = "OrvaneTestClient";
+    EXPECT_EQ(entries_.match(byClass)->bundleID, "org.orvane.TestClient");
+    AppTraits byAppID;
+    byAppID.applicationID = "org.orvane.TestClient";
+    EXPECT_EQ(entries_.match(byAppID)->bundleID, "org.orvane.TestClient");
+    AppTraits byEntryName;
+    byEntryName.windowInstance = "plainapp";
+    byEntryName.windowClass = "Plainapp";
+    EXPECT_EQ(entries_.match(byEntryName)->bundleID, "desktop.plainapp");
+    AppTraits byProgram;
+    byProgram.executable = "record.sh";
+    EXPECT_TRUE(entries_.match(byProgram));
+    AppTraits unknown;
+    unknown.windowClass = "SomethingElse";
+    EXPECT_FALSE(entries_.match(unknown));
+    EXPECT_FALSE(entries_.match(AppTraits{}));
+}
+
+TEST_F(DesktopEntriesTest, LaunchesWithEachArgumentKeptWhole) {
+    auto viewer = entries_.find("desktop.orvane-test-viewer");
+    ASSERT_TRUE(viewer);
+    // Text that a shell would split, expand or run stays one argument.
+    const std::vector<std::string> arguments{"orvanetest://one two", "orvanetest://x;touch $HOME/pwned"};
+    EXPECT_EQ(entries_.launch(*viewer, arguments), "");
+    EXPECT_EQ(folders_->waitForRecord("viewer"), arguments);
+
+    // An Exec line that cannot be split is not an app anyone can launch.
+    EXPECT_FALSE(entries_.find("desktop.broken-quotes"));
+    // A program that vanished after the entry was read: the launch reports why it failed.
+    auto gone = entries_.find("desktop.vanishing");
+    ASSERT_TRUE(gone);
+    std::filesystem::remove(folders_->root() / "vanishing.sh");
+    EXPECT_NE(entries_.launch(*gone, {}), "");
+}
+
+TEST_F(DesktopEntriesTest, OpensLinksAndOnlyRealFolders) {
+    GioDesktopOpener opener;
+    EXPECT_TRUE(opener.canOpenLink("orvanetest://hello"));
+    EXPECT_FALSE(opener.canOpenLink("nohandler://hello"));
+    EXPECT_FALSE(opener.canOpenLink("not a link"));
+    EXPECT_FALSE(opener.openLink("nohandler://hello"));
+    EXPECT_TRUE(opener.openLink("orvanetest://hello world"));
+    EXPECT_EQ(folders_->waitForRecord("viewer"), std::vector<std::string>{"orvanetest://hello world"});
+
+    const auto folder = folders_->root() / "a folder";
+    std::filesystem::create_directories(folder);
+    const auto link = folders_->root() / "link-to-folder";
+    std::filesystem::create_directory_symlink(folder, link);
+    const auto script = folders_->root() / "record.sh";
+    EXPECT_TRUE(opener.isFolder(folder));
+    EXPECT_TRUE(opener.isFolder(link));
+    EXPECT_FALSE(opener.isFolder(script));
+    EXPECT_FALSE(opener.isFolder(folders_->root() / "missing"));
+    // A file, even one that would run, is never handed to a default app.
+    EXPECT_FALSE(opener.openFolder(script));
+    EXPECT_FALSE(opener.openFolder("relative/folder"));
+    EXPECT_TRUE(opener.openFolder(link));
+    const auto opened = folders_->waitForRecord("viewer");
+    ASSERT_EQ(opened.size(), 1u);
+    // The app gets the folder itself (as a path or a file link), one argument.
+    EXPECT_NE(opened.front().find("link-to-folder"), std::string::npos) << opened.front();
+}
+
+} // namespace
+} // namespace orvane::linux_platform

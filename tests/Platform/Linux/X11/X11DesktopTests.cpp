@@ -1,0 +1,213 @@
+#include "Platform/Linux/Desktop/DesktopTestFolders.hpp"
+#include "Platform/Linux/X11/X11ScreenService.hpp"
+#include "Platform/Linux/X11/X11TestClients.hpp"
+#include "Platform/Linux/X11/X11WindowService.hpp"
+#include "Platform/Linux/X11/X11Workspace.hpp"
+
+#include "Core/Support/Clock.hpp"
+
+#include <gtest/gtest.h>
+
+namespace orvane::linux_platform {
+namespace {
+
+using orvane::testing::eventually;
+using orvane::testing::X11TestClients;
+
+// One X server with openbox for the whole suite, and the back-ends on a connection of their own.
+class X11DesktopTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        orvane::testing::DesktopTestFolders::shared(); // before GIO reads the data folders
+        server_ = new orvane::testing::TestXServer();
+    }
+    static void TearDownTestSuite() {
+        delete server_;
+        server_ = nullptr;
+    }
+
+    void SetUp() override {
+        if (!server_->problem().empty()) GTEST_SKIP() << server_->problem();
+        connection_ = X11Connection::open(server_->display().c_str());
+        ASSERT_TRUE(connection_);
+        properties_ = std::make_shared<X11WindowProperties>(connection_);
+        watch_ = std::make_shared<X11WindowWatch>(properties_, scheduler_);
+        clients_ = std::make_unique<X11TestClients>(*server_);
+    }
+    void TearDown() override {
+        clients_.reset();
+        watch_.reset();
+    }
+
+    // Runs what the back-ends posted to the main thread until `condition` holds (bounded).
+    bool pumpUntil(const std::function<bool()>& condition) {
+        return eventually([&] {
+            scheduler_->runDue();
+            return condition();
+        });
+    }
+
+    static orvane::testing::TestXServer* server_;
+    ManualClock clock_;
+    std::shared_ptr<ManualScheduler> scheduler_ = std::make_shared<ManualScheduler>(clock_);
+    std::shared_ptr<X11Connection> connection_;
+    std::shared_ptr<X11WindowProperties> properties_;
+    std::shared_ptr<X11WindowWatch> watch_;
+    std::unique_ptr<X11TestClients> clients_;
+};
+
+orvane::testing::TestXServer* X11DesktopTest::server_ = nullptr;
+
+TEST_F(X11DesktopTest, ScreensFollowTheWorkArea) {
+    X11ScreenService screens(properties_, scheduler_);
+    auto list = screens.screens();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].frame, (Rect{{0, 0}, 1280, 800}));
+    EXPECT_NE(list[0].displayID, 0u);
+    int changes = 0;
+    auto connection = screens.observe([&] { ++changes; });
+
+    // A panel along the top edge reserves 30 pixels: the usable area shrinks from the top (y up in the model).
+    Display* dpy = clients_->display();
+    const Window dock = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 1280, 30, 0, 0, 0);
+    const Atom dockType = clients_->atom("_NET_WM_WINDOW_TYPE_DOCK");
+    XChangeProperty(dpy, dock, clients_->atom("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&dockType), 1);
+    const long strut[12] = {0, 0, 30, 0, 0, 0, 0, 0, 0, 1279, 0, 0};
+    XChangeProperty(dpy, dock, clients_->atom("_NET_WM_STRUT_PARTIAL"), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(strut), 12);
+    XMapWindow(dpy, dock);
+    XSync(dpy, False);
+    EXPECT_TRUE(pumpUntil([&] { return screens.screens()[0].visibleFrame == Rect{{0, 0}, 1280, 770}; }));
+    EXPECT_TRUE(pumpUntil([&] { return changes > 0; }));
+    clients_->close(dock);
+    EXPECT_TRUE(pumpUntil([&] { return screens.screens()[0].visibleFrame == Rect{{0, 0}, 1280, 800}; }));
+}
+
+TEST_F(X11DesktopTest, NamesTheAppInFrontAndBringsAppsForward) {
+    auto entries = std::make_shared<DesktopEntries>(server_->display());
+    X11Workspace workspace(properties_, watch_, scheduler_, entries);
+    X11WindowService windows(properties_, watch_);
+    std::vector<WorkspaceEvent> events;
+    auto connection = workspace.observe([&](const WorkspaceEvent& e) { events.push_back(e); });
+
+    const pid_t first = clients_->spawnProcess();
+    const pid_t second = clients_->spawnProcess();
+    const Window known = clients_->open({first, "orvane", "OrvaneTestClient"});
+    const Window plain = clients_->open({second, "xterm", "XTerm", 400, 300});
+    const Window anonymous = clients_->open({0, "", ""}); // no process, no class
+
+    ASSERT_TRUE(workspace.activate(first));
+    ASSERT_TRUE(eventually([&] { return clients_->active() == known; }));
+    auto front = workspace.frontmostApp();
+    ASSERT_TRUE(front);
+    EXPECT_EQ(front->pid, first);
+    EXPECT_EQ(front->bundleID, "org.orvane.TestClient");
+    EXPECT_EQ(front->name, "Orvane Test Client");
+    EXPECT_EQ(front->icon, "/usr/share/icons/test-client.png");
+    EXPECT_EQ(front->policy, AppActivationPolicy::regular);
+
+    ASSERT_TRUE(workspace.activate(second));
+    ASSERT_TRUE(eventually([&] { return clients_->active() == plain; }));
+    EXPECT_EQ(workspace.frontmostApp()->bundleID, "desktop.xterm");
+    EXPECT_EQ(workspace.frontmostApp()->name, "XTerm");
+    EXPECT_TRUE(pumpUntil([&] {
+        return !events.empty() && events.back() == WorkspaceEvent{WorkspaceEvent::Kind::appActivated, second};
+    }));
+
+    // A window that names no process belongs to no app the program can tell.
+    ASSERT_TRUE(windows.raise(anonymous));
+    ASSERT_TRUE(eventually([&] { return clients_->active() == anonymous; }));
+    EXPECT_FALSE(workspace.frontmostApp());
+    std::vector<std::int32_t> listed;
+    for (const RunningApp& app : workspace.runningApps()) listed.push_back(app.pid);
+    EXPECT_EQ(listed, (std::vector<std::int32_t>{first, second}));
+
+    EXPECT_TRUE(workspace.hide(second));
+    EXPECT_TRUE(eventually([&] { return workspace.app(second)->isHidden; }));
+    EXPECT_TRUE(workspace.unhide(second));
+    EXPECT_TRUE(eventually([&] { return !workspace.app(second)->isHidden; }));
+
+    // The app quits: its window goes and its process ends.
+    events.clear();
+    clients_->close(plain);
+    clients_->endProcess(second);
+    EXPECT_TRUE(pumpUntil([&] {
+        return std::count(events.begin(), events.end(), WorkspaceEvent{WorkspaceEvent::Kind::appTerminated, second}) == 1;
+    }));
+    EXPECT_FALSE(workspace.app(second));
+    EXPECT_FALSE(workspace.activate(second));
+    EXPECT_FALSE(workspace.hide(second));
+}
+
+TEST_F(X11DesktopTest, LaunchesDesktopEntriesAndReportsFailures) {
+    auto entries = std::make_shared<DesktopEntries>(server_->display());
+    X11Workspace workspace(properties_, watch_, scheduler_, entries);
+    auto& folders = orvane::testing::DesktopTestFolders::shared();
+
+    EXPECT_EQ(workspace.installedApp("org.orvane.TestClient")->name, "Orvane Test Client");
+    EXPECT_FALSE(workspace.installedApp("com.example.Nothing"));
+    EXPECT_FALSE(workspace.launch("com.example.Nothing", {}, nullptr));
+    EXPECT_FALSE(workspace.launch("desktop.missing-program", {}, nullptr));
+
+    std::vector<std::string> results;
+    const auto record = [&](const std::string& error) { results.push_back(error); };
+    ASSERT_TRUE(workspace.launch("org.orvane.TestClient", {{"/tmp/one file.txt"}, true}, record));
+    EXPECT_TRUE(pumpUntil([&] { return results.size() == 1; }));
+    EXPECT_EQ(results[0], "");
+    EXPECT_EQ(folders.waitForRecord("client"), std::vector<std::string>{"/tmp/one file.txt"});
+}
+
+TEST_F(X11DesktopTest, MovesResizesAndStacksWindows) {
+    X11WindowService windows(properties_, watch_);
+    const pid_t owner = clients_->spawnProcess();
+    const Window back = clients_->open({owner, "orvane", "OrvaneTestClient", 100, 100, 300, 200});
+    const Window front = clients_->open({owner, "orvane", "OrvaneTestClient", 200, 150, 300, 200});
+    const Window fixed = clients_->open({owner, "orvane", "OrvaneTestClient", 600, 100, 200, 100, true});
+    ASSERT_TRUE(windows.raise(front));
+    ASSERT_TRUE(eventually([&] { return clients_->active() == front; }));
+
+    EXPECT_EQ(windows.focusedWindow(owner), front);
+    EXPECT_TRUE(windows.isMovableAndResizable(front));
+    EXPECT_FALSE(windows.isMovableAndResizable(fixed));
+    EXPECT_EQ(windows.windows(owner).size(), 3u);
+
+    // The frame includes openbox's decorations and is read back in the model's y-up space.
+    const Rect target{{40, 60}, 640, 480};
+    EXPECT_TRUE(windows.setFrame(front, target));
+    EXPECT_EQ(windows.frame(front), target);
+    const auto onScreen = windows.onScreenWindows();
+    ASSERT_GE(onScreen.size(), 3u);
+    EXPECT_EQ(onScreen.front().id, front);
+    EXPECT_EQ(onScreen.front().pid, owner);
+    EXPECT_EQ(onScreen.front().frame, target);
+
+    // One window placed directly below another.
+    ASSERT_TRUE(windows.orderBelow(back, front));
+    EXPECT_TRUE(eventually([&] {
+        auto stack = clients_->stacking();
+        auto f = std::find(stack.begin(), stack.end(), front);
+        return f != stack.begin() && f != stack.end() && *(f - 1) == back;
+    }));
+
+    std::vector<WindowEvent> events;
+    auto connection = windows.observe(owner, [&](WindowEvent e) { events.push_back(e); });
+    ASSERT_TRUE(windows.raise(back));
+    EXPECT_TRUE(pumpUntil([&] { return std::count(events.begin(), events.end(), WindowEvent::focusChanged) > 0; }));
+    XIconifyWindow(clients_->display(), back, 0);
+    XSync(clients_->display(), False);
+    EXPECT_TRUE(pumpUntil([&] { return std::count(events.begin(), events.end(), WindowEvent::minimized) > 0; }));
+    clients_->open({owner, "orvane", "OrvaneTestClient"});
+    EXPECT_TRUE(pumpUntil([&] { return std::count(events.begin(), events.end(), WindowEvent::created) > 0; }));
+
+    // A window that vanished between two calls is simply gone.
+    clients_->close(front);
+    EXPECT_FALSE(windows.frame(front));
+    EXPECT_FALSE(windows.setFrame(front, target));
+    EXPECT_FALSE(windows.raise(front));
+    EXPECT_FALSE(windows.isMovableAndResizable(front));
+    EXPECT_FALSE(windows.orderBelow(back, front));
+}
+
+} // namespace
+} // namespace orvane::linux_platform

@@ -1,0 +1,136 @@
+#pragma once
+
+#include "Support/TestXServer.hpp"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace orvane::testing {
+
+// Waits (bounded) for something the X server or the window manager does on its own time.
+inline bool eventually(const std::function<bool()>& condition) {
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return condition();
+}
+
+// Small client windows of the test's own, each claiming a process of its own (an idle child), so the desktop sees
+// separate apps. Everything is closed and every child ended at the end.
+class X11TestClients {
+public:
+    explicit X11TestClients(const TestXServer& server) : display_(server.connect()) {}
+    ~X11TestClients() {
+        for (pid_t pid : children_) {
+            ::kill(pid, SIGTERM);
+            ::waitpid(pid, nullptr, 0);
+        }
+        if (display_) XCloseDisplay(display_);
+    }
+    X11TestClients(const X11TestClients&) = delete;
+    X11TestClients& operator=(const X11TestClients&) = delete;
+
+    Display* display() const { return display_; }
+
+    // An idle process to own windows.
+    pid_t spawnProcess() {
+        char sleep[] = "sleep", seconds[] = "600";
+        char* argv[] = {sleep, seconds, nullptr};
+        pid_t pid = -1;
+        if (posix_spawnp(&pid, "sleep", nullptr, nullptr, argv, environ) != 0) return -1;
+        children_.push_back(pid);
+        return pid;
+    }
+    void endProcess(pid_t pid) {
+        ::kill(pid, SIGTERM);
+        ::waitpid(pid, nullptr, 0);
+        children_.erase(std::remove(children_.begin(), children_.end(), pid), children_.end());
+    }
+
+    struct Spec {
+        long pid = 0; // 0: the window names no process
+        std::string instance;
+        std::string windowClass; // empty: no WM_CLASS at all
+        int x = 50, y = 50, width = 300, height = 200;
+        bool fixedSize = false;
+    };
+
+    // Creates and maps a window and waits until the window manager manages it.
+    Window open(const Spec& spec) {
+        const Window window = XCreateSimpleWindow(display_, DefaultRootWindow(display_), spec.x, spec.y,
+                                                  unsigned(spec.width), unsigned(spec.height), 0, 0, 0xffffff);
+        if (spec.pid != 0) {
+            const long pid = spec.pid;
+            XChangeProperty(display_, window, atom("_NET_WM_PID"), XA_CARDINAL, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(&pid), 1);
+            char host[256] = {};
+            ::gethostname(host, sizeof host - 1);
+            XChangeProperty(display_, window, XA_WM_CLIENT_MACHINE, XA_STRING, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(host), int(std::string(host).size()));
+        }
+        if (!spec.windowClass.empty()) {
+            XClassHint hint{const_cast<char*>(spec.instance.c_str()), const_cast<char*>(spec.windowClass.c_str())};
+            XSetClassHint(display_, window, &hint);
+        }
+        XSizeHints sizes{};
+        sizes.flags = PPosition | PSize;
+        sizes.x = spec.x;
+        sizes.y = spec.y;
+        if (spec.fixedSize) {
+            sizes.flags |= PMinSize | PMaxSize;
+            sizes.min_width = sizes.max_width = spec.width;
+            sizes.min_height = sizes.max_height = spec.height;
+        }
+        XSetWMNormalHints(display_, window, &sizes);
+        XMapWindow(display_, window);
+        XSync(display_, False);
+        eventually([&] { return isManaged(window); });
+        return window;
+    }
+
+    void close(Window window) {
+        XDestroyWindow(display_, window);
+        XSync(display_, False);
+    }
+
+    bool isManaged(Window window) {
+        for (Window w : list("_NET_CLIENT_LIST")) {
+            if (w == window) return true;
+        }
+        return false;
+    }
+
+    Window active() {
+        auto windows = list("_NET_ACTIVE_WINDOW");
+        return windows.empty() ? None : windows.front();
+    }
+
+    // The stacking order, bottom to top.
+    std::vector<Window> stacking() { return list("_NET_CLIENT_LIST_STACKING"); }
+
+    Atom atom(const char* name) { return XInternAtom(display_, name, False); }
+
+private:
+    std::vector<Window> list(const char* property) { return TestXServer::rootWindows(display_, property); }
+
+    Display* display_;
+    std::vector<pid_t> children_;
+};
+
+} // namespace orvane::testing

@@ -1,0 +1,136 @@
+#include "UI/Panels/QtOverlayPanels.hpp"
+
+#include <QApplication>
+
+#include "Core/Support/Clock.hpp"
+#include "Platform/Linux/X11/X11TestClients.hpp"
+#include "Platform/Linux/X11/X11WindowService.hpp"
+
+#include <X11/extensions/shape.h>
+
+#include <gtest/gtest.h>
+
+namespace orvane::ui {
+namespace {
+
+using orvane::testing::X11TestClients;
+
+// Real panels on an X server with openbox: Qt draws them on the test's server.
+class QtClickThroughPanelTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        server_ = new orvane::testing::TestXServer();
+        if (!server_->problem().empty()) return;
+        ::setenv("DISPLAY", server_->display().c_str(), 1);
+        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+        static int argc = 1;
+        static char name[] = "ui_panels_tests";
+        static char* argv[] = {name, nullptr};
+        app_ = new QApplication(argc, argv);
+    }
+    static void TearDownTestSuite() {
+        delete app_;
+        app_ = nullptr;
+        delete server_;
+        server_ = nullptr;
+    }
+
+    void SetUp() override {
+        if (!server_->problem().empty()) GTEST_SKIP() << server_->problem();
+        connection_ = linux_platform::X11Connection::open(server_->display().c_str());
+        ASSERT_TRUE(connection_);
+        properties_ = std::make_shared<linux_platform::X11WindowProperties>(connection_);
+        watch_ = std::make_shared<linux_platform::X11WindowWatch>(properties_, scheduler_);
+        windows_ = std::make_shared<linux_platform::X11WindowService>(properties_, watch_);
+        clients_ = std::make_unique<X11TestClients>(*server_);
+    }
+
+    bool eventually(const std::function<bool()>& condition) {
+        return orvane::testing::eventually([&] {
+            QCoreApplication::processEvents();
+            return condition();
+        });
+    }
+
+    bool isDirectlyBelow(Window window, Window above) {
+        auto stack = clients_->stacking();
+        auto it = std::find(stack.begin(), stack.end(), above);
+        return it != stack.end() && it != stack.begin() && *(it - 1) == window;
+    }
+
+    static orvane::testing::TestXServer* server_;
+    static QApplication* app_;
+    ManualClock clock_;
+    std::shared_ptr<ManualScheduler> scheduler_ = std::make_shared<ManualScheduler>(clock_);
+    std::shared_ptr<linux_platform::X11Connection> connection_;
+    std::shared_ptr<linux_platform::X11WindowProperties> properties_;
+    std::shared_ptr<linux_platform::X11WindowWatch> watch_;
+    std::shared_ptr<linux_platform::X11WindowService> windows_;
+    std::unique_ptr<X11TestClients> clients_;
+};
+
+orvane::testing::TestXServer* QtClickThroughPanelTest::server_ = nullptr;
+QApplication* QtClickThroughPanelTest::app_ = nullptr;
+
+TEST_F(QtClickThroughPanelTest, DimmerPanelSitsDirectlyBelowTheFocusedWindowWithoutTakingFocus) {
+    const pid_t owner = clients_->spawnProcess();
+    const Window other = clients_->open({owner, "other", "Other", 600, 300});
+    const Window target = clients_->open({owner, "target", "Target"});
+    ASSERT_TRUE(windows_->raise(target));
+    ASSERT_TRUE(eventually([&] { return clients_->active() == target; }));
+
+    QtOverlayPanels panels(windows_);
+    EXPECT_EQ(panels.unavailableReason(), "");
+    auto panel = panels.makePanel({{0, 0}, 1280, 800}, OverlayPanels::Level::normal);
+    ASSERT_TRUE(panel);
+    panel->setAlpha(0.45);
+    EXPECT_TRUE(panel->orderBelow(target));
+    const Window id = Window(panel->windowID());
+    EXPECT_TRUE(isDirectlyBelow(id, target));
+    EXPECT_TRUE(eventually([&] { return isDirectlyBelow(other, id); }));
+    EXPECT_EQ(clients_->active(), target);
+
+    // On every desktop, and clicks pass through: its input region is empty.
+    EXPECT_TRUE(eventually([&] { return properties_->cardinal(id, "_NET_WM_DESKTOP") == 0xFFFFFFFFul; }));
+    int count = -1, ordering = 0;
+    XRectangle* rectangles = XShapeGetRectangles(clients_->display(), id, ShapeInput, &count, &ordering);
+    if (rectangles) XFree(rectangles);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(windows_->frame(id), (Rect{{0, 0}, 1280, 800}));
+
+    // Focus moves to the other window: the panel follows it.
+    ASSERT_TRUE(windows_->raise(other));
+    ASSERT_TRUE(eventually([&] { return clients_->active() == other; }));
+    EXPECT_TRUE(panel->orderBelow(other));
+    EXPECT_TRUE(isDirectlyBelow(id, other));
+
+    panel->orderOut();
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(eventually([&] {
+        auto shown = windows_->onScreenWindows();
+        return std::none_of(shown.begin(), shown.end(), [&](const WindowInfo& w) { return w.id == id; });
+    }));
+    EXPECT_FALSE(panel->orderBelow(Window(0x7fffff))); // a window that is gone
+}
+
+TEST_F(QtClickThroughPanelTest, ShadePanelStaysAboveOrdinaryWindows) {
+    const pid_t owner = clients_->spawnProcess();
+    const Window window = clients_->open({owner, "target", "Target"});
+    ASSERT_TRUE(windows_->raise(window));
+    ASSERT_TRUE(eventually([&] { return clients_->active() == window; }));
+
+    QtOverlayPanels panels(windows_);
+    auto shade = panels.makePanel({{0, 0}, 1280, 800}, OverlayPanels::Level::shade);
+    ASSERT_TRUE(shade);
+    shade->orderFront();
+    const Window id = Window(shade->windowID());
+    EXPECT_TRUE(eventually([&] { return !clients_->stacking().empty() && clients_->stacking().back() == id; }));
+    EXPECT_TRUE(eventually([&] { return properties_->hasAtom(id, "_NET_WM_STATE", "_NET_WM_STATE_ABOVE"); }));
+    // Raising the app's window keeps it below the shade, and the shade never took the focus.
+    ASSERT_TRUE(windows_->raise(window));
+    EXPECT_TRUE(eventually([&] { return clients_->active() == window; }));
+    EXPECT_EQ(clients_->stacking().back(), id);
+}
+
+} // namespace
+} // namespace orvane::ui
