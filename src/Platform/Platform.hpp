@@ -11,6 +11,7 @@
 #include "Platform/HotkeyService.hpp"
 #include "Platform/KeyboardLayout.hpp"
 #include "Platform/PowerEvents.hpp"
+#include "Platform/SyntheticInputPoster.hpp"
 #include "Platform/Preferences.hpp"
 #include "Platform/TouchDevices.hpp"
 
@@ -34,6 +35,7 @@ struct Platform {
     std::shared_ptr<AppPreferences> appPreferences;
     std::shared_ptr<EventTapService> eventTaps;
     std::shared_ptr<HotkeyService> hotkeys;
+    std::shared_ptr<SyntheticInputPoster> syntheticInput;
     // Trackpads that report raw contacts.
     std::shared_ptr<TouchDevices> touchDevices;
     std::shared_ptr<PowerEvents> powerEvents;

@@ -13,6 +13,7 @@ SimPlatform::SimPlatform()
       appPreferences(std::make_shared<SimAppPreferences>()),
       eventTaps(std::make_shared<SimEventTapService>()),
       hotkeys(std::make_shared<SimHotkeyService>()),
+      syntheticInput(std::make_shared<SimSyntheticInputPoster>()),
       touchDevices(std::make_shared<SimTouchDevices>()),
       powerEvents(std::make_shared<SimPowerEvents>()),
       haptics(std::make_shared<SimHaptics>(clock)),
@@ -27,6 +28,7 @@ SimPlatform::SimPlatform()
     platform.appPreferences = appPreferences;
     platform.eventTaps = eventTaps;
     platform.hotkeys = hotkeys;
+    platform.syntheticInput = syntheticInput;
     platform.touchDevices = touchDevices;
     platform.powerEvents = powerEvents;
     platform.haptics = haptics;

@@ -10,6 +10,7 @@
 #include "Platform/Sim/SimKeyboardLayout.hpp"
 #include "Platform/Sim/SimPowerEvents.hpp"
 #include "Platform/Sim/SimPreferences.hpp"
+#include "Platform/Sim/SimSyntheticInputPoster.hpp"
 #include "Platform/Sim/SimTouchDevices.hpp"
 
 #include <memory>
@@ -31,6 +32,7 @@ struct SimPlatform {
     std::shared_ptr<SimAppPreferences> appPreferences;
     std::shared_ptr<SimEventTapService> eventTaps;
     std::shared_ptr<SimHotkeyService> hotkeys;
+    std::shared_ptr<SimSyntheticInputPoster> syntheticInput;
     std::shared_ptr<SimTouchDevices> touchDevices;
     std::shared_ptr<SimPowerEvents> powerEvents;
     std::shared_ptr<SimHaptics> haptics;
