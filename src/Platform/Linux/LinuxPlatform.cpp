@@ -8,6 +8,9 @@
 #include "Platform/Linux/SyslogSink.hpp"
 #include "Platform/Linux/Touch/LinuxTouchDevices.hpp"
 #include "Platform/Linux/Touch/LogindPowerEvents.hpp"
+#include "Platform/Linux/X11/X11EventTapService.hpp"
+#include "Platform/Linux/X11/X11HotkeyService.hpp"
+#include "Platform/Linux/X11/X11SyntheticInputPoster.hpp"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -43,6 +46,15 @@ Platform makeLinuxPlatform(std::shared_ptr<Scheduler> scheduler) {
     platform.keyboardLayout = std::make_shared<XkbKeyboardLayout>();
     platform.touchDevices = std::make_shared<LinuxTouchDevices>();
     platform.powerEvents = std::make_shared<LogindPowerEvents>(platform.scheduler);
+    // Live triggers, the hot key and posted keys need the X server that $DISPLAY names.
+    if (auto x11 = X11Connection::open()) {
+        auto ledger = std::make_shared<X11SyntheticEventLedger>(platform.clock);
+        platform.eventTaps = std::make_shared<X11EventTapService>(
+            x11, platform.scheduler, ledger,
+            [touch = platform.touchDevices] { return !touch->createList().devices.empty(); });
+        platform.hotkeys = std::make_shared<X11HotkeyService>(x11, platform.scheduler);
+        platform.syntheticInput = std::make_shared<X11SyntheticInputPoster>(x11, ledger);
+    }
     return platform;
 }
 
