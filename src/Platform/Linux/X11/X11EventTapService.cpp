@@ -94,18 +94,23 @@ struct X11EventTapService::Core : std::enable_shared_from_this<Core> {
         bool isDown[256] = {};
         for (int key = 0; key < 256; ++key) isDown[key] = (keys[key / 8] >> (key % 8)) & 1;
         translator.resetHeldKeys(isDown);
+        connection->flush();
     }
 
     void selectRawEvents(bool on) {
-        unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+        // Raw input of the master devices (each names the physical device it came from), and device changes.
+        unsigned char raw[XIMaskLen(XI_LASTEVENT)] = {};
+        unsigned char hierarchy[XIMaskLen(XI_LASTEVENT)] = {};
         if (on) {
-            for (int type : {XI_RawKeyPress, XI_RawKeyRelease, XI_RawButtonPress, XI_RawButtonRelease, XI_RawMotion,
-                             XI_HierarchyChanged}) {
-                XISetMask(bits, type);
+            for (int type : {XI_RawKeyPress, XI_RawKeyRelease, XI_RawButtonPress, XI_RawButtonRelease, XI_RawMotion}) {
+                XISetMask(raw, type);
             }
+            XISetMask(hierarchy, XI_HierarchyChanged);
         }
-        XIEventMask mask{XIAllDevices, sizeof bits, bits};
-        XISelectEvents(display(), connection->root(), &mask, 1);
+        XIEventMask masks[] = {{XIAllMasterDevices, sizeof raw, raw}, {XIAllDevices, sizeof hierarchy, hierarchy}};
+        XISelectEvents(display(), connection->root(), masks, 2);
+        // Input that follows this call must find the selection in place.
+        XSync(display(), False);
         connection->flush();
     }
 
@@ -234,12 +239,14 @@ struct X11EventTapService::Core : std::enable_shared_from_this<Core> {
         if (grab == (grabbedPointer != 0)) return;
         XIGrabModifiers modifiers{static_cast<int>(XIAnyModifier), 0};
         if (!grab) {
-            for (int button = firstWheelButton; button <= lastWheelButton; ++button) {
-                XIUngrabButton(display(), grabbedPointer, button, connection->root(), 1, &modifiers);
-            }
+            // Waited for, so that the wheel is free for others when this returns.
+            connection->checked([&] {
+                for (int button = firstWheelButton; button <= lastWheelButton; ++button) {
+                    XIUngrabButton(display(), grabbedPointer, button, connection->root(), 1, &modifiers);
+                }
+            });
             grabbedPointer = 0;
             wheelGrabbed = false;
-            connection->flush();
             return;
         }
         int pointer = 0;

@@ -46,14 +46,17 @@ struct X11HotkeyService::Core : std::enable_shared_from_this<Core> {
             }
             XFreeModifiermap(map);
         }
+        connection->flush(); // the round trip may have queued events for the reader
         return {0, LockMask, numLock, LockMask | numLock};
     }
 
     void ungrab(unsigned xKeyCode, unsigned mask) {
-        for (const unsigned lock : lockMasks()) {
-            XUngrabKey(connection->display(), static_cast<int>(xKeyCode), mask | lock, connection->root());
-        }
-        connection->flush();
+        const auto locks = lockMasks();
+        connection->checked([&] {
+            for (const unsigned lock : locks) {
+                XUngrabKey(connection->display(), static_cast<int>(xKeyCode), mask | lock, connection->root());
+            }
+        });
     }
 
     // X's thread.
