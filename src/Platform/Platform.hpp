@@ -9,6 +9,7 @@
 #include "Platform/FileSystem.hpp"
 #include "Platform/Haptics.hpp"
 #include "Platform/HotkeyService.hpp"
+#include "Platform/InputCapture.hpp"
 #include "Platform/KeyboardLayout.hpp"
 #include "Platform/PowerEvents.hpp"
 #include "Platform/SyntheticInputPoster.hpp"
@@ -36,6 +37,7 @@ struct Platform {
     std::shared_ptr<EventTapService> eventTaps;
     std::shared_ptr<HotkeyService> hotkeys;
     std::shared_ptr<SyntheticInputPoster> syntheticInput;
+    std::shared_ptr<InputCapture> inputCapture;
     // Trackpads that report raw contacts.
     std::shared_ptr<TouchDevices> touchDevices;
     std::shared_ptr<PowerEvents> powerEvents;

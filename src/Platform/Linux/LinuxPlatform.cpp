@@ -10,6 +10,7 @@
 #include "Platform/Linux/Touch/LogindPowerEvents.hpp"
 #include "Platform/Linux/X11/X11EventTapService.hpp"
 #include "Platform/Linux/X11/X11HotkeyService.hpp"
+#include "Platform/Linux/X11/X11InputCapture.hpp"
 #include "Platform/Linux/X11/X11SyntheticInputPoster.hpp"
 
 #include <pwd.h>
@@ -54,6 +55,7 @@ Platform makeLinuxPlatform(std::shared_ptr<Scheduler> scheduler) {
             [touch = platform.touchDevices] { return !touch->createList().devices.empty(); });
         platform.hotkeys = std::make_shared<X11HotkeyService>(x11, platform.scheduler);
         platform.syntheticInput = std::make_shared<X11SyntheticInputPoster>(x11, ledger);
+        platform.inputCapture = std::make_shared<X11InputCapture>(x11, platform.scheduler, ledger);
     }
     return platform;
 }

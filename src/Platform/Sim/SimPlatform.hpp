@@ -7,6 +7,7 @@
 #include "Platform/Sim/SimFileSystem.hpp"
 #include "Platform/Sim/SimHaptics.hpp"
 #include "Platform/Sim/SimHotkeyService.hpp"
+#include "Platform/Sim/SimInputCapture.hpp"
 #include "Platform/Sim/SimKeyboardLayout.hpp"
 #include "Platform/Sim/SimPowerEvents.hpp"
 #include "Platform/Sim/SimPreferences.hpp"
@@ -33,6 +34,7 @@ struct SimPlatform {
     std::shared_ptr<SimEventTapService> eventTaps;
     std::shared_ptr<SimHotkeyService> hotkeys;
     std::shared_ptr<SimSyntheticInputPoster> syntheticInput;
+    std::shared_ptr<SimInputCapture> inputCapture;
     std::shared_ptr<SimTouchDevices> touchDevices;
     std::shared_ptr<SimPowerEvents> powerEvents;
     std::shared_ptr<SimHaptics> haptics;

@@ -191,7 +191,8 @@ struct X11EventTapService::Core : std::enable_shared_from_this<Core> {
     }
 
     void onGrabbedButton(int type, const XIDeviceEvent& device) {
-        if (type != XI_ButtonPress) return; // a release after a withheld press: nothing left to decide
+        // Releases after a withheld press leave nothing to decide; other buttons belong to other grabs.
+        if (type != XI_ButtonPress || !isWheel(static_cast<unsigned>(device.detail))) return;
         X11RawInput input{X11RawInput::Kind::buttonPress, static_cast<unsigned>(device.detail),
                           (device.flags & XIPointerEmulated) != 0, 0};
         const bool isOwn = ledger->claim(X11SyntheticEventLedger::Source::button, input.detail, true,

@@ -3,11 +3,13 @@
 #include "Core/Support/Log.hpp"
 #include "Platform/Linux/X11/X11EventTapService.hpp"
 #include "Platform/Linux/X11/X11HotkeyService.hpp"
+#include "Platform/Linux/X11/X11InputCapture.hpp"
 #include "Platform/Linux/X11/X11SyntheticInputPoster.hpp"
 #include "Support/TestXServer.hpp"
 
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -37,9 +39,9 @@ protected:
         ledger = std::make_shared<X11SyntheticEventLedger>(clock);
         taps = std::make_unique<X11EventTapService>(x11, scheduler, ledger, [] { return false; });
         client->addHandler([this](const XEvent& event) {
-            if (event.type != ButtonPress) return;
             std::lock_guard lock(mutex);
-            windowButtons.push_back(event.xbutton.button);
+            if (event.type == ButtonPress) windowButtons.push_back(event.xbutton.button);
+            if (event.type == KeyPress) windowKeys.push_back(event.xkey.keycode);
         });
     }
 
@@ -73,17 +75,19 @@ protected:
     }
 
     // An ordinary app window under the pointer that listens to button presses.
-    void openAppWindow() {
+    ::Window openAppWindow() {
         Display* dpy = client->display();
         XSetWindowAttributes attributes{};
         attributes.override_redirect = True;
-        attributes.event_mask = ButtonPressMask;
+        attributes.event_mask = ButtonPressMask | KeyPressMask;
         const Window window = XCreateWindow(dpy, client->root(), 0, 0, 1280, 800, 0, CopyFromParent, InputOutput,
                                             CopyFromParent, CWOverrideRedirect | CWEventMask, &attributes);
         XMapRaised(dpy, window);
         syncClient();
+        XSetInputFocus(dpy, window, RevertToPointerRoot, CurrentTime);
         XTestFakeMotionEvent(dpy, -1, 400, 300, CurrentTime);
         syncClient();
+        return window;
     }
 
     // Whether another client can take the wheel, the whole pointer and the keyboard: nothing of ours is left.
@@ -122,6 +126,7 @@ protected:
 
     std::mutex mutex; // guards what the client's thread records
     std::vector<unsigned> windowButtons;
+    std::vector<unsigned> windowKeys;
     std::vector<InputEvent> tapped; // main thread
 };
 
@@ -335,6 +340,115 @@ TEST_F(X11InputBackend, TheHotKeyFiresUnderCapsLockAndAHeldChordIsUnavailable) {
     }),
               Success);
     XUngrabKey(client->display(), xT, AnyModifier, client->root());
+}
+
+
+TEST_F(X11InputBackend, TheRingButtonTakesItsPressesAndReplaysTheOthers) {
+    openAppWindow();
+    X11InputCapture capture(x11, scheduler, ledger);
+    bool take = true;
+    std::vector<std::pair<int, bool>> presses;
+    auto grab = capture.grabButton(3, [&](int button, bool isDown) {
+        presses.emplace_back(button, isDown);
+        return take;
+    });
+    ASSERT_TRUE(grab);
+    userClick(8); // side button: the Ring takes it, press and release
+    ASSERT_TRUE(pumpUntil([&] { return presses.size() == 2; }));
+    take = false;
+    userClick(8);
+    ASSERT_TRUE(pumpUntil([&] { return windowButtons.size() == 1; }));
+    EXPECT_EQ(windowButtons, std::vector<unsigned>{8});
+    EXPECT_EQ(presses, (std::vector<std::pair<int, bool>>{{3, true}, {3, false}, {3, true}}));
+    grab.reset();
+    EXPECT_TRUE(inputIsFree());
+
+    // Another client holds the middle button: the grab is refused and nothing of it stays.
+    Display* dpy = client->display();
+    int pointer = 0;
+    XIGetClientPointer(dpy, None, &pointer);
+    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+    XISetMask(bits, XI_ButtonPress);
+    XIEventMask mask{pointer, sizeof bits, bits};
+    XIGrabModifiers modifiers{static_cast<int>(XIAnyModifier), 0};
+    XIGrabButton(dpy, pointer, 2, client->root(), None, XIGrabModeAsync, XIGrabModeAsync, False, &mask, 1,
+                 &modifiers);
+    syncClient();
+    ScopedLogCapture log;
+    EXPECT_FALSE(capture.grabButton(2, [](int, bool) { return true; }));
+    EXPECT_TRUE(log.contains("another program holds mouse button 2"));
+    XIUngrabButton(dpy, pointer, 2, client->root(), 1, &modifiers);
+    syncClient();
+    EXPECT_TRUE(inputIsFree());
+}
+
+TEST_F(X11InputBackend, ACaptureTakesTheRingsKeysHandsOnTheRestAndEndsFree) {
+    openAppWindow();
+    X11InputCapture capture(x11, scheduler, ledger);
+    std::vector<CapturedKey> keys;
+    std::vector<int> clicks;
+    {
+        auto captured = capture.capture(
+            [&](const CapturedKey& key) {
+                keys.push_back(key);
+                return key.keyCode == 53; // the Ring uses Escape only
+            },
+            [&](int button, bool isDown) {
+                if (isDown) clicks.push_back(button);
+                return true;
+            });
+        ASSERT_TRUE(captured.hasKeyboard && captured.hasPointer);
+        EXPECT_FALSE(inputIsFree());
+        userKey(9, true); // Escape
+        userKey(9, false);
+        userKey(xA, true);
+        userKey(xA, false);
+        userKey(xK, true);
+        userKey(xK, false);
+        userClick(1);
+        syncClient();
+        ASSERT_TRUE(pumpUntil([&] { return windowKeys.size() == 2 && !clicks.empty(); }));
+        EXPECT_EQ(windowKeys, (std::vector<unsigned>{xA, xK})); // once each, in order
+        EXPECT_TRUE(windowButtons.empty());
+        EXPECT_EQ(clicks, std::vector<int>{0});
+        EXPECT_EQ(keys.front(), (CapturedKey{53, 0, true}));
+    }
+    EXPECT_TRUE(inputIsFree());
+
+    // Another client holds the keyboard: the capture goes on with the pointer only, and lets go of it at the end.
+    XGrabKeyboard(client->display(), client->root(), False, GrabModeAsync, GrabModeAsync, CurrentTime);
+    syncClient();
+    ScopedLogCapture log;
+    {
+        auto captured = capture.capture([](const CapturedKey&) { return true; }, [](int, bool) { return true; });
+        EXPECT_FALSE(captured.hasKeyboard);
+        EXPECT_TRUE(captured.hasPointer);
+        EXPECT_TRUE(log.contains("another program holds the keyboard"));
+    }
+    XUngrabKeyboard(client->display(), CurrentTime);
+    syncClient();
+    EXPECT_TRUE(inputIsFree());
+
+    // The capture's owner goes while the capture is live.
+    {
+        auto other = std::make_unique<X11InputCapture>(x11, scheduler, ledger);
+        auto captured = other->capture(nullptr, nullptr);
+        other.reset();
+    }
+    EXPECT_TRUE(inputIsFree());
+}
+
+TEST_F(X11InputBackend, PointerLocationIsInTheModelsSpaceAndTheCursorHides) {
+    X11InputCapture capture(x11, scheduler, ledger);
+    XTestFakeMotionEvent(client->display(), -1, 400, 300, CurrentTime);
+    syncClient();
+    EXPECT_EQ(capture.pointerLocation(), (Point{400, 500})); // y up from the bottom of the 800-pixel screen
+    capture.setCursorHidden(true);
+    capture.setCursorHidden(true);
+    capture.setCursorHidden(false);
+    XFixesCursorImage* image = XFixesGetCursorImage(client->display());
+    ASSERT_NE(image, nullptr);
+    XFree(image);
 }
 
 } // namespace
