@@ -10,9 +10,11 @@
 #include "Platform/FileSystem.hpp"
 #include "Platform/Haptics.hpp"
 #include "Platform/HotkeyService.hpp"
+#include "Platform/InputCapture.hpp"
 #include "Platform/KeyboardLayout.hpp"
 #include "Platform/OverlayPanels.hpp"
 #include "Platform/PowerEvents.hpp"
+#include "Platform/SyntheticInputPoster.hpp"
 #include "Platform/Preferences.hpp"
 #include "Platform/ScreenService.hpp"
 #include "Platform/TouchDevices.hpp"
@@ -39,6 +41,8 @@ struct Platform {
     std::shared_ptr<AppPreferences> appPreferences;
     std::shared_ptr<EventTapService> eventTaps;
     std::shared_ptr<HotkeyService> hotkeys;
+    std::shared_ptr<SyntheticInputPoster> syntheticInput;
+    std::shared_ptr<InputCapture> inputCapture;
     // Trackpads that report raw contacts.
     std::shared_ptr<TouchDevices> touchDevices;
     std::shared_ptr<PowerEvents> powerEvents;

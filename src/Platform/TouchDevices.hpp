@@ -50,8 +50,12 @@ public:
     virtual const TouchDeviceInfo& info() const = 0;
     // Starts delivering contact frames to the callback.
     virtual void start(ContactFrameCallback callback) = 0;
-    // Stops delivering: once this returns the callback is not running and is never called again.
+    // Stops delivering: once this returns the callback is not running and is never called again. Stopping also
+    // ends exclusive use.
     virtual void stop() = 0;
+    // While exclusive, the surface moves the pointer of no app; its contacts still reach the callback. False when
+    // the system refuses (another program uses the device exclusively).
+    virtual bool setExclusive(bool exclusive) = 0;
 };
 
 // The touch surfaces of the machine that report raw contacts.

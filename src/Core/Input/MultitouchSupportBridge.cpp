@@ -104,6 +104,10 @@ void MultitouchSupportBridge::startDevices() {
         reportUnavailable(list.problem.empty() ? "no touch surface qualifies as a trackpad" : list.problem);
 }
 
+void MultitouchSupportBridge::setExclusive(bool exclusive) {
+    for (const auto& device : activeDevices_) device->setExclusive(exclusive);
+}
+
 void MultitouchSupportBridge::stopDevices() {
     for (const auto& device : activeDevices_) device->stop();
     activeDevices_.clear();

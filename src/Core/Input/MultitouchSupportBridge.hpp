@@ -37,6 +37,8 @@ public:
     void stop();
     bool isRunning() const { return !activeDevices_.empty(); }
     int activeTrackpadCount() const { return static_cast<int>(activeDevices_.size()); }
+    // While a trackpad gesture holds the pointer, the running trackpads move no pointer (their contacts still come).
+    void setExclusive(bool exclusive);
 
     // The contacts of one frame that touch the surface, in record order, clamped to the pad.
     static std::vector<TouchPoint> touchPoints(std::span<const ContactRecord> records);

@@ -200,7 +200,9 @@ void SpinInputCoordinator::resetTouchState() {
 }
 
 void SpinInputCoordinator::refreshPointerSuppression() {
-    eventTap_.setTrackpadSpinSuppressingPointer(edgeRecognizer_.isEngaged() || isTrackpadSource(activeSource_));
+    const bool suppressing = edgeRecognizer_.isEngaged() || isTrackpadSource(activeSource_);
+    eventTap_.setTrackpadSpinSuppressingPointer(suppressing);
+    multitouchBridge_.setExclusive(suppressing);
 }
 
 void SpinInputCoordinator::feedback(const DetentStep& step, double timestamp) {

@@ -13,7 +13,11 @@
 #include "Platform/Linux/UnavailableAppPreferences.hpp"
 #include "Platform/Linux/UnavailableEventTapService.hpp"
 #include "Platform/Linux/UnavailableHotkeyService.hpp"
+#include "Platform/Linux/X11/X11EventTapService.hpp"
+#include "Platform/Linux/X11/X11HotkeyService.hpp"
+#include "Platform/Linux/X11/X11InputCapture.hpp"
 #include "Platform/Linux/X11/X11ScreenService.hpp"
+#include "Platform/Linux/X11/X11SyntheticInputPoster.hpp"
 #include "Platform/Linux/X11/X11WindowService.hpp"
 #include "Platform/Linux/X11/X11Workspace.hpp"
 
@@ -69,6 +73,14 @@ Platform makeLinuxPlatform(std::shared_ptr<Scheduler> scheduler) {
         platform.windows = std::make_shared<X11WindowService>(properties, watch);
         platform.workspace =
             std::make_shared<X11Workspace>(properties, watch, platform.scheduler, std::make_shared<DesktopEntries>());
+    // Live triggers, the hot key and posted keys need the X server that $DISPLAY names.
+        auto ledger = std::make_shared<X11SyntheticEventLedger>(platform.clock);
+        platform.eventTaps = std::make_shared<X11EventTapService>(
+            x11, platform.scheduler, ledger,
+            [touch = platform.touchDevices] { return !touch->createList().devices.empty(); });
+        platform.hotkeys = std::make_shared<X11HotkeyService>(x11, platform.scheduler);
+        platform.syntheticInput = std::make_shared<X11SyntheticInputPoster>(x11, ledger);
+        platform.inputCapture = std::make_shared<X11InputCapture>(x11, platform.scheduler, ledger);
     }
     return platform;
 }

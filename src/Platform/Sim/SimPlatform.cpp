@@ -13,6 +13,8 @@ SimPlatform::SimPlatform()
       appPreferences(std::make_shared<SimAppPreferences>()),
       eventTaps(std::make_shared<SimEventTapService>()),
       hotkeys(std::make_shared<SimHotkeyService>()),
+      syntheticInput(std::make_shared<SimSyntheticInputPoster>()),
+      inputCapture(std::make_shared<SimInputCapture>()),
       touchDevices(std::make_shared<SimTouchDevices>()),
       powerEvents(std::make_shared<SimPowerEvents>()),
       haptics(std::make_shared<SimHaptics>(clock)),
@@ -32,6 +34,8 @@ SimPlatform::SimPlatform()
     platform.appPreferences = appPreferences;
     platform.eventTaps = eventTaps;
     platform.hotkeys = hotkeys;
+    platform.syntheticInput = syntheticInput;
+    platform.inputCapture = inputCapture;
     platform.touchDevices = touchDevices;
     platform.powerEvents = powerEvents;
     platform.haptics = haptics;

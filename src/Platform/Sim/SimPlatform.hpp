@@ -8,11 +8,13 @@
 #include "Platform/Sim/SimFileSystem.hpp"
 #include "Platform/Sim/SimHaptics.hpp"
 #include "Platform/Sim/SimHotkeyService.hpp"
+#include "Platform/Sim/SimInputCapture.hpp"
 #include "Platform/Sim/SimKeyboardLayout.hpp"
 #include "Platform/Sim/SimOverlayPanels.hpp"
 #include "Platform/Sim/SimPowerEvents.hpp"
 #include "Platform/Sim/SimPreferences.hpp"
 #include "Platform/Sim/SimScreenService.hpp"
+#include "Platform/Sim/SimSyntheticInputPoster.hpp"
 #include "Platform/Sim/SimTouchDevices.hpp"
 #include "Platform/Sim/SimWindowService.hpp"
 #include "Platform/Sim/SimWorkspace.hpp"
@@ -36,6 +38,8 @@ struct SimPlatform {
     std::shared_ptr<SimAppPreferences> appPreferences;
     std::shared_ptr<SimEventTapService> eventTaps;
     std::shared_ptr<SimHotkeyService> hotkeys;
+    std::shared_ptr<SimSyntheticInputPoster> syntheticInput;
+    std::shared_ptr<SimInputCapture> inputCapture;
     std::shared_ptr<SimTouchDevices> touchDevices;
     std::shared_ptr<SimPowerEvents> powerEvents;
     std::shared_ptr<SimHaptics> haptics;

@@ -7,7 +7,15 @@ void SimTouchDevice::start(ContactFrameCallback callback) {
     ++startCount_;
 }
 
-void SimTouchDevice::stop() { callback_ = nullptr; }
+void SimTouchDevice::stop() {
+    callback_ = nullptr;
+    exclusive_ = false;
+}
+
+bool SimTouchDevice::setExclusive(bool exclusive) {
+    exclusive_ = exclusive;
+    return true;
+}
 
 void SimTouchDevice::deliver(std::span<const ContactRecord> records) const {
     if (callback_) callback_(records);

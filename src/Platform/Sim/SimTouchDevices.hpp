@@ -16,7 +16,9 @@ public:
     const TouchDeviceInfo& info() const override { return info_; }
     void start(ContactFrameCallback callback) override;
     void stop() override;
+    bool setExclusive(bool exclusive) override;
 
+    bool isExclusive() const { return exclusive_; }
     bool isStarted() const { return static_cast<bool>(callback_); }
     int startCount() const { return startCount_; }
     // Reports one frame; dropped while the device is stopped, as a stopped surface reports nothing.
@@ -27,6 +29,7 @@ private:
     TouchDeviceInfo info_;
     ContactFrameCallback callback_;
     int startCount_ = 0;
+    bool exclusive_ = false;
 };
 
 // The simulated machine's touch surfaces: a built-in trackpad by default.

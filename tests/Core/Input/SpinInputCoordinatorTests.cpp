@@ -503,12 +503,14 @@ TEST_P(SuppressionEndingTest, ReleasesThePointer) {
     case Ending::Gesture::edgeSlide: startEdgeSlide(); break;
     }
     ASSERT_TRUE(pointerFrozen());
+    EXPECT_TRUE(sim.touchDevices->trackpad().isExclusive());
     const auto sessionsBefore = sessionEvents().size();
 
     ending.end(*this);
     sim.scheduler->runDue();
 
     EXPECT_FALSE(pointerFrozen());
+    EXPECT_FALSE(sim.touchDevices->trackpad().isExclusive());
     EXPECT_EQ(sim.eventTaps->post(sim::leftMouseDragged(flags)), TapVerdict::pass);
     if (ending.gesture == Ending::Gesture::edgeSlide) {
         EXPECT_TRUE(std::holds_alternative<Edge::Ended>(edgeEvents.back()));

@@ -3,11 +3,14 @@
 #include "Core/Support/Log.hpp"
 #include "Platform/Linux/Touch/EvdevContactReader.hpp"
 
+#include <linux/input.h>
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 
 namespace orvane::linux_platform {
 namespace {
@@ -58,10 +61,24 @@ void LinuxTouchDevice::start(ContactFrameCallback callback) {
 }
 
 void LinuxTouchDevice::stop() {
+    setExclusive(false);
     if (!reader_.joinable()) return;
     const std::uint64_t one = 1;
     [[maybe_unused]] const auto ignored = ::write(stopFd_, &one, sizeof one);
     reader_.join();
+}
+
+bool LinuxTouchDevice::setExclusive(bool exclusive) {
+    if (exclusive == exclusive_) return true;
+    if (::ioctl(fd_, EVIOCGRAB, exclusive ? 1 : 0) != 0) {
+        // A device that vanished has no grab left to release.
+        if (exclusive) {
+            logLine("Orvane: touchpad “" + info_.name + "” cannot be held during a spin: " + std::strerror(errno));
+            return false;
+        }
+    }
+    exclusive_ = exclusive;
+    return true;
 }
 
 void LinuxTouchDevice::readContacts(ContactFrameCallback callback) {

@@ -18,6 +18,8 @@ public:
     const TouchDeviceInfo& info() const override { return info_; }
     void start(ContactFrameCallback callback) override;
     void stop() override;
+    // EVIOCGRAB: the kernel hands the device's events to this descriptor only.
+    bool setExclusive(bool exclusive) override;
 
 private:
     void readContacts(ContactFrameCallback callback);
@@ -27,6 +29,7 @@ private:
     TouchDeviceInfo info_;
     EvdevGeometry geometry_;
     std::thread reader_;
+    bool exclusive_ = false;
 };
 
 } // namespace orvane::linux_platform

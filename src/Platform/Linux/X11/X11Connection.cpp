@@ -105,11 +105,13 @@ void X11Connection::readEvents() {
     pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0}, {wakeFd_, POLLIN, 0}};
     while (!stopping_) {
         XLockDisplay(display_);
-        std::vector<XEvent> events;
+        // A generic event's data is fetched before the next XNextEvent, which frees whatever is still unclaimed.
+        std::vector<std::pair<XEvent, bool>> events;
         while (XPending(display_) > 0) {
             XEvent event;
             XNextEvent(display_, &event);
-            events.push_back(event);
+            const bool hasData = event.type == GenericEvent && XGetEventData(display_, &event.xcookie);
+            events.emplace_back(event, hasData);
         }
         XUnlockDisplay(display_);
         if (!events.empty()) {
@@ -118,10 +120,7 @@ void X11Connection::readEvents() {
                 std::lock_guard lock(handlersMutex_);
                 for (auto& [id, handler] : handlers_) handlers.push_back(handler);
             }
-            for (XEvent& event : events) {
-                XLockDisplay(display_);
-                const bool hasData = event.type == GenericEvent && XGetEventData(display_, &event.xcookie);
-                XUnlockDisplay(display_);
+            for (auto& [event, hasData] : events) {
                 for (auto& handler : handlers) (*handler)(event);
                 if (hasData) {
                     XLockDisplay(display_);

@@ -87,5 +87,14 @@ TEST(LinuxTouchDevice, StopEndsAReaderThatIsWaitingForEvents) {
     EXPECT_EQ(calls, 0);
 }
 
+TEST(LinuxTouchDevice, ANodeThatCannotBeHeldIsReportedAndReleasingItStillSucceeds) {
+    testing::Pipe pipe; // not an event device: the kernel refuses EVIOCGRAB
+    LinuxTouchDevice device(pipe.releaseReadEnd(), TouchDeviceInfo{"Pad", {}, {}}, testing::EvdevRecording::pad());
+    ScopedLogCapture log;
+    EXPECT_FALSE(device.setExclusive(true));
+    EXPECT_TRUE(log.contains("touchpad “Pad” cannot be held during a spin"));
+    EXPECT_TRUE(device.setExclusive(false));
+}
+
 } // namespace
 } // namespace orvane::linux_platform

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Core/Math/Point.hpp"
+#include "Core/Support/Signal.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace orvane {
+
+// A key the program holds while it captures input.
+struct CapturedKey {
+    std::uint16_t keyCode = 0; // canonical
+    std::uint64_t flags = 0;   // event_flags bits of the modifiers held
+    bool isDown = true;
+    bool operator==(const CapturedKey&) const = default;
+};
+
+// Taking input away from the apps: the Ring mouse button, everything while a Ring is open, and the pointer and
+// cursor around it. Handlers run on the main thread. Main thread only.
+class InputCapture {
+public:
+    // Answers true to take the key (or button); false hands it on to the app.
+    using KeyHandler = std::function<bool(const CapturedKey&)>;
+    using ButtonHandler = std::function<bool(int button, bool isDown)>;
+
+    // What a capture got: another program may already hold the keyboard or the pointer; the capture goes on
+    // without it. Ending the connection releases both.
+    struct Capture {
+        Connection release;
+        bool hasKeyboard = false;
+        bool hasPointer = false;
+    };
+
+    virtual ~InputCapture() = default;
+
+    // The pointer in the model's global space; nothing when the system cannot tell.
+    virtual std::optional<Point> pointerLocation() = 0;
+    virtual void setCursorHidden(bool hidden) = 0;
+
+    // Presses of a canonical mouse button (2 middle, 3 and 4 the side buttons) go to `handler` first, for as long
+    // as the connection lasts; a press it takes is taken with its release. Nothing when another program holds the
+    // button.
+    virtual std::optional<Connection> grabButton(int button, ButtonHandler handler) = 0;
+    // Every key and click comes to the program until the capture is released.
+    virtual Capture capture(KeyHandler keys, ButtonHandler buttons) = 0;
+};
+
+} // namespace orvane

@@ -1,0 +1,345 @@
+#include "Platform/Linux/X11/X11EventTapService.hpp"
+
+#include "Core/Actions/SyntheticInput.hpp"
+#include "Core/Support/Log.hpp"
+#include "Platform/Linux/X11/X11RawEventTranslator.hpp"
+
+#include <X11/extensions/XInput2.h>
+#include <X11/extensions/XTest.h>
+
+#include <atomic>
+#include <cstring>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace orvane::linux_platform {
+namespace {
+
+constexpr std::uint64_t scrollBit = eventMaskBit(InputEventType::scrollWheel);
+constexpr int firstWheelButton = 4;
+constexpr int lastWheelButton = 7;
+
+bool isWheel(unsigned button) { return button >= firstWheelButton && button <= lastWheelButton; }
+
+struct ScrollAxis {
+    int valuator = 0;
+    double increment = 1;
+};
+
+} // namespace
+
+struct X11EventTapService::Core : std::enable_shared_from_this<Core> {
+    struct Tap {
+        std::uint64_t mask = 0;
+        Callback callback;
+        bool enabled = false;
+        bool removed = false;
+    };
+
+    std::shared_ptr<X11Connection> connection;
+    std::shared_ptr<Scheduler> scheduler;
+    std::shared_ptr<X11SyntheticEventLedger> ledger;
+    int xiOpcode = -1;
+    bool isSupported = false;
+    int handler = 0;
+
+    // X's thread only.
+    X11RawEventTranslator translator;
+    std::set<int> xtestDevices;
+    std::map<int, ScrollAxis> scrollAxes;
+
+    // Written on the main thread, read on X's thread.
+    std::atomic<std::uint64_t> enabledMask{0};
+    std::atomic<bool> wheelGrabbed{false};
+
+    // Main thread only.
+    std::vector<std::shared_ptr<Tap>> taps; // oldest first
+    int grabbedPointer = 0;
+
+    Display* display() const { return connection->display(); }
+
+    void probe() {
+        int event = 0, error = 0;
+        if (!XQueryExtension(display(), "XInputExtension", &xiOpcode, &event, &error)) return;
+        int major = 2, minor = 2;
+        if (XIQueryVersion(display(), &major, &minor) != Success || major < 2 || (major == 2 && minor < 2)) return;
+        int testMajor = 0, testMinor = 0;
+        isSupported = XTestQueryExtension(display(), &event, &error, &testMajor, &testMinor);
+    }
+
+    // The XTest devices (whose input may be the program's own) and each device's vertical smooth-scroll axis.
+    void readDevices() {
+        xtestDevices.clear();
+        scrollAxes.clear();
+        int count = 0;
+        XIDeviceInfo* devices = XIQueryDevice(display(), XIAllDevices, &count);
+        for (int i = 0; i < count; ++i) {
+            const XIDeviceInfo& device = devices[i];
+            if (device.name && std::strstr(device.name, "XTEST")) xtestDevices.insert(device.deviceid);
+            for (int c = 0; c < device.num_classes; ++c) {
+                if (device.classes[c]->type != XIScrollClass) continue;
+                const auto* scroll = reinterpret_cast<const XIScrollClassInfo*>(device.classes[c]);
+                if (scroll->scroll_type == XIScrollTypeVertical && scroll->increment != 0) {
+                    scrollAxes[device.deviceid] = {scroll->number, scroll->increment};
+                }
+            }
+        }
+        XIFreeDeviceInfo(devices);
+    }
+
+    void readHeldKeys() {
+        char keys[32] = {};
+        XQueryKeymap(display(), keys);
+        bool isDown[256] = {};
+        for (int key = 0; key < 256; ++key) isDown[key] = (keys[key / 8] >> (key % 8)) & 1;
+        translator.resetHeldKeys(isDown);
+        connection->flush();
+    }
+
+    void selectRawEvents(bool on) {
+        // Raw input of the master devices (each names the physical device it came from), and device changes.
+        unsigned char raw[XIMaskLen(XI_LASTEVENT)] = {};
+        unsigned char hierarchy[XIMaskLen(XI_LASTEVENT)] = {};
+        if (on) {
+            for (int type : {XI_RawKeyPress, XI_RawKeyRelease, XI_RawButtonPress, XI_RawButtonRelease, XI_RawMotion}) {
+                XISetMask(raw, type);
+            }
+            XISetMask(hierarchy, XI_HierarchyChanged);
+        }
+        XIEventMask masks[] = {{XIAllMasterDevices, sizeof raw, raw}, {XIAllDevices, sizeof hierarchy, hierarchy}};
+        XISelectEvents(display(), connection->root(), masks, 2);
+        // Input that follows this call must find the selection in place.
+        XSync(display(), False);
+        connection->flush();
+    }
+
+    // X's thread.
+    void onEvent(const XEvent& event) {
+        if (event.type != GenericEvent || event.xcookie.extension != xiOpcode || !event.xcookie.data) return;
+        switch (event.xcookie.evtype) {
+        case XI_RawKeyPress:
+        case XI_RawKeyRelease:
+        case XI_RawButtonPress:
+        case XI_RawButtonRelease:
+        case XI_RawMotion:
+            onRaw(event.xcookie.evtype, *static_cast<const XIRawEvent*>(event.xcookie.data));
+            break;
+        case XI_ButtonPress:
+        case XI_ButtonRelease:
+            onGrabbedButton(event.xcookie.evtype, *static_cast<const XIDeviceEvent*>(event.xcookie.data));
+            break;
+        case XI_HierarchyChanged:
+            readDevices();
+            break;
+        default:
+            break;
+        }
+    }
+
+    double verticalScroll(const XIRawEvent& raw) const {
+        const auto axis = scrollAxes.find(raw.sourceid);
+        if (axis == scrollAxes.end() || axis->second.valuator >= raw.valuators.mask_len * 8) return 0;
+        const double* value = raw.valuators.values;
+        for (int v = 0; v < axis->second.valuator; ++v) {
+            if (XIMaskIsSet(raw.valuators.mask, v)) ++value;
+        }
+        if (!XIMaskIsSet(raw.valuators.mask, axis->second.valuator)) return 0;
+        return *value / axis->second.increment;
+    }
+
+    void onRaw(int type, const XIRawEvent& raw) {
+        X11RawInput input;
+        input.detail = static_cast<unsigned>(raw.detail);
+        input.isEmulated = raw.flags & XIPointerEmulated;
+        X11SyntheticEventLedger::Source source = X11SyntheticEventLedger::Source::button;
+        switch (type) {
+        case XI_RawKeyPress:
+            input.kind = X11RawInput::Kind::keyPress;
+            source = X11SyntheticEventLedger::Source::key;
+            break;
+        case XI_RawKeyRelease:
+            input.kind = X11RawInput::Kind::keyRelease;
+            source = X11SyntheticEventLedger::Source::key;
+            break;
+        case XI_RawButtonPress:
+            input.kind = X11RawInput::Kind::buttonPress;
+            break;
+        case XI_RawButtonRelease:
+            input.kind = X11RawInput::Kind::buttonRelease;
+            break;
+        default:
+            input.kind = X11RawInput::Kind::motion;
+            input.verticalScroll = verticalScroll(raw);
+            break;
+        }
+        // While the wheel is grabbed its turns arrive through the grab, where they can still be withheld.
+        const bool isButton = source == X11SyntheticEventLedger::Source::button && input.kind != X11RawInput::Kind::motion;
+        if (isButton && isWheel(input.detail) && wheelGrabbed) return;
+        bool isOwn = false;
+        if (input.kind != X11RawInput::Kind::motion) {
+            isOwn = ledger->claim(source, input.detail, input.kind == X11RawInput::Kind::keyPress ||
+                                                            input.kind == X11RawInput::Kind::buttonPress,
+                                  xtestDevices.count(raw.sourceid) > 0);
+        }
+        auto translated = translator.translate(input);
+        if (!translated || !(enabledMask & eventMaskBit(translated->type))) return;
+        if (isOwn) translated->sourceUserData = SyntheticInput::marker;
+        scheduler->post([weak = weak_from_this(), event = *translated] {
+            if (auto core = weak.lock()) core->deliver(event);
+        });
+    }
+
+    void onGrabbedButton(int type, const XIDeviceEvent& device) {
+        // Releases after a withheld press leave nothing to decide; other buttons belong to other grabs.
+        if (type != XI_ButtonPress || !isWheel(static_cast<unsigned>(device.detail))) return;
+        X11RawInput input{X11RawInput::Kind::buttonPress, static_cast<unsigned>(device.detail),
+                          (device.flags & XIPointerEmulated) != 0, 0};
+        const bool isOwn = ledger->claim(X11SyntheticEventLedger::Source::button, input.detail, true,
+                                         xtestDevices.count(device.sourceid) > 0);
+        auto translated = translator.translate(input);
+        const int pointer = device.deviceid;
+        const Time time = device.time;
+        if (!translated) {
+            allow(pointer, TapVerdict::pass, time);
+            return;
+        }
+        if (isOwn) translated->sourceUserData = SyntheticInput::marker;
+        // The pointer stays frozen until the taps decide; the answer comes back whatever happens to the taps.
+        scheduler->post([core = shared_from_this(), event = *translated, pointer, time] {
+            core->allow(pointer, core->deliver(event), time);
+        });
+    }
+
+    void allow(int pointer, TapVerdict verdict, Time time) {
+        XIAllowEvents(display(), pointer, verdict == TapVerdict::swallow ? XIAsyncDevice : XIReplayDevice, time);
+        connection->flush();
+    }
+
+    // Main thread: through every enabled tap that watches the event, the newest first, until one swallows it.
+    TapVerdict deliver(const InputEvent& event) {
+        const std::vector<std::shared_ptr<Tap>> stream(taps.rbegin(), taps.rend());
+        for (const auto& tap : stream) {
+            if (tap->removed || !tap->enabled || !(tap->mask & eventMaskBit(event.type))) continue;
+            if (tap->callback(event) == TapVerdict::swallow) return TapVerdict::swallow;
+        }
+        return TapVerdict::pass;
+    }
+
+    // Main thread, after a tap was enabled, disabled or removed.
+    void tapsChanged() {
+        std::uint64_t mask = 0;
+        for (const auto& tap : taps) {
+            if (tap->enabled) mask |= tap->mask;
+        }
+        enabledMask = mask;
+        setWheelGrabbed((mask & scrollBit) != 0);
+    }
+
+    void setWheelGrabbed(bool grab) {
+        if (grab == (grabbedPointer != 0)) return;
+        XIGrabModifiers modifiers{static_cast<int>(XIAnyModifier), 0};
+        if (!grab) {
+            // Waited for, so that the wheel is free for others when this returns.
+            connection->checked([&] {
+                for (int button = firstWheelButton; button <= lastWheelButton; ++button) {
+                    XIUngrabButton(display(), grabbedPointer, button, connection->root(), 1, &modifiers);
+                }
+            });
+            grabbedPointer = 0;
+            wheelGrabbed = false;
+            return;
+        }
+        int pointer = 0;
+        if (!XIGetClientPointer(display(), None, &pointer)) return;
+        unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+        XISetMask(bits, XI_ButtonPress);
+        XISetMask(bits, XI_ButtonRelease);
+        XIEventMask mask{pointer, sizeof bits, bits};
+        int refused = 0;
+        const int error = connection->checked([&] {
+            for (int button = firstWheelButton; button <= lastWheelButton; ++button) {
+                XIGrabModifiers each = modifiers;
+                refused += XIGrabButton(display(), pointer, button, connection->root(), None, XIGrabModeSync,
+                                        XIGrabModeAsync, False, &mask, 1, &each);
+            }
+        });
+        grabbedPointer = pointer;
+        if (error != Success || refused > 0) {
+            // Scrolling with the trigger held still turns the Ring; the app sees those turns as well.
+            logLine("Orvane: another program holds the scroll wheel; scroll turns also reach the app");
+            setWheelGrabbed(false);
+            return;
+        }
+        wheelGrabbed = true;
+    }
+};
+
+class X11EventTapService::Port final : public EventTapPort {
+public:
+    Port(std::shared_ptr<Core> core, std::shared_ptr<Core::Tap> tap) : core_(std::move(core)), tap_(std::move(tap)) {}
+
+    ~Port() override {
+        tap_->removed = true;
+        tap_->enabled = false;
+        std::erase(core_->taps, tap_);
+        core_->tapsChanged();
+    }
+
+    void setEnabled(bool enabled) override {
+        if (tap_->enabled == enabled) return;
+        tap_->enabled = enabled;
+        core_->tapsChanged();
+    }
+    bool isEnabled() const override { return tap_->enabled; }
+    // X never withdraws a selection; a lost server ends the program's connection as a whole.
+    bool isValid() const override { return true; }
+
+private:
+    std::shared_ptr<Core> core_;
+    std::shared_ptr<Core::Tap> tap_;
+};
+
+X11EventTapService::X11EventTapService(std::shared_ptr<X11Connection> connection,
+                                       std::shared_ptr<Scheduler> scheduler,
+                                       std::shared_ptr<X11SyntheticEventLedger> ledger,
+                                       std::function<bool()> canReadTouchpad)
+    : core_(std::make_shared<Core>()), canReadTouchpad_(std::move(canReadTouchpad)) {
+    core_->connection = std::move(connection);
+    core_->scheduler = std::move(scheduler);
+    core_->ledger = std::move(ledger);
+    core_->probe();
+    if (!core_->isSupported) return;
+    core_->readDevices();
+    core_->readHeldKeys();
+    core_->handler = core_->connection->addHandler([core = core_](const XEvent& event) { core->onEvent(event); });
+    core_->selectRawEvents(true);
+}
+
+X11EventTapService::~X11EventTapService() {
+    if (!core_->isSupported) return;
+    core_->selectRawEvents(false);
+    core_->connection->removeHandler(core_->handler);
+    core_->setWheelGrabbed(false);
+}
+
+bool X11EventTapService::isAccessibilityTrusted(bool) { return core_->isSupported; }
+
+bool X11EventTapService::isInputMonitoringGranted() {
+    return core_->isSupported && canReadTouchpad_ && canReadTouchpad_();
+}
+
+bool X11EventTapService::requestInputMonitoring() { return isInputMonitoringGranted(); }
+
+std::unique_ptr<EventTapPort> X11EventTapService::createTap(std::uint64_t eventMask, Callback callback) {
+    if (!core_->isSupported || !callback) return nullptr;
+    auto tap = std::make_shared<Core::Tap>();
+    tap->mask = eventMask;
+    tap->callback = std::move(callback);
+    core_->taps.push_back(tap);
+    return std::make_unique<Port>(core_, std::move(tap));
+}
+
+bool X11EventTapService::isWheelGrabbed() const { return core_->wheelGrabbed; }
+
+} // namespace orvane::linux_platform

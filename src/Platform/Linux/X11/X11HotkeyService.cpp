@@ -1,0 +1,156 @@
+#include "Platform/Linux/X11/X11HotkeyService.hpp"
+
+#include "Platform/Linux/X11/X11KeyTranslation.hpp"
+
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <array>
+#include <mutex>
+#include <vector>
+
+namespace orvane::linux_platform {
+
+struct X11HotkeyService::Core : std::enable_shared_from_this<Core> {
+    struct Registration {
+        int token = 0;
+        unsigned xKeyCode = 0;
+        unsigned mask = 0;
+        HotkeyID id;
+        bool isDown = false; // held keys repeat; a hot key fires once per press
+    };
+    struct Handler {
+        int token = 0;
+        std::shared_ptr<PressedHandler> fn;
+    };
+
+    std::shared_ptr<X11Connection> connection;
+    std::shared_ptr<Scheduler> scheduler;
+    int xHandler = 0;
+    int nextToken = 1;
+    std::vector<Handler> handlers; // main thread; oldest first
+
+    std::mutex mutex; // registrations are read on X's thread
+    std::vector<Registration> registrations;
+
+    // The lock-key combinations a hot key is grabbed under.
+    std::array<unsigned, 4> lockMasks() const {
+        unsigned numLock = 0;
+        Display* display = connection->display();
+        const KeyCode numLockKey = XKeysymToKeycode(display, XK_Num_Lock);
+        if (XModifierKeymap* map = XGetModifierMapping(display)) {
+            for (int modifier = 0; modifier < 8 && numLockKey != 0; ++modifier) {
+                for (int k = 0; k < map->max_keypermod; ++k) {
+                    if (map->modifiermap[modifier * map->max_keypermod + k] == numLockKey) numLock = 1u << modifier;
+                }
+            }
+            XFreeModifiermap(map);
+        }
+        connection->flush(); // the round trip may have queued events for the reader
+        return {0, LockMask, numLock, LockMask | numLock};
+    }
+
+    void ungrab(unsigned xKeyCode, unsigned mask) {
+        const auto locks = lockMasks();
+        connection->checked([&] {
+            for (const unsigned lock : locks) {
+                XUngrabKey(connection->display(), static_cast<int>(xKeyCode), mask | lock, connection->root());
+            }
+        });
+    }
+
+    // X's thread.
+    void onEvent(const XEvent& event) {
+        if (event.type != KeyPress && event.type != KeyRelease) return;
+        const unsigned state = event.xkey.state & (ShiftMask | ControlMask | Mod1Mask | Mod4Mask);
+        std::optional<HotkeyID> fired;
+        {
+            std::lock_guard lock(mutex);
+            for (auto& registration : registrations) {
+                if (registration.xKeyCode != event.xkey.keycode) continue;
+                if (event.type == KeyRelease) {
+                    registration.isDown = false;
+                } else if (registration.mask == state && !registration.isDown) {
+                    registration.isDown = true;
+                    fired = registration.id;
+                }
+            }
+        }
+        if (!fired) return;
+        scheduler->post([weak = weak_from_this(), id = *fired] {
+            auto core = weak.lock();
+            if (!core || core->handlers.empty()) return;
+            const auto handler = core->handlers.back().fn; // alive while it runs, even if it removes itself
+            (*handler)(id);
+        });
+    }
+};
+
+X11HotkeyService::X11HotkeyService(std::shared_ptr<X11Connection> connection, std::shared_ptr<Scheduler> scheduler)
+    : core_(std::make_shared<Core>()) {
+    core_->connection = std::move(connection);
+    core_->scheduler = std::move(scheduler);
+    core_->xHandler = core_->connection->addHandler([core = core_](const XEvent& event) { core->onEvent(event); });
+}
+
+X11HotkeyService::~X11HotkeyService() {
+    core_->connection->removeHandler(core_->xHandler);
+    std::lock_guard lock(core_->mutex);
+    for (const auto& registration : core_->registrations) core_->ungrab(registration.xKeyCode, registration.mask);
+    core_->registrations.clear();
+}
+
+std::optional<Connection> X11HotkeyService::installPressedHandler(PressedHandler handler) {
+    if (!handler) return std::nullopt;
+    const int token = core_->nextToken++;
+    core_->handlers.push_back({token, std::make_shared<PressedHandler>(std::move(handler))});
+    return Connection([weak = std::weak_ptr<Core>(core_), token] {
+        if (auto core = weak.lock()) {
+            std::erase_if(core->handlers, [token](const Core::Handler& h) { return h.token == token; });
+        }
+    });
+}
+
+std::optional<Connection> X11HotkeyService::registerHotkey(std::uint32_t keyCode, std::uint32_t modifiers,
+                                                           HotkeyID id) {
+    const auto xKeyCode = X11KeyTranslation::xKeyCode(static_cast<std::uint16_t>(keyCode));
+    if (!xKeyCode || keyCode > 0xFFFF) return std::nullopt;
+    const unsigned mask = X11KeyTranslation::xModifierMask(modifiers);
+    {
+        std::lock_guard lock(core_->mutex);
+        const bool taken = std::any_of(core_->registrations.begin(), core_->registrations.end(),
+                                       [&](const auto& r) { return r.xKeyCode == *xKeyCode && r.mask == mask; });
+        if (taken) return std::nullopt;
+    }
+    Display* display = core_->connection->display();
+    const auto locks = core_->lockMasks();
+    // BadAccess: another client already grabs the combination under one of the lock states.
+    const int error = core_->connection->checked([&] {
+        for (const unsigned lock : locks) {
+            XGrabKey(display, static_cast<int>(*xKeyCode), mask | lock, core_->connection->root(), False,
+                     GrabModeAsync, GrabModeAsync);
+        }
+    });
+    if (error != Success) {
+        // Our own grabs of the other lock states would otherwise stay behind; another client's grab is untouched.
+        core_->ungrab(*xKeyCode, mask);
+        return std::nullopt;
+    }
+    const int token = core_->nextToken++;
+    {
+        std::lock_guard lock(core_->mutex);
+        core_->registrations.push_back({token, *xKeyCode, mask, id, false});
+    }
+    return Connection([weak = std::weak_ptr<Core>(core_), token] {
+        auto core = weak.lock();
+        if (!core) return;
+        std::lock_guard lock(core->mutex);
+        const auto it = std::find_if(core->registrations.begin(), core->registrations.end(),
+                                     [token](const Core::Registration& r) { return r.token == token; });
+        if (it == core->registrations.end()) return;
+        core->ungrab(it->xKeyCode, it->mask);
+        core->registrations.erase(it);
+    });
+}
+
+} // namespace orvane::linux_platform

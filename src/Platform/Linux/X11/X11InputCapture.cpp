@@ -1,0 +1,267 @@
+#include "Platform/Linux/X11/X11InputCapture.hpp"
+
+#include "Core/Support/Log.hpp"
+#include "Platform/EventTap.hpp"
+#include "Platform/Linux/X11/X11Coordinates.hpp"
+#include "Platform/Linux/X11/X11KeyTranslation.hpp"
+
+#include <X11/extensions/XInput2.h>
+#include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
+#include <X11/extensions/Xrandr.h>
+
+#include <map>
+#include <mutex>
+
+namespace orvane::linux_platform {
+namespace {
+
+std::uint64_t flagsOfState(unsigned state) {
+    std::uint64_t flags = 0;
+    if (state & ShiftMask) flags |= event_flags::shift;
+    if (state & ControlMask) flags |= event_flags::control;
+    if (state & Mod1Mask) flags |= event_flags::option;
+    if (state & Mod4Mask) flags |= event_flags::command;
+    return flags;
+}
+
+} // namespace
+
+struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
+    std::shared_ptr<X11Connection> connection;
+    std::shared_ptr<Scheduler> scheduler;
+    std::shared_ptr<X11SyntheticEventLedger> ledger;
+    int xHandler = 0;
+    int xiOpcode = -1;
+    bool cursorHidden = false; // main thread
+
+    std::mutex mutex; // what X's thread reads
+    std::map<unsigned, std::shared_ptr<ButtonHandler>> buttonGrabs; // by X button
+    int grabbedPointer = 0;
+    int captureNumber = 0;
+    int liveCapture = -1;
+    std::shared_ptr<KeyHandler> keys;
+    std::shared_ptr<ButtonHandler> buttons;
+
+    Display* display() const { return connection->display(); }
+
+    // X's thread.
+    void onEvent(const XEvent& event) {
+        if (event.type == GenericEvent && event.xcookie.extension == xiOpcode && event.xcookie.data &&
+            (event.xcookie.evtype == XI_ButtonPress || event.xcookie.evtype == XI_ButtonRelease)) {
+            onGrabbedButton(*static_cast<const XIDeviceEvent*>(event.xcookie.data),
+                            event.xcookie.evtype == XI_ButtonPress);
+        } else if (event.type == KeyPress || event.type == KeyRelease) {
+            onCapturedKey(event.xkey);
+        } else if (event.type == ButtonPress || event.type == ButtonRelease) {
+            onCapturedButton(event.xbutton);
+        }
+    }
+
+    void onGrabbedButton(const XIDeviceEvent& device, bool isDown) {
+        std::shared_ptr<ButtonHandler> handler;
+        {
+            std::lock_guard lock(mutex);
+            const auto grab = buttonGrabs.find(static_cast<unsigned>(device.detail));
+            if (grab == buttonGrabs.end()) return;
+            handler = grab->second;
+        }
+        const auto button = X11KeyTranslation::buttonFromX(static_cast<unsigned>(device.detail));
+        const int pointer = device.deviceid;
+        const Time time = device.time;
+        // A press freezes the pointer until the program answers; the release of a taken press just reports.
+        scheduler->post([core = shared_from_this(), handler, button = button.value_or(-1), isDown, pointer, time] {
+            const bool taken = (*handler)(button, isDown);
+            if (!isDown) return;
+            XIAllowEvents(core->display(), pointer, taken ? XIAsyncDevice : XIReplayDevice, time);
+            core->connection->flush();
+        });
+    }
+
+    void onCapturedKey(const XKeyEvent& key) {
+        const auto keyCode = X11KeyTranslation::keyCodeFromX(key.keycode);
+        int number = 0;
+        {
+            std::lock_guard lock(mutex);
+            if (liveCapture < 0 || !keys || !keyCode) return;
+            number = liveCapture;
+        }
+        const CapturedKey captured{*keyCode, flagsOfState(key.state), key.type == KeyPress};
+        const unsigned xKey = key.keycode;
+        scheduler->post([core = shared_from_this(), captured, xKey, number] {
+            std::shared_ptr<KeyHandler> handler;
+            {
+                std::lock_guard lock(core->mutex);
+                if (core->liveCapture != number) return;
+                handler = core->keys;
+            }
+            if (!handler || (*handler)(captured)) return;
+            core->replayKey(xKey, captured.isDown);
+        });
+    }
+
+    // A key the program does not use goes on to the app: the keyboard is let go just long enough for it.
+    void replayKey(unsigned xKey, bool isDown) {
+        ledger->record(X11SyntheticEventLedger::Source::key, xKey, isDown);
+        connection->checked([&] {
+            XUngrabKeyboard(display(), CurrentTime);
+            XTestFakeKeyEvent(display(), xKey, isDown, CurrentTime);
+            XGrabKeyboard(display(), connection->root(), False, GrabModeAsync, GrabModeAsync, CurrentTime);
+        });
+    }
+
+    void onCapturedButton(const XButtonEvent& xButton) {
+        const auto button = X11KeyTranslation::buttonFromX(xButton.button);
+        std::shared_ptr<ButtonHandler> handler;
+        {
+            std::lock_guard lock(mutex);
+            if (liveCapture < 0 || !button) return;
+            handler = buttons;
+        }
+        if (!handler) return;
+        scheduler->post([handler, button = *button, isDown = xButton.type == ButtonPress] { (*handler)(button, isDown); });
+    }
+
+    void endCapture(int number) {
+        {
+            std::lock_guard lock(mutex);
+            if (liveCapture != number) return;
+            liveCapture = -1;
+            keys = nullptr;
+            buttons = nullptr;
+        }
+        connection->checked([&] {
+            XUngrabKeyboard(display(), CurrentTime);
+            XUngrabPointer(display(), CurrentTime);
+        });
+    }
+
+    void ungrabButton(unsigned xButton) {
+        int pointer = 0;
+        {
+            std::lock_guard lock(mutex);
+            if (!buttonGrabs.erase(xButton)) return;
+            pointer = grabbedPointer;
+        }
+        XIGrabModifiers modifiers{static_cast<int>(XIAnyModifier), 0};
+        connection->checked(
+            [&] { XIUngrabButton(display(), pointer, static_cast<int>(xButton), connection->root(), 1, &modifiers); });
+    }
+};
+
+X11InputCapture::X11InputCapture(std::shared_ptr<X11Connection> connection, std::shared_ptr<Scheduler> scheduler,
+                                 std::shared_ptr<X11SyntheticEventLedger> ledger)
+    : core_(std::make_shared<Core>()) {
+    core_->connection = std::move(connection);
+    core_->scheduler = std::move(scheduler);
+    core_->ledger = std::move(ledger);
+    int event = 0, error = 0;
+    if (!XQueryExtension(core_->display(), "XInputExtension", &core_->xiOpcode, &event, &error)) core_->xiOpcode = -1;
+    XIGetClientPointer(core_->display(), None, &core_->grabbedPointer);
+    core_->connection->flush();
+    core_->xHandler = core_->connection->addHandler([core = core_](const XEvent& e) { core->onEvent(e); });
+}
+
+X11InputCapture::~X11InputCapture() {
+    core_->connection->removeHandler(core_->xHandler);
+    core_->endCapture(core_->liveCapture);
+    std::vector<unsigned> grabbed;
+    {
+        std::lock_guard lock(core_->mutex);
+        for (const auto& [button, handler] : core_->buttonGrabs) grabbed.push_back(button);
+    }
+    for (const unsigned button : grabbed) core_->ungrabButton(button);
+    setCursorHidden(false);
+}
+
+std::optional<Point> X11InputCapture::pointerLocation() {
+    Display* display = core_->display();
+    ::Window root = 0, child = 0;
+    int x = 0, y = 0, windowX = 0, windowY = 0;
+    unsigned mask = 0;
+    if (!XQueryPointer(display, core_->connection->root(), &root, &child, &x, &y, &windowX, &windowY, &mask)) {
+        return std::nullopt; // on another screen of the display
+    }
+    // The main screen is the primary monitor, else the first, else the whole root window.
+    XRect main{0, 0, DisplayWidth(display, DefaultScreen(display)), DisplayHeight(display, DefaultScreen(display))};
+    int count = 0;
+    if (XRRMonitorInfo* monitors = XRRGetMonitors(display, core_->connection->root(), True, &count)) {
+        for (int i = 0; i < count; ++i) {
+            if (i == 0 || monitors[i].primary) main = {monitors[i].x, monitors[i].y, monitors[i].width, monitors[i].height};
+        }
+        XRRFreeMonitors(monitors);
+    }
+    core_->connection->flush();
+    return X11Coordinates{main}.toModel(x, y);
+}
+
+void X11InputCapture::setCursorHidden(bool hidden) {
+    if (hidden == core_->cursorHidden) return; // XFixes counts: every hide needs exactly one show
+    core_->cursorHidden = hidden;
+    if (hidden) {
+        XFixesHideCursor(core_->display(), core_->connection->root());
+    } else {
+        XFixesShowCursor(core_->display(), core_->connection->root());
+    }
+    core_->connection->flush();
+}
+
+std::optional<Connection> X11InputCapture::grabButton(int button, ButtonHandler handler) {
+    const auto xButton = X11KeyTranslation::xButton(button);
+    if (!xButton || !handler || core_->grabbedPointer == 0) return std::nullopt;
+    {
+        std::lock_guard lock(core_->mutex);
+        if (core_->buttonGrabs.count(*xButton)) return std::nullopt;
+        core_->buttonGrabs[*xButton] = std::make_shared<ButtonHandler>(std::move(handler));
+    }
+    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+    XISetMask(bits, XI_ButtonPress);
+    XISetMask(bits, XI_ButtonRelease);
+    XIEventMask mask{core_->grabbedPointer, sizeof bits, bits};
+    XIGrabModifiers modifiers{static_cast<int>(XIAnyModifier), 0};
+    int refused = 0;
+    const int error = core_->connection->checked([&] {
+        refused = XIGrabButton(core_->display(), core_->grabbedPointer, static_cast<int>(*xButton),
+                               core_->connection->root(), None, XIGrabModeSync, XIGrabModeAsync, False, &mask, 1,
+                               &modifiers);
+    });
+    if (error != Success || refused > 0) {
+        logLine("Orvane: another program holds mouse button " + std::to_string(button));
+        core_->ungrabButton(*xButton);
+        return std::nullopt;
+    }
+    return Connection([weak = std::weak_ptr<Core>(core_), xButton = *xButton] {
+        if (auto core = weak.lock()) core->ungrabButton(xButton);
+    });
+}
+
+InputCapture::Capture X11InputCapture::capture(KeyHandler keys, ButtonHandler buttons) {
+    Display* display = core_->display();
+    const ::Window root = core_->connection->root();
+    int keyboard = AlreadyGrabbed, pointer = AlreadyGrabbed;
+    core_->connection->checked([&] {
+        keyboard = XGrabKeyboard(display, root, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+        pointer = XGrabPointer(display, root, False, ButtonPressMask | ButtonReleaseMask, GrabModeAsync,
+                               GrabModeAsync, None, None, CurrentTime);
+    });
+    // Another program's grab (a menu that is open, a screen locker) wins; the Ring goes on without that input.
+    if (keyboard != GrabSuccess) logLine("Orvane: another program holds the keyboard; keys reach it while the Ring is open");
+    if (pointer != GrabSuccess) logLine("Orvane: another program holds the pointer; clicks reach it while the Ring is open");
+    int number = 0;
+    {
+        std::lock_guard lock(core_->mutex);
+        number = core_->captureNumber++;
+        core_->liveCapture = number;
+        core_->keys = keyboard == GrabSuccess && keys ? std::make_shared<KeyHandler>(std::move(keys)) : nullptr;
+        core_->buttons = pointer == GrabSuccess && buttons ? std::make_shared<ButtonHandler>(std::move(buttons)) : nullptr;
+    }
+    Capture result;
+    result.hasKeyboard = keyboard == GrabSuccess;
+    result.hasPointer = pointer == GrabSuccess;
+    result.release = Connection([weak = std::weak_ptr<Core>(core_), number] {
+        if (auto core = weak.lock()) core->endCapture(number);
+    });
+    return result;
+}
+
+} // namespace orvane::linux_platform

@@ -1,0 +1,91 @@
+#include "Platform/Sim/SimInputCapture.hpp"
+
+#include <map>
+#include <set>
+
+namespace orvane::sim {
+
+struct SimInputCapture::State {
+    std::optional<Point> pointer = Point{0, 0};
+    bool cursorHidden = false;
+    bool keyboardElsewhere = false;
+    bool pointerElsewhere = false;
+    std::set<int> buttonsElsewhere;
+    std::map<int, std::shared_ptr<ButtonHandler>> buttonGrabs;
+    std::set<int> takenButtons; // pressed buttons a grab took, until their release
+    int nextCapture = 0;
+    int capture = -1; // the live capture's number
+    std::shared_ptr<KeyHandler> keys;
+    std::shared_ptr<ButtonHandler> buttons;
+};
+
+SimInputCapture::SimInputCapture() : state_(std::make_shared<State>()) {}
+
+std::optional<Point> SimInputCapture::pointerLocation() { return state_->pointer; }
+void SimInputCapture::setCursorHidden(bool hidden) { state_->cursorHidden = hidden; }
+
+std::optional<Connection> SimInputCapture::grabButton(int button, ButtonHandler handler) {
+    if (!handler || state_->buttonsElsewhere.count(button) || state_->buttonGrabs.count(button)) return std::nullopt;
+    state_->buttonGrabs[button] = std::make_shared<ButtonHandler>(std::move(handler));
+    return Connection([weak = std::weak_ptr<State>(state_), button] {
+        if (auto state = weak.lock()) state->buttonGrabs.erase(button);
+    });
+}
+
+InputCapture::Capture SimInputCapture::capture(KeyHandler keys, ButtonHandler buttons) {
+    const int number = state_->nextCapture++;
+    Capture result;
+    result.hasKeyboard = !state_->keyboardElsewhere;
+    result.hasPointer = !state_->pointerElsewhere;
+    state_->capture = number;
+    state_->keys = result.hasKeyboard && keys ? std::make_shared<KeyHandler>(std::move(keys)) : nullptr;
+    state_->buttons = result.hasPointer && buttons ? std::make_shared<ButtonHandler>(std::move(buttons)) : nullptr;
+    result.release = Connection([weak = std::weak_ptr<State>(state_), number] {
+        auto state = weak.lock();
+        if (!state || state->capture != number) return;
+        state->capture = -1;
+        state->keys = nullptr;
+        state->buttons = nullptr;
+    });
+    return result;
+}
+
+void SimInputCapture::movePointer(std::optional<Point> location) { state_->pointer = location; }
+bool SimInputCapture::isCursorHidden() const { return state_->cursorHidden; }
+
+void SimInputCapture::holdElsewhere(bool keyboard, bool pointer) {
+    state_->keyboardElsewhere = keyboard;
+    state_->pointerElsewhere = pointer;
+}
+
+void SimInputCapture::holdButtonElsewhere(int button, bool held) {
+    if (held) {
+        state_->buttonsElsewhere.insert(button);
+    } else {
+        state_->buttonsElsewhere.erase(button);
+    }
+}
+
+bool SimInputCapture::pressKey(const CapturedKey& key) {
+    const auto handler = state_->keys;
+    return !(handler && (*handler)(key));
+}
+
+bool SimInputCapture::pressButton(int button, bool isDown) {
+    if (const auto handler = state_->buttons) {
+        (*handler)(button, isDown);
+        return false; // a capture takes every click
+    }
+    if (!isDown) return state_->takenButtons.erase(button) == 0;
+    const auto grab = state_->buttonGrabs.find(button);
+    if (grab == state_->buttonGrabs.end()) return true;
+    const auto handler = grab->second;
+    if (!(*handler)(button, true)) return true;
+    state_->takenButtons.insert(button);
+    return false;
+}
+
+bool SimInputCapture::isCapturing() const { return state_->capture >= 0; }
+std::size_t SimInputCapture::buttonGrabCount() const { return state_->buttonGrabs.size(); }
+
+} // namespace orvane::sim

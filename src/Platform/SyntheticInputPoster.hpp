@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+
+namespace orvane {
+
+// The media keys the program can press on the user's behalf.
+enum class MediaKey { playPause, next, previous };
+
+// Posts keyboard and mouse input as if the user made it. Every event is the program's own: the program's taps see
+// it with SyntheticInput::marker in its source user data. Each call answers false when nothing could be posted.
+// Main thread.
+class SyntheticInputPoster {
+public:
+    virtual ~SyntheticInputPoster() = default;
+
+    // Presses and releases `keyCode` (a canonical key code) with exactly the modifiers of `flags` (event_flags
+    // bits) held.
+    virtual bool postKeyChord(std::uint16_t keyCode, std::uint64_t flags) = 0;
+    virtual bool postMediaKey(MediaKey key) = 0;
+    // One transition of a key or a mouse button (canonical button numbers: 0 left, 1 right, 2 middle, 3 and 4 the
+    // side buttons), for input the program took and now hands on to the app.
+    virtual bool postKey(std::uint16_t keyCode, bool isDown) = 0;
+    virtual bool postMouseButton(int button, bool isDown) = 0;
+};
+
+} // namespace orvane
