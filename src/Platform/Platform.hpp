@@ -9,7 +9,10 @@
 #include "Platform/FileSystem.hpp"
 #include "Platform/Haptics.hpp"
 #include "Platform/HotkeyService.hpp"
+#include "Platform/IdleInhibitor.hpp"
+#include "Platform/KeyboardBacklight.hpp"
 #include "Platform/KeyboardLayout.hpp"
+#include "Platform/NightLight.hpp"
 #include "Platform/PowerEvents.hpp"
 #include "Platform/Preferences.hpp"
 #include "Platform/TouchDevices.hpp"
@@ -39,6 +42,9 @@ struct Platform {
     std::shared_ptr<PowerEvents> powerEvents;
     std::shared_ptr<Haptics> haptics;
     std::shared_ptr<AudioOutput> audioOutput;
+    std::shared_ptr<IdleInhibitor> idleInhibitor;
+    std::shared_ptr<KeyboardBacklight> keyboardBacklight;
+    std::shared_ptr<NightLight> nightLight;
     // Where the user's data files live.
     std::filesystem::path dataFolder;
 };

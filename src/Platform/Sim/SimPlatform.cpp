@@ -31,6 +31,9 @@ SimPlatform::SimPlatform()
     platform.powerEvents = powerEvents;
     platform.haptics = haptics;
     platform.audioOutput = audioOutput;
+    platform.idleInhibitor = idleInhibitor;
+    platform.keyboardBacklight = keyboardBacklight;
+    platform.nightLight = nightLight;
     platform.dataFolder = "/home/user/.config/Orvane";
 }
 

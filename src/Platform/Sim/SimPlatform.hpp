@@ -7,7 +7,10 @@
 #include "Platform/Sim/SimFileSystem.hpp"
 #include "Platform/Sim/SimHaptics.hpp"
 #include "Platform/Sim/SimHotkeyService.hpp"
+#include "Platform/Sim/SimIdleInhibitor.hpp"
+#include "Platform/Sim/SimKeyboardBacklight.hpp"
 #include "Platform/Sim/SimKeyboardLayout.hpp"
+#include "Platform/Sim/SimNightLight.hpp"
 #include "Platform/Sim/SimPowerEvents.hpp"
 #include "Platform/Sim/SimPreferences.hpp"
 #include "Platform/Sim/SimTouchDevices.hpp"
@@ -35,6 +38,9 @@ struct SimPlatform {
     std::shared_ptr<SimPowerEvents> powerEvents;
     std::shared_ptr<SimHaptics> haptics;
     std::shared_ptr<SimAudioOutput> audioOutput;
+    std::shared_ptr<SimIdleInhibitor> idleInhibitor = std::make_shared<SimIdleInhibitor>();
+    std::shared_ptr<SimKeyboardBacklight> keyboardBacklight = std::make_shared<SimKeyboardBacklight>();
+    std::shared_ptr<SimNightLight> nightLight = std::make_shared<SimNightLight>();
     Platform platform;
 };
 
