@@ -5,6 +5,9 @@
 #include "Platform/Linux/Keyboard/XkbKeyboardLayout.hpp"
 #include "Platform/Linux/LinuxFileSystem.hpp"
 #include "Platform/Linux/LinuxHaptics.hpp"
+#include "Platform/Linux/NightLight/GnomeNightLight.hpp"
+#include "Platform/Linux/Power/LogindIdleInhibitor.hpp"
+#include "Platform/Linux/Power/UPowerKeyboardBacklight.hpp"
 #include "Platform/Linux/SyslogSink.hpp"
 #include "Platform/Linux/Touch/LinuxTouchDevices.hpp"
 #include "Platform/Linux/Touch/LogindPowerEvents.hpp"
@@ -43,6 +46,9 @@ Platform makeLinuxPlatform(std::shared_ptr<Scheduler> scheduler) {
     platform.keyboardLayout = std::make_shared<XkbKeyboardLayout>();
     platform.touchDevices = std::make_shared<LinuxTouchDevices>();
     platform.powerEvents = std::make_shared<LogindPowerEvents>(platform.scheduler);
+    platform.idleInhibitor = std::make_shared<LogindIdleInhibitor>();
+    platform.keyboardBacklight = std::make_shared<UPowerKeyboardBacklight>();
+    platform.nightLight = std::make_shared<GnomeNightLight>();
     return platform;
 }
 
