@@ -27,8 +27,6 @@ WindUpTimer::WindUpTimer(std::shared_ptr<const Clock> clock, std::shared_ptr<Sch
                          std::function<void()> chime)
     : clock_(std::move(clock)), scheduler_(std::move(scheduler)), chime_(std::move(chime)) {}
 
-double WindUpTimer::timeLeft(const Running& running) const { return std::max(running.ends - clock_->now(), 0.0); }
-
 void WindUpTimer::start(double minutes) {
     if (!std::isfinite(minutes)) return;
     clearTask_.cancel();
@@ -44,25 +42,21 @@ void WindUpTimer::startTicking() {
     ticker_ = scheduler_->every(kTickInterval, [this] { tick(); });
 }
 
-void WindUpTimer::tick() {
+bool WindUpTimer::countDown() {
     const auto* running = std::get_if<Running>(&state_.get());
-    if (!running) return;
-    remaining_.set(timeLeft(*running));
-    if (remaining_.get() <= 0) {
-        finish();
-    } else {
-        changed();
-    }
+    if (!running) return false;
+    remaining_.set(std::max(running->ends - clock_->now(), 0.0));
+    if (remaining_.get() > 0) return true;
+    finish();
+    return false;
+}
+
+void WindUpTimer::tick() {
+    if (countDown()) changed();
 }
 
 void WindUpTimer::pause() {
-    const auto* running = std::get_if<Running>(&state_.get());
-    if (!running) return;
-    remaining_.set(timeLeft(*running));
-    if (remaining_.get() <= 0) {
-        finish();
-        return;
-    }
+    if (!countDown()) return;
     state_.set(Paused{remaining_.get()});
     ticker_.cancel();
     changed();

@@ -73,7 +73,8 @@ public:
     std::function<void()> onChange;
 
 private:
-    double timeLeft(const Running& running) const;
+    // Updates the time left of a running countdown and finishes it at 0; true while it still runs.
+    bool countDown();
     void startTicking();
     void finish();
     void changed() const {

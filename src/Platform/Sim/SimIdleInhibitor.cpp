@@ -20,6 +20,7 @@ private:
 std::unique_ptr<IdleInhibition> SimIdleInhibitor::inhibit(const std::string& name) {
     if (refusing_) return nullptr;
     const int serial = ++granted_;
+    heldBeforeLastGrant_ = held_->size();
     held_->push_back({serial, name});
     return std::make_unique<Hold>(held_, serial);
 }

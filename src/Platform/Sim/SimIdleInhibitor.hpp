@@ -21,6 +21,8 @@ public:
     std::vector<std::string> heldNames() const;
     // Holds granted so far, released or not.
     int grantedCount() const { return granted_; }
+    // How many holds were already in force when the last one was granted.
+    std::size_t heldBeforeLastGrant() const { return heldBeforeLastGrant_; }
 
 private:
     class Hold;
@@ -32,6 +34,7 @@ private:
     std::shared_ptr<std::vector<Entry>> held_ = std::make_shared<std::vector<Entry>>();
     bool refusing_ = false;
     int granted_ = 0;
+    std::size_t heldBeforeLastGrant_ = 0;
 };
 
 } // namespace orvane::sim

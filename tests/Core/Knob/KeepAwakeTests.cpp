@@ -64,6 +64,7 @@ TEST_F(KeepAwakeTest, ANewChoiceTakesItsHoldBeforeDroppingTheOldOneAndRestartsTh
     advanceMinutes(10);
     keepAwake.commit(3);
     EXPECT_EQ(inhibitor.grantedCount(), 2);
+    EXPECT_EQ(inhibitor.heldBeforeLastGrant(), 1u);
     EXPECT_EQ(inhibitor.heldNames().size(), 1u);
     advanceMinutes(10); // the first choice's 15 minutes pass without effect
     EXPECT_EQ(keepAwake.index().get(), 3);
