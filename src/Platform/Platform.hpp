@@ -10,8 +10,11 @@
 #include "Platform/FileSystem.hpp"
 #include "Platform/Haptics.hpp"
 #include "Platform/HotkeyService.hpp"
+#include "Platform/IdleInhibitor.hpp"
 #include "Platform/InputCapture.hpp"
+#include "Platform/KeyboardBacklight.hpp"
 #include "Platform/KeyboardLayout.hpp"
+#include "Platform/NightLight.hpp"
 #include "Platform/OverlayPanels.hpp"
 #include "Platform/PowerEvents.hpp"
 #include "Platform/SyntheticInputPoster.hpp"
@@ -54,6 +57,9 @@ struct Platform {
     std::shared_ptr<ScreenService> screens;
     std::shared_ptr<DesktopOpener> opener;
     std::shared_ptr<OverlayPanels> panels;
+    std::shared_ptr<IdleInhibitor> idleInhibitor;
+    std::shared_ptr<KeyboardBacklight> keyboardBacklight;
+    std::shared_ptr<NightLight> nightLight;
     // Where the user's data files live.
     std::filesystem::path dataFolder;
 };

@@ -22,18 +22,6 @@ std::int64_t wholeClamped(double x) {
     return static_cast<std::int64_t>(std::clamp(x, -kLargestWhole, kLargestWhole));
 }
 
-std::string clockText(double seconds) {
-    // NaN counts as zero seconds, like any negative time.
-    const std::int64_t n = std::isnan(seconds) ? 0 : wholeClamped(std::floor(std::max(seconds, 0.0)));
-    char buffer[64];
-    if (n < 3600) {
-        std::snprintf(buffer, sizeof buffer, "%" PRId64 ":%02" PRId64, n / 60, n % 60);
-    } else {
-        std::snprintf(buffer, sizeof buffer, "%" PRId64 ":%02" PRId64 ":%02" PRId64, n / 3600, (n / 60) % 60, n % 60);
-    }
-    return buffer;
-}
-
 std::string stepsText(double steps) {
     const std::int64_t n = std::isnan(steps) ? 0 : wholeClamped(std::round(steps));
     if (n == 0) return "0";
@@ -106,7 +94,7 @@ std::string RingKnob::text(double value) const {
     if (id_ == "keepAwake") return AwakeDuration::label(value);
     if (id_ == "playbackSpeed") return text::formatNumber(value, 0, 2) + "×";
     if (isRelative()) return stepsText(value);
-    if (unit_ == "s") return clockText(value);
+    if (unit_ == "s") return text::clockText(std::floor(value));
     return text::formatNumber(value, 0, 0);
 }
 

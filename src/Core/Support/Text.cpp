@@ -7,6 +7,11 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
+#include <cinttypes>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -206,6 +211,20 @@ std::string formatNumber(double value, int minFractionDigits, int maxFractionDig
                                .formatDouble(value, status);
     if (U_FAILURE(status)) return std::to_string(value);
     return toUtf8(formatted.toString(status));
+}
+
+std::string clockText(double wholeSeconds) {
+    // The largest double that converts to int64 without overflow.
+    constexpr double largestWhole = 9223372036854774784.0;
+    const std::int64_t n =
+        std::isnan(wholeSeconds) ? 0 : static_cast<std::int64_t>(std::clamp(wholeSeconds, 0.0, largestWhole));
+    char buffer[64];
+    if (n < 3600) {
+        std::snprintf(buffer, sizeof buffer, "%" PRId64 ":%02" PRId64, n / 60, n % 60);
+    } else {
+        std::snprintf(buffer, sizeof buffer, "%" PRId64 ":%02" PRId64 ":%02" PRId64, n / 3600, (n / 60) % 60, n % 60);
+    }
+    return buffer;
 }
 
 } // namespace orvane::text

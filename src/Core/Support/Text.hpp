@@ -61,4 +61,8 @@ private:
 std::string formatNumber(double value, int minFractionDigits, int maxFractionDigits,
                          const std::string& locale = currentLocale());
 
+// A duration as a clock: "m:ss" below an hour ("1:05"), else "h:mm:ss" ("1:00:00"). `wholeSeconds` is rounded by
+// the caller; fractions are dropped, negative values and NaN count as 0 and huge values are clamped.
+std::string clockText(double wholeSeconds);
+
 } // namespace orvane::text

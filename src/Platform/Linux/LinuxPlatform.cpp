@@ -7,6 +7,9 @@
 #include "Platform/Linux/Keyboard/XkbKeyboardLayout.hpp"
 #include "Platform/Linux/LinuxFileSystem.hpp"
 #include "Platform/Linux/LinuxHaptics.hpp"
+#include "Platform/Linux/NightLight/GnomeNightLight.hpp"
+#include "Platform/Linux/Power/LogindIdleInhibitor.hpp"
+#include "Platform/Linux/Power/UPowerKeyboardBacklight.hpp"
 #include "Platform/Linux/SyslogSink.hpp"
 #include "Platform/Linux/Touch/LinuxTouchDevices.hpp"
 #include "Platform/Linux/Touch/LogindPowerEvents.hpp"
@@ -82,6 +85,9 @@ Platform makeLinuxPlatform(std::shared_ptr<Scheduler> scheduler) {
         platform.syntheticInput = std::make_shared<X11SyntheticInputPoster>(x11, ledger);
         platform.inputCapture = std::make_shared<X11InputCapture>(x11, platform.scheduler, ledger);
     }
+    platform.idleInhibitor = std::make_shared<LogindIdleInhibitor>();
+    platform.keyboardBacklight = std::make_shared<UPowerKeyboardBacklight>();
+    platform.nightLight = std::make_shared<GnomeNightLight>();
     return platform;
 }
 

@@ -45,6 +45,9 @@ SimPlatform::SimPlatform()
     platform.screens = screens;
     platform.opener = opener;
     platform.panels = panels;
+    platform.idleInhibitor = idleInhibitor;
+    platform.keyboardBacklight = keyboardBacklight;
+    platform.nightLight = nightLight;
     platform.dataFolder = "/home/user/.config/Orvane";
 }
 

@@ -8,8 +8,11 @@
 #include "Platform/Sim/SimFileSystem.hpp"
 #include "Platform/Sim/SimHaptics.hpp"
 #include "Platform/Sim/SimHotkeyService.hpp"
+#include "Platform/Sim/SimIdleInhibitor.hpp"
 #include "Platform/Sim/SimInputCapture.hpp"
+#include "Platform/Sim/SimKeyboardBacklight.hpp"
 #include "Platform/Sim/SimKeyboardLayout.hpp"
+#include "Platform/Sim/SimNightLight.hpp"
 #include "Platform/Sim/SimOverlayPanels.hpp"
 #include "Platform/Sim/SimPowerEvents.hpp"
 #include "Platform/Sim/SimPreferences.hpp"
@@ -49,6 +52,9 @@ struct SimPlatform {
     std::shared_ptr<SimScreenService> screens;
     std::shared_ptr<SimDesktopOpener> opener;
     std::shared_ptr<SimOverlayPanels> panels;
+    std::shared_ptr<SimIdleInhibitor> idleInhibitor = std::make_shared<SimIdleInhibitor>();
+    std::shared_ptr<SimKeyboardBacklight> keyboardBacklight = std::make_shared<SimKeyboardBacklight>();
+    std::shared_ptr<SimNightLight> nightLight = std::make_shared<SimNightLight>();
     Platform platform;
 };
 

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "Core/Knob/KnobTarget.hpp"
+#include "Core/Support/Observable.hpp"
+#include "Core/Support/Scheduler.hpp"
+#include "Platform/IdleInhibitor.hpp"
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace orvane {
+
+// Keeps the computer from idle sleep and the screen from blanking for a chosen time, and is the "keepAwake" Knob:
+// turning only picks a detent, releasing applies it, pressing turns keep-awake off. One instance serves the whole
+// program. Main thread only.
+class KeepAwake final : public KnobTarget {
+public:
+    static constexpr const char* kHoldName = "Orvane Keep Awake";
+    // Minutes of each detent: 0 is off, 6 lasts until stopped.
+    static constexpr std::array<std::optional<int>, 7> kMinutes{0, 15, 30, 60, 120, 240, std::nullopt};
+
+    KeepAwake(std::shared_ptr<IdleInhibitor> inhibitor, std::shared_ptr<Scheduler> scheduler);
+
+    std::string id() const override { return "keepAwake"; }
+    KnobReadback read(Point) override { return KnobReadback::value(index_.get()); }
+    // The choice takes effect on release.
+    std::optional<double> write(double value) override { return value; }
+    bool hasPress() const override { return true; }
+    void press() override { stop(); }
+    void restore(double) override {}
+    // Applies the detent nearest to `value`; false for a value outside 0–6 or when the system refused the hold
+    // (keep-awake then stays as it was).
+    bool commit(double value) override;
+
+    // Ends keep-awake; does nothing while it is off.
+    void stop();
+
+    // The detent in force, 0 when off.
+    Observable<int>& index() { return index_; }
+    bool isHolding() const { return hold_ != nullptr; }
+    // Called after keep-awake starts and after it ends.
+    std::function<void()> onChange;
+
+private:
+    void changed() const {
+        if (onChange) onChange();
+    }
+
+    std::shared_ptr<IdleInhibitor> inhibitor_;
+    std::shared_ptr<Scheduler> scheduler_;
+    Observable<int> index_{0};
+    std::unique_ptr<IdleInhibition> hold_;
+    ScopedTask expiry_;
+};
+
+} // namespace orvane

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <systemd/sd-bus.h>
+
+#include <memory>
+#include <string>
+
+namespace orvane::linux_platform {
+
+struct SdBusUnref {
+    void operator()(sd_bus* bus) const { sd_bus_flush_close_unref(bus); }
+    void operator()(sd_bus_message* message) const { sd_bus_message_unref(message); }
+};
+using SdBusPtr = std::unique_ptr<sd_bus, SdBusUnref>;
+using SdBusMessagePtr = std::unique_ptr<sd_bus_message, SdBusUnref>;
+
+// A connection to the system or the session bus, or to the bus at `address` when one is given. Method calls on
+// it give up after two seconds, so a service that hangs cannot stall the main thread for long. On failure the
+// result is empty and `error` says why.
+SdBusPtr openBus(bool system, const std::string& address, std::string& error);
+
+// The text of a failed call: the bus error's message, else the errno's description.
+std::string describeBusError(const sd_bus_error& error, int result);
+
+} // namespace orvane::linux_platform

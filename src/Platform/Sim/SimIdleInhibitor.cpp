@@ -1,0 +1,34 @@
+#include "Platform/Sim/SimIdleInhibitor.hpp"
+
+#include <algorithm>
+
+namespace orvane::sim {
+
+// Removes its entry when released; the list outlives the inhibitor if a hold does.
+class SimIdleInhibitor::Hold final : public IdleInhibition {
+public:
+    Hold(std::shared_ptr<std::vector<Entry>> held, int serial) : held_(std::move(held)), serial_(serial) {}
+    ~Hold() override {
+        std::erase_if(*held_, [&](const Entry& entry) { return entry.serial == serial_; });
+    }
+
+private:
+    std::shared_ptr<std::vector<Entry>> held_;
+    int serial_;
+};
+
+std::unique_ptr<IdleInhibition> SimIdleInhibitor::inhibit(const std::string& name) {
+    if (refusing_) return nullptr;
+    const int serial = ++granted_;
+    heldBeforeLastGrant_ = held_->size();
+    held_->push_back({serial, name});
+    return std::make_unique<Hold>(held_, serial);
+}
+
+std::vector<std::string> SimIdleInhibitor::heldNames() const {
+    std::vector<std::string> names;
+    for (const auto& entry : *held_) names.push_back(entry.name);
+    return names;
+}
+
+} // namespace orvane::sim
