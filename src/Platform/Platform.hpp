@@ -5,12 +5,14 @@
 #include "Core/Support/Uuid.hpp"
 #include "Platform/AppPreferences.hpp"
 #include "Platform/AudioOutput.hpp"
+#include "Platform/AudioSystem.hpp"
 #include "Platform/EventTap.hpp"
 #include "Platform/FileSystem.hpp"
 #include "Platform/Haptics.hpp"
 #include "Platform/HotkeyService.hpp"
 #include "Platform/KeyboardLayout.hpp"
 #include "Platform/PowerEvents.hpp"
+#include "Platform/ProcessTable.hpp"
 #include "Platform/Preferences.hpp"
 #include "Platform/TouchDevices.hpp"
 
@@ -39,6 +41,9 @@ struct Platform {
     std::shared_ptr<PowerEvents> powerEvents;
     std::shared_ptr<Haptics> haptics;
     std::shared_ptr<AudioOutput> audioOutput;
+    // Sound devices, their levels and the streams playing to them.
+    std::shared_ptr<AudioSystem> audioSystem;
+    std::shared_ptr<ProcessTable> processes;
     // Where the user's data files live.
     std::filesystem::path dataFolder;
 };

@@ -16,7 +16,9 @@ SimPlatform::SimPlatform()
       touchDevices(std::make_shared<SimTouchDevices>()),
       powerEvents(std::make_shared<SimPowerEvents>()),
       haptics(std::make_shared<SimHaptics>(clock)),
-      audioOutput(std::make_shared<SimAudioOutput>(scheduler)) {
+      audioOutput(std::make_shared<SimAudioOutput>(scheduler)),
+      audioSystem(std::make_shared<SimAudioSystem>()),
+      processes(std::make_shared<SimProcessTable>()) {
     platform.clock = clock;
     platform.scheduler = scheduler;
     platform.wallClock = wallClock;
@@ -31,6 +33,8 @@ SimPlatform::SimPlatform()
     platform.powerEvents = powerEvents;
     platform.haptics = haptics;
     platform.audioOutput = audioOutput;
+    platform.audioSystem = audioSystem;
+    platform.processes = processes;
     platform.dataFolder = "/home/user/.config/Orvane";
 }
 

@@ -3,6 +3,7 @@
 #include "Platform/Platform.hpp"
 #include "Platform/Sim/SimAppPreferences.hpp"
 #include "Platform/Sim/SimAudioOutput.hpp"
+#include "Platform/Sim/SimAudioSystem.hpp"
 #include "Platform/Sim/SimEventTapService.hpp"
 #include "Platform/Sim/SimFileSystem.hpp"
 #include "Platform/Sim/SimHaptics.hpp"
@@ -10,6 +11,7 @@
 #include "Platform/Sim/SimKeyboardLayout.hpp"
 #include "Platform/Sim/SimPowerEvents.hpp"
 #include "Platform/Sim/SimPreferences.hpp"
+#include "Platform/Sim/SimProcessTable.hpp"
 #include "Platform/Sim/SimTouchDevices.hpp"
 
 #include <memory>
@@ -35,6 +37,8 @@ struct SimPlatform {
     std::shared_ptr<SimPowerEvents> powerEvents;
     std::shared_ptr<SimHaptics> haptics;
     std::shared_ptr<SimAudioOutput> audioOutput;
+    std::shared_ptr<SimAudioSystem> audioSystem;
+    std::shared_ptr<SimProcessTable> processes;
     Platform platform;
 };
 
