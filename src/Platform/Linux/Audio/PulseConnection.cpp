@@ -32,16 +32,18 @@ struct PulseConnection::Callbacks {
             // The server went away: there is no output until it returns.
             self->wasReady_ = false;
             self->defaultSink_.reset();
+            if (self->hooks_.lost) self->hooks_.lost();
             self->announceChange();
         }
         self->signal();
     }
 
-    static void subscription(pa_context*, pa_subscription_event_type_t type, std::uint32_t, void* userdata) {
+    static void subscription(pa_context*, pa_subscription_event_type_t type, std::uint32_t index, void* userdata) {
         auto* self = static_cast<PulseConnection*>(userdata);
         if ((type & PA_SUBSCRIPTION_EVENT_FACILITY_MASK) == PA_SUBSCRIPTION_EVENT_SERVER) {
             self->refreshDefaultSinkLocked(true);
         }
+        if (self->hooks_.event) self->hooks_.event(type, index);
     }
 
     static void serverInfo(PulseConnection* self, const pa_server_info* info, bool announce) {
@@ -136,10 +138,15 @@ void PulseConnection::connectLocked() {
     });
     if (!settled || !isReady()) return;
     pa_context_set_subscribe_callback(context_, &Callbacks::subscription, this);
-    if (auto* op = pa_context_subscribe(context_, PA_SUBSCRIPTION_MASK_SERVER, nullptr, nullptr)) {
-        pa_operation_unref(op);
-    }
+    const auto mask = static_cast<pa_subscription_mask_t>(PA_SUBSCRIPTION_MASK_SERVER | hooks_.subscriptions);
+    if (auto* op = pa_context_subscribe(context_, mask, nullptr, nullptr)) pa_operation_unref(op);
     refreshDefaultSinkLocked(false);
+    if (hooks_.ready) hooks_.ready();
+}
+
+void PulseConnection::setEventHooks(EventHooks hooks) {
+    Lock lock(*this);
+    hooks_ = std::move(hooks);
 }
 
 void PulseConnection::refreshDefaultSinkLocked(bool announce) {

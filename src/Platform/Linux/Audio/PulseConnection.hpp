@@ -3,6 +3,7 @@
 #include "Core/Support/Scheduler.hpp"
 #include "Core/Support/Signal.hpp"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -34,6 +35,20 @@ public:
     // The reason of the last failure, in the library's words.
     std::string lastError();
     std::string lastErrorLocked() const;
+
+    // For a client that keeps more of the server's state: called on the event thread with the lock held.
+    struct EventHooks {
+        // Subscription mask bits wanted besides the server's own.
+        unsigned subscriptions = 0;
+        // The connection became ready (again).
+        std::function<void()> ready;
+        // A subscription event: its type bits and the object's index.
+        std::function<void(unsigned type, std::uint32_t index)> event;
+        // The server went away.
+        std::function<void()> lost;
+    };
+    // Installs the hooks (empty hooks remove them). Main thread; takes the lock itself.
+    void setEventHooks(EventHooks hooks);
 
     [[nodiscard]] Connection observeChanges(std::function<void()> onChange);
     // Announces a change on the main thread. Any thread.
@@ -77,6 +92,7 @@ private:
     pa_context* context_ = nullptr;
     bool wasReady_ = false;
     std::optional<std::string> defaultSink_;
+    EventHooks hooks_;
     std::shared_ptr<Signal<>> changes_ = std::make_shared<Signal<>>();
     ScopedTask retryTask_;
 };
