@@ -89,7 +89,9 @@ TEST_F(PulseAudioSystemTest, ListsSinksAndSourcesAsDevices) {
 }
 
 TEST_F(PulseAudioSystemTest, VolumeAndMuteRoundTripOnSinksAndSources) {
-    for (const auto& [uid, scope] : {std::pair{kHeadset, AudioScope::output}, std::pair{kMic, AudioScope::input}}) {
+    for (const auto& side : {std::pair{kHeadset, AudioScope::output}, std::pair{kMic, AudioScope::input}}) {
+        const std::string uid = side.first;
+        const AudioScope scope = side.second;
         ASSERT_TRUE(audio->hasSettableVolume(uid, scope));
         ASSERT_TRUE(audio->setVolume(uid, scope, 0.3f));
         ASSERT_TRUE(audio->setMuted(uid, scope, true));
