@@ -36,7 +36,9 @@ std::vector<std::uint32_t> AppAudio::objects(std::int32_t app) const {
 
 void AppAudio::applyGain(const Routing& routing) const {
     const float gain = routing.gain.load(std::memory_order_acquire);
-    for (const auto& [client, original] : routing.originalVolumes) (void)audio_->setClientVolume(client, original * gain);
+    for (const auto& [client, original] : routing.originalVolumes) {
+        (void)audio_->setClientVolume(client, original * gain);
+    }
 }
 
 bool AppAudio::set(double percent, std::int32_t app) {

@@ -279,16 +279,11 @@ bool PulseAudioSystem::setDefaultDevice(AudioScope scope, const std::string& uid
         std::lock_guard lock(mirror_->mutex);
         if (!findSide(mirror_->state, uid, scope)) return false;
     }
-    {
-        PulseConnection::Lock lock(*connection_);
-        if (!connection_->isReady()) return false;
-        pa_context* context = connection_->context();
-        pa_operation* op = scope == AudioScope::output
-                               ? pa_context_set_default_sink(context, uid.c_str(), nullptr, nullptr)
-                               : pa_context_set_default_source(context, uid.c_str(), nullptr, nullptr);
-        if (!op) return false;
-        pa_operation_unref(op);
-    }
+    const bool sent = send([&](pa_context* context) {
+        return scope == AudioScope::output ? pa_context_set_default_sink(context, uid.c_str(), nullptr, nullptr)
+                                           : pa_context_set_default_source(context, uid.c_str(), nullptr, nullptr);
+    });
+    if (!sent) return false;
     std::lock_guard lock(mirror_->mutex);
     mirror_->apply([scope, uid](State& state) {
         (scope == AudioScope::output ? state.defaultSink : state.defaultSource) = uid;
@@ -316,16 +311,13 @@ bool PulseAudioSystem::setVolume(const std::string& uid, AudioScope scope, float
         if (const Side* side = findSide(mirror_->state, uid, scope)) target = scaled(side->volume, volume);
     }
     if (!target) return false;
-    {
-        PulseConnection::Lock lock(*connection_);
-        if (!connection_->isReady()) return false;
-        pa_context* context = connection_->context();
-        pa_operation* op = scope == AudioScope::output
-                               ? pa_context_set_sink_volume_by_name(context, uid.c_str(), &*target, nullptr, nullptr)
-                               : pa_context_set_source_volume_by_name(context, uid.c_str(), &*target, nullptr, nullptr);
-        if (!op) return false;
-        pa_operation_unref(op);
-    }
+    const bool sent = send([&](pa_context* context) {
+        const char* name = uid.c_str();
+        const pa_cvolume* v = &*target;
+        if (scope == AudioScope::output) return pa_context_set_sink_volume_by_name(context, name, v, nullptr, nullptr);
+        return pa_context_set_source_volume_by_name(context, name, v, nullptr, nullptr);
+    });
+    if (!sent) return false;
     std::lock_guard lock(mirror_->mutex);
     mirror_->apply([uid, scope, volume = *target](State& state) {
         if (Side* side = findSide(state, uid, scope)) side->volume = volume;
@@ -347,16 +339,12 @@ std::optional<bool> PulseAudioSystem::isMuted(const std::string& uid, AudioScope
 
 bool PulseAudioSystem::setMuted(const std::string& uid, AudioScope scope, bool muted) {
     if (!hasMute(uid, scope)) return false;
-    {
-        PulseConnection::Lock lock(*connection_);
-        if (!connection_->isReady()) return false;
-        pa_context* context = connection_->context();
-        pa_operation* op = scope == AudioScope::output
-                               ? pa_context_set_sink_mute_by_name(context, uid.c_str(), muted, nullptr, nullptr)
-                               : pa_context_set_source_mute_by_name(context, uid.c_str(), muted, nullptr, nullptr);
-        if (!op) return false;
-        pa_operation_unref(op);
-    }
+    const bool sent = send([&](pa_context* context) {
+        const char* name = uid.c_str();
+        return scope == AudioScope::output ? pa_context_set_sink_mute_by_name(context, name, muted, nullptr, nullptr)
+                                           : pa_context_set_source_mute_by_name(context, name, muted, nullptr, nullptr);
+    });
+    if (!sent) return false;
     std::lock_guard lock(mirror_->mutex);
     mirror_->apply([uid, scope, muted](State& state) {
         if (Side* side = findSide(state, uid, scope)) side->muted = muted;
@@ -390,18 +378,23 @@ bool PulseAudioSystem::setClientVolume(std::uint32_t client, float volume) {
         if (stream && stream->writable) target = scaled(stream->volume, volume);
     }
     if (!target) return false;
-    {
-        PulseConnection::Lock lock(*connection_);
-        if (!connection_->isReady()) return false;
-        pa_operation* op =
-            pa_context_set_sink_input_volume(connection_->context(), client, &*target, nullptr, nullptr);
-        if (!op) return false;
-        pa_operation_unref(op);
-    }
+    const bool sent = send([&](pa_context* context) {
+        return pa_context_set_sink_input_volume(context, client, &*target, nullptr, nullptr);
+    });
+    if (!sent) return false;
     std::lock_guard lock(mirror_->mutex);
     mirror_->apply([client, volume = *target](State& state) {
         if (Stream* stream = findStream(state, client)) stream->volume = volume;
     });
+    return true;
+}
+
+bool PulseAudioSystem::send(const std::function<pa_operation*(pa_context*)>& request) {
+    PulseConnection::Lock lock(*connection_);
+    if (!connection_->isReady()) return false;
+    pa_operation* op = request(connection_->context());
+    if (!op) return false;
+    pa_operation_unref(op);
     return true;
 }
 

@@ -3,11 +3,15 @@
 #include "Core/Support/Scheduler.hpp"
 #include "Platform/AudioSystem.hpp"
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
+
+struct pa_context;
+struct pa_operation;
 
 namespace orvane::linux_platform {
 
@@ -48,6 +52,9 @@ public:
     struct Refresh;
 
 private:
+    // Sends one request without waiting for its answer; false when it could not be sent.
+    bool send(const std::function<pa_operation*(pa_context*)>& request);
+
     std::unique_ptr<Mirror> mirror_;
     std::unique_ptr<Refresh> refresh_;
     Connection reconnect_;
