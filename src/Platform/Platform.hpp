@@ -5,6 +5,7 @@
 #include "Core/Support/Uuid.hpp"
 #include "Platform/AppPreferences.hpp"
 #include "Platform/AudioOutput.hpp"
+#include "Platform/AudioSystem.hpp"
 #include "Platform/DesktopOpener.hpp"
 #include "Platform/EventTap.hpp"
 #include "Platform/FileSystem.hpp"
@@ -17,6 +18,7 @@
 #include "Platform/NightLight.hpp"
 #include "Platform/OverlayPanels.hpp"
 #include "Platform/PowerEvents.hpp"
+#include "Platform/ProcessTable.hpp"
 #include "Platform/SyntheticInputPoster.hpp"
 #include "Platform/Preferences.hpp"
 #include "Platform/ScreenService.hpp"
@@ -60,6 +62,9 @@ struct Platform {
     std::shared_ptr<IdleInhibitor> idleInhibitor;
     std::shared_ptr<KeyboardBacklight> keyboardBacklight;
     std::shared_ptr<NightLight> nightLight;
+    // Sound devices, their levels and the streams playing to them.
+    std::shared_ptr<AudioSystem> audioSystem;
+    std::shared_ptr<ProcessTable> processes;
     // Where the user's data files live.
     std::filesystem::path dataFolder;
 };

@@ -1,12 +1,14 @@
 #include "Platform/Linux/LinuxPlatform.hpp"
 
 #include "Platform/Linux/Audio/PulseAudioOutput.hpp"
+#include "Platform/Linux/Audio/PulseAudioSystem.hpp"
 #include "Platform/Linux/Desktop/GioDesktopOpener.hpp"
 #include "Platform/Linux/JsonFilePreferences.hpp"
 #include "Platform/Linux/Keyboard/X11KeyboardLayout.hpp"
 #include "Platform/Linux/Keyboard/XkbKeyboardLayout.hpp"
 #include "Platform/Linux/LinuxFileSystem.hpp"
 #include "Platform/Linux/LinuxHaptics.hpp"
+#include "Platform/Linux/LinuxProcessTable.hpp"
 #include "Platform/Linux/NightLight/GnomeNightLight.hpp"
 #include "Platform/Linux/Power/LogindIdleInhibitor.hpp"
 #include "Platform/Linux/Power/UPowerKeyboardBacklight.hpp"
@@ -49,6 +51,8 @@ Platform makeLinuxPlatform(std::shared_ptr<Scheduler> scheduler) {
     platform.scheduler = std::move(scheduler);
     platform.haptics = std::make_shared<LinuxHaptics>();
     platform.audioOutput = std::make_shared<PulseAudioOutput>(platform.scheduler);
+    platform.audioSystem = std::make_shared<PulseAudioSystem>(platform.scheduler, std::nullopt);
+    platform.processes = std::make_shared<LinuxProcessTable>();
     platform.wallClock = std::make_shared<SystemWallClock>();
     platform.uuids = std::make_shared<RandomUuidSource>();
     platform.fileSystem = std::make_shared<LinuxFileSystem>();

@@ -24,6 +24,8 @@ SimPlatform::SimPlatform()
       screens(std::make_shared<SimScreenService>()),
       opener(std::make_shared<SimDesktopOpener>()),
       panels(std::make_shared<SimOverlayPanels>(windows, workspace->ownPID())) {
+      audioSystem(std::make_shared<SimAudioSystem>()),
+      processes(std::make_shared<SimProcessTable>()) {
     platform.clock = clock;
     platform.scheduler = scheduler;
     platform.wallClock = wallClock;
@@ -48,6 +50,8 @@ SimPlatform::SimPlatform()
     platform.idleInhibitor = idleInhibitor;
     platform.keyboardBacklight = keyboardBacklight;
     platform.nightLight = nightLight;
+    platform.audioSystem = audioSystem;
+    platform.processes = processes;
     platform.dataFolder = "/home/user/.config/Orvane";
 }
 

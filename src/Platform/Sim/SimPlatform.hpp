@@ -3,6 +3,7 @@
 #include "Platform/Platform.hpp"
 #include "Platform/Sim/SimAppPreferences.hpp"
 #include "Platform/Sim/SimAudioOutput.hpp"
+#include "Platform/Sim/SimAudioSystem.hpp"
 #include "Platform/Sim/SimDesktopOpener.hpp"
 #include "Platform/Sim/SimEventTapService.hpp"
 #include "Platform/Sim/SimFileSystem.hpp"
@@ -16,6 +17,7 @@
 #include "Platform/Sim/SimOverlayPanels.hpp"
 #include "Platform/Sim/SimPowerEvents.hpp"
 #include "Platform/Sim/SimPreferences.hpp"
+#include "Platform/Sim/SimProcessTable.hpp"
 #include "Platform/Sim/SimScreenService.hpp"
 #include "Platform/Sim/SimSyntheticInputPoster.hpp"
 #include "Platform/Sim/SimTouchDevices.hpp"
@@ -55,6 +57,8 @@ struct SimPlatform {
     std::shared_ptr<SimIdleInhibitor> idleInhibitor = std::make_shared<SimIdleInhibitor>();
     std::shared_ptr<SimKeyboardBacklight> keyboardBacklight = std::make_shared<SimKeyboardBacklight>();
     std::shared_ptr<SimNightLight> nightLight = std::make_shared<SimNightLight>();
+    std::shared_ptr<SimAudioSystem> audioSystem;
+    std::shared_ptr<SimProcessTable> processes;
     Platform platform;
 };
 

@@ -21,19 +21,20 @@ struct PulseConnection::Callbacks {
             self.nextRetrySeconds_ = kFirstRetrySeconds;
             self.cancelTimerLocked();
             pa_context_set_subscribe_callback(context, &Callbacks::subscription, &self);
-            if (auto* op = pa_context_subscribe(context, PA_SUBSCRIPTION_MASK_SERVER, nullptr, nullptr)) {
-                pa_operation_unref(op);
-            }
+            self.subscribeLocked();
             self.refreshDefaultSinkLocked();
+            if (self.hooks_.ready) self.hooks_.ready();
         } else if (!PA_CONTEXT_IS_GOOD(state)) {
             self.failedLocked();
         }
     }
 
-    static void subscription(pa_context*, pa_subscription_event_type_t type, std::uint32_t, void* userdata) {
+    static void subscription(pa_context*, pa_subscription_event_type_t type, std::uint32_t index, void* userdata) {
+        auto& self = *static_cast<PulseConnection*>(userdata);
         if ((type & PA_SUBSCRIPTION_EVENT_FACILITY_MASK) == PA_SUBSCRIPTION_EVENT_SERVER) {
-            static_cast<PulseConnection*>(userdata)->refreshDefaultSinkLocked();
+            self.refreshDefaultSinkLocked();
         }
+        if (self.hooks_.event) self.hooks_.event(type, index);
     }
 
     static void serverInfo(pa_context*, const pa_server_info* info, void* userdata) {
@@ -107,9 +108,25 @@ void PulseConnection::failedLocked() {
     if (std::exchange(wasReady_, false)) {
         // The server went away: there is no output until it returns.
         defaultSink_.reset();
+        if (hooks_.lost) hooks_.lost();
         announceChange();
     }
     scheduleRetryLocked();
+}
+
+void PulseConnection::setEventHooks(EventHooks hooks) {
+    Lock lock(*this);
+    hooks_ = std::move(hooks);
+    // A connection that is already up hears of the new subscriptions now.
+    if (isReady()) {
+        subscribeLocked();
+        if (hooks_.ready) hooks_.ready();
+    }
+}
+
+void PulseConnection::subscribeLocked() {
+    const auto mask = static_cast<pa_subscription_mask_t>(PA_SUBSCRIPTION_MASK_SERVER | hooks_.subscriptions);
+    if (auto* op = pa_context_subscribe(context_, mask, nullptr, nullptr)) pa_operation_unref(op);
 }
 
 void PulseConnection::scheduleRetryLocked() {

@@ -3,6 +3,8 @@
 #include "Core/Support/Scheduler.hpp"
 #include "Core/Support/Signal.hpp"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,6 +40,20 @@ public:
     // Why there is no connection, in the library's words. With the lock held.
     std::string lastErrorLocked() const;
 
+    // For a client that keeps more of the server's state: called on the event thread with the lock held.
+    struct EventHooks {
+        // Subscription mask bits wanted besides the server's own.
+        unsigned subscriptions = 0;
+        // The connection became ready (again); also called at once when it already is.
+        std::function<void()> ready;
+        // A subscription event: its type bits and the object's index.
+        std::function<void(unsigned type, std::uint32_t index)> event;
+        // The server went away.
+        std::function<void()> lost;
+    };
+    // Installs the hooks (empty hooks remove them). Main thread; takes the lock itself.
+    void setEventHooks(EventHooks hooks);
+
     [[nodiscard]] Connection observeChanges(std::function<void()> onChange);
     // Announces a change on the main thread. Any thread.
     void announceChange();
@@ -67,6 +83,7 @@ private:
     void armTimerLocked(double seconds, void (*callback)(PulseConnection&));
     void dropContextLocked();
     void refreshDefaultSinkLocked();
+    void subscribeLocked();
 
     // The library's C callbacks.
     struct Callbacks;
@@ -81,6 +98,7 @@ private:
     double nextRetrySeconds_ = kFirstRetrySeconds;
     bool wasReady_ = false;
     std::optional<std::string> defaultSink_;
+    EventHooks hooks_;
     std::shared_ptr<Signal<>> changes_ = std::make_shared<Signal<>>();
 };
 

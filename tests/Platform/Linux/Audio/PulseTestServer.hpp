@@ -21,13 +21,14 @@ extern char** environ;
 namespace orvane::testing {
 
 // A private PulseAudio server with one null sink ("orvane_test", 48 kHz float stereo) in a temporary folder, for
-// the lifetime of the object. It answers at address(); its sink's monitor records what was played. Every wait is
-// bounded; the server is stopped and its folder removed at the end.
+// the lifetime of the object, plus any further modules asked for ("module-null-source source_name=…"). It answers
+// at address(); its sink's monitor records what was played. Every wait is bounded; the server is stopped and its
+// folder removed at the end.
 class PulseTestServer {
 public:
     static constexpr const char* kSink = "orvane_test";
 
-    PulseTestServer() {
+    explicit PulseTestServer(std::vector<std::string> extraModules = {}) : extraModules_(std::move(extraModules)) {
         binary_ = findProgram("pulseaudio");
         if (binary_.empty()) {
             problem_ = "pulseaudio is not installed (scripts/install-deps installs it)";
@@ -51,6 +52,10 @@ public:
                                                 " rate=48000 channels=2 format=float32le",
                                       "-L", "module-native-protocol-unix auth-anonymous=1 socket=" +
                                                 (folder_.path() / "native").string()};
+        for (const auto& module : extraModules_) {
+            args.push_back("-L");
+            args.push_back(module);
+        }
         // Its own home and runtime folders, so it never touches (or meets) the user's server.
         std::vector<std::string> env{"HOME=" + folder_.path().string(), "XDG_RUNTIME_DIR=" + runtime.string(),
                                      "PULSE_RUNTIME_PATH=" + runtime.string(),
@@ -98,21 +103,32 @@ public:
 
     // Runs a PulseAudio command-line tool against this server; true when it succeeded in time.
     bool run(const std::string& program, const std::vector<std::string>& arguments) const {
-        const auto binary = findProgram(program);
-        if (binary.empty()) return false;
-        std::vector<std::string> args{binary.string()};
-        args.insert(args.end(), arguments.begin(), arguments.end());
-        const pid_t pid = spawn(binary, args, {"PULSE_SERVER=" + address_, "HOME=" + folder_.path().string()},
-                                folder_.path() / (program + ".log"));
+        const pid_t pid = startClient(program, arguments);
         if (pid <= 0) return false;
         int status = 0;
         for (int attempt = 0; attempt < 100; ++attempt) {
             if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
+        stopClient(pid);
+        return false;
+    }
+
+    // Starts a client program of this server (such as a player) in the background; its process identifier, or -1.
+    pid_t startClient(const std::string& program, const std::vector<std::string>& arguments) const {
+        const auto binary = findProgram(program);
+        if (binary.empty()) return -1;
+        std::vector<std::string> args{binary.string()};
+        args.insert(args.end(), arguments.begin(), arguments.end());
+        return spawn(binary, args, {"PULSE_SERVER=" + address_, "HOME=" + folder_.path().string()},
+                     folder_.path() / (program + ".log"));
+    }
+
+    // Ends a client started with startClient().
+    static void stopClient(pid_t pid) {
+        if (pid <= 0) return;
         ::kill(pid, SIGKILL);
         ::waitpid(pid, nullptr, 0);
-        return false;
     }
 
 private:
@@ -154,6 +170,7 @@ private:
 
     static constexpr pa_sample_spec kProbeSpec{PA_SAMPLE_FLOAT32LE, 48'000, 2};
 
+    std::vector<std::string> extraModules_;
     TempFolder folder_;
     std::filesystem::path binary_;
     std::string address_;

@@ -1,0 +1,218 @@
+#include "Core/Audio/AppAudio.hpp"
+#include "Core/Audio/AppVolumeTarget.hpp"
+#include "Core/Audio/AudioInventory.hpp"
+#include "Core/Audio/Microphone.hpp"
+#include "Core/Audio/SystemVolumeTarget.hpp"
+#include "Core/Support/Clock.hpp"
+#include "Core/Support/Scheduler.hpp"
+#include "Platform/Linux/Audio/PulseAudioSystem.hpp"
+#include "Platform/Linux/Audio/PulseConnection.hpp"
+#include "Platform/Linux/LinuxProcessTable.hpp"
+#include "Platform/Sim/SimPreferences.hpp"
+#include "PulseTestServer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+namespace orvane::linux_platform {
+namespace {
+
+constexpr const char* kSpeakers = testing::PulseTestServer::kSink;
+constexpr const char* kHeadset = "orvane_headset";
+constexpr const char* kMic = "orvane_mic";
+
+// The test server with a Bluetooth headset and a built-in microphone beside its speakers (null devices).
+std::vector<std::string> extraDevices() {
+    return {std::string("module-null-sink sink_name=") + kHeadset +
+                " sink_properties='device.bus=bluetooth device.description=Headset'",
+            "module-null-source source_name=orvane_null_mic",
+            // A null source can't carry properties; a remapped view of it can, and stands in for the built-in mic.
+            std::string("module-remap-source master=orvane_null_mic source_name=") + kMic +
+                " source_properties='device.form_factor=internal device.class=sound device.description=Microphone'"};
+}
+
+struct PulseAudioSystemTest : ::testing::Test {
+    void SetUp() override {
+        if (!server.isRunning()) GTEST_SKIP() << server.problem();
+        audio = connect();
+        ASSERT_TRUE(hasDevices(*audio)) << "the server's devices never showed up";
+        ASSERT_TRUE(audio->setDefaultDevice(AudioScope::output, kSpeakers));
+        ASSERT_TRUE(audio->setDefaultDevice(AudioScope::input, kMic));
+    }
+
+    std::shared_ptr<PulseAudioSystem> connect() {
+        return std::make_shared<PulseAudioSystem>(scheduler, server.address());
+    }
+
+    bool hasDevices(PulseAudioSystem& system) {
+        return eventually([&] { return system.isSynchronized() && system.hasMute(kMic, AudioScope::input); });
+    }
+
+    // Waits (bounded) for the server to catch up, running the main-thread tasks it posts meanwhile.
+    bool eventually(const std::function<bool()>& condition, int seconds = 3) {
+        for (int attempt = 0; attempt < seconds * 100; ++attempt) {
+            scheduler->runDue();
+            if (condition()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
+    // What a separate client of the server sees, once it has caught up: proof that a write reached the server.
+    template <class Read>
+    bool serverShows(Read read) {
+        auto other = connect();
+        return hasDevices(*other) && eventually([&] { return read(*other); });
+    }
+
+    testing::PulseTestServer server{extraDevices()};
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>(*clock);
+    std::shared_ptr<PulseAudioSystem> audio;
+};
+
+TEST_F(PulseAudioSystemTest, ListsSinksAndSourcesAsDevices) {
+    const auto devices = audio->devices();
+    const auto find = [&](const std::string& uid) {
+        return *std::find_if(devices.begin(), devices.end(), [&](const AudioDevice& d) { return d.uid == uid; });
+    };
+    EXPECT_EQ(find(kHeadset), (AudioDevice{kHeadset, "Headset", AudioTransport::bluetooth, 1, 0, false}));
+    EXPECT_EQ(find(kMic), (AudioDevice{kMic, "Microphone", AudioTransport::builtIn, 0, 1, false}));
+    EXPECT_EQ(find(kSpeakers).transport, AudioTransport::virtualDevice);
+    EXPECT_TRUE(find(std::string(kSpeakers) + ".monitor").hidden);
+    EXPECT_EQ(audio->defaultDevice(AudioScope::output), kSpeakers);
+    EXPECT_EQ(audio->defaultDevice(AudioScope::input), kMic);
+}
+
+TEST_F(PulseAudioSystemTest, VolumeAndMuteRoundTripOnSinksAndSources) {
+    for (const auto& side : {std::pair{kHeadset, AudioScope::output}, std::pair{kMic, AudioScope::input}}) {
+        const std::string uid = side.first;
+        const AudioScope scope = side.second;
+        ASSERT_TRUE(audio->hasSettableVolume(uid, scope));
+        ASSERT_TRUE(audio->setVolume(uid, scope, 0.3f));
+        ASSERT_TRUE(audio->setMuted(uid, scope, true));
+        EXPECT_NEAR(*audio->volume(uid, scope), 0.3f, 1e-4);
+        EXPECT_EQ(audio->isMuted(uid, scope), true);
+        EXPECT_TRUE(serverShows([&](PulseAudioSystem& other) {
+            const auto level = other.volume(uid, scope);
+            return level && std::abs(*level - 0.3f) < 1e-4 && other.isMuted(uid, scope) == true;
+        })) << uid;
+    }
+    EXPECT_FALSE(audio->setVolume("nothing", AudioScope::output, 0.5f));
+    EXPECT_FALSE(audio->setVolume(kMic, AudioScope::output, 0.5f));
+}
+
+TEST_F(PulseAudioSystemTest, TheKnobsAndTheMicrophoneWorkOnTheServer) {
+    auto systemAudio = std::make_shared<SystemAudio>(audio, nullptr);
+    SystemVolumeTarget volume{systemAudio, AudioScope::output};
+    ASSERT_TRUE(audio->setVolume(kSpeakers, AudioScope::output, 0.5f));
+    ASSERT_TRUE(audio->setMuted(kSpeakers, AudioScope::output, true));
+    ASSERT_EQ(volume.read({}), KnobReadback::value(50));
+    EXPECT_NEAR(*volume.write(70), 70, 0.01);
+    EXPECT_EQ(audio->isMuted(kSpeakers, AudioScope::output), false);
+    volume.restore(50);
+    EXPECT_TRUE(serverShows([](PulseAudioSystem& other) {
+        return other.volume(kSpeakers, AudioScope::output) == 0.5f && other.isMuted(kSpeakers, AudioScope::output);
+    }));
+
+    Microphone microphone{systemAudio, std::make_shared<sim::SimPreferences>()};
+    EXPECT_EQ(microphone.isMuted(), false);
+    EXPECT_TRUE(microphone.toggle());
+    EXPECT_TRUE(serverShows([](PulseAudioSystem& other) { return other.isMuted(kMic, AudioScope::input) == true; }));
+    EXPECT_EQ(microphone.isMuted(), true);
+    EXPECT_TRUE(microphone.toggle());
+    EXPECT_TRUE(serverShows([](PulseAudioSystem& other) { return other.isMuted(kMic, AudioScope::input) == false; }));
+}
+
+TEST_F(PulseAudioSystemTest, SwitchingToTheHeadsetKeepsTheBuiltInMicrophone) {
+    ASSERT_TRUE(audio->setDefaultDevice(AudioScope::input, std::string(kHeadset) + ".monitor"));
+    AudioInventory inventory{audio};
+    auto outputs = inventory.outputs();
+    ASSERT_EQ(outputs.size(), 2u);
+    EXPECT_EQ(outputs[0].uid, kSpeakers);
+    EXPECT_TRUE(outputs[0].isActive);
+    EXPECT_EQ(outputs[1], (AudioInventory::Output{kHeadset, "Headset", false}));
+
+    EXPECT_EQ(inventory.switchOutput(kHeadset, true), std::nullopt);
+    EXPECT_TRUE(serverShows([](PulseAudioSystem& other) {
+        return other.defaultDevice(AudioScope::output) == kHeadset && other.defaultDevice(AudioScope::input) == kMic;
+    }));
+    EXPECT_TRUE(eventually([&] { return inventory.outputs()[1].isActive; }));
+    EXPECT_EQ(inventory.switchOutput("gone", false), "Sound output disconnected");
+}
+
+TEST_F(PulseAudioSystemTest, TurnsAPlayingAppDownAndGivesItsVolumeBack) {
+    const pid_t player = server.startClient("paplay", {"--raw", "--format=float32le", "--rate=48000", "--channels=2",
+                                                       std::string("--device=") + kSpeakers, "/dev/zero"});
+    ASSERT_GT(player, 0) << "paplay could not be started";
+    struct Stop {
+        pid_t pid;
+        ~Stop() { testing::PulseTestServer::stopClient(pid); }
+    } stop{player};
+    const auto streamOf = [](PulseAudioSystem& system) -> std::optional<std::uint32_t> {
+        for (const auto& client : system.clients()) {
+            if (client.pid > 0) return client.id;
+        }
+        return std::nullopt;
+    };
+    ASSERT_TRUE(eventually([&] { return streamOf(*audio).has_value(); })) << "the player's stream never showed up";
+    const auto stream = *streamOf(*audio);
+    EXPECT_EQ(audio->clients().front().pid, player);
+    EXPECT_EQ(audio->clients().front().device, kSpeakers);
+
+    bool running = true;
+    auto processes = std::make_shared<LinuxProcessTable>();
+    auto appAudio = std::make_shared<AppAudio>(
+        audio, processes,
+        RunningAppQueries{[&](std::int32_t pid) { return running && pid == player; },
+                          [&] { return std::optional<std::int32_t>(player); }, ::getpid()},
+        [](const std::string&) {});
+    AppVolumeTarget target{appAudio, std::nullopt};
+    ASSERT_EQ(target.read({}), KnobReadback::value(100));
+    ASSERT_TRUE(target.write(40));
+    EXPECT_TRUE(serverShows([&](PulseAudioSystem& other) {
+        const auto level = other.clientVolume(stream);
+        return level && std::abs(*level - 0.4f) < 1e-3;
+    }));
+    target.restore(100);
+    EXPECT_TRUE(serverShows([&](PulseAudioSystem& other) { return other.clientVolume(stream) == 1.0f; }));
+
+    // The player quits: its route goes with it.
+    ASSERT_TRUE(target.write(25));
+    ::kill(player, SIGKILL);
+    running = false;
+    EXPECT_TRUE(eventually([&] { return appAudio->level(player) == 100; }));
+    EXPECT_EQ(target.read({}), KnobReadback::unavailable("No audio client in this app"));
+}
+
+TEST_F(PulseAudioSystemTest, KnobsRefuseWhileTheServerIsGoneAndRecover) {
+    auto systemAudio = std::make_shared<SystemAudio>(audio, nullptr);
+    SystemVolumeTarget volume{systemAudio, AudioScope::output};
+    ASSERT_TRUE(audio->setDefaultDevice(AudioScope::output, kHeadset));
+    ASSERT_EQ(volume.read({}), KnobReadback::value(100));
+
+    // The headset vanishes while the Knob holds it.
+    ASSERT_TRUE(server.run("pactl", {"unload-module", "module-null-sink"}));
+    ASSERT_TRUE(eventually([&] { return !audio->volume(kHeadset, AudioScope::output); }));
+    EXPECT_EQ(volume.write(50), std::nullopt);
+    EXPECT_EQ(volume.read({}), KnobReadback::unavailable("No sound output"));
+
+    server.stop();
+    ASSERT_TRUE(eventually([&] { return !audio->isSynchronized(); }));
+    EXPECT_EQ(volume.read({}), KnobReadback::unavailable("No sound output"));
+    EXPECT_FALSE(audio->setDefaultDevice(AudioScope::output, kSpeakers));
+
+    server.start();
+    ASSERT_TRUE(server.isRunning()) << server.problem();
+    // The connection retries by itself on its own thread.
+    ASSERT_TRUE(eventually([&] { return hasDevices(*audio); }, 60)) << "never reconnected";
+    ASSERT_EQ(volume.read({}), KnobReadback::value(100));
+    EXPECT_NEAR(*volume.write(60), 60, 0.01);
+}
+
+} // namespace
+} // namespace orvane::linux_platform
