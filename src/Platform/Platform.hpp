@@ -5,11 +5,14 @@
 #include "Core/Support/Uuid.hpp"
 #include "Platform/AppPreferences.hpp"
 #include "Platform/AudioOutput.hpp"
+#include "Platform/DdcServices.hpp"
+#include "Platform/DisplayBacklight.hpp"
 #include "Platform/EventTap.hpp"
 #include "Platform/FileSystem.hpp"
 #include "Platform/Haptics.hpp"
 #include "Platform/HotkeyService.hpp"
 #include "Platform/KeyboardLayout.hpp"
+#include "Platform/OnlineDisplays.hpp"
 #include "Platform/PowerEvents.hpp"
 #include "Platform/Preferences.hpp"
 #include "Platform/TouchDevices.hpp"
@@ -39,6 +42,10 @@ struct Platform {
     std::shared_ptr<PowerEvents> powerEvents;
     std::shared_ptr<Haptics> haptics;
     std::shared_ptr<AudioOutput> audioOutput;
+    std::shared_ptr<OnlineDisplays> onlineDisplays;
+    // DDC/CI channels of external displays; used on the DDC queue only.
+    std::shared_ptr<DdcServices> ddcServices;
+    std::shared_ptr<DisplayBacklight> displayBacklight;
     // Where the user's data files live.
     std::filesystem::path dataFolder;
 };

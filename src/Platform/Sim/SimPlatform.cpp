@@ -16,7 +16,10 @@ SimPlatform::SimPlatform()
       touchDevices(std::make_shared<SimTouchDevices>()),
       powerEvents(std::make_shared<SimPowerEvents>()),
       haptics(std::make_shared<SimHaptics>(clock)),
-      audioOutput(std::make_shared<SimAudioOutput>(scheduler)) {
+      audioOutput(std::make_shared<SimAudioOutput>(scheduler)),
+      onlineDisplays(std::make_shared<SimOnlineDisplays>()),
+      ddcServices(std::make_shared<SimDdcServices>()),
+      displayBacklight(std::make_shared<SimDisplayBacklight>()) {
     platform.clock = clock;
     platform.scheduler = scheduler;
     platform.wallClock = wallClock;
@@ -31,6 +34,9 @@ SimPlatform::SimPlatform()
     platform.powerEvents = powerEvents;
     platform.haptics = haptics;
     platform.audioOutput = audioOutput;
+    platform.onlineDisplays = onlineDisplays;
+    platform.ddcServices = ddcServices;
+    platform.displayBacklight = displayBacklight;
     platform.dataFolder = "/home/user/.config/Orvane";
 }
 

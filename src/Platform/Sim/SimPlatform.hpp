@@ -3,11 +3,14 @@
 #include "Platform/Platform.hpp"
 #include "Platform/Sim/SimAppPreferences.hpp"
 #include "Platform/Sim/SimAudioOutput.hpp"
+#include "Platform/Sim/SimDdcServices.hpp"
+#include "Platform/Sim/SimDisplayBacklight.hpp"
 #include "Platform/Sim/SimEventTapService.hpp"
 #include "Platform/Sim/SimFileSystem.hpp"
 #include "Platform/Sim/SimHaptics.hpp"
 #include "Platform/Sim/SimHotkeyService.hpp"
 #include "Platform/Sim/SimKeyboardLayout.hpp"
+#include "Platform/Sim/SimOnlineDisplays.hpp"
 #include "Platform/Sim/SimPowerEvents.hpp"
 #include "Platform/Sim/SimPreferences.hpp"
 #include "Platform/Sim/SimTouchDevices.hpp"
@@ -35,6 +38,9 @@ struct SimPlatform {
     std::shared_ptr<SimPowerEvents> powerEvents;
     std::shared_ptr<SimHaptics> haptics;
     std::shared_ptr<SimAudioOutput> audioOutput;
+    std::shared_ptr<SimOnlineDisplays> onlineDisplays;
+    std::shared_ptr<SimDdcServices> ddcServices;
+    std::shared_ptr<SimDisplayBacklight> displayBacklight;
     Platform platform;
 };
 
