@@ -1,9 +1,7 @@
 #pragma once
 
 #include "Core/Knob/Display/ExternalDisplays.hpp"
-#include "Platform/Sim/SimDdcServices.hpp"
 #include "Platform/Sim/SimMonitor.hpp"
-#include "Platform/Sim/SimOnlineDisplays.hpp"
 #include "Platform/Sim/SimPlatform.hpp"
 
 #include <memory>
@@ -32,8 +30,8 @@ struct DisplayTestBed {
     std::shared_ptr<sim::SimMonitor> monitor =
         std::make_shared<sim::SimMonitor>(std::map<std::uint8_t, sim::SimMonitor::Value>{{0x10, {40, 100}},
                                                                                          {0x62, {30, 100}}});
-    std::shared_ptr<sim::SimDdcServices> ddc = std::make_shared<sim::SimDdcServices>();
-    std::shared_ptr<sim::SimOnlineDisplays> online = std::make_shared<sim::SimOnlineDisplays>();
+    std::shared_ptr<sim::SimDdcServices>& ddc = sim.ddcServices;
+    std::shared_ptr<sim::SimOnlineDisplays>& online = sim.onlineDisplays;
     std::shared_ptr<ExternalDisplays> externals;
 };
 
