@@ -1,7 +1,8 @@
 #include "Core/Knob/Display/ExternalDisplays.hpp"
 #include "Platform/Sim/SimDdcServices.hpp"
 #include "Platform/Sim/SimMonitor.hpp"
-#include "Platform/Sim/SimOnlineDisplays.hpp"
+#include "Platform/Sim/SimScreenService.hpp"
+#include "Support/EdidBlock.hpp"
 #include "Platform/Sim/SimPlatform.hpp"
 
 #include <benchmark/benchmark.h>
@@ -29,9 +30,9 @@ void BM_ExternalDisplaysWriteWhileTurning(benchmark::State& state) {
     auto queue = std::make_shared<ThreadSerialQueue>(ExternalDisplays::queueLabel);
     auto channel = std::make_shared<SlowMonitor>();
     sim.ddcServices->setPorts({{{"DEL", 1, 1}, channel}});
-    sim.onlineDisplays->setDisplays({{5, false, false, (4u << 10) | (5u << 5) | 12u, 1, 1, "HDMI-1"}});
-    auto externals =
-        ExternalDisplays::create({sim.scheduler, queue, sim.ddcServices, sim.onlineDisplays, sim.powerEvents});
+    auto screens = std::make_shared<sim::SimScreenService>();
+    screens->setScreens({{5, "HDMI-1", Rect{{0, 0}, 1920, 1080}, Rect{{0, 0}, 1920, 1080}, testing::edidBlock("DEL", 1, 1)}});
+    auto externals = ExternalDisplays::create({sim.scheduler, queue, sim.ddcServices, screens, sim.powerEvents});
     externals->refresh();
     queue->drain();
     sim.scheduler->runDue();

@@ -12,7 +12,6 @@
 #include "Platform/Haptics.hpp"
 #include "Platform/HotkeyService.hpp"
 #include "Platform/KeyboardLayout.hpp"
-#include "Platform/OnlineDisplays.hpp"
 #include "Platform/PowerEvents.hpp"
 #include "Platform/Preferences.hpp"
 #include "Platform/TouchDevices.hpp"
@@ -42,7 +41,6 @@ struct Platform {
     std::shared_ptr<PowerEvents> powerEvents;
     std::shared_ptr<Haptics> haptics;
     std::shared_ptr<AudioOutput> audioOutput;
-    std::shared_ptr<OnlineDisplays> onlineDisplays;
     // DDC/CI channels of external displays; used on the DDC queue only.
     std::shared_ptr<DdcServices> ddcServices;
     std::shared_ptr<DisplayBacklight> displayBacklight;

@@ -1,6 +1,7 @@
 #include "Platform/Linux/LinuxPlatform.hpp"
 
 #include "Platform/Linux/Audio/PulseAudioOutput.hpp"
+#include "Platform/Linux/Display/I2cDdcServices.hpp"
 #include "Platform/Linux/JsonFilePreferences.hpp"
 #include "Platform/Linux/Keyboard/XkbKeyboardLayout.hpp"
 #include "Platform/Linux/LinuxFileSystem.hpp"
@@ -43,6 +44,7 @@ Platform makeLinuxPlatform(std::shared_ptr<Scheduler> scheduler) {
     platform.keyboardLayout = std::make_shared<XkbKeyboardLayout>();
     platform.touchDevices = std::make_shared<LinuxTouchDevices>();
     platform.powerEvents = std::make_shared<LogindPowerEvents>(platform.scheduler);
+    platform.ddcServices = std::make_shared<I2cDdcServices>();
     return platform;
 }
 

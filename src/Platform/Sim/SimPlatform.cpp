@@ -17,7 +17,6 @@ SimPlatform::SimPlatform()
       powerEvents(std::make_shared<SimPowerEvents>()),
       haptics(std::make_shared<SimHaptics>(clock)),
       audioOutput(std::make_shared<SimAudioOutput>(scheduler)),
-      onlineDisplays(std::make_shared<SimOnlineDisplays>()),
       ddcServices(std::make_shared<SimDdcServices>()),
       displayBacklight(std::make_shared<SimDisplayBacklight>()) {
     platform.clock = clock;
@@ -34,7 +33,6 @@ SimPlatform::SimPlatform()
     platform.powerEvents = powerEvents;
     platform.haptics = haptics;
     platform.audioOutput = audioOutput;
-    platform.onlineDisplays = onlineDisplays;
     platform.ddcServices = ddcServices;
     platform.displayBacklight = displayBacklight;
     platform.dataFolder = "/home/user/.config/Orvane";

@@ -10,7 +10,6 @@
 #include "Platform/Sim/SimHaptics.hpp"
 #include "Platform/Sim/SimHotkeyService.hpp"
 #include "Platform/Sim/SimKeyboardLayout.hpp"
-#include "Platform/Sim/SimOnlineDisplays.hpp"
 #include "Platform/Sim/SimPowerEvents.hpp"
 #include "Platform/Sim/SimPreferences.hpp"
 #include "Platform/Sim/SimTouchDevices.hpp"
@@ -38,7 +37,6 @@ struct SimPlatform {
     std::shared_ptr<SimPowerEvents> powerEvents;
     std::shared_ptr<SimHaptics> haptics;
     std::shared_ptr<SimAudioOutput> audioOutput;
-    std::shared_ptr<SimOnlineDisplays> onlineDisplays;
     std::shared_ptr<SimDdcServices> ddcServices;
     std::shared_ptr<SimDisplayBacklight> displayBacklight;
     Platform platform;

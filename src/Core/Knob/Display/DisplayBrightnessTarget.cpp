@@ -13,9 +13,9 @@ bool isLevel(std::optional<double> level) { return level && std::isfinite(*level
 DisplayBrightnessTarget::DisplayBrightnessTarget(std::shared_ptr<ScreenShade> shade,
                                                  std::shared_ptr<ExternalDisplays> externals,
                                                  std::shared_ptr<DisplayBacklight> backlight,
-                                                 DisplayUnder displayUnder)
+                                                 std::shared_ptr<ScreenService> screens)
     : shade_(std::move(shade)), externals_(std::move(externals)), backlight_(std::move(backlight)),
-      displayUnder_(std::move(displayUnder)) {}
+      screens_(std::move(screens)) {}
 
 KnobReadback DisplayBrightnessTarget::read(Point near) {
     display_.reset();
@@ -24,8 +24,9 @@ KnobReadback DisplayBrightnessTarget::read(Point near) {
     lastHardwareWritten_.reset();
     shadeAtRead_ = 0;
 
-    const auto display = displayUnder_(near);
-    if (!display) return KnobReadback::unavailable("No display found");
+    const auto screen = screenUnder(screens_->screens(), near);
+    if (!screen || screen->displayID == 0) return KnobReadback::unavailable("No display found");
+    const std::optional<std::uint32_t> display = screen->displayID;
     const double shade = shade_->alpha(*display);
 
     double hardware = 0;

@@ -6,7 +6,6 @@
 #include "Platform/DisplayBacklight.hpp"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,11 +18,8 @@ namespace orvane {
 class DisplayBrightnessTarget final : public KnobTarget {
 public:
     enum class Mode { builtIn, ddc, software };
-    // The display identifier of the screen under a point; nothing without screens.
-    using DisplayUnder = std::function<std::optional<std::uint32_t>(Point)>;
-
     DisplayBrightnessTarget(std::shared_ptr<ScreenShade> shade, std::shared_ptr<ExternalDisplays> externals,
-                            std::shared_ptr<DisplayBacklight> backlight, DisplayUnder displayUnder);
+                            std::shared_ptr<DisplayBacklight> backlight, std::shared_ptr<ScreenService> screens);
 
     std::string id() const override { return "brightness"; }
     KnobReadback read(Point near) override;
@@ -42,7 +38,7 @@ private:
     std::shared_ptr<ScreenShade> shade_;
     std::shared_ptr<ExternalDisplays> externals_;
     std::shared_ptr<DisplayBacklight> backlight_;
-    DisplayUnder displayUnder_;
+    std::shared_ptr<ScreenService> screens_;
 
     std::optional<std::uint32_t> display_;
     std::optional<Mode> mode_;

@@ -1,6 +1,7 @@
 #include "Core/Knob/Display/ExternalDisplays.hpp"
 
 #include "Core/Support/Log.hpp"
+#include "Platform/Edid.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -28,7 +29,7 @@ ExternalDisplays::ExternalDisplays(Services services)
 void ExternalDisplays::start() {
     if (!observers_.empty()) return;
     const std::weak_ptr<ExternalDisplays> weak = weak_from_this();
-    observers_.push_back(services_.displays->observeChanges([weak] {
+    observers_.push_back(services_.screens->observe([weak] {
         if (auto self = weak.lock()) self->refresh();
     }));
     observers_.push_back(services_.power->observe([weak](PowerEvents::Event event) {
@@ -42,11 +43,14 @@ void ExternalDisplays::stop() { observers_.clear(); }
 
 std::vector<ddc::Identity> ExternalDisplays::externalIdentities() const {
     std::vector<ddc::Identity> result;
-    auto online = services_.displays->list();
-    if (online.size() > ddc::maxOnlineDisplays) online.resize(ddc::maxOnlineDisplays);
-    for (const auto& d : online) {
-        if (d.builtIn || d.mirrors) continue;
-        result.push_back({d.display, d.vendor, d.model, d.serial});
+    auto screens = services_.screens->screens();
+    if (screens.size() > ddc::maxOnlineDisplays) screens.resize(ddc::maxOnlineDisplays);
+    for (auto it = screens.begin(); it != screens.end(); ++it) {
+        // A mirror shows the same picture in the same place as a display listed before it.
+        const bool mirrors = std::any_of(screens.begin(), it, [&](const ScreenInfo& s) { return s.frame == it->frame; });
+        if (it->displayID == 0 || isBuiltInConnector(it->name) || mirrors) continue;
+        const auto edid = Edid::parse(it->edid).value_or(Edid{});
+        result.push_back({it->displayID, edid.vendor, edid.product, edid.serial});
     }
     return result;
 }

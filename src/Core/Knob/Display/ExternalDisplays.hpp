@@ -5,7 +5,7 @@
 #include "Core/Support/Scheduler.hpp"
 #include "Core/Support/SerialQueue.hpp"
 #include "Platform/DdcServices.hpp"
-#include "Platform/OnlineDisplays.hpp"
+#include "Platform/ScreenService.hpp"
 #include "Platform/PowerEvents.hpp"
 
 #include <cstdint>
@@ -43,7 +43,7 @@ public:
         std::shared_ptr<Scheduler> scheduler;
         std::shared_ptr<SerialQueue> queue;
         std::shared_ptr<DdcServices> ddc;
-        std::shared_ptr<OnlineDisplays> displays;
+        std::shared_ptr<ScreenService> screens;
         std::shared_ptr<PowerEvents> power;
     };
     static std::shared_ptr<ExternalDisplays> create(Services services);
@@ -66,7 +66,7 @@ public:
     [[nodiscard]] Connection observeReading(std::function<void(const bool&)> slot) {
         return isReading_.observe(std::move(slot));
     }
-    // The online displays that are neither built in nor a mirror, at most 16.
+    // The displays that are neither built in nor a mirror of one listed before, at most 16, with their EDID identity.
     std::vector<ddc::Identity> externalIdentities() const;
 
 private:

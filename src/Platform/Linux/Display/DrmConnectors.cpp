@@ -55,12 +55,6 @@ bool isI2cBusName(const std::string& name) {
     return std::regex_match(name, pattern);
 }
 
-bool DrmConnector::isBuiltIn() const {
-    for (const char* prefix : {"eDP-", "LVDS-", "DSI-"})
-        if (name.rfind(prefix, 0) == 0) return true;
-    return false;
-}
-
 std::vector<DrmConnector> drmConnectors(const fs::path& sysfsRoot) {
     static const std::regex connectorName("card[0-9]+-(.+)");
     std::vector<DrmConnector> result;

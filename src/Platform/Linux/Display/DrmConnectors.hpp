@@ -18,9 +18,6 @@ struct DrmConnector {
     std::optional<std::string> i2cBus;
     // The backlight device the connector links to ("intel_backlight").
     std::optional<std::string> backlight;
-
-    // A panel built into the computer: eDP, LVDS or DSI.
-    bool isBuiltIn() const;
 };
 
 // Reads the connectors of every card under `sysfsRoot` ("/sys" on a real machine), in name order.

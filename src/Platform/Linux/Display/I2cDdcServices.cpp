@@ -1,7 +1,7 @@
 #include "Platform/Linux/Display/I2cDdcServices.hpp"
 
+#include "Platform/Edid.hpp"
 #include "Platform/Linux/Display/DrmConnectors.hpp"
-#include "Platform/Linux/Display/Edid.hpp"
 #include "Platform/Linux/Display/I2cDevChannel.hpp"
 
 namespace orvane::linux_platform {
@@ -15,7 +15,7 @@ std::vector<DdcPort> I2cDdcServices::externalServices() {
     std::vector<DdcPort> ports;
     if (!available()) return ports;
     for (const auto& connector : drmConnectors(sysfsRoot_)) {
-        if (!connector.connected || connector.isBuiltIn() || !connector.i2cBus) continue;
+        if (!connector.connected || isBuiltInConnector(connector.name) || !connector.i2cBus) continue;
         DdcFramebuffer framebuffer;
         if (const auto edid = Edid::parse(connector.edid)) {
             framebuffer = {edid->manufacturer, edid->product, edid->serial};

@@ -1,7 +1,9 @@
 #include "Platform/Linux/Display/SysfsBacklight.hpp"
 
 #include "Core/Support/Log.hpp"
+#include "Platform/Edid.hpp"
 #include "Platform/Linux/Display/DrmConnectors.hpp"
+#include "Platform/Linux/SdBusOpen.hpp"
 
 #include <systemd/sd-bus.h>
 
@@ -28,18 +30,19 @@ std::string connectorKey(const std::string& name) {
 
 } // namespace
 
-SysfsBacklight::SysfsBacklight(std::shared_ptr<OnlineDisplays> displays, fs::path sysfsRoot, std::string busAddress)
-    : displays_(std::move(displays)), sysfsRoot_(std::move(sysfsRoot)), busAddress_(std::move(busAddress)) {}
+SysfsBacklight::SysfsBacklight(std::shared_ptr<ScreenService> screens, fs::path sysfsRoot, std::string busAddress)
+    : screens_(std::move(screens)), sysfsRoot_(std::move(sysfsRoot)), busAddress_(std::move(busAddress)) {}
 
 SysfsBacklight::~SysfsBacklight() { sd_bus_flush_close_unref(bus_); }
 
 std::optional<std::string> SysfsBacklight::device(std::uint32_t display) {
-    const auto online = displays_->list();
-    const auto it = std::find_if(online.begin(), online.end(), [&](const OnlineDisplay& d) { return d.display == display; });
-    if (it == online.end() || !it->builtIn) return std::nullopt;
+    const auto screens = screens_->screens();
+    const auto it =
+        std::find_if(screens.begin(), screens.end(), [&](const ScreenInfo& s) { return s.displayID == display; });
+    if (it == screens.end() || !isBuiltInConnector(it->name)) return std::nullopt;
     const auto connectors = drmConnectors(sysfsRoot_);
     for (const auto& c : connectors)
-        if (c.backlight && connectorKey(c.name) == connectorKey(it->connector)) return c.backlight;
+        if (c.backlight && connectorKey(c.name) == connectorKey(it->name)) return c.backlight;
 
     std::error_code ec;
     std::vector<std::string> names;
@@ -103,13 +106,7 @@ bool SysfsBacklight::setBrightness(std::uint32_t display, double level) {
 
 sd_bus* SysfsBacklight::bus() {
     if (bus_) return bus_;
-    int r = 0;
-    if (busAddress_.empty()) {
-        r = sd_bus_open_system(&bus_);
-    } else if ((r = sd_bus_new(&bus_)) >= 0 && (r = sd_bus_set_address(bus_, busAddress_.c_str())) >= 0 &&
-               (r = sd_bus_set_bus_client(bus_, 1)) >= 0) {
-        r = sd_bus_start(bus_);
-    }
+    const int r = openSystemBus(&bus_, busAddress_);
     if (r < 0) {
         logLine(std::string("Orvane: cannot reach logind to set the backlight: ") + std::strerror(-r));
         bus_ = sd_bus_flush_close_unref(bus_);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/DisplayBacklight.hpp"
-#include "Platform/OnlineDisplays.hpp"
+#include "Platform/ScreenService.hpp"
 
 #include <filesystem>
 #include <memory>
@@ -18,7 +18,7 @@ namespace orvane::linux_platform {
 class SysfsBacklight final : public DisplayBacklight {
 public:
     // Talks to logind on the system bus, or on the bus at `busAddress` when one is given.
-    SysfsBacklight(std::shared_ptr<OnlineDisplays> displays, std::filesystem::path sysfsRoot = "/sys",
+    SysfsBacklight(std::shared_ptr<ScreenService> screens, std::filesystem::path sysfsRoot = "/sys",
                    std::string busAddress = {});
     ~SysfsBacklight() override;
     SysfsBacklight(const SysfsBacklight&) = delete;
@@ -35,7 +35,7 @@ private:
     std::optional<long> readNumber(const std::string& device, const char* file) const;
     sd_bus* bus();
 
-    std::shared_ptr<OnlineDisplays> displays_;
+    std::shared_ptr<ScreenService> screens_;
     std::filesystem::path sysfsRoot_;
     std::string busAddress_;
     sd_bus* bus_ = nullptr;

@@ -1,6 +1,7 @@
 #include "Core/Knob/Display/DisplayBrightnessTarget.hpp"
 
 #include "Core/Knob/Display/DisplayTestBed.hpp"
+#include "Platform/Sim/SimOverlayPanels.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@ namespace {
 using Mode = DisplayBrightnessTarget::Mode;
 
 // Display 1 is the built-in panel at 60 %, display 5 the external monitor (brightness 40 of 100 over DDC/CI), and
-// display 7 a monitor that answers nothing. The Ring's anchor x picks the display.
+// display 7 a monitor that answers nothing. Each read opens the Ring in the middle of one display.
 class BrightnessTest : public ::testing::Test, public testing::DisplayTestBed {
 protected:
     BrightnessTest() {
@@ -18,13 +19,15 @@ protected:
         externals->refresh();
         settle();
     }
-    KnobReadback readOn(std::uint32_t display) { return target.read({double(display), 0}); }
+    KnobReadback readOn(std::uint32_t display) {
+        for (const auto& s : screens->screens())
+            if (s.displayID == display) return target.read({s.frame.midX(), s.frame.midY()});
+        return target.read({-1, -1});
+    }
 
-    std::shared_ptr<ScreenShade> shade = std::make_shared<ScreenShade>();
-    DisplayBrightnessTarget target{shade, externals, sim.displayBacklight, [](Point p) -> std::optional<std::uint32_t> {
-                                       if (p.x < 0) return std::nullopt;
-                                       return static_cast<std::uint32_t>(p.x);
-                                   }};
+    std::shared_ptr<sim::SimWindowService> windows = std::make_shared<sim::SimWindowService>();
+    std::shared_ptr<ScreenShade> shade = ScreenShade::create(screens, std::make_shared<sim::SimOverlayPanels>(windows, 100));
+    DisplayBrightnessTarget target{shade, externals, sim.displayBacklight, screens};
 };
 
 TEST_F(BrightnessTest, ReadPicksTheModeOfTheDisplayUnderTheRing) {
@@ -49,7 +52,8 @@ TEST_F(BrightnessTest, ReadPicksTheModeOfTheDisplayUnderTheRing) {
         EXPECT_EQ(target.mode(), c.mode);
         EXPECT_EQ(target.detail(), c.mode == Mode::software ? std::optional<std::string>("software") : std::nullopt);
     }
-    EXPECT_EQ(target.read({-1, 0}), KnobReadback::unavailable("No display found"));
+    screens->setScreens({});
+    EXPECT_EQ(readOn(1), KnobReadback::unavailable("No display found"));
     EXPECT_EQ(target.mode(), std::nullopt);
     EXPECT_EQ(target.write(50), std::nullopt) << "nothing read, nothing written";
 }
@@ -124,7 +128,7 @@ TEST_F(BrightnessTest, StatusLines) {
     externals->refresh();
     EXPECT_EQ(DisplayBrightnessTarget::controlStatus(7, *externals, *sim.displayBacklight), "Reading the display…");
     monitor = std::make_shared<sim::SimMonitor>(std::map<std::uint8_t, sim::SimMonitor::Value>{{0x10, {1, 2}}});
-    ddc->setPorts({{{}, monitor}});
+    ddc->setPorts({{{"DEL", 0xA0B1, 77}, monitor}});
     externals->refresh();
     settle();
     EXPECT_EQ(DisplayBrightnessTarget::controlStatus(5, *externals, *sim.displayBacklight), "Hardware over DDC/CI");

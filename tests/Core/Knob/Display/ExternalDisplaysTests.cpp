@@ -30,7 +30,8 @@ TEST_F(ExternalDisplaysTest, RefreshReadsBothLevelsOfMatchedDisplays) {
 
 TEST_F(ExternalDisplaysTest, ADisplayAnsweringOneCodeKeepsOnlyThatLevel) {
     monitor = std::make_shared<sim::SimMonitor>(std::map<std::uint8_t, sim::SimMonitor::Value>{{0x62, {10, 20}}});
-    ddc->setPorts({{{}, monitor}});
+    ddc->setPorts({{{}, monitor}}); // no identity: matched as the only leftover pair
+    screens->setScreens({builtIn, external});
     externals->refresh();
     settle();
     const auto& control = externals->controls().get().at(5);
@@ -52,7 +53,10 @@ TEST_F(ExternalDisplaysTest, NothingToReadEndsAtOnce) {
     EXPECT_EQ(queue->pendingCount(), 0u);
 
     ddc->setAvailable(true);
-    online->setDisplays({{1, true, false, 0, 0, 0, "eDP-1"}, {6, false, true, vendor, 0xA0B1, 77, "HDMI-2"}});
+    auto mirror = builtIn;
+    mirror.displayID = 6;
+    mirror.name = "HDMI-2";
+    screens->setScreens({builtIn, mirror});
     externals->refresh();
     EXPECT_FALSE(externals->isReading().get()) << "built-in and mirroring displays are not external";
     EXPECT_EQ(queue->pendingCount(), 0u);
@@ -119,17 +123,17 @@ TEST_F(ExternalDisplaysTest, AFailedWriteIsLoggedOnceAndTheDisplayReadAgain) {
 TEST_F(ExternalDisplaysTest, StartFollowsDisplayChangesAndWakeOnce) {
     externals->start();
     externals->start();
-    EXPECT_EQ(online->observerCount(), 1u);
+    EXPECT_EQ(screens->observerCount(), 1u);
     EXPECT_EQ(sim.powerEvents->observerCount(), 1u);
     settle();
     EXPECT_EQ(ddc->searches(), 1);
-    online->announceChange();
+    screens->setScreens({builtIn, external});
     sim.powerEvents->fire(PowerEvents::Event::didWake);
     sim.powerEvents->fire(PowerEvents::Event::willSleep);
     settle();
     EXPECT_EQ(ddc->searches(), 3);
     externals->stop();
-    EXPECT_EQ(online->observerCount(), 0u);
+    EXPECT_EQ(screens->observerCount(), 0u);
     EXPECT_EQ(externals->controls().get().size(), 1u) << "stopping keeps the controls";
 }
 

@@ -1,5 +1,5 @@
+#include "Platform/Edid.hpp"
 #include "Platform/Linux/Display/DrmConnectors.hpp"
-#include "Platform/Linux/Display/Edid.hpp"
 #include "Platform/Linux/Display/I2cDdcServices.hpp"
 #include "Platform/Linux/Display/I2cDevChannel.hpp"
 

@@ -2,7 +2,7 @@
 
 #include "Core/Support/Log.hpp"
 #include "Platform/Linux/Display/SysfsFolder.hpp"
-#include "Platform/Sim/SimOnlineDisplays.hpp"
+#include "Platform/Sim/SimScreenService.hpp"
 #include "Support/PrivateBus.hpp"
 
 #include <systemd/sd-bus.h>
@@ -79,14 +79,15 @@ private:
 
 struct BacklightFixture : ::testing::Test {
     BacklightFixture() {
-        displays->setDisplays({{1, true, false, 0, 0, 0, "eDP1"}, {5, false, false, 0, 0, 0, "HDMI-1"}});
+        displays->setScreens({{1, "eDP1", Rect{{0, 0}, 1440, 900}, Rect{{0, 0}, 1440, 900}, {}},
+                              {5, "HDMI-1", Rect{{1440, 0}, 1920, 1080}, Rect{{1440, 0}, 1920, 1080}, {}}});
         sysfs.connector("card0-eDP-1", true);
         sysfs.backlight("intel_backlight", "raw", 1200, 600);
         sysfs.folder("class/drm/card0-eDP-1/intel_backlight");
         sysfs.backlight("acpi_video0", "firmware", 100, 50);
     }
     testing::SysfsFolder sysfs;
-    std::shared_ptr<sim::SimOnlineDisplays> displays = std::make_shared<sim::SimOnlineDisplays>();
+    std::shared_ptr<sim::SimScreenService> displays = std::make_shared<sim::SimScreenService>();
 };
 
 TEST_F(BacklightFixture, ReadsSysfsAndSetsThroughLogind) {
