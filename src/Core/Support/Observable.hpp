@@ -33,11 +33,14 @@ public:
     }
     void notify() { changed_.emit(value_); }
 
-    [[nodiscard]] Connection observe(typename Signal<T>::Slot slot) { return changed_.connect(std::move(slot)); }
+    // Observing changes nothing, so a read-only view of the value can be observed too.
+    [[nodiscard]] Connection observe(typename Signal<T>::Slot slot) const {
+        return changed_.connect(std::move(slot));
+    }
 
 private:
     T value_{};
-    Signal<T> changed_;
+    mutable Signal<T> changed_;
 };
 
 } // namespace orvane
