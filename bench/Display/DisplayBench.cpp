@@ -1,6 +1,8 @@
+#include "Core/Knob/Display/DisplayBrightnessTarget.hpp"
 #include "Core/Knob/Display/ExternalDisplays.hpp"
 #include "Platform/Sim/SimDdcServices.hpp"
 #include "Platform/Sim/SimMonitor.hpp"
+#include "Platform/Sim/SimOverlayPanels.hpp"
 #include "Platform/Sim/SimScreenService.hpp"
 #include "Support/EdidBlock.hpp"
 #include "Platform/Sim/SimPlatform.hpp"
@@ -23,26 +25,50 @@ public:
     sim::SimMonitor monitor{{{0x10, {50, 100}}, {0x62, {20, 100}}}};
 };
 
-// One brightness write while turning, against a DDC queue kept busy sending the previous values: the write only
-// updates the cache and the pending value, so its time must not depend on the bus.
-void BM_ExternalDisplaysWriteWhileTurning(benchmark::State& state) {
+// The external monitor behind a bus that really takes its time, with the DDC queue kept busy sending.
+struct BusyMonitor {
+    BusyMonitor() {
+        sim.ddcServices->setPorts({{{"DEL", 1, 1}, channel}});
+        screens->setScreens(
+            {{5, "HDMI-1", Rect{{0, 0}, 1920, 1080}, Rect{{0, 0}, 1920, 1080}, testing::edidBlock("DEL", 1, 1)}});
+        externals->refresh();
+        queue->drain();
+        sim.scheduler->runDue();
+    }
+    ~BusyMonitor() { queue->drain(); }
+
     sim::SimPlatform sim;
-    auto queue = std::make_shared<ThreadSerialQueue>(ExternalDisplays::queueLabel);
-    auto channel = std::make_shared<SlowMonitor>();
-    sim.ddcServices->setPorts({{{"DEL", 1, 1}, channel}});
-    auto screens = std::make_shared<sim::SimScreenService>();
-    screens->setScreens({{5, "HDMI-1", Rect{{0, 0}, 1920, 1080}, Rect{{0, 0}, 1920, 1080}, testing::edidBlock("DEL", 1, 1)}});
-    auto externals = ExternalDisplays::create({sim.scheduler, queue, sim.ddcServices, screens, sim.powerEvents});
-    externals->refresh();
-    queue->drain();
-    sim.scheduler->runDue();
+    std::shared_ptr<ThreadSerialQueue> queue = std::make_shared<ThreadSerialQueue>(ExternalDisplays::queueLabel);
+    std::shared_ptr<SlowMonitor> channel = std::make_shared<SlowMonitor>();
+    std::shared_ptr<sim::SimScreenService> screens = std::make_shared<sim::SimScreenService>();
+    std::shared_ptr<ExternalDisplays> externals =
+        ExternalDisplays::create({sim.scheduler, queue, sim.ddcServices, screens, sim.powerEvents});
+};
+
+// The registry's write alone: the cache and the pending value change, the packet goes out later.
+void BM_ExternalDisplaysWriteWhileTurning(benchmark::State& state) {
+    BusyMonitor bed;
     double value = 0;
     for (auto _ : state) {
         value = value >= 100 ? 0 : value + 1;
-        benchmark::DoNotOptimize(externals->write(value, 0x10, 5));
+        benchmark::DoNotOptimize(bed.externals->write(value, 0x10, 5));
     }
-    queue->drain();
 }
 BENCHMARK(BM_ExternalDisplaysWriteWhileTurning);
+
+// One detent of the brightness Knob on a DDC/CI monitor, as the Knob controller writes it while the user turns.
+void BM_BrightnessKnobWriteWhileTurning(benchmark::State& state) {
+    BusyMonitor bed;
+    auto windows = std::make_shared<sim::SimWindowService>();
+    auto shade = ScreenShade::create(bed.screens, std::make_shared<sim::SimOverlayPanels>(windows, 100));
+    DisplayBrightnessTarget target(shade, bed.externals, bed.sim.displayBacklight, bed.screens);
+    (void)target.read({960, 540});
+    double value = 0;
+    for (auto _ : state) {
+        value = value >= 100 ? 0 : value + 1;
+        benchmark::DoNotOptimize(target.write(value));
+    }
+}
+BENCHMARK(BM_BrightnessKnobWriteWhileTurning);
 
 } // namespace

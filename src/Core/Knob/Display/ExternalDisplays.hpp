@@ -60,12 +60,6 @@ public:
 
     const Observable<Controls>& controls() const { return controls_; }
     const Observable<bool>& isReading() const { return isReading_; }
-    [[nodiscard]] Connection observeControls(std::function<void(const Controls&)> slot) {
-        return controls_.observe(std::move(slot));
-    }
-    [[nodiscard]] Connection observeReading(std::function<void(const bool&)> slot) {
-        return isReading_.observe(std::move(slot));
-    }
     // The displays that are neither built in nor a mirror of one listed before, at most 16, with their EDID identity.
     std::vector<ddc::Identity> externalIdentities() const;
 

@@ -16,7 +16,7 @@ class ExternalDisplaysTest : public ::testing::Test, public testing::DisplayTest
 
 TEST_F(ExternalDisplaysTest, RefreshReadsBothLevelsOfMatchedDisplays) {
     std::vector<bool> reading;
-    const auto watch = externals->observeReading([&](bool r) { reading.push_back(r); });
+    const auto watch = externals->isReading().observe([&](bool r) { reading.push_back(r); });
     externals->refresh();
     EXPECT_TRUE(externals->isReading().get());
     EXPECT_TRUE(externals->controls().get().empty());
