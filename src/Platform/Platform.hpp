@@ -6,7 +6,9 @@
 #include "Platform/AppPreferences.hpp"
 #include "Platform/AudioOutput.hpp"
 #include "Platform/AudioSystem.hpp"
+#include "Platform/DdcServices.hpp"
 #include "Platform/DesktopOpener.hpp"
+#include "Platform/DisplayBacklight.hpp"
 #include "Platform/EventTap.hpp"
 #include "Platform/FileSystem.hpp"
 #include "Platform/Haptics.hpp"
@@ -65,6 +67,9 @@ struct Platform {
     // Sound devices, their levels and the streams playing to them.
     std::shared_ptr<AudioSystem> audioSystem;
     std::shared_ptr<ProcessTable> processes;
+    // DDC/CI channels of external displays; used on the DDC queue only.
+    std::shared_ptr<DdcServices> ddcServices;
+    std::shared_ptr<DisplayBacklight> displayBacklight;
     // Where the user's data files live.
     std::filesystem::path dataFolder;
 };

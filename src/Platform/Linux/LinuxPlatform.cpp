@@ -3,6 +3,7 @@
 #include "Platform/Linux/Audio/PulseAudioOutput.hpp"
 #include "Platform/Linux/Audio/PulseAudioSystem.hpp"
 #include "Platform/Linux/Desktop/GioDesktopOpener.hpp"
+#include "Platform/Linux/Display/I2cDdcServices.hpp"
 #include "Platform/Linux/JsonFilePreferences.hpp"
 #include "Platform/Linux/Keyboard/X11KeyboardLayout.hpp"
 #include "Platform/Linux/Keyboard/XkbKeyboardLayout.hpp"
@@ -92,6 +93,7 @@ Platform makeLinuxPlatform(std::shared_ptr<Scheduler> scheduler) {
     platform.idleInhibitor = std::make_shared<LogindIdleInhibitor>();
     platform.keyboardBacklight = std::make_shared<UPowerKeyboardBacklight>();
     platform.nightLight = std::make_shared<GnomeNightLight>();
+    platform.ddcServices = std::make_shared<I2cDdcServices>();
     return platform;
 }
 

@@ -26,6 +26,8 @@ SimPlatform::SimPlatform()
       panels(std::make_shared<SimOverlayPanels>(windows, workspace->ownPID())) {
       audioSystem(std::make_shared<SimAudioSystem>()),
       processes(std::make_shared<SimProcessTable>()) {
+      ddcServices(std::make_shared<SimDdcServices>()),
+      displayBacklight(std::make_shared<SimDisplayBacklight>()) {
     platform.clock = clock;
     platform.scheduler = scheduler;
     platform.wallClock = wallClock;
@@ -52,6 +54,8 @@ SimPlatform::SimPlatform()
     platform.nightLight = nightLight;
     platform.audioSystem = audioSystem;
     platform.processes = processes;
+    platform.ddcServices = ddcServices;
+    platform.displayBacklight = displayBacklight;
     platform.dataFolder = "/home/user/.config/Orvane";
 }
 

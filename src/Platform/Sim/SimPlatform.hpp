@@ -4,7 +4,9 @@
 #include "Platform/Sim/SimAppPreferences.hpp"
 #include "Platform/Sim/SimAudioOutput.hpp"
 #include "Platform/Sim/SimAudioSystem.hpp"
+#include "Platform/Sim/SimDdcServices.hpp"
 #include "Platform/Sim/SimDesktopOpener.hpp"
+#include "Platform/Sim/SimDisplayBacklight.hpp"
 #include "Platform/Sim/SimEventTapService.hpp"
 #include "Platform/Sim/SimFileSystem.hpp"
 #include "Platform/Sim/SimHaptics.hpp"
@@ -59,6 +61,8 @@ struct SimPlatform {
     std::shared_ptr<SimNightLight> nightLight = std::make_shared<SimNightLight>();
     std::shared_ptr<SimAudioSystem> audioSystem;
     std::shared_ptr<SimProcessTable> processes;
+    std::shared_ptr<SimDdcServices> ddcServices;
+    std::shared_ptr<SimDisplayBacklight> displayBacklight;
     Platform platform;
 };
 

@@ -1,6 +1,7 @@
 #include "Platform/Linux/Touch/LogindPowerEvents.hpp"
 
 #include "Core/Support/Log.hpp"
+#include "Platform/Linux/SdBusOpen.hpp"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -63,13 +64,7 @@ LogindPowerEvents::~LogindPowerEvents() {
 }
 
 bool LogindPowerEvents::connect(const std::string& busAddress) {
-    int r = 0;
-    if (busAddress.empty()) {
-        r = sd_bus_open_system(&bus_);
-    } else if ((r = sd_bus_new(&bus_)) >= 0 && (r = sd_bus_set_address(bus_, busAddress.c_str())) >= 0 &&
-               (r = sd_bus_set_bus_client(bus_, 1)) >= 0) {
-        r = sd_bus_start(bus_);
-    }
+    int r = openSystemBus(&bus_, busAddress);
     if (r < 0) {
         unavailableReason_ = "cannot connect to the system bus: " + describe(r);
         return false;
