@@ -3,8 +3,10 @@
 #include "Core/Support/Clock.hpp"
 #include "Core/Support/Scheduler.hpp"
 #include "Core/Support/Uuid.hpp"
+#include "Platform/AccessibilitySettings.hpp"
 #include "Platform/AppPreferences.hpp"
 #include "Platform/AudioOutput.hpp"
+#include "Platform/ColorSchemeService.hpp"
 #include "Platform/EventTap.hpp"
 #include "Platform/FileSystem.hpp"
 #include "Platform/Haptics.hpp"
@@ -12,6 +14,7 @@
 #include "Platform/KeyboardLayout.hpp"
 #include "Platform/PowerEvents.hpp"
 #include "Platform/Preferences.hpp"
+#include "Platform/ScreenBackdrop.hpp"
 #include "Platform/TouchDevices.hpp"
 
 #include <filesystem>
@@ -39,6 +42,10 @@ struct Platform {
     std::shared_ptr<PowerEvents> powerEvents;
     std::shared_ptr<Haptics> haptics;
     std::shared_ptr<AudioOutput> audioOutput;
+    std::shared_ptr<AccessibilitySettings> accessibility;
+    std::shared_ptr<ColorSchemeService> colorScheme;
+    // What lies behind the Ring, frosted for its glass.
+    std::shared_ptr<ScreenBackdrop> screenBackdrop;
     // Where the user's data files live.
     std::filesystem::path dataFolder;
 };

@@ -1,6 +1,8 @@
 #include "Platform/Linux/LinuxPlatform.hpp"
 
 #include "Platform/Linux/Audio/PulseAudioOutput.hpp"
+#include "Platform/Linux/GSettings/GSettingsAccessibility.hpp"
+#include "Platform/Linux/GSettings/GSettingsColorScheme.hpp"
 #include "Platform/Linux/JsonFilePreferences.hpp"
 #include "Platform/Linux/Keyboard/XkbKeyboardLayout.hpp"
 #include "Platform/Linux/LinuxFileSystem.hpp"
@@ -8,6 +10,7 @@
 #include "Platform/Linux/SyslogSink.hpp"
 #include "Platform/Linux/Touch/LinuxTouchDevices.hpp"
 #include "Platform/Linux/Touch/LogindPowerEvents.hpp"
+#include "Platform/Linux/X11/XShmScreenBackdrop.hpp"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -43,6 +46,9 @@ Platform makeLinuxPlatform(std::shared_ptr<Scheduler> scheduler) {
     platform.keyboardLayout = std::make_shared<XkbKeyboardLayout>();
     platform.touchDevices = std::make_shared<LinuxTouchDevices>();
     platform.powerEvents = std::make_shared<LogindPowerEvents>(platform.scheduler);
+    platform.accessibility = std::make_shared<GSettingsAccessibility>();
+    platform.colorScheme = std::make_shared<GSettingsColorScheme>();
+    platform.screenBackdrop = std::make_shared<XShmScreenBackdrop>();
     return platform;
 }
 

@@ -16,7 +16,10 @@ SimPlatform::SimPlatform()
       touchDevices(std::make_shared<SimTouchDevices>()),
       powerEvents(std::make_shared<SimPowerEvents>()),
       haptics(std::make_shared<SimHaptics>(clock)),
-      audioOutput(std::make_shared<SimAudioOutput>(scheduler)) {
+      audioOutput(std::make_shared<SimAudioOutput>(scheduler)),
+      accessibility(std::make_shared<SimAccessibilitySettings>()),
+      colorScheme(std::make_shared<SimColorSchemeService>()),
+      screenBackdrop(std::make_shared<SimScreenBackdrop>()) {
     platform.clock = clock;
     platform.scheduler = scheduler;
     platform.wallClock = wallClock;
@@ -31,6 +34,9 @@ SimPlatform::SimPlatform()
     platform.powerEvents = powerEvents;
     platform.haptics = haptics;
     platform.audioOutput = audioOutput;
+    platform.accessibility = accessibility;
+    platform.colorScheme = colorScheme;
+    platform.screenBackdrop = screenBackdrop;
     platform.dataFolder = "/home/user/.config/Orvane";
 }
 

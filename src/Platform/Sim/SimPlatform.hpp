@@ -1,8 +1,10 @@
 #pragma once
 
 #include "Platform/Platform.hpp"
+#include "Platform/Sim/SimAccessibilitySettings.hpp"
 #include "Platform/Sim/SimAppPreferences.hpp"
 #include "Platform/Sim/SimAudioOutput.hpp"
+#include "Platform/Sim/SimColorSchemeService.hpp"
 #include "Platform/Sim/SimEventTapService.hpp"
 #include "Platform/Sim/SimFileSystem.hpp"
 #include "Platform/Sim/SimHaptics.hpp"
@@ -10,6 +12,7 @@
 #include "Platform/Sim/SimKeyboardLayout.hpp"
 #include "Platform/Sim/SimPowerEvents.hpp"
 #include "Platform/Sim/SimPreferences.hpp"
+#include "Platform/Sim/SimScreenBackdrop.hpp"
 #include "Platform/Sim/SimTouchDevices.hpp"
 
 #include <memory>
@@ -35,6 +38,9 @@ struct SimPlatform {
     std::shared_ptr<SimPowerEvents> powerEvents;
     std::shared_ptr<SimHaptics> haptics;
     std::shared_ptr<SimAudioOutput> audioOutput;
+    std::shared_ptr<SimAccessibilitySettings> accessibility;
+    std::shared_ptr<SimColorSchemeService> colorScheme;
+    std::shared_ptr<SimScreenBackdrop> screenBackdrop;
     Platform platform;
 };
 
