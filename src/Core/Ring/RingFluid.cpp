@@ -215,6 +215,10 @@ void RingFluid::retargetDroplets() {
             // Droplets leave one after another, unless the motion is calm.
             drops_[i].startAt = !calm_ && i < group->count ? time_ + 0.022 * i : time_;
         }
+        const double parentAngle = group->parent * slotAngle;
+        fanStart_ = 128.0 * Point{std::sin(parentAngle), std::cos(parentAngle)};
+        for (int i = 0; i < group->count; ++i)
+            fanPlaces_[i] = configuration_.childCenter(group->parent, i, group->count);
     }
     fan_ = group;
     collapsing_ = false;
@@ -232,10 +236,9 @@ void RingFluid::retargetDroplets() {
 
 std::optional<RingFluid::DropGeometry> RingFluid::geometry(int index) const {
     if (!fan_ || index < 0 || index >= fanDropCount()) return std::nullopt;
-    const double parentAngle = fan_->parent * slotAngle;
     DropGeometry geometry;
-    geometry.start = 128.0 * Point{std::sin(parentAngle), std::cos(parentAngle)};
-    geometry.child = configuration_.childCenter(fan_->parent, index, fan_->count);
+    geometry.start = fanStart_;
+    geometry.child = fanPlaces_[index];
     const Drop& drop = drops_[index];
     const double p = drop.progress.value;
     const double h = drop.hover.value;

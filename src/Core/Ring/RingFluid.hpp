@@ -129,6 +129,9 @@ private:
     std::optional<int> focusedSlot_;
     bool arrived_ = true;
     std::optional<Input::Group> fan_;
+    // Where the fan's droplets leave from and land, fixed while the fan is out.
+    Point fanStart_;
+    std::array<Point, 8> fanPlaces_{};
     bool collapsing_ = false;
     std::vector<Drop> drops_;
 };

@@ -87,10 +87,19 @@ void RingRim::addBump(Samples& samples, double angle, double halfWidth, double h
     if (!std::isfinite(angle) || !std::isfinite(halfWidth) || halfWidth <= 0 || !std::isfinite(height) ||
         height == 0)
         return;
-    for (int k = 0; k < N; ++k) {
-        const double e = std::abs(wrappedAngle(RingRim::angle(k) - angle));
+    const auto apply = [&](int k, double e) {
         if (e < halfWidth) samples[k] = combine(samples[k], height * 0.5 * (1 + std::cos(pi * e / halfWidth)));
+    };
+    if (halfWidth >= pi) {
+        for (int k = 0; k < N; ++k) apply(k, std::abs(wrappedAngle(RingRim::angle(k) - angle)));
+        return;
     }
+    // Only the samples under the bump: it is stepped every frame, several times, so it skips the rest of the rim.
+    const double step = 2 * pi / N;
+    const double centre = std::fmod(angle, 2 * pi) / step;
+    const int first = static_cast<int>(std::ceil(centre - halfWidth / step));
+    const int last = static_cast<int>(std::floor(centre + halfWidth / step));
+    for (int j = first; j <= last; ++j) apply(((j % N) + N) % N, std::abs(j - centre) * step);
 }
 
 void RingRim::step(double dt, const Samples& target) {

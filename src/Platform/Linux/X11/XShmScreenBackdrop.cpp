@@ -77,6 +77,15 @@ void copyInto(PixelImage& out, const XImage* image, int atX, int atY) {
     }
 }
 
+// Gives back a shared-memory image: the server lets go of the segment first, then we do.
+void releaseShared(Display* display, XShmSegmentInfo& info, XImage* image) {
+    XShmDetach(display, &info);
+    XSync(display, False);
+    shmdt(info.shmaddr);
+    image->data = nullptr;
+    XDestroyImage(image);
+}
+
 XImage* grabShared(Display* display, Window root, int x, int y, int width, int height, XShmSegmentInfo& info) {
     const int screen = DefaultScreen(display);
     XImage* image = XShmCreateImage(display, DefaultVisual(display, screen), DefaultDepth(display, screen), ZPixmap,
@@ -99,11 +108,7 @@ XImage* grabShared(Display* display, Window root, int x, int y, int width, int h
         return nullptr;
     }
     if (!XShmGetImage(display, root, image, x, y, AllPlanes) || trap.failed()) {
-        XShmDetach(display, &info);
-        XSync(display, False);
-        shmdt(info.shmaddr);
-        image->data = nullptr;
-        XDestroyImage(image);
+        releaseShared(display, info, image);
         return nullptr;
     }
     return image;
@@ -161,12 +166,10 @@ std::optional<PixelImage> XShmScreenBackdrop::capture(const DesktopArea& area) {
     }
     copyInto(out, image, x0 - area.x, y0 - area.y);
     if (shared) {
-        XShmDetach(display, &info);
-        XSync(display, False);
-        shmdt(info.shmaddr);
-        image->data = nullptr;
+        releaseShared(display, info, image);
+    } else {
+        XDestroyImage(image);
     }
-    XDestroyImage(image);
     return out;
 }
 
