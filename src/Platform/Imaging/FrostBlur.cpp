@@ -107,7 +107,8 @@ PixelImage enlarge(const Planes& low, int width, int height, int factor) {
                 const auto& channel = low.channels[c];
                 const float left = channel[ly * low.width + t.index];
                 const float value = left + (channel[ly * low.width + right] - left) * w;
-                row[x * 4 + c] = static_cast<std::uint16_t>(std::clamp(std::lround(value), 0L, 255L));
+                // Averages of bytes stay within 0…255: rounding needs no clamp.
+                row[x * 4 + c] = static_cast<std::uint16_t>(value + 0.5f);
             }
         }
     }
