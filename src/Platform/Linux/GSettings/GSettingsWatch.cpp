@@ -29,7 +29,11 @@ GSettingsWatch::GSettingsWatch(const char* schemaID, std::function<void()> onCha
     if (!source) source = g_settings_schema_source_get_default();
     if (!source) return;
     GSettingsSchema* schema = g_settings_schema_source_lookup(source, schemaID, TRUE);
-    if (!schema) return;
+    // A schema without a fixed path is not the desktop's (GLib would abort on it).
+    if (!schema || !g_settings_schema_get_path(schema)) {
+        if (schema) g_settings_schema_unref(schema);
+        return;
+    }
     settings_ = g_settings_new_full(schema, nullptr, nullptr);
     g_settings_schema_unref(schema);
     handler_ = g_signal_connect_swapped(settings_, "changed",

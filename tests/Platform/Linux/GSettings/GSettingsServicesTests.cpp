@@ -17,12 +17,12 @@ namespace {
 // so the test neither needs nor touches the user's settings.
 constexpr const char* schemaXml = R"(<schemalist>
   <enum id="test.ColorScheme"><value nick="default" value="0"/><value nick="prefer-dark" value="1"/><value nick="prefer-light" value="2"/></enum>
-  <schema id="org.gnome.desktop.interface">
+  <schema id="org.gnome.desktop.interface" path="/org/gnome/desktop/interface/">
     <key name="enable-animations" type="b"><default>true</default></key>
     <key name="gtk-theme" type="s"><default>'Adwaita'</default></key>
     <key name="color-scheme" enum="test.ColorScheme"><default>'default'</default></key>
   </schema>
-  <schema id="org.gnome.desktop.a11y.interface">
+  <schema id="org.gnome.desktop.a11y.interface" path="/org/gnome/desktop/a11y/interface/">
     <key name="high-contrast" type="b"><default>false</default></key>
   </schema>
 </schemalist>)";
@@ -119,7 +119,7 @@ TEST_F(GSettingsServicesTest, ADesktopWithoutTheSchemasReadsAsOff) {
     const auto other = folder_.path() / "other";
     std::filesystem::create_directories(other);
     std::ofstream(other / "other.gschema.xml")
-        << R"(<schemalist><schema id="org.example.other"><key name="x" type="b"><default>true</default></key>)"
+        << R"(<schemalist><schema id="org.example.other" path="/org/example/other/"><key name="x" type="b"><default>true</default></key>)"
            "</schema></schemalist>";
     ASSERT_EQ(std::system(("glib-compile-schemas " + other.string()).c_str()), 0);
     GSettingsSchemaSource* none = g_settings_schema_source_new_from_directory(other.c_str(), nullptr, TRUE, nullptr);

@@ -9,16 +9,11 @@
 namespace orvane::linux_platform {
 namespace {
 
-QGuiApplication& app() {
-    static int argc = 1;
-    static char name[] = "orvane-test";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication instance(argc, argv);
-    return instance;
-}
-
 TEST(QtWindowFrameClock, TicksAtTheScreensRateWhileRunningOnly) {
-    app();
+    int argc = 1;
+    char name[] = "orvane-test";
+    char* argv[] = {name, nullptr};
+    QGuiApplication app(argc, argv);
     QWindow window;
     window.resize(100, 100);
     window.show();
