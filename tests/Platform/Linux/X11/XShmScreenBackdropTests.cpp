@@ -1,7 +1,8 @@
+// The test framework comes before the X headers: X11 defines `None` as a macro.
+#include <gtest/gtest.h>
+
 #include "Platform/Linux/X11/XShmScreenBackdrop.hpp"
 #include "Support/TestXServer.hpp"
-
-#include <gtest/gtest.h>
 
 namespace orvane::linux_platform {
 namespace {
