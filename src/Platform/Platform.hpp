@@ -3,9 +3,11 @@
 #include "Core/Support/Clock.hpp"
 #include "Core/Support/Scheduler.hpp"
 #include "Core/Support/Uuid.hpp"
+#include "Platform/AccessibilitySettings.hpp"
 #include "Platform/AppPreferences.hpp"
 #include "Platform/AudioOutput.hpp"
 #include "Platform/AudioSystem.hpp"
+#include "Platform/ColorSchemeService.hpp"
 #include "Platform/DdcServices.hpp"
 #include "Platform/DesktopOpener.hpp"
 #include "Platform/DisplayBacklight.hpp"
@@ -23,6 +25,7 @@
 #include "Platform/ProcessTable.hpp"
 #include "Platform/SyntheticInputPoster.hpp"
 #include "Platform/Preferences.hpp"
+#include "Platform/ScreenBackdrop.hpp"
 #include "Platform/ScreenService.hpp"
 #include "Platform/TouchDevices.hpp"
 #include "Platform/WindowService.hpp"
@@ -70,6 +73,10 @@ struct Platform {
     // DDC/CI channels of external displays; used on the DDC queue only.
     std::shared_ptr<DdcServices> ddcServices;
     std::shared_ptr<DisplayBacklight> displayBacklight;
+    std::shared_ptr<AccessibilitySettings> accessibility;
+    std::shared_ptr<ColorSchemeService> colorScheme;
+    // What lies behind the Ring, frosted for its glass.
+    std::shared_ptr<ScreenBackdrop> screenBackdrop;
     // Where the user's data files live.
     std::filesystem::path dataFolder;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Math/Point.hpp"
+#include "Core/Math/Size.hpp"
 
 #include <algorithm>
 
@@ -35,6 +36,7 @@ struct Rect {
         return {{x0, y0}, x1 - x0, y1 - y0};
     }
     double area() const { return isEmpty() ? 0 : width * height; }
+    Size size() const { return {width, height}; }
 };
 
 } // namespace orvane

@@ -4,6 +4,9 @@
 #include "Platform/Linux/Audio/PulseAudioSystem.hpp"
 #include "Platform/Linux/Desktop/GioDesktopOpener.hpp"
 #include "Platform/Linux/Display/I2cDdcServices.hpp"
+#include "Platform/Linux/Display/SysfsBacklight.hpp"
+#include "Platform/Linux/GSettings/GSettingsAccessibility.hpp"
+#include "Platform/Linux/GSettings/GSettingsColorScheme.hpp"
 #include "Platform/Linux/JsonFilePreferences.hpp"
 #include "Platform/Linux/Keyboard/X11KeyboardLayout.hpp"
 #include "Platform/Linux/Keyboard/XkbKeyboardLayout.hpp"
@@ -26,6 +29,7 @@
 #include "Platform/Linux/X11/X11SyntheticInputPoster.hpp"
 #include "Platform/Linux/X11/X11WindowService.hpp"
 #include "Platform/Linux/X11/X11Workspace.hpp"
+#include "Platform/Linux/X11/XShmScreenBackdrop.hpp"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -72,8 +76,9 @@ Platform makeLinuxPlatform(std::shared_ptr<Scheduler> scheduler) {
     platform.eventTaps = std::make_shared<UnavailableEventTapService>();
     platform.hotkeys = std::make_shared<UnavailableHotkeyService>();
     platform.opener = std::make_shared<GioDesktopOpener>();
-    // Apps, windows and screens of the X desktop, when $DISPLAY names a server that answers. Click-through panels
-    // are Qt windows: the application installs them once Qt runs.
+    // Apps, windows, screens, live triggers, the hot key and posted keys need the X server that $DISPLAY names.
+    // The desktop and the input each have a connection of their own, so neither's event selection replaces the
+    // other's. Click-through panels are Qt windows: the application installs them once Qt runs.
     if (auto x11 = X11Connection::open()) {
         auto properties = std::make_shared<X11WindowProperties>(std::move(x11));
         auto watch = std::make_shared<X11WindowWatch>(properties, platform.scheduler);
@@ -81,7 +86,9 @@ Platform makeLinuxPlatform(std::shared_ptr<Scheduler> scheduler) {
         platform.windows = std::make_shared<X11WindowService>(properties, watch);
         platform.workspace =
             std::make_shared<X11Workspace>(properties, watch, platform.scheduler, std::make_shared<DesktopEntries>());
-    // Live triggers, the hot key and posted keys need the X server that $DISPLAY names.
+        platform.displayBacklight = std::make_shared<SysfsBacklight>(platform.screens);
+    }
+    if (auto x11 = X11Connection::open()) {
         auto ledger = std::make_shared<X11SyntheticEventLedger>(platform.clock);
         platform.eventTaps = std::make_shared<X11EventTapService>(
             x11, platform.scheduler, ledger,
@@ -94,6 +101,9 @@ Platform makeLinuxPlatform(std::shared_ptr<Scheduler> scheduler) {
     platform.keyboardBacklight = std::make_shared<UPowerKeyboardBacklight>();
     platform.nightLight = std::make_shared<GnomeNightLight>();
     platform.ddcServices = std::make_shared<I2cDdcServices>();
+    platform.accessibility = std::make_shared<GSettingsAccessibility>();
+    platform.colorScheme = std::make_shared<GSettingsColorScheme>();
+    platform.screenBackdrop = std::make_shared<XShmScreenBackdrop>();
     return platform;
 }
 

@@ -28,6 +28,9 @@ SimPlatform::SimPlatform()
       processes(std::make_shared<SimProcessTable>()) {
       ddcServices(std::make_shared<SimDdcServices>()),
       displayBacklight(std::make_shared<SimDisplayBacklight>()) {
+      accessibility(std::make_shared<SimAccessibilitySettings>()),
+      colorScheme(std::make_shared<SimColorSchemeService>()),
+      screenBackdrop(std::make_shared<SimScreenBackdrop>()) {
     platform.clock = clock;
     platform.scheduler = scheduler;
     platform.wallClock = wallClock;
@@ -56,6 +59,9 @@ SimPlatform::SimPlatform()
     platform.processes = processes;
     platform.ddcServices = ddcServices;
     platform.displayBacklight = displayBacklight;
+    platform.accessibility = accessibility;
+    platform.colorScheme = colorScheme;
+    platform.screenBackdrop = screenBackdrop;
     platform.dataFolder = "/home/user/.config/Orvane";
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "Platform/Platform.hpp"
+#include "Platform/Sim/SimAccessibilitySettings.hpp"
 #include "Platform/Sim/SimAppPreferences.hpp"
 #include "Platform/Sim/SimAudioOutput.hpp"
 #include "Platform/Sim/SimAudioSystem.hpp"
+#include "Platform/Sim/SimColorSchemeService.hpp"
 #include "Platform/Sim/SimDdcServices.hpp"
 #include "Platform/Sim/SimDesktopOpener.hpp"
 #include "Platform/Sim/SimDisplayBacklight.hpp"
@@ -20,6 +22,7 @@
 #include "Platform/Sim/SimPowerEvents.hpp"
 #include "Platform/Sim/SimPreferences.hpp"
 #include "Platform/Sim/SimProcessTable.hpp"
+#include "Platform/Sim/SimScreenBackdrop.hpp"
 #include "Platform/Sim/SimScreenService.hpp"
 #include "Platform/Sim/SimSyntheticInputPoster.hpp"
 #include "Platform/Sim/SimTouchDevices.hpp"
@@ -63,6 +66,9 @@ struct SimPlatform {
     std::shared_ptr<SimProcessTable> processes;
     std::shared_ptr<SimDdcServices> ddcServices;
     std::shared_ptr<SimDisplayBacklight> displayBacklight;
+    std::shared_ptr<SimAccessibilitySettings> accessibility;
+    std::shared_ptr<SimColorSchemeService> colorScheme;
+    std::shared_ptr<SimScreenBackdrop> screenBackdrop;
     Platform platform;
 };
 

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Core/Models/SpinTriggerSource.hpp"
+#include "Core/Models/TriggerModifier.hpp"
+#include "Core/Ring/KeyChord.hpp"
+#include "Core/Ring/RingSessionEvent.hpp"
+
+#include <cstdint>
+#include <optional>
+
+namespace orvane {
+
+// What a key means while a Ring is open, and the timing rules of the trigger key. Key codes and flags are the
+// program's canonical values (see Platform/EventTap.hpp).
+class RingKeyPolicy {
+public:
+    // How long the Fn trigger must be held before a Ring opens.
+    static constexpr double fnHoldDelay = 0.12;
+    // A shorter hold of the Ring's trigger (without a pinned turn) leaves the Ring open: a tap latches it.
+    static constexpr double tapLatchDuration = 0.25;
+
+    // The detents a turn key dials: arrows and the page keys, or nothing for any other key.
+    static std::optional<double> turnDetents(std::int64_t keyCode);
+
+    // The session event of a key press while the Ring is open, or none (the key is not the Ring's, or a modifier is
+    // held that the trigger does not allow).
+    static std::optional<RingSessionEvent> event(std::int64_t keyCode, std::uint64_t flags,
+                                                 std::optional<TriggerModifier> trigger, bool isOpen);
+    // Only turns repeat; every other auto-repeated key is swallowed.
+    static bool allowsRepeat(const RingSessionEvent& event);
+    static bool latches(double heldFor, bool isTurnPinned);
+    static bool typingVetoesOpen(bool isCoolingDown, bool fromHotkey);
+    // The trigger key that must stay held for a Ring opened by this source; none when nothing is held.
+    static std::optional<TriggerModifier> openingTrigger(SpinTriggerSource source, TriggerModifier configured);
+    // Whether a key press is exactly the chord: same key, and the same modifiers, no more and no fewer.
+    static bool matches(const std::optional<KeyChord>& chord, std::int64_t keyCode, std::uint64_t flags);
+};
+
+} // namespace orvane

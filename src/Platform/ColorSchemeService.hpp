@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Core/Support/Signal.hpp"
+
+#include <functional>
+
+namespace orvane {
+
+enum class ColorScheme { light, dark };
+
+// The desktop's light or dark preference.
+class ColorSchemeService {
+public:
+    virtual ~ColorSchemeService() = default;
+    virtual ColorScheme current() const = 0;
+    // Changes arrive on the main thread, for as long as the connection lives.
+    [[nodiscard]] virtual Connection observe(std::function<void(ColorScheme)> handler) = 0;
+};
+
+} // namespace orvane

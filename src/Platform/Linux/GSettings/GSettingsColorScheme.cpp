@@ -1,0 +1,35 @@
+#include "Platform/Linux/GSettings/GSettingsColorScheme.hpp"
+
+#include <cctype>
+
+namespace orvane::linux_platform {
+
+GSettingsColorScheme::GSettingsColorScheme(GSettingsSchemaSource* source)
+    : interface_("org.gnome.desktop.interface", [this] { refresh(); }, source) {
+    scheme_ = current();
+}
+
+ColorScheme GSettingsColorScheme::current() const {
+    if (interface_.hasKey("color-scheme")) {
+        const std::string preference = interface_.string("color-scheme");
+        if (preference == "prefer-dark") return ColorScheme::dark;
+        if (preference == "prefer-light") return ColorScheme::light;
+    }
+    // "Adwaita-dark", "Yaru-dark", "Arc-Dark": the theme's own name says it.
+    std::string theme = interface_.string("gtk-theme");
+    for (char& c : theme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return theme.ends_with("-dark") ? ColorScheme::dark : ColorScheme::light;
+}
+
+Connection GSettingsColorScheme::observe(std::function<void(ColorScheme)> handler) {
+    return signal_.connect(std::move(handler));
+}
+
+void GSettingsColorScheme::refresh() {
+    const ColorScheme now = current();
+    if (now == scheme_) return;
+    scheme_ = now;
+    signal_.emit(scheme_);
+}
+
+} // namespace orvane::linux_platform

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+typedef struct _GSettings GSettings;
+typedef struct _GSettingsSchemaSource GSettingsSchemaSource;
+
+namespace orvane::linux_platform {
+
+// One GSettings schema, when it is installed, read key by key and watched for changes. A missing schema or key reads
+// as absent instead of aborting the program, as GLib would for a schema it does not know.
+class GSettingsWatch {
+public:
+    // `source` null is the system's schemas. `onChange` runs on the thread whose GLib main context was current at
+    // creation (the main thread), after any key of the schema changed.
+    GSettingsWatch(const char* schemaID, std::function<void()> onChange, GSettingsSchemaSource* source = nullptr);
+    ~GSettingsWatch();
+    GSettingsWatch(const GSettingsWatch&) = delete;
+    GSettingsWatch& operator=(const GSettingsWatch&) = delete;
+
+    bool hasKey(const char* key) const;
+    // False for a missing key or one of another type.
+    bool boolean(const char* key) const;
+    // Empty for a missing key or one that is not a string (enumerations read as their nick).
+    std::string string(const char* key) const;
+
+private:
+    GSettings* settings_ = nullptr;
+    unsigned long handler_ = 0;
+    std::function<void()> onChange_;
+};
+
+} // namespace orvane::linux_platform

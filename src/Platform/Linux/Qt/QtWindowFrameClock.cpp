@@ -1,0 +1,65 @@
+#include "Platform/Linux/Qt/QtWindowFrameClock.hpp"
+
+#include <QEvent>
+#include <QScreen>
+
+#include <algorithm>
+#include <cmath>
+
+namespace orvane::linux_platform {
+
+QtWindowFrameClock::QtWindowFrameClock(QWindow* window, std::shared_ptr<Clock> clock)
+    : window_(window), clock_(std::move(clock)) {
+    pacer_.setSingleShot(true);
+    pacer_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&pacer_, &QTimer::timeout, this, [this] { request(); });
+    if (window_) window_->installEventFilter(this);
+}
+
+QtWindowFrameClock::~QtWindowFrameClock() {
+    if (window_) window_->removeEventFilter(this);
+}
+
+Connection QtWindowFrameClock::observe(std::function<void(const FrameTick&)> handler) {
+    return signal_.connect(std::move(handler));
+}
+
+double QtWindowFrameClock::refreshInterval() const {
+    const QScreen* screen = window_ ? window_->screen() : nullptr;
+    const double rate = screen ? screen->refreshRate() : 0;
+    return std::isfinite(rate) && rate >= 1 ? 1 / rate : 1.0 / 60;
+}
+
+void QtWindowFrameClock::setPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (paused) {
+        pacer_.stop();
+        return;
+    }
+    nextDue_ = clock_->now();
+    request();
+}
+
+void QtWindowFrameClock::request() {
+    if (!paused_ && window_) window_->requestUpdate();
+}
+
+bool QtWindowFrameClock::eventFilter(QObject* watched, QEvent* event) {
+    // The window handles its own update request too (it paints then); the clock only listens in.
+    if (watched != window_ || event->type() != QEvent::UpdateRequest || paused_) return false;
+    const double now = clock_->now();
+    const double interval = refreshInterval();
+    // Too early for the next refresh: wait for it.
+    if (now < nextDue_ - 0.001) {
+        pacer_.start(static_cast<int>(std::ceil((nextDue_ - now) * 1000)));
+        return false;
+    }
+    // Stay in step with the display; after a stall start a fresh rhythm instead of catching up.
+    nextDue_ = std::max(nextDue_ + interval, now + interval / 2);
+    signal_.emit(FrameTick{now, now + interval});
+    request();
+    return false;
+}
+
+} // namespace orvane::linux_platform

@@ -1,0 +1,183 @@
+#include "Platform/Linux/X11/XShmScreenBackdrop.hpp"
+
+#include "Core/Support/Log.hpp"
+#include "Platform/Imaging/FrostBlur.hpp"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace orvane::linux_platform {
+
+struct XShmScreenBackdrop::Connection {
+    Display* display = nullptr;
+    bool sharedMemory = false;
+    ~Connection() {
+        if (display) XCloseDisplay(display);
+    }
+};
+
+namespace {
+
+// Catches the X errors of the calls made while it lives, instead of the default handler ending the program (a server
+// that refuses shared memory to a remote client, a screen that changed size meanwhile).
+class ErrorTrap {
+public:
+    explicit ErrorTrap(Display* display) : display_(display) {
+        code_ = 0;
+        previous_ = XSetErrorHandler([](Display*, XErrorEvent* event) {
+            code_ = event->error_code;
+            return 0;
+        });
+    }
+    ~ErrorTrap() { XSetErrorHandler(previous_); }
+    bool failed() {
+        XSync(display_, False);
+        return code_ != 0;
+    }
+
+private:
+    static inline int code_ = 0;
+    Display* display_;
+    XErrorHandler previous_;
+};
+
+// A 24- or 32-bit true-colour pixel as an opaque 0xAARRGGBB word.
+bool isPlainTrueColor(const XImage* image) {
+    return image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 && image->green_mask == 0xFF00 &&
+           image->blue_mask == 0xFF;
+}
+
+void copyInto(PixelImage& out, const XImage* image, int atX, int atY) {
+    const bool plain = isPlainTrueColor(image);
+    for (int y = 0; y < image->height; ++y) {
+        std::uint32_t* row = out.pixels.data() + static_cast<std::size_t>(atY + y) * out.width + atX;
+        if (plain) {
+            const auto* source = reinterpret_cast<const std::uint32_t*>(image->data + y * image->bytes_per_line);
+            for (int x = 0; x < image->width; ++x) row[x] = source[x] | 0xFF000000u;
+            continue;
+        }
+        // Unusual visuals: the slow, general way.
+        for (int x = 0; x < image->width; ++x) {
+            const unsigned long p = XGetPixel(const_cast<XImage*>(image), x, y);
+            const auto channel = [p](unsigned long mask) {
+                if (!mask) return 0u;
+                const int shift = __builtin_ctzl(mask);
+                const unsigned long max = mask >> shift;
+                return static_cast<unsigned>(((p & mask) >> shift) * 255 / max);
+            };
+            row[x] = 0xFF000000u | channel(image->red_mask) << 16 | channel(image->green_mask) << 8 |
+                     channel(image->blue_mask);
+        }
+    }
+}
+
+// Gives back a shared-memory image: the server lets go of the segment first, then we do.
+void releaseShared(Display* display, XShmSegmentInfo& info, XImage* image) {
+    XShmDetach(display, &info);
+    XSync(display, False);
+    shmdt(info.shmaddr);
+    image->data = nullptr;
+    XDestroyImage(image);
+}
+
+XImage* grabShared(Display* display, Window root, int x, int y, int width, int height, XShmSegmentInfo& info) {
+    const int screen = DefaultScreen(display);
+    XImage* image = XShmCreateImage(display, DefaultVisual(display, screen), DefaultDepth(display, screen), ZPixmap,
+                                    nullptr, &info, width, height);
+    if (!image) return nullptr;
+    info.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(image->bytes_per_line) * height, IPC_CREAT | 0600);
+    if (info.shmid < 0) {
+        XDestroyImage(image);
+        return nullptr;
+    }
+    info.shmaddr = image->data = static_cast<char*>(shmat(info.shmid, nullptr, 0));
+    info.readOnly = False;
+    // Marked for removal at once: the segment goes away with the last detach, even if we crash.
+    shmctl(info.shmid, IPC_RMID, nullptr);
+    ErrorTrap trap(display);
+    if (info.shmaddr == reinterpret_cast<char*>(-1) || !XShmAttach(display, &info) || trap.failed()) {
+        if (info.shmaddr != reinterpret_cast<char*>(-1)) shmdt(info.shmaddr);
+        image->data = nullptr;
+        XDestroyImage(image);
+        return nullptr;
+    }
+    if (!XShmGetImage(display, root, image, x, y, AllPlanes) || trap.failed()) {
+        releaseShared(display, info, image);
+        return nullptr;
+    }
+    return image;
+}
+
+} // namespace
+
+XShmScreenBackdrop::XShmScreenBackdrop(std::string displayName) : displayName_(std::move(displayName)) {}
+
+XShmScreenBackdrop::~XShmScreenBackdrop() = default;
+
+std::string XShmScreenBackdrop::unavailableReason() const { return problem_; }
+
+bool XShmScreenBackdrop::connect() {
+    if (connection_) return true;
+    Display* display = XOpenDisplay(displayName_.empty() ? nullptr : displayName_.c_str());
+    if (!display) {
+        problem_ = "No X display to capture";
+        return false;
+    }
+    connection_ = std::make_unique<Connection>();
+    connection_->display = display;
+    connection_->sharedMemory = XShmQueryExtension(display);
+    problem_.clear();
+    return true;
+}
+
+std::optional<PixelImage> XShmScreenBackdrop::capture(const DesktopArea& area) {
+    if (area.width <= 0 || area.height <= 0 || !connect()) return std::nullopt;
+    Display* display = connection_->display;
+    const int screen = DefaultScreen(display);
+    const Window root = RootWindow(display, screen);
+    // Only the part of the area on the screen can be read; the rest stays transparent.
+    const int x0 = std::max(area.x, 0);
+    const int y0 = std::max(area.y, 0);
+    const int x1 = std::min(area.x + area.width, DisplayWidth(display, screen));
+    const int y1 = std::min(area.y + area.height, DisplayHeight(display, screen));
+    PixelImage out(area.width, area.height);
+    if (x1 <= x0 || y1 <= y0) return out;
+
+    XShmSegmentInfo info{};
+    XImage* image = connection_->sharedMemory ? grabShared(display, root, x0, y0, x1 - x0, y1 - y0, info) : nullptr;
+    const bool shared = image != nullptr;
+    if (!image) {
+        ErrorTrap trap(display);
+        image = XGetImage(display, root, x0, y0, x1 - x0, y1 - y0, AllPlanes, ZPixmap);
+        if (trap.failed() && image) {
+            XDestroyImage(image);
+            image = nullptr;
+        }
+    }
+    if (!image) {
+        logLine("Orvane: the screen could not be captured for the Ring's frost");
+        return std::nullopt;
+    }
+    copyInto(out, image, x0 - area.x, y0 - area.y);
+    if (shared) {
+        releaseShared(display, info, image);
+    } else {
+        XDestroyImage(image);
+    }
+    return out;
+}
+
+std::optional<PixelImage> XShmScreenBackdrop::frostedCapture(const DesktopArea& area, double scale) {
+    auto captured = capture(area);
+    if (!captured) return std::nullopt;
+    const double pixelsPerPoint = std::isfinite(scale) && scale > 0 ? scale : 1;
+    return FrostBlur::apply(*captured, frostRadius * pixelsPerPoint);
+}
+
+} // namespace orvane::linux_platform

@@ -1,0 +1,58 @@
+#include "UI/Ring/RingMotionDriver.hpp"
+
+#include <algorithm>
+
+namespace orvane {
+
+RingMotionDriver::RingMotionDriver(RingResolverConfiguration configuration)
+    : fluid_(configuration), frame_(fluid_.frame()) {}
+
+void RingMotionDriver::setReduceMotion(bool reduce) {
+    if (reduce == fluid_.calm()) return;
+    fluid_.setCalm(reduce);
+    wake();
+}
+
+void RingMotionDriver::attach(const std::shared_ptr<FrameClock>& clock) {
+    detach();
+    clock_ = clock;
+    if (clock) {
+        ticks_ = clock->observe([this](const FrameTick& frameTick) { tick(frameTick); });
+        clock->setPaused(fluid_.isResting());
+    }
+    publish();
+}
+
+void RingMotionDriver::detach() {
+    ticks_.disconnect();
+    clock_.reset();
+    lastTimestamp_.reset();
+}
+
+void RingMotionDriver::tick(const FrameTick& frameTick) {
+    // The first step after attaching or resuming is one frame long, however long the clock was paused.
+    const double interval =
+        lastTimestamp_ ? frameTick.timestamp - *lastTimestamp_ : frameTick.targetTimestamp - frameTick.timestamp;
+    lastTimestamp_ = frameTick.timestamp;
+    fluid_.step(std::clamp(interval, minStep, maxStep));
+    if (fluid_.isResting()) {
+        fluid_.snap();
+        if (const auto clock = clock_.lock()) clock->setPaused(true);
+        lastTimestamp_.reset();
+    }
+    publish();
+}
+
+void RingMotionDriver::wake() {
+    const auto clock = clock_.lock();
+    if (clock && !fluid_.isResting()) {
+        if (clock->isPaused()) {
+            lastTimestamp_.reset();
+            clock->setPaused(false);
+        }
+        return;
+    }
+    publish();
+}
+
+} // namespace orvane

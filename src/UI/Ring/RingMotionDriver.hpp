@@ -1,0 +1,53 @@
+#pragma once
+
+#include "Core/Ring/RingFluid.hpp"
+#include "Core/Support/Observable.hpp"
+#include "Platform/FrameClock.hpp"
+
+#include <memory>
+#include <optional>
+
+namespace orvane {
+
+// Steps the Ring's spring model once per display refresh and publishes its frame to the views, only when the frame
+// changed. The frame clock runs only while something moves: at rest it is paused, so a resting or closed Ring costs
+// no wake-ups.
+class RingMotionDriver {
+public:
+    // The step is clamped to this range, so a dropped frame or a stall never becomes one huge step.
+    static constexpr double minStep = 1.0 / 240;
+    static constexpr double maxStep = 1.0 / 30;
+
+    explicit RingMotionDriver(RingResolverConfiguration configuration);
+
+    // The last published frame.
+    const RingFluid::Frame& frame() const { return frame_.get(); }
+    [[nodiscard]] Connection observeFrame(std::function<void(const RingFluid::Frame&)> observer) {
+        return frame_.observe(std::move(observer));
+    }
+
+    // The presentation drives the model directly, then calls wake().
+    RingFluid& fluid() { return fluid_; }
+    const RingFluid& fluid() const { return fluid_; }
+
+    bool reduceMotion() const { return fluid_.calm(); }
+    void setReduceMotion(bool reduce);
+
+    // Takes frames from this clock (held weakly); replaces any clock attached before.
+    void attach(const std::shared_ptr<FrameClock>& clock);
+    void detach();
+    void tick(const FrameTick& tick);
+    // After every change to the model: resumes the clock when something moves, else publishes the frame.
+    void wake();
+
+private:
+    void publish() { frame_.set(fluid_.frame()); }
+
+    RingFluid fluid_;
+    Observable<RingFluid::Frame> frame_;
+    std::weak_ptr<FrameClock> clock_;
+    Connection ticks_;
+    std::optional<double> lastTimestamp_;
+};
+
+} // namespace orvane

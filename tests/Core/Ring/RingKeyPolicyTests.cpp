@@ -1,0 +1,125 @@
+#include "Core/Ring/RingKeyPolicy.hpp"
+#include "Platform/EventTap.hpp"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <optional>
+
+namespace orvane {
+namespace {
+
+namespace f = event_flags;
+using Event = std::optional<RingSessionEvent>;
+constexpr std::uint64_t leftCommandDevice = 0x08;
+constexpr std::uint64_t leftOptionDevice = 0x20;
+constexpr std::uint64_t arrowFlags = f::secondaryFn; // arrow and page keys carry the Function flag themselves
+
+TEST(RingKeyPolicy, MapsEveryRingKeyWithoutModifiers) {
+    const struct {
+        std::int64_t keyCode;
+        Event expected;
+    } cases[] = {
+        {53, RingSessionEvent::escape()},     {126, RingSessionEvent::wheel(1)},   {124, RingSessionEvent::wheel(1)},
+        {125, RingSessionEvent::wheel(-1)},   {123, RingSessionEvent::wheel(-1)},  {116, RingSessionEvent::wheel(1)},
+        {119, RingSessionEvent::wheel(1)},    {121, RingSessionEvent::wheel(-1)},  {115, RingSessionEvent::wheel(-1)},
+        {18, RingSessionEvent::number(1)},    {19, RingSessionEvent::number(2)},   {20, RingSessionEvent::number(3)},
+        {21, RingSessionEvent::number(4)},    {23, RingSessionEvent::number(5)},   {22, RingSessionEvent::number(6)},
+        {26, RingSessionEvent::number(7)},    {28, RingSessionEvent::number(8)},   {25, std::nullopt}, // 9
+        {29, std::nullopt}, /* 0 */           {36, RingSessionEvent::release()},   {76, RingSessionEvent::release()},
+        {48, RingSessionEvent::nextRing()},   {49, RingSessionEvent::press()},     {0, std::nullopt},
+    };
+    for (const auto trigger : allCases<TriggerModifier>()) {
+        for (const auto& c : cases) {
+            const bool turn = RingKeyPolicy::turnDetents(c.keyCode).has_value();
+            EXPECT_EQ(RingKeyPolicy::event(c.keyCode, turn ? arrowFlags : 0, trigger, true), c.expected)
+                << c.keyCode << " with trigger " << rawValue(trigger);
+            EXPECT_EQ(RingKeyPolicy::event(c.keyCode, 0, std::nullopt, true), c.expected) << c.keyCode;
+            EXPECT_EQ(RingKeyPolicy::event(c.keyCode, 0, trigger, false), std::nullopt) << "closed Ring";
+        }
+    }
+}
+
+// Each row: a key with held flags under one trigger. Holding the trigger's own modifiers (on the right side for the
+// right-hand triggers) keeps the key working; any other modifier set turns it into someone else's shortcut.
+TEST(RingKeyPolicy, AllowsExactlyTheTriggersModifiers) {
+    const struct {
+        TriggerModifier trigger;
+        std::int64_t keyCode;
+        std::uint64_t flags;
+        Event expected;
+    } cases[] = {
+        {TriggerModifier::rightCommand, 124, arrowFlags | f::command | f::rightCommandDevice, RingSessionEvent::wheel(1)},
+        {TriggerModifier::rightCommand, 124, arrowFlags | f::command | leftCommandDevice, std::nullopt},
+        {TriggerModifier::rightCommand, 124, f::command | leftCommandDevice | f::rightCommandDevice, std::nullopt},
+        {TriggerModifier::rightCommand, 53, f::command | f::rightCommandDevice, RingSessionEvent::escape()},
+        {TriggerModifier::rightCommand, 53, f::command | f::shift | f::rightCommandDevice, std::nullopt},
+        {TriggerModifier::rightOption, 18, f::option | f::rightOptionDevice, RingSessionEvent::number(1)},
+        {TriggerModifier::rightOption, 18, f::option | leftOptionDevice, std::nullopt},
+        {TriggerModifier::option, 18, f::option | leftOptionDevice, RingSessionEvent::number(1)},
+        {TriggerModifier::option, 18, f::command, std::nullopt},
+        {TriggerModifier::controlOption, 49, f::control | f::option, RingSessionEvent::press()},
+        {TriggerModifier::controlOption, 49, f::control, std::nullopt},
+        {TriggerModifier::controlCommand, 48, f::control | f::command, RingSessionEvent::nextRing()},
+        {TriggerModifier::controlCommand, 48, f::control | f::option, std::nullopt},
+        // The Fn trigger: Function is the trigger on ordinary keys, but says nothing on turn keys.
+        {TriggerModifier::fn, 36, f::secondaryFn, RingSessionEvent::release()},
+        {TriggerModifier::fn, 36, f::secondaryFn | f::shift, std::nullopt},
+        {TriggerModifier::fn, 125, f::secondaryFn, RingSessionEvent::wheel(-1)},
+        {TriggerModifier::fn, 125, f::secondaryFn | f::shift, std::nullopt},
+        {TriggerModifier::fn, 116, f::secondaryFn | f::control, std::nullopt},
+        // A trigger-less open allows no modifier at all.
+        {TriggerModifier::option, 36, f::secondaryFn, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RingKeyPolicy::event(c.keyCode, c.flags, c.trigger, true), c.expected)
+            << rawValue(c.trigger) << " key " << c.keyCode << " flags " << std::hex << c.flags;
+    }
+    EXPECT_EQ(RingKeyPolicy::event(36, f::shift, std::nullopt, true), std::nullopt);
+}
+
+TEST(RingKeyPolicy, OnlyTurnsRepeat) {
+    EXPECT_TRUE(RingKeyPolicy::allowsRepeat(RingSessionEvent::wheel(-1)));
+    for (const auto& event : {RingSessionEvent::escape(), RingSessionEvent::number(3), RingSessionEvent::press(),
+                              RingSessionEvent::release(), RingSessionEvent::detents(1)})
+        EXPECT_FALSE(RingKeyPolicy::allowsRepeat(event));
+}
+
+TEST(RingKeyPolicy, LatchesOnlyShortUnpinnedHolds) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double held;
+        bool pinned;
+        bool latches;
+    } cases[] = {{0, false, true},     {0.249, false, true}, {0.25, false, false}, {0.1, true, false},
+                 {-0.01, false, false}, {nan, false, false}, {inf, false, false}};
+    for (const auto& c : cases) EXPECT_EQ(RingKeyPolicy::latches(c.held, c.pinned), c.latches) << c.held;
+}
+
+TEST(RingKeyPolicy, TriggerRules) {
+    EXPECT_TRUE(RingKeyPolicy::typingVetoesOpen(true, false));
+    EXPECT_FALSE(RingKeyPolicy::typingVetoesOpen(true, true));
+    EXPECT_FALSE(RingKeyPolicy::typingVetoesOpen(false, false));
+
+    const auto configured = TriggerModifier::controlOption;
+    EXPECT_EQ(RingKeyPolicy::openingTrigger(SpinTriggerSource::modifierTrackpadSpin, configured), configured);
+    EXPECT_EQ(RingKeyPolicy::openingTrigger(SpinTriggerSource::modifierMouseWheel, configured), configured);
+    EXPECT_EQ(RingKeyPolicy::openingTrigger(SpinTriggerSource::cornerThumbSpin, configured), std::nullopt);
+    EXPECT_EQ(RingKeyPolicy::openingTrigger(SpinTriggerSource::inWindowPlayground, configured), std::nullopt);
+}
+
+TEST(RingKeyPolicy, MatchesAChordExactly) {
+    const KeyChord chord{40, KeyChord::Modifiers::command | KeyChord::Modifiers::shift};
+    EXPECT_TRUE(RingKeyPolicy::matches(chord, 40, f::command | f::shift));
+    // Device bits and Function are not modifiers of a chord.
+    EXPECT_TRUE(RingKeyPolicy::matches(chord, 40, f::command | f::shift | f::rightCommandDevice | f::secondaryFn));
+    EXPECT_FALSE(RingKeyPolicy::matches(chord, 40, f::command));
+    EXPECT_FALSE(RingKeyPolicy::matches(chord, 40, f::command | f::shift | f::option));
+    EXPECT_FALSE(RingKeyPolicy::matches(chord, 41, f::command | f::shift));
+    EXPECT_FALSE(RingKeyPolicy::matches(std::nullopt, 40, f::command | f::shift));
+    EXPECT_TRUE(RingKeyPolicy::matches(KeyChord{12, {}}, 12, 0));
+}
+
+} // namespace
+} // namespace orvane

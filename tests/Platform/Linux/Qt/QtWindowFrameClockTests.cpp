@@ -1,0 +1,48 @@
+#include "Platform/Linux/Qt/QtWindowFrameClock.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QTimer>
+
+namespace orvane::linux_platform {
+namespace {
+
+TEST(QtWindowFrameClock, TicksAtTheScreensRateWhileRunningOnly) {
+    int argc = 1;
+    char name[] = "orvane-test";
+    char* argv[] = {name, nullptr};
+    QGuiApplication app(argc, argv);
+    QWindow window;
+    window.resize(100, 100);
+    window.show();
+    QtWindowFrameClock clock(&window, std::make_shared<SteadyClock>());
+    EXPECT_TRUE(clock.isPaused());
+
+    std::vector<FrameTick> ticks;
+    QEventLoop loop;
+    auto connection = clock.observe([&](const FrameTick& tick) {
+        ticks.push_back(tick);
+        if (ticks.size() == 4) {
+            clock.setPaused(true);
+            loop.quit();
+        }
+    });
+    clock.setPaused(false);
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit); // bound: a broken clock fails instead of hanging
+    loop.exec();
+
+    ASSERT_EQ(ticks.size(), 4u);
+    EXPECT_TRUE(clock.isPaused());
+    const double interval = clock.refreshInterval();
+    for (std::size_t i = 0; i < ticks.size(); ++i) {
+        EXPECT_NEAR(ticks[i].targetTimestamp - ticks[i].timestamp, interval, 1e-9);
+        if (i > 0) {
+            EXPECT_GT(ticks[i].timestamp, ticks[i - 1].timestamp);
+        }
+    }
+}
+
+} // namespace
+} // namespace orvane::linux_platform

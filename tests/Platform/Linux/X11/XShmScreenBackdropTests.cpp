@@ -1,0 +1,77 @@
+// The test framework comes before the X headers: X11 defines `None` as a macro.
+#include <gtest/gtest.h>
+
+#include "Platform/Linux/X11/XShmScreenBackdrop.hpp"
+#include "Support/TestXServer.hpp"
+
+namespace orvane::linux_platform {
+namespace {
+
+// A bare X server (no window manager) whose root window is painted in two colours: left half orange, right half blue.
+class XShmScreenBackdropTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!server_.problem().empty()) GTEST_SKIP() << server_.problem();
+        display_ = server_.connect();
+        ASSERT_NE(display_, nullptr);
+        const Window root = DefaultRootWindow(display_);
+        GC gc = XCreateGC(display_, root, 0, nullptr);
+        XSetSubwindowMode(display_, gc, IncludeInferiors);
+        XSetForeground(display_, gc, 0xF07828);
+        XFillRectangle(display_, root, gc, 0, 0, 320, 200);
+        XSetForeground(display_, gc, 0x2850F0);
+        XFillRectangle(display_, root, gc, 320, 0, 320, 200);
+        XFreeGC(display_, gc);
+        XSync(display_, False);
+    }
+    void TearDown() override {
+        if (display_) XCloseDisplay(display_);
+    }
+
+    testing::TestXServer server_{false, "640x200x24"};
+    Display* display_ = nullptr;
+};
+
+TEST_F(XShmScreenBackdropTest, CapturesTheScreenAreaAndFrostsIt) {
+    XShmScreenBackdrop backdrop(server_.display());
+    const auto sharp = backdrop.capture({300, 50, 40, 20});
+    ASSERT_TRUE(sharp);
+    EXPECT_EQ(backdrop.unavailableReason(), "");
+    ASSERT_EQ(sharp->width, 40);
+    ASSERT_EQ(sharp->height, 20);
+    EXPECT_EQ(sharp->at(0, 0), 0xFFF07828u);
+    EXPECT_EQ(sharp->at(19, 19), 0xFFF07828u);
+    EXPECT_EQ(sharp->at(20, 0), 0xFF2850F0u);
+
+    const auto frosted = backdrop.frostedCapture({160, 0, 320, 200}, 1);
+    ASSERT_TRUE(frosted);
+    ASSERT_EQ(frosted->width, 320);
+    EXPECT_EQ(frosted->at(5, 100), 0xFFF07828u);  // far from the border the colour stays
+    const std::uint32_t middle = frosted->at(160, 100); // the border is blended
+    EXPECT_NE(middle, 0xFFF07828u);
+    EXPECT_NE(middle, 0xFF2850F0u);
+}
+
+TEST_F(XShmScreenBackdropTest, AnAreaPartlyOffTheScreenKeepsItsSize) {
+    XShmScreenBackdrop backdrop(server_.display());
+    const auto corner = backdrop.capture({-10, 190, 30, 30});
+    ASSERT_TRUE(corner);
+    ASSERT_EQ(corner->width, 30);
+    ASSERT_EQ(corner->height, 30);
+    EXPECT_EQ(corner->at(0, 0), 0u);           // off the screen: transparent
+    EXPECT_EQ(corner->at(10, 0), 0xFFF07828u); // the screen's corner pixel
+    EXPECT_EQ(corner->at(15, 15), 0u);
+    const auto outside = backdrop.capture({1000, 1000, 8, 8});
+    ASSERT_TRUE(outside);
+    EXPECT_EQ(outside->at(0, 0), 0u);
+    EXPECT_FALSE(backdrop.capture({0, 0, 0, 10}));
+}
+
+TEST(XShmScreenBackdrop, WithoutADisplaySaysWhy) {
+    XShmScreenBackdrop backdrop(":9999");
+    EXPECT_FALSE(backdrop.frostedCapture({0, 0, 10, 10}, 1));
+    EXPECT_EQ(backdrop.unavailableReason(), "No X display to capture");
+}
+
+} // namespace
+} // namespace orvane::linux_platform
