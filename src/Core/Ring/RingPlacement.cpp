@@ -37,12 +37,12 @@ double slide(double centre, double length, double low, double high) {
 } // namespace
 
 Rect RingPlacement::frame(Point anchor, Size size, const std::vector<Screen>& screens) {
-    if (screens.empty()) return {anchor.x - size.width / 2, anchor.y - size.height / 2, size.width, size.height};
+    if (screens.empty()) return {{anchor.x - size.width / 2, anchor.y - size.height / 2}, size.width, size.height};
     const Rect& visible = screenFor(anchor, screens).visibleFrame;
     const double width = std::min(visible.width, size.width);
     const double height = std::min(visible.height, size.height);
-    return {slide(anchor.x, width, visible.minX(), visible.maxX()),
-            slide(anchor.y, height, visible.minY(), visible.maxY()), width, height};
+    return {{slide(anchor.x, width, visible.minX(), visible.maxX()), slide(anchor.y, height, visible.minY(), visible.maxY())},
+            width, height};
 }
 
 } // namespace orvane

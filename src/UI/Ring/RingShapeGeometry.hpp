@@ -12,7 +12,7 @@ namespace orvane::ring_shape {
 // The rim's base radius, whatever the rectangle a shape is drawn in.
 inline constexpr double baseRadius = 150;
 
-inline Point center(const Rect& rect) { return {rect.x + rect.width / 2, rect.y + rect.height / 2}; }
+inline Point center(const Rect& rect) { return {rect.midX(), rect.midY()}; }
 
 // The point at angle θ (from 12 o'clock, clockwise) and radius r around c, in view coordinates (y down).
 inline Point at(Point c, double theta, double r) { return {c.x + std::sin(theta) * r, c.y - std::cos(theta) * r}; }

@@ -14,7 +14,7 @@ namespace orvane {
 namespace {
 
 constexpr double pi = std::numbers::pi;
-const Rect canvas{0, 0, 680, 680};
+const Rect canvas{{0, 0}, 680, 680};
 const Point centre{340, 340};
 
 // The point at angle θ from 12 o'clock (clockwise) and radius r around the canvas centre, y down.
@@ -97,7 +97,7 @@ TEST(RingRimHighlight, SpansPointFourRadiansEitherSide) {
 }
 
 TEST(RingHubArc, IsCentredOnItsAngleAtTheFramesEdge) {
-    const Rect frame{0, 0, 128, 128};
+    const Rect frame{{0, 0}, 128, 128};
     const ShapePath path = RingHubArc{pi / 2, 0.3}.path(frame);
     const auto points = endPoints(path);
     const Point c{64, 64};
@@ -112,7 +112,7 @@ TEST(RingHubArc, IsCentredOnItsAngleAtTheFramesEdge) {
 }
 
 TEST(RingDropletShape, KeepsTheAreaAndStretchesAlongTheAxis) {
-    const Rect frame{0, 0, 100, 100};
+    const Rect frame{{0, 0}, 100, 100};
     const auto extent = [&](const RingFluidDroplet& droplet) {
         const QRectF bounds = toQPainterPath(RingDropletShape{droplet}.path(frame)).boundingRect();
         return bounds;
