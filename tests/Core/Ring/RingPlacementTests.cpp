@@ -44,8 +44,8 @@ TEST(RingPlacement, PicksTheFirstOfEquallyNearScreensAndCentresWithoutScreens) {
     const RingPlacement::Screen left{{{0, 0}, 1000, 1000}, {{0, 0}, 1000, 1000}};
     const RingPlacement::Screen right{{{1200, 0}, 1000, 1000}, {{1200, 0}, 1000, 1000}};
     // The anchor sits in the 200-point gap, 100 points from each.
-    EXPECT_EQ(RingPlacement::frame({1100, 500}, ringSize, {left, right}).x, 320);
-    EXPECT_EQ(RingPlacement::frame({1100, 500}, ringSize, {right, left}).x, 1200);
+    EXPECT_EQ(RingPlacement::frame({1100, 500}, ringSize, {left, right}).minX(), 320);
+    EXPECT_EQ(RingPlacement::frame({1100, 500}, ringSize, {right, left}).minX(), 1200);
     EXPECT_EQ(RingPlacement::frame({5, 5}, {10, 20}, {}), (Rect{{0, -5}, 10, 20}));
 }
 
