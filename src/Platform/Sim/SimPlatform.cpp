@@ -23,11 +23,11 @@ SimPlatform::SimPlatform()
       windows(std::make_shared<SimWindowService>()),
       screens(std::make_shared<SimScreenService>()),
       opener(std::make_shared<SimDesktopOpener>()),
-      panels(std::make_shared<SimOverlayPanels>(windows, workspace->ownPID())) {
+      panels(std::make_shared<SimOverlayPanels>(windows, workspace->ownPID())),
       audioSystem(std::make_shared<SimAudioSystem>()),
-      processes(std::make_shared<SimProcessTable>()) {
+      processes(std::make_shared<SimProcessTable>()),
       ddcServices(std::make_shared<SimDdcServices>()),
-      displayBacklight(std::make_shared<SimDisplayBacklight>()) {
+      displayBacklight(std::make_shared<SimDisplayBacklight>()),
       accessibility(std::make_shared<SimAccessibilitySettings>()),
       colorScheme(std::make_shared<SimColorSchemeService>()),
       screenBackdrop(std::make_shared<SimScreenBackdrop>()) {
