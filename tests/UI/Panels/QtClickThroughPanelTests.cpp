@@ -204,7 +204,15 @@ TEST_F(QtClickThroughPanelTest, RoomDimmerKeepsTheFocusedWindowBrightOrHides) {
     server_->resumeWindowManager();
     ASSERT_TRUE(eventually([&] { return !clients_->isManaged(id); }));
     ASSERT_TRUE(windows_->raise(editorWindow));
-    EXPECT_TRUE(pumpUntil([&] { return panel->isVisible() && isDirectlyBelow(Window(panel->windowID()), editorWindow); }));
+    // Time moves on meanwhile: a panel mapped anew may be raised by the window manager late, which the settle pass
+    // catches.
+    EXPECT_TRUE(pumpUntil([&] {
+        scheduler_->advance(0.01);
+        return panel->isVisible() && isDirectlyBelow(Window(panel->windowID()), editorWindow);
+    }));
+    scheduler_->advance(RoomDimmer::settleDelay + RoomDimmer::verifyDelay);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(isDirectlyBelow(Window(panel->windowID()), editorWindow));
     EXPECT_EQ(clients_->active(), editorWindow);
 
     dimmer->set(0);
