@@ -74,6 +74,16 @@ public:
     // ":N", for XOpenDisplay and for DISPLAY of child programs.
     const std::string& display() const { return display_; }
 
+    // Freezes the window manager, as a desktop that leaves every request unanswered; true once it stands still.
+    // resumeWindowManager() lets it carry on with what came meanwhile (the destructor does too).
+    bool pauseWindowManager() const {
+        int status = 0;
+        return wm_ > 0 && ::kill(wm_, SIGSTOP) == 0 && ::waitpid(wm_, &status, WUNTRACED) == wm_ && WIFSTOPPED(status);
+    }
+    void resumeWindowManager() const {
+        if (wm_ > 0) ::kill(wm_, SIGCONT);
+    }
+
     // A new client connection (the caller closes it), or null.
     Display* connect() const { return display_.empty() ? nullptr : XOpenDisplay(display_.c_str()); }
 
@@ -139,6 +149,7 @@ private:
 
     static void stop(pid_t& pid) {
         if (pid <= 0) return;
+        ::kill(pid, SIGCONT); // a paused server would never see the request to end
         ::kill(pid, SIGTERM);
         ::waitpid(pid, nullptr, 0);
         pid = -1;

@@ -2,9 +2,13 @@
 
 #include <QApplication>
 
+#include "Core/Knob/Display/RoomDimmer.hpp"
 #include "Core/Support/Clock.hpp"
+#include "Platform/Linux/X11/X11ScreenService.hpp"
 #include "Platform/Linux/X11/X11TestClients.hpp"
 #include "Platform/Linux/X11/X11WindowService.hpp"
+#include "Platform/Linux/X11/X11Workspace.hpp"
+#include "Platform/Sim/SimPowerEvents.hpp"
 
 #include <X11/extensions/shape.h>
 
@@ -48,6 +52,14 @@ protected:
     bool eventually(const std::function<bool()>& condition) {
         return orvane::testing::eventually([&] {
             QCoreApplication::processEvents();
+            return condition();
+        });
+    }
+
+    // Also runs what the back-ends posted to the main thread.
+    bool pumpUntil(const std::function<bool()>& condition) {
+        return eventually([&] {
+            scheduler_->runDue();
             return condition();
         });
     }
@@ -130,6 +142,81 @@ TEST_F(QtClickThroughPanelTest, ShadePanelStaysAboveOrdinaryWindows) {
     ASSERT_TRUE(windows_->raise(window));
     EXPECT_TRUE(eventually([&] { return clients_->active() == window; }));
     EXPECT_EQ(clients_->stacking().back(), id);
+}
+
+TEST_F(QtClickThroughPanelTest, RoomDimmerKeepsTheFocusedWindowBrightOrHides) {
+    auto screens = std::make_shared<linux_platform::X11ScreenService>(properties_, scheduler_);
+    auto workspace = std::make_shared<linux_platform::X11Workspace>(
+        properties_, watch_, scheduler_, std::make_shared<linux_platform::DesktopEntries>(server_->display()));
+    const pid_t editor = clients_->spawnProcess();
+    const pid_t browser = clients_->spawnProcess();
+    const Window editorWindow = clients_->open({editor, "editor", "Editor", 600, 300});
+    const Window browserWindow = clients_->open({browser, "browser", "Browser"});
+    ASSERT_TRUE(windows_->raise(browserWindow));
+    ASSERT_TRUE(eventually([&] { return clients_->active() == browserWindow; }));
+
+    auto dimmer = RoomDimmer::create({scheduler_, screens, std::make_shared<QtOverlayPanels>(windows_), workspace,
+                                      windows_, std::make_shared<sim::SimPowerEvents>()});
+    dimmer->set(50);
+    ASSERT_EQ(screens->screens().size(), 1u);
+    const ClickThroughPanel* panel = dimmer->panel(screens->screens().front().displayID);
+    ASSERT_TRUE(panel);
+    const Window id = Window(panel->windowID());
+    // Past the settle pass and the order check: the browser stays bright, the editor behind is dimmed by half.
+    scheduler_->advance(RoomDimmer::settleDelay + RoomDimmer::verifyDelay);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(isDirectlyBelow(id, browserWindow));
+    EXPECT_TRUE(isDirectlyBelow(editorWindow, id));
+    EXPECT_EQ(clients_->active(), browserWindow);
+    const auto shown = windows_->onScreenWindows();
+    const auto own = std::find_if(shown.begin(), shown.end(), [&](const WindowInfo& w) { return w.id == id; });
+    ASSERT_NE(own, shown.end());
+    EXPECT_NEAR(own->alpha, 0.5, 1.0 / 255); // Qt keeps eight bits of opacity
+
+    // The user brings the editor forward: the panel follows it.
+    ASSERT_TRUE(windows_->raise(editorWindow));
+    EXPECT_TRUE(pumpUntil([&] { return isDirectlyBelow(id, editorWindow) && isDirectlyBelow(browserWindow, id); }));
+    scheduler_->advance(RoomDimmer::settleDelay + RoomDimmer::verifyDelay);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(isDirectlyBelow(id, editorWindow));
+
+    // The browser takes the focus without coming forward, and the window manager stops answering before the panel
+    // could move: rather than dim the focused window, the panel goes.
+    XSetInputFocus(clients_->display(), browserWindow, RevertToParent, CurrentTime);
+    XSync(clients_->display(), False);
+    ASSERT_TRUE(eventually([&] { return clients_->active() == browserWindow; }));
+    ASSERT_TRUE(server_->pauseWindowManager());
+    struct Resume {
+        orvane::testing::TestXServer& server;
+        ~Resume() { server.resumeWindowManager(); }
+    } resume{*server_};
+    ASSERT_TRUE(isDirectlyBelow(browserWindow, id)); // the focused window is dimmed at this moment
+    EXPECT_TRUE(pumpUntil([&] {
+        scheduler_->advance(0.05);
+        return !panel->isVisible();
+    }));
+    XWindowAttributes attributes{};
+    ASSERT_TRUE(XGetWindowAttributes(clients_->display(), id, &attributes));
+    EXPECT_NE(attributes.map_state, IsViewable);
+    EXPECT_EQ(clients_->active(), browserWindow);
+
+    // Once the desktop answers again, the next focus change shows the panel below the new front window.
+    server_->resumeWindowManager();
+    ASSERT_TRUE(eventually([&] { return !clients_->isManaged(id); }));
+    ASSERT_TRUE(windows_->raise(editorWindow));
+    // Time moves on meanwhile: a panel mapped anew may be raised by the window manager late, which the settle pass
+    // catches.
+    EXPECT_TRUE(pumpUntil([&] {
+        scheduler_->advance(0.01);
+        return panel->isVisible() && isDirectlyBelow(Window(panel->windowID()), editorWindow);
+    }));
+    scheduler_->advance(RoomDimmer::settleDelay + RoomDimmer::verifyDelay);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(isDirectlyBelow(Window(panel->windowID()), editorWindow));
+    EXPECT_EQ(clients_->active(), editorWindow);
+
+    dimmer->set(0);
+    EXPECT_EQ(dimmer->panel(screens->screens().front().displayID), nullptr);
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "Core/Knob/Display/DisplayBrightnessTarget.hpp"
 
 #include "Core/Knob/Display/DisplayTestBed.hpp"
-#include "Platform/Sim/SimOverlayPanels.hpp"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +24,7 @@ protected:
         return target.read({-1, -1});
     }
 
-    std::shared_ptr<sim::SimWindowService> windows = std::make_shared<sim::SimWindowService>();
-    std::shared_ptr<ScreenShade> shade = ScreenShade::create(screens, std::make_shared<sim::SimOverlayPanels>(windows, 100));
+    std::shared_ptr<ScreenShade> shade = ScreenShade::create(screens, sim.panels);
     DisplayBrightnessTarget target{shade, externals, sim.displayBacklight, screens};
 };
 

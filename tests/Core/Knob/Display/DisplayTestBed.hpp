@@ -32,7 +32,7 @@ struct DisplayTestBed {
     ScreenInfo silent{7, "DP-1", Rect{{3360, 0}, 1920, 1080}, Rect{{3360, 0}, 1920, 1080}, {}};
 
     sim::SimPlatform sim;
-    std::shared_ptr<sim::SimScreenService> screens = std::make_shared<sim::SimScreenService>();
+    std::shared_ptr<sim::SimScreenService>& screens = sim.screens;
     std::shared_ptr<InlineSerialQueue> queue =
         std::make_shared<InlineSerialQueue>(ExternalDisplays::queueLabel, InlineSerialQueue::Mode::deferred);
     std::shared_ptr<sim::SimMonitor> monitor =

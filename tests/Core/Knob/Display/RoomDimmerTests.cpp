@@ -13,7 +13,7 @@
 namespace orvane {
 namespace {
 
-constexpr std::int32_t ownPID = 100;
+constexpr std::int32_t ownPID = 100; // the simulated workspace's own process
 constexpr std::int32_t browser = 200;
 constexpr std::int32_t editor = 300;
 
@@ -55,10 +55,10 @@ protected:
     ScreenInfo left{1, "eDP-1", Rect{{0, 0}, 1440, 900}, Rect{{0, 0}, 1440, 875}, {}};
     ScreenInfo right{5, "HDMI-1", Rect{{1440, 0}, 1920, 1080}, Rect{{1440, 0}, 1920, 1080}, {}};
     sim::SimPlatform sim;
-    std::shared_ptr<sim::SimScreenService> screens = std::make_shared<sim::SimScreenService>();
-    std::shared_ptr<sim::SimWindowService> windows = std::make_shared<sim::SimWindowService>();
-    std::shared_ptr<sim::SimWorkspace> workspace = std::make_shared<sim::SimWorkspace>(sim.scheduler, ownPID);
-    std::shared_ptr<sim::SimOverlayPanels> panels = std::make_shared<sim::SimOverlayPanels>(windows, ownPID);
+    std::shared_ptr<sim::SimScreenService>& screens = sim.screens;
+    std::shared_ptr<sim::SimWindowService>& windows = sim.windows;
+    std::shared_ptr<sim::SimWorkspace>& workspace = sim.workspace;
+    std::shared_ptr<sim::SimOverlayPanels>& panels = sim.panels;
     std::shared_ptr<RoomDimmer> dimmer =
         RoomDimmer::create({sim.scheduler, screens, panels, workspace, windows, sim.powerEvents});
     WindowID editorWindow = 0;
