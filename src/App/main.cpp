@@ -1,5 +1,7 @@
 #include "App/QtScheduler.hpp"
 #include "Platform/Linux/LinuxPlatform.hpp"
+#include "Platform/Linux/Artwork/QtArtworkLoader.hpp"
+#include "UI/Panels/QtNoticePanel.hpp"
 #include "UI/Panels/QtOverlayPanels.hpp"
 
 #include <QApplication>
@@ -47,5 +49,7 @@ int main(int argc, char** argv) {
     auto scheduler = std::make_shared<orvane::QtScheduler>();
     orvane::Platform platform = orvane::linux_platform::makeLinuxPlatform(scheduler);
     platform.panels = std::make_shared<orvane::ui::QtOverlayPanels>(platform.windows);
+    platform.notice = std::make_shared<orvane::ui::QtNoticePanel>();
+    platform.artwork = std::make_shared<orvane::linux_platform::QtArtworkLoader>(platform.scheduler);
     return QApplication::exec();
 }

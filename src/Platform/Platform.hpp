@@ -5,7 +5,9 @@
 #include "Core/Support/Uuid.hpp"
 #include "Platform/AccessibilitySettings.hpp"
 #include "Platform/AppPreferences.hpp"
+#include "Platform/ArtworkLoader.hpp"
 #include "Platform/AudioOutput.hpp"
+#include "Platform/ColorSampler.hpp"
 #include "Platform/AudioSystem.hpp"
 #include "Platform/ColorSchemeService.hpp"
 #include "Platform/DdcServices.hpp"
@@ -19,9 +21,11 @@
 #include "Platform/InputCapture.hpp"
 #include "Platform/KeyboardBacklight.hpp"
 #include "Platform/KeyboardLayout.hpp"
+#include "Platform/MediaPlayers.hpp"
 #include "Platform/NightLight.hpp"
 #include "Platform/OverlayPanels.hpp"
 #include "Platform/PowerEvents.hpp"
+#include "Platform/RegionTextGrabber.hpp"
 #include "Platform/ProcessTable.hpp"
 #include "Platform/SyntheticInputPoster.hpp"
 #include "Platform/Preferences.hpp"
@@ -30,6 +34,10 @@
 #include "Platform/TouchDevices.hpp"
 #include "Platform/WindowService.hpp"
 #include "Platform/Workspace.hpp"
+#include "Platform/MenuAccessibility.hpp"
+#include "Platform/NoticePanel.hpp"
+#include "Platform/ScriptEngine.hpp"
+#include "Platform/SystemBeep.hpp"
 
 #include <filesystem>
 #include <memory>
@@ -70,6 +78,9 @@ struct Platform {
     // Sound devices, their levels and the streams playing to them.
     std::shared_ptr<AudioSystem> audioSystem;
     std::shared_ptr<ProcessTable> processes;
+    // Media players and their covers.
+    std::shared_ptr<MediaPlayers> mediaPlayers;
+    std::shared_ptr<ArtworkLoader> artwork;
     // DDC/CI channels of external displays; used on the DDC queue only.
     std::shared_ptr<DdcServices> ddcServices;
     std::shared_ptr<DisplayBacklight> displayBacklight;
@@ -77,6 +88,14 @@ struct Platform {
     std::shared_ptr<ColorSchemeService> colorScheme;
     // What lies behind the Ring, frosted for its glass.
     std::shared_ptr<ScreenBackdrop> screenBackdrop;
+    // The alert sound, the notice panel (null until a display runs it), other apps' menu bars and scripts.
+    std::shared_ptr<SystemBeep> beep;
+    std::shared_ptr<NoticePanel> notice;
+    std::shared_ptr<MenuAccessibility> menus;
+    std::shared_ptr<ScriptEngine> scripts;
+    // The colour picker and the region text grabber (null until a display runs them).
+    std::shared_ptr<ColorSampler> colorSampler;
+    std::shared_ptr<RegionTextGrabber> textGrabber;
     // Where the user's data files live.
     std::filesystem::path dataFolder;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/Math/Point.hpp"
+
 #include <cstdint>
 
 namespace orvane {
@@ -22,6 +24,8 @@ public:
     // side buttons), for input the program took and now hands on to the app.
     virtual bool postKey(std::uint16_t keyCode, bool isDown) = 0;
     virtual bool postMouseButton(int button, bool isDown) = 0;
+    // A left-button drag in the model's global space: press at `from`, move to `to`, release there.
+    virtual bool postDrag(Point from, Point to) = 0;
 };
 
 } // namespace orvane

@@ -1,14 +1,36 @@
 #pragma once
 
+#include "Core/Ring/KeyChord.hpp"
+#include "Platform/SyntheticInputPoster.hpp"
+
 #include <cstdint>
+#include <memory>
+#include <optional>
 
 namespace orvane {
 
-// Input events the program posts itself.
-struct SyntheticInput {
+// Input events the program posts itself: key chords and media keys, each marked as the program's own.
+class SyntheticInput {
+public:
     // Written into the source user-data field of every key, media-key and mouse event the program posts, so that
     // its own event taps pass them through untouched; the same four bytes ("ORVN") sign the toggle hot key.
     static constexpr std::int64_t marker = 0x4F52564E;
+
+    // Whether an event with this source user data is one the program posted.
+    static constexpr bool isOrvane(std::int64_t sourceUserData) { return sourceUserData == marker; }
+    // Media keys by their stored numbers: play/pause 16, next 17, previous 18.
+    static std::int32_t rawValue(MediaKey key);
+    static std::optional<MediaKey> mediaKeyFromRaw(std::int32_t raw);
+
+    explicit SyntheticInput(std::shared_ptr<SyntheticInputPoster> poster) : poster_(std::move(poster)) {}
+
+    // Presses and releases the chord in whatever app is in front, with exactly its modifiers held. False for an
+    // invalid chord (nothing is posted) or when the events could not be posted.
+    bool post(const KeyChord& chord) const;
+    bool post(MediaKey key) const;
+
+private:
+    std::shared_ptr<SyntheticInputPoster> poster_;
 };
 
 } // namespace orvane

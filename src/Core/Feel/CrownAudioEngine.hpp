@@ -2,6 +2,7 @@
 
 #include "Core/Feel/AudioPlaybackPolicy.hpp"
 #include "Core/Feel/PcmBuffer.hpp"
+#include "Core/Feel/RingCuePlayer.hpp"
 #include "Core/Feel/RingSoundCue.hpp"
 #include "Core/Feel/VoiceMixer.hpp"
 #include "Core/Models/CrownSoundProfile.hpp"
@@ -25,7 +26,7 @@ namespace orvane {
 // a tick only starts that buffer on the next of a few voices, and the output runs only while sounds are wanted
 // (it sleeps 3 s after the last one). Rebuilds itself when the default output device changes. No failure reaches
 // the caller: a sound that cannot play is dropped, and a missing output is logged once. Main thread only.
-class CrownAudioEngine {
+class CrownAudioEngine final : public RingCuePlayer {
 public:
     // What a voice last did, as the main thread told it (the mixer plays it on the audio thread).
     struct Voice {
@@ -44,10 +45,10 @@ public:
     CrownAudioEngine& operator=(const CrownAudioEngine&) = delete;
 
     // normalizedSpeed 0 (slow) … 1 (fast) raises the pitch slightly; `at` is the caller's monotonic time.
-    void playTick(double normalizedSpeed, double at);
-    void play(RingSoundCue cue, double at);
+    void playTick(double normalizedSpeed, double at) override;
+    void play(RingSoundCue cue, double at) override;
     // Starts the output ahead of the first tick.
-    void warmUp();
+    void warmUp() override;
     // Stops the output at once; the voices and sounds stay ready for the next start.
     void sleepEngineNow();
 

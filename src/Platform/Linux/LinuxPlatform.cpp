@@ -13,20 +13,33 @@
 #include "Platform/Linux/LinuxFileSystem.hpp"
 #include "Platform/Linux/LinuxHaptics.hpp"
 #include "Platform/Linux/LinuxProcessTable.hpp"
+#include "Platform/Linux/Media/MprisMediaPlayers.hpp"
 #include "Platform/Linux/NightLight/GnomeNightLight.hpp"
 #include "Platform/Linux/Power/LogindIdleInhibitor.hpp"
 #include "Platform/Linux/Power/UPowerKeyboardBacklight.hpp"
 #include "Platform/Linux/SyslogSink.hpp"
 #include "Platform/Linux/Touch/LinuxTouchDevices.hpp"
 #include "Platform/Linux/Touch/LogindPowerEvents.hpp"
+#include "Platform/Linux/Accessibility/AtspiMenuAccessibility.hpp"
+#include "Platform/Linux/LinuxScriptEngine.hpp"
 #include "Platform/Linux/UnavailableAppPreferences.hpp"
+#include "Platform/Linux/UnavailableArtworkLoader.hpp"
+#include "Platform/Linux/UnavailableDisplayBacklight.hpp"
 #include "Platform/Linux/UnavailableEventTapService.hpp"
 #include "Platform/Linux/UnavailableHotkeyService.hpp"
+#include "Platform/Linux/UnavailableInputCapture.hpp"
+#include "Platform/Linux/UnavailableOverlayPanels.hpp"
+#include "Platform/Linux/UnavailableScreenService.hpp"
+#include "Platform/Linux/UnavailableSyntheticInputPoster.hpp"
+#include "Platform/Linux/UnavailableSystemBeep.hpp"
+#include "Platform/Linux/UnavailableWindowService.hpp"
+#include "Platform/Linux/UnavailableWorkspace.hpp"
 #include "Platform/Linux/X11/X11EventTapService.hpp"
 #include "Platform/Linux/X11/X11HotkeyService.hpp"
 #include "Platform/Linux/X11/X11InputCapture.hpp"
 #include "Platform/Linux/X11/X11ScreenService.hpp"
 #include "Platform/Linux/X11/X11SyntheticInputPoster.hpp"
+#include "Platform/Linux/X11/X11SystemBeep.hpp"
 #include "Platform/Linux/X11/X11WindowService.hpp"
 #include "Platform/Linux/X11/X11Workspace.hpp"
 #include "Platform/Linux/X11/XShmScreenBackdrop.hpp"
@@ -76,6 +89,17 @@ Platform makeLinuxPlatform(std::shared_ptr<Scheduler> scheduler) {
     platform.eventTaps = std::make_shared<UnavailableEventTapService>();
     platform.hotkeys = std::make_shared<UnavailableHotkeyService>();
     platform.opener = std::make_shared<GioDesktopOpener>();
+    // Stand-ins for what needs a display, replaced below when one answers (the panels once Qt runs).
+    platform.workspace = std::make_shared<UnavailableWorkspace>();
+    platform.windows = std::make_shared<UnavailableWindowService>();
+    platform.screens = std::make_shared<UnavailableScreenService>();
+    platform.panels = std::make_shared<UnavailableOverlayPanels>();
+    platform.displayBacklight = std::make_shared<UnavailableDisplayBacklight>();
+    platform.syntheticInput = std::make_shared<UnavailableSyntheticInputPoster>();
+    platform.inputCapture = std::make_shared<UnavailableInputCapture>();
+    platform.mediaPlayers = std::make_shared<MprisMediaPlayers>(platform.scheduler);
+    platform.artwork = std::make_shared<UnavailableArtworkLoader>();
+    platform.beep = std::make_shared<UnavailableSystemBeep>();
     // Apps, windows, screens, live triggers, the hot key and posted keys need the X server that $DISPLAY names.
     // The desktop and the input each have a connection of their own, so neither's event selection replaces the
     // other's. Click-through panels are Qt windows: the application installs them once Qt runs.
@@ -96,6 +120,7 @@ Platform makeLinuxPlatform(std::shared_ptr<Scheduler> scheduler) {
         platform.hotkeys = std::make_shared<X11HotkeyService>(x11, platform.scheduler);
         platform.syntheticInput = std::make_shared<X11SyntheticInputPoster>(x11, ledger);
         platform.inputCapture = std::make_shared<X11InputCapture>(x11, platform.scheduler, ledger);
+        platform.beep = std::make_shared<X11SystemBeep>(x11);
     }
     platform.idleInhibitor = std::make_shared<LogindIdleInhibitor>();
     platform.keyboardBacklight = std::make_shared<UPowerKeyboardBacklight>();
@@ -104,6 +129,9 @@ Platform makeLinuxPlatform(std::shared_ptr<Scheduler> scheduler) {
     platform.accessibility = std::make_shared<GSettingsAccessibility>();
     platform.colorScheme = std::make_shared<GSettingsColorScheme>();
     platform.screenBackdrop = std::make_shared<XShmScreenBackdrop>();
+    // The notice panel is a Qt window: the application installs it once Qt runs.
+    platform.menus = std::make_shared<AtspiMenuAccessibility>();
+    platform.scripts = std::make_shared<LinuxScriptEngine>();
     return platform;
 }
 

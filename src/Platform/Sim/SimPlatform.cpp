@@ -57,11 +57,19 @@ SimPlatform::SimPlatform()
     platform.nightLight = nightLight;
     platform.audioSystem = audioSystem;
     platform.processes = processes;
+    platform.mediaPlayers = mediaPlayers;
+    platform.artwork = artwork;
     platform.ddcServices = ddcServices;
     platform.displayBacklight = displayBacklight;
     platform.accessibility = accessibility;
     platform.colorScheme = colorScheme;
     platform.screenBackdrop = screenBackdrop;
+    platform.beep = beep;
+    platform.notice = notice;
+    platform.menus = menus;
+    platform.scripts = scripts;
+    platform.colorSampler = colorSampler;
+    platform.textGrabber = textGrabber;
     platform.dataFolder = "/home/user/.config/Orvane";
 }
 

@@ -3,8 +3,10 @@
 #include "Platform/Platform.hpp"
 #include "Platform/Sim/SimAccessibilitySettings.hpp"
 #include "Platform/Sim/SimAppPreferences.hpp"
+#include "Platform/Sim/SimArtworkLoader.hpp"
 #include "Platform/Sim/SimAudioOutput.hpp"
 #include "Platform/Sim/SimAudioSystem.hpp"
+#include "Platform/Sim/SimColorSampler.hpp"
 #include "Platform/Sim/SimColorSchemeService.hpp"
 #include "Platform/Sim/SimDdcServices.hpp"
 #include "Platform/Sim/SimDesktopOpener.hpp"
@@ -17,9 +19,11 @@
 #include "Platform/Sim/SimInputCapture.hpp"
 #include "Platform/Sim/SimKeyboardBacklight.hpp"
 #include "Platform/Sim/SimKeyboardLayout.hpp"
+#include "Platform/Sim/SimMediaPlayers.hpp"
 #include "Platform/Sim/SimNightLight.hpp"
 #include "Platform/Sim/SimOverlayPanels.hpp"
 #include "Platform/Sim/SimPowerEvents.hpp"
+#include "Platform/Sim/SimRegionTextGrabber.hpp"
 #include "Platform/Sim/SimPreferences.hpp"
 #include "Platform/Sim/SimProcessTable.hpp"
 #include "Platform/Sim/SimScreenBackdrop.hpp"
@@ -28,6 +32,10 @@
 #include "Platform/Sim/SimTouchDevices.hpp"
 #include "Platform/Sim/SimWindowService.hpp"
 #include "Platform/Sim/SimWorkspace.hpp"
+#include "Platform/Sim/SimMenuAccessibility.hpp"
+#include "Platform/Sim/SimNoticePanel.hpp"
+#include "Platform/Sim/SimScriptEngine.hpp"
+#include "Platform/Sim/SimSystemBeep.hpp"
 
 #include <memory>
 
@@ -64,11 +72,19 @@ struct SimPlatform {
     std::shared_ptr<SimNightLight> nightLight = std::make_shared<SimNightLight>();
     std::shared_ptr<SimAudioSystem> audioSystem;
     std::shared_ptr<SimProcessTable> processes;
+    std::shared_ptr<SimMediaPlayers> mediaPlayers = std::make_shared<SimMediaPlayers>(scheduler);
+    std::shared_ptr<SimArtworkLoader> artwork = std::make_shared<SimArtworkLoader>(scheduler);
     std::shared_ptr<SimDdcServices> ddcServices;
     std::shared_ptr<SimDisplayBacklight> displayBacklight;
     std::shared_ptr<SimAccessibilitySettings> accessibility;
     std::shared_ptr<SimColorSchemeService> colorScheme;
     std::shared_ptr<SimScreenBackdrop> screenBackdrop;
+    std::shared_ptr<SimSystemBeep> beep = std::make_shared<SimSystemBeep>();
+    std::shared_ptr<SimNoticePanel> notice = std::make_shared<SimNoticePanel>();
+    std::shared_ptr<SimMenuAccessibility> menus = std::make_shared<SimMenuAccessibility>();
+    std::shared_ptr<SimScriptEngine> scripts = std::make_shared<SimScriptEngine>();
+    std::shared_ptr<SimColorSampler> colorSampler = std::make_shared<SimColorSampler>();
+    std::shared_ptr<SimRegionTextGrabber> textGrabber = std::make_shared<SimRegionTextGrabber>();
     Platform platform;
 };
 

@@ -24,4 +24,10 @@ bool SimSyntheticInputPoster::record(Posted posted) {
     return true;
 }
 
+bool SimSyntheticInputPoster::postDrag(Point from, Point to) {
+    if (failing_) return false;
+    drags_.emplace_back(from, to);
+    return true;
+}
+
 } // namespace orvane::sim

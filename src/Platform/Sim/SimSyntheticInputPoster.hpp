@@ -2,6 +2,7 @@
 
 #include "Platform/SyntheticInputPoster.hpp"
 
+#include <utility>
 #include <vector>
 
 namespace orvane::sim {
@@ -23,16 +24,23 @@ public:
     bool postMediaKey(MediaKey key) override;
     bool postKey(std::uint16_t keyCode, bool isDown) override;
     bool postMouseButton(int button, bool isDown) override;
+    bool postDrag(Point from, Point to) override;
 
     void failPosting(bool fail = true) { failing_ = fail; }
     const std::vector<Posted>& posted() const { return posted_; }
-    void clear() { posted_.clear(); }
+    // The drags posted, each as its start and end.
+    const std::vector<std::pair<Point, Point>>& drags() const { return drags_; }
+    void clear() {
+        posted_.clear();
+        drags_.clear();
+    }
 
 private:
     bool record(Posted posted);
 
     bool failing_ = false;
     std::vector<Posted> posted_;
+    std::vector<std::pair<Point, Point>> drags_;
 };
 
 } // namespace orvane::sim

@@ -23,8 +23,11 @@ linux_platform::X11Coordinates coordinatesFor(linux_platform::X11WindowPropertie
 
 QtClickThroughPanel::QtClickThroughPanel(const Rect& frame, OverlayPanels::Level level,
                                          std::shared_ptr<WindowService> windows,
-                                         std::shared_ptr<linux_platform::X11WindowProperties> x11)
-    : widget_(std::make_unique<QWidget>()), level_(level), windows_(std::move(windows)), x11_(std::move(x11)) {
+                                         std::shared_ptr<linux_platform::X11WindowProperties> x11,
+                                         std::unique_ptr<QWidget> content)
+    : widget_(std::move(content)), level_(level), windows_(std::move(windows)), x11_(std::move(x11)) {
+    const bool plain = !widget_;
+    if (plain) widget_ = std::make_unique<QWidget>();
     Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
                             Qt::WindowTransparentForInput | Qt::NoDropShadowWindowHint;
     if (level == OverlayPanels::Level::shade) flags |= Qt::WindowStaysOnTopHint;
@@ -32,10 +35,14 @@ QtClickThroughPanel::QtClickThroughPanel(const Rect& frame, OverlayPanels::Level
     widget_->setAttribute(Qt::WA_ShowWithoutActivating);
     widget_->setAttribute(Qt::WA_X11DoNotAcceptFocus);
     widget_->setFocusPolicy(Qt::NoFocus);
-    widget_->setAutoFillBackground(true);
-    QPalette palette = widget_->palette();
-    palette.setColor(QPalette::Window, Qt::black);
-    widget_->setPalette(palette);
+    if (plain) {
+        widget_->setAutoFillBackground(true);
+        QPalette palette = widget_->palette();
+        palette.setColor(QPalette::Window, Qt::black);
+        widget_->setPalette(palette);
+    } else {
+        widget_->setAttribute(Qt::WA_TranslucentBackground);
+    }
     widget_->setWindowTitle("Orvane");
     setFrame(frame);
     setAlpha(alpha_);

@@ -17,9 +17,11 @@ namespace orvane::ui {
 // window service.
 class QtClickThroughPanel final : public ClickThroughPanel {
 public:
-    // `x11` is null off X11 (the hints that only X11 needs are then skipped).
+    // `x11` is null off X11 (the hints that only X11 needs are then skipped). With `content` the panel shows that
+    // widget over a transparent background instead of plain black.
     QtClickThroughPanel(const Rect& frame, OverlayPanels::Level level, std::shared_ptr<WindowService> windows,
-                        std::shared_ptr<linux_platform::X11WindowProperties> x11);
+                        std::shared_ptr<linux_platform::X11WindowProperties> x11,
+                        std::unique_ptr<QWidget> content = nullptr);
     ~QtClickThroughPanel() override;
 
     WindowID windowID() const override;

@@ -30,4 +30,10 @@ std::unique_ptr<ClickThroughPanel> QtOverlayPanels::makePanel(const Rect& frame,
     return std::make_unique<QtClickThroughPanel>(frame, level, windows_, x11_);
 }
 
+std::unique_ptr<ClickThroughPanel> QtOverlayPanels::makeContentPanel(const Rect& frame,
+                                                                     std::unique_ptr<QWidget> content) {
+    if (!unavailableReason().empty()) return nullptr;
+    return std::make_unique<QtClickThroughPanel>(frame, Level::shade, windows_, x11_, std::move(content));
+}
+
 } // namespace orvane::ui

@@ -2,6 +2,8 @@
 
 #include "Platform/OverlayPanels.hpp"
 
+#include <QWidget>
+
 #include <memory>
 
 namespace orvane::linux_platform {
@@ -18,6 +20,8 @@ public:
 
     std::string unavailableReason() const override;
     std::unique_ptr<ClickThroughPanel> makePanel(const Rect& frame, Level level) override;
+    // A panel above ordinary windows that shows `content` over a transparent background; null without a display.
+    std::unique_ptr<ClickThroughPanel> makeContentPanel(const Rect& frame, std::unique_ptr<QWidget> content);
 
 private:
     std::shared_ptr<WindowService> windows_;

@@ -2,6 +2,7 @@
 
 #include "Core/Knob/Catalog/KnobLibrary.hpp"
 #include "Core/Ring/RingTestRings.hpp"
+#include "Core/Knob/FakeKeys.hpp"
 #include "Core/Knob/FakeKnobTarget.hpp"
 
 #include <gtest/gtest.h>
@@ -198,18 +199,7 @@ TEST_F(KnobSessionTest, RefreshRereadsOneKnobUnlessItIsBeingTurned) {
     EXPECT_EQ(controller.refresh(live, ring, "missing", kAnchor), live);
 }
 
-// Sends keystrokes to a scripted front app and logs what reached it.
-class FakeKeys final : public KeyPosting {
-public:
-    std::optional<std::int32_t> frontmostPID() const override { return front; }
-    bool post(const KeyChord& chord, std::int32_t pid) override {
-        if (pid != front) return false;
-        posted.push_back(chord.keyCode);
-        return true;
-    }
-    std::optional<std::int32_t> front = 42;
-    std::vector<int> posted;
-};
+using test::FakeKeys;
 
 constexpr int kDecrease = 1, kIncrease = 2, kPress = 3;
 

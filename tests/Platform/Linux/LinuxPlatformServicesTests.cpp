@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+
 namespace orvane::linux_platform {
 namespace {
 
@@ -34,6 +38,39 @@ TEST(LinuxPlatformServices, EveryServiceIsPresentAndTheInputFeaturesStartOnIt) {
     EXPECT_FALSE(pressed);
 
     EXPECT_EQ(currentGlobeKeyUsage(*platform.appPreferences), GlobeKeyUsage::unknown);
+}
+
+// Without an X display every service is still there, each reporting itself unavailable.
+TEST(LinuxPlatformServices, NoServiceIsMissingWithoutADisplay) {
+    const char* display = std::getenv("DISPLAY");
+    const std::optional<std::string> saved = display ? std::optional<std::string>(display) : std::nullopt;
+    ::unsetenv("DISPLAY");
+    ManualClock clock;
+    const Platform p = makeLinuxPlatform(std::make_shared<ManualScheduler>(clock));
+    if (saved) ::setenv("DISPLAY", saved->c_str(), 1);
+
+    const std::vector<std::pair<const char*, bool>> members{
+        {"clock", bool(p.clock)}, {"scheduler", bool(p.scheduler)}, {"wallClock", bool(p.wallClock)},
+        {"uuids", bool(p.uuids)}, {"fileSystem", bool(p.fileSystem)}, {"preferences", bool(p.preferences)},
+        {"keyboardLayout", bool(p.keyboardLayout)}, {"appPreferences", bool(p.appPreferences)},
+        {"eventTaps", bool(p.eventTaps)}, {"hotkeys", bool(p.hotkeys)}, {"syntheticInput", bool(p.syntheticInput)},
+        {"inputCapture", bool(p.inputCapture)}, {"touchDevices", bool(p.touchDevices)},
+        {"powerEvents", bool(p.powerEvents)}, {"haptics", bool(p.haptics)}, {"audioOutput", bool(p.audioOutput)},
+        {"workspace", bool(p.workspace)}, {"windows", bool(p.windows)}, {"screens", bool(p.screens)},
+        {"opener", bool(p.opener)}, {"panels", bool(p.panels)}, {"idleInhibitor", bool(p.idleInhibitor)},
+        {"keyboardBacklight", bool(p.keyboardBacklight)}, {"nightLight", bool(p.nightLight)},
+        {"audioSystem", bool(p.audioSystem)}, {"processes", bool(p.processes)},
+        {"mediaPlayers", bool(p.mediaPlayers)}, {"artwork", bool(p.artwork)}, {"ddcServices", bool(p.ddcServices)},
+        {"displayBacklight", bool(p.displayBacklight)}, {"accessibility", bool(p.accessibility)},
+        {"colorScheme", bool(p.colorScheme)}, {"screenBackdrop", bool(p.screenBackdrop)}};
+    for (const auto& [name, present] : members) EXPECT_TRUE(present) << name << " is missing";
+
+    EXPECT_FALSE(p.workspace->frontmostApp());
+    EXPECT_TRUE(p.screens->screens().empty());
+    EXPECT_FALSE(p.inputCapture->pointerLocation());
+    EXPECT_FALSE(p.syntheticInput->postMediaKey(MediaKey::playPause));
+    EXPECT_FALSE(p.panels->unavailableReason().empty());
+    EXPECT_FALSE(p.displayBacklight->canChangeBrightness(1));
 }
 
 } // namespace

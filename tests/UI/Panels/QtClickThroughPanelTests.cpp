@@ -219,5 +219,30 @@ TEST_F(QtClickThroughPanelTest, RoomDimmerKeepsTheFocusedWindowBrightOrHides) {
     EXPECT_EQ(dimmer->panel(screens->screens().front().displayID), nullptr);
 }
 
+TEST_F(QtClickThroughPanelTest, ContentPanelShowsItsWidgetAboveWindowsAndLetsClicksThrough) {
+    const pid_t owner = clients_->spawnProcess();
+    const Window window = clients_->open({owner, "target", "Target"});
+    ASSERT_TRUE(windows_->raise(window));
+    ASSERT_TRUE(eventually([&] { return clients_->active() == window; }));
+    QtOverlayPanels panels(windows_);
+    auto content = std::make_unique<QWidget>();
+    QWidget* widget = content.get();
+    auto hud = panels.makeContentPanel({{1188, 277}, 92, 246}, std::move(content));
+    ASSERT_TRUE(hud);
+    hud->orderFront();
+    const Window id = Window(hud->windowID());
+    EXPECT_TRUE(widget->isVisible());
+    EXPECT_TRUE(widget->testAttribute(Qt::WA_TranslucentBackground));
+    EXPECT_TRUE(eventually([&] { return !clients_->stacking().empty() && clients_->stacking().back() == id; }));
+    EXPECT_EQ(windows_->frame(id), (Rect{{1188, 277}, 92, 246}));
+    int count = -1, ordering = 0;
+    XRectangle* rectangles = XShapeGetRectangles(clients_->display(), id, ShapeInput, &count, &ordering);
+    if (rectangles) XFree(rectangles);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(clients_->active(), window);
+    hud->orderOut();
+    EXPECT_FALSE(hud->isVisible());
+}
+
 } // namespace
 } // namespace orvane::ui

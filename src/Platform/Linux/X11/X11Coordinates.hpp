@@ -3,6 +3,8 @@
 #include "Core/Math/Point.hpp"
 #include "Core/Math/Rect.hpp"
 
+struct _XDisplay;
+
 namespace orvane::linux_platform {
 
 // A rectangle in X root-window coordinates: pixels, y down, origin at the root's top-left corner.
@@ -28,6 +30,10 @@ struct X11Coordinates {
     }
     // Rounded to whole pixels; the top-left corner keeps its position exactly when the model rectangle came from X.
     XRect toX(const Rect& r) const;
+
+    // The conversion of the display's screen as it is now: the main screen is the primary monitor, else the first,
+    // else the whole root window.
+    static X11Coordinates current(_XDisplay* display, unsigned long root);
 };
 
 } // namespace orvane::linux_platform

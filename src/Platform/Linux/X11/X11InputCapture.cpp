@@ -182,17 +182,9 @@ std::optional<Point> X11InputCapture::pointerLocation() {
     if (!XQueryPointer(display, core_->connection->root(), &root, &child, &x, &y, &windowX, &windowY, &mask)) {
         return std::nullopt; // on another screen of the display
     }
-    // The main screen is the primary monitor, else the first, else the whole root window.
-    XRect main{0, 0, DisplayWidth(display, DefaultScreen(display)), DisplayHeight(display, DefaultScreen(display))};
-    int count = 0;
-    if (XRRMonitorInfo* monitors = XRRGetMonitors(display, core_->connection->root(), True, &count)) {
-        for (int i = 0; i < count; ++i) {
-            if (i == 0 || monitors[i].primary) main = {monitors[i].x, monitors[i].y, monitors[i].width, monitors[i].height};
-        }
-        XRRFreeMonitors(monitors);
-    }
+    const X11Coordinates coordinates = X11Coordinates::current(display, core_->connection->root());
     core_->connection->flush();
-    return X11Coordinates{main}.toModel(x, y);
+    return coordinates.toModel(x, y);
 }
 
 void X11InputCapture::setCursorHidden(bool hidden) {

@@ -1,9 +1,12 @@
 #include "Platform/Linux/X11/X11SyntheticInputPoster.hpp"
 
+#include "Platform/Linux/X11/X11Coordinates.hpp"
 #include "Platform/Linux/X11/X11KeyTranslation.hpp"
 
 #include <X11/XF86keysym.h>
 #include <X11/extensions/XTest.h>
+
+#include <cmath>
 
 namespace orvane::linux_platform {
 
@@ -54,6 +57,26 @@ bool X11SyntheticInputPoster::postMouseButton(int button, bool isDown) {
     if (!hasXTest_ || !xButton) return false;
     ledger_->record(X11SyntheticEventLedger::Source::button, *xButton, isDown);
     const bool posted = XTestFakeButtonEvent(connection_->display(), *xButton, isDown, CurrentTime) != 0;
+    connection_->flush();
+    return posted;
+}
+
+bool X11SyntheticInputPoster::postDrag(Point from, Point to) {
+    if (!hasXTest_) return false;
+    Display* display = connection_->display();
+    const X11Coordinates coordinates = X11Coordinates::current(display, connection_->root());
+    const Point start = coordinates.toX(from);
+    const Point end = coordinates.toX(to);
+    const auto moveTo = [display](Point p) {
+        return XTestFakeMotionEvent(display, -1, int(std::lround(p.x)), int(std::lround(p.y)), CurrentTime) != 0;
+    };
+    bool posted = moveTo(start);
+    ledger_->record(X11SyntheticEventLedger::Source::button, 1, true);
+    posted = XTestFakeButtonEvent(display, 1, True, CurrentTime) != 0 && posted;
+    posted = moveTo(end) && posted;
+    // The button always goes up again, even after a failure, so that it never stays held.
+    ledger_->record(X11SyntheticEventLedger::Source::button, 1, false);
+    posted = XTestFakeButtonEvent(display, 1, False, CurrentTime) != 0 && posted;
     connection_->flush();
     return posted;
 }

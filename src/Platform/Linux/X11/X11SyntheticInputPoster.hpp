@@ -19,6 +19,7 @@ public:
     bool postMediaKey(MediaKey key) override;
     bool postKey(std::uint16_t keyCode, bool isDown) override;
     bool postMouseButton(int button, bool isDown) override;
+    bool postDrag(Point from, Point to) override;
 
 private:
     bool fakeKey(unsigned xKeyCode, bool isDown);

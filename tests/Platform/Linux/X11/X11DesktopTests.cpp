@@ -1,3 +1,5 @@
+#include "Core/Knob/Workspace/WindowCycleTarget.hpp"
+#include "Core/Knob/Workspace/WindowScaleTarget.hpp"
 #include "Platform/Linux/Desktop/DesktopTestFolders.hpp"
 #include "Platform/Linux/X11/X11ScreenService.hpp"
 #include "Platform/Linux/X11/X11TestClients.hpp"
@@ -207,6 +209,45 @@ TEST_F(X11DesktopTest, MovesResizesAndStacksWindows) {
     EXPECT_FALSE(windows.raise(front));
     EXPECT_FALSE(windows.isMovableAndResizable(front));
     EXPECT_FALSE(windows.orderBelow(back, front));
+}
+
+// The window Knobs on a real window manager: the scale is read from and written to the decorated frame, and
+// cycling raises the app's windows in turn.
+TEST_F(X11DesktopTest, WindowKnobsScaleAndCycleRealWindows) {
+    auto workspace = std::make_shared<X11Workspace>(properties_, watch_, scheduler_,
+                                                    std::make_shared<DesktopEntries>(server_->display()));
+    auto windows = std::make_shared<X11WindowService>(properties_, watch_);
+    auto screens = std::make_shared<X11ScreenService>(properties_, scheduler_);
+    const pid_t owner = clients_->spawnProcess();
+    const Window first = clients_->open({owner, "orvane", "OrvaneTestClient", 100, 100, 300, 200});
+    const Window second = clients_->open({owner, "orvane", "OrvaneTestClient", 200, 150, 300, 200});
+    ASSERT_TRUE(windows->raise(second));
+    ASSERT_TRUE(eventually([&] { return clients_->active() == second; }));
+    ASSERT_EQ(workspace->frontmostApp()->pid, owner);
+
+    const auto usable = screens->screens().front().visibleFrame;
+    WindowScaleTarget scale(workspace, windows, screens);
+    const auto before = windows->frame(second);
+    ASSERT_TRUE(before);
+    EXPECT_EQ(scale.read({}), KnobReadback::value(before->width * 100 / usable.width));
+    const auto written = scale.write(60);
+    ASSERT_TRUE(written);
+    EXPECT_NEAR(*written, 60, 2 * 100 / usable.width);
+    const auto scaled = windows->frame(second);
+    ASSERT_TRUE(scaled);
+    EXPECT_NEAR(scaled->width, usable.width * 0.6, 2);
+    EXPECT_NEAR(scaled->height, usable.height * 0.6, 2);
+    EXPECT_NEAR(scaled->midX(), usable.midX(), 1);
+    EXPECT_NEAR(scaled->midY(), usable.midY(), 1);
+    scale.restore(60);
+    EXPECT_EQ(windows->frame(second), before);
+
+    WindowCycleTarget cycle(workspace, windows);
+    ASSERT_EQ(cycle.read({}), KnobReadback::value(0));
+    EXPECT_EQ(cycle.write(1), 1);
+    EXPECT_TRUE(eventually([&] { return clients_->active() == first; }));
+    cycle.restore(0);
+    EXPECT_TRUE(eventually([&] { return clients_->active() == second; }));
 }
 
 } // namespace

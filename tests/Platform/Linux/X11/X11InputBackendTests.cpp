@@ -451,5 +451,21 @@ TEST_F(X11InputBackend, PointerLocationIsInTheModelsSpaceAndTheCursorHides) {
     XFree(image);
 }
 
+// A posted drag presses the left button where it starts and lets go where it ends.
+TEST_F(X11InputBackend, ADragPressesAtItsStartAndReleasesAtItsEnd) {
+    openAppWindow();
+    X11SyntheticInputPoster poster(x11, ledger);
+    X11InputCapture capture(x11, scheduler, ledger);
+    ASSERT_TRUE(poster.postDrag({200, 500}, {242, 500}));
+    ASSERT_TRUE(pumpUntil([&] { return windowButtons.size() == 1; }));
+    EXPECT_EQ(windowButtons, std::vector<unsigned>{1});
+    EXPECT_EQ(capture.pointerLocation(), (Point{242, 500}));
+    ::Window root = 0, child = 0;
+    int x = 0, y = 0, wx = 0, wy = 0;
+    unsigned mask = 0;
+    XQueryPointer(client->display(), client->root(), &root, &child, &x, &y, &wx, &wy, &mask);
+    EXPECT_EQ(mask & Button1Mask, 0u);
+}
+
 } // namespace
 } // namespace orvane::linux_platform

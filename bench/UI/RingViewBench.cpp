@@ -1,0 +1,90 @@
+#include "Core/Feel/CrownAudioEngine.hpp"
+#include "Core/Knob/KnobController.hpp"
+#include "Platform/Sim/SimAudioOutput.hpp"
+#include "Platform/Sim/SimHaptics.hpp"
+#include "UI/Ring/RingView.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+namespace {
+
+using namespace orvane;
+using Event = RingSession::Event;
+
+class StaticTarget final : public KnobTarget {
+public:
+    StaticTarget(std::string id, double value) : id_(std::move(id)), value_(value) {}
+    std::string id() const override { return id_; }
+    KnobReadback read(Point) override { return KnobReadback::value(value_); }
+    std::optional<double> write(double value) override { return value_ = value; }
+
+private:
+    std::string id_;
+    double value_;
+};
+
+struct LiveRing {
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(10);
+    std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>(*clock);
+    std::shared_ptr<CrownAudioEngine> audio = std::make_shared<CrownAudioEngine>(
+        std::make_shared<sim::SimAudioOutput>(scheduler), scheduler, clock);
+    RingPresentation model{{std::make_shared<HapticDriver>(std::make_shared<sim::SimHaptics>(clock)), audio,
+                            std::make_shared<KnobController>(
+                                std::vector<std::shared_ptr<KnobTarget>>{
+                                    std::make_shared<StaticTarget>("volume", 40),
+                                    std::make_shared<StaticTarget>("brightness", 60),
+                                    std::make_shared<StaticTarget>("dimmer", 0),
+                                    std::make_shared<StaticTarget>("timer", 25)},
+                                nullptr),
+                            nullptr},
+                           scheduler, clock};
+    LiveRing() { model.begin({Ring::practice()}, {}); }
+};
+
+// One pointer move through the whole event path: session, Knob sync, feel, spring input and timers. The pointer
+// sweeps around the Ring, so the focus moves every few events as it does under a real hand.
+void BM_PresentationSendMove(benchmark::State& state) {
+    LiveRing ring;
+    double angle = 0;
+    for (auto _ : state) {
+        angle += 0.05;
+        ring.clock->advance(1.0 / 120);
+        ring.model.send(Event::move(std::sin(angle) * 100, std::cos(angle) * 100), ring.model.session().generation());
+    }
+}
+BENCHMARK(BM_PresentationSendMove);
+
+// One frame of the Ring view at scale 2, from the view model to the finished image, with a slot focused and the
+// value arc drawn.
+void BM_RingViewFrame(benchmark::State& state) {
+    int argc = 1;
+    char name[] = "bench_ring_view";
+    char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    LiveRing ring;
+    ring.model.send(Event::move(100, 0), ring.model.session().generation());
+    ring.model.motion().fluid().snap();
+    ring.model.motion().wake();
+    RingViewModel::Environment environment;
+    environment.appearance.labels = RingLabelPosition::under;
+    RingGlassLook::Environment glass;
+    glass.offscreen = true;
+    QImage image(1360, 1360, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.scale(2, 2);
+        RingView::paint(painter, RingViewModel::make(ring.model, ring.model.motion().frame(), environment),
+                        {glass, nullptr, 2});
+    }
+}
+BENCHMARK(BM_RingViewFrame)->Unit(benchmark::kMillisecond);
+
+} // namespace

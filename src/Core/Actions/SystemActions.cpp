@@ -1,0 +1,177 @@
+#include "Core/Actions/SystemActions.hpp"
+
+#include "Core/Actions/AppName.hpp"
+#include "Core/Knob/Catalog/KnobLibrary.hpp"
+#include "Core/Ring/UrlReference.hpp"
+#include "Core/Support/Log.hpp"
+#include "Core/Support/Overloaded.hpp"
+
+namespace orvane {
+namespace {
+
+// Linux has no runner for named shortcuts, and a pack-supplied name must never choose a program to run.
+constexpr const char* noShortcuts = "Shortcuts isn't available";
+
+} // namespace
+
+void SystemActions::beginLooking() {
+    app_ = services_.workspace ? services_.workspace->frontmostApp() : std::nullopt;
+    if (services_.pointer) {
+        if (const auto location = services_.pointer->pointerLocation()) origin_ = *location;
+    }
+}
+
+Ring SystemActions::live(const Ring& ring) {
+    beginLooking();
+    return ring;
+}
+
+void SystemActions::endSession() { app_.reset(); }
+
+std::optional<std::string> SystemActions::unavailableReason(const RingAction& action) {
+    beginLooking();
+    return statusReason(action);
+}
+
+bool SystemActions::isSessionAppActive() const {
+    if (!app_ || !services_.workspace) return false;
+    const auto front = services_.workspace->frontmostApp();
+    return front && front->pid == app_->pid;
+}
+
+std::optional<std::string> SystemActions::statusReason(const RingAction& action) const {
+    const auto* workspace = services_.workspace.get();
+    return std::visit(
+        Overloaded{
+            // The built-in identifiers get their live statuses from their own table; until one has an entry
+            // there it is not available.
+            [](const RingAction::System&) -> std::optional<std::string> { return "Not available yet"; },
+            [&](const RingAction::Keystroke&) -> std::optional<std::string> {
+                if (!app_) return "No app to send to";
+                return std::nullopt;
+            },
+            [&](const RingAction::App& a) -> std::optional<std::string> {
+                if (!workspace || !workspace->installedApp(a.bundleID)) return "App not installed";
+                return std::nullopt;
+            },
+            [](const RingAction::Shortcut&) -> std::optional<std::string> { return noShortcuts; },
+            [&](const RingAction::Folder& a) -> std::optional<std::string> {
+                if (!services_.opener || !services_.opener->isFolder(a.path)) return "Folder not found";
+                return std::nullopt;
+            },
+            [&](const RingAction::Link& a) -> std::optional<std::string> {
+                if (!UrlReference::parse(a.url) || !services_.opener || !services_.opener->canOpenLink(a.url)) {
+                    return "No app opens this link";
+                }
+                return std::nullopt;
+            },
+            [](const RingAction::Scene&) -> std::optional<std::string> { return std::nullopt; },
+            [&](const RingAction::Menu& a) -> std::optional<std::string> {
+                if (app_ && app_->bundleID == a.bundleID) return std::nullopt;
+                return "Open over " + appName(workspace, a.bundleID);
+            },
+        },
+        action.value());
+}
+
+ActionOutcome SystemActions::perform(const RingAction& action) {
+    // An Action that fails its safety check is refused silently: it was never offered as runnable.
+    if (!action.isValid()) return ActionOutcome::failed("Invalid action");
+    return report(dispatch(action));
+}
+
+ActionOutcome SystemActions::report(ActionOutcome outcome) {
+    if (!outcome.isFailed()) return outcome;
+    logLine("Orvane: action failed: " + outcome.message());
+    if (services_.notice) services_.notice->show(outcome.message(), std::nullopt, 2);
+    if (services_.beep) services_.beep->beep();
+    return outcome;
+}
+
+ActionOutcome SystemActions::dispatch(const RingAction& action) {
+    return std::visit(
+        Overloaded{
+            [&](const RingAction::System& a) { return performSystem(a.id); },
+            [&](const RingAction::Keystroke& a) {
+                if (app_ && services_.keys && services_.keys->post(a.chord, app_->pid)) return ActionOutcome::sent();
+                return ActionOutcome::failed("The app changed before the shortcut was sent");
+            },
+            [&](const RingAction::App& a) { return openApp(a.bundleID); },
+            [](const RingAction::Shortcut&) { return ActionOutcome::failed(noShortcuts); },
+            [&](const RingAction::Folder& a) { return openFolder(a.path); },
+            [&](const RingAction::Link& a) { return openLink(a.url); },
+            [&](const RingAction::Scene& a) { return runScene(a.steps); },
+            [&](const RingAction::Menu& a) { return pressMenu(a); },
+        },
+        action.value());
+}
+
+ActionOutcome SystemActions::performSystem(const std::string& id) {
+    if (services_.systemAction) {
+        if (auto outcome = services_.systemAction(id, app_)) return *outcome;
+    }
+    return ActionOutcome::failed("Not available yet");
+}
+
+ActionOutcome SystemActions::openApp(const std::string& bundleID) {
+    auto& workspace = services_.workspace;
+    if (!workspace || !workspace->installedApp(bundleID)) return ActionOutcome::failed("App not installed");
+    // The launch reports its own late failure; the outcome only says it was started.
+    const bool started = workspace->launch(bundleID, LaunchOptions{}, [bundleID, beep = services_.beep](
+                                                                          const std::string& error) {
+        if (error.empty()) return;
+        logLine("Orvane: couldn't open " + bundleID + ": " + error);
+        if (beep) beep->beep();
+    });
+    if (!started) return ActionOutcome::failed("App not installed");
+    return ActionOutcome::sent();
+}
+
+ActionOutcome SystemActions::openFolder(const std::string& path) {
+    // Only a directory is handed to the file manager: a path from a pack that names a script or a launcher would
+    // otherwise be run by its default app.
+    auto& opener = services_.opener;
+    if (opener && opener->isFolder(path) && opener->openFolder(path)) return ActionOutcome::done();
+    return ActionOutcome::failed("Couldn't open the folder");
+}
+
+ActionOutcome SystemActions::openLink(const std::string& link) {
+    auto& opener = services_.opener;
+    if (UrlReference::parse(link) && opener && opener->openLink(link)) return ActionOutcome::done();
+    return ActionOutcome::failed("Couldn't open the link");
+}
+
+ActionOutcome SystemActions::pressMenu(const RingAction::Menu& menu) {
+    if (isSessionAppActive() && app_->bundleID == menu.bundleID && services_.menus &&
+        services_.menus->press(menu.path, app_->pid)) {
+        return ActionOutcome::done();
+    }
+    return ActionOutcome::failed("Menu command no longer available");
+}
+
+ActionOutcome SystemActions::runScene(const std::vector<SceneStep>& steps) {
+    // A fresh Knob controller for this run only.
+    const SceneLevels levels = services_.sceneLevels ? services_.sceneLevels() : SceneLevels{};
+    int number = 0;
+    for (const auto& step : steps) {
+        ++number;
+        if (!isSessionAppActive()) return ActionOutcome::failed("Scene stopped: app changed");
+        std::optional<std::string> reason;
+        if (const auto* level = step.asLevel()) {
+            if (!levels || !levels(level->knobID, level->value, origin_)) {
+                const auto* entry = KnobLibrary::entry(level->knobID);
+                reason = "Cannot set " + (entry ? entry->title : level->knobID);
+            }
+        } else if (const auto* action = step.asAction(); action->id == "hideDesktop") {
+            // A scene only ever hides the icons, so running it twice leaves them hidden.
+            if (!services_.hideDesktopIcons || !services_.hideDesktopIcons()) reason = "Desktop setting did not change";
+        } else {
+            const auto outcome = performSystem(action->id);
+            if (outcome.isFailed()) reason = outcome.message();
+        }
+        if (reason) return ActionOutcome::failed("Scene stopped at step " + std::to_string(number) + ": " + *reason);
+    }
+    return ActionOutcome::done();
+}
+
+} // namespace orvane

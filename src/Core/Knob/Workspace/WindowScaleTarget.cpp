@@ -1,0 +1,82 @@
+#include "Core/Knob/Workspace/WindowScaleTarget.hpp"
+
+#include <cmath>
+
+namespace orvane {
+
+namespace {
+
+constexpr const char* noWindow = "No resizable window";
+
+// The usable area of the screen the frame overlaps most (the first screen when it overlaps none).
+std::optional<Rect> usableArea(const std::vector<ScreenInfo>& screens, const Rect& frame) {
+    const ScreenInfo* best = nullptr;
+    double bestArea = -1;
+    for (const ScreenInfo& screen : screens) {
+        const double area = screen.frame.intersection(frame).area();
+        if (area > bestArea) {
+            best = &screen;
+            bestArea = area;
+        }
+    }
+    if (!best) return std::nullopt;
+    return best->visibleFrame;
+}
+
+Point centred(const Rect& area, double width, double height) {
+    return {std::round(area.midX() - width * 0.5), std::round(area.midY() - height * 0.5)};
+}
+
+} // namespace
+
+WindowScaleTarget::WindowScaleTarget(std::shared_ptr<Workspace> workspace, std::shared_ptr<WindowService> windows,
+                                     std::shared_ptr<ScreenService> screens)
+    : front_(std::move(workspace)), windows_(std::move(windows)), screens_(std::move(screens)) {}
+
+KnobReadback WindowScaleTarget::read(Point) {
+    applied_.reset();
+    window_.reset();
+    const auto& app = front_.capture();
+    if (!app) return KnobReadback::unavailable(noWindow);
+    const auto focused = windows_->focusedWindow(app->pid);
+    if (!focused || !windows_->isMovableAndResizable(*focused)) return KnobReadback::unavailable(noWindow);
+    const auto frame = windows_->frame(*focused);
+    if (!frame) return KnobReadback::unavailable(noWindow);
+    const auto usable = usableArea(screens_->screens(), *frame);
+    if (!usable || usable->isEmpty()) return KnobReadback::unavailable(noWindow);
+    window_ = focused;
+    original_ = *frame;
+    visible_ = *usable;
+    return KnobReadback::value(frame->width * 100 / visible_.width);
+}
+
+std::optional<double> WindowScaleTarget::write(double value) {
+    if (!window_ || !front_.activePID() || !(value >= smallest && value <= largest) || visible_.isEmpty()) {
+        return std::nullopt;
+    }
+    const double width = std::round(value * visible_.width / 100);
+    const double height = std::round(value * visible_.height / 100);
+    (void)windows_->setFrame(*window_, Rect{centred(visible_, width, height), width, height});
+    const auto reached = windows_->frame(*window_);
+    if (reached && std::abs(reached->width - width) <= tolerance && std::abs(reached->height - height) <= tolerance) {
+        // A window that rounds its size (to its character cells, say) is centred with the size it took.
+        const Point origin = centred(visible_, reached->width, reached->height);
+        if (reached->origin != origin) (void)windows_->setFrame(*window_, Rect{origin, reached->width, reached->height});
+        applied_ = value;
+        return reached->width * 100 / visible_.width;
+    }
+    (void)windows_->setFrame(*window_, original_);
+    return std::nullopt;
+}
+
+void WindowScaleTarget::restore(double) {
+    applied_.reset();
+    if (window_) (void)windows_->setFrame(*window_, original_);
+}
+
+bool WindowScaleTarget::commit(double value) {
+    if (applied_ == value) return true;
+    return write(value).has_value();
+}
+
+} // namespace orvane

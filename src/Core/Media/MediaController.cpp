@@ -1,0 +1,153 @@
+#include "Core/Media/MediaController.hpp"
+
+#include "Core/Support/Log.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+namespace orvane {
+
+namespace {
+
+std::string lowered(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return text;
+}
+
+// Whether the app is the one that installed this desktop entry ("vlc", "org.videolan.VLC").
+bool namesEntry(const RunningApp& app, const std::string& entry) {
+    if (entry.empty()) return false;
+    const std::string wanted = lowered(entry);
+    return lowered(app.bundleID) == wanted || lowered(app.bundleID) == "desktop." + wanted ||
+           lowered(app.bundleLocation.stem().string()) == wanted;
+}
+
+} // namespace
+
+std::shared_ptr<MediaController> MediaController::create(Services services) {
+    return std::shared_ptr<MediaController>(new MediaController(std::move(services)));
+}
+
+std::optional<MediaPlayerInfo> MediaController::playerOf(const RunningApp& app,
+                                                         const std::vector<MediaPlayerInfo>& players) {
+    for (const MediaPlayerInfo& player : players) {
+        if (player.pid != 0 && player.pid == app.pid) return player;
+    }
+    for (const MediaPlayerInfo& player : players) {
+        if (namesEntry(app, player.desktopEntry)) return player;
+    }
+    return std::nullopt;
+}
+
+void MediaController::refresh() {
+    const int token = ++readToken_;
+    pendingSeek_.reset();
+    const std::optional<RunningApp> front = services_.workspace->frontmostApp();
+    status_ = Status{Status::Kind::reading, {}, {}};
+    services_.players->list([weak = weak_from_this(), front, token](std::vector<MediaPlayerInfo> players) {
+        if (auto self = weak.lock(); self && self->readToken_ == token) self->choose(front, players, token);
+    });
+}
+
+void MediaController::choose(const std::optional<RunningApp>& front, const std::vector<MediaPlayerInfo>& players,
+                             int token) {
+    const std::string appName = front && !front->name.empty() ? front->name : fallbackAppName;
+    frontPlayerApp_.reset();
+    std::optional<MediaPlayerInfo> chosen = front ? playerOf(*front, players) : std::nullopt;
+    if (chosen) {
+        frontPlayerApp_ = front->pid;
+    } else {
+        // Nothing of the app in front: the player that is playing, preferring the one that played last.
+        for (const MediaPlayerInfo& player : players) {
+            const bool playing = player.playbackStatus == "Playing";
+            if (playing && (!chosen || player.name == lastPlaying_)) chosen = player;
+        }
+        for (const MediaPlayerInfo& player : players) {
+            if (!chosen && player.name == lastPlaying_) chosen = player;
+        }
+    }
+    if (!chosen) {
+        player_.clear();
+        finish(Status{Status::Kind::unsupported, appName, {}});
+        return;
+    }
+    player_ = chosen->name;
+    read(token);
+}
+
+void MediaController::read(int token) {
+    services_.players->read(player_, [weak = weak_from_this(), token](std::optional<MediaPlayerState> state,
+                                                                      const std::string&) {
+        auto self = weak.lock();
+        if (!self || self->readToken_ != token) return;
+        const std::optional<NowPlaying> now = state ? NowPlaying::from(*state) : std::nullopt;
+        if (!now || now->state == NowPlaying::State::stopped) {
+            self->finish(Status{Status::Kind::nothingPlaying, {}, {}});
+            return;
+        }
+        if (now->state == NowPlaying::State::playing) self->lastPlaying_ = self->player_;
+        self->finish(Status{Status::Kind::playing, {}, *now});
+    });
+}
+
+void MediaController::finish(Status status) {
+    status_ = std::move(status);
+    if (onUpdate_) onUpdate_();
+}
+
+bool MediaController::seek(double seconds) {
+    if (player_.empty() || !std::isfinite(seconds)) return false;
+    if (status_.kind != Status::Kind::playing) return false;
+    // Players ignore a position past the end, so the end is as far as a turn goes.
+    pendingSeek_ = std::clamp(seconds, 0.0, std::max(status_.nowPlaying.duration, 0.0));
+    if (!isSeeking_) sendNextSeek();
+    return true;
+}
+
+void MediaController::sendNextSeek() {
+    if (!pendingSeek_ || player_.empty()) {
+        isSeeking_ = false;
+        return;
+    }
+    const double position = *pendingSeek_;
+    pendingSeek_.reset();
+    isSeeking_ = true;
+    services_.players->setPosition(player_, position, [weak = weak_from_this()](const std::string& error) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (!error.empty()) self->failed("seek", error);
+        self->sendNextSeek();
+    });
+}
+
+bool MediaController::send(MediaCommand command) {
+    if (player_.empty()) return false;
+    if (status_.kind == Status::Kind::unsupported || status_.kind == Status::Kind::needsPermission) return false;
+    services_.players->send(player_, command, [weak = weak_from_this()](const std::string& error) {
+        auto self = weak.lock();
+        if (self && !error.empty()) self->failed("transport", error);
+    });
+    return true;
+}
+
+void MediaController::failed(const std::string& what, const std::string& error) const {
+    logLine("Orvane: " + what + " failed: " + error);
+    if (services_.beep) services_.beep();
+}
+
+void MediaController::loadArtwork(std::function<void(std::optional<PixelImage>)> deliver) {
+    if (status_.kind != Status::Kind::playing || player_.empty()) return deliver(std::nullopt);
+    const NowPlaying& now = status_.nowPlaying;
+    const std::string key = player_ + "|" + now.title + "|" + now.artist + "|" + now.artworkURL.value_or("");
+    if (artworkCache_ && artworkCache_->first == key) return deliver(artworkCache_->second);
+    if (!now.artworkURL || !services_.artwork) return deliver(std::nullopt);
+    // The load holds the controller until it ends, so a cover that arrives is kept.
+    services_.artwork->load(*now.artworkURL, [self = shared_from_this(), key, deliver = std::move(deliver)](
+                                                 std::optional<PixelImage> image) {
+        if (image) self->artworkCache_ = std::make_pair(key, *image);
+        deliver(std::move(image));
+    });
+}
+
+} // namespace orvane

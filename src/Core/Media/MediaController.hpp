@@ -1,0 +1,90 @@
+#pragma once
+
+#include "Core/Media/NowPlaying.hpp"
+#include "Platform/ArtworkLoader.hpp"
+#include "Platform/MediaPlayers.hpp"
+#include "Platform/SyntheticInputPoster.hpp"
+#include "Platform/Workspace.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace orvane {
+
+// What is playing in the media player that belongs to the app in front (its process or desktop entry), else in
+// the player that played last; seeks within it, sends it play-pause, next and previous, and loads its cover. The
+// state changes only through refresh(); players are asked in the background and answers come back on the main
+// thread. Main thread only.
+class MediaController : public std::enable_shared_from_this<MediaController> {
+public:
+    struct Status {
+        enum class Kind { unsupported, needsPermission, playing, reading, nothingPlaying };
+        Kind kind = Kind::nothingPlaying;
+        // The app in front, for unsupported and needsPermission.
+        std::string appName;
+        // For playing (its state is playing or paused).
+        NowPlaying nowPlaying;
+
+        friend bool operator==(const Status&, const Status&) = default;
+    };
+
+    struct Services {
+        std::shared_ptr<Workspace> workspace;
+        std::shared_ptr<MediaPlayers> players;
+        std::shared_ptr<SyntheticInputPoster> input;
+        std::shared_ptr<ArtworkLoader> artwork;
+        // Sounds the alert when a seek or a transport command fails; may be empty.
+        std::function<void()> beep;
+    };
+
+    static constexpr const char* fallbackAppName = "this app";
+
+    static std::shared_ptr<MediaController> create(Services services);
+
+    const Status& status() const { return status_; }
+    // The player the last refresh settled on; empty without one.
+    const std::string& player() const { return player_; }
+    // The process of the app in front when the last refresh found a player belonging to it.
+    std::optional<std::int32_t> frontPlayerApp() const { return frontPlayerApp_; }
+    MediaPlayers& players() const { return *services_.players; }
+    SyntheticInputPoster& input() const { return *services_.input; }
+    // Called on the main thread after each accepted refresh result.
+    void setOnUpdate(std::function<void()> handler) { onUpdate_ = std::move(handler); }
+
+    void refresh();
+    // Asks the player to jump to `seconds`; the newest request wins. False without a playing item or for a
+    // position that is not a number.
+    bool seek(double seconds);
+    // False when no player is known (callers then press the media key).
+    bool send(MediaCommand command);
+    // The current item's cover, from the one-entry cache or the loader; nothing when there is none.
+    void loadArtwork(std::function<void(std::optional<PixelImage>)> deliver);
+
+    // The player of `players` that belongs to `app` (by process, else by desktop entry), when one does.
+    static std::optional<MediaPlayerInfo> playerOf(const RunningApp& app, const std::vector<MediaPlayerInfo>& players);
+
+private:
+    explicit MediaController(Services services) : services_(std::move(services)) {}
+    void choose(const std::optional<RunningApp>& front, const std::vector<MediaPlayerInfo>& players, int token);
+    void read(int token);
+    void sendNextSeek();
+    void finish(Status status);
+    void failed(const std::string& what, const std::string& error) const;
+
+    Services services_;
+    Status status_;
+    std::string player_;
+    std::optional<std::int32_t> frontPlayerApp_;
+    // The player last seen playing, for when the app in front has none.
+    std::string lastPlaying_;
+    std::function<void()> onUpdate_;
+    int readToken_ = 0;
+    bool isSeeking_ = false;
+    std::optional<double> pendingSeek_;
+    std::optional<std::pair<std::string, PixelImage>> artworkCache_;
+};
+
+} // namespace orvane

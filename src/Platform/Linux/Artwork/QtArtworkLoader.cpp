@@ -1,0 +1,81 @@
+#include "Platform/Linux/Artwork/QtArtworkLoader.hpp"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+
+#include <cstring>
+
+namespace orvane::linux_platform {
+
+QtArtworkLoader::QtArtworkLoader(std::shared_ptr<Scheduler> scheduler)
+    : scheduler_(std::move(scheduler)), network_(std::make_unique<QNetworkAccessManager>()) {}
+
+QtArtworkLoader::~QtArtworkLoader() = default;
+
+std::optional<PixelImage> QtArtworkLoader::decode(const QByteArray& data) {
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    // A cover is shown small; a picture that claims an absurd size is not decoded at all.
+    const QSize size = reader.size();
+    if (size.isValid() && qint64(size.width()) * size.height() > 16 * 1024 * 1024) return std::nullopt;
+    const QImage image = reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) return std::nullopt;
+    PixelImage pixels(image.width(), image.height());
+    for (int y = 0; y < image.height(); ++y) {
+        std::memcpy(&pixels.pixels[std::size_t(y) * image.width()], image.constScanLine(y),
+                    std::size_t(image.width()) * sizeof(std::uint32_t));
+    }
+    return pixels;
+}
+
+void QtArtworkLoader::decodeLater(QByteArray data, std::function<void(std::optional<PixelImage>)> done) {
+    queue_.async([scheduler = scheduler_, data = std::move(data), done = std::move(done)] {
+        auto image = decode(data);
+        scheduler->post([done, image = std::move(image)] { done(image); });
+    });
+}
+
+void QtArtworkLoader::load(const std::string& address, std::function<void(std::optional<PixelImage>)> done) {
+    const QUrl url(QString::fromStdString(address), QUrl::StrictMode);
+    if (url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty()) return download(address, done);
+    if (url.isValid() && url.isLocalFile() && url.host().isEmpty()) {
+        QFile file(url.toLocalFile());
+        if (file.open(QIODevice::ReadOnly) && file.size() <= maximumBytes) {
+            return decodeLater(file.read(maximumBytes), std::move(done));
+        }
+    }
+    scheduler_->post([done = std::move(done)] { done(std::nullopt); });
+}
+
+void QtArtworkLoader::download(const std::string& address, std::function<void(std::optional<PixelImage>)> done) {
+    QNetworkRequest request(QUrl(QString::fromStdString(address)));
+    request.setTransferTimeout(timeoutMilliseconds);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    QNetworkReply* reply = network_->get(request);
+    // Redirects stay on https; anything else ends the download.
+    QObject::connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl& target) {
+        if (target.scheme() == QLatin1String("https")) {
+            Q_EMIT reply->redirectAllowed();
+        } else {
+            reply->abort();
+        }
+    });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
+        if (received > maximumBytes) reply->abort();
+    });
+    QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, done = std::move(done)] {
+        reply->deleteLater();
+        if (reply->error() != QNetworkReply::NoError) return done(std::nullopt);
+        decodeLater(reply->read(maximumBytes), done);
+    });
+}
+
+} // namespace orvane::linux_platform

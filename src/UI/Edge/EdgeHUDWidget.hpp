@@ -1,0 +1,54 @@
+#pragma once
+
+#include "Core/Edge/EdgeHUD.hpp"
+#include "Core/Support/Clock.hpp"
+#include "Core/Support/Scheduler.hpp"
+#include "Platform/AccessibilitySettings.hpp"
+#include "UI/Edge/EdgeHUDMotion.hpp"
+
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+namespace orvane::ui {
+class QtOverlayPanels;
+}
+
+namespace orvane {
+
+// The HUD panel's content: follows the model, moves the capsule frame by frame while anything is in motion, and
+// paints it.
+class EdgeHUDWidget final : public QWidget {
+public:
+    EdgeHUDWidget(EdgeHUDModel& model, std::shared_ptr<AccessibilitySettings> accessibility,
+                  std::shared_ptr<Scheduler> scheduler, std::shared_ptr<const Clock> clock);
+    ~EdgeHUDWidget() override;
+
+    // Makes the HUD's panels as click-through Qt windows showing this widget.
+    static EdgeHUD::PanelFactory panelFactory(std::shared_ptr<ui::QtOverlayPanels> panels,
+                                              std::shared_ptr<AccessibilitySettings> accessibility,
+                                              std::shared_ptr<Scheduler> scheduler,
+                                              std::shared_ptr<const Clock> clock);
+
+    const EdgeHUDMotion& motion() const { return motion_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool reduceMotion() const;
+    void wake();
+    void frame();
+
+    EdgeHUDModel& model_;
+    std::shared_ptr<AccessibilitySettings> accessibility_;
+    std::shared_ptr<Scheduler> scheduler_;
+    std::shared_ptr<const Clock> clock_;
+    EdgeHUDMotion motion_;
+    ScopedTask ticker_;
+    double lastFrame_ = 0;
+    std::vector<Connection> connections_;
+};
+
+} // namespace orvane

@@ -1,0 +1,359 @@
+#include "UI/Ring/RingView.hpp"
+
+#include "UI/Ring/RingDropletShape.hpp"
+#include "UI/Ring/RingGlassPainter.hpp"
+#include "UI/Ring/RingHubArc.hpp"
+#include "UI/Ring/RingRimDividers.hpp"
+#include "UI/Ring/RingRimHighlight.hpp"
+#include "UI/Ring/RingRimShape.hpp"
+#include "UI/Symbols/SymbolGlyphs.hpp"
+#include "UI/Ring/ShapePathQt.hpp"
+
+#include <QFontMetricsF>
+#include <QLinearGradient>
+#include <QPainterPath>
+#include <QRadialGradient>
+
+#include <algorithm>
+#include <numbers>
+
+namespace orvane {
+
+namespace {
+
+constexpr double kCanvas = RingResolverConfiguration::canvasDiameter;
+constexpr double kRimFrame = 440;
+constexpr double kHole = 68;
+constexpr double kHubWell = 136;
+constexpr double kHubGlass = 120;
+constexpr double kPlate = 76;
+constexpr double kDropletFrame = 96;
+constexpr double kGlow = 92;
+constexpr double kMarker = 6;
+constexpr double kInnerArcSpan = 0.3490658504;
+constexpr double kOuterArcSpan = 0.4537856055;
+
+QColor white(double alpha) { return QColor::fromRgbF(1, 1, 1, static_cast<float>(alpha)); }
+QColor black(double alpha) { return QColor::fromRgbF(0, 0, 0, static_cast<float>(alpha)); }
+QColor color(const Rgb& c, double alpha = 1) {
+    return QColor::fromRgbF(static_cast<float>(c.red), static_cast<float>(c.green), static_cast<float>(c.blue),
+                            static_cast<float>(alpha));
+}
+QPointF at(Point p) { return {p.x, p.y}; }
+Rect square(Point center, double side) { return {{center.x - side / 2, center.y - side / 2}, side, side}; }
+QRectF qsquare(Point center, double side) { return {center.x - side / 2, center.y - side / 2, side, side}; }
+QPainterPath circle(Point center, double diameter) {
+    QPainterPath path;
+    path.addEllipse(qsquare(center, diameter));
+    return path;
+}
+
+// A shadow under a glass surface: the shape, offset and darkened. A blur (or path unions for a soft edge) costs
+// far more than the frame budget allows on the 180-point rim.
+void shadow(QPainter& painter, const QPainterPath& shape, double alpha, QPointF offset) {
+    painter.save();
+    painter.translate(offset);
+    painter.fillPath(shape, black(alpha / 2));
+    painter.restore();
+}
+
+// Sizes are canvas points, drawn one to a pixel before the host's scale; fonts count points at 96 per inch.
+constexpr double kPointsPerPixel = 72.0 / 96;
+
+QFont textFont(double size, bool semibold, bool monospaced) {
+    QFont font(monospaced ? QStringLiteral("monospace") : QStringLiteral("sans-serif"));
+    font.setPointSizeF(size * kPointsPerPixel);
+    font.setWeight(semibold ? QFont::DemiBold : QFont::Medium);
+    return font;
+}
+
+// A line of text centred on `center`, shrunk down to `minimumScale` of its size to fit, then elided.
+void drawLine(QPainter& painter, const QString& text, QFont font, QPointF center, double maxWidth,
+              double minimumScale) {
+    QFontMetricsF metrics(font);
+    const double width = metrics.horizontalAdvance(text);
+    if (width > maxWidth) {
+        font.setPointSizeF(font.pointSizeF() * std::max(maxWidth / width, minimumScale));
+        metrics = QFontMetricsF(font);
+    }
+    painter.setFont(font);
+    const QString shown = metrics.elidedText(text, Qt::ElideRight, maxWidth);
+    painter.drawText(QRectF(center.x() - maxWidth / 2, center.y() - metrics.height() / 2, maxWidth, metrics.height()),
+                     Qt::AlignCenter, shown);
+}
+
+QImage toQImage(const PixelImage& image) {
+    return QImage(reinterpret_cast<const uchar*>(image.pixels.data()), image.width, image.height,
+                  QImage::Format_ARGB32_Premultiplied)
+        .copy();
+}
+
+void paintGlass(QPainter& painter, const RingViewModel& vm, const RingView::Glass& glass) {
+    const auto& env = glass.environment;
+    const QRectF frostArea(-kCanvas / 2, -kCanvas / 2, kCanvas, kCanvas);
+    const Point lean{vm.lean.width, vm.lean.height};
+    const RingGlassLook smoked = RingGlassLook::surface(false, true, env);
+    for (const auto& plate : vm.droplets) {
+        if (plate.opacity <= 0) continue;
+        painter.save();
+        painter.setOpacity(painter.opacity() * plate.opacity);
+        const QPainterPath shape = toQPainterPath(RingDropletShape{*plate.droplet}.path(square(plate.center, kDropletFrame)));
+        shadow(painter, shape, 0.2, {0, 3});
+        RingGlassPainter::paint(painter, shape, smoked, glass.frost, frostArea);
+        painter.restore();
+    }
+    RingGlassPainter::paint(painter, circle(lean, kHubWell), RingGlassLook::hubWell(env), glass.frost, frostArea);
+    if (vm.style == RingStyle::segmentedGlass) {
+        const std::vector<double> rim(vm.rim.begin(), vm.rim.end());
+        const QPainterPath annulus = toQPainterPath(RingRimShape{rim, kHole}.path(square(lean, kRimFrame)));
+        shadow(painter, annulus, 0.18, {0, 5});
+        RingGlassPainter::paint(painter, annulus, RingGlassLook::surface(true, false, env), glass.frost, frostArea);
+    } else {
+        for (const auto& plate : vm.plates) {
+            if (plate.opacity <= 0) continue;
+            painter.save();
+            painter.setOpacity(painter.opacity() * plate.opacity);
+            const QPainterPath shape = circle(plate.center, kPlate * plate.scale);
+            shadow(painter, shape, 0.18, {0, 3});
+            RingGlassPainter::paint(painter, shape, smoked, glass.frost, frostArea);
+            painter.restore();
+        }
+    }
+    const Point hubCenter{vm.hub.offset.width, vm.hub.offset.height};
+    const QPainterPath hub = circle(hubCenter, kHubGlass);
+    shadow(painter, hub, 0.16, {0, 2});
+    RingGlassPainter::paint(painter, hub, RingGlassLook::surface(false, false, env), glass.frost, frostArea);
+}
+
+void paintRim(QPainter& painter, const RingViewModel& vm, double displayScale) {
+    const Point lean{vm.lean.width, vm.lean.height};
+    const Rect frame = square(lean, kRimFrame);
+    const std::vector<double> rim(vm.rim.begin(), vm.rim.end());
+    if (vm.style == RingStyle::segmentedGlass) {
+        const QPainterPath edge = toQPainterPath(RingRimShape{rim, kHole}.path(frame));
+        QLinearGradient light(at(lean) - QPointF(kRimFrame / 2, kRimFrame / 2), at(lean) + QPointF(kRimFrame / 2, kRimFrame / 2));
+        light.setColorAt(0, white(0.55));
+        light.setColorAt(0.5, white(0.12));
+        light.setColorAt(1, black(0.1));
+        painter.strokePath(edge, QPen(QBrush(light), 1 / displayScale));
+    }
+    if (vm.glowOpacity > 0) {
+        QRadialGradient glow(at(vm.glowCenter), kGlow / 2);
+        glow.setColorAt(0, color(vm.palette, 0.07 * vm.glowOpacity));
+        glow.setColorAt(0.5, white(0.03 * vm.glowOpacity));
+        glow.setColorAt(1, Qt::transparent);
+        painter.fillPath(circle(vm.glowCenter, kGlow), glow);
+    }
+    if (vm.style == RingStyle::segmentedGlass) {
+        if (vm.glowOpacity > 0) {
+            QPen pen(white(0.5 * vm.glowOpacity), 1.25, Qt::SolidLine, Qt::RoundCap);
+            painter.strokePath(toQPainterPath(RingRimHighlight{rim, vm.aimAngle}.path(frame)), pen);
+        }
+        painter.strokePath(toQPainterPath(RingRimDividers{rim}.path(frame)), QPen(white(0.2), 0.5));
+    }
+}
+
+void paintSlice(QPainter& painter, const RingViewModel::Slice& slice) {
+    if (slice.opacity <= 0) return;
+    painter.save();
+    painter.translate(at(slice.center));
+    painter.scale(slice.scale, slice.scale);
+    painter.setOpacity(painter.opacity() * slice.opacity);
+
+    QRadialGradient halo(QPointF(0, 0), 28);
+    halo.setColorAt(12.0 / 28, black(0.24));
+    halo.setColorAt(1, Qt::transparent);
+    painter.fillPath(circle({0, 0}, 56), halo);
+
+    // The stack: glyph, kind mark (9 high, slots only), label (12 high).
+    using Kind = RingViewModel::Glyph::Kind;
+    const double glyphHeight = slice.glyph.kind == Kind::space || slice.glyph.kind == Kind::appIcon ? slice.glyph.size
+                                                                                                     : slice.glyph.size * 1.2;
+    const bool marked = slice.kindMark != RingViewModel::KindMark::none || slice.height > 36;
+    const double markHeight = marked ? 9 : 0;
+    const double labelHeight = slice.label ? 12 : 0;
+    const int gaps = (marked ? 1 : 0) + (slice.label ? 1 : 0);
+    double y = -(glyphHeight + markHeight + labelHeight + gaps * slice.spacing) / 2;
+
+    const QPointF glyphCenter(0, y + glyphHeight / 2);
+    const QColor ink = color(slice.glyphColor, slice.glyphOpacity);
+    if (slice.glyph.kind == Kind::appIcon && slice.glyph.image) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(qsquare({glyphCenter.x(), glyphCenter.y()}, slice.glyph.size), toQImage(*slice.glyph.image));
+    } else if (slice.glyph.kind != Kind::space) {
+        QFont font;
+        QString text;
+        if (slice.glyph.kind == Kind::badge) {
+            font = textFont(slice.glyph.size, true, false);
+            text = QString::fromStdString(slice.glyph.text);
+        } else {
+            font = QFont(QString::fromUtf8(SymbolGlyphs::fontFamily.data(), static_cast<int>(SymbolGlyphs::fontFamily.size())));
+            font.setPixelSize(static_cast<int>(slice.glyph.size));
+            const std::string_view ligature = SymbolGlyphs::glyph(slice.glyph.text);
+            text = QString::fromUtf8(ligature.data(), static_cast<int>(ligature.size()));
+        }
+        const QRectF box(-40, glyphCenter.y() - glyphHeight / 2, 80, glyphHeight);
+        painter.setFont(font);
+        // The glow (lit) or the drop shadow under the glyph.
+        painter.setPen(slice.lit ? color(slice.glyphColor, 0.35) : black(0.45));
+        painter.drawText(box.translated(0, 1), Qt::AlignCenter, text);
+        painter.setPen(ink);
+        painter.drawText(box, Qt::AlignCenter, text);
+    }
+    y += glyphHeight + slice.spacing;
+
+    if (marked) {
+        const QPointF markCenter(0, y + 4.5);
+        if (slice.kindMark == RingViewModel::KindMark::knob) {
+            // A ring open at the bottom.
+            QPen pen(white(0.6), 1, Qt::SolidLine, Qt::RoundCap);
+            painter.setPen(pen);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawArc(QRectF(markCenter.x() - 4.5, markCenter.y() - 4.5, 9, 9), -54 * 16, 288 * 16);
+        } else if (slice.kindMark == RingViewModel::KindMark::group) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(white(0.6));
+            painter.drawEllipse(markCenter, 1.5, 1.5);
+        }
+        y += markHeight + slice.spacing;
+    }
+    if (slice.label) {
+        painter.setPen(white(0.85));
+        drawLine(painter, QString::fromStdString(*slice.label), textFont(9, true, false), QPointF(0, y + 6),
+                 slice.labelWidth, 0.7);
+    }
+    painter.restore();
+}
+
+void paintHub(QPainter& painter, const RingViewModel::Hub& hub) {
+    painter.save();
+    painter.translate(hub.offset.width, hub.offset.height);
+
+    painter.save();
+    painter.rotate(hub.tilt);
+    const QPainterPath disc = circle({0, 0}, kHubGlass);
+    painter.fillPath(disc, black(0.38));
+    if (hub.artwork || hub.artworkPlaceholder) {
+        painter.save();
+        painter.setClipPath(disc);
+        if (hub.artwork) {
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(qsquare({0, 0}, kHubGlass), toQImage(*hub.artwork));
+        } else {
+            QLinearGradient shade(0, -kHubGlass / 2, 0, kHubGlass / 2);
+            shade.setColorAt(0, white(0.1));
+            shade.setColorAt(1, white(0.02));
+            painter.fillPath(disc, shade);
+            QFont font(QString::fromUtf8(SymbolGlyphs::fontFamily.data(), static_cast<int>(SymbolGlyphs::fontFamily.size())));
+            font.setPixelSize(30);
+            painter.setFont(font);
+            painter.setPen(white(0.25));
+            const std::string_view note = SymbolGlyphs::glyph("music.note");
+            painter.drawText(qsquare({0, 0}, kHubGlass), Qt::AlignCenter, QString::fromUtf8(note.data(), static_cast<int>(note.size())));
+        }
+        painter.fillPath(disc, black(hub.artworkVeil));
+        painter.restore();
+    }
+
+    // The text stack, centred, 2 apart.
+    std::vector<double> heights;
+    double total = hub.icon ? 26 : 0;
+    for (const auto& line : hub.lines) {
+        const double h = QFontMetricsF(textFont(line.size, line.semibold, line.monospaced)).height() * line.maxLines;
+        heights.push_back(h);
+        total += h;
+    }
+    total += 2.0 * static_cast<double>(hub.lines.size() - 1 + (hub.icon ? 1 : 0));
+    double y = -total / 2;
+    if (hub.icon) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(-13, y, 26, 26), toQImage(*hub.icon));
+        y += 28;
+    }
+    for (std::size_t i = 0; i < hub.lines.size(); ++i) {
+        const auto& line = hub.lines[i];
+        const QString text = QString::fromStdString(line.text);
+        const QFont font = textFont(line.size, line.semibold, line.monospaced);
+        if (line.maxLines > 1 && QFontMetricsF(font).horizontalAdvance(text) > line.maxWidth) {
+            painter.setFont(font);
+            const QRectF box(-line.maxWidth / 2, y, line.maxWidth, heights[i]);
+            painter.setPen(black(0.65));
+            painter.drawText(box.translated(0, 1), Qt::AlignCenter | Qt::TextWordWrap, text);
+            painter.setPen(white(line.opacity));
+            painter.drawText(box, Qt::AlignCenter | Qt::TextWordWrap, text);
+        } else {
+            const QPointF center(0, y + heights[i] / 2);
+            painter.setPen(black(0.65 * line.opacity));
+            drawLine(painter, text, font, center + QPointF(0, 1), line.maxWidth, 0.65);
+            painter.setPen(white(line.opacity));
+            drawLine(painter, text, font, center, line.maxWidth, 0.65);
+        }
+        y += heights[i] + 2;
+    }
+    painter.strokePath(disc, QPen(black(0.24), 1));
+    painter.restore();
+
+    const auto arc = [&](double span, double frame, double width, double alpha, double opacity) {
+        if (opacity <= 0) return;
+        const QPainterPath path = toQPainterPath(RingHubArc{hub.arcAngle, span}.path(square({0, 0}, frame)));
+        painter.strokePath(path, QPen(white(alpha * opacity), width, Qt::SolidLine, Qt::RoundCap));
+    };
+    arc(kInnerArcSpan, 128, 2, 0.3, hub.innerArcOpacity);
+    arc(kOuterArcSpan, 136, 2.5, 0.7, hub.outerArcOpacity);
+
+    if (hub.valueArc && hub.valueArc->fraction > 0) {
+        const auto& value = *hub.valueArc;
+        painter.save();
+        painter.rotate(value.rotation + 90); // the arc starts at 12 o'clock and grows clockwise
+        QPen pen(white(value.opacity), value.lineWidth, Qt::SolidLine, Qt::RoundCap);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawArc(qsquare({0, 0}, 129), 90 * 16, -static_cast<int>(value.fraction * 360 * 16));
+        painter.restore();
+    }
+    painter.restore();
+}
+
+void paintMarker(QPainter& painter, const RingViewModel& vm) {
+    if (!vm.marker) return;
+    painter.save();
+    painter.setOpacity(painter.opacity() * vm.marker->opacity);
+    const QPainterPath dot = circle(vm.marker->center, kMarker);
+    painter.fillPath(circle(vm.marker->center, kMarker + 4), color(vm.palette, 0.25));
+    painter.fillPath(dot, color(vm.palette));
+    painter.strokePath(dot, QPen(white(0.65), 0.5));
+    painter.restore();
+}
+
+} // namespace
+
+void RingView::paint(QPainter& painter, const RingViewModel& vm, const Glass& glass) {
+    if (vm.opacity <= 0) return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.translate(kCanvas / 2, kCanvas / 2 + vm.lift);
+    painter.scale(vm.scale, vm.scale);
+    painter.setOpacity(vm.opacity);
+    paintGlass(painter, vm, glass);
+    paintRim(painter, vm, glass.displayScale);
+    for (const auto& slot : vm.slots) paintSlice(painter, slot);
+    paintHub(painter, vm.hub);
+    for (const auto& child : vm.fan) paintSlice(painter, child);
+    paintMarker(painter, vm);
+    painter.restore();
+}
+
+QImage RingView::render(const RingPresentation& model, const RingViewModel::Environment& environment,
+                        RingGlassLook::Environment glass, double scale) {
+    glass.offscreen = true;
+    const int side = static_cast<int>(kCanvas * scale);
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.scale(scale, scale);
+    paint(painter, RingViewModel::make(model, model.motion().frame(), environment), Glass{glass, nullptr, scale});
+    return image;
+}
+
+} // namespace orvane

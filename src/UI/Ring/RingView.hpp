@@ -1,0 +1,29 @@
+#pragma once
+
+#include "UI/Ring/RingGlassLook.hpp"
+#include "UI/Ring/RingViewModel.hpp"
+
+#include <QImage>
+#include <QPainter>
+
+namespace orvane {
+
+// Draws one Ring exactly as its view model says: glass, rim, slices, fan, hub and marker, on a canvas of
+// `RingResolverConfiguration::canvasDiameter` points with the Ring's centre in the middle. The painter's
+// transform maps points to pixels; the host scales it.
+class RingView {
+public:
+    struct Glass {
+        RingGlassLook::Environment environment;
+        const QImage* frost = nullptr; // the blurred backdrop behind the canvas, for a frost look
+        double displayScale = 1;       // pixels per point: the rim's edge is one pixel wide
+    };
+
+    static void paint(QPainter& painter, const RingViewModel& model, const Glass& glass);
+    // Renders the presentation's current frame into an image of the whole canvas at `scale` pixels per point,
+    // as a host that shows the Ring as a picture does (no frame clock is involved).
+    static QImage render(const RingPresentation& model, const RingViewModel::Environment& environment,
+                         RingGlassLook::Environment glass, double scale);
+};
+
+} // namespace orvane

@@ -1,0 +1,106 @@
+#include "UI/Symbols/SymbolGlyphs.hpp"
+
+#include "Core/Support/Log.hpp"
+
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+
+namespace orvane {
+
+namespace {
+
+const std::map<std::string_view, std::string_view>& table() {
+    static const std::map<std::string_view, std::string_view> symbols{
+        {"arrow.uturn.backward", "undo"},
+        {"arrow.uturn.left.square", "u_turn_left"},
+        {"backward.end", "skip_previous"},
+        {"bell", "notifications"},
+        {"camera", "photo_camera"},
+        {"camera.viewfinder", "center_focus_strong"},
+        {"circle.dotted", "radio_button_unchecked"},
+        {"circle.lefthalf.filled", "contrast"},
+        {"command", "keyboard_command_key"},
+        {"crop", "crop"},
+        {"cup.and.saucer", "coffee"},
+        {"cursorarrow", "mouse"},
+        {"desktopcomputer", "desktop_windows"},
+        {"dial.medium", "data_usage"},
+        {"display", "monitor"},
+        {"doc.on.clipboard", "content_paste"},
+        {"doc.plaintext", "description"},
+        {"dock.rectangle", "call_to_action"},
+        {"eject", "eject"},
+        {"eye", "visibility"},
+        {"eye.slash", "visibility_off"},
+        {"eyedropper", "colorize"},
+        {"forward.end", "skip_next"},
+        {"gauge.with.dots.needle.67percent", "speed"},
+        {"goforward.5", "forward_5"},
+        {"hifispeaker.2", "speaker"},
+        {"keyboard", "keyboard"},
+        {"light.max", "brightness_high"},
+        {"light.min", "brightness_low"},
+        {"list.clipboard", "assignment"},
+        {"lock", "lock"},
+        {"macwindow", "web_asset"},
+        {"macwindow.on.rectangle", "filter_none"},
+        {"mic", "mic"},
+        {"mic.slash", "mic_off"},
+        {"moon", "dark_mode"},
+        {"moon.haze", "nightlight"},
+        {"music.note", "music_note"},
+        {"nosign", "block"},
+        {"paintbrush.pointed", "brush"},
+        {"playpause", "play_arrow"},
+        {"plus.magnifyingglass", "zoom_in"},
+        {"plus.square.on.square", "library_add"},
+        {"rectangle.3.group", "view_carousel"},
+        {"rectangle.center.inset.filled", "fit_screen"},
+        {"rectangle.fill", "fullscreen"},
+        {"rectangle.lefthalf.filled", "align_horizontal_left"},
+        {"rectangle.righthalf.filled", "align_horizontal_right"},
+        {"rectangle.split.2x1", "vertical_split"},
+        {"rectangle.stack", "layers"},
+        {"scope", "gps_fixed"},
+        {"slider.horizontal.3", "tune"},
+        {"slider.vertical.3", "tune"},
+        {"sparkles", "auto_awesome"},
+        {"speaker.slash", "volume_off"},
+        {"speaker.slash.circle", "volume_mute"},
+        {"speaker.wave.2", "volume_up"},
+        {"square.dashed", "select_all"},
+        {"square.grid.2x2", "grid_view"},
+        {"sun.haze", "wb_twilight"},
+        {"sun.max", "wb_sunny"},
+        {"text.viewfinder", "document_scanner"},
+        {"timer", "timer"},
+        {"trash", "delete"},
+        {"waveform.circle", "multitrack_audio"},
+        {"waveform.path", "graphic_eq"},
+        {"xmark.square", "disabled_by_default"},
+    };
+    return symbols;
+}
+
+} // namespace
+
+std::optional<std::string_view> SymbolGlyphs::ligature(std::string_view symbol) {
+    const auto& symbols = table();
+    if (auto it = symbols.find(symbol); it != symbols.end()) return it->second;
+    return std::nullopt;
+}
+
+bool SymbolGlyphs::contains(std::string_view symbol) { return table().count(symbol) > 0; }
+
+std::string_view SymbolGlyphs::glyph(std::string_view symbol) {
+    if (auto found = ligature(symbol)) return *found;
+    static std::mutex mutex;
+    static std::set<std::string, std::less<>> logged;
+    const std::lock_guard lock(mutex);
+    if (logged.insert(std::string(symbol)).second) logLine("Orvane: no glyph for symbol " + std::string(symbol));
+    return fallback;
+}
+
+} // namespace orvane

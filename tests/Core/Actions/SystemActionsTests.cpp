@@ -1,0 +1,271 @@
+#include "Core/Actions/SystemActions.hpp"
+#include "Core/Actions/TestApps.hpp"
+#include "Core/Actions/SystemKeyPoster.hpp"
+#include "Core/Knob/Catalog/KnobLibrary.hpp"
+#include "Core/Support/Log.hpp"
+#include "Platform/Sim/SimPlatform.hpp"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+namespace orvane {
+namespace {
+
+using sim::SimMenuElement;
+
+constexpr std::int32_t editorPID = 7;
+constexpr std::int32_t otherPID = 8;
+
+struct SystemActionsTests : ::testing::Test {
+    sim::SimPlatform sim;
+    std::shared_ptr<UtilityNotice> notice = std::make_shared<UtilityNotice>(sim.notice, sim.scheduler);
+    // What the built-in system Actions answer, by identifier; others are not handled.
+    std::map<std::string, ActionOutcome> system;
+    std::vector<std::string> systemRuns;
+    // The scene's Knob setter: refuses these identifiers, records the rest.
+    std::set<std::string> refusedKnobs;
+    std::vector<std::pair<std::string, double>> levelsSet;
+    int sceneControllers = 0;
+    bool desktopHidden = false;
+    bool desktopSettingSticks = true;
+    std::shared_ptr<SimMenuElement> bold;
+    SystemActions actions{services()};
+
+    SystemActions::Services services() {
+        SystemActions::Services s;
+        s.workspace = sim.workspace;
+        s.opener = sim.opener;
+        s.pointer = sim.inputCapture;
+        s.keys = std::make_shared<SystemKeyPoster>(sim.workspace, SyntheticInput(sim.syntheticInput));
+        s.menus = std::make_shared<AppMenus>(sim.menus);
+        s.notice = notice;
+        s.beep = sim.beep;
+        s.sceneLevels = [this] {
+            ++sceneControllers;
+            return [this](const std::string& id, double value, Point) {
+                if (refusedKnobs.count(id)) return false;
+                levelsSet.emplace_back(id, value);
+                return true;
+            };
+        };
+        s.systemAction = [this](const std::string& id, const std::optional<RunningApp>&) -> std::optional<ActionOutcome> {
+            systemRuns.push_back(id);
+            const auto found = system.find(id);
+            if (found == system.end()) return std::nullopt;
+            return found->second;
+        };
+        s.hideDesktopIcons = [this] {
+            if (desktopSettingSticks) desktopHidden = true;
+            return desktopHidden;
+        };
+        return s;
+    }
+
+    void SetUp() override {
+        sim.workspace->addApp(runningApp(editorPID, "org.example.Editor", "Editor"));
+        sim.workspace->addApp(runningApp(otherPID, "org.example.Other"));
+        sim.workspace->install(installedApp("org.example.Editor", "Editor"));
+        sim.workspace->install(installedApp("org.example.Mail", "Mail"));
+        sim.opener->addFolder("/home/user/Projects");
+        bold = sim.menus->addMenuBar(editorPID)->addSubmenu("Format")->add(SimMenuElement::item("Bold"));
+        sim.workspace->bringToFront(editorPID);
+        sim.inputCapture->movePointer(Point{300, 200});
+        actions.live(Ring::everyday());
+    }
+};
+
+TEST_F(SystemActionsTests, OutcomeTable) {
+    system = {{"darkMode", ActionOutcome::done()}, {"playPause", ActionOutcome::sent()}};
+    const auto command = KeyChord{17, KeyChord::Modifiers::command};
+    struct Case {
+        const char* name;
+        RingAction action;
+        std::function<void()> state; // applied after the Ring opened over the editor
+        ActionOutcome outcome;
+    };
+    const Case cases[] = {
+        {"handled system", RingAction::system("darkMode"), {}, ActionOutcome::done()},
+        {"sent system", RingAction::system("playPause"), {}, ActionOutcome::sent()},
+        {"unhandled system", RingAction::system("missionControl"), {}, ActionOutcome::failed("Not available yet")},
+        {"keystroke", RingAction::keystroke(command), {}, ActionOutcome::sent()},
+        {"keystroke after switch", RingAction::keystroke(command), [&] { sim.workspace->bringToFront(otherPID); },
+         ActionOutcome::failed("The app changed before the shortcut was sent")},
+        {"app", RingAction::app("org.example.Mail"), {}, ActionOutcome::sent()},
+        {"app not installed", RingAction::app("org.example.Gone"), {}, ActionOutcome::failed("App not installed")},
+        {"shortcut", RingAction::shortcut("Morning"), {}, ActionOutcome::failed("Shortcuts isn't available")},
+        {"folder", RingAction::folder("/home/user/Projects"), {}, ActionOutcome::done()},
+        {"not a folder", RingAction::folder("/home/user/run.sh"), {},
+         ActionOutcome::failed("Couldn't open the folder")},
+        {"folder refused", RingAction::folder("/home/user/Projects"), [&] { sim.opener->refuse(); },
+         ActionOutcome::failed("Couldn't open the folder")},
+        {"link", RingAction::link("https://example.org/a"), {}, ActionOutcome::done()},
+        {"link refused", RingAction::link("https://example.org/a"), [&] { sim.opener->refuse(); },
+         ActionOutcome::failed("Couldn't open the link")},
+        {"menu", RingAction::menu("org.example.Editor", {"Format", "Bold"}), {}, ActionOutcome::done()},
+        {"menu other case", RingAction::menu("org.example.editor", {"Format", "Bold"}), {},
+         ActionOutcome::failed("Menu command no longer available")},
+        {"menu inactive", RingAction::menu("org.example.Editor", {"Format", "Bold"}),
+         [&] { sim.workspace->bringToFront(otherPID); }, ActionOutcome::failed("Menu command no longer available")},
+        {"menu vanished item", RingAction::menu("org.example.Editor", {"Format", "Italic"}), {},
+         ActionOutcome::failed("Menu command no longer available")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.opener->refuse(false);
+        sim.workspace->bringToFront(editorPID);
+        actions.live(Ring::everyday());
+        if (c.state) c.state();
+        ScopedLogCapture log;
+        const int beeps = sim.beep->count();
+        notice->hide();
+        ASSERT_TRUE(c.action.isValid());
+
+        EXPECT_EQ(actions.perform(c.action), c.outcome);
+        if (c.outcome.isFailed()) {
+            EXPECT_EQ(log.lines(), std::vector<std::string>{"Orvane: action failed: " + c.outcome.message()});
+            ASSERT_TRUE(sim.notice->current());
+            EXPECT_EQ(sim.notice->current()->text, c.outcome.message());
+            EXPECT_EQ(sim.beep->count(), beeps + 1);
+        } else {
+            EXPECT_TRUE(log.lines().empty());
+            EXPECT_FALSE(sim.notice->current());
+            EXPECT_EQ(sim.beep->count(), beeps);
+        }
+    }
+    EXPECT_EQ(bold->pressCount(), 1);
+    EXPECT_EQ(sim.syntheticInput->posted().size(), 1u);
+    EXPECT_EQ(sim.opener->openedFolders().size(), 1u);
+}
+
+TEST_F(SystemActionsTests, FailureNoticeLastsTwoSeconds) {
+    actions.perform(RingAction::shortcut("Morning"));
+    sim.scheduler->advance(1.9);
+    EXPECT_TRUE(sim.notice->current());
+    sim.scheduler->advance(0.1);
+    EXPECT_FALSE(sim.notice->current());
+}
+
+TEST_F(SystemActionsTests, InvalidActionIsRefusedSilently) {
+    ScopedLogCapture log;
+    EXPECT_EQ(actions.perform(RingAction::keystroke(KeyChord{56, {}})), ActionOutcome::failed("Invalid action"));
+    EXPECT_EQ(actions.perform(RingAction::link("file:///etc/passwd")), ActionOutcome::failed("Invalid action"));
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_FALSE(sim.notice->current());
+    EXPECT_EQ(sim.beep->count(), 0);
+}
+
+TEST_F(SystemActionsTests, WithoutASessionAppKeystrokesAndMenusFail) {
+    actions.endSession();
+    EXPECT_EQ(actions.perform(RingAction::keystroke(KeyChord{0, {}})),
+              ActionOutcome::failed("The app changed before the shortcut was sent"));
+    EXPECT_EQ(actions.perform(RingAction::menu("org.example.Editor", {"Format", "Bold"})),
+              ActionOutcome::failed("Menu command no longer available"));
+    EXPECT_TRUE(sim.syntheticInput->posted().empty());
+}
+
+TEST_F(SystemActionsTests, LateLaunchFailureLogsAndBeepsWithoutANotice) {
+    sim.workspace->failLaunches("org.example.Mail", "No such file");
+    ScopedLogCapture log;
+    EXPECT_EQ(actions.perform(RingAction::app("org.example.Mail")), ActionOutcome::sent());
+    EXPECT_EQ(sim.beep->count(), 0);
+    sim.scheduler->runDue();
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"Orvane: couldn't open org.example.Mail: No such file"});
+    EXPECT_EQ(sim.beep->count(), 1);
+    EXPECT_FALSE(sim.notice->current());
+}
+
+TEST_F(SystemActionsTests, SceneRunsStepsInOrderWithAFreshController) {
+    system = {{"snapLeft", ActionOutcome::done()}, {"panicMute", ActionOutcome::sent()}};
+    const auto scene = RingAction::scene({SceneStep::level("volume", 40), SceneStep::action("snapLeft"),
+                                          SceneStep::action("panicMute"), SceneStep::action("hideDesktop")});
+    EXPECT_EQ(actions.perform(scene), ActionOutcome::done());
+    EXPECT_EQ(actions.perform(scene), ActionOutcome::done()); // hiding twice leaves the icons hidden
+    EXPECT_TRUE(desktopHidden);
+    EXPECT_EQ(sceneControllers, 2);
+    EXPECT_EQ(levelsSet, (std::vector<std::pair<std::string, double>>{{"volume", 40}, {"volume", 40}}));
+    EXPECT_EQ(systemRuns, (std::vector<std::string>{"snapLeft", "panicMute", "snapLeft", "panicMute"}));
+}
+
+TEST_F(SystemActionsTests, SceneStopsAtTheFirstFailingStep) {
+    system = {{"snapLeft", ActionOutcome::done()}, {"micMute", ActionOutcome::failed("No microphone")}};
+    refusedKnobs = {"brightness"};
+    const auto volumeTitle = KnobLibrary::entry("volume")->title;
+    const auto brightnessTitle = KnobLibrary::entry("brightness")->title;
+    struct Case {
+        const char* name;
+        std::vector<SceneStep> steps;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"refused level", {SceneStep::level("volume", 30), SceneStep::level("brightness", 50)},
+         "Scene stopped at step 2: Cannot set " + brightnessTitle},
+        {"failed action", {SceneStep::level("volume", 30), SceneStep::action("micMute"), SceneStep::level("volume", 90)},
+         "Scene stopped at step 2: No microphone"},
+        {"unhandled action", {SceneStep::level("volume", 30), SceneStep::action("trueTone")},
+         "Scene stopped at step 2: Not available yet"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        levelsSet.clear();
+        ScopedLogCapture log;
+        EXPECT_EQ(actions.perform(RingAction::scene(c.steps)), ActionOutcome::failed(c.message));
+        EXPECT_TRUE(log.contains("Orvane: action failed: " + c.message));
+        // Step 1 took effect and stays; nothing after the failing step ran.
+        EXPECT_EQ(levelsSet, (std::vector<std::pair<std::string, double>>{{"volume", 30}}));
+    }
+    EXPECT_FALSE(volumeTitle.empty());
+
+    desktopSettingSticks = false;
+    EXPECT_EQ(actions.perform(RingAction::scene({SceneStep::action("hideDesktop")})),
+              ActionOutcome::failed("Scene stopped at step 1: Desktop setting did not change"));
+}
+
+TEST_F(SystemActionsTests, SceneStopsWhenTheAppChangesBetweenSteps) {
+    system = {{"snapLeft", ActionOutcome::done()}};
+    // The first step brings another app forward (as a real step might), so step 2 must not run.
+    auto services = this->services();
+    services.systemAction = [this](const std::string& id, const std::optional<RunningApp>&) {
+        systemRuns.push_back(id);
+        sim.workspace->bringToFront(otherPID);
+        return std::optional<ActionOutcome>(ActionOutcome::done());
+    };
+    SystemActions switching(services);
+    switching.live(Ring::everyday());
+    EXPECT_EQ(switching.perform(RingAction::scene({SceneStep::action("snapLeft"), SceneStep::level("volume", 20)})),
+              ActionOutcome::failed("Scene stopped: app changed"));
+    EXPECT_EQ(systemRuns, std::vector<std::string>{"snapLeft"});
+    EXPECT_TRUE(levelsSet.empty());
+
+    sim.workspace->quit(otherPID);
+    sim.workspace->quit(editorPID);
+    EXPECT_EQ(switching.perform(RingAction::scene({SceneStep::level("volume", 20)})),
+              ActionOutcome::failed("Scene stopped: app changed"));
+}
+
+TEST_F(SystemActionsTests, UnavailableReasonsLookAtTheAppInFrontNow) {
+    sim.workspace->bringToFront(0);
+    EXPECT_EQ(actions.unavailableReason(RingAction::keystroke(KeyChord{0, {}})), "No app to send to");
+    EXPECT_EQ(actions.unavailableReason(RingAction::menu("org.example.Editor", {"Format", "Bold"})),
+              "Open over Editor");
+    EXPECT_EQ(actions.unavailableReason(RingAction::menu("org.example.Unknown", {"File"})),
+              "Open over org.example.Unknown");
+    sim.workspace->bringToFront(editorPID);
+    sim.inputCapture->movePointer(Point{10, 20});
+    EXPECT_EQ(actions.unavailableReason(RingAction::keystroke(KeyChord{0, {}})), std::nullopt);
+    EXPECT_EQ(actions.origin(), (Point{10, 20}));
+    EXPECT_EQ(actions.unavailableReason(RingAction::menu("org.example.Editor", {"Format", "Bold"})), std::nullopt);
+    EXPECT_EQ(actions.unavailableReason(RingAction::app("org.example.Gone")), "App not installed");
+    EXPECT_EQ(actions.unavailableReason(RingAction::app("org.example.Mail")), std::nullopt);
+    EXPECT_EQ(actions.unavailableReason(RingAction::folder("/nowhere")), "Folder not found");
+    EXPECT_EQ(actions.unavailableReason(RingAction::folder("/home/user/Projects")), std::nullopt);
+    EXPECT_EQ(actions.unavailableReason(RingAction::link("gopher://x")), "No app opens this link");
+    EXPECT_EQ(actions.unavailableReason(RingAction::link("https://example.org")), std::nullopt);
+    EXPECT_EQ(actions.unavailableReason(RingAction::shortcut("Morning")), "Shortcuts isn't available");
+    EXPECT_EQ(actions.unavailableReason(RingAction::scene({})), std::nullopt);
+    EXPECT_EQ(actions.unavailableReason(RingAction::system("darkMode")), "Not available yet");
+}
+
+} // namespace
+} // namespace orvane

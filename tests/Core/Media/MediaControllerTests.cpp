@@ -1,0 +1,153 @@
+#include "Core/Media/MediaController.hpp"
+#include "Core/Media/MediaSeekTarget.hpp"
+#include "Platform/Sim/SimPlatform.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace orvane {
+namespace {
+
+using Kind = MediaController::Status::Kind;
+
+TEST(NowPlaying, ReadsWhatThePlayerReports) {
+    struct Case {
+        MediaPlayerState reported;
+        std::optional<NowPlaying> expected;
+    };
+    const auto state = [](std::string status, std::optional<double> position, std::optional<double> length,
+                          std::string art = {}) {
+        return MediaPlayerState{std::move(status), position, length, "Title", "Artist", std::move(art), 1};
+    };
+    const auto now = [](NowPlaying::State s, double position, double duration,
+                        std::optional<std::string> art = std::nullopt) {
+        return NowPlaying{s, position, duration, "Title", "Artist", std::move(art)};
+    };
+    const Case cases[] = {
+        {state("Playing", 61.5e6, 240e6), now(NowPlaying::State::playing, 61.5, 240)},
+        {state("Paused", -3e9, std::nan("")), now(NowPlaying::State::paused, 0, 0)},
+        {state("Stopped", std::nullopt, 1e6), now(NowPlaying::State::stopped, 0, 1)},
+        {state("playing", 1e6, 2e6), std::nullopt},
+        {state("", 1e6, 2e6), std::nullopt},
+        {state("Playing", 0, 0, "https://a/b.png"), now(NowPlaying::State::playing, 0, 0, "https://a/b.png")},
+        {state("Playing", 0, 0, "file:///tmp/cover.png"), now(NowPlaying::State::playing, 0, 0, "file:///tmp/cover.png")},
+        {state("Playing", 0, 0, "http://a/b.png"), now(NowPlaying::State::playing, 0, 0)},
+        {state("Playing", 0, 0, "file://host/c.png"), now(NowPlaying::State::playing, 0, 0)},
+    };
+    for (const Case& c : cases) EXPECT_EQ(NowPlaying::from(c.reported), c.expected) << c.reported.playbackStatus;
+}
+
+class MediaControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sim.workspace->addApp({700, "org.example.music", "Music Box", "", "", AppActivationPolicy::regular, false});
+        sim.workspace->addApp({800, "org.example.editor", "Editor", "", "", AppActivationPolicy::regular, false});
+    }
+    sim::SimMediaPlayers::Player player(std::string name, std::int32_t pid, std::string entry, std::string status,
+                                        double length = 240e6) {
+        return {{std::move(name), pid, std::move(entry), {}}, {std::move(status), 10e6, length, "Song", "Band", "", 1}, 0.5, 2, ""};
+    }
+    void refresh() {
+        media->refresh();
+        sim.mediaPlayers->runAll();
+        sim.scheduler->runDue();
+        sim.mediaPlayers->runAll();
+        sim.scheduler->runDue();
+    }
+
+    sim::SimPlatform sim;
+    int beeps = 0;
+    std::shared_ptr<MediaController> media = MediaController::create(
+        {sim.workspace, sim.mediaPlayers, sim.syntheticInput, sim.artwork, [this] { ++beeps; }});
+    MediaSeekTarget seek{media};
+};
+
+TEST_F(MediaControllerTest, FindsThePlayerOfTheAppInFrontElseTheOneThatPlays) {
+    sim.mediaPlayers->add(player("org.mpris.MediaPlayer2.music", 0, "org.example.music", "Paused"));
+    sim.mediaPlayers->add(player("org.mpris.MediaPlayer2.radio", 900, "radio", "Playing"));
+    sim.workspace->bringToFront(700);
+    refresh();
+    EXPECT_EQ(media->player(), "org.mpris.MediaPlayer2.music");
+    EXPECT_EQ(media->frontPlayerApp(), 700);
+    EXPECT_EQ(seek.read({}), KnobReadback::ranged(10, 0, 240));
+
+    sim.workspace->bringToFront(800); // no player of its own: the one playing
+    refresh();
+    EXPECT_EQ(media->player(), "org.mpris.MediaPlayer2.radio");
+    EXPECT_EQ(media->frontPlayerApp(), std::nullopt);
+
+    // The radio stops: it is still the one that played last.
+    sim.mediaPlayers->player("org.mpris.MediaPlayer2.radio")->state.playbackStatus = "Paused";
+    refresh();
+    EXPECT_EQ(media->player(), "org.mpris.MediaPlayer2.radio");
+
+    sim.mediaPlayers->remove("org.mpris.MediaPlayer2.radio");
+    refresh();
+    EXPECT_EQ(seek.read({}), KnobReadback::unavailable("Seeking isn't supported in Editor"));
+    EXPECT_FALSE(media->send(MediaCommand::next));
+    seek.press();
+    ASSERT_EQ(sim.syntheticInput->posted().size(), 1u);
+    EXPECT_EQ(sim.syntheticInput->posted()[0].code, int(MediaKey::playPause));
+}
+
+TEST_F(MediaControllerTest, TheSeekKnobSaysWhyItCannotSeek) {
+    sim.workspace->bringToFront(700);
+    sim.mediaPlayers->add(player("org.mpris.MediaPlayer2.music", 700, "", "Playing", 0.5e6));
+    media->refresh();
+    EXPECT_EQ(seek.read({}), KnobReadback::unavailable("Reading the player…"));
+    EXPECT_FALSE(media->seek(3));
+    refresh();
+    EXPECT_EQ(seek.read({}), KnobReadback::unavailable("This item can't be seeked"));
+
+    sim.mediaPlayers->player("org.mpris.MediaPlayer2.music")->state.playbackStatus = "Stopped";
+    refresh();
+    EXPECT_EQ(seek.read({}), KnobReadback::unavailable("Nothing playing"));
+
+    sim.mediaPlayers->player("org.mpris.MediaPlayer2.music")->failure = "No reply";
+    refresh();
+    EXPECT_EQ(seek.read({}), KnobReadback::unavailable("Nothing playing"));
+}
+
+TEST_F(MediaControllerTest, ANewerRefreshVoidsAnOlderAnswerAndDropsAPendingSeek) {
+    sim.workspace->bringToFront(700);
+    sim.mediaPlayers->add(player("org.mpris.MediaPlayer2.music", 700, "", "Playing"));
+    refresh();
+    EXPECT_TRUE(media->seek(30));
+    EXPECT_TRUE(media->seek(31)); // waits behind 30 …
+    int updates = 0;
+    media->setOnUpdate([&] { ++updates; });
+    media->refresh(); // … and is dropped
+    media->refresh();
+    sim.mediaPlayers->runAll();
+    sim.scheduler->runDue();
+    sim.mediaPlayers->runAll();
+    sim.scheduler->runDue();
+    EXPECT_EQ(updates, 1);
+    std::vector<double> seeks;
+    for (const auto& call : sim.mediaPlayers->calls()) {
+        if (call.kind == "setPosition") seeks.push_back(call.value);
+    }
+    EXPECT_EQ(seeks, std::vector<double>{30});
+    EXPECT_FALSE(media->seek(std::nan("")));
+    EXPECT_FALSE(media->seek(INFINITY));
+}
+
+TEST_F(MediaControllerTest, CoversComeFromTheCacheForTheSameItem) {
+    sim.workspace->bringToFront(700);
+    auto p = player("org.mpris.MediaPlayer2.music", 700, "", "Playing");
+    p.state.artURL = "https://covers.example/a.png";
+    sim.mediaPlayers->add(p);
+    sim.artwork->set("https://covers.example/a.png", PixelImage(2, 2, 0xff0000ffu));
+    refresh();
+    std::vector<std::optional<PixelImage>> delivered;
+    media->loadArtwork([&](std::optional<PixelImage> image) { delivered.push_back(std::move(image)); });
+    sim.scheduler->runDue();
+    media->loadArtwork([&](std::optional<PixelImage> image) { delivered.push_back(std::move(image)); });
+    ASSERT_EQ(delivered.size(), 2u);
+    EXPECT_TRUE(delivered[0] && delivered[1]);
+    EXPECT_EQ(sim.artwork->loads().size(), 1u);
+}
+
+} // namespace
+} // namespace orvane

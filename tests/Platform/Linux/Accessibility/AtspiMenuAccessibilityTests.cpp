@@ -1,0 +1,159 @@
+#include "Core/Actions/AppMenus.hpp"
+#include "Platform/Linux/Accessibility/AtspiMenuAccessibility.hpp"
+#include "Platform/Linux/Accessibility/StandInAccessibilityBus.hpp"
+#include "Support/PrivateBus.hpp"
+#include "Support/TestXServer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+
+#include <chrono>
+#include <thread>
+
+namespace orvane {
+namespace {
+
+constexpr const char* registry = "/usr/libexec/at-spi2-registryd";
+
+// A child process with the given environment added to ours; its standard output comes back through `output`.
+struct Child {
+    pid_t pid = -1;
+    int output = -1;
+
+    Child(std::vector<std::string> args, const std::vector<std::string>& env, bool keepOutput) {
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        // Ours, with the given entries in place of any of the same name.
+        std::vector<std::string> environment(env);
+        for (char** e = environ; *e; ++e) {
+            const std::string entry(*e);
+            const auto name = entry.substr(0, entry.find('=') + 1);
+            bool replaced = false;
+            for (const auto& given : env) replaced = replaced || given.rfind(name, 0) == 0;
+            if (!replaced) environment.push_back(entry);
+        }
+        std::vector<char*> envp;
+        for (auto& e : environment) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        int fds[2] = {-1, -1};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (keepOutput && ::pipe(fds) == 0) {
+            posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+            posix_spawn_file_actions_addclose(&actions, fds[0]);
+        } else {
+            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        }
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        if (fds[1] >= 0) ::close(fds[1]);
+        output = fds[0];
+    }
+    ~Child() {
+        if (pid > 0) {
+            ::kill(pid, SIGTERM);
+            ::waitpid(pid, nullptr, 0);
+        }
+        if (output >= 0) ::close(output);
+    }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    // The next line the child writes; empty when none comes within a few seconds.
+    std::string readLine() {
+        std::string line;
+        char c;
+        pollfd fd{output, POLLIN, 0};
+        while (::poll(&fd, 1, 5000) > 0 && ::read(output, &c, 1) == 1) {
+            if (c == '\n') return line;
+            line += c;
+        }
+        return line;
+    }
+};
+
+// The accessibility bus with its registry on a private bus, and the menu window on a private X server.
+class AtspiMenuAccessibilityTests : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!server_->problem().empty()) return;
+        if (::access(registry, X_OK) != 0) return;
+        if (session_->address().empty() || bus_->address().empty()) return;
+        const std::string display = "DISPLAY=" + server_->display();
+        const std::string session = "DBUS_SESSION_BUS_ADDRESS=" + session_->address();
+        const std::string accessibility = "AT_SPI_BUS_ADDRESS=" + bus_->address();
+        pointer_ = new testing::StandInAccessibilityBus(session_->address(), bus_->address());
+        if (!pointer_->started()) return;
+        registry_ = new Child({registry}, {display, session, accessibility}, false);
+        // The window finds the accessibility bus through the session, as apps on a desktop do.
+        window_ = new Child({MENU_WINDOW},
+                            {display, session, "AT_SPI_BUS_ADDRESS=", "QT_QPA_PLATFORM=xcb",
+                             "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"},
+                            true);
+        // This process talks to the accessibility bus directly.
+        ::setenv("AT_SPI_BUS_ADDRESS", bus_->address().c_str(), 1);
+        if (window_->readLine() != "ready") return;
+        // The window registers with the accessibility bus once its event loop runs.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (!menus().choices({}, window_->pid).empty()) {
+                ready_ = true;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+    static void TearDownTestSuite() {
+        delete window_;
+        delete registry_;
+        delete pointer_;
+        window_ = registry_ = nullptr;
+        pointer_ = nullptr;
+    }
+    void SetUp() override {
+        if (!server_->problem().empty()) GTEST_SKIP() << server_->problem();
+        if (::access(registry, X_OK) != 0) GTEST_SKIP() << "at-spi2-core is not installed (no " << registry << ")";
+        if (session_->address().empty() || bus_->address().empty()) GTEST_SKIP() << "dbus-daemon did not start";
+        ASSERT_TRUE(ready_) << "the test window's menu bar never showed on the accessibility bus";
+    }
+
+    static AppMenus& menus() {
+        static AppMenus menus(std::make_shared<linux_platform::AtspiMenuAccessibility>());
+        return menus;
+    }
+    static std::int32_t pid() { return window_->pid; }
+
+    static inline std::unique_ptr<testing::TestXServer> server_ = std::make_unique<testing::TestXServer>(false);
+    static inline std::unique_ptr<testing::PrivateBus> session_ = std::make_unique<testing::PrivateBus>();
+    static inline std::unique_ptr<testing::PrivateBus> bus_ = std::make_unique<testing::PrivateBus>();
+    static inline testing::StandInAccessibilityBus* pointer_ = nullptr;
+    static inline Child* registry_ = nullptr;
+    static inline Child* window_ = nullptr;
+    static inline bool ready_ = false;
+};
+
+TEST_F(AtspiMenuAccessibilityTests, ListsUniqueTitlesAtEachLevel) {
+    using Choices = std::vector<AppMenus::Choice>;
+    EXPECT_EQ(menus().choices({}, pid()), (Choices{{"File", true}, {"Edit", true}}));
+    EXPECT_EQ(menus().choices({"File"}, pid()), (Choices{{"New", false}, {"Open Recent", true}, {"Close", false}}));
+    EXPECT_EQ(menus().choices({"Edit"}, pid()), (Choices{{"Undo", false}})); // both "Copy" items left out
+    EXPECT_TRUE(menus().choices({}, pid() + 100000).empty());
+}
+
+TEST_F(AtspiMenuAccessibilityTests, PressesOnlyAnExactEnabledLeaf) {
+    EXPECT_FALSE(menus().press({"file", "New"}, pid()));
+    EXPECT_FALSE(menus().press({"File", "Close"}, pid()));       // disabled
+    EXPECT_FALSE(menus().press({"File", "Open Recent"}, pid())); // opens a submenu
+    EXPECT_FALSE(menus().press({"Edit", "Copy"}, pid()));        // ambiguous
+    ASSERT_TRUE(menus().press({"File", "New"}, pid()));
+    EXPECT_EQ(window_->readLine(), "pressed New");
+    ASSERT_TRUE(menus().press({"File", "Open Recent", "Clear"}, pid()));
+    EXPECT_EQ(window_->readLine(), "pressed Clear");
+}
+
+} // namespace
+} // namespace orvane

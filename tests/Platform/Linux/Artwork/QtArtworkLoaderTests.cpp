@@ -1,0 +1,65 @@
+#include "Core/Support/Clock.hpp"
+#include "Platform/Linux/Artwork/QtArtworkLoader.hpp"
+#include "Platform/Linux/TempFolder.hpp"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace orvane::linux_platform {
+namespace {
+
+// Local covers are read and decoded off the main thread; anything that is no picture, too large, or not an https
+// or local file address gives nothing.
+TEST(QtArtworkLoader, LoadsLocalCoversAndRefusesEverythingElse) {
+    int argc = 0;
+    QCoreApplication app(argc, nullptr);
+    ManualClock clock;
+    auto scheduler = std::make_shared<ManualScheduler>(clock);
+    QtArtworkLoader loader(scheduler);
+    testing::TempFolder folder;
+
+    QImage picture(3, 2, QImage::Format_ARGB32);
+    picture.fill(QColor(255, 0, 0));
+    const std::string cover = (folder.path() / "cover.png").string();
+    ASSERT_TRUE(picture.save(QString::fromStdString(cover)));
+    const std::string text = (folder.path() / "notes.png").string();
+    QFile notes(QString::fromStdString(text));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("not a picture");
+    notes.close();
+    const std::string huge = (folder.path() / "huge.png").string();
+    QFile big(QString::fromStdString(huge));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(QtArtworkLoader::maximumBytes + 1));
+    big.close();
+
+    const auto load = [&](const std::string& url) {
+        std::optional<std::optional<PixelImage>> result;
+        loader.load(url, [&](std::optional<PixelImage> image) { result = std::move(image); });
+        for (int i = 0; i < 5000 && !result; ++i) {
+            scheduler->runDue();
+            if (!result) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_TRUE(result) << url;
+        return result.value_or(std::nullopt);
+    };
+
+    const auto image = load("file://" + cover);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, 3);
+    EXPECT_EQ(image->height, 2);
+    EXPECT_EQ(image->at(2, 1), 0xffff0000u);
+    for (const std::string& refused : std::vector<std::string>{"file://" + text, "file://" + huge, "http://localhost/cover.png",
+                                       "ftp://localhost/cover.png", "file://otherhost" + cover, "junk"}) {
+        EXPECT_FALSE(load(refused)) << refused;
+    }
+}
+
+} // namespace
+} // namespace orvane::linux_platform

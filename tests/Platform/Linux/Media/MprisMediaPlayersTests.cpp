@@ -1,0 +1,159 @@
+#include "Core/Knob/Workspace/PlaybackRateTarget.hpp"
+#include "Core/Media/MediaController.hpp"
+#include "Core/Media/MediaSeekTarget.hpp"
+#include "Core/Support/Clock.hpp"
+#include "Core/Support/Log.hpp"
+#include "Platform/Linux/Media/MprisMediaPlayers.hpp"
+#include "Platform/Linux/Media/StandInMediaPlayer.hpp"
+#include "Platform/Sim/SimSyntheticInputPoster.hpp"
+#include "Platform/Sim/SimWorkspace.hpp"
+#include "Support/PrivateBus.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace orvane::linux_platform {
+namespace {
+
+using testing::StandInMediaPlayer;
+using Kind = MediaController::Status::Kind;
+
+// The program's media controller and seek Knob over the real MPRIS client, talking to a stand-in player on a
+// private bus; the app in front is the stand-in's desktop entry.
+class MprisMediaPlayersTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (bus.address().empty()) GTEST_SKIP() << "dbus-daemon is not installed";
+        workspace->addApp({4242, "desktop.standin", "Stand-in", "", "", AppActivationPolicy::regular, false});
+        workspace->bringToFront(4242);
+    }
+
+    void startPlayer(StandInMediaPlayer::State state) {
+        player = std::make_unique<StandInMediaPlayer>(bus.address(), "standin", "standin", std::move(state));
+        ASSERT_TRUE(player->started());
+    }
+
+    // Runs main-thread work until `done` holds; the player answers from its own thread.
+    template <typename Predicate>
+    bool until(Predicate done) {
+        for (int i = 0; i < 5000; ++i) {
+            scheduler->runDue();
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+
+    bool refreshed() {
+        media->refresh();
+        return until([&] { return media->status().kind != Kind::reading; });
+    }
+
+    static StandInMediaPlayer::State song() {
+        StandInMediaPlayer::State state;
+        state.position = 61'500'000;
+        state.length = 240'000'000;
+        state.title = "Night Drive";
+        state.artists = {"First", "Second"};
+        state.artURL = "https://covers.example/night.png";
+        return state;
+    }
+
+    testing::PrivateBus bus;
+    ManualClock clock;
+    std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>(clock);
+    std::shared_ptr<sim::SimWorkspace> workspace = std::make_shared<sim::SimWorkspace>(scheduler);
+    std::shared_ptr<sim::SimSyntheticInputPoster> input = std::make_shared<sim::SimSyntheticInputPoster>();
+    int beeps = 0;
+    std::shared_ptr<MediaController> media = MediaController::create(
+        {workspace, std::make_shared<MprisMediaPlayers>(scheduler, bus.address()), input, nullptr, [this] { ++beeps; }});
+    MediaSeekTarget seek{media};
+    std::unique_ptr<StandInMediaPlayer> player;
+};
+
+TEST_F(MprisMediaPlayersTest, ReadsStateAndMetadataOfThePlayerInFront) {
+    startPlayer(song());
+    ASSERT_TRUE(refreshed());
+    ASSERT_EQ(media->status().kind, Kind::playing);
+    const NowPlaying& now = media->status().nowPlaying;
+    EXPECT_EQ(now.state, NowPlaying::State::playing);
+    EXPECT_DOUBLE_EQ(now.position, 61.5);
+    EXPECT_DOUBLE_EQ(now.duration, 240);
+    EXPECT_EQ(now.title, "Night Drive");
+    EXPECT_EQ(now.artist, "First, Second");
+    EXPECT_EQ(now.artworkURL, "https://covers.example/night.png");
+    EXPECT_EQ(seek.read({}), KnobReadback::ranged(61.5, 0, 240));
+    EXPECT_EQ(media->frontPlayerApp(), 4242);
+}
+
+TEST_F(MprisMediaPlayersTest, SeekingSendsTheNewestPositionAndStaysWithinTheTrack) {
+    startPlayer(song());
+    ASSERT_TRUE(refreshed());
+    // The first seek is in flight until its answer is handled; 31 is overwritten by 32 meanwhile.
+    EXPECT_EQ(seek.write(30), 30);
+    EXPECT_EQ(seek.write(31), 31);
+    EXPECT_EQ(seek.write(32), 32);
+    ASSERT_TRUE(until([&] { return player->seeks().size() == 2; }));
+    EXPECT_EQ(player->seeks(), (std::vector<std::int64_t>{30'000'000, 32'000'000}));
+
+    EXPECT_TRUE(media->seek(-4));
+    ASSERT_TRUE(until([&] { return player->seeks().size() == 3; }));
+    EXPECT_EQ(player->seeks().back(), 0);
+    EXPECT_TRUE(media->seek(10'000));
+    ASSERT_TRUE(until([&] { return player->seeks().size() == 4; }));
+    EXPECT_EQ(player->seeks().back(), 240'000'000);
+    EXPECT_EQ(player->state().position, 240'000'000);
+    EXPECT_EQ(beeps, 0);
+}
+
+TEST_F(MprisMediaPlayersTest, TransportGoesToThePlayer) {
+    startPlayer(song());
+    ASSERT_TRUE(refreshed());
+    seek.press();
+    EXPECT_TRUE(media->send(MediaCommand::next));
+    EXPECT_TRUE(media->send(MediaCommand::previous));
+    ASSERT_TRUE(until([&] { return player->commands().size() == 3; }));
+    EXPECT_EQ(player->commands(), (std::vector<std::string>{"PlayPause", "Next", "Previous"}));
+    EXPECT_EQ(player->state().status, "Paused");
+    EXPECT_TRUE(input->posted().empty());
+}
+
+TEST_F(MprisMediaPlayersTest, TheRateKnobSetsTheRateAndSaysWhenThePlayerIgnoresIt) {
+    startPlayer(song());
+    ASSERT_TRUE(refreshed());
+    std::vector<std::string> notices;
+    PlaybackRateTarget rate(workspace, media, [&](const std::string& text) { notices.push_back(text); });
+    EXPECT_EQ(rate.read({}), KnobReadback::value(1));
+    EXPECT_TRUE(rate.commit(1.5));
+    ASSERT_TRUE(until([&] { return player->state().rate == 1.5; }));
+    EXPECT_TRUE(until([&] { return scheduler->pendingCount() == 0; }));
+    EXPECT_TRUE(notices.empty());
+
+    EXPECT_TRUE(rate.commit(3)); // the stand-in plays at most twice as fast
+    ASSERT_TRUE(until([&] { return !notices.empty(); }));
+    EXPECT_EQ(notices, std::vector<std::string>{"Movie did not accept this rate"});
+    EXPECT_EQ(player->state().rate, 1.5);
+}
+
+TEST_F(MprisMediaPlayersTest, APlayerThatVanishesMidTurnIsLoggedAndThenNoLongerFound) {
+    startPlayer(song());
+    ASSERT_TRUE(refreshed());
+    ASSERT_EQ(seek.read({}), KnobReadback::ranged(61.5, 0, 240));
+    ScopedLogCapture log;
+    player.reset();
+    EXPECT_EQ(seek.write(100), 100);
+    ASSERT_TRUE(until([&] { return beeps == 1; }));
+    EXPECT_TRUE(log.contains("Orvane: seek failed: "));
+
+    ASSERT_TRUE(refreshed());
+    EXPECT_EQ(media->status().kind, Kind::unsupported);
+    EXPECT_EQ(seek.read({}), KnobReadback::unavailable("Seeking isn't supported in Stand-in"));
+    seek.press();
+    ASSERT_EQ(input->posted().size(), 1u);
+    EXPECT_EQ(input->posted()[0].kind, sim::SimSyntheticInputPoster::Posted::Kind::mediaKey);
+}
+
+} // namespace
+} // namespace orvane::linux_platform

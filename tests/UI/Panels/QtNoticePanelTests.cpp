@@ -1,0 +1,92 @@
+#include "UI/Panels/QtNoticePanel.hpp"
+
+#include <QApplication>
+
+#include "Platform/Linux/X11/X11TestClients.hpp"
+
+#include <X11/extensions/shape.h>
+
+#include <gtest/gtest.h>
+
+namespace orvane::ui {
+namespace {
+
+using orvane::testing::X11TestClients;
+
+class QtNoticePanelTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        server_ = new orvane::testing::TestXServer();
+        if (!server_->problem().empty()) return;
+        ::setenv("DISPLAY", server_->display().c_str(), 1);
+        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+        static int argc = 1;
+        static char name[] = "ui_panels_tests";
+        static char* argv[] = {name, nullptr};
+        app_ = new QApplication(argc, argv);
+    }
+    static void TearDownTestSuite() {
+        delete app_;
+        app_ = nullptr;
+        delete server_;
+        server_ = nullptr;
+    }
+    void SetUp() override {
+        if (!server_->problem().empty()) GTEST_SKIP() << server_->problem();
+        clients_ = std::make_unique<X11TestClients>(*server_);
+    }
+    bool eventually(const std::function<bool()>& condition) {
+        return orvane::testing::eventually([&] {
+            QCoreApplication::processEvents();
+            return condition();
+        });
+    }
+    XWindowAttributes attributes(Window window) {
+        XWindowAttributes a{};
+        XGetWindowAttributes(clients_->display(), window, &a);
+        return a;
+    }
+
+    static inline orvane::testing::TestXServer* server_ = nullptr;
+    static inline QApplication* app_ = nullptr;
+    std::unique_ptr<X11TestClients> clients_;
+};
+
+TEST_F(QtNoticePanelTest, ShowsCentredAboveTheMiddleWithoutTakingFocusOrClicks) {
+    const Window target = clients_->open({clients_->spawnProcess(), "target", "Target"});
+    ASSERT_TRUE(eventually([&] { return clients_->active() == target; }));
+
+    QtNoticePanel notice;
+    notice.show("Couldn't open the link", std::nullopt);
+    ASSERT_TRUE(eventually([&] { return notice.isVisible(); }));
+    // The top-level X window Qt made for it.
+    const auto widgets = QApplication::topLevelWidgets();
+    ASSERT_EQ(widgets.size(), 1);
+    const Window id = Window(widgets.front()->winId());
+    ASSERT_TRUE(eventually([&] { return attributes(id).map_state == IsViewable; }));
+    const auto a = attributes(id);
+    EXPECT_TRUE(a.override_redirect) << "a window the window manager never manages or focuses";
+    EXPECT_NEAR(a.x + a.width / 2, 640, 1);
+    EXPECT_LT(a.y + a.height / 2, 400);
+    int count = -1, ordering = 0;
+    XRectangle* rectangles = XShapeGetRectangles(clients_->display(), id, ShapeInput, &count, &ordering);
+    if (rectangles) XFree(rectangles);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(clients_->active(), target);
+
+    // A second notice takes the place of the first; hiding takes it off screen.
+    const int narrow = notice.geometry().width();
+    notice.show("Copied #3366FF", Rgb{0.2, 0.4, 1.0});
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), 1);
+    EXPECT_NE(notice.geometry().width(), narrow);
+    const QImage image = notice.render();
+    const char* folder = std::getenv("TEST_UNDECLARED_OUTPUTS_DIR");
+    image.save(QString::fromStdString(std::string(folder ? folder : "/tmp") + "/orvane-notice.png"));
+    // The swatch is drawn left of the text, in its colour.
+    EXPECT_EQ(image.pixelColor(16 + 10, image.height() / 2), QColor::fromRgbF(0.2f, 0.4f, 1.0f));
+    notice.hide();
+    EXPECT_TRUE(eventually([&] { return attributes(id).map_state != IsViewable; }));
+}
+
+} // namespace
+} // namespace orvane::ui

@@ -1,0 +1,149 @@
+#include "UI/Ring/RingPresentation.hpp"
+#include "UI/Ring/RingView.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <numbers>
+#include <string>
+
+namespace orvane {
+namespace {
+
+using Event = RingSession::Event;
+
+constexpr double kScale = 1;
+constexpr double kCentre = 340; // the canvas middle, in pixels at scale 1
+
+// Draws the Everyday Ring in its states under Qt's offscreen platform. The pictures are saved when
+// ORVANE_RENDER_DIR is set, to be looked at; the probes check where a fault would show.
+class RingViewRender : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "ui_ring_tests";
+        static char* argv[] = {name, nullptr};
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    }
+    static void TearDownTestSuite() { app.reset(); }
+
+    RingViewRender() { model.begin({Ring::practice()}, {}); }
+
+    void send(const Event& event) { model.send(event, model.session().generation()); }
+    void settle() {
+        model.motion().fluid().snap();
+        model.motion().wake();
+    }
+    QImage render(const std::string& name, RingStyle style = RingStyle::segmentedGlass) {
+        RingViewModel::Environment environment;
+        environment.appearance.style = style;
+        environment.appearance.labels = RingLabelPosition::under;
+        RingGlassLook::Environment glass;
+        glass.systemScheme = ColorScheme::dark;
+        QImage image = RingView::render(model, environment, glass, kScale);
+        if (const char* folder = std::getenv("ORVANE_RENDER_DIR"))
+            image.save(QString::fromStdString(std::string(folder) + "/ring-" + name + ".png"));
+        return image;
+    }
+    // Pixels within `radius` of a point (canvas pixels) that match.
+    static int count(const QImage& image, QPointF centre, double radius, const std::function<bool(QColor)>& match) {
+        int n = 0;
+        for (int y = static_cast<int>(centre.y() - radius); y <= static_cast<int>(centre.y() + radius); ++y)
+            for (int x = static_cast<int>(centre.x() - radius); x <= static_cast<int>(centre.x() + radius); ++x)
+                if (std::hypot(x - centre.x(), y - centre.y()) <= radius && match(image.pixelColor(x, y))) ++n;
+        return n;
+    }
+    static QPointF slot(int i, double radius = 106) {
+        const double a = i * std::numbers::pi / 4;
+        return {kCentre + std::sin(a) * radius * kScale, kCentre - std::cos(a) * radius * kScale};
+    }
+    // Around a slot's glyph, which sits at the top of its stack, clear of the marker.
+    int glyphPixels(const QImage& image, int i, const std::function<bool(QColor)>& match) const {
+        const Size lean = model.motion().frame().lean;
+        const QPointF at = slot(i, 106 + model.motion().frame().push[static_cast<std::size_t>(i)]);
+        return count(image, at + QPointF(lean.width, lean.height - 14.5), 9, match);
+    }
+    // The ice palette's blue: clearly more blue than red.
+    static bool accent(QColor c) { return c.alpha() > 200 && c.blueF() - c.redF() > 0.2; }
+    static bool bright(QColor c) { return c.alpha() > 200 && c.lightnessF() > 0.55; }
+
+    inline static std::unique_ptr<QGuiApplication> app;
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(10);
+    std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>(*clock);
+    RingPresentation model{{}, scheduler, clock};
+};
+
+TEST_F(RingViewRender, OpeningIsSmallerAndFainterThanTheOpenRing) {
+    model.motion().fluid().step(0.03);
+    model.motion().wake();
+    const QImage opening = render("opening");
+    settle();
+    const QImage open = render("open");
+    const auto drawn = [](QColor c) { return c.alpha() > 20; };
+    EXPECT_LT(count(opening, slot(2, 145), 4, drawn), count(open, slot(2, 145), 4, drawn));
+    EXPECT_GT(count(open, slot(2, 145), 4, drawn), 0);
+    EXPECT_EQ(count(open, {kCentre + 300, kCentre}, 10, drawn), 0); // nothing outside the Ring
+}
+
+TEST_F(RingViewRender, AFocusedActionLightsItsSlotAndTheMarkerFollowsThePointer) {
+    for (RingStyle style : {RingStyle::segmentedGlass, RingStyle::floatingPlates}) {
+        model.begin({Ring::practice()}, {});
+        send(Event::move(std::sin(3 * std::numbers::pi / 2) * 100, 0)); // toward slot 6, 100 points out
+        settle();
+        const QImage image = render(style == RingStyle::segmentedGlass ? "focused-action" : "focused-action-plates", style);
+        EXPECT_GT(glyphPixels(image, 6, accent), 20) << "the focused slot is lit";
+        EXPECT_EQ(glyphPixels(image, 4, accent), 0) << "an unfocused slot is not";
+        // The marker dot sits where the pointer is.
+        EXPECT_GT(count(image, {kCentre - 100 * kScale + model.motion().frame().lean.width, kCentre}, 3, accent), 3);
+    }
+}
+
+TEST_F(RingViewRender, ATurningKnobDrawsItsValueArc) {
+    send(Event::move(100, 0)); // the dimmer, slot 2, at 0 %
+    for (int i = 0; i < 45; ++i) send(Event::wheel(1)); // to 45 of 0…90: half the arc
+    settle();
+    const QImage image = render("knob-turning");
+    const auto arcAt = [&](double degrees) {
+        const double a = degrees * std::numbers::pi / 180;
+        const Size lean = model.motion().frame().lean;
+        return count(image, {kCentre + 0.55 * lean.width + std::sin(a) * 64.5, kCentre + 0.55 * lean.height - std::cos(a) * 64.5}, 2.5, bright);
+    };
+    EXPECT_GT(arcAt(90), 0) << "the arc reaches 3 o'clock";
+    EXPECT_GT(arcAt(150), 0);
+    EXPECT_EQ(arcAt(235), 0) << "and stops at half";
+    EXPECT_EQ(arcAt(300), 0);
+}
+
+TEST_F(RingViewRender, AnOpenFanDrawsItsChildren) {
+    send(Event::move(std::sin(5 * std::numbers::pi / 4) * 120, std::cos(5 * std::numbers::pi / 4) * 120));
+    scheduler->advance(0.2); // the fan opens
+    ASSERT_EQ(model.session().openFan(), 5);
+    settle();
+    const QImage image = render("fan");
+    const auto& frame = model.motion().frame();
+    ASSERT_EQ(frame.droplets.size(), 4u);
+    for (const auto& droplet : frame.droplets) {
+        const QPointF at(kCentre + droplet.center.x + frame.lean.width, kCentre + droplet.center.y + frame.lean.height);
+        EXPECT_GT(count(image, at, 24, [](QColor c) { return c.alpha() > 100; }), 200) << "droplet " << droplet.index;
+    }
+}
+
+TEST_F(RingViewRender, AnUnavailableSliceIsDim) {
+    std::vector<RingSlice> slots = Ring::everyday().slots();
+    slots[6].unavailable = "No dark mode here";
+    model.begin({Ring("Everyday", slots)}, {});
+    send(Event::move(-100, 0));
+    settle();
+    const QImage image = render("unavailable");
+    EXPECT_EQ(glyphPixels(image, 6, accent), 0) << "never lit";
+    EXPECT_GT(glyphPixels(image, 6, [](QColor c) { return c.alpha() > 200 && c.lightnessF() > 0.3; }), 0);
+}
+
+} // namespace
+} // namespace orvane
