@@ -10,6 +10,7 @@
 #include "Platform/ColorSampler.hpp"
 #include "Platform/AudioSystem.hpp"
 #include "Platform/ColorSchemeService.hpp"
+#include "Platform/ConfirmationAlert.hpp"
 #include "Platform/DdcServices.hpp"
 #include "Platform/DesktopOpener.hpp"
 #include "Platform/DisplayBacklight.hpp"
@@ -96,6 +97,8 @@ struct Platform {
     // The colour picker and the region text grabber (null until a display runs them).
     std::shared_ptr<ColorSampler> colorSampler;
     std::shared_ptr<RegionTextGrabber> textGrabber;
+    // Questions before what cannot be undone (null until a display runs them).
+    std::shared_ptr<ConfirmationAlert> alerts;
     // Where the user's data files live.
     std::filesystem::path dataFolder;
 };

@@ -70,6 +70,7 @@ SimPlatform::SimPlatform()
     platform.scripts = scripts;
     platform.colorSampler = colorSampler;
     platform.textGrabber = textGrabber;
+    platform.alerts = alerts;
     platform.dataFolder = "/home/user/.config/Orvane";
 }
 

@@ -8,6 +8,7 @@
 #include "Platform/Sim/SimAudioSystem.hpp"
 #include "Platform/Sim/SimColorSampler.hpp"
 #include "Platform/Sim/SimColorSchemeService.hpp"
+#include "Platform/Sim/SimConfirmationAlert.hpp"
 #include "Platform/Sim/SimDdcServices.hpp"
 #include "Platform/Sim/SimDesktopOpener.hpp"
 #include "Platform/Sim/SimDisplayBacklight.hpp"
@@ -85,6 +86,7 @@ struct SimPlatform {
     std::shared_ptr<SimScriptEngine> scripts = std::make_shared<SimScriptEngine>();
     std::shared_ptr<SimColorSampler> colorSampler = std::make_shared<SimColorSampler>();
     std::shared_ptr<SimRegionTextGrabber> textGrabber = std::make_shared<SimRegionTextGrabber>();
+    std::shared_ptr<SimConfirmationAlert> alerts = std::make_shared<SimConfirmationAlert>();
     Platform platform;
 };
 
