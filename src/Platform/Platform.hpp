@@ -9,6 +9,7 @@
 #include "Platform/AudioOutput.hpp"
 #include "Platform/ColorSampler.hpp"
 #include "Platform/AudioSystem.hpp"
+#include "Platform/Clipboard.hpp"
 #include "Platform/ColorSchemeService.hpp"
 #include "Platform/ConfirmationAlert.hpp"
 #include "Platform/DdcServices.hpp"
@@ -36,6 +37,7 @@
 #include "Platform/WindowService.hpp"
 #include "Platform/Workspace.hpp"
 #include "Platform/MenuAccessibility.hpp"
+#include "Platform/MountedVolumes.hpp"
 #include "Platform/NoticePanel.hpp"
 #include "Platform/ScriptEngine.hpp"
 #include "Platform/SystemBeep.hpp"
@@ -99,6 +101,9 @@ struct Platform {
     std::shared_ptr<RegionTextGrabber> textGrabber;
     // Questions before what cannot be undone (null until a display runs them).
     std::shared_ptr<ConfirmationAlert> alerts;
+    // The clipboard (null until a display runs it) and the mounted filesystems with their ejection.
+    std::shared_ptr<Clipboard> clipboard;
+    std::shared_ptr<MountedVolumes> volumes;
     // Where the user's data files live.
     std::filesystem::path dataFolder;
 };

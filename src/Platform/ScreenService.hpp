@@ -53,4 +53,20 @@ inline std::optional<ScreenInfo> screenUnder(const std::vector<ScreenInfo>& scre
     return screens.front();
 }
 
+// The screen whose frame overlaps `frame` most; ties, and a frame that overlaps no screen, go to the earlier screen
+// in the list (the main screen first). None without screens.
+inline std::optional<ScreenInfo> screenOverlapping(const std::vector<ScreenInfo>& screens, const Rect& frame) {
+    const ScreenInfo* best = nullptr;
+    double bestArea = -1;
+    for (const ScreenInfo& screen : screens) {
+        const double area = screen.frame.intersection(frame).area();
+        if (area > bestArea) {
+            best = &screen;
+            bestArea = area;
+        }
+    }
+    if (!best) return std::nullopt;
+    return *best;
+}
+
 } // namespace orvane

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace orvane {
@@ -18,5 +19,8 @@ struct EnumCases<ColorCopyFormat> {
 
 std::string_view rawValue(ColorCopyFormat value);
 std::optional<ColorCopyFormat> colorCopyFormatFromRaw(std::string_view raw);
+// The text the format gives a colour whose components run from 0 to 1 ("#FF8000", "rgb(255, 128, 0)", …). Each
+// component is first rounded to 8 bits; decimals are written with a point whatever the user's locale.
+std::string colorText(ColorCopyFormat format, double red, double green, double blue);
 
 } // namespace orvane

@@ -71,6 +71,8 @@ SimPlatform::SimPlatform()
     platform.colorSampler = colorSampler;
     platform.textGrabber = textGrabber;
     platform.alerts = alerts;
+    platform.clipboard = clipboard;
+    platform.volumes = volumes;
     platform.dataFolder = "/home/user/.config/Orvane";
 }
 

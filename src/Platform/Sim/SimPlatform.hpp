@@ -6,6 +6,7 @@
 #include "Platform/Sim/SimArtworkLoader.hpp"
 #include "Platform/Sim/SimAudioOutput.hpp"
 #include "Platform/Sim/SimAudioSystem.hpp"
+#include "Platform/Sim/SimClipboard.hpp"
 #include "Platform/Sim/SimColorSampler.hpp"
 #include "Platform/Sim/SimColorSchemeService.hpp"
 #include "Platform/Sim/SimConfirmationAlert.hpp"
@@ -34,6 +35,7 @@
 #include "Platform/Sim/SimWindowService.hpp"
 #include "Platform/Sim/SimWorkspace.hpp"
 #include "Platform/Sim/SimMenuAccessibility.hpp"
+#include "Platform/Sim/SimMountedVolumes.hpp"
 #include "Platform/Sim/SimNoticePanel.hpp"
 #include "Platform/Sim/SimScriptEngine.hpp"
 #include "Platform/Sim/SimSystemBeep.hpp"
@@ -87,6 +89,8 @@ struct SimPlatform {
     std::shared_ptr<SimColorSampler> colorSampler = std::make_shared<SimColorSampler>();
     std::shared_ptr<SimRegionTextGrabber> textGrabber = std::make_shared<SimRegionTextGrabber>();
     std::shared_ptr<SimConfirmationAlert> alerts = std::make_shared<SimConfirmationAlert>();
+    std::shared_ptr<SimClipboard> clipboard = std::make_shared<SimClipboard>();
+    std::shared_ptr<SimMountedVolumes> volumes = std::make_shared<SimMountedVolumes>();
     Platform platform;
 };
 

@@ -53,7 +53,7 @@ std::optional<Rect> SimWindowService::frame(WindowID window) const {
 bool SimWindowService::setFrame(WindowID window, const Rect& frame) {
     frameRequests_.push_back({window, frame});
     WindowInfo* w = find(window);
-    if (!w || immovable_.count(window)) return false;
+    if (!w || immovable_.count(window) || stubborn_.count(window)) return false;
     if (fixedSize_.count(window)) {
         w->frame.origin = {frame.origin.x, frame.maxY() - w->frame.height};
     } else {

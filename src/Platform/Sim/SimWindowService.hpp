@@ -32,6 +32,14 @@ public:
     void setFixedSize(WindowID window, bool fixed = true);
     // A window that cannot be moved or resized at all: setFrame() refuses.
     void setImmovable(WindowID window, bool immovable = true);
+    // A window that says it may be moved and resized but stays where it is (an app that refuses every request).
+    void setStubborn(WindowID window, bool stubborn = true) {
+        if (stubborn) {
+            stubborn_.insert(window);
+        } else {
+            stubborn_.erase(window);
+        }
+    }
     // orderBelow() refuses from now on, as a desktop that ignores stacking requests.
     void refuseStacking(bool refuse = true) { refuseStacking_ = refuse; }
     // Places `window` at the front of the stack without telling anyone (the program's own panels).
@@ -56,6 +64,7 @@ private:
     std::map<std::int32_t, WindowID> focused_;
     std::set<WindowID> fixedSize_;
     std::set<WindowID> immovable_;
+    std::set<WindowID> stubborn_;
     std::set<WindowID> hidden_;
     bool refuseStacking_ = false;
     WindowID nextID_ = 1000;

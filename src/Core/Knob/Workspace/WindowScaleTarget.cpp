@@ -8,21 +8,6 @@ namespace {
 
 constexpr const char* noWindow = "No resizable window";
 
-// The usable area of the screen the frame overlaps most (the first screen when it overlaps none).
-std::optional<Rect> usableArea(const std::vector<ScreenInfo>& screens, const Rect& frame) {
-    const ScreenInfo* best = nullptr;
-    double bestArea = -1;
-    for (const ScreenInfo& screen : screens) {
-        const double area = screen.frame.intersection(frame).area();
-        if (area > bestArea) {
-            best = &screen;
-            bestArea = area;
-        }
-    }
-    if (!best) return std::nullopt;
-    return best->visibleFrame;
-}
-
 Point centred(const Rect& area, double width, double height) {
     return {std::round(area.midX() - width * 0.5), std::round(area.midY() - height * 0.5)};
 }
@@ -42,11 +27,11 @@ KnobReadback WindowScaleTarget::read(Point) {
     if (!focused || !windows_->isMovableAndResizable(*focused)) return KnobReadback::unavailable(noWindow);
     const auto frame = windows_->frame(*focused);
     if (!frame) return KnobReadback::unavailable(noWindow);
-    const auto usable = usableArea(screens_->screens(), *frame);
-    if (!usable || usable->isEmpty()) return KnobReadback::unavailable(noWindow);
+    const auto screen = screenOverlapping(screens_->screens(), *frame);
+    if (!screen || screen->visibleFrame.isEmpty()) return KnobReadback::unavailable(noWindow);
     window_ = focused;
     original_ = *frame;
-    visible_ = *usable;
+    visible_ = screen->visibleFrame;
     return KnobReadback::value(frame->width * 100 / visible_.width);
 }
 
