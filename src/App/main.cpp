@@ -1,6 +1,8 @@
 #include "App/QtScheduler.hpp"
 #include "Platform/Linux/LinuxPlatform.hpp"
 #include "Platform/Linux/Artwork/QtArtworkLoader.hpp"
+#include "Platform/Linux/Qt/QtClipboard.hpp"
+#include "UI/Panels/QtConfirmationAlert.hpp"
 #include "UI/Panels/QtNoticePanel.hpp"
 #include "UI/Panels/QtOverlayPanels.hpp"
 
@@ -51,5 +53,7 @@ int main(int argc, char** argv) {
     platform.panels = std::make_shared<orvane::ui::QtOverlayPanels>(platform.windows);
     platform.notice = std::make_shared<orvane::ui::QtNoticePanel>();
     platform.artwork = std::make_shared<orvane::linux_platform::QtArtworkLoader>(platform.scheduler);
+    platform.alerts = std::make_shared<orvane::ui::QtConfirmationAlert>();
+    platform.clipboard = std::make_shared<orvane::linux_platform::QtClipboard>();
     return QApplication::exec();
 }

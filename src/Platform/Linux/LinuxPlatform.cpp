@@ -17,6 +17,7 @@
 #include "Platform/Linux/NightLight/GnomeNightLight.hpp"
 #include "Platform/Linux/Power/LogindIdleInhibitor.hpp"
 #include "Platform/Linux/Power/UPowerKeyboardBacklight.hpp"
+#include "Platform/Linux/Storage/UDisksMountedVolumes.hpp"
 #include "Platform/Linux/SyslogSink.hpp"
 #include "Platform/Linux/Touch/LinuxTouchDevices.hpp"
 #include "Platform/Linux/Touch/LogindPowerEvents.hpp"
@@ -124,6 +125,7 @@ Platform makeLinuxPlatform(std::shared_ptr<Scheduler> scheduler) {
     }
     platform.idleInhibitor = std::make_shared<LogindIdleInhibitor>();
     platform.keyboardBacklight = std::make_shared<UPowerKeyboardBacklight>();
+    platform.volumes = std::make_shared<UDisksMountedVolumes>();
     platform.nightLight = std::make_shared<GnomeNightLight>();
     platform.ddcServices = std::make_shared<I2cDdcServices>();
     platform.accessibility = std::make_shared<GSettingsAccessibility>();

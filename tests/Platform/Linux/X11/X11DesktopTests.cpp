@@ -1,3 +1,4 @@
+#include "Core/Actions/WindowSnap.hpp"
 #include "Core/Knob/Workspace/WindowCycleTarget.hpp"
 #include "Core/Knob/Workspace/WindowScaleTarget.hpp"
 #include "Platform/Linux/Desktop/DesktopTestFolders.hpp"
@@ -248,6 +249,39 @@ TEST_F(X11DesktopTest, WindowKnobsScaleAndCycleRealWindows) {
     EXPECT_TRUE(eventually([&] { return clients_->active() == first; }));
     cycle.restore(0);
     EXPECT_TRUE(eventually([&] { return clients_->active() == second; }));
+}
+
+// Snapping on a real window manager: the decorated frame lands exactly on each half of the usable area and back.
+TEST_F(X11DesktopTest, SnapsTheFocusedWindowToEachHalfAndBack) {
+    auto windows = std::make_shared<X11WindowService>(properties_, watch_);
+    auto screens = std::make_shared<X11ScreenService>(properties_, scheduler_);
+    const pid_t owner = clients_->spawnProcess();
+    const Window window = clients_->open({owner, "orvane", "OrvaneTestClient", 300, 200, 320, 240});
+    ASSERT_TRUE(windows->raise(window));
+    ASSERT_TRUE(eventually([&] { return clients_->active() == window; }));
+
+    WindowSnap snap(windows, screens);
+    const Rect visible = screens->screens().front().visibleFrame;
+    const auto original = windows->frame(window);
+    ASSERT_TRUE(original);
+    using Mode = WindowSnap::Mode;
+    for (const Mode mode : {Mode::left, Mode::right, Mode::maximize, Mode::left}) {
+        EXPECT_TRUE(snap.snap(mode, owner)) << rawValue(mode);
+        EXPECT_EQ(windows->frame(window), WindowSnap::frame(mode, *original, visible)) << rawValue(mode);
+    }
+    // Already on the left half: nothing moves, and that is a success.
+    EXPECT_TRUE(snap.snap(Mode::left, owner));
+
+    // Centred keeps the size it has (the half), back in the middle of the screen.
+    const auto half = windows->frame(window);
+    EXPECT_TRUE(snap.snap(Mode::center, owner));
+    EXPECT_EQ(windows->frame(window), WindowSnap::frame(Mode::center, *half, visible));
+
+    // A fixed-size window is not offered.
+    const Window fixed = clients_->open({owner, "orvane", "OrvaneTestClient", 600, 100, 200, 100, true});
+    ASSERT_TRUE(windows->raise(fixed));
+    ASSERT_TRUE(eventually([&] { return clients_->active() == fixed; }));
+    EXPECT_FALSE(snap.snap(Mode::left, owner));
 }
 
 } // namespace
