@@ -1,6 +1,6 @@
 #include "UI/Panels/QtOverlayPanels.hpp"
 
-#include <QApplication>
+#include "Support/QtOnTestXServer.hpp"
 
 #include "Core/Knob/Display/RoomDimmer.hpp"
 #include "Core/Support/Clock.hpp"
@@ -23,19 +23,12 @@ using orvane::testing::X11TestClients;
 class QtClickThroughPanelTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        server_ = new orvane::testing::TestXServer();
-        if (!server_->problem().empty()) return;
-        ::setenv("DISPLAY", server_->display().c_str(), 1);
-        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-        static int argc = 1;
-        static char name[] = "ui_panels_tests";
-        static char* argv[] = {name, nullptr};
-        app_ = new QApplication(argc, argv);
+        qt_ = new orvane::testing::QtOnTestXServer("ui_panels_tests");
+        server_ = &qt_->server();
     }
     static void TearDownTestSuite() {
-        delete app_;
-        app_ = nullptr;
-        delete server_;
+        delete qt_;
+        qt_ = nullptr;
         server_ = nullptr;
     }
 
@@ -70,8 +63,8 @@ protected:
         return it != stack.end() && it != stack.begin() && *(it - 1) == window;
     }
 
+    static orvane::testing::QtOnTestXServer* qt_;
     static orvane::testing::TestXServer* server_;
-    static QApplication* app_;
     ManualClock clock_;
     std::shared_ptr<ManualScheduler> scheduler_ = std::make_shared<ManualScheduler>(clock_);
     std::shared_ptr<linux_platform::X11Connection> connection_;
@@ -81,8 +74,8 @@ protected:
     std::unique_ptr<X11TestClients> clients_;
 };
 
+orvane::testing::QtOnTestXServer* QtClickThroughPanelTest::qt_ = nullptr;
 orvane::testing::TestXServer* QtClickThroughPanelTest::server_ = nullptr;
-QApplication* QtClickThroughPanelTest::app_ = nullptr;
 
 TEST_F(QtClickThroughPanelTest, DimmerPanelSitsDirectlyBelowTheFocusedWindowWithoutTakingFocus) {
     const pid_t owner = clients_->spawnProcess();

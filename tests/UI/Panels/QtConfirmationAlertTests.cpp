@@ -1,11 +1,11 @@
 #include "UI/Panels/QtConfirmationAlert.hpp"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 
 #include "Platform/Linux/X11/X11TestClients.hpp"
+#include "Support/QtOnTestXServer.hpp"
 
 // Xlib's event macro would shadow Qt's event type.
 #undef KeyPress
@@ -18,19 +18,12 @@ namespace {
 class QtConfirmationAlertTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        server_ = new orvane::testing::TestXServer();
-        if (!server_->problem().empty()) return;
-        ::setenv("DISPLAY", server_->display().c_str(), 1);
-        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-        static int argc = 1;
-        static char name[] = "ui_panels_tests";
-        static char* argv[] = {name, nullptr};
-        app_ = new QApplication(argc, argv);
+        qt_ = new orvane::testing::QtOnTestXServer("ui_panels_tests");
+        server_ = &qt_->server();
     }
     static void TearDownTestSuite() {
-        delete app_;
-        app_ = nullptr;
-        delete server_;
+        delete qt_;
+        qt_ = nullptr;
         server_ = nullptr;
     }
     void SetUp() override {
@@ -56,8 +49,8 @@ protected:
         return nullptr;
     }
 
+    static inline orvane::testing::QtOnTestXServer* qt_ = nullptr;
     static inline orvane::testing::TestXServer* server_ = nullptr;
-    static inline QApplication* app_ = nullptr;
 };
 
 TEST_F(QtConfirmationAlertTest, ReturnCancelsAndOnlyTheConfirmButtonGoesAhead) {

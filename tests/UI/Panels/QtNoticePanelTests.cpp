@@ -1,6 +1,6 @@
 #include "UI/Panels/QtNoticePanel.hpp"
 
-#include <QApplication>
+#include "Support/QtOnTestXServer.hpp"
 
 #include "Platform/Linux/X11/X11TestClients.hpp"
 
@@ -16,19 +16,12 @@ using orvane::testing::X11TestClients;
 class QtNoticePanelTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        server_ = new orvane::testing::TestXServer();
-        if (!server_->problem().empty()) return;
-        ::setenv("DISPLAY", server_->display().c_str(), 1);
-        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-        static int argc = 1;
-        static char name[] = "ui_panels_tests";
-        static char* argv[] = {name, nullptr};
-        app_ = new QApplication(argc, argv);
+        qt_ = new orvane::testing::QtOnTestXServer("ui_panels_tests");
+        server_ = &qt_->server();
     }
     static void TearDownTestSuite() {
-        delete app_;
-        app_ = nullptr;
-        delete server_;
+        delete qt_;
+        qt_ = nullptr;
         server_ = nullptr;
     }
     void SetUp() override {
@@ -47,8 +40,8 @@ protected:
         return a;
     }
 
+    static inline orvane::testing::QtOnTestXServer* qt_ = nullptr;
     static inline orvane::testing::TestXServer* server_ = nullptr;
-    static inline QApplication* app_ = nullptr;
     std::unique_ptr<X11TestClients> clients_;
 };
 

@@ -1,9 +1,12 @@
 #include "Platform/Linux/Qt/QtClipboard.hpp"
 
-#include <QApplication>
+#include <gtest/gtest.h>
+
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMimeData>
+
+#include "Support/QtOnTestXServer.hpp"
 
 #include "Core/Actions/RecentClips.hpp"
 #include "Core/Actions/SystemKeyPoster.hpp"
@@ -14,7 +17,6 @@
 #include "Platform/Linux/X11/X11Workspace.hpp"
 
 #include <X11/extensions/XTest.h>
-#include <gtest/gtest.h>
 
 #include <unistd.h>
 
@@ -26,32 +28,13 @@ namespace {
 class QtClipboardOnX : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        server_ = new orvane::testing::TestXServer();
-        if (!server_->problem().empty()) return;
-        for (const char* name : {"DISPLAY", "QT_QPA_PLATFORM"}) {
-            const char* value = ::getenv(name);
-            savedEnvironment_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-        }
-        ::setenv("DISPLAY", server_->display().c_str(), 1);
-        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-        static int argc = 1;
-        static char name[] = "platform_linux_qt_tests";
-        static char* argv[] = {name, nullptr};
-        app_ = new QApplication(argc, argv);
+        qt_ = new orvane::testing::QtOnTestXServer("platform_linux_qt_tests");
+        server_ = &qt_->server();
     }
+    // The other suites of this program run offscreen again.
     static void TearDownTestSuite() {
-        delete app_;
-        app_ = nullptr;
-        // The other suites of this program run offscreen.
-        for (const auto& [name, value] : savedEnvironment_) {
-            if (value) {
-                ::setenv(name.c_str(), value->c_str(), 1);
-            } else {
-                ::unsetenv(name.c_str());
-            }
-        }
-        savedEnvironment_.clear();
-        delete server_;
+        delete qt_;
+        qt_ = nullptr;
         server_ = nullptr;
     }
     void SetUp() override {
@@ -92,9 +75,8 @@ protected:
         QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
     }
 
+    static inline orvane::testing::QtOnTestXServer* qt_ = nullptr;
     static inline orvane::testing::TestXServer* server_ = nullptr;
-    static inline QApplication* app_ = nullptr;
-    static inline std::vector<std::pair<std::string, std::optional<std::string>>> savedEnvironment_;
     std::shared_ptr<ManualClock> clock_ = std::make_shared<ManualClock>();
     std::shared_ptr<ManualScheduler> scheduler_ = std::make_shared<ManualScheduler>(*clock_);
     std::shared_ptr<X11Connection> input_;
