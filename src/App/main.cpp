@@ -1,8 +1,11 @@
 #include "App/QtScheduler.hpp"
 #include "Platform/Linux/LinuxPlatform.hpp"
 #include "Platform/Linux/Artwork/QtArtworkLoader.hpp"
+#include "Platform/Linux/X11/XShmScreenBackdrop.hpp"
+#include "UI/Panels/QtColorSampler.hpp"
 #include "UI/Panels/QtNoticePanel.hpp"
 #include "UI/Panels/QtOverlayPanels.hpp"
+#include "UI/Panels/QtRegionTextGrabber.hpp"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -51,5 +54,11 @@ int main(int argc, char** argv) {
     platform.panels = std::make_shared<orvane::ui::QtOverlayPanels>(platform.windows);
     platform.notice = std::make_shared<orvane::ui::QtNoticePanel>();
     platform.artwork = std::make_shared<orvane::linux_platform::QtArtworkLoader>(platform.scheduler);
+    // Picking a colour and grabbing text read the X screen; elsewhere the stand-ins stay.
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        auto screen = std::make_shared<orvane::linux_platform::XShmScreenBackdrop>();
+        platform.colorSampler = std::make_shared<orvane::ui::QtColorSampler>(platform.scheduler, screen);
+        platform.textGrabber = std::make_shared<orvane::ui::QtRegionTextGrabber>(platform.scheduler, screen);
+    }
     return QApplication::exec();
 }
