@@ -20,7 +20,7 @@ struct ColorLoupeLook {
     // Between the pointer and the block, so the block never hides what is being aimed at.
     static constexpr int gap = 24;
     static constexpr int spacing = 8;
-    static constexpr int labelWidth = 230;
+    static constexpr int labelWidth = 300;
     static constexpr int labelHeight = 30;
     static constexpr int blockWidth = labelWidth > loupeSize ? labelWidth : loupeSize;
     static constexpr int blockHeight = loupeSize + spacing + labelHeight;

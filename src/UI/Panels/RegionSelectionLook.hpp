@@ -17,7 +17,7 @@ struct RegionSelectionLook {
     static constexpr int hintHeight = 34;
     // Between the hint and the top (or bottom) of its screen.
     static constexpr int hintMargin = 32;
-    static constexpr int sizeLabelWidth = 110;
+    static constexpr int sizeLabelWidth = 140;
     static constexpr int sizeLabelHeight = 24;
     static constexpr int sizeLabelGap = 6;
 

@@ -23,7 +23,8 @@ void RegionSelectionPainter::paint(QPainter& painter, const QImage& picture, con
 
     const QFont font = NoticeBubblePainter::font(QApplication::font());
     if (look.selection && look.selection->width > 0 && look.selection->height > 0) {
-        const QRectF frame = QRectF(toRect(*look.selection)).adjusted(-0.5, -0.5, 0.5, 0.5);
+        // Just outside the selection, so every selected pixel shows as it is.
+        const QRect frame = toRect(*look.selection).adjusted(-1, -1, 0, 0);
         painter.save();
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(QColor(0, 0, 0, 140), 1));

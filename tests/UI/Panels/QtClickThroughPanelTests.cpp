@@ -5,10 +5,10 @@
 #include "Core/Knob/Display/RoomDimmer.hpp"
 #include "Core/Support/Clock.hpp"
 #include "Platform/Linux/X11/X11ScreenService.hpp"
-#include "Platform/Linux/X11/X11TestClients.hpp"
 #include "Platform/Linux/X11/X11WindowService.hpp"
 #include "Platform/Linux/X11/X11Workspace.hpp"
 #include "Platform/Sim/SimPowerEvents.hpp"
+#include "UI/Panels/QtTestDesktop.hpp"
 
 #include <X11/extensions/shape.h>
 
@@ -22,38 +22,21 @@ using orvane::testing::X11TestClients;
 // Real panels on an X server with openbox: Qt draws them on the test's server.
 class QtClickThroughPanelTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        server_ = new orvane::testing::TestXServer();
-        if (!server_->problem().empty()) return;
-        ::setenv("DISPLAY", server_->display().c_str(), 1);
-        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-        static int argc = 1;
-        static char name[] = "ui_panels_tests";
-        static char* argv[] = {name, nullptr};
-        app_ = new QApplication(argc, argv);
-    }
-    static void TearDownTestSuite() {
-        delete app_;
-        app_ = nullptr;
-        delete server_;
-        server_ = nullptr;
-    }
+    static void SetUpTestSuite() { desktop_ = std::make_unique<orvane::testing::QtTestDesktop>(); }
+    static void TearDownTestSuite() { desktop_.reset(); }
 
     void SetUp() override {
-        if (!server_->problem().empty()) GTEST_SKIP() << server_->problem();
-        connection_ = linux_platform::X11Connection::open(server_->display().c_str());
+        if (!desktop_->problem().empty()) GTEST_SKIP() << desktop_->problem();
+        connection_ = linux_platform::X11Connection::open(desktop_->server().display().c_str());
         ASSERT_TRUE(connection_);
         properties_ = std::make_shared<linux_platform::X11WindowProperties>(connection_);
         watch_ = std::make_shared<linux_platform::X11WindowWatch>(properties_, scheduler_);
         windows_ = std::make_shared<linux_platform::X11WindowService>(properties_, watch_);
-        clients_ = std::make_unique<X11TestClients>(*server_);
+        clients_ = std::make_unique<X11TestClients>(desktop_->server());
     }
 
-    bool eventually(const std::function<bool()>& condition) {
-        return orvane::testing::eventually([&] {
-            QCoreApplication::processEvents();
-            return condition();
-        });
+    static bool eventually(const std::function<bool()>& condition) {
+        return orvane::testing::QtTestDesktop::eventually(condition);
     }
 
     // Also runs what the back-ends posted to the main thread.
@@ -70,8 +53,7 @@ protected:
         return it != stack.end() && it != stack.begin() && *(it - 1) == window;
     }
 
-    static orvane::testing::TestXServer* server_;
-    static QApplication* app_;
+    static inline std::unique_ptr<orvane::testing::QtTestDesktop> desktop_;
     ManualClock clock_;
     std::shared_ptr<ManualScheduler> scheduler_ = std::make_shared<ManualScheduler>(clock_);
     std::shared_ptr<linux_platform::X11Connection> connection_;
@@ -81,8 +63,6 @@ protected:
     std::unique_ptr<X11TestClients> clients_;
 };
 
-orvane::testing::TestXServer* QtClickThroughPanelTest::server_ = nullptr;
-QApplication* QtClickThroughPanelTest::app_ = nullptr;
 
 TEST_F(QtClickThroughPanelTest, DimmerPanelSitsDirectlyBelowTheFocusedWindowWithoutTakingFocus) {
     const pid_t owner = clients_->spawnProcess();
@@ -147,7 +127,7 @@ TEST_F(QtClickThroughPanelTest, ShadePanelStaysAboveOrdinaryWindows) {
 TEST_F(QtClickThroughPanelTest, RoomDimmerKeepsTheFocusedWindowBrightOrHides) {
     auto screens = std::make_shared<linux_platform::X11ScreenService>(properties_, scheduler_);
     auto workspace = std::make_shared<linux_platform::X11Workspace>(
-        properties_, watch_, scheduler_, std::make_shared<linux_platform::DesktopEntries>(server_->display()));
+        properties_, watch_, scheduler_, std::make_shared<linux_platform::DesktopEntries>(desktop_->server().display()));
     const pid_t editor = clients_->spawnProcess();
     const pid_t browser = clients_->spawnProcess();
     const Window editorWindow = clients_->open({editor, "editor", "Editor", 600, 300});
@@ -185,11 +165,11 @@ TEST_F(QtClickThroughPanelTest, RoomDimmerKeepsTheFocusedWindowBrightOrHides) {
     XSetInputFocus(clients_->display(), browserWindow, RevertToParent, CurrentTime);
     XSync(clients_->display(), False);
     ASSERT_TRUE(eventually([&] { return clients_->active() == browserWindow; }));
-    ASSERT_TRUE(server_->pauseWindowManager());
+    ASSERT_TRUE(desktop_->server().pauseWindowManager());
     struct Resume {
         orvane::testing::TestXServer& server;
         ~Resume() { server.resumeWindowManager(); }
-    } resume{*server_};
+    } resume{desktop_->server()};
     ASSERT_TRUE(isDirectlyBelow(browserWindow, id)); // the focused window is dimmed at this moment
     EXPECT_TRUE(pumpUntil([&] {
         scheduler_->advance(0.05);
@@ -201,7 +181,7 @@ TEST_F(QtClickThroughPanelTest, RoomDimmerKeepsTheFocusedWindowBrightOrHides) {
     EXPECT_EQ(clients_->active(), browserWindow);
 
     // Once the desktop answers again, the next focus change shows the panel below the new front window.
-    server_->resumeWindowManager();
+    desktop_->server().resumeWindowManager();
     ASSERT_TRUE(eventually([&] { return !clients_->isManaged(id); }));
     ASSERT_TRUE(windows_->raise(editorWindow));
     // Time moves on meanwhile: a panel mapped anew may be raised by the window manager late, which the settle pass

@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "Platform/Linux/X11/X11TestClients.hpp"
+#include "UI/Panels/QtTestDesktop.hpp"
 
 #include <X11/extensions/shape.h>
 
@@ -15,31 +15,14 @@ using orvane::testing::X11TestClients;
 
 class QtNoticePanelTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        server_ = new orvane::testing::TestXServer();
-        if (!server_->problem().empty()) return;
-        ::setenv("DISPLAY", server_->display().c_str(), 1);
-        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-        static int argc = 1;
-        static char name[] = "ui_panels_tests";
-        static char* argv[] = {name, nullptr};
-        app_ = new QApplication(argc, argv);
-    }
-    static void TearDownTestSuite() {
-        delete app_;
-        app_ = nullptr;
-        delete server_;
-        server_ = nullptr;
-    }
+    static void SetUpTestSuite() { desktop_ = std::make_unique<orvane::testing::QtTestDesktop>(); }
+    static void TearDownTestSuite() { desktop_.reset(); }
     void SetUp() override {
-        if (!server_->problem().empty()) GTEST_SKIP() << server_->problem();
-        clients_ = std::make_unique<X11TestClients>(*server_);
+        if (!desktop_->problem().empty()) GTEST_SKIP() << desktop_->problem();
+        clients_ = std::make_unique<X11TestClients>(desktop_->server());
     }
-    bool eventually(const std::function<bool()>& condition) {
-        return orvane::testing::eventually([&] {
-            QCoreApplication::processEvents();
-            return condition();
-        });
+    static bool eventually(const std::function<bool()>& condition) {
+        return orvane::testing::QtTestDesktop::eventually(condition);
     }
     XWindowAttributes attributes(Window window) {
         XWindowAttributes a{};
@@ -47,8 +30,7 @@ protected:
         return a;
     }
 
-    static inline orvane::testing::TestXServer* server_ = nullptr;
-    static inline QApplication* app_ = nullptr;
+    static inline std::unique_ptr<orvane::testing::QtTestDesktop> desktop_;
     std::unique_ptr<X11TestClients> clients_;
 };
 

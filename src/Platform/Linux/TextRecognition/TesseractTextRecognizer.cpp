@@ -19,8 +19,8 @@ namespace {
 // runs on the thread that asked for it (the recognizer is the program's only user of the runtime). Found at run
 // time, as the program itself does not link the runtime.
 void keepToOneThread() {
-    using SetThreads = void (*)(int);
-    if (const auto set = reinterpret_cast<SetThreads>(::dlsym(RTLD_DEFAULT, "omp_set_max_active_levels"))) set(0);
+    using SetLevels = void (*)(int);
+    if (const auto set = reinterpret_cast<SetLevels>(::dlsym(RTLD_DEFAULT, "omp_set_max_active_levels"))) set(0);
 }
 
 struct PixRelease {
