@@ -1,8 +1,9 @@
 #pragma once
 
-#include "Platform/Linux/X11/X11TestClients.hpp"
-
+// Qt before the X headers: X11 defines names (Status, None) that Qt's own headers use.
 #include <QApplication>
+
+#include "Platform/Linux/X11/X11TestClients.hpp"
 
 #include <functional>
 #include <memory>
