@@ -8,7 +8,7 @@
 #include "Platform/Linux/X11/X11WindowService.hpp"
 #include "Platform/Linux/X11/X11Workspace.hpp"
 #include "Platform/Sim/SimPowerEvents.hpp"
-#include "UI/Panels/QtTestDesktop.hpp"
+#include "UI/Panels/QtDesktopTest.hpp"
 
 #include <X11/extensions/shape.h>
 
@@ -17,26 +17,17 @@
 namespace orvane::ui {
 namespace {
 
-using orvane::testing::X11TestClients;
-
 // Real panels on an X server with openbox: Qt draws them on the test's server.
-class QtClickThroughPanelTest : public ::testing::Test {
+class QtClickThroughPanelTest : public orvane::testing::QtDesktopTest {
 protected:
-    static void SetUpTestSuite() { desktop_ = std::make_unique<orvane::testing::QtTestDesktop>(); }
-    static void TearDownTestSuite() { desktop_.reset(); }
-
     void SetUp() override {
-        if (!desktop_->problem().empty()) GTEST_SKIP() << desktop_->problem();
-        connection_ = linux_platform::X11Connection::open(desktop_->server().display().c_str());
+        QtDesktopTest::SetUp();
+        if (IsSkipped()) return;
+        connection_ = linux_platform::X11Connection::open(server().display().c_str());
         ASSERT_TRUE(connection_);
         properties_ = std::make_shared<linux_platform::X11WindowProperties>(connection_);
         watch_ = std::make_shared<linux_platform::X11WindowWatch>(properties_, scheduler_);
         windows_ = std::make_shared<linux_platform::X11WindowService>(properties_, watch_);
-        clients_ = std::make_unique<X11TestClients>(desktop_->server());
-    }
-
-    static bool eventually(const std::function<bool()>& condition) {
-        return orvane::testing::QtTestDesktop::eventually(condition);
     }
 
     // Also runs what the back-ends posted to the main thread.
@@ -53,16 +44,13 @@ protected:
         return it != stack.end() && it != stack.begin() && *(it - 1) == window;
     }
 
-    static inline std::unique_ptr<orvane::testing::QtTestDesktop> desktop_;
     ManualClock clock_;
     std::shared_ptr<ManualScheduler> scheduler_ = std::make_shared<ManualScheduler>(clock_);
     std::shared_ptr<linux_platform::X11Connection> connection_;
     std::shared_ptr<linux_platform::X11WindowProperties> properties_;
     std::shared_ptr<linux_platform::X11WindowWatch> watch_;
     std::shared_ptr<linux_platform::X11WindowService> windows_;
-    std::unique_ptr<X11TestClients> clients_;
 };
-
 
 TEST_F(QtClickThroughPanelTest, DimmerPanelSitsDirectlyBelowTheFocusedWindowWithoutTakingFocus) {
     const pid_t owner = clients_->spawnProcess();
@@ -127,7 +115,7 @@ TEST_F(QtClickThroughPanelTest, ShadePanelStaysAboveOrdinaryWindows) {
 TEST_F(QtClickThroughPanelTest, RoomDimmerKeepsTheFocusedWindowBrightOrHides) {
     auto screens = std::make_shared<linux_platform::X11ScreenService>(properties_, scheduler_);
     auto workspace = std::make_shared<linux_platform::X11Workspace>(
-        properties_, watch_, scheduler_, std::make_shared<linux_platform::DesktopEntries>(desktop_->server().display()));
+        properties_, watch_, scheduler_, std::make_shared<linux_platform::DesktopEntries>(server().display()));
     const pid_t editor = clients_->spawnProcess();
     const pid_t browser = clients_->spawnProcess();
     const Window editorWindow = clients_->open({editor, "editor", "Editor", 600, 300});
@@ -165,11 +153,11 @@ TEST_F(QtClickThroughPanelTest, RoomDimmerKeepsTheFocusedWindowBrightOrHides) {
     XSetInputFocus(clients_->display(), browserWindow, RevertToParent, CurrentTime);
     XSync(clients_->display(), False);
     ASSERT_TRUE(eventually([&] { return clients_->active() == browserWindow; }));
-    ASSERT_TRUE(desktop_->server().pauseWindowManager());
+    ASSERT_TRUE(server().pauseWindowManager());
     struct Resume {
         orvane::testing::TestXServer& server;
         ~Resume() { server.resumeWindowManager(); }
-    } resume{desktop_->server()};
+    } resume{server()};
     ASSERT_TRUE(isDirectlyBelow(browserWindow, id)); // the focused window is dimmed at this moment
     EXPECT_TRUE(pumpUntil([&] {
         scheduler_->advance(0.05);
@@ -181,7 +169,7 @@ TEST_F(QtClickThroughPanelTest, RoomDimmerKeepsTheFocusedWindowBrightOrHides) {
     EXPECT_EQ(clients_->active(), browserWindow);
 
     // Once the desktop answers again, the next focus change shows the panel below the new front window.
-    desktop_->server().resumeWindowManager();
+    server().resumeWindowManager();
     ASSERT_TRUE(eventually([&] { return !clients_->isManaged(id); }));
     ASSERT_TRUE(windows_->raise(editorWindow));
     // Time moves on meanwhile: a panel mapped anew may be raised by the window manager late, which the settle pass

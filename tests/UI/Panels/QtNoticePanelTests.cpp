@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "UI/Panels/QtTestDesktop.hpp"
+#include "UI/Panels/QtDesktopTest.hpp"
 
 #include <X11/extensions/shape.h>
 
@@ -11,27 +11,13 @@
 namespace orvane::ui {
 namespace {
 
-using orvane::testing::X11TestClients;
-
-class QtNoticePanelTest : public ::testing::Test {
+class QtNoticePanelTest : public orvane::testing::QtDesktopTest {
 protected:
-    static void SetUpTestSuite() { desktop_ = std::make_unique<orvane::testing::QtTestDesktop>(); }
-    static void TearDownTestSuite() { desktop_.reset(); }
-    void SetUp() override {
-        if (!desktop_->problem().empty()) GTEST_SKIP() << desktop_->problem();
-        clients_ = std::make_unique<X11TestClients>(desktop_->server());
-    }
-    static bool eventually(const std::function<bool()>& condition) {
-        return orvane::testing::QtTestDesktop::eventually(condition);
-    }
     XWindowAttributes attributes(Window window) {
         XWindowAttributes a{};
         XGetWindowAttributes(clients_->display(), window, &a);
         return a;
     }
-
-    static inline std::unique_ptr<orvane::testing::QtTestDesktop> desktop_;
-    std::unique_ptr<X11TestClients> clients_;
 };
 
 TEST_F(QtNoticePanelTest, ShowsCentredAboveTheMiddleWithoutTakingFocusOrClicks) {

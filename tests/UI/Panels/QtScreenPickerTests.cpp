@@ -9,7 +9,7 @@
 #include <QFont>
 #include <QPainter>
 
-#include "UI/Panels/QtTestDesktop.hpp"
+#include "UI/Panels/QtDesktopTest.hpp"
 #include "UI/Panels/XTestUser.hpp"
 
 #include <sys/stat.h>
@@ -19,19 +19,16 @@
 namespace orvane::ui {
 namespace {
 
-using orvane::testing::X11TestClients;
 using orvane::testing::XTestUser;
 
 // The colour picker and the region text grabber on an X server with openbox, driven through XTest like a user.
-class QtScreenPickerTest : public ::testing::Test {
+class QtScreenPickerTest : public orvane::testing::QtDesktopTest {
 protected:
-    static void SetUpTestSuite() { desktop_ = std::make_unique<orvane::testing::QtTestDesktop>(); }
-    static void TearDownTestSuite() { desktop_.reset(); }
     void SetUp() override {
-        if (!desktop_->problem().empty()) GTEST_SKIP() << desktop_->problem();
-        clients_ = std::make_unique<X11TestClients>(desktop_->server());
+        QtDesktopTest::SetUp();
+        if (IsSkipped()) return;
         user_ = std::make_unique<XTestUser>(*clients_);
-        screen_ = std::make_shared<linux_platform::XShmScreenBackdrop>(desktop_->server().display());
+        screen_ = std::make_shared<linux_platform::XShmScreenBackdrop>(server().display());
     }
     void TearDown() override {
         // Closed overlays are deleted once Qt gets to it; let it, before the next test.
@@ -40,7 +37,7 @@ protected:
 
     // Also runs what the pickers handed to the main thread.
     bool eventually(const std::function<bool()>& condition) {
-        return orvane::testing::QtTestDesktop::eventually([&] {
+        return QtDesktopTest::eventually([&] {
             scheduler_->runDue();
             return condition();
         });
@@ -64,8 +61,6 @@ protected:
         image.save(QString::fromStdString(std::string(folder ? folder : "/tmp") + "/" + name));
     }
 
-    static inline std::unique_ptr<orvane::testing::QtTestDesktop> desktop_;
-    std::unique_ptr<X11TestClients> clients_;
     std::unique_ptr<XTestUser> user_;
     std::shared_ptr<linux_platform::XShmScreenBackdrop> screen_;
     ManualClock clock_;
@@ -177,11 +172,11 @@ TEST_F(QtScreenPickerTest, TheDraggedRegionsTextIsReadInAPrivateFolderThatIsThen
 }
 
 TEST_F(QtScreenPickerTest, AClickEscapeOrCancelEndsTheSelectionWithoutTextAndRemovesTheFolder) {
-    const auto [x, y] = show(sentencePicture("Nothing to read here"));
+    const std::pair<int, int> origin = show(sentencePicture("Nothing to read here"));
     QtRegionTextGrabber grabber(scheduler_, screen_);
     const std::function<void()> ways[] = {
         [&] {
-            user_->moveTo(x + 100, y + 60);
+            user_->moveTo(origin.first + 100, origin.second + 60);
             user_->click();
         },
         [&] { user_->key(XK_Escape); },
