@@ -32,7 +32,7 @@ protected:
     }
     void TearDown() override {
         // Closed overlays are deleted once Qt gets to it; let it, before the next test.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (QCoreApplication::instance()) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     // Also runs what the pickers handed to the main thread.
