@@ -1,20 +1,16 @@
 #include "UI/Panels/ColorLoupePainter.hpp"
 
+#include "UI/Panels/DesktopAreaRect.hpp"
 #include "UI/Panels/NoticeBubblePainter.hpp"
 
 #include <QApplication>
 #include <QPainterPath>
 
 namespace orvane::ui {
-namespace {
-
-QRectF toRect(const DesktopArea& area) { return QRectF(area.x, area.y, area.width, area.height); }
-
-} // namespace
 
 void ColorLoupePainter::paint(QPainter& painter, const QImage& picture, const ColorLoupeLook& look) {
     painter.drawImage(0, 0, picture);
-    const QRectF loupe = toRect(look.loupe);
+    const QRectF loupe = toQRect(look.loupe);
     QPainterPath circle;
     circle.addEllipse(loupe);
 
@@ -26,7 +22,7 @@ void ColorLoupePainter::paint(QPainter& painter, const QImage& picture, const Co
         for (int column = 0; column < ColorLoupeLook::gridSize; ++column) {
             const QPoint source(look.source.x + column, look.source.y + row);
             if (!inside.contains(source)) continue;
-            painter.fillRect(toRect(look.cell(column, row)), QColor(picture.pixel(source)));
+            painter.fillRect(toQRect(look.cell(column, row)), QColor(picture.pixel(source)));
         }
     }
     // A faint grid shows where one pixel ends and the next begins.
@@ -43,11 +39,11 @@ void ColorLoupePainter::paint(QPainter& painter, const QImage& picture, const Co
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
     // The pointer's pixel: a white frame with a dark edge, visible on any colour.
-    const QRectF centre = toRect(look.centreCell);
+    const QRectF centre = toQRect(look.centreCell);
     painter.setPen(QPen(QColor(0, 0, 0, 160), 1));
     painter.drawRect(centre.adjusted(-1.5, -1.5, 1.5, 1.5));
     painter.setPen(QPen(Qt::white, 2));
-    painter.drawRect(centre.adjusted(0, 0, 0, 0));
+    painter.drawRect(centre);
     painter.setPen(QPen(QColor(0, 0, 0, 120), 1));
     painter.drawEllipse(loupe.adjusted(-2, -2, 2, 2));
     painter.setPen(QPen(Qt::white, 3));
@@ -56,7 +52,7 @@ void ColorLoupePainter::paint(QPainter& painter, const QImage& picture, const Co
 
     std::optional<QColor> swatch;
     if (picture.rect().contains(look.pointerX, look.pointerY)) swatch = QColor(picture.pixel(look.pointerX, look.pointerY));
-    NoticeBubblePainter::paint(painter, toRect(look.label), QString::fromStdString(look.hint), swatch,
+    NoticeBubblePainter::paint(painter, toQRect(look.label), QString::fromStdString(look.hint), swatch,
                                NoticeBubblePainter::font(QApplication::font()), Qt::AlignLeft);
 }
 

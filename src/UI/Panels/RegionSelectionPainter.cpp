@@ -1,21 +1,17 @@
 #include "UI/Panels/RegionSelectionPainter.hpp"
 
+#include "UI/Panels/DesktopAreaRect.hpp"
 #include "UI/Panels/NoticeBubblePainter.hpp"
 
 #include <QApplication>
 
 namespace orvane::ui {
-namespace {
-
-QRect toRect(const DesktopArea& area) { return QRect(area.x, area.y, area.width, area.height); }
-
-} // namespace
 
 void RegionSelectionPainter::paint(QPainter& painter, const QImage& picture, const RegionSelectionLook& look) {
     painter.drawImage(0, 0, picture);
     // Dim all but the selection, so what will be read stands out as it is.
     QRegion dimmed(picture.rect());
-    if (look.selection) dimmed -= toRect(*look.selection);
+    if (look.selection) dimmed -= toQRect(*look.selection);
     painter.save();
     painter.setClipRegion(dimmed, Qt::IntersectClip);
     painter.fillRect(picture.rect(), QColor(0, 0, 0, 110));
@@ -24,7 +20,7 @@ void RegionSelectionPainter::paint(QPainter& painter, const QImage& picture, con
     const QFont font = NoticeBubblePainter::font(QApplication::font());
     if (look.selection && look.selection->width > 0 && look.selection->height > 0) {
         // Just outside the selection, so every selected pixel shows as it is.
-        const QRect frame = toRect(*look.selection).adjusted(-1, -1, 0, 0);
+        const QRect frame = toQRect(*look.selection).adjusted(-1, -1, 0, 0);
         painter.save();
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(QColor(0, 0, 0, 140), 1));
@@ -32,10 +28,10 @@ void RegionSelectionPainter::paint(QPainter& painter, const QImage& picture, con
         painter.setPen(QPen(Qt::white, 1));
         painter.drawRect(frame);
         painter.restore();
-        NoticeBubblePainter::paint(painter, toRect(look.sizeLabel), QString::fromStdString(look.sizeText),
+        NoticeBubblePainter::paint(painter, toQRect(look.sizeLabel), QString::fromStdString(look.sizeText),
                                    std::nullopt, font, Qt::AlignHCenter);
     }
-    NoticeBubblePainter::paint(painter, toRect(look.hintFrame), QString::fromStdString(look.hint), std::nullopt, font,
+    NoticeBubblePainter::paint(painter, toQRect(look.hintFrame), QString::fromStdString(look.hint), std::nullopt, font,
                                Qt::AlignHCenter);
 }
 
