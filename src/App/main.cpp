@@ -2,9 +2,12 @@
 #include "Platform/Linux/LinuxPlatform.hpp"
 #include "Platform/Linux/Artwork/QtArtworkLoader.hpp"
 #include "Platform/Linux/Qt/QtClipboard.hpp"
+#include "Platform/Linux/X11/XShmScreenBackdrop.hpp"
+#include "UI/Panels/QtColorSampler.hpp"
 #include "UI/Panels/QtConfirmationAlert.hpp"
 #include "UI/Panels/QtNoticePanel.hpp"
 #include "UI/Panels/QtOverlayPanels.hpp"
+#include "UI/Panels/QtRegionTextGrabber.hpp"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -55,5 +58,11 @@ int main(int argc, char** argv) {
     platform.artwork = std::make_shared<orvane::linux_platform::QtArtworkLoader>(platform.scheduler);
     platform.alerts = std::make_shared<orvane::ui::QtConfirmationAlert>();
     platform.clipboard = std::make_shared<orvane::linux_platform::QtClipboard>();
+    // Picking a colour and grabbing text read the X screen; elsewhere the stand-ins stay.
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        auto screen = std::make_shared<orvane::linux_platform::XShmScreenBackdrop>();
+        platform.colorSampler = std::make_shared<orvane::ui::QtColorSampler>(platform.scheduler, screen);
+        platform.textGrabber = std::make_shared<orvane::ui::QtRegionTextGrabber>(platform.scheduler, screen);
+    }
     return QApplication::exec();
 }

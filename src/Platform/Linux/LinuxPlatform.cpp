@@ -25,11 +25,13 @@
 #include "Platform/Linux/LinuxScriptEngine.hpp"
 #include "Platform/Linux/UnavailableAppPreferences.hpp"
 #include "Platform/Linux/UnavailableArtworkLoader.hpp"
+#include "Platform/Linux/UnavailableColorSampler.hpp"
 #include "Platform/Linux/UnavailableDisplayBacklight.hpp"
 #include "Platform/Linux/UnavailableEventTapService.hpp"
 #include "Platform/Linux/UnavailableHotkeyService.hpp"
 #include "Platform/Linux/UnavailableInputCapture.hpp"
 #include "Platform/Linux/UnavailableOverlayPanels.hpp"
+#include "Platform/Linux/UnavailableRegionTextGrabber.hpp"
 #include "Platform/Linux/UnavailableScreenService.hpp"
 #include "Platform/Linux/UnavailableSyntheticInputPoster.hpp"
 #include "Platform/Linux/UnavailableSystemBeep.hpp"
@@ -101,6 +103,9 @@ Platform makeLinuxPlatform(std::shared_ptr<Scheduler> scheduler) {
     platform.mediaPlayers = std::make_shared<MprisMediaPlayers>(platform.scheduler);
     platform.artwork = std::make_shared<UnavailableArtworkLoader>();
     platform.beep = std::make_shared<UnavailableSystemBeep>();
+    // The colour picker and the region text grabber are Qt windows: the application installs them once Qt runs.
+    platform.colorSampler = std::make_shared<UnavailableColorSampler>(platform.scheduler);
+    platform.textGrabber = std::make_shared<UnavailableRegionTextGrabber>();
     // Apps, windows, screens, live triggers, the hot key and posted keys need the X server that $DISPLAY names.
     // The desktop and the input each have a connection of their own, so neither's event selection replaces the
     // other's. Click-through panels are Qt windows: the application installs them once Qt runs.

@@ -1,24 +1,12 @@
 #include "UI/Panels/QtNoticePanel.hpp"
 
+#include "UI/Panels/NoticeBubblePainter.hpp"
+
 #include <QGuiApplication>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScreen>
 
 namespace orvane::ui {
-namespace {
-
-constexpr int insetTop = 12;
-constexpr int insetLeft = 16;
-constexpr int insetBottom = 12;
-constexpr int insetRight = 16;
-constexpr int swatchSize = 20;
-constexpr int swatchRadius = 6;
-constexpr int spacing = 8;
-constexpr int cornerRadius = 10;
-constexpr int fontPoints = 13;
-
-} // namespace
 
 class QtNoticePanel::View final : public QWidget {
 public:
@@ -29,20 +17,13 @@ public:
         setAttribute(Qt::WA_X11DoNotAcceptFocus);
         setAttribute(Qt::WA_TranslucentBackground);
         setFocusPolicy(Qt::NoFocus);
-        QFont font = this->font();
-        font.setPointSize(fontPoints);
-        font.setWeight(QFont::Medium);
-        setFont(font);
+        setFont(NoticeBubblePainter::font(font()));
     }
 
     void setContent(const std::string& text, const std::optional<Rgb>& swatch) {
         text_ = QString::fromStdString(text);
         swatch_ = swatch;
-        const QFontMetrics metrics(font());
-        const int textWidth = metrics.horizontalAdvance(text_);
-        const int contentHeight = std::max(metrics.height(), swatch_ ? swatchSize : 0);
-        const int swatchWidth = swatch_ ? swatchSize + spacing : 0;
-        setFixedSize(insetLeft + swatchWidth + textWidth + insetRight, insetTop + contentHeight + insetBottom);
+        setFixedSize(NoticeBubblePainter::size(text_, swatch_.has_value(), font()));
         update();
     }
 
@@ -52,24 +33,9 @@ public:
     }
 
     void paint(QPainter& painter) const {
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath background;
-        background.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
-        painter.fillPath(background, QColor(30, 30, 32, 235));
-        const int contentHeight = height() - insetTop - insetBottom;
-        int x = insetLeft;
-        if (swatch_) {
-            QPainterPath swatchPath;
-            swatchPath.addRoundedRect(QRectF(x, insetTop + (contentHeight - swatchSize) / 2.0, swatchSize, swatchSize),
-                                      swatchRadius, swatchRadius);
-            painter.fillPath(swatchPath, QColor::fromRgbF(float(swatch_->red), float(swatch_->green),
-                                                          float(swatch_->blue)));
-            x += swatchSize + spacing;
-        }
-        painter.setPen(Qt::white);
-        painter.setFont(font());
-        painter.drawText(QRect(x, insetTop, width() - x - insetRight, contentHeight), Qt::AlignVCenter | Qt::AlignLeft,
-                         text_);
+        std::optional<QColor> swatch;
+        if (swatch_) swatch = QColor::fromRgbF(float(swatch_->red), float(swatch_->green), float(swatch_->blue));
+        NoticeBubblePainter::paint(painter, QRectF(rect()), text_, swatch, font());
     }
 
 private:

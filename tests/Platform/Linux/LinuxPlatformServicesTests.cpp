@@ -46,7 +46,8 @@ TEST(LinuxPlatformServices, NoServiceIsMissingWithoutADisplay) {
     const std::optional<std::string> saved = display ? std::optional<std::string>(display) : std::nullopt;
     ::unsetenv("DISPLAY");
     ManualClock clock;
-    const Platform p = makeLinuxPlatform(std::make_shared<ManualScheduler>(clock));
+    const auto scheduler = std::make_shared<ManualScheduler>(clock);
+    const Platform p = makeLinuxPlatform(scheduler);
     if (saved) ::setenv("DISPLAY", saved->c_str(), 1);
 
     const std::vector<std::pair<const char*, bool>> members{
@@ -62,7 +63,8 @@ TEST(LinuxPlatformServices, NoServiceIsMissingWithoutADisplay) {
         {"audioSystem", bool(p.audioSystem)}, {"processes", bool(p.processes)},
         {"mediaPlayers", bool(p.mediaPlayers)}, {"artwork", bool(p.artwork)}, {"ddcServices", bool(p.ddcServices)},
         {"displayBacklight", bool(p.displayBacklight)}, {"accessibility", bool(p.accessibility)},
-        {"colorScheme", bool(p.colorScheme)}, {"screenBackdrop", bool(p.screenBackdrop)}};
+        {"colorScheme", bool(p.colorScheme)}, {"screenBackdrop", bool(p.screenBackdrop)},
+        {"colorSampler", bool(p.colorSampler)}, {"textGrabber", bool(p.textGrabber)}};
     for (const auto& [name, present] : members) EXPECT_TRUE(present) << name << " is missing";
 
     EXPECT_FALSE(p.workspace->frontmostApp());
@@ -71,6 +73,13 @@ TEST(LinuxPlatformServices, NoServiceIsMissingWithoutADisplay) {
     EXPECT_FALSE(p.syntheticInput->postMediaKey(MediaKey::playPause));
     EXPECT_FALSE(p.panels->unavailableReason().empty());
     EXPECT_FALSE(p.displayBacklight->canChangeBrightness(1));
+    // Nothing to pick from: a pick ends as if cancelled, and no region selection starts.
+    std::vector<std::optional<SampledColor>> picked;
+    p.colorSampler->pick([&](std::optional<SampledColor> color) { picked.push_back(color); });
+    scheduler->runDue();
+    EXPECT_EQ(picked, (std::vector<std::optional<SampledColor>>{std::nullopt}));
+    EXPECT_EQ(p.textGrabber->start([](std::optional<std::string>) {}), RegionTextGrabber::Start::couldNotStart);
+    EXPECT_FALSE(p.textGrabber->isRunning());
 }
 
 } // namespace

@@ -5,10 +5,10 @@
 #include "Core/Knob/Display/RoomDimmer.hpp"
 #include "Core/Support/Clock.hpp"
 #include "Platform/Linux/X11/X11ScreenService.hpp"
-#include "Platform/Linux/X11/X11TestClients.hpp"
 #include "Platform/Linux/X11/X11WindowService.hpp"
 #include "Platform/Linux/X11/X11Workspace.hpp"
 #include "Platform/Sim/SimPowerEvents.hpp"
+#include "UI/Panels/QtDesktopTest.hpp"
 
 #include <X11/extensions/shape.h>
 
@@ -17,10 +17,8 @@
 namespace orvane::ui {
 namespace {
 
-using orvane::testing::X11TestClients;
-
 // Real panels on an X server with openbox: Qt draws them on the test's server.
-class QtClickThroughPanelTest : public ::testing::Test {
+class QtClickThroughPanelTest : public orvane::testing::QtDesktopTest {
 protected:
     static void SetUpTestSuite() {
         qt_ = new orvane::testing::QtOnTestXServer("ui_panels_tests");
@@ -33,20 +31,13 @@ protected:
     }
 
     void SetUp() override {
-        if (!server_->problem().empty()) GTEST_SKIP() << server_->problem();
-        connection_ = linux_platform::X11Connection::open(server_->display().c_str());
+        QtDesktopTest::SetUp();
+        if (IsSkipped()) return;
+        connection_ = linux_platform::X11Connection::open(server().display().c_str());
         ASSERT_TRUE(connection_);
         properties_ = std::make_shared<linux_platform::X11WindowProperties>(connection_);
         watch_ = std::make_shared<linux_platform::X11WindowWatch>(properties_, scheduler_);
         windows_ = std::make_shared<linux_platform::X11WindowService>(properties_, watch_);
-        clients_ = std::make_unique<X11TestClients>(*server_);
-    }
-
-    bool eventually(const std::function<bool()>& condition) {
-        return orvane::testing::eventually([&] {
-            QCoreApplication::processEvents();
-            return condition();
-        });
     }
 
     // Also runs what the back-ends posted to the main thread.
@@ -71,7 +62,6 @@ protected:
     std::shared_ptr<linux_platform::X11WindowProperties> properties_;
     std::shared_ptr<linux_platform::X11WindowWatch> watch_;
     std::shared_ptr<linux_platform::X11WindowService> windows_;
-    std::unique_ptr<X11TestClients> clients_;
 };
 
 orvane::testing::QtOnTestXServer* QtClickThroughPanelTest::qt_ = nullptr;
@@ -140,7 +130,7 @@ TEST_F(QtClickThroughPanelTest, ShadePanelStaysAboveOrdinaryWindows) {
 TEST_F(QtClickThroughPanelTest, RoomDimmerKeepsTheFocusedWindowBrightOrHides) {
     auto screens = std::make_shared<linux_platform::X11ScreenService>(properties_, scheduler_);
     auto workspace = std::make_shared<linux_platform::X11Workspace>(
-        properties_, watch_, scheduler_, std::make_shared<linux_platform::DesktopEntries>(server_->display()));
+        properties_, watch_, scheduler_, std::make_shared<linux_platform::DesktopEntries>(server().display()));
     const pid_t editor = clients_->spawnProcess();
     const pid_t browser = clients_->spawnProcess();
     const Window editorWindow = clients_->open({editor, "editor", "Editor", 600, 300});
@@ -178,11 +168,11 @@ TEST_F(QtClickThroughPanelTest, RoomDimmerKeepsTheFocusedWindowBrightOrHides) {
     XSetInputFocus(clients_->display(), browserWindow, RevertToParent, CurrentTime);
     XSync(clients_->display(), False);
     ASSERT_TRUE(eventually([&] { return clients_->active() == browserWindow; }));
-    ASSERT_TRUE(server_->pauseWindowManager());
+    ASSERT_TRUE(server().pauseWindowManager());
     struct Resume {
         orvane::testing::TestXServer& server;
         ~Resume() { server.resumeWindowManager(); }
-    } resume{*server_};
+    } resume{server()};
     ASSERT_TRUE(isDirectlyBelow(browserWindow, id)); // the focused window is dimmed at this moment
     EXPECT_TRUE(pumpUntil([&] {
         scheduler_->advance(0.05);
@@ -194,7 +184,7 @@ TEST_F(QtClickThroughPanelTest, RoomDimmerKeepsTheFocusedWindowBrightOrHides) {
     EXPECT_EQ(clients_->active(), browserWindow);
 
     // Once the desktop answers again, the next focus change shows the panel below the new front window.
-    server_->resumeWindowManager();
+    server().resumeWindowManager();
     ASSERT_TRUE(eventually([&] { return !clients_->isManaged(id); }));
     ASSERT_TRUE(windows_->raise(editorWindow));
     // Time moves on meanwhile: a panel mapped anew may be raised by the window manager late, which the settle pass

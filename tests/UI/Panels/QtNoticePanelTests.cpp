@@ -2,7 +2,7 @@
 
 #include "Support/QtOnTestXServer.hpp"
 
-#include "Platform/Linux/X11/X11TestClients.hpp"
+#include "UI/Panels/QtDesktopTest.hpp"
 
 #include <X11/extensions/shape.h>
 
@@ -11,9 +11,7 @@
 namespace orvane::ui {
 namespace {
 
-using orvane::testing::X11TestClients;
-
-class QtNoticePanelTest : public ::testing::Test {
+class QtNoticePanelTest : public orvane::testing::QtDesktopTest {
 protected:
     static void SetUpTestSuite() {
         qt_ = new orvane::testing::QtOnTestXServer("ui_panels_tests");

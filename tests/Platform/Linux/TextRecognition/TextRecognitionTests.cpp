@@ -1,0 +1,104 @@
+#include "Platform/Linux/TextRecognition/PrivateWorkFolder.hpp"
+#include "Platform/Linux/TextRecognition/TesseractTextRecognizer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <sys/stat.h>
+
+#include <fstream>
+
+namespace orvane::linux_platform {
+namespace {
+
+// Text needs a running Qt application; the offscreen platform is enough.
+class QtApplication final : public testing::Environment {
+public:
+    void SetUp() override {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        static int argc = 1;
+        static char name[] = "platform_linux_textrecognition_tests";
+        static char* argv[] = {name, nullptr};
+        app_ = std::make_unique<QGuiApplication>(argc, argv);
+    }
+    void TearDown() override { app_.reset(); }
+
+private:
+    std::unique_ptr<QGuiApplication> app_;
+};
+const testing::Environment* const kQt = testing::AddGlobalTestEnvironment(new QtApplication);
+
+// Dark lines of text on a light background, at the size of ordinary screen text, saved as a PNG.
+void drawLines(const std::filesystem::path& file, const std::vector<QString>& lines, int pixelSize = 15) {
+    QImage image(420, 30 + int(lines.size()) * pixelSize * 2, QImage::Format_RGB32);
+    image.fill(QColor(250, 250, 250));
+    QPainter painter(&image);
+    QFont font("DejaVu Sans");
+    font.setPixelSize(pixelSize);
+    painter.setFont(font);
+    painter.setPen(QColor(20, 20, 20));
+    for (std::size_t i = 0; i < lines.size(); ++i) painter.drawText(12, 15 + int(i + 1) * pixelSize * 2 - 8, lines[i]);
+    painter.end();
+    ASSERT_TRUE(image.save(QString::fromStdString(file.string()), "PNG"));
+}
+
+TEST(PrivateWorkFolder, IsFreshOwnerOnlyAndGoesWithEverythingInIt) {
+    auto first = PrivateWorkFolder::make("orvane-test-");
+    auto second = PrivateWorkFolder::make("orvane-test-");
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first->path(), second->path());
+    EXPECT_EQ(first->path().parent_path(), std::filesystem::temp_directory_path());
+    EXPECT_TRUE(std::filesystem::is_empty(first->path()));
+    struct stat info {};
+    ASSERT_EQ(::stat(first->path().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0700u);
+
+    const auto path = first->path();
+    std::filesystem::create_directory(path / "inner");
+    std::ofstream(path / "inner" / "selection.png") << "picture";
+    first.reset();
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST(PrivateWorkFolder, WithoutATemporaryDirectoryThereIsNone) {
+    const char* before = std::getenv("TMPDIR");
+    const std::string saved = before ? before : "";
+    ::setenv("TMPDIR", "/nonexistent/orvane", 1);
+    EXPECT_EQ(PrivateWorkFolder::make("orvane-test-"), nullptr);
+    if (before) {
+        ::setenv("TMPDIR", saved.c_str(), 1);
+    } else {
+        ::unsetenv("TMPDIR");
+    }
+}
+
+class TesseractTextRecognizerTest : public testing::Test {
+protected:
+    std::unique_ptr<PrivateWorkFolder> folder_ = PrivateWorkFolder::make("orvane-test-");
+};
+
+TEST_F(TesseractTextRecognizerTest, ReadsEachLineInOrderAndSkipsEmptyOnes) {
+    const auto picture = folder_->path() / "lines.png";
+    drawLines(picture, {"The quick brown fox", "", "jumps over the lazy dog"});
+    EXPECT_EQ(TesseractTextRecognizer::recognize(picture), "The quick brown fox\njumps over the lazy dog");
+}
+
+TEST_F(TesseractTextRecognizerTest, APictureWithoutTextGivesAnEmptyText) {
+    const auto picture = folder_->path() / "blank.png";
+    drawLines(picture, {});
+    EXPECT_EQ(TesseractTextRecognizer::recognize(picture), "");
+}
+
+TEST_F(TesseractTextRecognizerTest, AMissingFileOrOneThatIsNoPictureGivesNothing) {
+    EXPECT_EQ(TesseractTextRecognizer::recognize(folder_->path() / "missing.png"), std::nullopt);
+    std::ofstream(folder_->path() / "broken.png") << "not a picture";
+    EXPECT_EQ(TesseractTextRecognizer::recognize(folder_->path() / "broken.png"), std::nullopt);
+    EXPECT_EQ(TesseractTextRecognizer::recognize(folder_->path()), std::nullopt);
+}
+
+} // namespace
+} // namespace orvane::linux_platform
