@@ -31,8 +31,10 @@
 #include "Platform/SyntheticInputPoster.hpp"
 #include "Platform/Preferences.hpp"
 #include "Platform/ScreenBackdrop.hpp"
+#include "Platform/ScreenLocker.hpp"
 #include "Platform/ScreenService.hpp"
 #include "Platform/TouchDevices.hpp"
+#include "Platform/Trash.hpp"
 #include "Platform/WindowService.hpp"
 #include "Platform/Workspace.hpp"
 #include "Platform/MenuAccessibility.hpp"
@@ -99,6 +101,9 @@ struct Platform {
     std::shared_ptr<RegionTextGrabber> textGrabber;
     // Questions before what cannot be undone (null until a display runs them).
     std::shared_ptr<ConfirmationAlert> alerts;
+    // Locking the session and emptying the user's trash.
+    std::shared_ptr<ScreenLocker> screenLocker;
+    std::shared_ptr<Trash> trash;
     // Where the user's data files live.
     std::filesystem::path dataFolder;
 };

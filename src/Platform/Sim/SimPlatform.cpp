@@ -71,6 +71,8 @@ SimPlatform::SimPlatform()
     platform.colorSampler = colorSampler;
     platform.textGrabber = textGrabber;
     platform.alerts = alerts;
+    platform.screenLocker = screenLocker;
+    platform.trash = trash;
     platform.dataFolder = "/home/user/.config/Orvane";
 }
 

@@ -37,6 +37,8 @@
 #include "Platform/Sim/SimNoticePanel.hpp"
 #include "Platform/Sim/SimScriptEngine.hpp"
 #include "Platform/Sim/SimSystemBeep.hpp"
+#include "Platform/Sim/SimScreenLocker.hpp"
+#include "Platform/Sim/SimTrash.hpp"
 
 #include <memory>
 
@@ -87,6 +89,8 @@ struct SimPlatform {
     std::shared_ptr<SimColorSampler> colorSampler = std::make_shared<SimColorSampler>();
     std::shared_ptr<SimRegionTextGrabber> textGrabber = std::make_shared<SimRegionTextGrabber>();
     std::shared_ptr<SimConfirmationAlert> alerts = std::make_shared<SimConfirmationAlert>();
+    std::shared_ptr<SimScreenLocker> screenLocker = std::make_shared<SimScreenLocker>();
+    std::shared_ptr<SimTrash> trash = std::make_shared<SimTrash>();
     Platform platform;
 };
 
