@@ -182,8 +182,8 @@ SystemActions::Status SystemActions::systemStatus(const std::string& id) {
 
 std::optional<std::string> SystemActions::outputDevice() const {
     if (!services_.audio) return std::nullopt;
-    auto device = services_.audio->defaultDevice(AudioScope::output);
-    if (device && device->empty()) device.reset();
+    std::optional<std::string> device = services_.audio->defaultDevice(AudioScope::output);
+    if (!device || device->empty()) return std::nullopt;
     return device;
 }
 
