@@ -112,13 +112,17 @@ struct ActionsFixture {
         for (std::size_t i = slices.size(); i < Ring::kSlotCount; ++i) slices.push_back(RingSlice::empty("e" + std::to_string(i)));
         return Ring("Test", std::move(slices));
     }
-    static RingSlice actionSlice(const std::string& id, RingAction action) {
+    // A slice titled by its identifier.
+    static RingSlice slice(const std::string& id, RingSlice::Kind kind) {
         RingSlice slice;
         slice.id = id;
         slice.title = id;
         slice.symbol = "circle";
-        slice.kind = RingSlice::Kind::action(std::move(action));
+        slice.kind = std::move(kind);
         return slice;
+    }
+    static RingSlice actionSlice(const std::string& id, RingAction action) {
+        return slice(id, RingSlice::Kind::action(std::move(action)));
     }
 };
 

@@ -103,12 +103,7 @@ TEST(SystemActionsStatusTests, EveryBuiltInIdentifierShowsItsLiveStatus) {
 }
 
 RingSlice groupOf(const std::string& id, std::vector<RingSlice> children) {
-    RingSlice group;
-    group.id = id;
-    group.title = id;
-    group.symbol = "circle";
-    group.kind = RingSlice::Kind::group(std::move(children));
-    return group;
+    return Machine::slice(id, RingSlice::Kind::group(std::move(children)));
 }
 
 TEST(SystemActionsStatusTests, AGroupTakesItsFirstChildsReasonOnlyWhenNoChildCanRun) {

@@ -62,7 +62,8 @@ TEST(LinuxPlatformServices, NoServiceIsMissingWithoutADisplay) {
         {"audioSystem", bool(p.audioSystem)}, {"processes", bool(p.processes)},
         {"mediaPlayers", bool(p.mediaPlayers)}, {"artwork", bool(p.artwork)}, {"ddcServices", bool(p.ddcServices)},
         {"displayBacklight", bool(p.displayBacklight)}, {"accessibility", bool(p.accessibility)},
-        {"colorScheme", bool(p.colorScheme)}, {"screenBackdrop", bool(p.screenBackdrop)}};
+        {"colorScheme", bool(p.colorScheme)}, {"screenBackdrop", bool(p.screenBackdrop)},
+        {"screenLocker", bool(p.screenLocker)}, {"trash", bool(p.trash)}};
     for (const auto& [name, present] : members) EXPECT_TRUE(present) << name << " is missing";
 
     EXPECT_FALSE(p.workspace->frontmostApp());
