@@ -32,8 +32,10 @@
 #include "Platform/SyntheticInputPoster.hpp"
 #include "Platform/Preferences.hpp"
 #include "Platform/ScreenBackdrop.hpp"
+#include "Platform/ScreenLocker.hpp"
 #include "Platform/ScreenService.hpp"
 #include "Platform/TouchDevices.hpp"
+#include "Platform/Trash.hpp"
 #include "Platform/WindowService.hpp"
 #include "Platform/Workspace.hpp"
 #include "Platform/MenuAccessibility.hpp"
@@ -104,6 +106,9 @@ struct Platform {
     // The clipboard (null until a display runs it) and the mounted filesystems with their ejection.
     std::shared_ptr<Clipboard> clipboard;
     std::shared_ptr<MountedVolumes> volumes;
+    // Locking the session and emptying the user's trash.
+    std::shared_ptr<ScreenLocker> screenLocker;
+    std::shared_ptr<Trash> trash;
     // Where the user's data files live.
     std::filesystem::path dataFolder;
 };

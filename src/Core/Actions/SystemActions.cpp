@@ -1,77 +1,19 @@
 #include "Core/Actions/SystemActions.hpp"
 
-#include "Core/Actions/AppName.hpp"
+#include "Core/Actions/SystemActionTexts.hpp"
 #include "Core/Knob/Catalog/KnobLibrary.hpp"
 #include "Core/Ring/UrlReference.hpp"
 #include "Core/Support/Log.hpp"
 #include "Core/Support/Overloaded.hpp"
 
 namespace orvane {
-namespace {
 
-// Linux has no runner for named shortcuts, and a pack-supplied name must never choose a program to run.
-constexpr const char* noShortcuts = "Shortcuts isn't available";
-
-} // namespace
-
-void SystemActions::beginLooking() {
-    app_ = services_.workspace ? services_.workspace->frontmostApp() : std::nullopt;
-    if (services_.pointer) {
-        if (const auto location = services_.pointer->pointerLocation()) origin_ = *location;
-    }
-}
-
-Ring SystemActions::live(const Ring& ring) {
-    beginLooking();
-    return ring;
-}
-
-void SystemActions::endSession() { app_.reset(); }
-
-std::optional<std::string> SystemActions::unavailableReason(const RingAction& action) {
-    beginLooking();
-    return statusReason(action);
-}
+SystemActions::SystemActions(Services services) : services_(std::move(services)), groups_(services_.groups) {}
 
 bool SystemActions::isSessionAppActive() const {
     if (!app_ || !services_.workspace) return false;
     const auto front = services_.workspace->frontmostApp();
     return front && front->pid == app_->pid;
-}
-
-std::optional<std::string> SystemActions::statusReason(const RingAction& action) const {
-    const auto* workspace = services_.workspace.get();
-    return std::visit(
-        Overloaded{
-            // The built-in identifiers get their live statuses from their own table; until one has an entry
-            // there it is not available.
-            [](const RingAction::System&) -> std::optional<std::string> { return "Not available yet"; },
-            [&](const RingAction::Keystroke&) -> std::optional<std::string> {
-                if (!app_) return "No app to send to";
-                return std::nullopt;
-            },
-            [&](const RingAction::App& a) -> std::optional<std::string> {
-                if (!workspace || !workspace->installedApp(a.bundleID)) return "App not installed";
-                return std::nullopt;
-            },
-            [](const RingAction::Shortcut&) -> std::optional<std::string> { return noShortcuts; },
-            [&](const RingAction::Folder& a) -> std::optional<std::string> {
-                if (!services_.opener || !services_.opener->isFolder(a.path)) return "Folder not found";
-                return std::nullopt;
-            },
-            [&](const RingAction::Link& a) -> std::optional<std::string> {
-                if (!UrlReference::parse(a.url) || !services_.opener || !services_.opener->canOpenLink(a.url)) {
-                    return "No app opens this link";
-                }
-                return std::nullopt;
-            },
-            [](const RingAction::Scene&) -> std::optional<std::string> { return std::nullopt; },
-            [&](const RingAction::Menu& a) -> std::optional<std::string> {
-                if (app_ && app_->bundleID == a.bundleID) return std::nullopt;
-                return "Open over " + appName(workspace, a.bundleID);
-            },
-        },
-        action.value());
 }
 
 ActionOutcome SystemActions::perform(const RingAction& action) {
@@ -92,25 +34,15 @@ ActionOutcome SystemActions::dispatch(const RingAction& action) {
     return std::visit(
         Overloaded{
             [&](const RingAction::System& a) { return performSystem(a.id); },
-            [&](const RingAction::Keystroke& a) {
-                if (app_ && services_.keys && services_.keys->post(a.chord, app_->pid)) return ActionOutcome::sent();
-                return ActionOutcome::failed("The app changed before the shortcut was sent");
-            },
+            [&](const RingAction::Keystroke& a) { return postToSessionApp(a.chord); },
             [&](const RingAction::App& a) { return openApp(a.bundleID); },
-            [](const RingAction::Shortcut&) { return ActionOutcome::failed(noShortcuts); },
+            [](const RingAction::Shortcut&) { return ActionOutcome::failed(texts::noShortcuts); },
             [&](const RingAction::Folder& a) { return openFolder(a.path); },
             [&](const RingAction::Link& a) { return openLink(a.url); },
             [&](const RingAction::Scene& a) { return runScene(a.steps); },
             [&](const RingAction::Menu& a) { return pressMenu(a); },
         },
         action.value());
-}
-
-ActionOutcome SystemActions::performSystem(const std::string& id) {
-    if (services_.systemAction) {
-        if (auto outcome = services_.systemAction(id, app_)) return *outcome;
-    }
-    return ActionOutcome::failed("Not available yet");
 }
 
 ActionOutcome SystemActions::openApp(const std::string& bundleID) {

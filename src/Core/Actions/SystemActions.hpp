@@ -3,11 +3,23 @@
 #include "Core/Actions/ActionPerforming.hpp"
 #include "Core/Actions/AppMenus.hpp"
 #include "Core/Actions/KeyPosting.hpp"
+#include "Core/Actions/SmartGroups.hpp"
 #include "Core/Actions/UtilityNotice.hpp"
+#include "Core/Audio/Microphone.hpp"
+#include "Core/Audio/SystemAudio.hpp"
 #include "Core/Math/Point.hpp"
+#include "Core/Media/MediaController.hpp"
+#include "Core/Ring/AppRingSettings.hpp"
+#include "Core/Support/Scheduler.hpp"
+#include "Platform/ColorSchemeService.hpp"
+#include "Platform/ConfirmationAlert.hpp"
 #include "Platform/DesktopOpener.hpp"
 #include "Platform/InputCapture.hpp"
+#include "Platform/NightLight.hpp"
+#include "Platform/ScreenLocker.hpp"
+#include "Platform/SyntheticInputPoster.hpp"
 #include "Platform/SystemBeep.hpp"
+#include "Platform/Trash.hpp"
 #include "Platform/Workspace.hpp"
 
 #include <functional>
@@ -17,15 +29,16 @@
 
 namespace orvane {
 
-// Runs the Actions of the Ring. Every Action is aimed at the session app, the app that was in front when the Ring
-// opened: keystrokes and menu commands reach it only while it is still in front. A failure is reported three ways
-// at once (a log line, a two-second notice and the alert sound) before it is returned. Main thread only.
+// Runs the Actions of the Ring and tells, when a Ring opens, what each Action slice can do over the app in front.
+// Every Action is aimed at the session app, the app that was in front when the Ring opened: keystrokes and menu
+// commands reach it only while it is still in front. A failure is reported three ways at once (a log line, a
+// two-second notice and the alert sound) before it is returned. Main thread only.
 class SystemActions final : public ActionPerforming {
 public:
     // Sets one catalog Knob to a value near a point for a scene; false when that did not work.
     using SceneLevels = std::function<bool(const std::string& knobID, double value, Point near)>;
-    // Runs one built-in system Action over the session app; nothing when the identifier is not handled.
-    using SystemAction =
+    // Runs one of the utility Actions over the session app; nothing when the identifier is not one of them.
+    using UtilityAction =
         std::function<std::optional<ActionOutcome>(const std::string& id, const std::optional<RunningApp>& app)>;
 
     struct Services {
@@ -37,16 +50,40 @@ public:
         std::shared_ptr<AppMenus> menus;
         std::shared_ptr<UtilityNotice> notice;
         std::shared_ptr<SystemBeep> beep;
+        // Work that reports after the Action returned (the trash question, the colour-scheme check). Required.
+        std::shared_ptr<Scheduler> scheduler;
+        // Media keys and the lock chord, posted to whatever is in front.
+        std::shared_ptr<SyntheticInputPoster> input;
+        std::shared_ptr<MediaController> media;
+        std::shared_ptr<SystemAudio> audio;
+        std::shared_ptr<Microphone> microphone;
+        std::shared_ptr<ColorSchemeService> colorScheme;
+        std::shared_ptr<NightLight> nightLight;
+        std::shared_ptr<ScreenLocker> screenLocker;
+        std::shared_ptr<Trash> trash;
+        std::shared_ptr<ConfirmationAlert> alerts;
+        // The current App Ring settings: an app the user set to the browser preset counts as a browser.
+        std::function<AppRingSettings()> appRingSettings;
+        // The settings the Smart Groups follow, read when a Ring opens.
+        std::function<SmartGroups::Settings()> smartGroupSettings;
+        SmartGroups::Services groups;
         // Makes the Knob setter of one scene run (a fresh Knob controller over the system's targets).
         std::function<SceneLevels()> sceneLevels;
-        SystemAction systemAction;
+        UtilityAction utilityAction;
+        // Whether the desktop icons are hidden now.
+        std::function<bool()> desktopHidden;
         // Hides the desktop icons (never shows them); true when the setting reads back as hidden.
         std::function<bool()> hideDesktopIcons;
+        // Whether the app has a focused window that can be both moved and resized.
+        std::function<bool(std::int32_t pid)> focusedWindow;
+        // Moves the app's focused window ("left", "right", "maximize", "center"); true when it ended up there.
+        std::function<bool(const std::string& mode, std::int32_t pid)> snap;
     };
 
-    explicit SystemActions(Services services) : services_(std::move(services)) {}
+    explicit SystemActions(Services services);
 
     Ring live(const Ring& ring) override;
+    Ring refreshActions(const Ring& ring) override;
     ActionOutcome perform(const RingAction& action) override;
     void endSession() override;
 
@@ -56,24 +93,55 @@ public:
 
     const std::optional<RunningApp>& sessionApp() const { return app_; }
     Point origin() const { return origin_; }
+    const SmartGroups& groups() const { return groups_; }
 
 private:
+    // What the live pass shows of one Action.
+    struct Status {
+        std::optional<std::string> title;
+        std::optional<std::string> unavailable;
+        std::optional<std::string> detail;
+    };
+
     void beginLooking();
     bool isSessionAppActive() const;
-    std::optional<std::string> statusReason(const RingAction& action) const;
+    Ring resolveActions(const Ring& ring, bool resolveSmart);
+    RingSlice resolve(const RingSlice& slice, bool resolveSmart);
+    Status status(const RingAction& action);
+    Status systemStatus(const std::string& id);
+    bool hasFocusedWindow();
+    bool isBrowser() const;
+    bool isFileManager() const;
+    bool followsSessionApp() const;
+    std::optional<std::string> outputDevice() const;
 
     ActionOutcome dispatch(const RingAction& action);
     ActionOutcome performSystem(const std::string& id);
+    ActionOutcome builtIn(const std::string& id);
     ActionOutcome openApp(const std::string& bundleID);
     ActionOutcome openFolder(const std::string& path);
     ActionOutcome openLink(const std::string& link);
     ActionOutcome pressMenu(const RingAction::Menu& menu);
     ActionOutcome runScene(const std::vector<SceneStep>& steps);
+    ActionOutcome postToSessionApp(const KeyChord& chord);
+    ActionOutcome toggleColorScheme();
+    ActionOutcome toggleNightLight();
+    ActionOutcome toggleOutputMute();
+    ActionOutcome lockScreen();
+    ActionOutcome hideOthers();
+    ActionOutcome screenshot();
+    ActionOutcome transport(MediaCommand command, MediaKey key);
+    // Asks before emptying the trash; runs after the Action returned, so it holds only what it needs.
+    static void confirmEmptyTrash(const std::shared_ptr<ConfirmationAlert>& alerts, const std::shared_ptr<Trash>& trash,
+                                  const std::shared_ptr<SystemBeep>& beep);
     ActionOutcome report(ActionOutcome outcome);
 
     Services services_;
+    SmartGroups groups_;
     std::optional<RunningApp> app_;
     Point origin_{0, 0};
+    // Whether the session app has a window to move, asked once per pass.
+    std::optional<bool> focusedWindow_;
 };
 
 } // namespace orvane

@@ -40,7 +40,7 @@ const std::set<std::string, std::less<>>& bundleIDs(AppRingFamily value) {
         "org.mozilla.firefox",      "org.mozilla.firefoxdeveloperedition",
         "company.thebrowser.Browser", "com.operasoftware.Opera",
         "com.vivaldi.Vivaldi",      "app.zen-browser.zen",
-        "com.kagi.kagimacOS"};
+        "com.kagi.kagimacOS",       "org.gnome.Epiphany"};
     static const std::set<std::string, std::less<>> media{
         "com.apple.Music", "com.spotify.client", "org.videolan.vlc",         "com.colliderli.iina",
         "com.apple.TV",    "com.apple.podcasts", "com.apple.QuickTimePlayerX"};

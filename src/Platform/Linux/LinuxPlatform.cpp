@@ -2,6 +2,7 @@
 
 #include "Platform/Linux/Audio/PulseAudioOutput.hpp"
 #include "Platform/Linux/Audio/PulseAudioSystem.hpp"
+#include "Platform/Linux/Desktop/FreedesktopTrash.hpp"
 #include "Platform/Linux/Desktop/GioDesktopOpener.hpp"
 #include "Platform/Linux/Display/I2cDdcServices.hpp"
 #include "Platform/Linux/Display/SysfsBacklight.hpp"
@@ -16,6 +17,7 @@
 #include "Platform/Linux/Media/MprisMediaPlayers.hpp"
 #include "Platform/Linux/NightLight/GnomeNightLight.hpp"
 #include "Platform/Linux/Power/LogindIdleInhibitor.hpp"
+#include "Platform/Linux/Power/LogindScreenLocker.hpp"
 #include "Platform/Linux/Power/UPowerKeyboardBacklight.hpp"
 #include "Platform/Linux/Storage/UDisksMountedVolumes.hpp"
 #include "Platform/Linux/SyslogSink.hpp"
@@ -132,6 +134,8 @@ Platform makeLinuxPlatform(std::shared_ptr<Scheduler> scheduler) {
     platform.keyboardBacklight = std::make_shared<UPowerKeyboardBacklight>();
     platform.volumes = std::make_shared<UDisksMountedVolumes>();
     platform.nightLight = std::make_shared<GnomeNightLight>();
+    platform.screenLocker = std::make_shared<LogindScreenLocker>();
+    platform.trash = std::make_shared<FreedesktopTrash>();
     platform.ddcServices = std::make_shared<I2cDdcServices>();
     platform.accessibility = std::make_shared<GSettingsAccessibility>();
     platform.colorScheme = std::make_shared<GSettingsColorScheme>();

@@ -73,6 +73,8 @@ SimPlatform::SimPlatform()
     platform.alerts = alerts;
     platform.clipboard = clipboard;
     platform.volumes = volumes;
+    platform.screenLocker = screenLocker;
+    platform.trash = trash;
     platform.dataFolder = "/home/user/.config/Orvane";
 }
 

@@ -39,6 +39,8 @@
 #include "Platform/Sim/SimNoticePanel.hpp"
 #include "Platform/Sim/SimScriptEngine.hpp"
 #include "Platform/Sim/SimSystemBeep.hpp"
+#include "Platform/Sim/SimScreenLocker.hpp"
+#include "Platform/Sim/SimTrash.hpp"
 
 #include <memory>
 
@@ -91,6 +93,8 @@ struct SimPlatform {
     std::shared_ptr<SimConfirmationAlert> alerts = std::make_shared<SimConfirmationAlert>();
     std::shared_ptr<SimClipboard> clipboard = std::make_shared<SimClipboard>();
     std::shared_ptr<SimMountedVolumes> volumes = std::make_shared<SimMountedVolumes>();
+    std::shared_ptr<SimScreenLocker> screenLocker = std::make_shared<SimScreenLocker>();
+    std::shared_ptr<SimTrash> trash = std::make_shared<SimTrash>();
     Platform platform;
 };
 

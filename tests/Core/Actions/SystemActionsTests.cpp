@@ -1,9 +1,6 @@
-#include "Core/Actions/SystemActions.hpp"
-#include "Core/Actions/TestApps.hpp"
-#include "Core/Actions/SystemKeyPoster.hpp"
+#include "Core/Actions/ActionsFixture.hpp"
 #include "Core/Knob/Catalog/KnobLibrary.hpp"
 #include "Core/Support/Log.hpp"
-#include "Platform/Sim/SimPlatform.hpp"
 
 #include <gtest/gtest.h>
 
@@ -18,30 +15,16 @@ using sim::SimMenuElement;
 constexpr std::int32_t editorPID = 7;
 constexpr std::int32_t otherPID = 8;
 
-struct SystemActionsTests : ::testing::Test {
-    sim::SimPlatform sim;
-    std::shared_ptr<UtilityNotice> notice = std::make_shared<UtilityNotice>(sim.notice, sim.scheduler);
-    // What the built-in system Actions answer, by identifier; others are not handled.
-    std::map<std::string, ActionOutcome> system;
-    std::vector<std::string> systemRuns;
+struct SystemActionsTests : ::testing::Test, ActionsFixture {
     // The scene's Knob setter: refuses these identifiers, records the rest.
     std::set<std::string> refusedKnobs;
     std::vector<std::pair<std::string, double>> levelsSet;
     int sceneControllers = 0;
-    bool desktopHidden = false;
-    bool desktopSettingSticks = true;
     std::shared_ptr<SimMenuElement> bold;
-    SystemActions actions{services()};
+    SystemActions actions{sceneServices()};
 
-    SystemActions::Services services() {
-        SystemActions::Services s;
-        s.workspace = sim.workspace;
-        s.opener = sim.opener;
-        s.pointer = sim.inputCapture;
-        s.keys = std::make_shared<SystemKeyPoster>(sim.workspace, SyntheticInput(sim.syntheticInput));
-        s.menus = std::make_shared<AppMenus>(sim.menus);
-        s.notice = notice;
-        s.beep = sim.beep;
+    SystemActions::Services sceneServices() {
+        auto s = services();
         s.sceneLevels = [this] {
             ++sceneControllers;
             return [this](const std::string& id, double value, Point) {
@@ -49,16 +32,6 @@ struct SystemActionsTests : ::testing::Test {
                 levelsSet.emplace_back(id, value);
                 return true;
             };
-        };
-        s.systemAction = [this](const std::string& id, const std::optional<RunningApp>&) -> std::optional<ActionOutcome> {
-            systemRuns.push_back(id);
-            const auto found = system.find(id);
-            if (found == system.end()) return std::nullopt;
-            return found->second;
-        };
-        s.hideDesktopIcons = [this] {
-            if (desktopSettingSticks) desktopHidden = true;
-            return desktopHidden;
         };
         return s;
     }
@@ -77,7 +50,7 @@ struct SystemActionsTests : ::testing::Test {
 };
 
 TEST_F(SystemActionsTests, OutcomeTable) {
-    system = {{"darkMode", ActionOutcome::done()}, {"playPause", ActionOutcome::sent()}};
+    utility = {{"cleanMode", ActionOutcome::done()}, {"grabText", ActionOutcome::sent()}};
     const auto command = KeyChord{17, KeyChord::Modifiers::command};
     struct Case {
         const char* name;
@@ -86,9 +59,8 @@ TEST_F(SystemActionsTests, OutcomeTable) {
         ActionOutcome outcome;
     };
     const Case cases[] = {
-        {"handled system", RingAction::system("darkMode"), {}, ActionOutcome::done()},
-        {"sent system", RingAction::system("playPause"), {}, ActionOutcome::sent()},
-        {"unhandled system", RingAction::system("missionControl"), {}, ActionOutcome::failed("Not available yet")},
+        {"utility done", RingAction::system("cleanMode"), {}, ActionOutcome::done()},
+        {"utility sent", RingAction::system("grabText"), {}, ActionOutcome::sent()},
         {"keystroke", RingAction::keystroke(command), {}, ActionOutcome::sent()},
         {"keystroke after switch", RingAction::keystroke(command), [&] { sim.workspace->bringToFront(otherPID); },
          ActionOutcome::failed("The app changed before the shortcut was sent")},
@@ -177,7 +149,8 @@ TEST_F(SystemActionsTests, LateLaunchFailureLogsAndBeepsWithoutANotice) {
 }
 
 TEST_F(SystemActionsTests, SceneRunsStepsInOrderWithAFreshController) {
-    system = {{"snapLeft", ActionOutcome::done()}, {"panicMute", ActionOutcome::sent()}};
+    movableWindows = {editorPID};
+    utility = {{"panicMute", ActionOutcome::sent()}};
     const auto scene = RingAction::scene({SceneStep::level("volume", 40), SceneStep::action("snapLeft"),
                                           SceneStep::action("panicMute"), SceneStep::action("hideDesktop")});
     EXPECT_EQ(actions.perform(scene), ActionOutcome::done());
@@ -185,11 +158,13 @@ TEST_F(SystemActionsTests, SceneRunsStepsInOrderWithAFreshController) {
     EXPECT_TRUE(desktopHidden);
     EXPECT_EQ(sceneControllers, 2);
     EXPECT_EQ(levelsSet, (std::vector<std::pair<std::string, double>>{{"volume", 40}, {"volume", 40}}));
-    EXPECT_EQ(systemRuns, (std::vector<std::string>{"snapLeft", "panicMute", "snapLeft", "panicMute"}));
+    EXPECT_EQ(snaps.size(), 2u);
+    EXPECT_EQ(utilityRuns, (std::vector<std::string>{"snapLeft", "panicMute", "snapLeft", "panicMute"}));
 }
 
 TEST_F(SystemActionsTests, SceneStopsAtTheFirstFailingStep) {
-    system = {{"snapLeft", ActionOutcome::done()}, {"micMute", ActionOutcome::failed("No microphone")}};
+    movableWindows = {editorPID};
+    utility = {{"micMute", ActionOutcome::failed("No microphone")}};
     refusedKnobs = {"brightness"};
     const auto volumeTitle = KnobLibrary::entry("volume")->title;
     const auto brightnessTitle = KnobLibrary::entry("brightness")->title;
@@ -203,8 +178,8 @@ TEST_F(SystemActionsTests, SceneStopsAtTheFirstFailingStep) {
          "Scene stopped at step 2: Cannot set " + brightnessTitle},
         {"failed action", {SceneStep::level("volume", 30), SceneStep::action("micMute"), SceneStep::level("volume", 90)},
          "Scene stopped at step 2: No microphone"},
-        {"unhandled action", {SceneStep::level("volume", 30), SceneStep::action("trueTone")},
-         "Scene stopped at step 2: Not available yet"},
+        {"missing feature", {SceneStep::level("volume", 30), SceneStep::action("trueTone")},
+         "Scene stopped at step 2: True Tone isn't on this computer"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -223,11 +198,10 @@ TEST_F(SystemActionsTests, SceneStopsAtTheFirstFailingStep) {
 }
 
 TEST_F(SystemActionsTests, SceneStopsWhenTheAppChangesBetweenSteps) {
-    system = {{"snapLeft", ActionOutcome::done()}};
     // The first step brings another app forward (as a real step might), so step 2 must not run.
-    auto services = this->services();
-    services.systemAction = [this](const std::string& id, const std::optional<RunningApp>&) {
-        systemRuns.push_back(id);
+    auto services = sceneServices();
+    services.utilityAction = [this](const std::string& id, const std::optional<RunningApp>&) {
+        utilityRuns.push_back(id);
         sim.workspace->bringToFront(otherPID);
         return std::optional<ActionOutcome>(ActionOutcome::done());
     };
@@ -235,7 +209,7 @@ TEST_F(SystemActionsTests, SceneStopsWhenTheAppChangesBetweenSteps) {
     switching.live(Ring::everyday());
     EXPECT_EQ(switching.perform(RingAction::scene({SceneStep::action("snapLeft"), SceneStep::level("volume", 20)})),
               ActionOutcome::failed("Scene stopped: app changed"));
-    EXPECT_EQ(systemRuns, std::vector<std::string>{"snapLeft"});
+    EXPECT_EQ(utilityRuns, std::vector<std::string>{"snapLeft"});
     EXPECT_TRUE(levelsSet.empty());
 
     sim.workspace->quit(otherPID);
@@ -264,7 +238,7 @@ TEST_F(SystemActionsTests, UnavailableReasonsLookAtTheAppInFrontNow) {
     EXPECT_EQ(actions.unavailableReason(RingAction::link("https://example.org")), std::nullopt);
     EXPECT_EQ(actions.unavailableReason(RingAction::shortcut("Morning")), "Shortcuts isn't available");
     EXPECT_EQ(actions.unavailableReason(RingAction::scene({})), std::nullopt);
-    EXPECT_EQ(actions.unavailableReason(RingAction::system("darkMode")), "Not available yet");
+    EXPECT_EQ(actions.unavailableReason(RingAction::system("newTab")), "Works in a web browser");
 }
 
 } // namespace

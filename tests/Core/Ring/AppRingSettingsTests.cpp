@@ -36,7 +36,7 @@ TEST(AppRingFamily, RawValuesTitlesAndChoices) {
     }
     EXPECT_EQ(appRingFamilyFromRaw("everyday"), std::nullopt);
     EXPECT_EQ(appRingChoiceFromRaw("Code"), std::nullopt);
-    EXPECT_EQ(bundleIDs(AppRingFamily::browser).size(), 15u);
+    EXPECT_EQ(bundleIDs(AppRingFamily::browser).size(), 16u);
     EXPECT_EQ(bundleIDs(AppRingFamily::media).size(), 7u);
     EXPECT_EQ(bundleIDs(AppRingFamily::design).size(), 9u);
     EXPECT_EQ(bundleIDs(AppRingFamily::code).size(), 15u);

@@ -65,6 +65,7 @@ TEST(LinuxPlatformServices, NoServiceIsMissingWithoutADisplay) {
         {"displayBacklight", bool(p.displayBacklight)}, {"accessibility", bool(p.accessibility)},
         {"colorScheme", bool(p.colorScheme)}, {"screenBackdrop", bool(p.screenBackdrop)},
         {"colorSampler", bool(p.colorSampler)}, {"textGrabber", bool(p.textGrabber)}};
+        {"screenLocker", bool(p.screenLocker)}, {"trash", bool(p.trash)}};
     for (const auto& [name, present] : members) EXPECT_TRUE(present) << name << " is missing";
 
     EXPECT_FALSE(p.workspace->frontmostApp());

@@ -21,6 +21,10 @@ ColorScheme GSettingsColorScheme::current() const {
     return theme.ends_with("-dark") ? ColorScheme::dark : ColorScheme::light;
 }
 
+bool GSettingsColorScheme::set(ColorScheme scheme) {
+    return interface_.setString("color-scheme", scheme == ColorScheme::dark ? "prefer-dark" : "default");
+}
+
 Connection GSettingsColorScheme::observe(std::function<void(ColorScheme)> handler) {
     return signal_.connect(std::move(handler));
 }

@@ -12,6 +12,8 @@ public:
     explicit GSettingsColorScheme(GSettingsSchemaSource* source = nullptr);
 
     ColorScheme current() const override;
+    // Writes the colour-scheme preference ("prefer-dark", or "default" for light as the desktop's own settings do).
+    bool set(ColorScheme scheme) override;
     Connection observe(std::function<void(ColorScheme)> handler) override;
 
 private:

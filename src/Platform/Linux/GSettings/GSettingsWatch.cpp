@@ -71,4 +71,13 @@ std::string GSettingsWatch::string(const char* key) const {
     return result;
 }
 
+bool GSettingsWatch::setString(const char* key, const std::string& value) {
+    GVariant* current = valueOf(settings_, key, G_VARIANT_TYPE_STRING);
+    if (!current) return false;
+    g_variant_unref(current);
+    if (!g_settings_is_writable(settings_, key)) return false;
+    // A value outside an enumeration's choices is refused here rather than written.
+    return g_settings_set_value(settings_, key, g_variant_new_string(value.c_str()));
+}
+
 } // namespace orvane::linux_platform

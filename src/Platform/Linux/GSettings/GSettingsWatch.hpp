@@ -24,6 +24,9 @@ public:
     bool boolean(const char* key) const;
     // Empty for a missing key or one that is not a string (enumerations read as their nick).
     std::string string(const char* key) const;
+    // Writes a string key (an enumeration by its nick); false for a missing, read-only or other-typed key or a value
+    // outside its choices.
+    bool setString(const char* key, const std::string& value);
 
 private:
     GSettings* settings_ = nullptr;

@@ -1,3 +1,7 @@
+#include "Core/Actions/Catalog/ActionLibrary.hpp"
+#include "Core/Actions/SystemActions.hpp"
+#include "Core/Support/Clock.hpp"
+#include "Core/Support/Log.hpp"
 #include "Platform/Linux/GSettings/GSettingsAccessibility.hpp"
 #include "Platform/Linux/GSettings/GSettingsColorScheme.hpp"
 #include "Platform/Linux/TempFolder.hpp"
@@ -115,6 +119,61 @@ TEST_F(GSettingsServicesTest, ReadsTheColourSchemeFromThePreferenceOrTheThemeNam
     EXPECT_EQ(scheme.current(), ColorScheme::dark);
 }
 
+TEST_F(GSettingsServicesTest, TheDarkModeActionTogglesTheInstalledPreference) {
+    GSettingsSchemaSource* installed = g_settings_schema_source_get_default();
+    GSettingsSchema* schema =
+        installed ? g_settings_schema_source_lookup(installed, "org.gnome.desktop.interface", TRUE) : nullptr;
+    const bool hasKey = schema && g_settings_schema_has_key(schema, "color-scheme");
+    GSettings* desktop = hasKey ? g_settings_new_full(schema, nullptr, nullptr) : nullptr;
+    if (schema) g_settings_schema_unref(schema);
+    if (!desktop) GTEST_SKIP() << "the desktop's interface schema is not installed (gsettings-desktop-schemas)";
+
+    ManualClock clock;
+    auto scheduler = std::make_shared<ManualScheduler>(clock);
+    SystemActions::Services services;
+    services.scheduler = scheduler;
+    services.colorScheme = std::make_shared<GSettingsColorScheme>();
+    SystemActions actions(services);
+    const auto detail = [&] {
+        std::vector<RingSlice> slots{ActionLibrary::slice("darkMode")};
+        for (int i = 1; i < 8; ++i) slots.push_back(RingSlice::empty("e" + std::to_string(i)));
+        return actions.live(Ring("Test", slots)).slots().front().detail;
+    };
+    const auto preference = [&] {
+        gchar* value = g_settings_get_string(desktop, "color-scheme");
+        std::string text = value;
+        g_free(value);
+        return text;
+    };
+
+    EXPECT_EQ(detail(), "Now off");
+    {
+        ScopedLogCapture log;
+        EXPECT_EQ(actions.perform(RingAction::system("darkMode")), ActionOutcome::sent());
+        scheduler->runDue();
+        EXPECT_TRUE(log.lines().empty());
+    }
+    EXPECT_EQ(preference(), "prefer-dark");
+    EXPECT_EQ(detail(), "Now on");
+    EXPECT_EQ(actions.perform(RingAction::system("darkMode")), ActionOutcome::sent());
+    scheduler->runDue();
+    EXPECT_EQ(preference(), "default");
+    EXPECT_EQ(detail(), "Now off");
+
+    // A dark theme that overrides the preference: the toggle is asked, and reported as having changed nothing.
+    g_settings_set_string(desktop, "gtk-theme", "Adwaita-dark");
+    g_settings_set_string(desktop, "color-scheme", "prefer-dark");
+    {
+        ScopedLogCapture log;
+        EXPECT_EQ(actions.perform(RingAction::system("darkMode")), ActionOutcome::sent());
+        scheduler->runDue();
+        EXPECT_EQ(log.lines(), std::vector<std::string>{"Orvane: toggle reported success but nothing changed"});
+    }
+    g_settings_reset(desktop, "gtk-theme");
+    g_settings_reset(desktop, "color-scheme");
+    g_object_unref(desktop);
+}
+
 TEST_F(GSettingsServicesTest, ADesktopWithoutTheSchemasReadsAsOff) {
     const auto other = folder_.path() / "other";
     std::filesystem::create_directories(other);
@@ -129,6 +188,7 @@ TEST_F(GSettingsServicesTest, ADesktopWithoutTheSchemasReadsAsOff) {
         GSettingsColorScheme scheme(none);
         EXPECT_EQ(accessibility.current(), (AccessibilitySettings::Values{false, false}));
         EXPECT_EQ(scheme.current(), ColorScheme::light);
+        EXPECT_FALSE(scheme.set(ColorScheme::dark));
     }
     g_settings_schema_source_unref(none);
 }

@@ -1,5 +1,8 @@
 #include "Platform/Linux/NightLight/GnomeNightLight.hpp"
 
+#include "Core/Actions/Catalog/ActionLibrary.hpp"
+#include "Core/Actions/SystemActions.hpp"
+#include "Core/Support/Clock.hpp"
 #include "Core/Knob/LightTarget.hpp"
 
 #include "Platform/Linux/TempFolder.hpp"
@@ -104,6 +107,36 @@ TEST_F(GnomeNightLightTest, ADesktopWithoutTheSchemaHasNoNightLight) {
     EXPECT_FALSE(none.setStrength(0.5));
     auto warmth = LightTarget::warmth(std::make_shared<GnomeNightLight>("org.example.no-such-schema"));
     EXPECT_EQ(warmth.read({}), KnobReadback::unavailable("Night Light unavailable"));
+}
+
+TEST_F(GnomeNightLightTest, TheNightLightActionFlipsItAndShowsItsState) {
+    struct Desk {
+        ManualClock clock;
+        SystemActions actions;
+        explicit Desk(const std::string& schema)
+            : actions([&] {
+                  SystemActions::Services services;
+                  services.scheduler = std::make_shared<ManualScheduler>(clock);
+                  services.nightLight = std::make_shared<GnomeNightLight>(schema);
+                  return services;
+              }()) {}
+        RingSlice slice() {
+            std::vector<RingSlice> slots{ActionLibrary::slice("nightShift")};
+            for (int i = 1; i < 8; ++i) slots.push_back(RingSlice::empty("e" + std::to_string(i)));
+            return actions.live(Ring("Test", slots)).slots().front();
+        }
+    };
+    Desk desk(GnomeNightLight::kSchema);
+    EXPECT_EQ(desk.slice().detail, "Now off");
+    EXPECT_EQ(desk.actions.perform(RingAction::system("nightShift")), ActionOutcome::done());
+    EXPECT_TRUE(g_settings_get_boolean(settings, "night-light-enabled"));
+    EXPECT_EQ(desk.slice().detail, "Now on");
+    EXPECT_EQ(desk.actions.perform(RingAction::system("nightShift")), ActionOutcome::done());
+    EXPECT_FALSE(g_settings_get_boolean(settings, "night-light-enabled"));
+
+    Desk none("org.example.no-such-schema");
+    EXPECT_EQ(none.slice().unavailable, "Night Light isn't available on this computer");
+    EXPECT_EQ(none.actions.perform(RingAction::system("nightShift")), ActionOutcome::failed("Night Light didn't change"));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "Platform/Linux/Power/LogindIdleInhibitor.hpp"
+#include "Platform/Linux/Power/LogindScreenLocker.hpp"
 #include "Platform/Linux/Power/UPowerKeyboardBacklight.hpp"
 
 #include "Core/Knob/KeepAwake.hpp"
@@ -90,6 +91,22 @@ TEST_F(PowerServicesTest, WithoutABusKeepAwakeIsRefusedWithAMessage) {
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.lines()[0].rfind("Orvane: keep-awake unavailable: cannot connect to the system bus: ", 0), 0u)
         << log.lines()[0];
+}
+
+TEST_F(PowerServicesTest, TheScreenIsLockedThroughTheSessionManager) {
+    {
+        StandInPowerServices services(bus.address(), {});
+        ASSERT_TRUE(services.started());
+        LogindScreenLocker locker(bus.address());
+        EXPECT_TRUE(locker.lock());
+        EXPECT_EQ(services.locks(), 1);
+    }
+    StandInPowerServices noSession(bus.address(), {.session = false});
+    LogindScreenLocker locker(bus.address());
+    ScopedLogCapture log;
+    EXPECT_FALSE(locker.lock());
+    EXPECT_TRUE(log.contains("Orvane: the session manager refused to lock: "));
+    EXPECT_EQ(noSession.locks(), 0);
 }
 
 TEST_F(PowerServicesTest, KeyboardLightLevelsRoundTripThroughUPower) {

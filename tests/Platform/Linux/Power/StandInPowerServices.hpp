@@ -18,7 +18,7 @@
 
 namespace orvane::testing {
 
-// logind's Inhibit, the session's screen saver and UPower's keyboard light, played on a private bus by a thread of
+// logind's Inhibit and its session's Lock, the session's screen saver and UPower's keyboard light, played on a private bus by a thread of
 // the test. Each inhibitor handed out is the write end of a pipe whose read end the service keeps, so the test
 // sees exactly when the client closed it.
 class StandInPowerServices {
@@ -27,6 +27,8 @@ public:
         bool logind = true;
         bool screenSaver = true;
         bool keyboardLight = true;
+        // logind's object for the caller's own session.
+        bool session = true;
     };
 
     StandInPowerServices(const std::string& address, Options options) {
@@ -34,6 +36,9 @@ public:
         bus_ = linux_platform::openBus(false, address, error);
         if (!bus_) return;
         if (options.logind) serve("org.freedesktop.login1", "/org/freedesktop/login1", &StandInPowerServices::logind);
+        if (options.session) {
+            serve("org.freedesktop.login1", "/org/freedesktop/login1/session/auto", &StandInPowerServices::session);
+        }
         if (options.screenSaver) {
             serve("org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver", &StandInPowerServices::screenSaver);
         }
@@ -77,6 +82,10 @@ public:
         std::lock_guard guard(mutex_);
         keyboardValue_ = value;
         keyboardMaximum_ = maximum;
+    }
+    int locks() const {
+        std::lock_guard guard(mutex_);
+        return locks_;
     }
     int keyboardValue() const {
         std::lock_guard guard(mutex_);
@@ -123,6 +132,15 @@ private:
         return r < 0 ? r : 1;
     }
 
+    int session(sd_bus_message* call, const std::string& member) {
+        if (member != "Lock") return 0;
+        {
+            std::lock_guard guard(mutex_);
+            ++locks_;
+        }
+        return sd_bus_reply_method_return(call, "");
+    }
+
     int screenSaver(sd_bus_message* call, const std::string& member) {
         std::lock_guard guard(mutex_);
         if (member == "Inhibit") {
@@ -162,6 +180,7 @@ private:
     std::vector<Inhibitor> inhibitors_;
     std::set<std::uint32_t> cookies_;
     std::uint32_t lastCookie_ = 0;
+    int locks_ = 0;
     int keyboardValue_ = 1;
     int keyboardMaximum_ = 3;
 };

@@ -1,0 +1,179 @@
+// The built-in system Actions of SystemActions, tried after the live Smart Group children and the utility Actions.
+#include "Core/Actions/SyntheticInput.hpp"
+#include "Core/Actions/SystemActionTexts.hpp"
+#include "Core/Actions/SystemActions.hpp"
+#include "Core/Support/Log.hpp"
+
+#include <array>
+#include <string_view>
+
+namespace orvane {
+namespace {
+
+using Modifiers = KeyChord::Modifiers;
+
+// Key codes of the program's canonical keyboard.
+constexpr std::int32_t kKeyH = 4;
+constexpr std::int32_t kKeyW = 13;
+constexpr std::int32_t kKeyT = 17;
+constexpr std::int32_t kKeyL = 37;
+
+// Control-Alt-L, the lock chord of most Linux desktops. (Control-Command-Q would reach apps as Ctrl+Q, which
+// quits them.)
+const KeyChord kLockChord{kKeyL, Modifiers::control | Modifiers::option};
+
+// Screenshot tools by app identifier, the first installed one is opened.
+constexpr std::array<std::string_view, 3> kScreenshotApps{"org.gnome.Screenshot", "org.kde.spectacle",
+                                                          "org.flameshot.Flameshot"};
+
+const char* snapMode(const std::string& id) {
+    if (id == "snapLeft") return "left";
+    if (id == "snapRight") return "right";
+    if (id == "snapMaximize") return "maximize";
+    if (id == "snapCenter") return "center";
+    return nullptr;
+}
+
+// Work that finished after its Action returned reports a failure with a log line and the alert sound only.
+void lateFailure(const std::shared_ptr<SystemBeep>& beep, const std::string& line) {
+    logLine(line);
+    if (beep) beep->beep();
+}
+
+} // namespace
+
+ActionOutcome SystemActions::performSystem(const std::string& id) {
+    if (const auto* child = groups_.action(id)) return (*child)();
+    if (services_.utilityAction) {
+        if (auto outcome = services_.utilityAction(id, app_)) return *outcome;
+    }
+    return builtIn(id);
+}
+
+ActionOutcome SystemActions::builtIn(const std::string& id) {
+    if (const auto reason = texts::notOnThisComputer(id)) return ActionOutcome::failed(*reason);
+    if (const char* mode = snapMode(id)) {
+        if (app_ && services_.snap && services_.snap(mode, app_->pid)) return ActionOutcome::done();
+        return ActionOutcome::failed("This window can't be moved");
+    }
+    if (id == "darkMode") return toggleColorScheme();
+    if (id == "nightShift") return toggleNightLight();
+    if (id == "micMute") {
+        if (services_.microphone && services_.microphone->toggle()) return ActionOutcome::done();
+        return ActionOutcome::failed("This microphone can't be muted");
+    }
+    if (id == "outputMute") return toggleOutputMute();
+    if (id == "lockScreen") return lockScreen();
+    if (id == "hideOthers") return hideOthers();
+    if (id == "hiddenFiles") {
+        if (!isFileManager()) return ActionOutcome::failed(texts::worksInFileManagers);
+        return postToSessionApp(KeyChord{kKeyH, Modifiers::command});
+    }
+    if (id == "emptyTrash") {
+        // The question comes after the Ring has closed, on a later turn of the main queue.
+        services_.scheduler->post([alerts = services_.alerts, trash = services_.trash, beep = services_.beep] {
+            confirmEmptyTrash(alerts, trash, beep);
+        });
+        return ActionOutcome::sent();
+    }
+    if (id == "newTab" || id == "closeTab" || id == "reopenTab") {
+        if (!isBrowser()) return ActionOutcome::failed("Works in a web browser");
+        if (id == "newTab") return postToSessionApp(KeyChord{kKeyT, Modifiers::command});
+        if (id == "closeTab") return postToSessionApp(KeyChord{kKeyW, Modifiers::command});
+        return postToSessionApp(KeyChord{kKeyT, Modifiers::command | Modifiers::shift});
+    }
+    if (id == "playPause") return transport(MediaCommand::playPause, MediaKey::playPause);
+    if (id == "nextTrack") return transport(MediaCommand::next, MediaKey::next);
+    if (id == "previousTrack") return transport(MediaCommand::previous, MediaKey::previous);
+    if (id == "screenshot") return screenshot();
+    return ActionOutcome::failed("Not available yet");
+}
+
+ActionOutcome SystemActions::postToSessionApp(const KeyChord& chord) {
+    if (app_ && services_.keys && services_.keys->post(chord, app_->pid)) return ActionOutcome::sent();
+    return ActionOutcome::failed("The app changed before the shortcut was sent");
+}
+
+ActionOutcome SystemActions::toggleColorScheme() {
+    auto& scheme = services_.colorScheme;
+    if (!scheme) return ActionOutcome::failed(texts::noColorScheme);
+    const ColorScheme before = scheme->current();
+    const bool accepted = scheme->set(before == ColorScheme::dark ? ColorScheme::light : ColorScheme::dark);
+    // Like any toggle handed to the desktop, the outcome is only that it was asked; whether it took is read back on
+    // a later turn and reported with the alert sound.
+    services_.scheduler->post([scheme, before, accepted, beep = services_.beep] {
+        if (!accepted) return lateFailure(beep, "Orvane: toggle failed: the desktop's colour scheme can't be changed");
+        if (scheme->current() == before) lateFailure(beep, "Orvane: toggle reported success but nothing changed");
+    });
+    return ActionOutcome::sent();
+}
+
+ActionOutcome SystemActions::toggleNightLight() {
+    auto& light = services_.nightLight;
+    const auto before = light ? light->isEnabled() : std::nullopt;
+    if (before) {
+        light->setEnabled(!*before);
+        const auto after = light->isEnabled();
+        if (after && *after != *before) return ActionOutcome::done();
+    }
+    return ActionOutcome::failed("Night Light didn't change");
+}
+
+ActionOutcome SystemActions::toggleOutputMute() {
+    // No software fallback: an output without a mute switch stays as it is.
+    const auto device = outputDevice();
+    const auto muted = device ? services_.audio->isMuted(*device, AudioScope::output) : std::nullopt;
+    if (muted && services_.audio->setMuted(*device, AudioScope::output, !*muted)) return ActionOutcome::done();
+    return ActionOutcome::failed("The output can't be muted");
+}
+
+ActionOutcome SystemActions::lockScreen() {
+    if (services_.screenLocker && services_.screenLocker->lock()) return ActionOutcome::sent();
+    if (services_.input && SyntheticInput(services_.input).post(kLockChord)) return ActionOutcome::sent();
+    return ActionOutcome::failed("Couldn't lock the screen");
+}
+
+ActionOutcome SystemActions::hideOthers() {
+    if (!app_ || !services_.workspace) return ActionOutcome::failed("No app to keep");
+    for (const auto& other : services_.workspace->runningApps()) {
+        if (other.policy == AppActivationPolicy::regular && other.pid != app_->pid && !other.isHidden) {
+            services_.workspace->hide(other.pid);
+        }
+    }
+    return ActionOutcome::done();
+}
+
+ActionOutcome SystemActions::screenshot() {
+    auto& workspace = services_.workspace;
+    for (const auto tool : kScreenshotApps) {
+        const std::string bundleID(tool);
+        if (!workspace || !workspace->installedApp(bundleID)) continue;
+        // A launch that fails later is only logged: the tool is the user's to fix.
+        const bool started = workspace->launch(bundleID, LaunchOptions{}, [bundleID](const std::string& error) {
+            if (!error.empty()) logLine("Orvane: couldn't open " + bundleID + ": " + error);
+        });
+        if (started) return ActionOutcome::sent();
+    }
+    return ActionOutcome::failed("Screenshot isn't on this computer");
+}
+
+ActionOutcome SystemActions::transport(MediaCommand command, MediaKey key) {
+    if (followsSessionApp() && services_.media->send(command)) return ActionOutcome::done();
+    if (services_.input && SyntheticInput(services_.input).post(key)) return ActionOutcome::sent();
+    return ActionOutcome::failed("Couldn't send the media key");
+}
+
+void SystemActions::confirmEmptyTrash(const std::shared_ptr<ConfirmationAlert>& alerts,
+                                      const std::shared_ptr<Trash>& trash, const std::shared_ptr<SystemBeep>& beep) {
+    if (!alerts || !trash) return lateFailure(beep, "Orvane: empty trash failed: the trash can't be emptied here");
+    ConfirmationAlert::Question question;
+    question.message = "Empty the Trash?";
+    question.detail = "Everything in the Trash will be deleted. This can't be undone.";
+    question.confirmTitle = "Empty Trash";
+    alerts->ask(question, [trash, beep](bool confirmed) {
+        if (!confirmed) return;
+        if (const auto failure = trash->empty()) lateFailure(beep, "Orvane: empty trash failed: " + *failure);
+    });
+}
+
+} // namespace orvane
