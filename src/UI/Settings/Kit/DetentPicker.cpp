@@ -2,12 +2,11 @@
 
 #include "UI/Brand/NeutralButtonStyle.hpp"
 #include "UI/Brand/OrvaneAccent.hpp"
+#include "UI/Settings/Kit/KitCapsule.hpp"
 
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -63,23 +62,18 @@ QSize DetentPicker::sizeHint() const {
 
 void DetentPicker::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     const bool dark = OrvaneAccent::isDark(palette());
-    if (!isEnabled()) painter.setOpacity(0.45);
-
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    QPainterPath track;
-    track.addRoundedRect(box, box.height() / 2, box.height() / 2);
-    painter.fillPath(track, dark ? QColor::fromRgbF(1, 1, 1, 0.08f) : QColor::fromRgbF(0, 0, 0, 0.06f));
-    painter.strokePath(track, QPen(dark ? QColor::fromRgbF(1, 1, 1, 0.1f) : QColor::fromRgbF(0, 0, 0, 0.08f), 0.5));
+    const QPainterPath track = KitCapsule::prepare(painter, *this);
+    painter.fillPath(track, KitCapsule::neutral(dark, 0.08, 0.06));
+    painter.strokePath(track, QPen(KitCapsule::neutral(dark, 0.1, 0.08), 0.5));
 
     const double segment = (width() - 2 * kInset) / std::max<double>(1, static_cast<double>(titles_.size()));
     if (selected_ >= 0 && selected_ < static_cast<int>(titles_.size())) {
         const QRectF marker(kInset + segment * selected_, kInset, segment, height() - 2 * kInset);
         QPainterPath thumb;
         thumb.addRoundedRect(marker, marker.height() / 2, marker.height() / 2);
-        painter.fillPath(thumb, dark ? QColor::fromRgbF(1, 1, 1, 0.18f) : QColor(Qt::white));
-        if (!dark) painter.strokePath(thumb, QPen(QColor::fromRgbF(0, 0, 0, 0.12f), 0.5));
+        painter.fillPath(thumb, dark ? KitCapsule::neutral(true, 0.18, 0) : QColor(Qt::white));
+        if (!dark) painter.strokePath(thumb, QPen(KitCapsule::neutral(false, 0, 0.12), 0.5));
     }
     if (hasFocus()) painter.strokePath(track, QPen(OrvaneAccent::color(dark), 1.5));
 

@@ -2,11 +2,10 @@
 
 #include "UI/Brand/NeutralButtonStyle.hpp"
 #include "UI/Brand/OrvaneAccent.hpp"
+#include "UI/Settings/Kit/KitCapsule.hpp"
 #include "UI/Symbols/SymbolGlyphs.hpp"
 
 #include <QFontMetricsF>
-#include <QPainter>
-#include <QPainterPath>
 
 #include <cmath>
 
@@ -72,13 +71,8 @@ void PillButton::leaveEvent(QEvent* event) {
 
 void PillButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     const bool dark = OrvaneAccent::isDark(palette());
-    if (!isEnabled()) painter.setOpacity(0.45);
-
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    QPainterPath capsule;
-    capsule.addRoundedRect(box, box.height() / 2, box.height() / 2);
+    const QPainterPath capsule = KitCapsule::prepare(painter, *this);
 
     QColor fill;
     QColor ink;
@@ -88,15 +82,13 @@ void PillButton::paintEvent(QPaintEvent*) {
         else if (hovered_ && isEnabled()) fill = fill.lighter(108);
         ink = Qt::white;
     } else {
-        const double base = dark ? 0.12 : 0.06;
         const double lift = isDown() ? 0.08 : (hovered_ && isEnabled() ? 0.04 : 0);
-        fill = dark ? QColor::fromRgbF(1, 1, 1, static_cast<float>(base + lift))
-                    : QColor::fromRgbF(0, 0, 0, static_cast<float>(base + lift));
+        fill = KitCapsule::neutral(dark, 0.12 + lift, 0.06 + lift);
         ink = options_.tint.value_or(palette().color(QPalette::WindowText));
     }
     painter.fillPath(capsule, fill);
     if (!options_.prominent) {
-        painter.strokePath(capsule, QPen(dark ? QColor::fromRgbF(1, 1, 1, 0.1f) : QColor::fromRgbF(0, 0, 0, 0.1f), 0.5));
+        painter.strokePath(capsule, QPen(KitCapsule::neutral(dark, 0.1, 0.1), 0.5));
     }
     if (hasFocus()) painter.strokePath(capsule, QPen(OrvaneAccent::color(dark), 1.5));
 

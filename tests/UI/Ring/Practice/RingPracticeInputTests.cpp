@@ -1,5 +1,6 @@
 #include "Core/Support/Clock.hpp"
 #include "Core/Support/Scheduler.hpp"
+#include "Platform/Sim/SimHaptics.hpp"
 #include "UI/Ring/Practice/RingPracticeInputView.hpp"
 #include "UI/Ring/Practice/RingPracticeModel.hpp"
 #include "Support/WidgetTestApp.hpp"
@@ -55,10 +56,13 @@ protected:
         press(p);
         release(p);
     }
-    // Drags along the circle of `radius` from one compass angle to another in 5° steps.
+    // Drags along the circle of `radius` from one compass angle to another in 5° steps, a frame apart.
     void circle(double from, double to, double radius = 100) {
         const double step = to > from ? 5 : -5;
-        for (double a = from + step; step > 0 ? a <= to : a >= to; a += step) drag(polar(a, radius));
+        for (double a = from + step; step > 0 ? a <= to : a >= to; a += step) {
+            clock->advance(0.016);
+            drag(polar(a, radius));
+        }
     }
     bool wheel(QPoint pixels, QPoint angle) {
         QWheelEvent event(at(pointer), at(pointer), pixels, angle, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -81,7 +85,8 @@ protected:
 
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(5);
     std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>(*clock);
-    RingPresentation model{{}, scheduler, clock};
+    std::shared_ptr<HapticDriver> haptics = std::make_shared<HapticDriver>(std::make_shared<sim::SimHaptics>(clock));
+    RingPresentation model{{haptics, nullptr, nullptr, nullptr}, scheduler, clock};
     RingPracticeModel practice{model, Ring::practice(), {}, scheduler, false};
     RingPracticeInputView view{model};
     Point pointer;
@@ -99,8 +104,10 @@ TEST_F(RingPracticeInputTest, DraggingOnAKnobTurnsItInDetentsClockwisePositive) 
     hover(polar(90, 100)); // slot 2: the Room Dimmer, 0 %
     press(polar(90, 100));
     ASSERT_TRUE(state().is<State::Adjusting>()) << "the first click engages the Knob";
+    const auto ticks = haptics->totalTicksFired();
     circle(90, 180); // a quarter turn clockwise: six detents of 15°
     EXPECT_EQ(turned(), 6);
+    EXPECT_EQ(haptics->totalTicksFired() - ticks, 6) << "a tick per detent";
     circle(180, 150); // back 30°
     EXPECT_EQ(turned(), 4);
     release(polar(150, 100));
