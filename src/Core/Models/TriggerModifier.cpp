@@ -42,4 +42,16 @@ std::string_view symbolLabel(TriggerModifier value) {
     return {};
 }
 
+std::string_view keyName(TriggerModifier value) {
+    switch (value) {
+    case TriggerModifier::fn: return "Right Ctrl";
+    case TriggerModifier::rightCommand: return "Right Super";
+    case TriggerModifier::rightOption: return "Right Alt";
+    case TriggerModifier::controlOption: return "Ctrl+Alt";
+    case TriggerModifier::controlCommand: return "Ctrl+Super";
+    case TriggerModifier::option: return "Alt";
+    }
+    return {};
+}
+
 } // namespace orvane

@@ -23,5 +23,8 @@ std::optional<TriggerModifier> triggerModifierFromRaw(std::string_view raw);
 std::string_view title(TriggerModifier value);
 // The short key label shown in hints.
 std::string_view symbolLabel(TriggerModifier value);
+// The key of a Linux keyboard that user texts name for the trigger ("What releasing Right Ctrl does …"): Linux
+// keyboards report no Fn key, so Right Ctrl stands in for it.
+std::string_view keyName(TriggerModifier value);
 
 } // namespace orvane

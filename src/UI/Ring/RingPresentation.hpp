@@ -97,6 +97,11 @@ public:
     std::function<void()> onBeforeAction;
     std::function<void()> onFinish;
 
+    // The feel services, for surfaces that play detents of their own input.
+    const Collaborators& collaborators() const { return feel_; }
+    // Seconds of the presentation's clock.
+    double now() const { return clock_->now(); }
+
     PreviewActionDispatcher& dispatcher() { return *dispatcher_; }
     RingSession& session() { return session_; }
     const RingSession& session() const { return session_; }
@@ -114,7 +119,6 @@ private:
     RingFluid::Input fluidInput() const;
     void applyFluidInput();
     void sendNow(const Event& event) { send(event, session_.generation()); }
-    double now() const { return clock_->now(); }
 
     std::shared_ptr<PreviewActionDispatcher> dispatcher_;
     std::shared_ptr<Scheduler> scheduler_;

@@ -13,6 +13,7 @@ namespace {
 
 const std::map<std::string_view, std::string_view>& table() {
     static const std::map<std::string_view, std::string_view> symbols{
+        {"arrow.counterclockwise", "replay"},
         {"arrow.uturn.backward", "undo"},
         {"arrow.uturn.left.square", "u_turn_left"},
         {"backward.end", "skip_previous"},
@@ -37,6 +38,7 @@ const std::map<std::string_view, std::string_view>& table() {
         {"eyedropper", "colorize"},
         {"forward.end", "skip_next"},
         {"gauge.with.dots.needle.67percent", "speed"},
+        {"graduationcap.fill", "school"},
         {"goforward.5", "forward_5"},
         {"hifispeaker.2", "speaker"},
         {"keyboard", "keyboard"},

@@ -1,0 +1,53 @@
+#include "UI/Brand/TextStyle.hpp"
+
+#include <QEvent>
+
+namespace orvane {
+
+namespace {
+
+// Keeps a label's ink a dimmer form of its parent's text colour, through every change of scheme: a palette set on
+// the label itself would otherwise stop following its window.
+class SecondaryInk final : public QObject {
+public:
+    explicit SecondaryInk(QLabel& label) : QObject(&label), label_(label) {
+        label.installEventFilter(this);
+        update();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange) update();
+        return false;
+    }
+
+private:
+    void update() {
+        if (updating_) return;
+        updating_ = true;
+        const QPalette source = label_.parentWidget() ? label_.parentWidget()->palette() : label_.palette();
+        QPalette palette = label_.palette();
+        for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            QColor ink = source.color(group, QPalette::WindowText);
+            ink.setAlphaF(0.6f);
+            palette.setColor(group, QPalette::WindowText, ink);
+        }
+        label_.setPalette(palette);
+        updating_ = false;
+    }
+
+    QLabel& label_;
+    bool updating_ = false;
+};
+
+} // namespace
+
+void TextStyle::apply(QLabel& label) const {
+    QFont font = label.font();
+    font.setPixelSize(static_cast<int>(size + 0.5));
+    font.setWeight(weight);
+    label.setFont(font);
+    if (secondary) new SecondaryInk(label);
+}
+
+} // namespace orvane

@@ -1,0 +1,103 @@
+#include "UI/Ring/Practice/RingStage.hpp"
+
+#include "UI/Brand/ImageBlur.hpp"
+#include "UI/Brand/OrvaneAccent.hpp"
+#include "UI/Ring/RingView.hpp"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace orvane {
+
+namespace {
+
+constexpr double kCanvas = RingResolverConfiguration::canvasDiameter;
+// How far the glass spreads the backdrop behind it, in canvas points.
+constexpr double kFrostRadius = 28;
+
+} // namespace
+
+RingStage::RingStage(RingPresentation& model, RingAppearance appearance, RingStageBackdrop backdrop, bool listens,
+                     QWidget* parent)
+    : QWidget(parent),
+      model_(model),
+      appearance_(appearance),
+      backdrop_(backdrop),
+      input_(new RingPracticeInputView(model, this)) {
+    input_->setAttribute(Qt::WA_TransparentForMouseEvents, !listens);
+    if (!listens) input_->setFocusPolicy(Qt::NoFocus);
+    const auto redraw = [this](const auto&) { update(); };
+    observers_.push_back(model_.motion().observeFrame(redraw));
+    observers_.push_back(model_.displayState().observe(redraw));
+    observers_.push_back(model_.ring().observe(redraw));
+    observers_.push_back(model_.isVisible().observe(redraw));
+    setScale(1);
+}
+
+void RingStage::setScale(double scale) {
+    scale_ = scale;
+    input_->setScale(scale);
+    const int side = static_cast<int>(std::lround(kCanvas * scale));
+    setFixedSize(side, side);
+    update();
+}
+
+void RingStage::setBackdrop(RingStageBackdrop backdrop) {
+    if (backdrop == backdrop_) return;
+    backdrop_ = backdrop;
+    backdropCache_ = QImage();
+    frostCache_ = QImage();
+    update();
+}
+
+void RingStage::setCornerRadius(double radius) {
+    cornerRadius_ = radius;
+    update();
+}
+
+void RingStage::resizeEvent(QResizeEvent*) { input_->setGeometry(rect()); }
+
+const QImage& RingStage::backdropImage(QSize pixels) const {
+    if (backdropCache_.size() != pixels) backdropCache_ = backdrop_.image(pixels);
+    return backdropCache_;
+}
+
+const QImage& RingStage::frostImage(QSize pixels) const {
+    if (frostCache_.size() != pixels) {
+        const double pixelsPerPoint = pixels.width() / kCanvas;
+        frostCache_ = ImageBlur::blurred(backdropImage(pixels), kFrostRadius * pixelsPerPoint);
+    }
+    return frostCache_;
+}
+
+void RingStage::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const double pixelRatio = devicePixelRatioF();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF bounds(0, 0, width(), height());
+    QPainterPath clip;
+    clip.addRoundedRect(bounds, cornerRadius_, cornerRadius_);
+    painter.save();
+    painter.setClipPath(clip);
+    const QSize pixels(static_cast<int>(std::lround(width() * pixelRatio)), static_cast<int>(std::lround(height() * pixelRatio)));
+    painter.drawImage(bounds, backdropImage(pixels));
+
+    RingGlassLook::Environment glass;
+    glass.material = appearance_.material;
+    glass.scheme = appearance_.scheme;
+    glass.systemScheme = OrvaneAccent::isDark(palette()) ? ColorScheme::dark : ColorScheme::light;
+    // The frost blends with the stage's own backdrop, so it is there even when the stage is rendered to an image.
+    glass.backdropAvailable = true;
+    const QImage& frost = frostImage(pixels);
+    painter.scale(scale_, scale_);
+    RingViewModel::Environment environment;
+    environment.appearance = appearance_;
+    RingView::paint(painter, RingViewModel::make(model_, model_.motion().frame(), environment),
+                    RingView::Glass{glass, &frost, scale_ * pixelRatio});
+    painter.restore();
+    painter.strokePath(clip, QPen(QColor::fromRgbF(1, 1, 1, 0.12f), 0.5));
+}
+
+} // namespace orvane

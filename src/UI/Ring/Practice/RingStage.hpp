@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Core/Store/RingAppearance.hpp"
+#include "Core/Support/Signal.hpp"
+#include "UI/Ring/Practice/RingPracticeInputView.hpp"
+#include "UI/Ring/Practice/RingStageBackdrop.hpp"
+#include "UI/Ring/RingPresentation.hpp"
+
+#include <QImage>
+#include <QWidget>
+
+#include <vector>
+
+namespace orvane {
+
+// A square, rounded stage that shows a presentation's Ring over a backdrop, the whole canvas scaled to the stage,
+// and (when it listens) takes the pointer, the wheel and the keys for the Ring. The Ring's glass frosts the
+// backdrop it sits on.
+class RingStage final : public QWidget {
+public:
+    static constexpr double defaultCornerRadius = 16;
+
+    RingStage(RingPresentation& model, RingAppearance appearance, RingStageBackdrop backdrop, bool listens,
+              QWidget* parent = nullptr);
+
+    // The stage is `scale` of the Ring's canvas on each side.
+    void setScale(double scale);
+    double scale() const { return scale_; }
+    void setBackdrop(RingStageBackdrop backdrop);
+    void setCornerRadius(double radius);
+    RingPracticeInputView& input() { return *input_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    const QImage& backdropImage(QSize pixels) const;
+    const QImage& frostImage(QSize pixels) const;
+
+    RingPresentation& model_;
+    RingAppearance appearance_;
+    RingStageBackdrop backdrop_;
+    double scale_ = 1;
+    double cornerRadius_ = defaultCornerRadius;
+    RingPracticeInputView* input_;
+    std::vector<Connection> observers_;
+    mutable QImage backdropCache_;
+    mutable QImage frostCache_;
+};
+
+} // namespace orvane

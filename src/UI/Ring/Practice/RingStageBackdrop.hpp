@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+
+namespace orvane {
+
+// The calm picture behind a Ring on a stage: teal, or warm.
+struct RingStageBackdrop {
+    bool warm = false;
+
+    // The picture filling `pixels`, cropped to it when the proportions differ.
+    QImage image(QSize pixels) const;
+
+    friend bool operator==(const RingStageBackdrop&, const RingStageBackdrop&) = default;
+};
+
+} // namespace orvane

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "Core/Feel/HapticDriver.hpp"
+#include "Core/Support/Clock.hpp"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orvane {
+
+// The settings kit's segmented picker: one capsule of options with a marker under the chosen one. A change plays
+// one detent. The arrow keys move the choice while it has the keyboard.
+class DetentPicker final : public QWidget {
+public:
+    // The detent on change is felt through `haptics` at the time of `clock`, when both are given.
+    struct Feel {
+        std::shared_ptr<HapticDriver> haptics;
+        std::shared_ptr<const Clock> clock;
+    };
+
+    DetentPicker(std::vector<std::string> titles, int selected, std::function<void(int)> onChange, Feel feel = {},
+                 QWidget* parent = nullptr);
+
+    int selected() const { return selected_; }
+    // Chooses an option as the user would: the change is reported and felt.
+    void select(int index);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QFont titleFont() const;
+    double segmentWidth() const;
+
+    std::vector<std::string> titles_;
+    int selected_;
+    std::function<void(int)> onChange_;
+    Feel feel_;
+};
+
+} // namespace orvane

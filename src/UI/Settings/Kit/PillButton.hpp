@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QColor>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace orvane {
+
+// The capsule button of the settings kit: a title with an optional symbol, plain or prominent (filled with its
+// tint, the accent colour by default), in a regular or a large size. Lights up under the pointer, darkens while
+// pressed and fades when disabled.
+class PillButton final : public QAbstractButton {
+public:
+    struct Options {
+        std::optional<std::string> symbol; // a symbol name, drawn through the one symbol table
+        bool prominent = false;
+        std::optional<QColor> tint;
+        bool large = false;
+    };
+
+    PillButton(const std::string& title, Options options, std::function<void()> action, QWidget* parent = nullptr);
+
+    bool isProminent() const { return options_.prominent; }
+    void setProminent(bool prominent);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    QFont titleFont() const;
+    double height() const { return options_.large ? 32 : 24; }
+
+    Options options_;
+    bool hovered_ = false;
+};
+
+} // namespace orvane

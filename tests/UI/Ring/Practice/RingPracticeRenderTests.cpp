@@ -1,0 +1,97 @@
+#include "Core/Support/Clock.hpp"
+#include "Core/Support/Scheduler.hpp"
+#include "Support/WidgetTestApp.hpp"
+#include "UI/Ring/Practice/RingPracticeView.hpp"
+#include "UI/Ring/Practice/RingPracticeWindow.hpp"
+#include "UI/Ring/Practice/RingStage.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QPalette>
+
+#include <cstdlib>
+#include <string>
+
+namespace orvane {
+namespace {
+
+using Event = RingSession::Event;
+
+QPalette schemePalette(bool dark) {
+    QPalette palette;
+    const QColor window = dark ? QColor(0x1F, 0x1F, 0x22) : QColor(0xEC, 0xEC, 0xEE);
+    const QColor text = dark ? QColor(0xF2, 0xF2, 0xF2) : QColor(0x1A, 0x1A, 0x1A);
+    for (const auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) palette.setColor(role, window);
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) palette.setColor(role, text);
+    return palette;
+}
+
+// The practice window under Qt's offscreen platform, in both backdrops and both schemes, at rest, with a focused
+// slice and while a Knob turns. The pictures are saved when ORVANE_RENDER_DIR is set, to be looked at; the probes
+// check where a fault would show.
+class RingPracticeRender : public ::testing::TestWithParam<std::tuple<bool, bool>> {
+protected:
+    RingPracticeRender() {
+        ensureWidgetApp();
+        window = new RingPracticeWindow(std::nullopt, {}, {scheduler, clock, nullptr, nullptr, false});
+        window->setPalette(schemePalette(dark()));
+        window->view().setWarmBackdrop(warm());
+        window->show();
+    }
+    ~RingPracticeRender() override { delete window; }
+
+    bool warm() const { return std::get<0>(GetParam()); }
+    bool dark() const { return std::get<1>(GetParam()); }
+    RingPresentation& model() { return window->presentation(); }
+    void send(const Event& event) { model().send(event, model().session().generation()); }
+
+    QImage render(const std::string& state) {
+        model().motion().fluid().snap();
+        model().motion().wake();
+        const QImage image = window->grab().toImage();
+        if (const char* folder = std::getenv("ORVANE_RENDER_DIR")) {
+            const std::string name = std::string("practice-") + (warm() ? "warm" : "teal") + "-" +
+                                     (dark() ? "dark" : "light") + "-" + state + ".png";
+            image.save(QString::fromStdString(std::string(folder) + "/" + name));
+        }
+        return image;
+    }
+    QRect stageRect() {
+        RingStage& stage = window->view().stage();
+        return {stage.mapTo(window, QPoint(0, 0)), stage.size()};
+    }
+
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(5);
+    std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>(*clock);
+    RingPracticeWindow* window = nullptr;
+};
+
+TEST_P(RingPracticeRender, TheRingSitsInTheMiddleOfItsBackdropAtRestFocusedAndTurning) {
+    const QImage rest = render("rest");
+    const QRect stage = stageRect();
+    ASSERT_EQ(stage.width(), 680) << "a 740 × 900 window gives the stage its full size";
+    const QColor corner = rest.pixelColor(stage.topLeft() + QPoint(20, 20));
+    if (warm())
+        EXPECT_GT(corner.red(), corner.green());
+    else
+        EXPECT_GT(corner.green(), corner.red());
+    EXPECT_LT(rest.pixelColor(stage.center()).lightnessF(), 0.3) << "the hub's dark glass";
+    EXPECT_EQ(window->view().outcomeLine().toStdString(), "Practice only · nothing changes on your computer");
+
+    send(Event::move(-100, 0)); // slot 6: Dark Mode
+    const QImage focused = render("focused");
+    EXPECT_NE(focused.pixelColor(stage.center() + QPoint(-106, 0)), rest.pixelColor(stage.center() + QPoint(-106, 0)));
+
+    send(Event::move(100, 0)); // the Room Dimmer
+    send(Event::click());
+    send(Event::wheel(45));
+    const QImage turning = render("turning");
+    EXPECT_TRUE(model().session().state().is<RingSession::State::Adjusting>());
+    EXPECT_NE(turning, focused);
+}
+
+INSTANTIATE_TEST_SUITE_P(BackdropsAndSchemes, RingPracticeRender,
+                         ::testing::Combine(::testing::Bool(), ::testing::Bool()));
+
+} // namespace
+} // namespace orvane
