@@ -18,6 +18,10 @@ using Event = RingSession::Event;
 constexpr int kLeftButton = 0;
 constexpr int kRightButton = 1;
 
+bool isTapDisabledNotice(const InputEvent& event) {
+    return event.type == InputEventType::tapDisabledByTimeout || event.type == InputEventType::tapDisabledByUserInput;
+}
+
 bool isModifierKey(std::int64_t keyCode) {
     return (keyCode >= modifier_key_codes::rightCommand && keyCode <= modifier_key_codes::fn) ||
            keyCode == modifier_key_codes::globe;
@@ -106,12 +110,20 @@ void RingInputAdapter::start() {
         coordinator_.endActiveSessionIfNeeded(false);
 
     if (eventTaps_) {
-        // The monitor only watches: every event goes on.
+        // The monitor only watches: every event goes on. Unlike the Ring's own taps it must never stay off, or a
+        // trigger let go while it was off would leave the Ring unable to open.
         flagsTap_ = eventTaps_->createTap(eventMaskBit(InputEventType::flagsChanged),
                                           [weak = std::weak_ptr(self_)](const InputEvent& e) {
                                               const auto self = weak.lock();
-                                              if (self && e.type == InputEventType::flagsChanged)
+                                              if (!self) return TapVerdict::pass;
+                                              if (isTapDisabledNotice(e)) {
+                                                  (*self)->reenableFlagsTap_ = (*self)->scheduler_->after(
+                                                      0, guarded(self, [](RingInputAdapter& adapter) {
+                                                          if (adapter.flagsTap_) adapter.flagsTap_->setEnabled(true);
+                                                      }));
+                                              } else if (e.type == InputEventType::flagsChanged) {
                                                   (*self)->flagsChanged(e.keyCode, e.flags);
+                                              }
                                               return TapVerdict::pass;
                                           });
         if (flagsTap_) flagsTap_->setEnabled(true);
@@ -144,6 +156,7 @@ void RingInputAdapter::stop() {
         coordinator_.setAllowModifierTrackpadSpin(true);
     }
     flagsTap_.reset();
+    reenableFlagsTap_.cancel();
     observers_.clear();
     buttonTap_.reset();
     hotkeyMonitor_.reset();
@@ -538,7 +551,7 @@ void RingInputAdapter::endClickSpin() {
 }
 
 TapVerdict RingInputAdapter::scrollTapEvent(const InputEvent& event) {
-    if (event.type == InputEventType::tapDisabledByTimeout || event.type == InputEventType::tapDisabledByUserInput) {
+    if (isTapDisabledNotice(event)) {
         onMouseTapDisabled();
         return TapVerdict::pass;
     }
@@ -581,7 +594,8 @@ bool RingInputAdapter::handleMouseWheel(const RingMouseScrollSample& sample, dou
 }
 
 TapVerdict RingInputAdapter::pointerMoved(const InputEvent& event) {
-    if (event.type == InputEventType::tapDisabledByTimeout || event.type == InputEventType::tapDisabledByUserInput) {
+    // A pointer monitor the system switched off: the Ring would stop following the pointer.
+    if (isTapDisabledNotice(event)) {
         cancelRing();
         return TapVerdict::pass;
     }

@@ -133,6 +133,7 @@ private:
     ModifierStateTracker fnTracker_;
     ScopedTask fnHold_;
     std::unique_ptr<EventTapPort> flagsTap_;
+    ScopedTask reenableFlagsTap_;
     std::unique_ptr<EventTapPort> pointerTap_;
     std::optional<Point> lastPointer_;
     std::vector<Connection> observers_;

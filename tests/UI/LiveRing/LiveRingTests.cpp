@@ -175,6 +175,7 @@ TEST_F(LiveRing, OpensAtThePointerTakesTheRingsKeysAndGivesEverythingBack) {
     ASSERT_TRUE(holdTrigger());
     key(kDigit6, true);
     ASSERT_TRUE(pumpUntil([&] { return !adapter_->isOpen(); })) << "an Action fires at once";
+    // Let go once the Ring has closed: a key released while the closing key is still on its way is not seen.
     key(kDigit6, false);
     key(kRightCtrl, false);
     ASSERT_TRUE(pumpUntil([&] { return !coordinator_->isModifierCurrentlyHeld(); }));

@@ -333,6 +333,14 @@ TEST_F(Adapter, AppSwitchWakeAndStopCancelTheRing) {
     EXPECT_EQ(sim.eventTaps->tapCount(), coordinatorTaps + 1) << "start twice installs one flags monitor";
 }
 
+TEST_F(Adapter, TheTriggerMonitorComesBackAfterTheSystemSwitchedItOff) {
+    ASSERT_TRUE(sim.eventTaps->systemDisablesTap(InputEventType::flagsChanged));
+    advance(0);
+    holdFn();
+    EXPECT_TRUE(open());
+    fn(false);
+}
+
 TEST_F(Adapter, LostPermissionCancelsOnTheNextKey) {
     holdFn();
     ASSERT_TRUE(open());
