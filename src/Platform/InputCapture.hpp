@@ -43,7 +43,9 @@ public:
     // as the connection lasts; a press it takes is taken with its release. Nothing when another program holds the
     // button.
     virtual std::optional<Connection> grabButton(int button, ButtonHandler handler) = 0;
-    // Every key and click comes to the program until the capture is released.
+    // Every key (with `keys`) and every click (with `buttons`) comes to the program until the capture is released;
+    // a device without a handler is left to the apps. A new capture replaces the live one: what it does not ask for
+    // is given back at once, what both ask for stays held without a gap.
     virtual Capture capture(KeyHandler keys, ButtonHandler buttons) = 0;
 };
 

@@ -62,6 +62,13 @@ public:
     void stop();
     // Call whenever the input permissions may have changed.
     void refreshEventTapPermissionState();
+    // Re-arms the taps and the touch monitor for the current settings (after the Ring stopped the coordinator).
+    void syncHardwareMonitors();
+    void syncGlobalTouchMonitor();
+    // Ends the running spin session, telling its listener whether it was cancelled.
+    void endActiveSessionIfNeeded(bool cancelled);
+    // Forgets the finger a modifier trackpad spin was following.
+    void resetModifierTrackpadTracking();
 
     // The feel lab's in-window spin. Points are in the lab's normalized coordinates (centre 0.5, 0.5); a point
     // needs a session begun first, a scroll begins one itself.
@@ -103,8 +110,6 @@ public:
     std::optional<SpinTriggerSource> activeSource() const { return activeSource_; }
 
 private:
-    void syncHardwareMonitors();
-    void syncGlobalTouchMonitor();
     void configureEventTap();
     void handleGlobalTouchFrame(const TouchFrame& frame);
     void handleFrameWithModifier(const TouchFrame& frame);
@@ -115,9 +120,7 @@ private:
     void handleModifierChanged(bool isActive);
     void handleModifierScroll(const ScrollWheelSample& sample);
     void scheduleWheelSessionIdleEnd(SpinTriggerSource source);
-    void endActiveSessionIfNeeded(bool cancelled);
     void endEdgeSlide();
-    void resetModifierTrackpadTracking();
     void resetTouchState();
     void refreshPointerSuppression();
     void takeOver(SpinTriggerSource source);

@@ -35,11 +35,11 @@ std::optional<Connection> SimInputCapture::grabButton(int button, ButtonHandler 
 InputCapture::Capture SimInputCapture::capture(KeyHandler keys, ButtonHandler buttons) {
     const int number = state_->nextCapture++;
     Capture result;
-    result.hasKeyboard = !state_->keyboardElsewhere;
-    result.hasPointer = !state_->pointerElsewhere;
+    result.hasKeyboard = keys && !state_->keyboardElsewhere;
+    result.hasPointer = buttons && !state_->pointerElsewhere;
     state_->capture = number;
-    state_->keys = result.hasKeyboard && keys ? std::make_shared<KeyHandler>(std::move(keys)) : nullptr;
-    state_->buttons = result.hasPointer && buttons ? std::make_shared<ButtonHandler>(std::move(buttons)) : nullptr;
+    state_->keys = result.hasKeyboard ? std::make_shared<KeyHandler>(std::move(keys)) : nullptr;
+    state_->buttons = result.hasPointer ? std::make_shared<ButtonHandler>(std::move(buttons)) : nullptr;
     result.release = Connection([weak = std::weak_ptr<State>(state_), number] {
         auto state = weak.lock();
         if (!state || state->capture != number) return;
@@ -73,6 +73,7 @@ bool SimInputCapture::pressKey(const CapturedKey& key) {
 
 bool SimInputCapture::pressButton(int button, bool isDown) {
     if (const auto handler = state_->buttons) {
+        if (!isDown) state_->takenButtons.erase(button); // a grab's press released while the pointer is held
         (*handler)(button, isDown);
         return false; // a capture takes every click
     }

@@ -4,6 +4,9 @@
 #include "Platform/EventTap.hpp"
 #include "Platform/Linux/X11/X11Coordinates.hpp"
 #include "Platform/Linux/X11/X11KeyTranslation.hpp"
+#include "Platform/Linux/X11/X11RawEventTranslator.hpp"
+
+#include <X11/XKBlib.h>
 
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
@@ -14,18 +17,6 @@
 #include <mutex>
 
 namespace orvane::linux_platform {
-namespace {
-
-std::uint64_t flagsOfState(unsigned state) {
-    std::uint64_t flags = 0;
-    if (state & ShiftMask) flags |= event_flags::shift;
-    if (state & ControlMask) flags |= event_flags::control;
-    if (state & Mod1Mask) flags |= event_flags::option;
-    if (state & Mod4Mask) flags |= event_flags::command;
-    return flags;
-}
-
-} // namespace
 
 struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
     std::shared_ptr<X11Connection> connection;
@@ -42,6 +33,9 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
     int liveCapture = -1;
     std::shared_ptr<KeyHandler> keys;
     std::shared_ptr<ButtonHandler> buttons;
+    // Follows the modifier keys through the capture, so a captured key carries the flags the taps would report
+    // (Right Ctrl is the Fn key, never Control); X's own state cannot tell the two Ctrl keys apart.
+    X11RawEventTranslator modifiers;
 
     Display* display() const { return connection->display(); }
 
@@ -80,13 +74,19 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
 
     void onCapturedKey(const XKeyEvent& key) {
         const auto keyCode = X11KeyTranslation::keyCodeFromX(key.keycode);
+        const bool isDown = key.type == KeyPress;
         int number = 0;
+        std::uint64_t flags = 0;
         {
             std::lock_guard lock(mutex);
-            if (liveCapture < 0 || !keys || !keyCode) return;
+            if (liveCapture < 0 || !keys) return;
+            modifiers.translate({isDown ? X11RawInput::Kind::keyPress : X11RawInput::Kind::keyRelease, key.keycode});
+            if (!keyCode) return;
             number = liveCapture;
+            flags = modifiers.flags();
         }
-        const CapturedKey captured{*keyCode, flagsOfState(key.state), key.type == KeyPress};
+        if (X11KeyTranslation::carriesFunctionFlag(*keyCode)) flags |= event_flags::secondaryFn;
+        const CapturedKey captured{*keyCode, flags, isDown};
         const unsigned xKey = key.keycode;
         scheduler->post([core = shared_from_this(), captured, xKey, number] {
             std::shared_ptr<KeyHandler> handler;
@@ -96,17 +96,23 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
                 handler = core->keys;
             }
             if (!handler || (*handler)(captured)) return;
-            core->replayKey(xKey, captured.isDown);
+            core->replayKey(xKey, captured.isDown, number);
         });
     }
 
-    // A key the program does not use goes on to the app: the keyboard is let go just long enough for it.
-    void replayKey(unsigned xKey, bool isDown) {
+    // A key the program does not use goes on to the app: the keyboard is let go just long enough for it. A handler
+    // that ended the capture (a key that closes the Ring) leaves the keyboard free.
+    void replayKey(unsigned xKey, bool isDown, int number) {
+        bool stillHeld = false;
+        {
+            std::lock_guard lock(mutex);
+            stillHeld = liveCapture == number && keys;
+        }
         ledger->record(X11SyntheticEventLedger::Source::key, xKey, isDown);
         connection->checked([&] {
             XUngrabKeyboard(display(), CurrentTime);
             XTestFakeKeyEvent(display(), xKey, isDown, CurrentTime);
-            XGrabKeyboard(display(), connection->root(), False, GrabModeAsync, GrabModeAsync, CurrentTime);
+            if (stillHeld) XGrabKeyboard(display(), connection->root(), False, GrabModeAsync, GrabModeAsync, CurrentTime);
         });
     }
 
@@ -158,6 +164,8 @@ X11InputCapture::X11InputCapture(std::shared_ptr<X11Connection> connection, std:
     int event = 0, error = 0;
     if (!XQueryExtension(core_->display(), "XInputExtension", &core_->xiOpcode, &event, &error)) core_->xiOpcode = -1;
     XIGetClientPointer(core_->display(), None, &core_->grabbedPointer);
+    // A held key repeats as presses alone, so the program can tell a repeat from a new press.
+    XkbSetDetectableAutoRepeat(core_->display(), True, nullptr);
     core_->connection->flush();
     core_->xHandler = core_->connection->addHandler([core = core_](const XEvent& e) { core->onEvent(e); });
 }
@@ -231,21 +239,35 @@ InputCapture::Capture X11InputCapture::capture(KeyHandler keys, ButtonHandler bu
     Display* display = core_->display();
     const ::Window root = core_->connection->root();
     int keyboard = AlreadyGrabbed, pointer = AlreadyGrabbed;
+    bool held[256] = {};
     core_->connection->checked([&] {
-        keyboard = XGrabKeyboard(display, root, False, GrabModeAsync, GrabModeAsync, CurrentTime);
-        pointer = XGrabPointer(display, root, False, ButtonPressMask | ButtonReleaseMask, GrabModeAsync,
-                               GrabModeAsync, None, None, CurrentTime);
+        // Grabbing again what this client holds already changes the grab without letting go in between.
+        if (keys) {
+            keyboard = XGrabKeyboard(display, root, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+            char keymap[32] = {};
+            XQueryKeymap(display, keymap);
+            for (unsigned key = 0; key < 256; ++key) held[key] = (keymap[key / 8] >> (key % 8)) & 1;
+        } else {
+            XUngrabKeyboard(display, CurrentTime);
+        }
+        if (buttons) {
+            pointer = XGrabPointer(display, root, False, ButtonPressMask | ButtonReleaseMask, GrabModeAsync,
+                                   GrabModeAsync, None, None, CurrentTime);
+        } else {
+            XUngrabPointer(display, CurrentTime);
+        }
     });
     // Another program's grab (a menu that is open, a screen locker) wins; the Ring goes on without that input.
-    if (keyboard != GrabSuccess) logLine("Orvane: another program holds the keyboard; keys reach it while the Ring is open");
-    if (pointer != GrabSuccess) logLine("Orvane: another program holds the pointer; clicks reach it while the Ring is open");
+    if (keys && keyboard != GrabSuccess) logLine("Orvane: another program holds the keyboard; keys reach it while the Ring is open");
+    if (buttons && pointer != GrabSuccess) logLine("Orvane: another program holds the pointer; clicks reach it while the Ring is open");
     int number = 0;
     {
         std::lock_guard lock(core_->mutex);
         number = core_->captureNumber++;
         core_->liveCapture = number;
-        core_->keys = keyboard == GrabSuccess && keys ? std::make_shared<KeyHandler>(std::move(keys)) : nullptr;
-        core_->buttons = pointer == GrabSuccess && buttons ? std::make_shared<ButtonHandler>(std::move(buttons)) : nullptr;
+        core_->keys = keyboard == GrabSuccess ? std::make_shared<KeyHandler>(std::move(keys)) : nullptr;
+        core_->buttons = pointer == GrabSuccess ? std::make_shared<ButtonHandler>(std::move(buttons)) : nullptr;
+        core_->modifiers.resetHeldKeys(held);
     }
     Capture result;
     result.hasKeyboard = keyboard == GrabSuccess;

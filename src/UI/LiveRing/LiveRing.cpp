@@ -1,0 +1,33 @@
+#include "UI/LiveRing/LiveRing.hpp"
+
+#include "Core/Store/RingCatalog.hpp"
+#include "UI/LiveRing/QtRingPanel.hpp"
+#include "UI/Ring/SystemRingCursorController.hpp"
+
+namespace orvane {
+
+std::unique_ptr<RingInputAdapter> makeLiveRing(const Platform& platform, SpinInputCoordinator& coordinator,
+                                               LiveRingParts parts) {
+    RingInputAdapter::Services services;
+    services.media = parts.media ? parts.media
+                                 : MediaController::create({platform.workspace, platform.mediaPlayers,
+                                                            platform.syntheticInput, platform.artwork,
+                                                            [beep = platform.beep] {
+                                                                if (beep) beep->beep();
+                                                            }});
+    services.knobs = std::move(parts.knobs);
+    services.actions = std::move(parts.actions);
+    services.cursor = std::make_shared<SystemRingCursorController>(platform.inputCapture);
+    services.panels = QtRingPanel::factory(std::dynamic_pointer_cast<ui::QtOverlayPanels>(platform.panels),
+                                           platform.clock, std::move(parts.preparePanel));
+    if (auto store = parts.store) {
+        services.rings = [store](const std::optional<std::string>& bundleID) {
+            std::optional<std::string_view> id;
+            if (bundleID) id = *bundleID;
+            return RingCatalog::resolve(id, store->settings().appRings, store->everydayRing(), store->customRings());
+        };
+    }
+    return std::make_unique<RingInputAdapter>(platform, coordinator, std::move(services));
+}
+
+} // namespace orvane

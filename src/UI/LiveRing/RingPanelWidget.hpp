@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Core/Support/Clock.hpp"
+#include "Platform/Linux/Qt/QtWindowFrameClock.hpp"
+#include "UI/Ring/RingPanel.hpp"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace orvane {
+
+// What the Ring panel shows: the presentation's Ring, redrawn on every frame the motion driver publishes. The
+// driver steps on the window's own frame clock, which pauses whenever the Ring rests.
+class RingPanelWidget final : public QWidget {
+public:
+    explicit RingPanelWidget(std::shared_ptr<Clock> clock);
+    ~RingPanelWidget() override;
+
+    void setContent(std::optional<RingPanelContent> content);
+    // Runs after each frame is painted (a probe of how soon the first one appears).
+    std::function<void()> onPainted;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    std::shared_ptr<Clock> clock_;
+    std::shared_ptr<linux_platform::QtWindowFrameClock> frameClock_;
+    std::optional<RingPanelContent> content_;
+    Connection frames_;
+};
+
+} // namespace orvane

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "Core/Math/Rect.hpp"
+#include "Core/Ring/RingPlacement.hpp"
+#include "Core/Store/RingAppearance.hpp"
+#include "Core/Support/Clock.hpp"
+#include "Core/Support/Scheduler.hpp"
+#include "Platform/AccessibilitySettings.hpp"
+#include "Platform/ScreenService.hpp"
+#include "UI/Ring/RingCursorControlling.hpp"
+#include "UI/Ring/RingPanel.hpp"
+#include "UI/Ring/RingPresentation.hpp"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace orvane {
+
+// Puts the live Ring on screen and takes it away: owns its presentation, places and scales the panel at the
+// pointer, hides the cursor while the Ring is up, and releases the panel once the closing motion has played. A Ring
+// that opens again while the panel is still closing reuses it. Main thread only.
+class RingOverlayController {
+public:
+    // How long the panel stays after a Ring closed, so the closing motion can play; a fire adds its own flourish.
+    static constexpr double closeDelay = 0.26;
+    static constexpr double fireCloseExtra = 0.3;
+    static constexpr double reducedCloseDelay = 0.1;
+    static constexpr double reducedFireCloseExtra = 0.09;
+
+    struct Services {
+        std::shared_ptr<RingCursorControlling> cursor;
+        RingPanelFactory panels;
+        std::shared_ptr<ScreenService> screens;
+        std::shared_ptr<AccessibilitySettings> accessibility;
+        std::shared_ptr<Scheduler> scheduler;
+        std::shared_ptr<const Clock> clock;
+    };
+
+    RingOverlayController(RingPresentation::Collaborators collaborators, Services services);
+    ~RingOverlayController();
+    RingOverlayController(const RingOverlayController&) = delete;
+    RingOverlayController& operator=(const RingOverlayController&) = delete;
+
+    // Shows the first of `rings` anchored at `anchor` (y up); false when no panel could be shown.
+    bool show(Point anchor, bool clickMode, std::vector<Ring> rings);
+    // Places the panel for the screens, scales the content and starts the presentation; the panel's frame.
+    std::optional<Rect> beginSession(Point anchor, const std::vector<RingPlacement::Screen>& screens,
+                                     std::vector<Ring> rings);
+    // Ends the Ring and releases the panel at once or after the closing motion.
+    void dismiss(bool immediate);
+
+    RingPresentation& model() { return model_; }
+    const RingPresentation& model() const { return model_; }
+    double contentScale() const { return contentScale_; }
+    bool isCursorHidden() const { return isCursorHidden_; }
+    bool hasPanel() const { return panel_ != nullptr; }
+
+    RingAppearance appearance;
+    // After a Ring finished and the cursor is back (the input adapter gives input back here).
+    std::function<void()> onFinish;
+
+private:
+    void restoreCursor(bool logFailure = true);
+    void releaseContent();
+    bool reduceMotion() const;
+
+    RingPresentation model_;
+    Services services_;
+    std::unique_ptr<RingPanel> panel_;
+    ScopedTask closeTask_;
+    bool isCursorHidden_ = false;
+    double contentScale_ = 1;
+};
+
+} // namespace orvane

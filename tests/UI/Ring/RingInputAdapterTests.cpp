@@ -1,0 +1,357 @@
+#include "Core/Input/HotkeyMonitor.hpp"
+#include "Core/Ring/RingKeyPolicy.hpp"
+#include "Core/Support/Log.hpp"
+#include "Platform/Sim/SimPlatform.hpp"
+#include "UI/Ring/RingInputAdapter.hpp"
+#include "UI/Ring/RingOverlayFakes.hpp"
+
+#include <gtest/gtest.h>
+
+namespace orvane {
+namespace {
+
+using testing::FakeCursor;
+using testing::FakePanels;
+using State = RingSession::State;
+namespace flags = event_flags;
+
+constexpr std::int64_t kFn = 63;
+constexpr std::uint16_t kA = 0, kK = 40, kReturn = 36, kDown = 125, kUp = 126, kDigit1 = 18;
+constexpr int kLeft = 0, kRight = 1, kMiddle = 2;
+
+struct Adapter : ::testing::Test {
+    Adapter() {
+        sim.screens->setScreens({{1, "", {{0, 0}, 1440, 900}, {{0, 0}, 1440, 900}, {}}});
+        sim.inputCapture->movePointer(Point{500, 400});
+        coordinator = std::make_unique<SpinInputCoordinator>(sim.platform);
+        coordinator->start();
+        RingInputAdapter::Services services;
+        services.cursor = cursor;
+        services.panels = panels.factory();
+        adapter = std::make_unique<RingInputAdapter>(sim.platform, *coordinator, std::move(services));
+        adapter->onOutput = [this](const RingOutput& output) { outputs.push_back(output); };
+        adapter->start();
+    }
+
+    RingPresentation& model() { return adapter->overlay().model(); }
+    bool open() const { return adapter->isOpen(); }
+    void advance(double seconds) { sim.scheduler->advance(seconds); }
+    void fn(bool down) { sim.eventTaps->post(sim::flagsChanged(kFn, down ? flags::secondaryFn : 0)); }
+    void holdFn() {
+        fn(true);
+        advance(RingKeyPolicy::fnHoldDelay);
+    }
+    void type() { sim.eventTaps->post(sim::keyDown(kA)); }
+    // Answers whether the key reached the app.
+    bool key(std::uint16_t code, std::uint64_t keyFlags = 0, bool down = true) {
+        return sim.inputCapture->pressKey({code, keyFlags, down});
+    }
+    bool tap(std::uint16_t code, std::uint64_t keyFlags = 0) {
+        const bool reached = key(code, keyFlags, true);
+        key(code, keyFlags, false);
+        return reached;
+    }
+    bool click(int button, bool down) { return sim.inputCapture->pressButton(button, down); }
+    void engine(const RotaryEvent& event) { adapter->receive(event); }
+
+    sim::SimPlatform sim;
+    std::unique_ptr<SpinInputCoordinator> coordinator;
+    std::shared_ptr<FakeCursor> cursor = std::make_shared<FakeCursor>();
+    FakePanels panels;
+    std::vector<RingOutput> outputs;
+    std::unique_ptr<RingInputAdapter> adapter;
+};
+
+TEST_F(Adapter, TheFnKeyOpensAfterItsHoldAtThePointWhereItWentDown) {
+    fn(true);
+    advance(0.1);
+    fn(false);
+    advance(1);
+    EXPECT_FALSE(open()) << "a tap of Fn opens nothing";
+
+    fn(true);
+    sim.inputCapture->movePointer(Point{530, 380});
+    advance(RingKeyPolicy::fnHoldDelay);
+    ASSERT_TRUE(open());
+    EXPECT_EQ(model().anchor(), (Point{500, 400}));
+    EXPECT_EQ(model().pointerPosition().get(), (Point{530, 380})) << "the Ring's pointer starts where the pointer is";
+    EXPECT_TRUE(sim.inputCapture->isCapturing());
+    EXPECT_TRUE(cursor->hidden);
+    EXPECT_TRUE(coordinator->isRingSessionActive());
+
+    // Moving on steers the Ring's pointer by the distance moved.
+    sim.inputCapture->movePointer(Point{560, 360});
+    sim.eventTaps->post(sim::pointerMoved());
+    EXPECT_EQ(model().pointerPosition().get(), (Point{560, 360}));
+
+    fn(false);
+    EXPECT_FALSE(open()) << "letting go of Fn releases";
+    EXPECT_FALSE(sim.inputCapture->isCapturing());
+    EXPECT_FALSE(cursor->hidden);
+    EXPECT_FALSE(coordinator->isRingSessionActive());
+}
+
+TEST_F(Adapter, TypingKeepsFnFromOpeningButNotTheHotKey) {
+    type();
+    advance(0.2);
+    holdFn();
+    EXPECT_FALSE(open()) << "Fn within 0.35 s of typing";
+    fn(false);
+
+    const KeyChord chord{kK, KeyChord::Modifiers{KeyChord::Modifiers::control.rawValue | KeyChord::Modifiers::option.rawValue}};
+    adapter->setHotkey(chord);
+    ASSERT_FALSE(adapter->hotkeyFailed());
+    type();
+    ASSERT_TRUE(sim.hotkeys->press(kK, HotkeyMonitor::hotkeyModifiers(chord.modifiers)));
+    ASSERT_TRUE(open());
+    EXPECT_TRUE(model().firesOnClick().get()) << "a hot-key Ring is latched in click-to-fire mode";
+    EXPECT_FALSE(key(kK, flags::control | flags::option)) << "the hot key inside the Ring releases it";
+    EXPECT_FALSE(open());
+
+    // Changing the hot key while its Ring is open cancels that Ring.
+    sim.hotkeys->press(kK, HotkeyMonitor::hotkeyModifiers(chord.modifiers));
+    ASSERT_TRUE(open());
+    adapter->setHotkey(std::nullopt);
+    EXPECT_FALSE(open());
+    EXPECT_TRUE(outputs.empty() || std::holds_alternative<RingOutput::Cancelled>(outputs.back().value()));
+}
+
+TEST_F(Adapter, EngineSessionsOpenAndReleaseByTheirOwnRules) {
+    using Started = RotaryEvent::SessionStarted;
+    using Ended = RotaryEvent::SessionEnded;
+    coordinator->setTriggerModifier(TriggerModifier::rightCommand);
+
+    // A right-Command spin: letting go of Fn does not release it; the session's end does. Its clicks are not taken.
+    engine(Started{SpinTriggerSource::modifierTrackpadSpin});
+    ASSERT_TRUE(open());
+    EXPECT_TRUE(click(kLeft, true)) << "an engine Ring leaves the mouse to the apps";
+    click(kLeft, false);
+    fn(true);
+    fn(false);
+    EXPECT_TRUE(open());
+    engine(Ended{SpinTriggerSource::modifierTrackpadSpin, false});
+    EXPECT_FALSE(open());
+
+    // A modifier spin that ends while Fn is held waits for Fn.
+    engine(Started{SpinTriggerSource::modifierTrackpadSpin});
+    fn(true);
+    engine(Ended{SpinTriggerSource::modifierTrackpadSpin, false});
+    EXPECT_TRUE(open());
+    engine(Ended{SpinTriggerSource::modifierTrackpadSpin, true});
+    EXPECT_FALSE(open()) << "an engine cancel closes it";
+    fn(false);
+
+    // The corner thumb opens with no trigger and ends with its session even while Fn is held.
+    engine(Started{SpinTriggerSource::cornerThumbSpin});
+    ASSERT_TRUE(open());
+    fn(true);
+    advance(1);
+    const auto generation = model().session().generation();
+    engine(Started{SpinTriggerSource::modifierMouseWheel});
+    EXPECT_EQ(model().session().generation(), generation) << "a wheel session on an open Ring only engages the wheel";
+    engine(Ended{SpinTriggerSource::cornerThumbSpin, false});
+    EXPECT_FALSE(open());
+    fn(false);
+}
+
+TEST_F(Adapter, TheRingMouseButtonLatchesOnAQuickClick) {
+    adapter->setMouseButton(RingMouseButton::middle);
+    struct Case {
+        double held;
+        bool staysOpen;
+    };
+    for (const Case& c : {Case{0.1, true}, Case{0.25, false}}) {
+        SCOPED_TRACE(c.held);
+        EXPECT_FALSE(click(kMiddle, true)) << "the press that opens is taken";
+        ASSERT_TRUE(open());
+        advance(c.held);
+        EXPECT_FALSE(click(kMiddle, false));
+        EXPECT_EQ(open(), c.staysOpen);
+        if (c.staysOpen) {
+            EXPECT_TRUE(model().firesOnClick().get());
+            // Pressed again while latched: the Ring is cancelled (the pointer is held, so the press comes through it).
+            click(kMiddle, true);
+            click(kMiddle, false);
+            EXPECT_FALSE(open());
+            EXPECT_TRUE(std::holds_alternative<RingOutput::Cancelled>(outputs.back().value()));
+        }
+        advance(2);
+    }
+
+    // During the typing cool-down the press goes on to the app.
+    type();
+    EXPECT_TRUE(click(kMiddle, true));
+    EXPECT_TRUE(click(kMiddle, false));
+    EXPECT_FALSE(open());
+    advance(1);
+
+    // Choosing another button while the button's Ring is open cancels it and moves the grab.
+    click(kMiddle, true);
+    ASSERT_TRUE(open());
+    adapter->setMouseButton(RingMouseButton::back);
+    EXPECT_FALSE(open());
+    EXPECT_EQ(sim.inputCapture->buttonGrabCount(), 1u);
+    adapter->setMouseButton(RingMouseButton::off);
+    EXPECT_EQ(sim.inputCapture->buttonGrabCount(), 0u);
+}
+
+TEST_F(Adapter, KeysSteerTheOpenRingAndTheRestCancelAndReachTheApp) {
+    struct Case {
+        const char* name;
+        std::uint16_t code;
+        std::uint64_t flags;
+        bool numberKeys;
+        bool reachesApp;
+    };
+    const Case cases[] = {
+        {"arrow with Fn", kDown, flags::secondaryFn, true, false},
+        {"Shift+Down with Fn", kDown, flags::secondaryFn | flags::shift, true, true},
+        {"an unmapped letter", kA, 0, true, true},
+        {"a digit", kDigit1, flags::secondaryFn, true, false},
+        {"a digit with number keys off", kDigit1, flags::secondaryFn, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        adapter->setNumberKeys(c.numberKeys);
+        holdFn();
+        ASSERT_TRUE(open());
+        EXPECT_EQ(key(c.code, c.flags), c.reachesApp);
+        EXPECT_EQ(key(c.code, c.flags, false), c.reachesApp) << "a key's release goes where its press went";
+        if (c.reachesApp) {
+            EXPECT_FALSE(open());
+            EXPECT_FALSE(sim.inputCapture->isCapturing()) << "typing is never stuck behind a closed Ring";
+        }
+        fn(false);
+        advance(1);
+    }
+}
+
+TEST_F(Adapter, RepeatsAreSwallowedExceptTurns) {
+    holdFn();
+    ASSERT_TRUE(open());
+    EXPECT_FALSE(key(kUp, flags::secondaryFn));
+    ASSERT_TRUE(model().session().state().is<State::Adjusting>()) << "the arrow turned the Ring's Knob";
+    const double before = model().session().state().knob()->value();
+    EXPECT_FALSE(key(kUp, flags::secondaryFn)) << "a repeat";
+    EXPECT_GT(model().session().state().knob()->value(), before) << "a held arrow turns on every repeat";
+    key(kUp, flags::secondaryFn, false);
+
+    EXPECT_FALSE(key(kReturn));
+    EXPECT_FALSE(open()) << "Return releases";
+    fn(false);
+}
+
+TEST_F(Adapter, ClicksAreJudgedByTheirDistanceAndTheirReleasesAreGuarded) {
+    holdFn();
+    ASSERT_TRUE(open());
+    // A right click cancels; its release is swallowed although the Ring is gone, and only that one.
+    EXPECT_FALSE(click(kRight, true));
+    EXPECT_FALSE(open());
+    EXPECT_TRUE(sim.inputCapture->isCapturing()) << "the pointer is held for the pending release";
+    EXPECT_FALSE(click(kRight, false));
+    EXPECT_FALSE(sim.inputCapture->isCapturing());
+    EXPECT_TRUE(click(kRight, false));
+    fn(false);
+
+    // A release that never comes: the guard gives the pointer back after a second.
+    holdFn();
+    sim.inputCapture->movePointer(Point{500 + 341, 400});
+    sim.eventTaps->post(sim::pointerMoved());
+    EXPECT_FALSE(click(kLeft, true));
+    EXPECT_FALSE(open()) << "a click 341 points out cancels";
+    advance(0.99);
+    EXPECT_TRUE(sim.inputCapture->isCapturing());
+    advance(0.02);
+    EXPECT_FALSE(sim.inputCapture->isCapturing());
+    fn(false);
+    sim.inputCapture->movePointer(Point{500, 400});
+
+    // A click on a Knob slice pins its turn and the Ring stays; with the trigger held a trackpad spin may turn it
+    // until the button comes up.
+    holdFn();
+    sim.inputCapture->movePointer(Point{500, 500});
+    sim.eventTaps->post(sim::pointerMoved());
+    advance(0.3);
+    ASSERT_TRUE(model().session().state().is<State::Adjusting>());
+    ASSERT_FALSE(model().session().isTurnPinned());
+    EXPECT_FALSE(click(kLeft, true));
+    EXPECT_TRUE(open());
+    EXPECT_TRUE(model().session().isTurnPinned());
+    EXPECT_TRUE(coordinator->allowModifierTrackpadSpin());
+    EXPECT_FALSE(click(kLeft, false));
+    EXPECT_FALSE(coordinator->allowModifierTrackpadSpin());
+    fn(false);
+    EXPECT_TRUE(std::holds_alternative<RingOutput::KnobCommitted>(outputs.back().value()));
+}
+
+TEST_F(Adapter, TheWheelTurnsAndEmptyScrollsChangeNothing) {
+    holdFn();
+    ASSERT_TRUE(open());
+    const auto state = model().session().state();
+    EXPECT_EQ(sim.eventTaps->post(sim::wheelScroll(0, 0)), TapVerdict::swallow);
+    EXPECT_EQ(model().session().state(), state);
+    EXPECT_EQ(sim.eventTaps->post(sim::continuousScroll(36)), TapVerdict::swallow);
+    ASSERT_TRUE(model().session().state().is<State::Adjusting>());
+    EXPECT_NE(coordinator->haptics().totalTicksFired(), 0);
+
+    // The system switching the mouse tap off cancels the Ring and gives the mouse back.
+    ASSERT_TRUE(sim.eventTaps->systemDisablesTap(InputEventType::scrollWheel));
+    EXPECT_FALSE(open());
+    EXPECT_FALSE(sim.inputCapture->isCapturing());
+    fn(false);
+}
+
+TEST_F(Adapter, AppSwitchWakeAndStopCancelTheRing) {
+    const std::vector<std::function<void()>> interruptions{
+        [&] {
+            sim.workspace->addApp({7, "org.example.editor", "Editor", "", "", AppActivationPolicy::regular, false});
+            sim.workspace->bringToFront(7);
+        },
+        [&] { sim.powerEvents->fire(PowerEvents::Event::didWake); },
+        [&] { sim.screens->setScreens({{1, "", {{0, 0}, 1920, 1080}, {{0, 0}, 1920, 1080}, {}}}); },
+        [&] { adapter->stop(); },
+    };
+    for (std::size_t i = 0; i < interruptions.size(); ++i) {
+        SCOPED_TRACE(i);
+        holdFn();
+        ASSERT_TRUE(open());
+        interruptions[i]();
+        EXPECT_FALSE(open());
+        EXPECT_FALSE(sim.inputCapture->isCapturing());
+        EXPECT_FALSE(cursor->hidden);
+        if (i > 0) {
+            EXPECT_FALSE(panels.shown()) << "released at once";
+        }
+        fn(false);
+        advance(1);
+    }
+    const std::size_t coordinatorTaps = sim.eventTaps->tapCount();
+    adapter->stop();
+    EXPECT_EQ(sim.eventTaps->tapCount(), coordinatorTaps) << "stop on a stopped adapter changes nothing";
+    adapter->start();
+    adapter->start();
+    EXPECT_EQ(sim.eventTaps->tapCount(), coordinatorTaps + 1) << "start twice installs one flags monitor";
+}
+
+TEST_F(Adapter, TheTriggerMonitorComesBackAfterTheSystemSwitchedItOff) {
+    ASSERT_TRUE(sim.eventTaps->systemDisablesTap(InputEventType::flagsChanged));
+    advance(0);
+    holdFn();
+    EXPECT_TRUE(open());
+    fn(false);
+}
+
+TEST_F(Adapter, LostPermissionCancelsOnTheNextKey) {
+    holdFn();
+    ASSERT_TRUE(open());
+    sim.eventTaps->setAccessibilityTrusted(false);
+    EXPECT_TRUE(key(kDown, flags::secondaryFn));
+    EXPECT_FALSE(open());
+    fn(false);
+    advance(1);
+    holdFn();
+    EXPECT_FALSE(open()) << "nothing opens without permission";
+}
+
+} // namespace
+} // namespace orvane
