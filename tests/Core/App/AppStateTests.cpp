@@ -160,27 +160,26 @@ TEST(AppState, RecordsSpinsAndHandsThemOn) {
     dialNotices = 0;
     state.coordinator().onRotaryEvent(update(0, 0));
     EXPECT_EQ(dialNotices, 1);
-    state.coordinator().onRotaryEvent(update(-3));
-    EXPECT_EQ(state.lastDetentDirection().get(), -1);
-    EXPECT_EQ(state.sessionDetents().get(), 9);
 
     state.coordinator().onRotaryEvent(RotaryEvent::SessionEnded{SpinTriggerSource::cornerThumbSpin, true});
     EXPECT_FALSE(state.activeSource().get());
     EXPECT_FALSE(state.currentFingerPoint().get());
     EXPECT_FALSE(state.currentFingerAngleRadians().get());
     EXPECT_EQ(state.angularVelocityDegreesPerSec().get(), 0);
-    EXPECT_EQ(state.statusSubtitle(), "Ready · Last spin +9");
+    EXPECT_EQ(state.statusSubtitle(), "Ready · Last spin +12");
 
     // A new session starts its count at 0 and keeps the lifetime total and the last direction.
     state.coordinator().onRotaryEvent(RotaryEvent::SessionStarted{SpinTriggerSource::modifierMouseWheel});
     EXPECT_EQ(state.sessionDetents().get(), 0);
-    EXPECT_EQ(state.lifetimeSessionDetents().get(), 9);
-    EXPECT_EQ(state.lastDetentDirection().get(), -1);
+    EXPECT_EQ(state.lifetimeSessionDetents().get(), 12);
+    EXPECT_EQ(state.lastDetentDirection().get(), 1);
     state.coordinator().onRotaryEvent(update(-3));
+    EXPECT_EQ(state.lastDetentDirection().get(), -1);
+    EXPECT_EQ(state.lifetimeSessionDetents().get(), 9);
     EXPECT_EQ(state.statusSubtitle(), "Corner Thumb + Spin · \u22123");
 
     // The adapter hears every event, after it was recorded.
-    EXPECT_EQ(bed.triggers->received.size(), 18u);
+    EXPECT_EQ(bed.triggers->received.size(), 17u);
     EXPECT_TRUE(bed.triggers->received.back() == update(-3));
 }
 
