@@ -71,6 +71,8 @@ public:
     virtual FileResult remove(const std::filesystem::path& path) = 0;
     virtual bool exists(const std::filesystem::path& path) = 0;
     virtual FileResult createDirectories(const std::filesystem::path& path) = 0;
+    // Removes a folder and everything in it (links inside are removed, never followed); a missing folder is fine.
+    virtual FileResult removeFolder(const std::filesystem::path& path) = 0;
     // Removes what interrupted atomic writes left behind in `folder`: only temporary files of this program's own
     // naming, never anything else.
     virtual void removeLeftovers(const std::filesystem::path& folder) = 0;

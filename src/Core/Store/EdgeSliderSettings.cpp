@@ -7,6 +7,14 @@ EdgeAssignment EdgeSliderSettings::assignment(EdgeSide side) const {
     return side == EdgeSide::left ? left : right;
 }
 
+std::set<EdgeSide> EdgeSliderSettings::liveSides() const {
+    std::set<EdgeSide> sides;
+    for (EdgeSide side : {EdgeSide::left, EdgeSide::right}) {
+        if (assignment(side) != EdgeAssignment::off) sides.insert(side);
+    }
+    return sides;
+}
+
 json::Json EdgeSliderSettings::toJson() const {
     return json::Json{{"enabled", enabled}, {"left", rawValue(left)}, {"right", rawValue(right)}};
 }

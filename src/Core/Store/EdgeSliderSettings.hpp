@@ -4,6 +4,8 @@
 #include "Core/Models/EdgeAssignment.hpp"
 #include "Core/Support/Json.hpp"
 
+#include <set>
+
 namespace orvane {
 
 // The Edge Slider switch and what each trackpad rim controls.
@@ -14,6 +16,8 @@ struct EdgeSliderSettings {
 
     // The side's assignment while Edge Sliders are on; off for both sides while they are off.
     EdgeAssignment assignment(EdgeSide side) const;
+    // The sides whose assignment is live: none while Edge Sliders are off.
+    std::set<EdgeSide> liveSides() const;
 
     // {"enabled", "left", "right"}, all three required when read; json::DecodeError otherwise.
     json::Json toJson() const;

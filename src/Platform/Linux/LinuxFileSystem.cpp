@@ -215,6 +215,13 @@ FileResult LinuxFileSystem::createDirectories(const std::filesystem::path& path)
     return FileResult::success();
 }
 
+FileResult LinuxFileSystem::removeFolder(const std::filesystem::path& path) {
+    std::error_code error;
+    std::filesystem::remove_all(path, error);
+    if (error) return FileResult::failure(error.message());
+    return FileResult::success();
+}
+
 void LinuxFileSystem::removeLeftovers(const std::filesystem::path& folder) {
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return;

@@ -16,6 +16,7 @@ public:
     FileResult remove(const std::filesystem::path& path) override;
     bool exists(const std::filesystem::path& path) override;
     FileResult createDirectories(const std::filesystem::path& path) override;
+    FileResult removeFolder(const std::filesystem::path& path) override;
     void removeLeftovers(const std::filesystem::path& folder) override;
 };
 

@@ -95,6 +95,16 @@ FileResult SimFileSystem::createDirectories(const std::filesystem::path& path) {
     return FileResult::success();
 }
 
+FileResult SimFileSystem::removeFolder(const std::filesystem::path& path) {
+    std::lock_guard lock(mutex_);
+    const auto k = key(path);
+    const auto inside = [&](const std::string& entry) { return entry == k || entry.starts_with(k + "/"); };
+    std::erase_if(files_, [&](const auto& file) { return inside(file.first); });
+    std::erase_if(readFaults_, [&](const auto& fault) { return inside(fault.first); });
+    std::erase_if(directories_, inside);
+    return FileResult::success();
+}
+
 void SimFileSystem::put(const std::filesystem::path& path, std::string data) {
     std::lock_guard lock(mutex_);
     files_[key(path)] = std::move(data);

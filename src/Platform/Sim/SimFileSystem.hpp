@@ -22,6 +22,7 @@ public:
     FileResult remove(const std::filesystem::path& path) override;
     bool exists(const std::filesystem::path& path) override;
     FileResult createDirectories(const std::filesystem::path& path) override;
+    FileResult removeFolder(const std::filesystem::path& path) override;
     // The simulation's writes leave nothing behind, so there is nothing to remove.
     void removeLeftovers(const std::filesystem::path&) override {}
 

@@ -164,5 +164,21 @@ TEST(LinuxFileSystem, LeftoversOfInterruptedWritesAreRemovedAndNothingElse) {
     for (const auto& name : others) EXPECT_TRUE(fs.exists(temp.path() / name)) << name;
 }
 
+TEST(LinuxFileSystem, RemovingAFolderTakesItsContentsButNeverFollowsALink) {
+    testing::TempFolder temp;
+    LinuxFileSystem fs;
+    const auto folder = temp.path() / "OrvaneTests-x";
+    const auto outside = temp.path() / "outside";
+    ASSERT_TRUE(fs.createDirectories(folder / "sub").ok());
+    ASSERT_TRUE(fs.createDirectories(outside).ok());
+    ASSERT_TRUE(fs.writeAtomically(folder / "sub" / "a.json", "a").ok());
+    ASSERT_TRUE(fs.writeAtomically(outside / "keep.json", "k").ok());
+    std::filesystem::create_directory_symlink(outside, folder / "link");
+    EXPECT_TRUE(fs.removeFolder(folder).ok());
+    EXPECT_FALSE(fs.exists(folder));
+    EXPECT_TRUE(fs.exists(outside / "keep.json"));
+    EXPECT_TRUE(fs.removeFolder(folder).ok());
+}
+
 } // namespace
 } // namespace orvane::linux_platform

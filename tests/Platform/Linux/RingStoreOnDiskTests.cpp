@@ -92,6 +92,7 @@ public:
     }
     bool exists(const std::filesystem::path& path) override { return real_.exists(path); }
     FileResult createDirectories(const std::filesystem::path& path) override { return real_.createDirectories(path); }
+    FileResult removeFolder(const std::filesystem::path& path) override { return real_.removeFolder(path); }
     void removeLeftovers(const std::filesystem::path& folder) override { real_.removeLeftovers(folder); }
 
 private:

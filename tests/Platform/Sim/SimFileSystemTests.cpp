@@ -81,5 +81,18 @@ TEST(SimFileSystem, ListsFileNamesOfOneFolder) {
     EXPECT_FALSE(fs.remove(folder / "a.json").ok());
 }
 
+TEST(SimFileSystem, RemovingAFolderTakesEverythingInsideAndNothingBeside) {
+    SimFileSystem fs;
+    fs.put(folder / "a.json", "");
+    fs.put(folder / "sub" / "c.json", "");
+    fs.put(folder.string() + "-other/d.json", "");
+    ASSERT_TRUE(fs.createDirectories(folder / "empty").ok());
+    EXPECT_TRUE(fs.removeFolder(folder).ok());
+    EXPECT_FALSE(fs.exists(folder));
+    EXPECT_FALSE(fs.exists(folder / "empty"));
+    EXPECT_EQ(fs.files(), (std::vector<std::filesystem::path>{folder.string() + "-other/d.json"}));
+    EXPECT_TRUE(fs.removeFolder(folder).ok());
+}
+
 } // namespace
 } // namespace orvane::sim

@@ -1,0 +1,54 @@
+#include "Core/App/AppStateBed.hpp"
+
+namespace orvane::test {
+namespace {
+
+SystemKnobs::Options knobOptions(std::unique_ptr<AppState>& state) {
+    SystemKnobs::Options o;
+    o.preferences = [&state] { return state ? state->settings() : OrvaneSettings{}; };
+    o.notice = [](const std::string&) {};
+    o.chime = [] {};
+    o.beep = [] {};
+    o.modifiers = [] { return std::uint64_t{0}; };
+    o.ddcQueue = std::make_shared<InlineSerialQueue>(ExternalDisplays::queueLabel);
+    o.presentsPanels = false;
+    return o;
+}
+
+} // namespace
+
+AppStateBed::AppStateBed(AppState::Options options, bool withSeams)
+    : notice(std::make_shared<UtilityNotice>(sim.notice, sim.scheduler)),
+      cleanMode(std::make_shared<CleanMode>(sim.inputCapture, sim.scheduler, notice)),
+      knobs(sim.platform, knobOptions(state)) {
+    sim.eventTaps->setAccessibilityTrusted(true);
+    sim.eventTaps->setInputMonitoringGranted(true);
+    if (withSeams) make(std::move(options));
+}
+
+AppState::Seams AppStateBed::seams() {
+    AppState::Seams seams;
+    seams.makeRingTriggers = [this](SpinInputCoordinator& coordinator, RingTriggers::Providers) {
+        ++triggersMade;
+        if (whenTriggersMade) whenTriggersMade(coordinator);
+        log.push_back("makeRingTriggers");
+        auto made = std::make_unique<RecordingRingTriggers>(log);
+        triggers = made.get();
+        return made;
+    };
+    seams.enableRecentClips = [this](bool on) { log.push_back(on ? "clips on" : "clips off"); };
+    seams.cancelUtilityActions = [this] { log.push_back("cancelUtilities"); };
+    seams.applyWindowAppearance = [this](AppearanceScheme scheme) {
+        log.push_back("appearance " + std::string(rawValue(scheme)));
+    };
+    return seams;
+}
+
+AppState& AppStateBed::make(AppState::Options options) {
+    AppState::Shared shared{knobs.timer(),     knobs.dimmer(),   knobs.shade(),  knobs.externalDisplays(),
+                            knobs.keepAwake(), knobs.appAudio(), cleanMode,      knobs.targets()};
+    state = std::make_unique<AppState>(sim.platform, std::move(shared), seams(), std::move(options));
+    return *state;
+}
+
+} // namespace orvane::test
