@@ -1,4 +1,6 @@
 #include "App/QtScheduler.hpp"
+#include "App/Shell/Launch.hpp"
+#include "Platform/Linux/LinuxFileSystem.hpp"
 #include "Platform/Linux/LinuxPlatform.hpp"
 #include "Platform/Linux/Artwork/QtArtworkLoader.hpp"
 #include "Platform/Linux/Qt/QtClipboard.hpp"
@@ -50,6 +52,13 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationDomain("orvane.app");
     QApplication::setQuitOnLastWindowClosed(false);
     quitOnTerminationSignals(app);
+
+    // Launch: the desktop-entry set-up the user asked for, or a hand-over to the program already running.
+    orvane::Launch launch;
+    {
+        orvane::linux_platform::LinuxFileSystem files;
+        if (const auto exitCode = launch.begin(files)) return *exitCode;
+    }
 
     auto scheduler = std::make_shared<orvane::QtScheduler>();
     orvane::Platform platform = orvane::linux_platform::makeLinuxPlatform(scheduler);

@@ -28,6 +28,7 @@ const std::map<std::string_view, std::string_view>& table() {
         {"cursorarrow", "mouse"},
         {"desktopcomputer", "desktop_windows"},
         {"dial.medium", "data_usage"},
+        {"dial.medium.fill", "data_usage"},
         {"display", "monitor"},
         {"doc.on.clipboard", "content_paste"},
         {"doc.plaintext", "description"},

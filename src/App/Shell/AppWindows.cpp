@@ -1,0 +1,103 @@
+#include "App/Shell/AppWindows.hpp"
+
+#include "Core/Shell/FeelLabWindowLayout.hpp"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace orvane {
+
+namespace {
+
+QScreen* screenOf(const QWidget& window) {
+    QScreen* screen = window.screen();
+    return screen ? screen : QGuiApplication::primaryScreen();
+}
+
+} // namespace
+
+AppWindows::~AppWindows() {
+    for (auto& window : windows_) delete window.data();
+}
+
+QWidget* AppWindows::open(AppWindowKind kind, const Content& content) {
+    const AppWindowSpec spec = AppWindowSpec::of(kind);
+    QPointer<QWidget>& slot = windows_[index(kind)];
+    const bool shown = slot && (slot->isVisible() || slot->isMinimized());
+    const bool built = AppWindowSpec::mustBuild(spec.reuse, slot != nullptr, shown);
+    if (built) {
+        if (slot) {
+            slot->close();
+            slot->deleteLater();
+        }
+        slot = build(spec, content);
+    }
+    QWidget& window = *slot;
+    if (window.isMinimized()) {
+        window.showNormal();
+    } else {
+        window.show();
+    }
+    // Fitted once shown, when the window's decorations and screen are known.
+    if (spec.fitsToScreen) fitToScreen(window);
+    window.raise();
+    window.activateWindow();
+    if (built && kind == AppWindowKind::settings) {
+        // Once the window is up, no field should start out holding the keyboard focus.
+        QTimer::singleShot(0, &window, [target = &window] {
+            if (QWidget* focused = target->focusWidget()) focused->clearFocus();
+        });
+    }
+    return &window;
+}
+
+void AppWindows::close(AppWindowKind kind) {
+    if (QWidget* window = windows_[index(kind)]) window->close();
+}
+
+QWidget* AppWindows::build(const AppWindowSpec& spec, const Content& content) {
+    auto* window = new QWidget(nullptr, Qt::Window);
+    window->setAttribute(Qt::WA_DeleteOnClose, false); // a closed window may be shown again
+    window->setWindowTitle(QString::fromStdString(spec.title));
+    if (!spec.minimizable) {
+        window->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                               Qt::WindowMaximizeButtonHint | Qt::CustomizeWindowHint);
+    }
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    QWidget* view = content ? content() : nullptr;
+    if (!view) {
+        auto* label = new QLabel(QString::fromStdString(spec.title));
+        label->setAlignment(Qt::AlignCenter);
+        view = label;
+    }
+    layout->addWidget(view);
+    if (spec.minimumSize) {
+        window->setMinimumSize(static_cast<int>(spec.minimumSize->width), static_cast<int>(spec.minimumSize->height));
+    }
+    window->resize(static_cast<int>(spec.contentSize.width), static_cast<int>(spec.contentSize.height));
+    QRect placed(QPoint(0, 0), window->size());
+    placed.moveCenter(screenOf(*window)->availableGeometry().center());
+    window->move(placed.topLeft());
+    return window;
+}
+
+void AppWindows::fitToScreen(QWidget& window) {
+    const QRect frame = window.frameGeometry();
+    const QRect inner = window.geometry();
+    const QRect visible = screenOf(window)->availableGeometry();
+    const Rect fitted = FeelLabWindowLayout::fit({{double(frame.x()), double(frame.y())}, double(frame.width()),
+                                                  double(frame.height())},
+                                                 {{double(visible.x()), double(visible.y())},
+                                                  double(visible.width()), double(visible.height())});
+    // The layout places the outer frame; the widget's own geometry excludes the decorations around it.
+    window.setGeometry(static_cast<int>(fitted.origin.x) + (inner.x() - frame.x()),
+                       static_cast<int>(fitted.origin.y) + (inner.y() - frame.y()),
+                       static_cast<int>(fitted.width) - (frame.width() - inner.width()),
+                       static_cast<int>(fitted.height) - (frame.height() - inner.height()));
+}
+
+} // namespace orvane

@@ -1,0 +1,58 @@
+#include "App/Shell/Launch.hpp"
+
+#include "Core/Shell/DesktopEntryInstaller.hpp"
+#include "Core/Support/Log.hpp"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace orvane {
+
+namespace {
+
+std::optional<std::string> environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+} // namespace
+
+std::optional<int> Launch::begin(FileSystem& files) {
+    std::vector<std::string> arguments;
+    const QStringList all = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < all.size(); ++i) arguments.push_back(all[i].toStdString());
+    arguments_ = LaunchArguments::parse(arguments, QDir::currentPath().toStdString());
+
+    if (arguments_.desktopSetup != LaunchArguments::DesktopSetup::none) {
+        DesktopEntryInstaller installer(
+            files, DesktopEntryInstaller::folders(environment("XDG_DATA_HOME"), environment("XDG_CONFIG_HOME"),
+                                                  QDir::homePath().toStdString()),
+            QCoreApplication::applicationFilePath().toStdString());
+        const bool install = arguments_.desktopSetup == LaunchArguments::DesktopSetup::install;
+        const std::string error = install ? installer.install() : installer.remove();
+        if (!error.empty()) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+        std::printf("%s %s and %s\n", install ? "Installed" : "Removed", installer.applicationEntryPath().c_str(),
+                    installer.autostartEntryPath().c_str());
+        return 0;
+    }
+
+    switch (instance_.start(arguments_.files)) {
+    case SingleInstance::Role::primary:
+        return std::nullopt;
+    case SingleInstance::Role::handedOver:
+        return 0;
+    case SingleInstance::Role::unavailable:
+        // Better two programs than none: run on alone and say why.
+        logLine("Orvane: running without the one-instance check: " + instance_.error());
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+} // namespace orvane

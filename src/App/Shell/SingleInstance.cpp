@@ -1,0 +1,158 @@
+#include "App/Shell/SingleInstance.hpp"
+
+#include <QLocalSocket>
+#include <QThread>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace orvane {
+
+namespace {
+
+// Arguments are paths and a few flags; anything larger is not a start of ours.
+constexpr qsizetype kMaxMessageBytes = 1 << 20;
+// The running program may hold the lock a moment before it listens.
+constexpr int kConnectAttempts = 40;
+constexpr int kConnectPauseMs = 50;
+constexpr int kIoTimeoutMs = 2000;
+
+bool peerIsThisUser(qintptr descriptor) {
+    struct ucred credentials {};
+    socklen_t length = sizeof credentials;
+    if (::getsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0) return false;
+    return credentials.uid == ::geteuid();
+}
+
+std::vector<std::string> splitMessage(const QByteArray& message) {
+    std::vector<std::string> arguments;
+    for (const auto& part : message.split('\0')) arguments.emplace_back(part.constData(), part.size());
+    // Every argument ends with a NUL, so the split leaves one empty piece at the end.
+    if (!arguments.empty()) arguments.pop_back();
+    return arguments;
+}
+
+} // namespace
+
+SingleInstance::SingleInstance(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+SingleInstance::~SingleInstance() {
+    // Stop listening before giving up the lock, so the socket of a program that starts next is never removed.
+    server_.close();
+    if (lock_ >= 0) ::close(lock_);
+}
+
+std::filesystem::path SingleInstance::defaultFolder() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && runtime[0] == '/') return std::filesystem::path(runtime) / "orvane";
+    return std::filesystem::temp_directory_path() / ("orvane-" + std::to_string(::geteuid()));
+}
+
+std::string SingleInstance::preparePrivateFolder() {
+    if (::mkdir(folder_.c_str(), 0700) != 0 && errno != EEXIST) {
+        return "Could not create " + folder_.string() + ": " + std::strerror(errno);
+    }
+    struct stat info {};
+    if (::lstat(folder_.c_str(), &info) != 0) return "Could not read " + folder_.string() + ": " + std::strerror(errno);
+    if (!S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() || (info.st_mode & 077) != 0) {
+        return folder_.string() + " is not a folder private to this user";
+    }
+    return {};
+}
+
+SingleInstance::Role SingleInstance::start(const std::vector<std::string>& arguments) {
+    error_ = preparePrivateFolder();
+    if (!error_.empty()) return Role::unavailable;
+
+    const auto lockPath = folder_ / "instance.lock";
+    lock_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (lock_ < 0) {
+        error_ = "Could not open " + lockPath.string() + ": " + std::strerror(errno);
+        return Role::unavailable;
+    }
+    if (::flock(lock_, LOCK_EX | LOCK_NB) != 0) {
+        ::close(lock_);
+        lock_ = -1;
+        if (handOver(arguments)) return Role::handedOver;
+        if (error_.empty()) error_ = "The running Orvane could not be reached";
+        return Role::unavailable;
+    }
+
+    // Holding the lock, any socket left here belongs to a program that ended without cleaning up.
+    const QString socketPath = QString::fromStdString((folder_ / "instance").string());
+    QLocalServer::removeServer(socketPath);
+    server_.setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server_.listen(socketPath)) {
+        error_ = "Could not listen on " + socketPath.toStdString() + ": " + server_.errorString().toStdString();
+        return Role::unavailable;
+    }
+    connect(&server_, &QLocalServer::newConnection, this, [this] { accept(); });
+    return Role::primary;
+}
+
+bool SingleInstance::handOver(const std::vector<std::string>& arguments) {
+    const QString socketPath = QString::fromStdString((folder_ / "instance").string());
+    QLocalSocket socket;
+    for (int attempt = 0; attempt < kConnectAttempts; ++attempt) {
+        socket.connectToServer(socketPath);
+        if (socket.waitForConnected(kIoTimeoutMs)) break;
+        QThread::msleep(kConnectPauseMs);
+    }
+    if (socket.state() != QLocalSocket::ConnectedState) return false;
+    if (!peerIsThisUser(socket.socketDescriptor())) {
+        error_ = "The program listening on " + socketPath.toStdString() + " runs as another user";
+        socket.abort();
+        return false;
+    }
+    QByteArray message;
+    for (const auto& argument : arguments) {
+        message.append(argument.data(), static_cast<qsizetype>(argument.size()));
+        message.append('\0');
+    }
+    socket.write(message);
+    while (socket.bytesToWrite() > 0) {
+        if (!socket.waitForBytesWritten(kIoTimeoutMs)) return false;
+    }
+    socket.disconnectFromServer();
+    return true;
+}
+
+void SingleInstance::accept() {
+    while (QLocalSocket* socket = server_.nextPendingConnection()) {
+        if (!peerIsThisUser(socket->socketDescriptor())) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        struct Incoming {
+            QByteArray data;
+            bool refused = false;
+        };
+        auto incoming = std::make_shared<Incoming>();
+        connect(socket, &QLocalSocket::readyRead, this, [socket, incoming] {
+            if (incoming->refused) return;
+            incoming->data.append(socket->readAll());
+            if (incoming->data.size() > kMaxMessageBytes) {
+                incoming->refused = true;
+                socket->abort();
+            }
+        });
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket, incoming] {
+            socket->deleteLater();
+            if (incoming->refused) return;
+            incoming->data.append(socket->readAll());
+            // Every argument ends with a NUL: anything else was cut off. A start without arguments sends nothing.
+            if (!incoming->data.isEmpty() && !incoming->data.endsWith('\0')) return;
+            if (onArguments) onArguments(splitMessage(incoming->data));
+        });
+    }
+}
+
+} // namespace orvane

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Core/Math/Size.hpp"
+
+#include <optional>
+#include <string>
+
+namespace orvane {
+
+// The program's own windows.
+enum class AppWindowKind { settings, welcome, practice, feelLab };
+
+// When opening a window builds a new one instead of showing the one already built.
+enum class WindowReuse {
+    keep,           // built once; closing hides it and the next open shows it again
+    keepWhileShown, // shown again only while visible or minimized; once closed, the next open starts afresh
+    rebuild,        // every open replaces the window
+};
+
+// How each window is made: title, first content size, minimum content size, reuse and placement.
+struct AppWindowSpec {
+    std::string title;
+    Size contentSize;
+    std::optional<Size> minimumSize;
+    WindowReuse reuse = WindowReuse::keep;
+    bool minimizable = true;
+    // Moved and shrunk into its screen's visible area after it is placed.
+    bool fitsToScreen = false;
+    // Where an earlier run's frame is kept, when the window remembers it.
+    std::string frameName;
+
+    static AppWindowSpec of(AppWindowKind kind);
+
+    // Whether an open must build a new window, given whether one exists and whether it is visible or minimized.
+    static bool mustBuild(WindowReuse reuse, bool exists, bool shownOrMinimized);
+};
+
+} // namespace orvane

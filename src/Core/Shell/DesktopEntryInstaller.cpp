@@ -1,0 +1,88 @@
+#include "Core/Shell/DesktopEntryInstaller.hpp"
+
+namespace orvane {
+
+namespace {
+
+std::filesystem::path xdgFolder(const std::optional<std::string>& value, const std::filesystem::path& fallback) {
+    if (value && !value->empty() && value->front() == '/') return *value;
+    return fallback;
+}
+
+} // namespace
+
+DesktopEntryInstaller::Folders DesktopEntryInstaller::folders(const std::optional<std::string>& dataHome,
+                                                              const std::optional<std::string>& configHome,
+                                                              const std::filesystem::path& home) {
+    return {xdgFolder(dataHome, home / ".local/share") / "applications",
+            xdgFolder(configHome, home / ".config") / "autostart"};
+}
+
+DesktopEntryInstaller::DesktopEntryInstaller(FileSystem& files, Folders folders, std::filesystem::path executable)
+    : files_(files), folders_(std::move(folders)), executable_(std::move(executable)) {}
+
+std::string DesktopEntryInstaller::execArgument(std::string_view argument) {
+    constexpr std::string_view reserved = " \t\n\"'\\><~|&;$*?#()`";
+    const bool quoted = argument.find_first_of(reserved) != std::string_view::npos;
+    std::string result = quoted ? "\"" : "";
+    for (const char c : argument) {
+        // Inside quotes, these four are escaped with a backslash; the entry's own string escaping then doubles
+        // every backslash. A backslash always makes the argument quoted.
+        if (c == '"' || c == '`' || c == '$') {
+            result += "\\\\";
+            result += c;
+        } else if (c == '\\') {
+            result += "\\\\\\\\";
+        } else if (c == '%') {
+            result += "%%"; // field codes start with '%'
+        } else if (c == '\n') {
+            result += "\\n";
+        } else {
+            result += c;
+        }
+    }
+    if (quoted) result += '"';
+    return result;
+}
+
+std::string DesktopEntryInstaller::entry(bool autostart) const {
+    std::string text = "[Desktop Entry]\n"
+                       "Type=Application\n"
+                       "Name=Orvane\n"
+                       "Comment=A Ring of actions and dials at the pointer\n"
+                       "Exec=" + execArgument(executable_.string()) + (autostart ? "" : " %F") + "\n"
+                       "Icon=app.orvane.Orvane\n"
+                       "Terminal=false\n"
+                       "Categories=Utility;\n"
+                       "StartupNotify=false\n";
+    if (autostart) text += "X-GNOME-Autostart-enabled=true\n";
+    return text;
+}
+
+std::string DesktopEntryInstaller::applicationEntry() const { return entry(false); }
+std::string DesktopEntryInstaller::autostartEntry() const { return entry(true); }
+
+std::string DesktopEntryInstaller::install() {
+    const std::pair<std::filesystem::path, std::string> writes[] = {
+        {applicationEntryPath(), applicationEntry()},
+        {autostartEntryPath(), autostartEntry()},
+    };
+    for (const auto& [path, text] : writes) {
+        auto result = files_.createDirectories(path.parent_path());
+        if (result.ok()) result = files_.writeAtomically(path, text, FileSystem::Access::shared);
+        if (!result.ok()) return "Could not write " + path.string() + ": " + result.error;
+    }
+    return {};
+}
+
+std::string DesktopEntryInstaller::remove() {
+    for (const auto& path : {applicationEntryPath(), autostartEntryPath()}) {
+        if (!files_.exists(path)) continue;
+        if (const auto result = files_.remove(path); !result.ok()) {
+            return "Could not remove " + path.string() + ": " + result.error;
+        }
+    }
+    return {};
+}
+
+} // namespace orvane

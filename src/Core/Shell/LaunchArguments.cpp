@@ -1,0 +1,81 @@
+#include "Core/Shell/LaunchArguments.hpp"
+
+#include <algorithm>
+#include <cctype>
+
+namespace orvane {
+
+namespace {
+
+bool isFlag(std::string_view argument) { return argument.starts_with("--"); }
+
+bool contains(const std::vector<std::string>& arguments, std::string_view flag) {
+    return std::find(arguments.begin(), arguments.end(), flag) != arguments.end();
+}
+
+std::string absoluteAgainst(const std::string& path, const std::string& folder) {
+    if (path.starts_with('/') || folder.empty()) return path;
+    return folder.ends_with('/') ? folder + path : folder + "/" + path;
+}
+
+} // namespace
+
+std::optional<std::string> LaunchArguments::valueAfter(const std::vector<std::string>& arguments,
+                                                       std::string_view flag) {
+    const auto it = std::find(arguments.begin(), arguments.end(), flag);
+    if (it == arguments.end() || std::next(it) == arguments.end() || isFlag(*std::next(it))) return std::nullopt;
+    return *std::next(it);
+}
+
+LaunchArguments LaunchArguments::parse(const std::vector<std::string>& arguments, const std::string& workingFolder) {
+    LaunchArguments result;
+    // Only the first occurrence of a value-taking flag consumes the argument after it.
+    std::vector<std::size_t> consumed;
+    for (const auto flag : {kSettings, kWelcome}) {
+        const auto it = std::find(arguments.begin(), arguments.end(), flag);
+        if (it != arguments.end() && valueAfter(arguments, flag)) {
+            consumed.push_back(static_cast<std::size_t>(std::distance(arguments.begin(), it)) + 1);
+        }
+    }
+
+    if (contains(arguments, kFeelLab)) {
+        result.window = Window::feelLab;
+    } else if (contains(arguments, kSettings)) {
+        result.window = Window::settings;
+        if (const auto name = valueAfter(arguments, kSettings)) result.settingsWorkspace = settingsWorkspaceFromRaw(*name);
+    } else if (contains(arguments, kPractice)) {
+        result.window = Window::practice;
+    } else if (contains(arguments, kWelcome)) {
+        result.window = Window::welcome;
+        if (const auto name = valueAfter(arguments, kWelcome)) result.welcomeStep = welcomeStepFromRaw(*name);
+    }
+    result.ringDemo = contains(arguments, kRingDemo);
+    if (contains(arguments, kInstallDesktopEntry)) {
+        result.desktopSetup = DesktopSetup::install;
+    } else if (contains(arguments, kRemoveDesktopEntry)) {
+        result.desktopSetup = DesktopSetup::remove;
+    }
+
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const auto& argument = arguments[i];
+        if (argument.empty() || isFlag(argument)) continue;
+        if (std::find(consumed.begin(), consumed.end(), i) != consumed.end()) continue;
+        result.files.push_back(absoluteAgainst(argument, workingFolder));
+    }
+    return result;
+}
+
+bool LaunchArguments::isRingPack(std::string_view path) {
+    if (path.size() < kRingPackExtension.size()) return false;
+    const auto tail = path.substr(path.size() - kRingPackExtension.size());
+    return std::equal(tail.begin(), tail.end(), kRingPackExtension.begin(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == b;
+    });
+}
+
+std::optional<std::string> LaunchArguments::ringPackToOpen(const std::vector<std::string>& files) {
+    if (files.empty() || !isRingPack(files.front())) return std::nullopt;
+    return files.front();
+}
+
+} // namespace orvane

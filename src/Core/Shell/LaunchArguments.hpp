@@ -1,0 +1,56 @@
+#pragma once
+
+#include "Core/Shell/SettingsWorkspace.hpp"
+#include "Core/Shell/WelcomeStep.hpp"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvane {
+
+// What the command line asks of a start: at most one window to open, the Ring demo mode, files to open, and the
+// desktop-entry set-up that only ever runs when the user asks for it.
+struct LaunchArguments {
+    // The window to open at start; the first listed flag present wins.
+    enum class Window { none, feelLab, settings, practice, welcome };
+    // Adding or removing the desktop entry and the autostart entry; the program does that and exits.
+    enum class DesktopSetup { none, install, remove };
+
+    static constexpr std::string_view kFeelLab = "--feel-lab";
+    static constexpr std::string_view kSettings = "--settings";
+    static constexpr std::string_view kPractice = "--practice";
+    static constexpr std::string_view kWelcome = "--welcome";
+    static constexpr std::string_view kRingDemo = "--ring-demo";
+    static constexpr std::string_view kInstallDesktopEntry = "--install-desktop-entry";
+    static constexpr std::string_view kRemoveDesktopEntry = "--remove-desktop-entry";
+    static constexpr std::string_view kRingPackExtension = ".orvanering";
+
+    Window window = Window::none;
+    // With `settings`: the pane named after the flag, none when the name was missing or unknown.
+    std::optional<SettingsWorkspace> settingsWorkspace;
+    // With `welcome`: the step named after the flag, none when the name was missing or unknown.
+    std::optional<WelcomeStep> welcomeStep;
+    bool ringDemo = false;
+    DesktopSetup desktopSetup = DesktopSetup::none;
+    // Every argument that is neither a flag nor a flag's value, made absolute against the working folder, in order.
+    std::vector<std::string> files;
+
+    friend bool operator==(const LaunchArguments&, const LaunchArguments&) = default;
+
+    // `arguments` leaves out the program name. Unknown flags are ignored.
+    static LaunchArguments parse(const std::vector<std::string>& arguments, const std::string& workingFolder);
+
+    // The value after the first occurrence of `flag`: the next argument when there is one that does not begin
+    // with "--".
+    static std::optional<std::string> valueAfter(const std::vector<std::string>& arguments, std::string_view flag);
+
+    // Whether a file name carries the Ring pack extension, in any letter case.
+    static bool isRingPack(std::string_view path);
+
+    // The Ring pack to import from a list of opened files: only the first file counts, and only when it is a pack.
+    static std::optional<std::string> ringPackToOpen(const std::vector<std::string>& files);
+};
+
+} // namespace orvane

@@ -1,0 +1,91 @@
+#include "App/Shell/AppWindows.hpp"
+#include "App/Shell/QtTestApplication.hpp"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QScreen>
+
+#include <gtest/gtest.h>
+
+namespace orvane {
+namespace {
+
+class AppWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override { testing::ensureQtApplication(); }
+    AppWindows windows_;
+};
+
+TEST_F(AppWindowsTest, EachWindowOpensWithItsTitleAndSizesAndCloses) {
+    struct Case {
+        AppWindowKind kind;
+        QString title;
+        QSize minimum;
+    };
+    const Case cases[] = {
+        {AppWindowKind::settings, "Orvane Settings", {840, 580}},
+        {AppWindowKind::welcome, "Welcome to Orvane", {660, 590}},
+        {AppWindowKind::feelLab, "Orvane — Test-Spin & Feel Lab", {}},
+    };
+    for (const auto& c : cases) {
+        QWidget* window = windows_.open(c.kind);
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->windowTitle(), c.title);
+        if (c.minimum.isValid()) {
+            EXPECT_EQ(window->minimumSize(), c.minimum);
+        }
+        // The stand-in content shows the title.
+        const auto* label = window->findChild<QLabel*>();
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), c.title);
+        windows_.close(c.kind);
+        EXPECT_FALSE(window->isVisible());
+    }
+    EXPECT_EQ(windows_.window(AppWindowKind::welcome)->size(), QSize(700, 630));
+}
+
+TEST_F(AppWindowsTest, SettingsAndLabAreKeptWelcomeOnlyWhileShownPracticeNever) {
+    int built = 0;
+    const auto content = [&] {
+        ++built;
+        return new QLabel("view");
+    };
+    QWidget* settings = windows_.open(AppWindowKind::settings, content);
+    windows_.close(AppWindowKind::settings);
+    EXPECT_EQ(windows_.open(AppWindowKind::settings, content), settings);
+    EXPECT_TRUE(settings->isVisible());
+    EXPECT_EQ(built, 1);
+
+    QWidget* welcome = windows_.open(AppWindowKind::welcome, content);
+    EXPECT_EQ(windows_.open(AppWindowKind::welcome, content), welcome);
+    welcome->showMinimized();
+    EXPECT_EQ(windows_.open(AppWindowKind::welcome, content), welcome);
+    EXPECT_EQ(built, 2);
+    windows_.close(AppWindowKind::welcome);
+    EXPECT_NE(windows_.open(AppWindowKind::welcome, content), nullptr);
+    EXPECT_EQ(built, 3);
+
+    QPointer<QWidget> practice = windows_.open(AppWindowKind::practice, content);
+    EXPECT_EQ(practice->windowTitle(), "Orvane Practice");
+    QWidget* again = windows_.open(AppWindowKind::practice, content);
+    EXPECT_EQ(built, 5);
+    EXPECT_TRUE(again->isVisible());
+    // The replaced window goes once control is back in the event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(practice.isNull());
+}
+
+TEST_F(AppWindowsTest, TheLabWindowIsFittedIntoItsScreen) {
+    const QRect visible = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget* lab = windows_.open(AppWindowKind::feelLab);
+    EXPECT_TRUE(visible.contains(lab->frameGeometry()));
+    EXPECT_EQ(lab->width(), 780);
+    lab->move(visible.right() - 10, visible.top());
+    windows_.open(AppWindowKind::feelLab);
+    EXPECT_TRUE(visible.contains(lab->frameGeometry()));
+}
+
+} // namespace
+} // namespace orvane

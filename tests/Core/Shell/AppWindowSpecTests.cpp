@@ -1,0 +1,54 @@
+#include "Core/Shell/AppWindowSpec.hpp"
+#include "Core/Shell/FeelLabWindowLayout.hpp"
+
+#include <gtest/gtest.h>
+
+namespace orvane {
+namespace {
+
+TEST(AppWindowSpecTests, OpeningBuildsAWindowOnlyWhenItsReuseRuleSaysSo) {
+    struct Case {
+        WindowReuse reuse;
+        bool exists;
+        bool shown;
+        bool build;
+    };
+    const std::vector<Case> cases{
+        {WindowReuse::keep, false, false, true},
+        {WindowReuse::keep, true, false, false},
+        {WindowReuse::keepWhileShown, true, true, false},
+        {WindowReuse::keepWhileShown, true, false, true},
+        {WindowReuse::rebuild, true, true, true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(AppWindowSpec::mustBuild(c.reuse, c.exists, c.shown), c.build);
+    EXPECT_EQ(AppWindowSpec::of(AppWindowKind::welcome).reuse, WindowReuse::keepWhileShown);
+    EXPECT_EQ(AppWindowSpec::of(AppWindowKind::practice).reuse, WindowReuse::rebuild);
+}
+
+TEST(AppWindowSpecTests, FitKeepsTheSizeThatFitsAndMovesTheWindowInside) {
+    struct Case {
+        Rect frame;
+        Rect visible;
+        Rect fitted;
+    };
+    const std::vector<Case> cases{
+        // Too tall: shrinks to the visible height and sits at its bottom edge.
+        {{{330, 0}, 780, 980}, {{0, 25}, 1440, 875}, {{330, 25}, 780, 875}},
+        // Fits already: unchanged.
+        {{{100, 100}, 400, 300}, {{0, 0}, 1440, 900}, {{100, 100}, 400, 300}},
+        // Hanging over the right and top edges: moved back just far enough.
+        {{{1300, 800}, 400, 300}, {{0, 0}, 1440, 900}, {{1040, 600}, 400, 300}},
+        // On a second screen to the left.
+        {{{-100, 50}, 400, 300}, {{-1920, 0}, 1920, 1080}, {{-400, 50}, 400, 300}},
+        // No visible area.
+        {{{10, 10}, 400, 300}, {{5, 6}, 0, 900}, {{5, 6}, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        const auto fitted = FeelLabWindowLayout::fit(c.frame, c.visible);
+        EXPECT_EQ(fitted, c.fitted) << fitted.origin.x << "," << fitted.origin.y << " " << fitted.width << "x"
+                                    << fitted.height;
+    }
+}
+
+} // namespace
+} // namespace orvane

@@ -1,0 +1,74 @@
+#include "Core/Shell/LaunchArguments.hpp"
+
+#include <gtest/gtest.h>
+
+namespace orvane {
+namespace {
+
+using Window = LaunchArguments::Window;
+
+struct WindowCase {
+    std::vector<std::string> arguments;
+    Window window;
+    std::optional<SettingsWorkspace> workspace;
+    std::optional<WelcomeStep> step;
+};
+
+TEST(LaunchArgumentsTests, OpensAtMostOneWindowByTheFirstRuleThatMatches) {
+    const std::vector<WindowCase> cases{
+        {{}, Window::none, {}, {}},
+        {{"--settings", "triggers"}, Window::settings, SettingsWorkspace::triggers, {}},
+        {{"--settings", "edgeSliders"}, Window::settings, SettingsWorkspace::edgeSliders, {}},
+        // A following flag counts as no value; the settings rule wins over the practice one.
+        {{"--settings", "--practice"}, Window::settings, {}, {}},
+        {{"--settings", "Triggers"}, Window::settings, {}, {}},
+        {{"--settings"}, Window::settings, {}, {}},
+        {{"--practice", "--welcome", "tour"}, Window::practice, {}, {}},
+        {{"--welcome", "tour"}, Window::welcome, {}, WelcomeStep::tour},
+        {{"--welcome", "firstTask"}, Window::welcome, {}, WelcomeStep::firstTask},
+        {{"--welcome", "nowhere"}, Window::welcome, {}, {}},
+        {{"--welcome", "--ring-demo"}, Window::welcome, {}, {}},
+        {{"--welcome", "game", "--feel-lab"}, Window::feelLab, {}, {}},
+        // Only the first occurrence of a flag gives its value.
+        {{"--settings", "--settings", "general"}, Window::settings, {}, {}},
+        {{"--unknown", "x"}, Window::none, {}, {}},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = LaunchArguments::parse(c.arguments, "/home/u");
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        EXPECT_EQ(parsed.window, c.window);
+        EXPECT_EQ(parsed.settingsWorkspace, c.workspace);
+        EXPECT_EQ(parsed.welcomeStep, c.step);
+    }
+}
+
+TEST(LaunchArgumentsTests, FilesAreTheArgumentsNoFlagTookAndComeBackAbsolute) {
+    const auto parsed = LaunchArguments::parse(
+        {"--settings", "rings", "a.orvanering", "--ring-demo", "/tmp/b.ORVANERING", "--welcome", "notes.txt"}, "/home/u");
+    // "notes.txt" is the welcome flag's (unknown) value, not a file.
+    EXPECT_EQ(parsed.files, (std::vector<std::string>{"/home/u/a.orvanering", "/tmp/b.ORVANERING"}));
+    EXPECT_TRUE(parsed.ringDemo);
+    EXPECT_EQ(parsed.desktopSetup, LaunchArguments::DesktopSetup::none);
+    EXPECT_EQ(LaunchArguments::parse({"x.orvanering", "x.orvanering"}, "/").files,
+              (std::vector<std::string>{"/x.orvanering", "/x.orvanering"}));
+}
+
+TEST(LaunchArgumentsTests, DesktopEntriesAreSetUpOnlyWhenAskedFor) {
+    EXPECT_EQ(LaunchArguments::parse({"--install-desktop-entry"}, "/").desktopSetup,
+              LaunchArguments::DesktopSetup::install);
+    EXPECT_EQ(LaunchArguments::parse({"--remove-desktop-entry"}, "/").desktopSetup,
+              LaunchArguments::DesktopSetup::remove);
+    EXPECT_EQ(LaunchArguments::parse({"--practice", "a.orvanering"}, "/").desktopSetup,
+              LaunchArguments::DesktopSetup::none);
+}
+
+TEST(LaunchArgumentsTests, OnlyTheFirstOpenedFileIsImportedAndOnlyWhenItIsAPack) {
+    EXPECT_EQ(LaunchArguments::ringPackToOpen({"/a/Work.OrvaneRing", "/a/b.orvanering"}), "/a/Work.OrvaneRing");
+    EXPECT_EQ(LaunchArguments::ringPackToOpen({"/a/b.txt", "/a/b.orvanering"}), std::nullopt);
+    EXPECT_EQ(LaunchArguments::ringPackToOpen({}), std::nullopt);
+    EXPECT_FALSE(LaunchArguments::isRingPack("/a/orvanering"));
+    EXPECT_FALSE(LaunchArguments::isRingPack("/a/b.orvanering.json"));
+}
+
+} // namespace
+} // namespace orvane
