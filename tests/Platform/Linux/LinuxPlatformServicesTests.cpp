@@ -64,7 +64,7 @@ TEST(LinuxPlatformServices, NoServiceIsMissingWithoutADisplay) {
         {"mediaPlayers", bool(p.mediaPlayers)}, {"artwork", bool(p.artwork)}, {"ddcServices", bool(p.ddcServices)},
         {"displayBacklight", bool(p.displayBacklight)}, {"accessibility", bool(p.accessibility)},
         {"colorScheme", bool(p.colorScheme)}, {"screenBackdrop", bool(p.screenBackdrop)},
-        {"colorSampler", bool(p.colorSampler)}, {"textGrabber", bool(p.textGrabber)}};
+        {"colorSampler", bool(p.colorSampler)}, {"textGrabber", bool(p.textGrabber)},
         {"screenLocker", bool(p.screenLocker)}, {"trash", bool(p.trash)}};
     for (const auto& [name, present] : members) EXPECT_TRUE(present) << name << " is missing";
 
