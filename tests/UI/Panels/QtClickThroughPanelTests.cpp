@@ -20,20 +20,12 @@ namespace {
 using orvane::testing::X11TestClients;
 
 // Real panels on an X server with openbox: Qt draws them on the test's server.
-class QtClickThroughPanelTest : public ::testing::Test {
+class QtClickThroughPanelTest : public orvane::testing::QtOnTestXServerTest {
 protected:
-    static void SetUpTestSuite() {
-        qt_ = new orvane::testing::QtOnTestXServer("ui_panels_tests");
-        server_ = &qt_->server();
-    }
-    static void TearDownTestSuite() {
-        delete qt_;
-        qt_ = nullptr;
-        server_ = nullptr;
-    }
 
     void SetUp() override {
-        if (!server_->problem().empty()) GTEST_SKIP() << server_->problem();
+        QtOnTestXServerTest::SetUp();
+        if (IsSkipped()) return;
         connection_ = linux_platform::X11Connection::open(server_->display().c_str());
         ASSERT_TRUE(connection_);
         properties_ = std::make_shared<linux_platform::X11WindowProperties>(connection_);
@@ -63,8 +55,6 @@ protected:
         return it != stack.end() && it != stack.begin() && *(it - 1) == window;
     }
 
-    static orvane::testing::QtOnTestXServer* qt_;
-    static orvane::testing::TestXServer* server_;
     ManualClock clock_;
     std::shared_ptr<ManualScheduler> scheduler_ = std::make_shared<ManualScheduler>(clock_);
     std::shared_ptr<linux_platform::X11Connection> connection_;
@@ -74,8 +64,6 @@ protected:
     std::unique_ptr<X11TestClients> clients_;
 };
 
-orvane::testing::QtOnTestXServer* QtClickThroughPanelTest::qt_ = nullptr;
-orvane::testing::TestXServer* QtClickThroughPanelTest::server_ = nullptr;
 
 TEST_F(QtClickThroughPanelTest, DimmerPanelSitsDirectlyBelowTheFocusedWindowWithoutTakingFocus) {
     const pid_t owner = clients_->spawnProcess();

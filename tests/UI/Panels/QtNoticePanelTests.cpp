@@ -13,19 +13,11 @@ namespace {
 
 using orvane::testing::X11TestClients;
 
-class QtNoticePanelTest : public ::testing::Test {
+class QtNoticePanelTest : public orvane::testing::QtOnTestXServerTest {
 protected:
-    static void SetUpTestSuite() {
-        qt_ = new orvane::testing::QtOnTestXServer("ui_panels_tests");
-        server_ = &qt_->server();
-    }
-    static void TearDownTestSuite() {
-        delete qt_;
-        qt_ = nullptr;
-        server_ = nullptr;
-    }
     void SetUp() override {
-        if (!server_->problem().empty()) GTEST_SKIP() << server_->problem();
+        QtOnTestXServerTest::SetUp();
+        if (IsSkipped()) return;
         clients_ = std::make_unique<X11TestClients>(*server_);
     }
     bool eventually(const std::function<bool()>& condition) {
@@ -40,8 +32,6 @@ protected:
         return a;
     }
 
-    static inline orvane::testing::QtOnTestXServer* qt_ = nullptr;
-    static inline orvane::testing::TestXServer* server_ = nullptr;
     std::unique_ptr<X11TestClients> clients_;
 };
 
