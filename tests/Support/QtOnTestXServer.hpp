@@ -5,6 +5,8 @@
 
 #include "Support/TestXServer.hpp"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -53,6 +55,27 @@ private:
     char* argv_[2] = {nullptr, nullptr};
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
     std::unique_ptr<QApplication> app_;
+};
+
+// A suite whose tests show real Qt windows: one server and application for the suite; each test skips with the
+// reason when there is none. A fixture's own SetUp() calls this one first and returns when the test was skipped.
+class QtOnTestXServerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        qt_ = new QtOnTestXServer("orvane-tests");
+        server_ = &qt_->server();
+    }
+    static void TearDownTestSuite() {
+        delete qt_;
+        qt_ = nullptr;
+        server_ = nullptr;
+    }
+    void SetUp() override {
+        if (!server_->problem().empty()) GTEST_SKIP() << server_->problem();
+    }
+
+    static inline QtOnTestXServer* qt_ = nullptr;
+    static inline TestXServer* server_ = nullptr;
 };
 
 } // namespace orvane::testing

@@ -5,10 +5,10 @@
 #include "Core/Knob/Display/RoomDimmer.hpp"
 #include "Core/Support/Clock.hpp"
 #include "Platform/Linux/X11/X11ScreenService.hpp"
+#include "Platform/Linux/X11/X11TestClients.hpp"
 #include "Platform/Linux/X11/X11WindowService.hpp"
 #include "Platform/Linux/X11/X11Workspace.hpp"
 #include "Platform/Sim/SimPowerEvents.hpp"
-#include "UI/Panels/QtDesktopTest.hpp"
 
 #include <X11/extensions/shape.h>
 
@@ -17,27 +17,28 @@
 namespace orvane::ui {
 namespace {
 
+using orvane::testing::X11TestClients;
+
 // Real panels on an X server with openbox: Qt draws them on the test's server.
-class QtClickThroughPanelTest : public orvane::testing::QtDesktopTest {
+class QtClickThroughPanelTest : public orvane::testing::QtOnTestXServerTest {
 protected:
-    static void SetUpTestSuite() {
-        qt_ = new orvane::testing::QtOnTestXServer("ui_panels_tests");
-        server_ = &qt_->server();
-    }
-    static void TearDownTestSuite() {
-        delete qt_;
-        qt_ = nullptr;
-        server_ = nullptr;
-    }
 
     void SetUp() override {
-        QtDesktopTest::SetUp();
+        QtOnTestXServerTest::SetUp();
         if (IsSkipped()) return;
-        connection_ = linux_platform::X11Connection::open(server().display().c_str());
+        connection_ = linux_platform::X11Connection::open(server_->display().c_str());
         ASSERT_TRUE(connection_);
         properties_ = std::make_shared<linux_platform::X11WindowProperties>(connection_);
         watch_ = std::make_shared<linux_platform::X11WindowWatch>(properties_, scheduler_);
         windows_ = std::make_shared<linux_platform::X11WindowService>(properties_, watch_);
+        clients_ = std::make_unique<X11TestClients>(*server_);
+    }
+
+    bool eventually(const std::function<bool()>& condition) {
+        return orvane::testing::eventually([&] {
+            QCoreApplication::processEvents();
+            return condition();
+        });
     }
 
     // Also runs what the back-ends posted to the main thread.
@@ -54,18 +55,15 @@ protected:
         return it != stack.end() && it != stack.begin() && *(it - 1) == window;
     }
 
-    static orvane::testing::QtOnTestXServer* qt_;
-    static orvane::testing::TestXServer* server_;
     ManualClock clock_;
     std::shared_ptr<ManualScheduler> scheduler_ = std::make_shared<ManualScheduler>(clock_);
     std::shared_ptr<linux_platform::X11Connection> connection_;
     std::shared_ptr<linux_platform::X11WindowProperties> properties_;
     std::shared_ptr<linux_platform::X11WindowWatch> watch_;
     std::shared_ptr<linux_platform::X11WindowService> windows_;
+    std::unique_ptr<X11TestClients> clients_;
 };
 
-orvane::testing::QtOnTestXServer* QtClickThroughPanelTest::qt_ = nullptr;
-orvane::testing::TestXServer* QtClickThroughPanelTest::server_ = nullptr;
 
 TEST_F(QtClickThroughPanelTest, DimmerPanelSitsDirectlyBelowTheFocusedWindowWithoutTakingFocus) {
     const pid_t owner = clients_->spawnProcess();
@@ -130,7 +128,7 @@ TEST_F(QtClickThroughPanelTest, ShadePanelStaysAboveOrdinaryWindows) {
 TEST_F(QtClickThroughPanelTest, RoomDimmerKeepsTheFocusedWindowBrightOrHides) {
     auto screens = std::make_shared<linux_platform::X11ScreenService>(properties_, scheduler_);
     auto workspace = std::make_shared<linux_platform::X11Workspace>(
-        properties_, watch_, scheduler_, std::make_shared<linux_platform::DesktopEntries>(server().display()));
+        properties_, watch_, scheduler_, std::make_shared<linux_platform::DesktopEntries>(server_->display()));
     const pid_t editor = clients_->spawnProcess();
     const pid_t browser = clients_->spawnProcess();
     const Window editorWindow = clients_->open({editor, "editor", "Editor", 600, 300});
@@ -168,11 +166,11 @@ TEST_F(QtClickThroughPanelTest, RoomDimmerKeepsTheFocusedWindowBrightOrHides) {
     XSetInputFocus(clients_->display(), browserWindow, RevertToParent, CurrentTime);
     XSync(clients_->display(), False);
     ASSERT_TRUE(eventually([&] { return clients_->active() == browserWindow; }));
-    ASSERT_TRUE(server().pauseWindowManager());
+    ASSERT_TRUE(server_->pauseWindowManager());
     struct Resume {
         orvane::testing::TestXServer& server;
         ~Resume() { server.resumeWindowManager(); }
-    } resume{server()};
+    } resume{*server_};
     ASSERT_TRUE(isDirectlyBelow(browserWindow, id)); // the focused window is dimmed at this moment
     EXPECT_TRUE(pumpUntil([&] {
         scheduler_->advance(0.05);
@@ -184,7 +182,7 @@ TEST_F(QtClickThroughPanelTest, RoomDimmerKeepsTheFocusedWindowBrightOrHides) {
     EXPECT_EQ(clients_->active(), browserWindow);
 
     // Once the desktop answers again, the next focus change shows the panel below the new front window.
-    server().resumeWindowManager();
+    server_->resumeWindowManager();
     ASSERT_TRUE(eventually([&] { return !clients_->isManaged(id); }));
     ASSERT_TRUE(windows_->raise(editorWindow));
     // Time moves on meanwhile: a panel mapped anew may be raised by the window manager late, which the settle pass

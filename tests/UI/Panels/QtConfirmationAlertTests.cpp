@@ -15,21 +15,8 @@
 namespace orvane::ui {
 namespace {
 
-class QtConfirmationAlertTest : public ::testing::Test {
+class QtConfirmationAlertTest : public orvane::testing::QtOnTestXServerTest {
 protected:
-    static void SetUpTestSuite() {
-        qt_ = new orvane::testing::QtOnTestXServer("ui_panels_tests");
-        server_ = &qt_->server();
-    }
-    static void TearDownTestSuite() {
-        delete qt_;
-        qt_ = nullptr;
-        server_ = nullptr;
-    }
-    void SetUp() override {
-        if (!server_->problem().empty()) GTEST_SKIP() << server_->problem();
-    }
-
     // The open message box, once it is on screen.
     QMessageBox* shownBox() {
         QMessageBox* box = nullptr;
@@ -49,8 +36,6 @@ protected:
         return nullptr;
     }
 
-    static inline orvane::testing::QtOnTestXServer* qt_ = nullptr;
-    static inline orvane::testing::TestXServer* server_ = nullptr;
 };
 
 TEST_F(QtConfirmationAlertTest, ReturnCancelsAndOnlyTheConfirmButtonGoesAhead) {

@@ -2,7 +2,7 @@
 
 #include "Support/QtOnTestXServer.hpp"
 
-#include "UI/Panels/QtDesktopTest.hpp"
+#include "Platform/Linux/X11/X11TestClients.hpp"
 
 #include <X11/extensions/shape.h>
 
@@ -11,19 +11,13 @@
 namespace orvane::ui {
 namespace {
 
-class QtNoticePanelTest : public orvane::testing::QtDesktopTest {
+using orvane::testing::X11TestClients;
+
+class QtNoticePanelTest : public orvane::testing::QtOnTestXServerTest {
 protected:
-    static void SetUpTestSuite() {
-        qt_ = new orvane::testing::QtOnTestXServer("ui_panels_tests");
-        server_ = &qt_->server();
-    }
-    static void TearDownTestSuite() {
-        delete qt_;
-        qt_ = nullptr;
-        server_ = nullptr;
-    }
     void SetUp() override {
-        if (!server_->problem().empty()) GTEST_SKIP() << server_->problem();
+        QtOnTestXServerTest::SetUp();
+        if (IsSkipped()) return;
         clients_ = std::make_unique<X11TestClients>(*server_);
     }
     bool eventually(const std::function<bool()>& condition) {
@@ -38,8 +32,6 @@ protected:
         return a;
     }
 
-    static inline orvane::testing::QtOnTestXServer* qt_ = nullptr;
-    static inline orvane::testing::TestXServer* server_ = nullptr;
     std::unique_ptr<X11TestClients> clients_;
 };
 

@@ -25,20 +25,11 @@ namespace {
 
 // The clipboard on a real X server with a window manager, read and written by this process's Qt, which also shows
 // the test window that receives the posted paste.
-class QtClipboardOnX : public ::testing::Test {
+class QtClipboardOnX : public orvane::testing::QtOnTestXServerTest {
 protected:
-    static void SetUpTestSuite() {
-        qt_ = new orvane::testing::QtOnTestXServer("platform_linux_qt_tests");
-        server_ = &qt_->server();
-    }
-    // The other suites of this program run offscreen again.
-    static void TearDownTestSuite() {
-        delete qt_;
-        qt_ = nullptr;
-        server_ = nullptr;
-    }
     void SetUp() override {
-        if (!server_->problem().empty()) GTEST_SKIP() << server_->problem();
+        QtOnTestXServerTest::SetUp();
+        if (IsSkipped()) return;
         auto desktop = X11Connection::open(server_->display().c_str());
         input_ = X11Connection::open(server_->display().c_str());
         ASSERT_TRUE(desktop && input_);
@@ -75,8 +66,6 @@ protected:
         QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
     }
 
-    static inline orvane::testing::QtOnTestXServer* qt_ = nullptr;
-    static inline orvane::testing::TestXServer* server_ = nullptr;
     std::shared_ptr<ManualClock> clock_ = std::make_shared<ManualClock>();
     std::shared_ptr<ManualScheduler> scheduler_ = std::make_shared<ManualScheduler>(*clock_);
     std::shared_ptr<X11Connection> input_;
