@@ -161,7 +161,7 @@ ActionOutcome SmartGroups::paste(std::int32_t pid, const std::string& clipID) co
 std::vector<RingSlice> SmartGroups::audioApps() {
     std::vector<RingSlice> children;
     const auto& appAudio = services_.appAudio;
-    if (!appAudio) return children;
+    if (!appAudio || !services_.audio) return children;
     std::set<std::uint32_t> playing;
     for (const auto& client : services_.audio->clients()) {
         if (client.running) playing.insert(client.id);

@@ -5,6 +5,7 @@
 #include "Core/Ring/UrlReference.hpp"
 #include "Core/Support/Overloaded.hpp"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -14,16 +15,11 @@ namespace {
 std::string onOff(bool on) { return on ? "Now on" : "Now off"; }
 
 // Identifiers that are always offered and show nothing of their own.
-constexpr std::array<std::string_view, 13> kPlain{
-    "pickColor",  "grabText",  "cleanMode",     "plainPaste", "ejectExternal", "panicMute",  "lockScreen",
-    "hideOthers", "nextTrack", "previousTrack", "screenshot", "emptyTrash",    "hideDesktop"};
+constexpr std::array<std::string_view, 12> kPlain{
+    "pickColor", "grabText", "cleanMode",     "plainPaste", "ejectExternal", "panicMute",
+    "lockScreen", "hideOthers", "nextTrack", "previousTrack", "screenshot",   "emptyTrash"};
 
-bool isPlain(const std::string& id) {
-    for (const auto plain : kPlain) {
-        if (plain == id) return true;
-    }
-    return false;
-}
+bool isPlain(const std::string& id) { return std::find(kPlain.begin(), kPlain.end(), id) != kPlain.end(); }
 
 } // namespace
 
@@ -128,8 +124,8 @@ SystemActions::Status SystemActions::status(const RingAction& action) {
 }
 
 SystemActions::Status SystemActions::systemStatus(const std::string& id) {
-    if (isPlain(id)) {
-        if (id != "hideDesktop") return {};
+    if (isPlain(id)) return {};
+    if (id == "hideDesktop") {
         const bool hidden = services_.desktopHidden && services_.desktopHidden();
         return {hidden ? "Show Desktop Icons" : "Hide Desktop Icons", {}, {}};
     }

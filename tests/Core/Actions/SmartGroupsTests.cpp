@@ -50,7 +50,8 @@ TEST_F(SmartGroupsTests, SoundOutputsListTheFirstEightUsableOutputs) {
     }
 
     sim.audioSystem->failReadingDefault(AudioScope::output, true);
-    for (const auto& child : children(open(SmartGroup::outputs))) EXPECT_EQ(child.symbol, "hifispeaker");
+    const auto unknownDefault = open(SmartGroup::outputs);
+    for (const auto& child : children(unknownDefault)) EXPECT_EQ(child.symbol, "hifispeaker");
 }
 
 TEST_F(SmartGroupsTests, SwitchingToABluetoothOutputKeepsTheBuiltInMicrophone) {
