@@ -1,26 +1,13 @@
 #include "Core/App/AppStateBed.hpp"
 
+#include "Core/Knob/System/QuietKnobOptions.hpp"
+
 namespace orvane::test {
-namespace {
-
-SystemKnobs::Options knobOptions(std::unique_ptr<AppState>& state) {
-    SystemKnobs::Options o;
-    o.preferences = [&state] { return state ? state->settings() : OrvaneSettings{}; };
-    o.notice = [](const std::string&) {};
-    o.chime = [] {};
-    o.beep = [] {};
-    o.modifiers = [] { return std::uint64_t{0}; };
-    o.ddcQueue = std::make_shared<InlineSerialQueue>(ExternalDisplays::queueLabel);
-    o.presentsPanels = false;
-    return o;
-}
-
-} // namespace
 
 AppStateBed::AppStateBed(AppState::Options options, bool withSeams)
     : notice(std::make_shared<UtilityNotice>(sim.notice, sim.scheduler)),
       cleanMode(std::make_shared<CleanMode>(sim.inputCapture, sim.scheduler, notice)),
-      knobs(sim.platform, knobOptions(state)) {
+      knobs(sim.platform, quietKnobOptions([this] { return state ? state->settings() : OrvaneSettings{}; })) {
     sim.eventTaps->setAccessibilityTrusted(true);
     sim.eventTaps->setInputMonitoringGranted(true);
     if (withSeams) make(std::move(options));

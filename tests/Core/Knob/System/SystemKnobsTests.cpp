@@ -1,4 +1,5 @@
 #include "Core/Knob/System/SystemKnobs.hpp"
+#include "Core/Knob/System/QuietKnobOptions.hpp"
 #include "Core/Knob/System/WorkspaceKeyPoster.hpp"
 #include "Platform/Sim/SimPlatform.hpp"
 
@@ -10,15 +11,7 @@ namespace {
 class SystemKnobsTest : public ::testing::Test {
 protected:
     SystemKnobs::Options options() {
-        SystemKnobs::Options o;
-        o.preferences = [] { return OrvaneSettings{}; };
-        o.notice = [](const std::string&) {};
-        o.chime = [] {};
-        o.beep = [] {};
-        o.modifiers = [] { return std::uint64_t{0}; };
-        o.ddcQueue = std::make_shared<InlineSerialQueue>(ExternalDisplays::queueLabel);
-        o.presentsPanels = false;
-        return o;
+        return test::quietKnobOptions([] { return OrvaneSettings{}; });
     }
 
     sim::SimPlatform sim;
