@@ -1,11 +1,10 @@
 #include "UI/Panels/QtOverlayPanels.hpp"
 
-#include "Support/QtOnTestXServer.hpp"
+#include "UI/Panels/QtDesktopTest.hpp"
 
 #include "Core/Knob/Display/RoomDimmer.hpp"
 #include "Core/Support/Clock.hpp"
 #include "Platform/Linux/X11/X11ScreenService.hpp"
-#include "Platform/Linux/X11/X11TestClients.hpp"
 #include "Platform/Linux/X11/X11WindowService.hpp"
 #include "Platform/Linux/X11/X11Workspace.hpp"
 #include "Platform/Sim/SimPowerEvents.hpp"
@@ -17,28 +16,17 @@
 namespace orvane::ui {
 namespace {
 
-using orvane::testing::X11TestClients;
-
 // Real panels on an X server with openbox: Qt draws them on the test's server.
-class QtClickThroughPanelTest : public orvane::testing::QtOnTestXServerTest {
+class QtClickThroughPanelTest : public orvane::testing::QtDesktopTest {
 protected:
-
     void SetUp() override {
-        QtOnTestXServerTest::SetUp();
+        QtDesktopTest::SetUp();
         if (IsSkipped()) return;
         connection_ = linux_platform::X11Connection::open(server_->display().c_str());
         ASSERT_TRUE(connection_);
         properties_ = std::make_shared<linux_platform::X11WindowProperties>(connection_);
         watch_ = std::make_shared<linux_platform::X11WindowWatch>(properties_, scheduler_);
         windows_ = std::make_shared<linux_platform::X11WindowService>(properties_, watch_);
-        clients_ = std::make_unique<X11TestClients>(*server_);
-    }
-
-    bool eventually(const std::function<bool()>& condition) {
-        return orvane::testing::eventually([&] {
-            QCoreApplication::processEvents();
-            return condition();
-        });
     }
 
     // Also runs what the back-ends posted to the main thread.
@@ -61,9 +49,7 @@ protected:
     std::shared_ptr<linux_platform::X11WindowProperties> properties_;
     std::shared_ptr<linux_platform::X11WindowWatch> watch_;
     std::shared_ptr<linux_platform::X11WindowService> windows_;
-    std::unique_ptr<X11TestClients> clients_;
 };
-
 
 TEST_F(QtClickThroughPanelTest, DimmerPanelSitsDirectlyBelowTheFocusedWindowWithoutTakingFocus) {
     const pid_t owner = clients_->spawnProcess();

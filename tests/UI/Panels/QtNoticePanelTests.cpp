@@ -1,8 +1,6 @@
 #include "UI/Panels/QtNoticePanel.hpp"
 
-#include "Support/QtOnTestXServer.hpp"
-
-#include "Platform/Linux/X11/X11TestClients.hpp"
+#include "UI/Panels/QtDesktopTest.hpp"
 
 #include <X11/extensions/shape.h>
 
@@ -11,28 +9,13 @@
 namespace orvane::ui {
 namespace {
 
-using orvane::testing::X11TestClients;
-
-class QtNoticePanelTest : public orvane::testing::QtOnTestXServerTest {
+class QtNoticePanelTest : public orvane::testing::QtDesktopTest {
 protected:
-    void SetUp() override {
-        QtOnTestXServerTest::SetUp();
-        if (IsSkipped()) return;
-        clients_ = std::make_unique<X11TestClients>(*server_);
-    }
-    bool eventually(const std::function<bool()>& condition) {
-        return orvane::testing::eventually([&] {
-            QCoreApplication::processEvents();
-            return condition();
-        });
-    }
     XWindowAttributes attributes(Window window) {
         XWindowAttributes a{};
         XGetWindowAttributes(clients_->display(), window, &a);
         return a;
     }
-
-    std::unique_ptr<X11TestClients> clients_;
 };
 
 TEST_F(QtNoticePanelTest, ShowsCentredAboveTheMiddleWithoutTakingFocusOrClicks) {
