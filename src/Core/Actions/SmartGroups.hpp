@@ -2,6 +2,7 @@
 
 #include "Core/Actions/ActionOutcome.hpp"
 #include "Core/Actions/KeyPosting.hpp"
+#include "Core/Actions/RecentClips.hpp"
 #include "Core/Audio/AppAudio.hpp"
 #include "Core/Ring/RingSlice.hpp"
 #include "Core/Support/Uuid.hpp"
@@ -27,11 +28,7 @@ public:
     static constexpr std::size_t kTitleLength = 40;
 
     // One kept text clip.
-    struct Clip {
-        std::string id;
-        std::string text;
-        bool operator==(const Clip&) const = default;
-    };
+    using Clip = RecentClips::Clip;
 
     // The settings the groups follow, as they are when the Ring opens.
     struct Settings {

@@ -1,0 +1,96 @@
+#include "Core/App/ActionBackEnd.hpp"
+
+#include "Core/Actions/AppMenus.hpp"
+#include "Core/Actions/SystemKeyPoster.hpp"
+
+namespace orvane {
+
+ActionBackEnd::ActionBackEnd(const Platform& platform, const SystemKnobs& knobs, Settings settings)
+    : notice_(std::make_shared<UtilityNotice>(platform.notice, platform.scheduler)),
+      cleanMode_(std::make_shared<CleanMode>(platform.inputCapture, platform.scheduler, notice_)),
+      microphone_(std::make_shared<Microphone>(knobs.systemAudio(), platform.preferences)),
+      snap_(std::make_shared<WindowSnap>(platform.windows, platform.screens)),
+      clips_(std::make_shared<RecentClips>(RecentClips::Services{platform.clipboard, platform.eventTaps,
+                                                                 platform.workspace, platform.scheduler,
+                                                                 platform.uuids})) {
+    const auto keys = std::make_shared<SystemKeyPoster>(platform.workspace, SyntheticInput(platform.syntheticInput));
+    utility_ = std::make_shared<UtilityActions>(UtilityActions::Services{
+        platform.scheduler, platform.clipboard, platform.colorSampler, platform.textGrabber, cleanMode_, notice_, keys,
+        microphone_, knobs.systemAudio(), platform.volumes, platform.alerts});
+
+    SystemActions::Services s;
+    s.workspace = platform.workspace;
+    s.opener = platform.opener;
+    s.pointer = platform.inputCapture;
+    s.keys = keys;
+    s.menus = std::make_shared<AppMenus>(platform.menus);
+    s.notice = notice_;
+    s.beep = platform.beep;
+    s.scheduler = platform.scheduler;
+    s.input = platform.syntheticInput;
+    s.media = knobs.media();
+    s.audio = knobs.systemAudio();
+    s.microphone = microphone_;
+    s.colorScheme = platform.colorScheme;
+    s.nightLight = platform.nightLight;
+    s.screenLocker = platform.screenLocker;
+    s.trash = platform.trash;
+    s.alerts = platform.alerts;
+    s.appRingSettings = [settings] { return settings().appRings; };
+    s.smartGroupSettings = [settings] {
+        const OrvaneSettings now = settings();
+        return SmartGroups::Settings{now.keepBuiltInMic, now.recentClips};
+    };
+    s.groups.workspace = platform.workspace;
+    s.groups.audio = platform.audioSystem;
+    s.groups.appAudio = knobs.appAudio();
+    s.groups.keys = keys;
+    s.groups.uuids = platform.uuids;
+    const std::weak_ptr<RecentClips> clips = clips_;
+    s.groups.captureClips = [clips] {
+        const auto live = clips.lock();
+        if (!live) return std::vector<RecentClips::Clip>{};
+        live->capture(std::nullopt);
+        return live->items();
+    };
+    s.groups.keptClips = [clips] {
+        const auto live = clips.lock();
+        return live ? live->items() : std::vector<RecentClips::Clip>{};
+    };
+    s.groups.writePlainText = [clipboard = platform.clipboard](const std::string& text) {
+        return clipboard && clipboard->writePlainText(text);
+    };
+    s.sceneLevels = [&knobs] {
+        std::shared_ptr<KnobController> controller = knobs.controller();
+        return [controller](const std::string& id, double value, Point near) {
+            return controller->setExact(id, value, near);
+        };
+    };
+    const std::weak_ptr<UtilityActions> utility = utility_;
+    s.utilityAction = [utility, settings](const std::string& id,
+                                          const std::optional<RunningApp>& app) -> std::optional<ActionOutcome> {
+        const auto live = utility.lock();
+        return live ? live->perform(id, app, settings()) : std::nullopt;
+    };
+    s.desktopHidden = [utility] {
+        const auto live = utility.lock();
+        return live && live->desktopHidden();
+    };
+    s.hideDesktopIcons = [utility] {
+        const auto live = utility.lock();
+        return live && !live->setDesktop(true).isFailed();
+    };
+    const std::weak_ptr<WindowSnap> snap = snap_;
+    s.focusedWindow = [snap](std::int32_t pid) {
+        const auto live = snap.lock();
+        return live && live->focusedWindow(pid).has_value();
+    };
+    s.snap = [snap](const std::string& mode, std::int32_t pid) {
+        const auto live = snap.lock();
+        const auto parsed = windowSnapModeFromRaw(mode);
+        return live && parsed && live->snap(*parsed, pid);
+    };
+    actions_ = std::make_shared<SystemActions>(std::move(s));
+}
+
+} // namespace orvane
