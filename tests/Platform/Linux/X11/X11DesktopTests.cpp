@@ -167,6 +167,9 @@ TEST_F(X11DesktopTest, MovesResizesAndStacksWindows) {
     const Window back = clients_->open({owner, "orvane", "OrvaneTestClient", 100, 100, 300, 200});
     const Window front = clients_->open({owner, "orvane", "OrvaneTestClient", 200, 150, 300, 200});
     const Window fixed = clients_->open({owner, "orvane", "OrvaneTestClient", 600, 100, 200, 100, true});
+    // openbox focuses each window it takes on: let it take on all three before the raise, or a late one takes the
+    // focus back.
+    ASSERT_TRUE(pumpUntil([&] { return windows.windows(owner).size() == 3u && clients_->active() == fixed; }));
     ASSERT_TRUE(windows.raise(front));
     ASSERT_TRUE(eventually([&] { return clients_->active() == front; }));
 
