@@ -1,3 +1,4 @@
+#include "App/Delegate/AppDelegate.hpp"
 #include "App/QtScheduler.hpp"
 #include "App/Shell/Launch.hpp"
 #include "Platform/Linux/LinuxFileSystem.hpp"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <csignal>
 #include <sys/socket.h>
@@ -73,5 +75,22 @@ int main(int argc, char** argv) {
         platform.colorSampler = std::make_shared<orvane::ui::QtColorSampler>(platform.scheduler, screen);
         platform.textGrabber = std::make_shared<orvane::ui::QtRegionTextGrabber>(platform.scheduler, screen);
     }
-    return QApplication::exec();
+
+    orvane::AppDelegate::Options options;
+    options.arguments = launch.rawArguments();
+    options.launch = launch.arguments();
+    orvane::AppDelegate delegate(platform, std::move(options));
+    // Files of later starts arrive here already made absolute by the sender.
+    launch.instance().onArguments = [&delegate](const std::vector<std::string>& files) {
+        delegate.openFiles(orvane::LaunchArguments::parse(files, "/").files);
+    };
+    QObject::connect(&app, &QGuiApplication::applicationStateChanged, &app, [&delegate](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive) delegate.becameActive();
+    });
+    // Quitting (the menu, SIGINT or SIGTERM) ends the loop; the tools wind down while the loop is still there.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [&delegate] { delegate.shutDown(); });
+    QTimer::singleShot(0, &app, [&delegate] { delegate.finishLaunching(); });
+    const int exitCode = QApplication::exec();
+    launch.instance().onArguments = nullptr;
+    return exitCode;
 }

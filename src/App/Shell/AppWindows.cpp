@@ -59,22 +59,25 @@ void AppWindows::close(AppWindowKind kind) {
 }
 
 QWidget* AppWindows::build(const AppWindowSpec& spec, const Content& content) {
-    auto* window = new QWidget(nullptr, Qt::Window);
-    window->setAttribute(Qt::WA_DeleteOnClose, false); // a closed window may be shown again
+    QWidget* view = content ? content() : nullptr;
+    // A view that is a window of its own (it manages its own lifetime) is the window; any other is wrapped.
+    QWidget* window = view && view->isWindow() ? view : new QWidget(nullptr, Qt::Window);
+    if (window != view) {
+        window->setAttribute(Qt::WA_DeleteOnClose, false); // a closed window may be shown again
+        auto* layout = new QVBoxLayout(window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        if (!view) {
+            auto* label = new QLabel(QString::fromStdString(spec.title));
+            label->setAlignment(Qt::AlignCenter);
+            view = label;
+        }
+        layout->addWidget(view);
+    }
     window->setWindowTitle(QString::fromStdString(spec.title));
     if (!spec.minimizable) {
         window->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                                Qt::WindowMaximizeButtonHint | Qt::CustomizeWindowHint);
     }
-    auto* layout = new QVBoxLayout(window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    QWidget* view = content ? content() : nullptr;
-    if (!view) {
-        auto* label = new QLabel(QString::fromStdString(spec.title));
-        label->setAlignment(Qt::AlignCenter);
-        view = label;
-    }
-    layout->addWidget(view);
     if (spec.minimumSize) {
         window->setMinimumSize(static_cast<int>(spec.minimumSize->width), static_cast<int>(spec.minimumSize->height));
     }

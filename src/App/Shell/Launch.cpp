@@ -21,10 +21,9 @@ std::optional<std::string> environment(const char* name) {
 } // namespace
 
 std::optional<int> Launch::begin(FileSystem& files) {
-    std::vector<std::string> arguments;
     const QStringList all = QCoreApplication::arguments();
-    for (qsizetype i = 1; i < all.size(); ++i) arguments.push_back(all[i].toStdString());
-    arguments_ = LaunchArguments::parse(arguments, QDir::currentPath().toStdString());
+    for (qsizetype i = 1; i < all.size(); ++i) raw_.push_back(all[i].toStdString());
+    arguments_ = LaunchArguments::parse(raw_, QDir::currentPath().toStdString());
 
     if (arguments_.desktopSetup != LaunchArguments::DesktopSetup::none) {
         DesktopEntryInstaller installer(

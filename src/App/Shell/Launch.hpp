@@ -17,11 +17,14 @@ public:
     std::optional<int> begin(FileSystem& files);
 
     const LaunchArguments& arguments() const { return arguments_; }
+    // The command line after the program name, as given.
+    const std::vector<std::string>& rawArguments() const { return raw_; }
     // The running program's end: later starts' files arrive through its `onArguments`.
     SingleInstance& instance() { return instance_; }
 
 private:
     LaunchArguments arguments_;
+    std::vector<std::string> raw_;
     SingleInstance instance_{SingleInstance::defaultFolder()};
 };
 

@@ -11,7 +11,7 @@ namespace orvane {
 
 namespace {
 
-constexpr const char* kArtwork = ":/orvane/MenuBarIcon.svg";
+constexpr const char* kArtwork = ":/brand/MenuBarIcon.svg";
 constexpr int kGlyphPixels = 64;
 
 QString qt(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }

@@ -33,6 +33,8 @@ public:
     UtilityActions& utility() { return *utility_; }
     RecentClips& clips() { return *clips_; }
     CleanMode& cleanMode() { return *cleanMode_; }
+    // The one Clean Mode, for the application state to share.
+    const std::shared_ptr<CleanMode>& sharedCleanMode() const { return cleanMode_; }
     UtilityNotice& notice() { return *notice_; }
 
 private:

@@ -20,7 +20,9 @@ std::unique_ptr<RingInputAdapter> makeLiveRing(const Platform& platform, SpinInp
     services.cursor = std::make_shared<SystemRingCursorController>(platform.inputCapture);
     services.panels = QtRingPanel::factory(std::dynamic_pointer_cast<ui::QtOverlayPanels>(platform.panels),
                                            platform.clock, std::move(parts.preparePanel));
-    if (auto store = parts.store) {
+    if (parts.rings) {
+        services.rings = std::move(parts.rings);
+    } else if (auto store = parts.store) {
         services.rings = [store](const std::optional<std::string>& bundleID) {
             std::optional<std::string_view> id;
             if (bundleID) id = *bundleID;

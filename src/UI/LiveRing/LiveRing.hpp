@@ -21,6 +21,8 @@ struct LiveRingParts {
     std::shared_ptr<KnobController> knobs;
     std::shared_ptr<ActionPerforming> actions;
     std::shared_ptr<MediaController> media;
+    // The Rings offered over an app; when left out, the store's.
+    RingInputAdapter::RingsProvider rings;
     // Sees every panel widget before it is first shown (probes and tests).
     std::function<void(RingPanelWidget&)> preparePanel;
 };

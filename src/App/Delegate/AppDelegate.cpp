@@ -1,0 +1,188 @@
+#include "App/Delegate/AppDelegate.hpp"
+
+#include "App/Delegate/LiveRingTriggers.hpp"
+#include "Core/Shell/StatusItemText.hpp"
+#include "Core/Store/RingPack.hpp"
+#include "Core/Support/Log.hpp"
+#include "Core/Support/Text.hpp"
+#include "UI/Edge/EdgeHUDWidget.hpp"
+#include "UI/Panels/QtOverlayPanels.hpp"
+#include "UI/Ring/Practice/RingPracticeWindow.hpp"
+
+#include <QMessageBox>
+
+#include <exception>
+
+namespace orvane {
+
+namespace {
+
+// How long a Knob's notice stays up.
+constexpr int kNoticeSeconds = 2;
+
+// A pack's Ring name as the confirmation shows it.
+std::string shownPackName(const std::string& name) { return text::graphemePrefix(text::trimmed(name), 40); }
+
+} // namespace
+
+AppDelegate::AppDelegate(Platform platform, Options options)
+    : platform_(std::move(platform)), options_(std::move(options)) {
+    SystemKnobs::Options knobOptions;
+    knobOptions.preferences = [this] { return state_ ? state_->settings() : OrvaneSettings{}; };
+    knobOptions.notice = [this](const std::string& text) {
+        if (actions_) actions_->notice().show(text, std::nullopt, kNoticeSeconds);
+    };
+    // The timer's chime and the alert both sound as the desktop's bell until the program has sounds of its own.
+    knobOptions.chime = [beep = platform_.beep] {
+        if (beep) beep->beep();
+    };
+    knobOptions.beep = knobOptions.chime;
+    knobOptions.modifiers = [] { return std::uint64_t{0}; };
+    knobOptions.presentsPanels = options_.showsDesktop;
+    knobs_ = std::make_unique<SystemKnobs>(platform_, std::move(knobOptions));
+    actions_ = std::make_unique<ActionBackEnd>(platform_, *knobs_,
+                                               [this] { return state_ ? state_->settings() : OrvaneSettings{}; });
+
+    AppState::Shared shared{knobs_->timer(),     knobs_->dimmer(),   knobs_->shade(),
+                            knobs_->externalDisplays(), knobs_->keepAwake(), knobs_->appAudio(),
+                            actions_->sharedCleanMode(), knobs_->targets()};
+    AppState::Options stateOptions;
+    stateOptions.arguments = options_.arguments;
+    stateOptions.throwAwayStoreIn = options_.throwAwayStoreIn;
+    stateOptions.armsTriggers = options_.armsTriggers;
+    state_ = std::make_unique<AppState>(platform_, std::move(shared), seams(), std::move(stateOptions));
+}
+
+AppDelegate::~AppDelegate() {
+    shutDown();
+    knobs_->timer()->onChange = nullptr;
+    knobs_->keepAwake()->onChange = nullptr;
+}
+
+AppState::Seams AppDelegate::seams() {
+    AppState::Seams seams;
+    if (options_.armsTriggers) {
+        LiveRingParts parts;
+        parts.knobs = knobs_->controller();
+        parts.actions = actions_->actions();
+        parts.media = knobs_->media();
+        seams.makeRingTriggers = LiveRingTriggers::factory(platform_, std::move(parts));
+    }
+    seams.enableRecentClips = [this](bool on) { actions_->clips().enable(on); };
+    seams.cancelUtilityActions = [this] { actions_->utility().cancel(); };
+    // The HUD shows only where the panels are Qt windows; Linux has no update mechanism.
+    if (auto panels = std::dynamic_pointer_cast<ui::QtOverlayPanels>(platform_.panels)) {
+        seams.edgeHUDPanel =
+            EdgeHUDWidget::panelFactory(std::move(panels), platform_.accessibility, platform_.scheduler, platform_.clock);
+    }
+    return seams;
+}
+
+void AppDelegate::finishLaunching() {
+    if (state_->isHeadless()) return;
+    if (options_.showsDesktop) {
+        tray_ = std::make_unique<TrayIcon>();
+        tray_->setVisible(true);
+        knobs_->timer()->onChange = [this] { updateTrayText(); };
+        knobs_->keepAwake()->onChange = [this] { updateTrayText(); };
+        tray_->onActivated = [this] { becameActive(); };
+
+        const LaunchArguments& launch = options_.launch;
+        switch (launch.window) {
+        case LaunchArguments::Window::feelLab: openFeelLab(); break;
+        case LaunchArguments::Window::settings: openSettings(); break;
+        case LaunchArguments::Window::practice: openPractice(); break;
+        case LaunchArguments::Window::welcome: openWelcome(launch.welcomeStep); break;
+        case LaunchArguments::Window::none:
+            if (!state_->settings().onboardingCompleted) openWelcome();
+            break;
+        }
+    }
+    openFiles(options_.launch.files);
+}
+
+void AppDelegate::becameActive() {
+    if (!hasShutDown_) state_->refreshPermissions(false);
+}
+
+void AppDelegate::shutDown() {
+    if (hasShutDown_) return;
+    hasShutDown_ = true;
+    // Nothing may open a window or change the tray while the tools wind down.
+    knobs_->timer()->onChange = nullptr;
+    knobs_->keepAwake()->onChange = nullptr;
+    if (tray_) tray_->setVisible(false);
+    state_->shutDown();
+}
+
+void AppDelegate::openSettings() {
+    if (options_.showsDesktop) windows_.open(AppWindowKind::settings);
+}
+
+void AppDelegate::openWelcome(std::optional<WelcomeStep>) {
+    // The flow itself starts at its step once it exists; the stand-in shows the window's title.
+    if (options_.showsDesktop) windows_.open(AppWindowKind::welcome);
+}
+
+void AppDelegate::openFeelLab() {
+    if (options_.showsDesktop) windows_.open(AppWindowKind::feelLab);
+}
+
+void AppDelegate::openPractice(std::optional<Ring> ring) {
+    if (!options_.showsDesktop) return;
+    windows_.open(AppWindowKind::practice, [this, ring = std::move(ring)]() -> QWidget* {
+        SpinInputCoordinator& coordinator = state_->coordinator();
+        RingPracticeWindow::Options o;
+        o.scheduler = platform_.scheduler;
+        o.clock = platform_.clock;
+        // The practice Ring feels like the live one: the same haptic driver and sound engine, which the state
+        // keeps for as long as the windows live.
+        o.haptics = std::shared_ptr<HapticDriver>(std::shared_ptr<void>(), &coordinator.haptics());
+        o.audio = std::shared_ptr<RingCuePlayer>(std::shared_ptr<void>(), &coordinator.audio());
+        o.isDemo = options_.launch.ringDemo;
+        return new RingPracticeWindow(ring.value_or(state_->store().everydayRing()), state_->settings().appearance,
+                                      std::move(o));
+    });
+}
+
+void AppDelegate::openFiles(const std::vector<std::string>& files) {
+    if (const auto pack = LaunchArguments::ringPackToOpen(files)) importPack(*pack);
+}
+
+void AppDelegate::importPack(const std::string& path) {
+    RingPack pack;
+    try {
+        pack = RingPack::read(*platform_.fileSystem, path);
+        RingStore::validate(pack);
+    } catch (const std::exception& error) {
+        showError(error.what());
+        return;
+    }
+    if (!platform_.alerts) return;
+    ConfirmationAlert::Question question;
+    question.message = "Import " + shownPackName(pack.ring.name) + "?";
+    question.detail = "Adds one disabled Ring. Review its actions in Ring Studio before enabling it.";
+    question.confirmTitle = "Import Ring";
+    platform_.alerts->ask(question, [this, pack](bool confirmed) {
+        if (!confirmed || hasShutDown_) return;
+        try {
+            state_->store().install(pack, *platform_.uuids);
+        } catch (const std::exception& error) {
+            showError(error.what());
+            return;
+        }
+        // The settings window shows the new Ring once its editor exists.
+        openSettings();
+    });
+}
+
+void AppDelegate::showError(const std::string& message) {
+    logLine("Orvane: " + message);
+    if (options_.showsDesktop) QMessageBox::warning(nullptr, QStringLiteral("Orvane"), QString::fromStdString(message));
+}
+
+void AppDelegate::updateTrayText() {
+    if (tray_) tray_->show(StatusItemText::make(knobs_->timer()->statusText(), knobs_->keepAwake()->index().get() != 0));
+}
+
+} // namespace orvane

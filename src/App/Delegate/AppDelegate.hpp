@@ -1,0 +1,81 @@
+#pragma once
+
+#include "App/Shell/AppWindows.hpp"
+#include "App/Shell/TrayIcon.hpp"
+#include "Core/App/ActionBackEnd.hpp"
+#include "Core/App/AppState.hpp"
+#include "Core/Knob/System/SystemKnobs.hpp"
+#include "Core/Ring/Ring.hpp"
+#include "Core/Shell/LaunchArguments.hpp"
+#include "Platform/Platform.hpp"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orvane {
+
+// The running program put together over one platform: the built-in Knobs, the Action back-end, the application
+// state with the live Ring behind its triggers, the tray item and the program's windows. Starts what the command
+// line asks, imports Ring packs opened with the program, and takes everything down in order at quit. Main thread.
+class AppDelegate {
+public:
+    struct Options {
+        // The process arguments after the program name, as the state reads them.
+        std::vector<std::string> arguments;
+        // The same, read as the shell reads them.
+        LaunchArguments launch;
+        // False: no tray item, no windows and no dialogs (a run without a desktop).
+        bool showsDesktop = true;
+        // False leaves the global triggers unarmed for good (no live Ring).
+        bool armsTriggers = true;
+        // Keeps the data in a throw-away folder inside this one (tests).
+        std::optional<std::filesystem::path> throwAwayStoreIn;
+    };
+
+    AppDelegate(Platform platform, Options options);
+    ~AppDelegate();
+    AppDelegate(const AppDelegate&) = delete;
+    AppDelegate& operator=(const AppDelegate&) = delete;
+
+    // After the event loop is ready: the tray item, then the window the command line asks for, then the files
+    // given with it.
+    void finishLaunching();
+    // The program came to the front: the permission flags may have changed.
+    void becameActive();
+    // Files opened with the program, at start or handed over by a later start: only a first Ring pack counts.
+    void openFiles(const std::vector<std::string>& files);
+    // Quit: stops every tool, restores every target and writes every pending file, once.
+    void shutDown();
+
+    void openSettings();
+    void openWelcome(std::optional<WelcomeStep> step = std::nullopt);
+    void openPractice(std::optional<Ring> ring = std::nullopt);
+    void openFeelLab();
+
+    AppState& state() { return *state_; }
+    SystemKnobs& knobs() { return *knobs_; }
+    ActionBackEnd& actions() { return *actions_; }
+    TrayIcon* tray() { return tray_.get(); }
+    AppWindows& windows() { return windows_; }
+    bool hasShutDown() const { return hasShutDown_; }
+
+private:
+    AppState::Seams seams();
+    void updateTrayText();
+    void importPack(const std::string& path);
+    void showError(const std::string& message);
+
+    Platform platform_;
+    Options options_;
+    std::unique_ptr<SystemKnobs> knobs_;
+    std::unique_ptr<ActionBackEnd> actions_;
+    std::unique_ptr<AppState> state_;
+    std::unique_ptr<TrayIcon> tray_;
+    AppWindows windows_;
+    bool hasShutDown_ = false;
+};
+
+} // namespace orvane

@@ -1,0 +1,91 @@
+#include "App/Delegate/AppDelegate.hpp"
+
+#include "Core/Store/RingPack.hpp"
+#include "Platform/Sim/SimPlatform.hpp"
+
+#include <gtest/gtest.h>
+
+namespace orvane {
+namespace {
+
+// The program's object graph over the simulated desktop, without a tray, windows or global triggers.
+struct AppDelegateTest : ::testing::Test {
+    static AppDelegate::Options headless() {
+        AppDelegate::Options options;
+        options.showsDesktop = false;
+        options.armsTriggers = false;
+        options.throwAwayStoreIn = "/tmp";
+        return options;
+    }
+
+    void writePack(const std::filesystem::path& path, const std::string& name) {
+        RingDefinition ring = RingDefinition::everyday();
+        ring.name = name;
+        sim.fileSystem->createDirectories(path.parent_path());
+        RingPack::make(ring, {}).write(*sim.fileSystem, path);
+    }
+
+    sim::SimPlatform sim;
+    AppDelegate delegate{sim.platform, headless()};
+};
+
+TEST_F(AppDelegateTest, ShutDownStopsTheToolsRestoresTheTargetsAndWritesTheStoreOnce) {
+    delegate.finishLaunching();
+    EXPECT_EQ(delegate.tray(), nullptr);
+    EXPECT_FALSE(delegate.state().hasRingTriggers());
+
+    delegate.state().setSoundVolume(0.3);
+    delegate.knobs().dimmer()->set(40);
+    delegate.actions().clips().enable(true);
+    delegate.shutDown();
+
+    EXPECT_TRUE(delegate.hasShutDown());
+    EXPECT_EQ(delegate.knobs().dimmer()->level(), 0);
+    EXPECT_FALSE(delegate.actions().clips().isEnabled());
+    const auto stored = sim.fileSystem->contents(delegate.state().store().directory() / "settings.json");
+    ASSERT_TRUE(stored);
+    EXPECT_NE(stored->find("0.3"), std::string::npos) << *stored;
+
+    // A second quit (the signal after the menu's) changes nothing.
+    delegate.knobs().dimmer()->set(20);
+    delegate.shutDown();
+    EXPECT_EQ(delegate.knobs().dimmer()->level(), 20);
+}
+
+TEST_F(AppDelegateTest, ImportsOnlyAFirstRingPackSwitchedOffOnceConfirmed) {
+    const std::size_t before = delegate.state().store().customRings().size();
+    writePack("/home/u/Focus.ORVANERING", "  Focus\n");
+    writePack("/home/u/Second.orvanering", "Second");
+
+    delegate.openFiles({"/home/u/notes.txt", "/home/u/Focus.ORVANERING"});
+    EXPECT_FALSE(sim.alerts->isAsking());
+
+    delegate.openFiles({"/home/u/Focus.ORVANERING", "/home/u/Second.orvanering"});
+    ASSERT_TRUE(sim.alerts->isAsking());
+    EXPECT_EQ(sim.alerts->question().message, "Import Focus?");
+    EXPECT_EQ(sim.alerts->question().cancelTitle, "Cancel");
+    EXPECT_EQ(sim.alerts->question().confirmTitle, "Import Ring");
+    sim.alerts->answer(false);
+    EXPECT_EQ(delegate.state().store().customRings().size(), before);
+
+    delegate.openFiles({"/home/u/Focus.ORVANERING"});
+    sim.alerts->answer(true);
+    ASSERT_EQ(delegate.state().store().customRings().size(), before + 1);
+    const RingDefinition& added = delegate.state().store().customRings().back().definition;
+    EXPECT_FALSE(added.enabled);
+    EXPECT_FALSE(sim.alerts->isAsking());
+}
+
+TEST_F(AppDelegateTest, APackThatFailsItsChecksAsksNothingAndChangesNothing) {
+    writePack("/home/u/Long.orvanering", std::string(60, 'x'));
+    sim.fileSystem->writeAtomically("/home/u/Broken.orvanering", "{ not a pack");
+    const std::size_t before = delegate.state().store().customRings().size();
+    for (const char* file : {"/home/u/Long.orvanering", "/home/u/Broken.orvanering", "/home/u/Missing.orvanering"}) {
+        delegate.openFiles({file});
+        EXPECT_FALSE(sim.alerts->isAsking()) << file;
+    }
+    EXPECT_EQ(delegate.state().store().customRings().size(), before);
+}
+
+} // namespace
+} // namespace orvane
