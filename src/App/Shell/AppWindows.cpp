@@ -24,16 +24,16 @@ AppWindows::~AppWindows() {
 }
 
 QWidget* AppWindows::open(AppWindowKind kind, const Content& content) {
-    const AppWindowSpec spec = AppWindowSpec::of(kind);
+    const AppWindowRules rules = AppWindowRules::of(kind);
     QPointer<QWidget>& slot = windows_[index(kind)];
     const bool shown = slot && (slot->isVisible() || slot->isMinimized());
-    const bool built = AppWindowSpec::mustBuild(spec.reuse, slot != nullptr, shown);
+    const bool built = AppWindowRules::mustBuild(rules.reuse, slot != nullptr, shown);
     if (built) {
         if (slot) {
             slot->close();
             slot->deleteLater();
         }
-        slot = build(spec, content);
+        slot = build(rules, content);
     }
     QWidget& window = *slot;
     if (window.isMinimized()) {
@@ -42,7 +42,7 @@ QWidget* AppWindows::open(AppWindowKind kind, const Content& content) {
         window.show();
     }
     // Fitted once shown, when the window's decorations and screen are known.
-    if (spec.fitsToScreen) fitToScreen(window);
+    if (rules.fitsToScreen) fitToScreen(window);
     window.raise();
     window.activateWindow();
     if (built && kind == AppWindowKind::settings) {
@@ -58,7 +58,7 @@ void AppWindows::close(AppWindowKind kind) {
     if (QWidget* window = windows_[index(kind)]) window->close();
 }
 
-QWidget* AppWindows::build(const AppWindowSpec& spec, const Content& content) {
+QWidget* AppWindows::build(const AppWindowRules& rules, const Content& content) {
     QWidget* view = content ? content() : nullptr;
     // A view that is a window of its own (it manages its own lifetime) is the window; any other is wrapped.
     QWidget* window = view && view->isWindow() ? view : new QWidget(nullptr, Qt::Window);
@@ -67,21 +67,21 @@ QWidget* AppWindows::build(const AppWindowSpec& spec, const Content& content) {
         auto* layout = new QVBoxLayout(window);
         layout->setContentsMargins(0, 0, 0, 0);
         if (!view) {
-            auto* label = new QLabel(QString::fromStdString(spec.title));
+            auto* label = new QLabel(QString::fromStdString(rules.title));
             label->setAlignment(Qt::AlignCenter);
             view = label;
         }
         layout->addWidget(view);
     }
-    window->setWindowTitle(QString::fromStdString(spec.title));
-    if (!spec.minimizable) {
+    window->setWindowTitle(QString::fromStdString(rules.title));
+    if (!rules.minimizable) {
         window->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                                Qt::WindowMaximizeButtonHint | Qt::CustomizeWindowHint);
     }
-    if (spec.minimumSize) {
-        window->setMinimumSize(static_cast<int>(spec.minimumSize->width), static_cast<int>(spec.minimumSize->height));
+    if (rules.minimumSize) {
+        window->setMinimumSize(static_cast<int>(rules.minimumSize->width), static_cast<int>(rules.minimumSize->height));
     }
-    window->resize(static_cast<int>(spec.contentSize.width), static_cast<int>(spec.contentSize.height));
+    window->resize(static_cast<int>(rules.contentSize.width), static_cast<int>(rules.contentSize.height));
     QRect placed(QPoint(0, 0), window->size());
     placed.moveCenter(screenOf(*window)->availableGeometry().center());
     window->move(placed.topLeft());

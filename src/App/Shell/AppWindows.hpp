@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Shell/AppWindowSpec.hpp"
+#include "Core/Shell/AppWindowRules.hpp"
 
 #include <QPointer>
 #include <QWidget>
@@ -32,7 +32,7 @@ public:
 
 private:
     static std::size_t index(AppWindowKind kind) { return static_cast<std::size_t>(kind); }
-    static QWidget* build(const AppWindowSpec& spec, const Content& content);
+    static QWidget* build(const AppWindowRules& rules, const Content& content);
     static void fitToScreen(QWidget& window);
 
     std::array<QPointer<QWidget>, 4> windows_;

@@ -63,7 +63,7 @@ public:
         children_.erase(std::remove(children_.begin(), children_.end(), pid), children_.end());
     }
 
-    struct Spec {
+    struct WindowRequest {
         long pid = 0; // 0: the window names no process
         std::string instance;
         std::string windowClass; // empty: no WM_CLASS at all
@@ -72,11 +72,11 @@ public:
     };
 
     // Creates and maps a window and waits until the window manager manages it.
-    Window open(const Spec& spec) {
-        const Window window = XCreateSimpleWindow(display_, DefaultRootWindow(display_), spec.x, spec.y,
-                                                  unsigned(spec.width), unsigned(spec.height), 0, 0, 0xffffff);
-        if (spec.pid != 0) {
-            const long pid = spec.pid;
+    Window open(const WindowRequest& request) {
+        const Window window = XCreateSimpleWindow(display_, DefaultRootWindow(display_), request.x, request.y,
+                                                  unsigned(request.width), unsigned(request.height), 0, 0, 0xffffff);
+        if (request.pid != 0) {
+            const long pid = request.pid;
             XChangeProperty(display_, window, atom("_NET_WM_PID"), XA_CARDINAL, 32, PropModeReplace,
                             reinterpret_cast<const unsigned char*>(&pid), 1);
             char host[256] = {};
@@ -84,18 +84,18 @@ public:
             XChangeProperty(display_, window, XA_WM_CLIENT_MACHINE, XA_STRING, 8, PropModeReplace,
                             reinterpret_cast<const unsigned char*>(host), int(std::string(host).size()));
         }
-        if (!spec.windowClass.empty()) {
-            XClassHint hint{const_cast<char*>(spec.instance.c_str()), const_cast<char*>(spec.windowClass.c_str())};
+        if (!request.windowClass.empty()) {
+            XClassHint hint{const_cast<char*>(request.instance.c_str()), const_cast<char*>(request.windowClass.c_str())};
             XSetClassHint(display_, window, &hint);
         }
         XSizeHints sizes{};
         sizes.flags = PPosition | PSize;
-        sizes.x = spec.x;
-        sizes.y = spec.y;
-        if (spec.fixedSize) {
+        sizes.x = request.x;
+        sizes.y = request.y;
+        if (request.fixedSize) {
             sizes.flags |= PMinSize | PMaxSize;
-            sizes.min_width = sizes.max_width = spec.width;
-            sizes.min_height = sizes.max_height = spec.height;
+            sizes.min_width = sizes.max_width = request.width;
+            sizes.min_height = sizes.max_height = request.height;
         }
         XSetWMNormalHints(display_, window, &sizes);
         XMapWindow(display_, window);

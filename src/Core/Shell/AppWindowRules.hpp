@@ -18,7 +18,7 @@ enum class WindowReuse {
 };
 
 // How each window is made: title, first content size, minimum content size, reuse and placement.
-struct AppWindowSpec {
+struct AppWindowRules {
     std::string title;
     Size contentSize;
     std::optional<Size> minimumSize;
@@ -29,7 +29,7 @@ struct AppWindowSpec {
     // Where an earlier run's frame is kept, when the window remembers it.
     std::string frameName;
 
-    static AppWindowSpec of(AppWindowKind kind);
+    static AppWindowRules of(AppWindowKind kind);
 
     // Whether an open must build a new window, given whether one exists and whether it is visible or minimized.
     static bool mustBuild(WindowReuse reuse, bool exists, bool shownOrMinimized);

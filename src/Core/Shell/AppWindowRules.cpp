@@ -1,8 +1,8 @@
-#include "Core/Shell/AppWindowSpec.hpp"
+#include "Core/Shell/AppWindowRules.hpp"
 
 namespace orvane {
 
-AppWindowSpec AppWindowSpec::of(AppWindowKind kind) {
+AppWindowRules AppWindowRules::of(AppWindowKind kind) {
     switch (kind) {
     case AppWindowKind::settings:
         return {"Orvane Settings", {1040, 700}, Size{840, 580}, WindowReuse::keep, true, false, "OrvaneSettings"};
@@ -16,7 +16,7 @@ AppWindowSpec AppWindowSpec::of(AppWindowKind kind) {
     return {};
 }
 
-bool AppWindowSpec::mustBuild(WindowReuse reuse, bool exists, bool shownOrMinimized) {
+bool AppWindowRules::mustBuild(WindowReuse reuse, bool exists, bool shownOrMinimized) {
     if (!exists) return true;
     switch (reuse) {
     case WindowReuse::keep:

@@ -1,4 +1,4 @@
-#include "Core/Shell/AppWindowSpec.hpp"
+#include "Core/Shell/AppWindowRules.hpp"
 #include "Core/Shell/FeelLabWindowLayout.hpp"
 
 #include <gtest/gtest.h>
@@ -6,7 +6,7 @@
 namespace orvane {
 namespace {
 
-TEST(AppWindowSpecTests, OpeningBuildsAWindowOnlyWhenItsReuseRuleSaysSo) {
+TEST(AppWindowRulesTests, OpeningBuildsAWindowOnlyWhenItsReuseRuleSaysSo) {
     struct Case {
         WindowReuse reuse;
         bool exists;
@@ -20,12 +20,12 @@ TEST(AppWindowSpecTests, OpeningBuildsAWindowOnlyWhenItsReuseRuleSaysSo) {
         {WindowReuse::keepWhileShown, true, false, true},
         {WindowReuse::rebuild, true, true, true},
     };
-    for (const auto& c : cases) EXPECT_EQ(AppWindowSpec::mustBuild(c.reuse, c.exists, c.shown), c.build);
-    EXPECT_EQ(AppWindowSpec::of(AppWindowKind::welcome).reuse, WindowReuse::keepWhileShown);
-    EXPECT_EQ(AppWindowSpec::of(AppWindowKind::practice).reuse, WindowReuse::rebuild);
+    for (const auto& c : cases) EXPECT_EQ(AppWindowRules::mustBuild(c.reuse, c.exists, c.shown), c.build);
+    EXPECT_EQ(AppWindowRules::of(AppWindowKind::welcome).reuse, WindowReuse::keepWhileShown);
+    EXPECT_EQ(AppWindowRules::of(AppWindowKind::practice).reuse, WindowReuse::rebuild);
 }
 
-TEST(AppWindowSpecTests, FitKeepsTheSizeThatFitsAndMovesTheWindowInside) {
+TEST(AppWindowRulesTests, FitKeepsTheSizeThatFitsAndMovesTheWindowInside) {
     struct Case {
         Rect frame;
         Rect visible;
