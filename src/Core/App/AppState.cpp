@@ -232,7 +232,7 @@ std::string AppState::statusSubtitle() const {
     const SpinCounterLabels labels{sessionDetents_.get(), lifetimeSessionDetents_.get()};
     if (!activeSource_.get()) {
         if (sessionDetents_.get() == 0) {
-            return "Ready · Hold " + std::string(symbolLabel(settings().triggerModifier)) + " + Spin";
+            return "Ready · Hold " + std::string(keyName(settings().triggerModifier)) + " + Spin";
         }
         return "Ready · Last spin " + labels.signedSession();
     }

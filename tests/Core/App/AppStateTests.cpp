@@ -70,7 +70,7 @@ TEST(AppState, HeadlessLaunchArmsNothingUntilTheMasterSwitchChanges) {
     EXPECT_TRUE(state.isHeadless());
     EXPECT_EQ(bed.log, (std::vector<std::string>{"appearance auto"}));
     EXPECT_FALSE(bed.cleanMode->onChange);
-    EXPECT_EQ(state.statusSubtitle(), "Ready · Hold fn + Spin");
+    EXPECT_EQ(state.statusSubtitle(), "Ready · Hold Right Ctrl + Spin");
 
     state.setMasterEnabled(false);
     state.setMasterEnabled(true);
@@ -207,7 +207,7 @@ TEST(AppState, StatusLineNamesTheTriggerWhileIdle) {
     AppStateBed bed;
     AppState& state = *bed.state;
     state.setTriggerModifier(TriggerModifier::controlOption);
-    EXPECT_EQ(state.statusSubtitle(), "Ready · Hold \u2303\u2325 + Spin");
+    EXPECT_EQ(state.statusSubtitle(), "Ready · Hold Ctrl+Alt + Spin");
 }
 
 TEST(AppState, SummarisesEdgeSliderStrokes) {
