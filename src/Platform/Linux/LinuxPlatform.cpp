@@ -127,7 +127,7 @@ Platform makeLinuxPlatform(std::shared_ptr<Scheduler> scheduler) {
             [touch = platform.touchDevices] { return !touch->createList().devices.empty(); });
         platform.hotkeys = std::make_shared<X11HotkeyService>(x11, platform.scheduler);
         platform.syntheticInput = std::make_shared<X11SyntheticInputPoster>(x11, ledger);
-        platform.inputCapture = std::make_shared<X11InputCapture>(x11, platform.scheduler, ledger);
+        platform.inputCapture = std::make_shared<X11InputCapture>(x11, platform.scheduler);
         platform.beep = std::make_shared<X11SystemBeep>(x11);
     }
     platform.idleInhibitor = std::make_shared<LogindIdleInhibitor>();

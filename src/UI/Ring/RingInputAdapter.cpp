@@ -271,6 +271,9 @@ void RingInputAdapter::open(std::optional<TriggerModifier> trigger, std::optiona
 
 void RingInputAdapter::fillHub() {
     RingPresentation& model = overlay_->model();
+    // A cover asked for by an earlier fill belongs to what the hub showed then (another track, or a hub since
+    // cleared): only the newest fill's cover is shown, whatever order the answers come in.
+    const std::uint64_t artworkRequest = ++artworkRequest_;
     const std::optional<RunningApp> front = workspace_ ? workspace_->frontmostApp() : std::nullopt;
     if (!isAppRing_ || model.ringIndex().get() != 0 || !front) {
         model.setHub(std::nullopt);
@@ -309,9 +312,12 @@ void RingInputAdapter::fillHub() {
     model.setHub(hub);
     if (status.kind != Kind::playing) return;
     const std::uint64_t generation = model.session().generation();
-    media_->loadArtwork(guarded(self_, [generation](RingInputAdapter& self, std::optional<PixelImage> image) {
+    media_->loadArtwork(guarded(self_, [generation, artworkRequest](RingInputAdapter& self,
+                                                                    std::optional<PixelImage> image) {
         RingPresentation& model = self.overlay_->model();
-        if (!image || model.session().generation() != generation || !model.hub().get()) return;
+        if (!image || model.session().generation() != generation || self.artworkRequest_ != artworkRequest ||
+            !model.hub().get())
+            return;
         RingHub withCover = *model.hub().get();
         withCover.image = std::make_shared<const PixelImage>(std::move(*image));
         model.setHub(std::move(withCover));

@@ -162,6 +162,7 @@ private:
     std::uint64_t mouseWheelGeneration_ = 0;
 
     std::optional<AppRingFamily> family_;
+    std::uint64_t artworkRequest_ = 0; // counts the hub's fills; a cover is shown only for the newest
     bool isAppRing_ = false;
     bool numberKeys_ = true;
     std::optional<KeyChord> hotkey_;

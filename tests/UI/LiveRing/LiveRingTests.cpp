@@ -164,24 +164,24 @@ TEST_F(LiveRing, OpensAtThePointerTakesTheRingsKeysAndGivesEverythingBack) {
     key(kDown, false);
     ASSERT_TRUE(pumpUntil([&] { return adapter_->overlay().model().session().isTurnPinned(); }));
     key(kRightCtrl, false);
-    ASSERT_TRUE(pumpUntil([&] { return !adapter_->isOpen(); }));
+    // Both the Ring and the input engine see the trigger go up, though it went up while the Ring held the keyboard.
+    ASSERT_TRUE(pumpUntil([&] { return !adapter_->isOpen() && !coordinator_->isModifierCurrentlyHeld(); }));
     ASSERT_FALSE(outputs_.empty());
     EXPECT_TRUE(std::holds_alternative<RingOutput::KnobCommitted>(outputs_.back().value()));
     EXPECT_TRUE(pumpUntil([&] { return inputIsFree(); })) << "keyboard and pointer are free again";
     EXPECT_FALSE(adapter_->overlay().isCursorHidden());
     EXPECT_TRUE(appKeys_.empty()) << "the arrow stayed with the Ring";
 
-    // A digit fires its Action.
+    // A digit fires its Action. The user lets go at once: the digit and the trigger go up while the digit that
+    // closes the Ring is still on its way, and the trigger's release is not lost.
     ASSERT_TRUE(holdTrigger());
     key(kDigit6, true);
-    ASSERT_TRUE(pumpUntil([&] { return !adapter_->isOpen(); })) << "an Action fires at once";
-    // Let go once the Ring has closed: a key released while the closing key is still on its way is not seen.
     key(kDigit6, false);
     key(kRightCtrl, false);
-    ASSERT_TRUE(pumpUntil([&] { return !coordinator_->isModifierCurrentlyHeld(); }));
+    ASSERT_TRUE(pumpUntil([&] { return !adapter_->isOpen() && !coordinator_->isModifierCurrentlyHeld(); }));
     EXPECT_TRUE(std::holds_alternative<RingOutput::Action>(outputs_.back().value()));
 
-    // A key the Ring does not use closes it and reaches the app.
+    // A key the Ring does not use closes it and reaches the app. The trigger pressed anew opens the Ring again.
     ASSERT_TRUE(holdTrigger());
     key(kA, true);
     key(kA, false);

@@ -1,4 +1,5 @@
 #include "Core/Input/HotkeyMonitor.hpp"
+#include "Core/Ring/AppRings.hpp"
 #include "Core/Ring/RingKeyPolicy.hpp"
 #include "Core/Support/Log.hpp"
 #include "Platform/Sim/SimPlatform.hpp"
@@ -16,7 +17,7 @@ using State = RingSession::State;
 namespace flags = event_flags;
 
 constexpr std::int64_t kFn = 63;
-constexpr std::uint16_t kA = 0, kK = 40, kReturn = 36, kDown = 125, kUp = 126, kDigit1 = 18;
+constexpr std::uint16_t kA = 0, kK = 40, kReturn = 36, kTab = 48, kDown = 125, kUp = 126, kDigit1 = 18;
 constexpr int kLeft = 0, kRight = 1, kMiddle = 2;
 
 struct Adapter : ::testing::Test {
@@ -25,7 +26,12 @@ struct Adapter : ::testing::Test {
         sim.inputCapture->movePointer(Point{500, 400});
         coordinator = std::make_unique<SpinInputCoordinator>(sim.platform);
         coordinator->start();
-        RingInputAdapter::Services services;
+        build({});
+    }
+
+    // A started adapter over `services`, with the fixture's cursor and panels, in place of the one before.
+    void build(RingInputAdapter::Services services) {
+        adapter.reset();
         services.cursor = cursor;
         services.panels = panels.factory();
         adapter = std::make_unique<RingInputAdapter>(sim.platform, *coordinator, std::move(services));
@@ -351,6 +357,122 @@ TEST_F(Adapter, LostPermissionCancelsOnTheNextKey) {
     advance(1);
     holdFn();
     EXPECT_FALSE(open()) << "nothing opens without permission";
+}
+
+// An App Ring over a media app: its hub shows what the app plays.
+struct MediaHub : Adapter {
+    static constexpr const char* coverA = "file:///covers/a.png";
+    static constexpr const char* coverB = "file:///covers/b.png";
+    static constexpr const char* coverC = "file:///covers/c.png";
+
+    MediaHub() {
+        sim.workspace->addApp({700, "org.example.music", "Music Box", "", "", AppActivationPolicy::regular, false});
+        sim.workspace->bringToFront(700);
+        sim.mediaPlayers->add({{"org.mpris.MediaPlayer2.music", 0, "org.example.music", {}},
+                               {"Playing", 10e6, 240e6, "Song", "Band", coverA, 1}, 0.5, 2, ""});
+        sim.artwork->set(coverA, PixelImage(2, 2, 0xFF0000FF));
+        sim.artwork->set(coverB, PixelImage(2, 2, 0xFF00FF00));
+        sim.artwork->set(coverC, PixelImage(2, 2, 0xFFFF0000));
+        RingInputAdapter::Services services;
+        services.media = media;
+        services.rings = [](const std::optional<std::string>& bundleID) {
+            return RingCatalog::Resolution{{AppRings::media(bundleID.value_or("")), Ring::everyday()},
+                                           AppRingFamily::media, true};
+        };
+        build(std::move(services));
+    }
+
+    MediaPlayerState& track() { return sim.mediaPlayers->player("org.mpris.MediaPlayer2.music")->state; }
+    // Lets the player answer every question the controller asks, and the answers reach the main thread.
+    void settle() {
+        for (int step = 0; step < 4; ++step) {
+            sim.mediaPlayers->runAll();
+            advance(0);
+        }
+    }
+    void openSettled() {
+        holdFn();
+        ASSERT_TRUE(open());
+        settle();
+    }
+    const std::optional<RingHub>& hub() { return model().hub().get(); }
+    std::optional<std::uint32_t> coverColor() {
+        if (!hub() || !hub()->image) return std::nullopt;
+        return hub()->image->at(0, 0);
+    }
+
+    std::shared_ptr<MediaController> media = MediaController::create(
+        {sim.workspace, sim.mediaPlayers, sim.syntheticInput, sim.artwork, [] {}});
+};
+
+TEST_F(MediaHub, ShowsTheTrackOverItsArtistOrWhatItIsDoing) {
+    struct Case {
+        const char* status;
+        const char* title;
+        const char* artist;
+        RingHub shown;
+    };
+    const Case cases[] = {
+        {"Playing", "Song", "Band", {nullptr, true, "Song", "Band"}},
+        {"Paused", "Song", "", {nullptr, true, "Song", "Paused"}},
+        {"Playing", "Song", "", {nullptr, true, "Song", "Music Box"}},
+        {"Paused", "", "Band", {nullptr, true, "Music Box", "Band"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.status) + " " + c.title + " / " + c.artist);
+        track().playbackStatus = c.status;
+        track().title = c.title;
+        track().artist = c.artist;
+        openSettled();
+        ASSERT_TRUE(hub());
+        RingHub shown = *hub();
+        EXPECT_EQ(coverColor(), 0xFF0000FF) << "the cover fills the hub";
+        shown.image = nullptr;
+        EXPECT_EQ(shown, c.shown);
+        fn(false);
+        advance(1);
+    }
+
+    // Nothing to play: the app's name over what the Ring can do for it.
+    sim.mediaPlayers->remove("org.mpris.MediaPlayer2.music");
+    openSettled();
+    ASSERT_TRUE(hub());
+    EXPECT_EQ(hub()->title, "Music Box");
+    EXPECT_EQ(hub()->subtitle, "Play, skip and volume");
+    EXPECT_FALSE(hub()->image);
+    fn(false);
+}
+
+TEST_F(MediaHub, FollowsTheRingChoicesAndShowsOnlyTheNewestCover) {
+    openSettled();
+    ASSERT_EQ(coverColor(), 0xFF0000FF);
+
+    // Tab away to the Everyday Ring and back again.
+    EXPECT_FALSE(tap(kTab));
+    EXPECT_EQ(model().ringIndex().get(), 1u);
+    EXPECT_FALSE(hub()) << "no hub on a Ring that is not the app's";
+    tap(kTab);
+    ASSERT_EQ(model().ringIndex().get(), 0u);
+    ASSERT_TRUE(hub());
+    EXPECT_EQ(hub()->subtitle, "Band");
+    EXPECT_EQ(coverColor(), 0xFF0000FF);
+
+    // Two tracks follow each other while their covers are on their way; the first cover comes last.
+    sim.artwork->holdAnswers(true);
+    for (const auto& [title, cover] : {std::pair{"Second", coverB}, std::pair{"Third", coverC}}) {
+        track().title = title;
+        track().artURL = cover;
+        media->refresh();
+        settle();
+    }
+    ASSERT_TRUE(hub());
+    EXPECT_EQ(hub()->title, "Third");
+    EXPECT_EQ(coverColor(), std::nullopt) << "no cover until the third track's arrives";
+    ASSERT_TRUE(sim.artwork->answer(coverC));
+    EXPECT_EQ(coverColor(), 0xFFFF0000);
+    ASSERT_TRUE(sim.artwork->answer(coverB));
+    EXPECT_EQ(coverColor(), 0xFFFF0000) << "the second track's cover, answered last, does not replace it";
+    fn(false);
 }
 
 } // namespace

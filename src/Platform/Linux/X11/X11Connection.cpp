@@ -62,8 +62,12 @@ int X11Connection::addHandler(Handler handler) {
 }
 
 void X11Connection::removeHandler(int id) {
-    std::lock_guard lock(handlersMutex_);
-    handlers_.erase(id);
+    {
+        std::lock_guard lock(handlersMutex_);
+        handlers_.erase(id);
+    }
+    if (std::this_thread::get_id() == reader_.get_id()) return;
+    std::lock_guard waitForDispatch(dispatchMutex_);
 }
 
 int X11Connection::checked(const std::function<void()>& request) {
@@ -115,6 +119,7 @@ void X11Connection::readEvents() {
         }
         XUnlockDisplay(display_);
         if (!events.empty()) {
+            std::lock_guard dispatching(dispatchMutex_);
             std::vector<std::shared_ptr<Handler>> handlers;
             {
                 std::lock_guard lock(handlersMutex_);

@@ -28,6 +28,8 @@ public:
 
     // Handlers run on the reader thread for every event (generic events with their data fetched). They must be
     // quick: real work is posted to the main thread. Safe to add or remove from any thread, a handler included.
+    // Outside the reader, removeHandler returns once the reader no longer runs or holds the handler, so the last
+    // hold on what a handler keeps (this connection included) is never the reader's.
     using Handler = std::function<void(const XEvent&)>;
     int addHandler(Handler handler);
     void removeHandler(int id);
@@ -54,6 +56,7 @@ private:
     int wakeFd_ = -1;
     std::atomic<bool> stopping_{false};
     std::mutex handlersMutex_;
+    std::mutex dispatchMutex_; // held by the reader while it runs handlers
     std::map<int, std::shared_ptr<Handler>> handlers_;
     int nextHandler_ = 1;
     std::thread reader_;

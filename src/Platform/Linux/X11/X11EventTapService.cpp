@@ -2,6 +2,7 @@
 
 #include "Core/Actions/SyntheticInput.hpp"
 #include "Core/Support/Log.hpp"
+#include "Platform/Linux/X11/X11KeyboardUngrabNotice.hpp"
 #include "Platform/Linux/X11/X11RawEventTranslator.hpp"
 
 #include <X11/extensions/XInput2.h>
@@ -41,6 +42,7 @@ struct X11EventTapService::Core : std::enable_shared_from_this<Core> {
     std::shared_ptr<Scheduler> scheduler;
     std::shared_ptr<X11SyntheticEventLedger> ledger;
     int xiOpcode = -1;
+    Atom ungrabNotice = 0;
     bool isSupported = false;
     int handler = 0;
 
@@ -88,13 +90,17 @@ struct X11EventTapService::Core : std::enable_shared_from_this<Core> {
         XIFreeDeviceInfo(devices);
     }
 
-    void readHeldKeys() {
+    void keysDown(bool (&isDown)[256]) {
         char keys[32] = {};
         XQueryKeymap(display(), keys);
-        bool isDown[256] = {};
         for (int key = 0; key < 256; ++key) isDown[key] = (keys[key / 8] >> (key % 8)) & 1;
-        translator.resetHeldKeys(isDown);
         connection->flush();
+    }
+
+    void readHeldKeys() {
+        bool isDown[256] = {};
+        keysDown(isDown);
+        translator.resetHeldKeys(isDown);
     }
 
     void selectRawEvents(bool on) {
@@ -116,6 +122,10 @@ struct X11EventTapService::Core : std::enable_shared_from_this<Core> {
 
     // X's thread.
     void onEvent(const XEvent& event) {
+        if (X11KeyboardUngrabNotice::isNotice(event, ungrabNotice)) {
+            reportUnseenReleases();
+            return;
+        }
         if (event.type != GenericEvent || event.xcookie.extension != xiOpcode || !event.xcookie.data) return;
         switch (event.xcookie.evtype) {
         case XI_RawKeyPress:
@@ -188,6 +198,19 @@ struct X11EventTapService::Core : std::enable_shared_from_this<Core> {
         scheduler->post([weak = weak_from_this(), event = *translated] {
             if (auto core = weak.lock()) core->deliver(event);
         });
+    }
+
+    // The program let go of the keyboard: a modifier released while it held the keyboard reached no tap, and
+    // would stay held for them until pressed again. Its release comes now, as the user's.
+    void reportUnseenReleases() {
+        bool isDown[256] = {};
+        keysDown(isDown);
+        for (const InputEvent& release : translator.releaseKeysUp(isDown)) {
+            if (!(enabledMask & eventMaskBit(release.type))) continue;
+            scheduler->post([weak = weak_from_this(), release] {
+                if (auto core = weak.lock()) core->deliver(release);
+            });
+        }
     }
 
     void onGrabbedButton(int type, const XIDeviceEvent& device) {
@@ -310,6 +333,7 @@ X11EventTapService::X11EventTapService(std::shared_ptr<X11Connection> connection
     core_->ledger = std::move(ledger);
     core_->probe();
     if (!core_->isSupported) return;
+    core_->ungrabNotice = X11KeyboardUngrabNotice::kind(core_->display());
     core_->readDevices();
     core_->readHeldKeys();
     core_->handler = core_->connection->addHandler([core = core_](const XEvent& event) { core->onEvent(event); });

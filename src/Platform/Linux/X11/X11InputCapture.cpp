@@ -3,6 +3,7 @@
 #include "Core/Support/Log.hpp"
 #include "Platform/EventTap.hpp"
 #include "Platform/Linux/X11/X11Coordinates.hpp"
+#include "Platform/Linux/X11/X11KeyboardUngrabNotice.hpp"
 #include "Platform/Linux/X11/X11KeyTranslation.hpp"
 #include "Platform/Linux/X11/X11RawEventTranslator.hpp"
 
@@ -21,7 +22,7 @@ namespace orvane::linux_platform {
 struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
     std::shared_ptr<X11Connection> connection;
     std::shared_ptr<Scheduler> scheduler;
-    std::shared_ptr<X11SyntheticEventLedger> ledger;
+    std::unique_ptr<X11KeyboardUngrabNotice> ungrabNotice;
     int xHandler = 0;
     int xiOpcode = -1;
     bool cursorHidden = false; // main thread
@@ -101,14 +102,14 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
     }
 
     // A key the program does not use goes on to the app: the keyboard is let go just long enough for it. A handler
-    // that ended the capture (a key that closes the Ring) leaves the keyboard free.
+    // that ended the capture (a key that closes the Ring) leaves the keyboard free. The key stays the user's: X kept
+    // it from the taps while the keyboard was held, so the replay is the only time they see it.
     void replayKey(unsigned xKey, bool isDown, int number) {
         bool stillHeld = false;
         {
             std::lock_guard lock(mutex);
             stillHeld = liveCapture == number && keys;
         }
-        ledger->record(X11SyntheticEventLedger::Source::key, xKey, isDown);
         connection->checked([&] {
             XUngrabKeyboard(display(), CurrentTime);
             XTestFakeKeyEvent(display(), xKey, isDown, CurrentTime);
@@ -140,6 +141,7 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
             XUngrabKeyboard(display(), CurrentTime);
             XUngrabPointer(display(), CurrentTime);
         });
+        ungrabNotice->post();
     }
 
     void ungrabButton(unsigned xButton) {
@@ -155,12 +157,11 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
     }
 };
 
-X11InputCapture::X11InputCapture(std::shared_ptr<X11Connection> connection, std::shared_ptr<Scheduler> scheduler,
-                                 std::shared_ptr<X11SyntheticEventLedger> ledger)
+X11InputCapture::X11InputCapture(std::shared_ptr<X11Connection> connection, std::shared_ptr<Scheduler> scheduler)
     : core_(std::make_shared<Core>()) {
     core_->connection = std::move(connection);
     core_->scheduler = std::move(scheduler);
-    core_->ledger = std::move(ledger);
+    core_->ungrabNotice = std::make_unique<X11KeyboardUngrabNotice>(core_->connection);
     int event = 0, error = 0;
     if (!XQueryExtension(core_->display(), "XInputExtension", &core_->xiOpcode, &event, &error)) core_->xiOpcode = -1;
     XIGetClientPointer(core_->display(), None, &core_->grabbedPointer);
@@ -257,6 +258,7 @@ InputCapture::Capture X11InputCapture::capture(KeyHandler keys, ButtonHandler bu
             XUngrabPointer(display, CurrentTime);
         }
     });
+    if (!keys) core_->ungrabNotice->post();
     // Another program's grab (a menu that is open, a screen locker) wins; the Ring goes on without that input.
     if (keys && keyboard != GrabSuccess) logLine("Orvane: another program holds the keyboard; keys reach it while the Ring is open");
     if (buttons && pointer != GrabSuccess) logLine("Orvane: another program holds the pointer; clicks reach it while the Ring is open");

@@ -3,7 +3,6 @@
 #include "Core/Support/Scheduler.hpp"
 #include "Platform/InputCapture.hpp"
 #include "Platform/Linux/X11/X11Connection.hpp"
-#include "Platform/Linux/X11/X11SyntheticEventLedger.hpp"
 
 #include <memory>
 
@@ -11,12 +10,11 @@ namespace orvane::linux_platform {
 
 // Grabs on an X server: a synchronous passive grab of the Ring mouse button (a press the program does not take is
 // replayed to the app), active keyboard and pointer grabs for a capture (keys the program does not take are handed
-// on through XTest, marked as its own), the pointer through XQueryPointer and the cursor through XFixes. Every grab
-// is released when its connection ends and when this object goes.
+// on through XTest, as the user's), the pointer through XQueryPointer and the cursor through XFixes. Every grab is
+// released when its connection ends and when this object goes.
 class X11InputCapture final : public InputCapture {
 public:
-    X11InputCapture(std::shared_ptr<X11Connection> connection, std::shared_ptr<Scheduler> scheduler,
-                    std::shared_ptr<X11SyntheticEventLedger> ledger);
+    X11InputCapture(std::shared_ptr<X11Connection> connection, std::shared_ptr<Scheduler> scheduler);
     ~X11InputCapture() override;
     X11InputCapture(const X11InputCapture&) = delete;
     X11InputCapture& operator=(const X11InputCapture&) = delete;

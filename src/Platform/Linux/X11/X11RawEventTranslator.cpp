@@ -10,6 +10,18 @@ constexpr std::uint16_t lastModifier = 63;
 
 bool isModifier(std::uint16_t keyCode) { return keyCode >= firstModifier && keyCode <= lastModifier; }
 
+std::uint32_t modifierBit(std::uint16_t keyCode) { return 1u << (keyCode - firstModifier); }
+
+std::uint32_t modifiersDown(const bool (&isDown)[256]) {
+    std::uint32_t down = 0;
+    for (unsigned xKey = 0; xKey < 256; ++xKey) {
+        if (!isDown[xKey]) continue;
+        const auto keyCode = X11KeyTranslation::keyCodeFromX(xKey);
+        if (keyCode && isModifier(*keyCode)) down |= modifierBit(*keyCode);
+    }
+    return down;
+}
+
 } // namespace
 
 std::optional<InputEvent> X11RawEventTranslator::translate(const X11RawInput& input) {
@@ -30,19 +42,23 @@ std::optional<InputEvent> X11RawEventTranslator::translate(const X11RawInput& in
     return std::nullopt;
 }
 
-void X11RawEventTranslator::resetHeldKeys(const bool (&isDown)[256]) {
-    heldModifiers_ = 0;
-    for (unsigned xKey = 0; xKey < 256; ++xKey) {
-        if (!isDown[xKey]) continue;
-        const auto keyCode = X11KeyTranslation::keyCodeFromX(xKey);
-        if (keyCode && isModifier(*keyCode)) heldModifiers_ |= 1u << (*keyCode - firstModifier);
+void X11RawEventTranslator::resetHeldKeys(const bool (&isDown)[256]) { heldModifiers_ = modifiersDown(isDown); }
+
+std::vector<InputEvent> X11RawEventTranslator::releaseKeysUp(const bool (&isDown)[256]) {
+    const std::uint32_t up = heldModifiers_ & ~modifiersDown(isDown);
+    std::vector<InputEvent> releases;
+    for (std::uint16_t key = firstModifier; key <= lastModifier; ++key) {
+        if (!(up & modifierBit(key))) continue;
+        heldModifiers_ &= ~modifierBit(key);
+        releases.push_back(modifierChanged(key));
     }
+    return releases;
 }
 
 std::uint64_t X11RawEventTranslator::flags() const {
     std::uint64_t result = 0;
     for (std::uint16_t key = firstModifier; key <= lastModifier; ++key) {
-        if (heldModifiers_ & (1u << (key - firstModifier))) result |= X11KeyTranslation::modifierFlags(key);
+        if (heldModifiers_ & modifierBit(key)) result |= X11KeyTranslation::modifierFlags(key);
     }
     return result;
 }
@@ -50,19 +66,16 @@ std::uint64_t X11RawEventTranslator::flags() const {
 std::optional<InputEvent> X11RawEventTranslator::translateKey(const X11RawInput& input) {
     const bool isPress = input.kind == X11RawInput::Kind::keyPress;
     const auto keyCode = X11KeyTranslation::keyCodeFromX(input.detail);
-    InputEvent event;
     if (keyCode && isModifier(*keyCode)) {
-        const std::uint32_t bit = 1u << (*keyCode - firstModifier);
+        const std::uint32_t bit = modifierBit(*keyCode);
         const std::uint32_t before = heldModifiers_;
         heldModifiers_ = isPress ? (heldModifiers_ | bit) : (heldModifiers_ & ~bit);
         // Caps Lock and the keys without a flag of their own still report a change, as the key tap expects.
         if (before == heldModifiers_ && isPress) return std::nullopt; // auto-repeat of a held modifier
-        event.type = InputEventType::flagsChanged;
-        event.keyCode = *keyCode;
-        event.flags = flags();
-        return event;
+        return modifierChanged(*keyCode);
     }
     if (!isPress) return std::nullopt;
+    InputEvent event;
     event.type = InputEventType::keyDown;
     event.keyCode = keyCode ? *keyCode : unknownKeyCode;
     event.flags = flags() | (keyCode && X11KeyTranslation::carriesFunctionFlag(*keyCode) ? event_flags::secondaryFn : 0);
@@ -85,6 +98,14 @@ std::optional<InputEvent> X11RawEventTranslator::translateButton(const X11RawInp
     default:
         return std::nullopt;
     }
+}
+
+InputEvent X11RawEventTranslator::modifierChanged(std::uint16_t keyCode) const {
+    InputEvent event;
+    event.type = InputEventType::flagsChanged;
+    event.keyCode = keyCode;
+    event.flags = flags();
+    return event;
 }
 
 InputEvent X11RawEventTranslator::scroll(double lines, bool isContinuous) const {

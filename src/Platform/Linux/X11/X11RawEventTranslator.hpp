@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace orvane::linux_platform {
 
@@ -23,12 +24,16 @@ public:
 
     // Starts from the keys held right now (X key codes), for a tap that starts while a modifier is down.
     void resetHeldKeys(const bool (&isDown)[256]);
+    // The releases of the modifier keys it follows as held that `isDown` (X key codes) shows up: keys let go while
+    // their raw input did not reach the tap. Each is reported as the key's own release would have been.
+    std::vector<InputEvent> releaseKeysUp(const bool (&isDown)[256]);
     std::uint64_t flags() const;
 
 private:
     std::optional<InputEvent> translateKey(const X11RawInput& input);
     std::optional<InputEvent> translateButton(const X11RawInput& input);
     InputEvent scroll(double lines, bool isContinuous) const;
+    InputEvent modifierChanged(std::uint16_t keyCode) const;
 
     // Canonical modifier key codes 54…63 that are down, one bit each.
     std::uint32_t heldModifiers_ = 0;

@@ -345,7 +345,7 @@ TEST_F(X11InputBackend, TheHotKeyFiresUnderCapsLockAndAHeldChordIsUnavailable) {
 
 TEST_F(X11InputBackend, TheRingButtonTakesItsPressesAndReplaysTheOthers) {
     openAppWindow();
-    X11InputCapture capture(x11, scheduler, ledger);
+    X11InputCapture capture(x11, scheduler);
     bool take = true;
     std::vector<std::pair<int, bool>> presses;
     auto grab = capture.grabButton(3, [&](int button, bool isDown) {
@@ -384,7 +384,7 @@ TEST_F(X11InputBackend, TheRingButtonTakesItsPressesAndReplaysTheOthers) {
 
 TEST_F(X11InputBackend, ACaptureTakesTheRingsKeysHandsOnTheRestAndEndsFree) {
     openAppWindow();
-    X11InputCapture capture(x11, scheduler, ledger);
+    X11InputCapture capture(x11, scheduler);
     std::vector<CapturedKey> keys;
     std::vector<int> clicks;
     {
@@ -431,15 +431,54 @@ TEST_F(X11InputBackend, ACaptureTakesTheRingsKeysHandsOnTheRestAndEndsFree) {
 
     // The capture's owner goes while the capture is live.
     {
-        auto other = std::make_unique<X11InputCapture>(x11, scheduler, ledger);
+        auto other = std::make_unique<X11InputCapture>(x11, scheduler);
         auto captured = other->capture(nullptr, nullptr);
         other.reset();
     }
     EXPECT_TRUE(inputIsFree());
 }
 
+// X keeps raw input from the client whose own grab holds the keyboard: what the taps learn of the keys that moved
+// during a capture comes from the capture's hand-ons and from the end of the capture.
+TEST_F(X11InputBackend, ModifiersThatMoveWhileACaptureHoldsTheKeyboardStillReachTheTaps) {
+    openAppWindow();
+    auto tap = taps->createTap(eventMaskBit(InputEventType::flagsChanged), [&](const InputEvent& event) {
+        tapped.push_back(event);
+        return TapVerdict::pass;
+    });
+    tap->setEnabled(true);
+    X11InputCapture capture(x11, scheduler);
+    userKey(xRightCtrl, true);
+    syncClient();
+    ASSERT_TRUE(pumpUntil([&] { return tapped.size() == 1; }));
+
+    auto captured = capture.capture([](const CapturedKey&) { return false; }, nullptr);
+    ASSERT_TRUE(captured.hasKeyboard);
+    // A modifier the capture hands on is the user's, for the taps as for the app.
+    userKey(xLeftShift, true);
+    userKey(xLeftShift, false);
+    syncClient();
+    ASSERT_TRUE(pumpUntil([&] { return tapped.size() == 3; }));
+    // The trigger goes up during the capture, which ends before the program has looked at that key.
+    userKey(xRightCtrl, false);
+    syncClient();
+    captured.release.disconnect();
+    ASSERT_TRUE(pumpUntil([&] { return tapped.size() >= 4; }));
+
+    const std::pair<std::int64_t, std::uint64_t> expected[] = {
+        {63, flags::secondaryFn}, {56, flags::secondaryFn | flags::shift}, {56, flags::secondaryFn}, {63, 0}};
+    ASSERT_EQ(tapped.size(), std::size(expected));
+    for (std::size_t i = 0; i < tapped.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(tapped[i].keyCode, expected[i].first);
+        EXPECT_EQ(tapped[i].flags, expected[i].second);
+        EXPECT_NE(tapped[i].sourceUserData, SyntheticInput::marker);
+    }
+    EXPECT_TRUE(inputIsFree());
+}
+
 TEST_F(X11InputBackend, PointerLocationIsInTheModelsSpaceAndTheCursorHides) {
-    X11InputCapture capture(x11, scheduler, ledger);
+    X11InputCapture capture(x11, scheduler);
     XTestFakeMotionEvent(client->display(), -1, 400, 300, CurrentTime);
     syncClient();
     EXPECT_EQ(capture.pointerLocation(), (Point{400, 500})); // y up from the bottom of the 800-pixel screen
@@ -455,7 +494,7 @@ TEST_F(X11InputBackend, PointerLocationIsInTheModelsSpaceAndTheCursorHides) {
 TEST_F(X11InputBackend, ADragPressesAtItsStartAndReleasesAtItsEnd) {
     openAppWindow();
     X11SyntheticInputPoster poster(x11, ledger);
-    X11InputCapture capture(x11, scheduler, ledger);
+    X11InputCapture capture(x11, scheduler);
     ASSERT_TRUE(poster.postDrag({200, 500}, {242, 500}));
     ASSERT_TRUE(pumpUntil([&] { return windowButtons.size() == 1; }));
     EXPECT_EQ(windowButtons, std::vector<unsigned>{1});
