@@ -1,6 +1,7 @@
 #include "UI/Ring/RingView.hpp"
 
 #include "UI/Ring/RingDropletShape.hpp"
+#include "UI/Ring/RingGlassCache.hpp"
 #include "UI/Ring/RingGlassPainter.hpp"
 #include "UI/Ring/RingHubArc.hpp"
 #include "UI/Ring/RingRimDividers.hpp"
@@ -15,6 +16,8 @@
 #include <QRadialGradient>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <numbers>
 
 namespace orvane {
@@ -88,11 +91,10 @@ QImage toQImage(const PixelImage& image) {
         .copy();
 }
 
-void paintGlass(QPainter& painter, const RingViewModel& vm, const RingView::Glass& glass) {
-    const auto& env = glass.environment;
+// The droplets' glass, behind everything else. They come and go with a fan, so they are drawn every frame.
+void paintDroplets(QPainter& painter, const RingViewModel& vm, const RingView::Glass& glass) {
     const QRectF frostArea(-kCanvas / 2, -kCanvas / 2, kCanvas, kCanvas);
-    const Point lean{vm.lean.width, vm.lean.height};
-    const RingGlassLook smoked = RingGlassLook::surface(false, true, env);
+    const RingGlassLook smoked = RingGlassLook::surface(false, true, glass.environment);
     for (const auto& plate : vm.droplets) {
         if (plate.opacity <= 0) continue;
         painter.save();
@@ -102,12 +104,21 @@ void paintGlass(QPainter& painter, const RingViewModel& vm, const RingView::Glas
         RingGlassPainter::paint(painter, shape, smoked, glass.frost, frostArea);
         painter.restore();
     }
+}
+
+// The well, the annulus or the plates, the hub's disc and the rim's edge: what the glass cache keeps.
+void paintGlassBody(QPainter& painter, const RingViewModel& vm, const RingView::Glass& glass) {
+    const auto& env = glass.environment;
+    const QRectF frostArea(-kCanvas / 2, -kCanvas / 2, kCanvas, kCanvas);
+    const Point lean{vm.lean.width, vm.lean.height};
+    const RingGlassLook smoked = RingGlassLook::surface(false, true, env);
     RingGlassPainter::paint(painter, circle(lean, kHubWell), RingGlassLook::hubWell(env), glass.frost, frostArea);
+    std::optional<QPainterPath> annulus;
     if (vm.style == RingStyle::segmentedGlass) {
         const std::vector<double> rim(vm.rim.begin(), vm.rim.end());
-        const QPainterPath annulus = toQPainterPath(RingRimShape{rim, kHole}.path(square(lean, kRimFrame)));
-        shadow(painter, annulus, 0.18, {0, 5});
-        RingGlassPainter::paint(painter, annulus, RingGlassLook::surface(true, false, env), glass.frost, frostArea);
+        annulus = toQPainterPath(RingRimShape{rim, kHole}.path(square(lean, kRimFrame)));
+        shadow(painter, *annulus, 0.18, {0, 5});
+        RingGlassPainter::paint(painter, *annulus, RingGlassLook::surface(true, false, env), glass.frost, frostArea);
     } else {
         for (const auto& plate : vm.plates) {
             if (plate.opacity <= 0) continue;
@@ -123,20 +134,53 @@ void paintGlass(QPainter& painter, const RingViewModel& vm, const RingView::Glas
     const QPainterPath hub = circle(hubCenter, kHubGlass);
     shadow(painter, hub, 0.16, {0, 2});
     RingGlassPainter::paint(painter, hub, RingGlassLook::surface(false, false, env), glass.frost, frostArea);
-}
-
-void paintRim(QPainter& painter, const RingViewModel& vm, double displayScale) {
-    const Point lean{vm.lean.width, vm.lean.height};
-    const Rect frame = square(lean, kRimFrame);
-    const std::vector<double> rim(vm.rim.begin(), vm.rim.end());
-    if (vm.style == RingStyle::segmentedGlass) {
-        const QPainterPath edge = toQPainterPath(RingRimShape{rim, kHole}.path(frame));
+    if (annulus) {
         QLinearGradient light(at(lean) - QPointF(kRimFrame / 2, kRimFrame / 2), at(lean) + QPointF(kRimFrame / 2, kRimFrame / 2));
         light.setColorAt(0, white(0.55));
         light.setColorAt(0.5, white(0.12));
         light.setColorAt(1, black(0.1));
-        painter.strokePath(edge, QPen(QBrush(light), 1 / displayScale));
+        painter.strokePath(*annulus, QPen(QBrush(light), 1 / glass.displayScale));
     }
+}
+
+void paintGlass(QPainter& painter, const RingViewModel& vm, const RingView::Glass& glass) {
+    paintDroplets(painter, vm, glass);
+    // A frosted backdrop changes with whatever lies behind the Ring: such glass is drawn every frame.
+    const QImage* picture =
+        glass.cache && !glass.frost
+            ? glass.cache->picture({vm.style, vm.rim, vm.lean, vm.hub.offset, vm.plates, glass.environment,
+                                    glass.displayScale},
+                                   kCanvas, [&](QPainter& canvas) { paintGlassBody(canvas, vm, glass); })
+            : nullptr;
+    if (!picture) {
+        paintGlassBody(painter, vm, glass);
+        return;
+    }
+    painter.save();
+    const QRectF area(-kCanvas / 2, -kCanvas / 2, kCanvas, kCanvas);
+    const QTransform device = painter.deviceTransform();
+    const QPointF origin = device.map(area.topLeft());
+    const QPointF pixel(std::round(origin.x()), std::round(origin.y()));
+    const bool oneToOne = device.type() <= QTransform::TxScale && std::abs(device.m11() - glass.displayScale) < 1e-6 &&
+                          std::abs(device.m22() - glass.displayScale) < 1e-6 &&
+                          std::abs(origin.x() - pixel.x()) < 0.01 && std::abs(origin.y() - pixel.y()) < 0.01;
+    if (oneToOne) {
+        // The Ring at rest: the picture's pixels are the device's, so it is copied rather than resampled.
+        const QTransform beyondWorld = painter.worldTransform().inverted() * device;
+        painter.setWorldTransform(QTransform::fromTranslate(pixel.x(), pixel.y()) * beyondWorld.inverted());
+        painter.drawImage(QPointF(0, 0), *picture);
+    } else {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(area, *picture);
+    }
+    painter.restore();
+}
+
+// The light on the rim: the glow under the pointer, the highlight where it aims and the dividers.
+void paintRimLights(QPainter& painter, const RingViewModel& vm) {
+    const Point lean{vm.lean.width, vm.lean.height};
+    const Rect frame = square(lean, kRimFrame);
+    const std::vector<double> rim(vm.rim.begin(), vm.rim.end());
     if (vm.glowOpacity > 0) {
         QRadialGradient glow(at(vm.glowCenter), kGlow / 2);
         glow.setColorAt(0, color(vm.palette, 0.07 * vm.glowOpacity));
@@ -336,7 +380,7 @@ void RingView::paint(QPainter& painter, const RingViewModel& vm, const Glass& gl
     painter.scale(vm.scale, vm.scale);
     painter.setOpacity(vm.opacity);
     paintGlass(painter, vm, glass);
-    paintRim(painter, vm, glass.displayScale);
+    paintRimLights(painter, vm);
     for (const auto& slot : vm.slots) paintSlice(painter, slot);
     paintHub(painter, vm.hub);
     for (const auto& child : vm.fan) paintSlice(painter, child);

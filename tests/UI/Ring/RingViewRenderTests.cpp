@@ -1,3 +1,4 @@
+#include "UI/Ring/RingGlassCache.hpp"
 #include "UI/Ring/RingPresentation.hpp"
 #include "UI/Ring/RingView.hpp"
 
@@ -143,6 +144,52 @@ TEST_F(RingViewRender, AnUnavailableSliceIsDim) {
     const QImage image = render("unavailable");
     EXPECT_EQ(glyphPixels(image, 6, accent), 0) << "never lit";
     EXPECT_GT(glyphPixels(image, 6, [](QColor c) { return c.alpha() > 200 && c.lightnessF() > 0.3; }), 0);
+}
+
+TEST_F(RingViewRender, KeptGlassLooksLikeGlassDrawnAfresh) {
+    send(Event::move(100, 0));
+    settle();
+    RingViewModel::Environment environment;
+    RingGlassLook::Environment glass;
+    glass.systemScheme = ColorScheme::dark;
+    RingGlassCache cache;
+    // A panel's painter: scaled to its pixels, the canvas shifted by a whole number of them.
+    const auto frame = [&](RingGlassCache* kept) {
+        QImage image(700, 700, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.translate(10, 10);
+        painter.scale(2, 2);
+        painter.translate(-170, -170);
+        RingView::paint(painter, RingViewModel::make(model, model.motion().frame(), environment),
+                        {glass, nullptr, 2, kept});
+        return image;
+    };
+    const QImage fresh = frame(nullptr);
+    EXPECT_EQ(frame(&cache), fresh) << "the first sight of the glass draws it directly";
+    EXPECT_EQ(cache.drawCount(), 0);
+    const QImage kept = frame(&cache);
+    EXPECT_EQ(cache.drawCount(), 1) << "the same glass twice in a row is kept";
+    int off = 0;
+    for (int y = 0; y < fresh.height(); ++y)
+        for (int x = 0; x < fresh.width(); ++x) {
+            const QRgb a = fresh.pixel(x, y), b = kept.pixel(x, y);
+            if (std::abs(qAlpha(a) - qAlpha(b)) > 2 || std::abs(qRed(a) - qRed(b)) > 2 || std::abs(qBlue(a) - qBlue(b)) > 2) ++off;
+        }
+    EXPECT_LT(off, 50) << "the kept picture lands on the same pixels";
+    frame(&cache);
+    EXPECT_EQ(cache.drawCount(), 1) << "and serves every frame while the glass rests";
+
+    // The rim moves: the glass is drawn directly until it rests again.
+    send(Event::move(0, 100));
+    model.motion().fluid().step(0.02);
+    model.motion().wake();
+    frame(&cache);
+    EXPECT_EQ(cache.drawCount(), 1);
+    settle();
+    frame(&cache);
+    frame(&cache);
+    EXPECT_EQ(cache.drawCount(), 2);
 }
 
 } // namespace
