@@ -53,7 +53,7 @@ void RingPanelWidget::paintEvent(QPaintEvent*) {
     // Nothing frosts behind the panel yet: the glass draws its own gradient.
     glass.backdropAvailable = false;
     RingView::paint(painter, RingViewModel::make(model, model.motion().frame(), environment),
-                    RingView::Glass{glass, nullptr, scale * devicePixelRatioF(), &glassCache_});
+                    RingView::Glass{glass, nullptr, scale * devicePixelRatioF(), &viewCache_});
     if (onPainted) onPainted();
 }
 

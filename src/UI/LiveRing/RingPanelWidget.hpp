@@ -2,7 +2,7 @@
 
 #include "Core/Support/Clock.hpp"
 #include "Platform/Linux/Qt/QtWindowFrameClock.hpp"
-#include "UI/Ring/RingGlassCache.hpp"
+#include "UI/Ring/RingViewCache.hpp"
 #include "UI/Ring/RingPanel.hpp"
 
 #include <QWidget>
@@ -34,8 +34,8 @@ private:
     std::shared_ptr<Clock> clock_;
     std::shared_ptr<linux_platform::QtWindowFrameClock> frameClock_;
     std::optional<RingPanelContent> content_;
-    // Kept across Rings: the next Ring opens with the glass the last one drew.
-    RingGlassCache glassCache_;
+    // Kept across Rings: the next Ring opens with the pictures the last one drew.
+    RingViewCache viewCache_;
     Connection frames_;
 };
 

@@ -1,12 +1,12 @@
 #include "UI/Ring/RingView.hpp"
 
 #include "UI/Ring/RingDropletShape.hpp"
-#include "UI/Ring/RingGlassCache.hpp"
 #include "UI/Ring/RingGlassPainter.hpp"
 #include "UI/Ring/RingHubArc.hpp"
 #include "UI/Ring/RingRimDividers.hpp"
 #include "UI/Ring/RingRimHighlight.hpp"
 #include "UI/Ring/RingRimShape.hpp"
+#include "UI/Ring/RingViewCache.hpp"
 #include "UI/Symbols/SymbolGlyphs.hpp"
 #include "UI/Ring/ShapePathQt.hpp"
 
@@ -148,32 +148,15 @@ void paintGlass(QPainter& painter, const RingViewModel& vm, const RingView::Glas
     // A frosted backdrop changes with whatever lies behind the Ring: such glass is drawn every frame.
     const QImage* picture =
         glass.cache && !glass.frost
-            ? glass.cache->picture({vm.style, vm.rim, vm.lean, vm.hub.offset, vm.plates, glass.environment,
-                                    glass.displayScale},
-                                   kCanvas, [&](QPainter& canvas) { paintGlassBody(canvas, vm, glass); })
+            ? glass.cache->glass({vm.style, vm.rim, vm.lean, vm.hub.offset, vm.plates, glass.environment,
+                                  glass.displayScale},
+                                 kCanvas, [&](QPainter& canvas) { paintGlassBody(canvas, vm, glass); })
             : nullptr;
-    if (!picture) {
-        paintGlassBody(painter, vm, glass);
-        return;
-    }
-    painter.save();
-    const QRectF area(-kCanvas / 2, -kCanvas / 2, kCanvas, kCanvas);
-    const QTransform device = painter.deviceTransform();
-    const QPointF origin = device.map(area.topLeft());
-    const QPointF pixel(std::round(origin.x()), std::round(origin.y()));
-    const bool oneToOne = device.type() <= QTransform::TxScale && std::abs(device.m11() - glass.displayScale) < 1e-6 &&
-                          std::abs(device.m22() - glass.displayScale) < 1e-6 &&
-                          std::abs(origin.x() - pixel.x()) < 0.01 && std::abs(origin.y() - pixel.y()) < 0.01;
-    if (oneToOne) {
-        // The Ring at rest: the picture's pixels are the device's, so it is copied rather than resampled.
-        const QTransform beyondWorld = painter.worldTransform().inverted() * device;
-        painter.setWorldTransform(QTransform::fromTranslate(pixel.x(), pixel.y()) * beyondWorld.inverted());
-        painter.drawImage(QPointF(0, 0), *picture);
+    if (picture) {
+        RingViewCache::drawPicture(painter, *picture, {-kCanvas / 2, -kCanvas / 2}, glass.displayScale);
     } else {
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(area, *picture);
+        paintGlassBody(painter, vm, glass);
     }
-    painter.restore();
 }
 
 // The light on the rim: the glow under the pointer, the highlight where it aims and the dividers.
@@ -197,27 +180,36 @@ void paintRimLights(QPainter& painter, const RingViewModel& vm) {
     }
 }
 
-void paintSlice(QPainter& painter, const RingViewModel::Slice& slice) {
-    if (slice.opacity <= 0) return;
-    painter.save();
-    painter.translate(at(slice.center));
-    painter.scale(slice.scale, slice.scale);
-    painter.setOpacity(painter.opacity() * slice.opacity);
+// A slice's content from top to bottom: glyph, kind mark (9 high, slots only), label (12 high).
+struct SliceStack {
+    explicit SliceStack(const RingViewModel::Slice& slice) : spacing(slice.spacing) {
+        using Kind = RingViewModel::Glyph::Kind;
+        glyph = slice.glyph.kind == Kind::space || slice.glyph.kind == Kind::appIcon ? slice.glyph.size
+                                                                                     : slice.glyph.size * 1.2;
+        mark = slice.kindMark != RingViewModel::KindMark::none || slice.height > 36 ? 9 : 0;
+        label = slice.label ? 12 : 0;
+        gaps = (mark > 0 ? 1 : 0) + (slice.label ? 1 : 0);
+    }
+    double height() const { return glyph + mark + label + gaps * spacing; }
 
+    double spacing;
+    double glyph = 0, mark = 0, label = 0;
+    int gaps = 0;
+};
+
+// A slice's halo, glyph, mark and label around its centre, at its own size.
+void paintSliceContent(QPainter& painter, const RingViewModel::Slice& slice) {
     QRadialGradient halo(QPointF(0, 0), 28);
     halo.setColorAt(12.0 / 28, black(0.24));
     halo.setColorAt(1, Qt::transparent);
     painter.fillPath(circle({0, 0}, 56), halo);
 
-    // The stack: glyph, kind mark (9 high, slots only), label (12 high).
     using Kind = RingViewModel::Glyph::Kind;
-    const double glyphHeight = slice.glyph.kind == Kind::space || slice.glyph.kind == Kind::appIcon ? slice.glyph.size
-                                                                                                     : slice.glyph.size * 1.2;
-    const bool marked = slice.kindMark != RingViewModel::KindMark::none || slice.height > 36;
-    const double markHeight = marked ? 9 : 0;
-    const double labelHeight = slice.label ? 12 : 0;
-    const int gaps = (marked ? 1 : 0) + (slice.label ? 1 : 0);
-    double y = -(glyphHeight + markHeight + labelHeight + gaps * slice.spacing) / 2;
+    const SliceStack stack(slice);
+    const double glyphHeight = stack.glyph;
+    const bool marked = stack.mark > 0;
+    const double markHeight = stack.mark;
+    double y = -stack.height() / 2;
 
     const QPointF glyphCenter(0, y + glyphHeight / 2);
     const QColor ink = color(slice.glyphColor, slice.glyphOpacity);
@@ -265,6 +257,33 @@ void paintSlice(QPainter& painter, const RingViewModel::Slice& slice) {
         painter.setPen(white(0.85));
         drawLine(painter, QString::fromStdString(*slice.label), textFont(9, true, false), QPointF(0, y + 6),
                  slice.labelWidth, 0.7);
+    }
+}
+
+// The points around a slice's centre that its content may cover.
+QRectF sliceArea(const RingViewModel::Slice& slice) {
+    const double halfWidth = std::max({28.0, slice.labelWidth / 2, 40.0}) + 2;
+    const double halfHeight = std::max(28.0, SliceStack(slice).height() / 2) + 4; // the glyph's shadow is below it
+    return {-halfWidth, -halfHeight, 2 * halfWidth, 2 * halfHeight};
+}
+
+void paintSlice(QPainter& painter, const RingViewModel::Slice& slice, const RingView::Glass& glass) {
+    if (slice.opacity <= 0) return;
+    painter.save();
+    painter.translate(at(slice.center));
+    painter.scale(slice.scale, slice.scale);
+    painter.setOpacity(painter.opacity() * slice.opacity);
+    if (glass.cache) {
+        RingViewModel::Slice shape = slice;
+        shape.center = {};
+        shape.opacity = 1;
+        const double pixelScale = glass.displayScale * slice.scale;
+        const QRectF area = sliceArea(slice);
+        const QImage* picture = glass.cache->slice(slice.id, {std::move(shape), pixelScale}, area,
+                                                   [&](QPainter& canvas) { paintSliceContent(canvas, slice); });
+        RingViewCache::drawPicture(painter, *picture, area.topLeft(), pixelScale);
+    } else {
+        paintSliceContent(painter, slice);
     }
     painter.restore();
 }
@@ -381,9 +400,9 @@ void RingView::paint(QPainter& painter, const RingViewModel& vm, const Glass& gl
     painter.setOpacity(vm.opacity);
     paintGlass(painter, vm, glass);
     paintRimLights(painter, vm);
-    for (const auto& slot : vm.slots) paintSlice(painter, slot);
+    for (const auto& slot : vm.slots) paintSlice(painter, slot, glass);
     paintHub(painter, vm.hub);
-    for (const auto& child : vm.fan) paintSlice(painter, child);
+    for (const auto& child : vm.fan) paintSlice(painter, child, glass);
     paintMarker(painter, vm);
     painter.restore();
 }

@@ -8,7 +8,7 @@
 
 namespace orvane {
 
-class RingGlassCache;
+class RingViewCache;
 
 // Draws one Ring exactly as its view model says: glass, rim, slices, fan, hub and marker, on a canvas of
 // `RingResolverConfiguration::canvasDiameter` points with the Ring's centre in the middle. The painter's
@@ -19,7 +19,7 @@ public:
         RingGlassLook::Environment environment;
         const QImage* frost = nullptr; // the blurred backdrop behind the canvas, for a frost look
         double displayScale = 1;       // pixels per point: the rim's edge is one pixel wide
-        RingGlassCache* cache = nullptr; // keeps the glass between frames; drawn afresh every frame without one
+        RingViewCache* cache = nullptr; // keeps parts between frames; all drawn afresh every frame without one
     };
 
     static void paint(QPainter& painter, const RingViewModel& model, const Glass& glass);
