@@ -17,12 +17,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include <poll.h>
-#include <chrono>
-#include <vector>
 
 namespace {
 
