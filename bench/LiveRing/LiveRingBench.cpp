@@ -16,8 +16,13 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <optional>
+#include <thread>
 #include <vector>
+
+#include <poll.h>
 
 namespace {
 
@@ -27,6 +32,50 @@ using Seconds = std::chrono::duration<double>;
 constexpr unsigned kControlL = 37, kAltL = 64, kK = 45;
 
 orvane::testing::TestXServer* server = nullptr;
+
+// Another client of the server, on a thread of its own so that the program's main thread being busy never delays
+// the moment a map is seen: the time of the first MapNotify of a child of the root since `reset`.
+class MapWatcher {
+public:
+    explicit MapWatcher(const std::string& display) : display_(XOpenDisplay(display.c_str())) {
+        XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+        XSync(display_, False);
+        thread_ = std::thread([this] { run(); });
+    }
+    ~MapWatcher() {
+        stop_ = true;
+        thread_.join();
+        XCloseDisplay(display_);
+    }
+
+    void reset() { mapped_ = 0; }
+    std::optional<std::chrono::steady_clock::time_point> mappedAt() const {
+        const auto ticks = mapped_.load();
+        if (ticks == 0) return std::nullopt;
+        return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(ticks));
+    }
+
+private:
+    void run() {
+        pollfd fd{ConnectionNumber(display_), POLLIN, 0};
+        while (!stop_) {
+            if (!XPending(display_)) {
+                ::poll(&fd, 1, 20);
+                continue;
+            }
+            XEvent event;
+            XNextEvent(display_, &event);
+            if (event.type != MapNotify) continue;
+            std::int64_t expected = 0;
+            mapped_.compare_exchange_strong(expected, std::chrono::steady_clock::now().time_since_epoch().count());
+        }
+    }
+
+    Display* display_;
+    std::atomic<bool> stop_ = false;
+    std::atomic<std::int64_t> mapped_ = 0;
+    std::thread thread_;
+};
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -62,9 +111,9 @@ void BM_HotKeyToRingPanelMapped(benchmark::State& state) {
                                                         KeyChord::Modifiers::option.rawValue}});
 
     Display* dpy = XOpenDisplay(server->display().c_str());
-    XSelectInput(dpy, DefaultRootWindow(dpy), SubstructureNotifyMask);
     XTestFakeMotionEvent(dpy, -1, 640, 400, CurrentTime);
     XSync(dpy, False);
+    MapWatcher watcher(server->display());
     const auto pump = [&] {
         QCoreApplication::processEvents();
         scheduler->runDue();
@@ -84,33 +133,20 @@ void BM_HotKeyToRingPanelMapped(benchmark::State& state) {
     for (auto _ : state) {
         press(kControlL, true);
         press(kAltL, true);
-        while (XPending(dpy)) {
-            XEvent ignored;
-            XNextEvent(dpy, &ignored);
-        }
         hasPainted = false;
+        watcher.reset();
         const auto start = std::chrono::steady_clock::now();
         press(kK, true);
-        bool isMapped = false;
-        std::chrono::steady_clock::time_point mappedAt;
-        until([&] {
-            while (!isMapped && XPending(dpy)) {
-                XEvent event;
-                XNextEvent(dpy, &event);
-                if (event.type == MapNotify) {
-                    isMapped = true;
-                    mappedAt = std::chrono::steady_clock::now();
-                }
-            }
-            return isMapped && hasPainted;
-        });
+        until([&] { return watcher.mappedAt() && hasPainted; });
+        const std::optional<std::chrono::steady_clock::time_point> mappedAt = watcher.mappedAt();
+        const bool isMapped = mappedAt.has_value();
         if (!isMapped || !hasPainted) {
             state.SkipWithError("the Ring panel did not appear");
             break;
         }
-        mapped.push_back(Seconds(mappedAt - start).count() * 1000);
+        mapped.push_back(Seconds(*mappedAt - start).count() * 1000);
         firstFrame.push_back(Seconds(painted - start).count() * 1000);
-        state.SetIterationTime(Seconds(mappedAt - start).count());
+        state.SetIterationTime(Seconds(*mappedAt - start).count());
         // The hot key again releases the Ring; the panel goes once its closing motion is over.
         press(kK, false);
         press(kK, true);

@@ -2,6 +2,7 @@
 #include "Core/Knob/KnobController.hpp"
 #include "Platform/Sim/SimAudioOutput.hpp"
 #include "Platform/Sim/SimHaptics.hpp"
+#include "UI/Ring/RingViewCache.hpp"
 #include "UI/Ring/RingView.hpp"
 
 #include <benchmark/benchmark.h>
@@ -60,9 +61,10 @@ void BM_PresentationSendMove(benchmark::State& state) {
 }
 BENCHMARK(BM_PresentationSendMove);
 
-// One frame of the Ring view at scale 2, from the view model to the finished image, with a slot focused and the
-// value arc drawn.
-void BM_RingViewFrame(benchmark::State& state) {
+// Frames of the Ring view at scale 2, from the view model to the finished image, with a slot focused and the
+// value arc drawn: as the Ring panel draws them (parts kept as pictures between frames), and with every part drawn
+// afresh (a window's first frame).
+void ringViewFrames(benchmark::State& state, bool keepParts) {
     int argc = 1;
     char name[] = "bench_ring_view";
     char* argv[] = {name, nullptr};
@@ -76,15 +78,21 @@ void BM_RingViewFrame(benchmark::State& state) {
     environment.appearance.labels = RingLabelPosition::under;
     RingGlassLook::Environment glass;
     glass.offscreen = true;
+    RingViewCache cache;
     QImage image(1360, 1360, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         image.fill(Qt::transparent);
         QPainter painter(&image);
         painter.scale(2, 2);
         RingView::paint(painter, RingViewModel::make(ring.model, ring.model.motion().frame(), environment),
-                        {glass, nullptr, 2});
+                        {glass, nullptr, 2, keepParts ? &cache : nullptr});
     }
 }
+
+void BM_RingViewFrame(benchmark::State& state) { ringViewFrames(state, true); }
 BENCHMARK(BM_RingViewFrame)->Unit(benchmark::kMillisecond);
+
+void BM_RingViewFrameNothingKept(benchmark::State& state) { ringViewFrames(state, false); }
+BENCHMARK(BM_RingViewFrameNothingKept)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,36 +1,63 @@
 #include "UI/LiveRing/QtRingPanel.hpp"
 
+#include "Core/Ring/RingResolverConfiguration.hpp"
+
 #include <QWindow>
 
 namespace orvane {
 
-QtRingPanel::QtRingPanel(std::unique_ptr<ClickThroughPanel> window, RingPanelWidget* widget, bool clickMode)
-    : window_(std::move(window)), widget_(widget), ignoresMouse_(true) {
+namespace {
+
+// Where the window waits before its first Ring moves it under the pointer.
+constexpr Rect kParked{{0, 0}, RingResolverConfiguration::canvasDiameter, RingResolverConfiguration::canvasDiameter};
+
+// The shared window: made when there is none (the first one, or one a panel still holds), then kept.
+std::shared_ptr<QtRingPanel::Window> makeWindow(ui::QtOverlayPanels& panels, const std::shared_ptr<Clock>& clock,
+                                                const std::function<void(RingPanelWidget&)>& prepare) {
+    auto widget = std::make_unique<RingPanelWidget>(clock);
+    RingPanelWidget* raw = widget.get();
+    if (prepare) prepare(*raw);
+    auto panel = panels.makeContentPanel(kParked, std::move(widget));
+    if (!panel) return nullptr;
+    raw->prepareWindow();
+    return std::make_shared<QtRingPanel::Window>(QtRingPanel::Window{std::move(panel), raw});
+}
+
+} // namespace
+
+QtRingPanel::QtRingPanel(std::shared_ptr<Window> window, bool clickMode) : window_(std::move(window)) {
     setIgnoresMouseEvents(!clickMode);
+}
+
+QtRingPanel::~QtRingPanel() {
+    // The window goes back to the factory hidden and empty, whatever the panel's user left in it.
+    window_->panel->orderOut();
+    window_->widget->setContent(std::nullopt);
 }
 
 RingPanelFactory QtRingPanel::factory(std::shared_ptr<ui::QtOverlayPanels> panels, std::shared_ptr<Clock> clock,
                                       std::function<void(RingPanelWidget&)> prepare) {
+    if (!panels) return [](const Rect&, bool) { return nullptr; };
+    auto spare = std::make_shared<std::shared_ptr<Window>>(makeWindow(*panels, clock, prepare));
     return [=](const Rect& frame, bool clickMode) -> std::unique_ptr<RingPanel> {
-        if (!panels) return nullptr;
-        auto widget = std::make_unique<RingPanelWidget>(clock);
-        RingPanelWidget* raw = widget.get();
-        if (prepare) prepare(*raw);
-        auto window = panels->makeContentPanel(frame, std::move(widget));
-        if (!window) return nullptr;
-        return std::make_unique<QtRingPanel>(std::move(window), raw, clickMode);
+        // A window still held by a live panel is not shared: a second one is made (and kept after).
+        if (!*spare || spare->use_count() > 1) *spare = makeWindow(*panels, clock, prepare);
+        if (!*spare) return nullptr;
+        auto panel = std::make_unique<QtRingPanel>(*spare, clickMode);
+        panel->setFrame(frame);
+        return panel;
     };
 }
 
 void QtRingPanel::setIgnoresMouseEvents(bool ignores) {
-    if (ignores == ignoresMouse_) return;
-    ignoresMouse_ = ignores;
-    if (QWindow* window = widget_->windowHandle()) {
-        // A live window keeps its native window and stays mapped: X only gets a new input shape.
-        window->setFlag(Qt::WindowTransparentForInput, ignores);
-    } else {
-        widget_->setWindowFlag(Qt::WindowTransparentForInput, ignores);
-    }
+    QWidget& widget = *window_->widget;
+    Qt::WindowFlags flags = widget.windowFlags();
+    flags.setFlag(Qt::WindowTransparentForInput, ignores);
+    if (flags == widget.windowFlags()) return;
+    // The live native window is kept (and stays mapped): X only gets a new input shape. Setting the widget's
+    // flags the ordinary way would make a new native window.
+    widget.overrideWindowFlags(flags);
+    if (QWindow* window = widget.windowHandle()) window->setFlag(Qt::WindowTransparentForInput, ignores);
 }
 
 } // namespace orvane

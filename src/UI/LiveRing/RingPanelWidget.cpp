@@ -12,15 +12,18 @@ RingPanelWidget::RingPanelWidget(std::shared_ptr<Clock> clock) : clock_(std::mov
 
 RingPanelWidget::~RingPanelWidget() { setContent(std::nullopt); }
 
+void RingPanelWidget::prepareWindow() {
+    if (frameClock_) return;
+    winId(); // the frame clock follows the native window's update requests
+    frameClock_ = std::make_shared<linux_platform::QtWindowFrameClock>(windowHandle(), clock_);
+}
+
 void RingPanelWidget::setContent(std::optional<RingPanelContent> content) {
     frames_ = Connection();
     if (content_ && content_->presentation) content_->presentation->motion().detach();
     content_ = std::move(content);
     if (content_ && content_->presentation) {
-        if (!frameClock_) {
-            winId(); // the frame clock follows the native window's update requests
-            frameClock_ = std::make_shared<linux_platform::QtWindowFrameClock>(windowHandle(), clock_);
-        }
+        prepareWindow();
         RingMotionDriver& motion = content_->presentation->motion();
         frames_ = motion.observeFrame([this](const RingFluid::Frame&) { update(); });
         motion.attach(frameClock_);
@@ -50,7 +53,7 @@ void RingPanelWidget::paintEvent(QPaintEvent*) {
     // Nothing frosts behind the panel yet: the glass draws its own gradient.
     glass.backdropAvailable = false;
     RingView::paint(painter, RingViewModel::make(model, model.motion().frame(), environment),
-                    RingView::Glass{glass, nullptr, scale * devicePixelRatioF()});
+                    RingView::Glass{glass, nullptr, scale * devicePixelRatioF(), &viewCache_});
     if (onPainted) onPainted();
 }
 

@@ -2,6 +2,7 @@
 
 #include "Core/Support/Clock.hpp"
 #include "Platform/Linux/Qt/QtWindowFrameClock.hpp"
+#include "UI/Ring/RingViewCache.hpp"
 #include "UI/Ring/RingPanel.hpp"
 
 #include <QWidget>
@@ -19,6 +20,8 @@ public:
     explicit RingPanelWidget(std::shared_ptr<Clock> clock);
     ~RingPanelWidget() override;
 
+    // Makes the native window and its frame clock now rather than at the first Ring.
+    void prepareWindow();
     void setContent(std::optional<RingPanelContent> content);
     // Runs after each frame is painted (a probe of how soon the first one appears).
     std::function<void()> onPainted;
@@ -31,6 +34,8 @@ private:
     std::shared_ptr<Clock> clock_;
     std::shared_ptr<linux_platform::QtWindowFrameClock> frameClock_;
     std::optional<RingPanelContent> content_;
+    // Kept across Rings: the next Ring opens with the pictures the last one drew.
+    RingViewCache viewCache_;
     Connection frames_;
 };
 

@@ -19,6 +19,18 @@ QLinearGradient diagonal(const QPainterPath& shape, const QColor& from, const QC
     return gradient;
 }
 
+// `top` laid over `bottom` as one colour: a surface's layers are filled in one pass, since filling a large
+// antialiased shape costs the same whatever its colour.
+QColor over(const QColor& top, const QColor& bottom) {
+    const float topAlpha = top.alphaF();
+    const float bottomWeight = bottom.alphaF() * (1 - topAlpha);
+    const float alpha = topAlpha + bottomWeight;
+    if (alpha <= 0) return QColor::fromRgbF(0, 0, 0, 0);
+    const auto mix = [&](float t, float b) { return (t * topAlpha + b * bottomWeight) / alpha; };
+    return QColor::fromRgbF(mix(top.redF(), bottom.redF()), mix(top.greenF(), bottom.greenF()),
+                            mix(top.blueF(), bottom.blueF()), alpha);
+}
+
 } // namespace
 
 void RingGlassPainter::paint(QPainter& painter, const QPainterPath& shape, const RingGlassLook& look,
@@ -26,16 +38,20 @@ void RingGlassPainter::paint(QPainter& painter, const QPainterPath& shape, const
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
+    const QColor overlay = black(look.overlayBlack);
     switch (look.fill) {
     case RingGlassLook::Fill::solid: {
         const auto level = static_cast<float>(look.solidWhite);
-        painter.fillPath(shape, QColor::fromRgbF(level, level, level));
+        painter.fillPath(shape, over(overlay, QColor::fromRgbF(level, level, level)));
         break;
     }
-    case RingGlassLook::Fill::offscreen:
-        painter.fillPath(shape, black(0.55));
-        painter.fillPath(shape, diagonal(shape, white(0.2), black(0.45), white(0.08)));
+    case RingGlassLook::Fill::offscreen: {
+        // A dark base, the diagonal light over it, the overlay over both.
+        const QColor base = black(0.55);
+        const auto layered = [&](const QColor& light) { return over(overlay, over(light, base)); };
+        painter.fillPath(shape, diagonal(shape, layered(white(0.2)), layered(black(0.45)), layered(white(0.08))));
         break;
+    }
     case RingGlassLook::Fill::frost:
         if (frost) {
             painter.save();
@@ -43,10 +59,9 @@ void RingGlassPainter::paint(QPainter& painter, const QPainterPath& shape, const
             painter.drawImage(frostArea, *frost);
             painter.restore();
         }
-        painter.fillPath(shape, black(frostVeil));
+        painter.fillPath(shape, over(overlay, black(frostVeil)));
         break;
     }
-    if (look.overlayBlack > 0) painter.fillPath(shape, black(look.overlayBlack));
     if (look.rimStroke) {
         QPen pen(QBrush(diagonal(shape, white(0.65), white(0.06), black(0.2))), 0.5);
         painter.strokePath(shape, pen);

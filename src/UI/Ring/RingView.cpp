@@ -6,6 +6,7 @@
 #include "UI/Ring/RingRimDividers.hpp"
 #include "UI/Ring/RingRimHighlight.hpp"
 #include "UI/Ring/RingRimShape.hpp"
+#include "UI/Ring/RingViewCache.hpp"
 #include "UI/Symbols/SymbolGlyphs.hpp"
 #include "UI/Ring/ShapePathQt.hpp"
 
@@ -15,6 +16,8 @@
 #include <QRadialGradient>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <numbers>
 
 namespace orvane {
@@ -88,11 +91,10 @@ QImage toQImage(const PixelImage& image) {
         .copy();
 }
 
-void paintGlass(QPainter& painter, const RingViewModel& vm, const RingView::Glass& glass) {
-    const auto& env = glass.environment;
+// The droplets' glass, behind everything else. They come and go with a fan, so they are drawn every frame.
+void paintDroplets(QPainter& painter, const RingViewModel& vm, const RingView::Glass& glass) {
     const QRectF frostArea(-kCanvas / 2, -kCanvas / 2, kCanvas, kCanvas);
-    const Point lean{vm.lean.width, vm.lean.height};
-    const RingGlassLook smoked = RingGlassLook::surface(false, true, env);
+    const RingGlassLook smoked = RingGlassLook::surface(false, true, glass.environment);
     for (const auto& plate : vm.droplets) {
         if (plate.opacity <= 0) continue;
         painter.save();
@@ -102,12 +104,21 @@ void paintGlass(QPainter& painter, const RingViewModel& vm, const RingView::Glas
         RingGlassPainter::paint(painter, shape, smoked, glass.frost, frostArea);
         painter.restore();
     }
+}
+
+// The well, the annulus or the plates, the hub's disc and the rim's edge: what the glass cache keeps.
+void paintGlassBody(QPainter& painter, const RingViewModel& vm, const RingView::Glass& glass) {
+    const auto& env = glass.environment;
+    const QRectF frostArea(-kCanvas / 2, -kCanvas / 2, kCanvas, kCanvas);
+    const Point lean{vm.lean.width, vm.lean.height};
+    const RingGlassLook smoked = RingGlassLook::surface(false, true, env);
     RingGlassPainter::paint(painter, circle(lean, kHubWell), RingGlassLook::hubWell(env), glass.frost, frostArea);
+    std::optional<QPainterPath> annulus;
     if (vm.style == RingStyle::segmentedGlass) {
         const std::vector<double> rim(vm.rim.begin(), vm.rim.end());
-        const QPainterPath annulus = toQPainterPath(RingRimShape{rim, kHole}.path(square(lean, kRimFrame)));
-        shadow(painter, annulus, 0.18, {0, 5});
-        RingGlassPainter::paint(painter, annulus, RingGlassLook::surface(true, false, env), glass.frost, frostArea);
+        annulus = toQPainterPath(RingRimShape{rim, kHole}.path(square(lean, kRimFrame)));
+        shadow(painter, *annulus, 0.18, {0, 5});
+        RingGlassPainter::paint(painter, *annulus, RingGlassLook::surface(true, false, env), glass.frost, frostArea);
     } else {
         for (const auto& plate : vm.plates) {
             if (plate.opacity <= 0) continue;
@@ -123,20 +134,36 @@ void paintGlass(QPainter& painter, const RingViewModel& vm, const RingView::Glas
     const QPainterPath hub = circle(hubCenter, kHubGlass);
     shadow(painter, hub, 0.16, {0, 2});
     RingGlassPainter::paint(painter, hub, RingGlassLook::surface(false, false, env), glass.frost, frostArea);
-}
-
-void paintRim(QPainter& painter, const RingViewModel& vm, double displayScale) {
-    const Point lean{vm.lean.width, vm.lean.height};
-    const Rect frame = square(lean, kRimFrame);
-    const std::vector<double> rim(vm.rim.begin(), vm.rim.end());
-    if (vm.style == RingStyle::segmentedGlass) {
-        const QPainterPath edge = toQPainterPath(RingRimShape{rim, kHole}.path(frame));
+    if (annulus) {
         QLinearGradient light(at(lean) - QPointF(kRimFrame / 2, kRimFrame / 2), at(lean) + QPointF(kRimFrame / 2, kRimFrame / 2));
         light.setColorAt(0, white(0.55));
         light.setColorAt(0.5, white(0.12));
         light.setColorAt(1, black(0.1));
-        painter.strokePath(edge, QPen(QBrush(light), 1 / displayScale));
+        painter.strokePath(*annulus, QPen(QBrush(light), 1 / glass.displayScale));
     }
+}
+
+void paintGlass(QPainter& painter, const RingViewModel& vm, const RingView::Glass& glass) {
+    paintDroplets(painter, vm, glass);
+    // A frosted backdrop changes with whatever lies behind the Ring: such glass is drawn every frame.
+    const QImage* picture =
+        glass.cache && !glass.frost
+            ? glass.cache->glass({vm.style, vm.rim, vm.lean, vm.hub.offset, vm.plates, glass.environment,
+                                  glass.displayScale},
+                                 kCanvas, [&](QPainter& canvas) { paintGlassBody(canvas, vm, glass); })
+            : nullptr;
+    if (picture) {
+        RingViewCache::drawPicture(painter, *picture, {-kCanvas / 2, -kCanvas / 2}, glass.displayScale);
+    } else {
+        paintGlassBody(painter, vm, glass);
+    }
+}
+
+// The light on the rim: the glow under the pointer, the highlight where it aims and the dividers.
+void paintRimLights(QPainter& painter, const RingViewModel& vm) {
+    const Point lean{vm.lean.width, vm.lean.height};
+    const Rect frame = square(lean, kRimFrame);
+    const std::vector<double> rim(vm.rim.begin(), vm.rim.end());
     if (vm.glowOpacity > 0) {
         QRadialGradient glow(at(vm.glowCenter), kGlow / 2);
         glow.setColorAt(0, color(vm.palette, 0.07 * vm.glowOpacity));
@@ -153,27 +180,36 @@ void paintRim(QPainter& painter, const RingViewModel& vm, double displayScale) {
     }
 }
 
-void paintSlice(QPainter& painter, const RingViewModel::Slice& slice) {
-    if (slice.opacity <= 0) return;
-    painter.save();
-    painter.translate(at(slice.center));
-    painter.scale(slice.scale, slice.scale);
-    painter.setOpacity(painter.opacity() * slice.opacity);
+// A slice's content from top to bottom: glyph, kind mark (9 high, slots only), label (12 high).
+struct SliceStack {
+    explicit SliceStack(const RingViewModel::Slice& slice) : spacing(slice.spacing) {
+        using Kind = RingViewModel::Glyph::Kind;
+        glyph = slice.glyph.kind == Kind::space || slice.glyph.kind == Kind::appIcon ? slice.glyph.size
+                                                                                     : slice.glyph.size * 1.2;
+        mark = slice.kindMark != RingViewModel::KindMark::none || slice.height > 36 ? 9 : 0;
+        label = slice.label ? 12 : 0;
+        gaps = (mark > 0 ? 1 : 0) + (slice.label ? 1 : 0);
+    }
+    double height() const { return glyph + mark + label + gaps * spacing; }
 
+    double spacing;
+    double glyph = 0, mark = 0, label = 0;
+    int gaps = 0;
+};
+
+// A slice's halo, glyph, mark and label around its centre, at its own size.
+void paintSliceContent(QPainter& painter, const RingViewModel::Slice& slice) {
     QRadialGradient halo(QPointF(0, 0), 28);
     halo.setColorAt(12.0 / 28, black(0.24));
     halo.setColorAt(1, Qt::transparent);
     painter.fillPath(circle({0, 0}, 56), halo);
 
-    // The stack: glyph, kind mark (9 high, slots only), label (12 high).
     using Kind = RingViewModel::Glyph::Kind;
-    const double glyphHeight = slice.glyph.kind == Kind::space || slice.glyph.kind == Kind::appIcon ? slice.glyph.size
-                                                                                                     : slice.glyph.size * 1.2;
-    const bool marked = slice.kindMark != RingViewModel::KindMark::none || slice.height > 36;
-    const double markHeight = marked ? 9 : 0;
-    const double labelHeight = slice.label ? 12 : 0;
-    const int gaps = (marked ? 1 : 0) + (slice.label ? 1 : 0);
-    double y = -(glyphHeight + markHeight + labelHeight + gaps * slice.spacing) / 2;
+    const SliceStack stack(slice);
+    const double glyphHeight = stack.glyph;
+    const bool marked = stack.mark > 0;
+    const double markHeight = stack.mark;
+    double y = -stack.height() / 2;
 
     const QPointF glyphCenter(0, y + glyphHeight / 2);
     const QColor ink = color(slice.glyphColor, slice.glyphOpacity);
@@ -221,6 +257,33 @@ void paintSlice(QPainter& painter, const RingViewModel::Slice& slice) {
         painter.setPen(white(0.85));
         drawLine(painter, QString::fromStdString(*slice.label), textFont(9, true, false), QPointF(0, y + 6),
                  slice.labelWidth, 0.7);
+    }
+}
+
+// The points around a slice's centre that its content may cover.
+QRectF sliceArea(const RingViewModel::Slice& slice) {
+    const double halfWidth = std::max({28.0, slice.labelWidth / 2, 40.0}) + 2;
+    const double halfHeight = std::max(28.0, SliceStack(slice).height() / 2) + 4; // the glyph's shadow is below it
+    return {-halfWidth, -halfHeight, 2 * halfWidth, 2 * halfHeight};
+}
+
+void paintSlice(QPainter& painter, const RingViewModel::Slice& slice, const RingView::Glass& glass) {
+    if (slice.opacity <= 0) return;
+    painter.save();
+    painter.translate(at(slice.center));
+    painter.scale(slice.scale, slice.scale);
+    painter.setOpacity(painter.opacity() * slice.opacity);
+    if (glass.cache) {
+        RingViewModel::Slice shape = slice;
+        shape.center = {};
+        shape.opacity = 1;
+        const double pixelScale = glass.displayScale * slice.scale;
+        const QRectF area = sliceArea(slice);
+        const QImage* picture = glass.cache->slice(slice.id, {std::move(shape), pixelScale}, area,
+                                                   [&](QPainter& canvas) { paintSliceContent(canvas, slice); });
+        RingViewCache::drawPicture(painter, *picture, area.topLeft(), pixelScale);
+    } else {
+        paintSliceContent(painter, slice);
     }
     painter.restore();
 }
@@ -336,10 +399,10 @@ void RingView::paint(QPainter& painter, const RingViewModel& vm, const Glass& gl
     painter.scale(vm.scale, vm.scale);
     painter.setOpacity(vm.opacity);
     paintGlass(painter, vm, glass);
-    paintRim(painter, vm, glass.displayScale);
-    for (const auto& slot : vm.slots) paintSlice(painter, slot);
+    paintRimLights(painter, vm);
+    for (const auto& slot : vm.slots) paintSlice(painter, slot, glass);
     paintHub(painter, vm.hub);
-    for (const auto& child : vm.fan) paintSlice(painter, child);
+    for (const auto& child : vm.fan) paintSlice(painter, child, glass);
     paintMarker(painter, vm);
     painter.restore();
 }

@@ -8,6 +8,8 @@
 
 namespace orvane {
 
+class RingViewCache;
+
 // Draws one Ring exactly as its view model says: glass, rim, slices, fan, hub and marker, on a canvas of
 // `RingResolverConfiguration::canvasDiameter` points with the Ring's centre in the middle. The painter's
 // transform maps points to pixels; the host scales it.
@@ -17,6 +19,7 @@ public:
         RingGlassLook::Environment environment;
         const QImage* frost = nullptr; // the blurred backdrop behind the canvas, for a frost look
         double displayScale = 1;       // pixels per point: the rim's edge is one pixel wide
+        RingViewCache* cache = nullptr; // keeps parts between frames; all drawn afresh every frame without one
     };
 
     static void paint(QPainter& painter, const RingViewModel& model, const Glass& glass);

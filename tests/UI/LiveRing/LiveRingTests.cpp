@@ -50,7 +50,10 @@ protected:
         coordinator_ = std::make_unique<SpinInputCoordinator>(platform_);
         coordinator_->start();
         LiveRingParts parts;
-        parts.preparePanel = [this](RingPanelWidget& widget) { panel_ = &widget; };
+        parts.preparePanel = [this](RingPanelWidget& widget) {
+            panel_ = &widget;
+            ++panelsMade_;
+        };
         adapter_ = makeLiveRing(platform_, *coordinator_, std::move(parts));
         adapter_->onOutput = [this](const RingOutput& output) { outputs_.push_back(output); };
         coordinator_->onRotaryEvent = [this](const RotaryEvent& event) { adapter_->receive(event); };
@@ -137,6 +140,7 @@ protected:
     std::unique_ptr<SpinInputCoordinator> coordinator_;
     std::unique_ptr<RingInputAdapter> adapter_;
     RingPanelWidget* panel_ = nullptr;
+    int panelsMade_ = 0;
     std::vector<RingOutput> outputs_;
     std::unique_ptr<X11TestClients> clients_;
     Window app_window_ = 0;
@@ -191,6 +195,25 @@ TEST_F(LiveRing, OpensAtThePointerTakesTheRingsKeysAndGivesEverythingBack) {
     EXPECT_TRUE(pumpUntil([&] { return inputIsFree(); }));
     EXPECT_FALSE(adapter_->overlay().isCursorHidden());
     EXPECT_EQ(focus(), app_window_);
+}
+
+TEST_F(LiveRing, EveryRingShowsInTheOneWindowMadeBeforeTheFirst) {
+    ASSERT_TRUE(panel_) << "the panel's window exists before any Ring";
+    const Window window = Window(panel_->winId());
+    EXPECT_FALSE(isViewable(window));
+    for (int ring = 0; ring < 2; ++ring) {
+        ASSERT_TRUE(holdTrigger());
+        ASSERT_TRUE(pumpUntil([&] { return isViewable(window); })) << "Ring " << ring;
+        EXPECT_EQ(focus(), app_window_);
+        key(kRightCtrl, false);
+        ASSERT_TRUE(pumpUntil([&] { return !adapter_->isOpen(); }));
+        // Released after the closing motion: unmapped, yet kept for the next Ring.
+        scheduler_->advance(RingOverlayController::closeDelay + RingOverlayController::fireCloseExtra);
+        ASSERT_TRUE(pumpUntil([&] { return !isViewable(window); })) << "Ring " << ring;
+        EXPECT_FALSE(adapter_->overlay().hasPanel());
+    }
+    EXPECT_EQ(panelsMade_, 1);
+    EXPECT_EQ(Window(panel_->winId()), window);
 }
 
 } // namespace

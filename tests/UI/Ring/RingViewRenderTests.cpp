@@ -1,3 +1,4 @@
+#include "UI/Ring/RingViewCache.hpp"
 #include "UI/Ring/RingPresentation.hpp"
 #include "UI/Ring/RingView.hpp"
 
@@ -143,6 +144,67 @@ TEST_F(RingViewRender, AnUnavailableSliceIsDim) {
     const QImage image = render("unavailable");
     EXPECT_EQ(glyphPixels(image, 6, accent), 0) << "never lit";
     EXPECT_GT(glyphPixels(image, 6, [](QColor c) { return c.alpha() > 200 && c.lightnessF() > 0.3; }), 0);
+}
+
+TEST_F(RingViewRender, KeptPicturesLookLikePartsDrawnAfresh) {
+    send(Event::move(100, 0));
+    settle();
+    RingViewModel::Environment environment;
+    environment.appearance.labels = RingLabelPosition::under;
+    RingGlassLook::Environment glass;
+    glass.systemScheme = ColorScheme::dark;
+    RingViewCache cache;
+    // A panel's painter: scaled to its pixels, the canvas shifted by a whole number of them.
+    const auto frame = [&](RingViewCache* kept) {
+        QImage image(700, 700, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.translate(10, 10);
+        painter.scale(2, 2);
+        painter.translate(-170, -170);
+        RingView::paint(painter, RingViewModel::make(model, model.motion().frame(), environment),
+                        {glass, nullptr, 2, kept});
+        return image;
+    };
+    // Pictures may land a pixel off: the two images agree block by block, on average.
+    const auto largestBlockDifference = [](const QImage& a, const QImage& b) {
+        constexpr int kBlock = 35;
+        double largest = 0;
+        for (int by = 0; by < a.height(); by += kBlock)
+            for (int bx = 0; bx < a.width(); bx += kBlock) {
+                double difference = 0;
+                for (int y = by; y < by + kBlock; ++y)
+                    for (int x = bx; x < bx + kBlock; ++x) {
+                        const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                        difference += qAlpha(p) - qAlpha(q) + qGray(p) - qGray(q);
+                    }
+                largest = std::max(largest, std::abs(difference) / (kBlock * kBlock));
+            }
+        return largest;
+    };
+    const QImage fresh = frame(nullptr);
+    const int slices = static_cast<int>(RingViewModel::make(model, model.motion().frame(), environment).slots.size());
+
+    EXPECT_LT(largestBlockDifference(frame(&cache), fresh), 6) << "slices from pictures, the glass drawn directly";
+    EXPECT_EQ(cache.drawCount(), slices) << "the first sight of the glass is not kept";
+    EXPECT_LT(largestBlockDifference(frame(&cache), fresh), 6) << "the glass from its picture";
+    EXPECT_EQ(cache.drawCount(), slices + 1) << "the same glass twice in a row is kept";
+    frame(&cache);
+    EXPECT_EQ(cache.drawCount(), slices + 1) << "and every picture serves while the Ring rests";
+
+    // The pointer moves on: the rim moves and the focus changes, so the glass is drawn directly until it rests
+    // again and only the slices that changed are drawn anew.
+    send(Event::move(0, 100));
+    model.motion().fluid().step(0.02);
+    model.motion().wake();
+    frame(&cache);
+    const int afterMove = cache.drawCount();
+    EXPECT_GT(afterMove, slices + 1);
+    EXPECT_LT(afterMove, 2 * slices + 1);
+    settle();
+    frame(&cache);
+    frame(&cache);
+    EXPECT_LE(cache.drawCount(), afterMove + 1 + slices);
 }
 
 } // namespace
