@@ -1,6 +1,8 @@
 #include "Core/App/AppStateBed.hpp"
 #include "Support/WidgetTestApp.hpp"
+#include "UI/Brand/WindowAppearance.hpp"
 #include "UI/Popover/MenuBarPopover.hpp"
+#include "UI/Popover/PopoverLabel.hpp"
 #include "UI/Popover/MenuBarPopoverView.hpp"
 #include "UI/Popover/PopoverToolRowView.hpp"
 
@@ -173,6 +175,33 @@ TEST(MenuBarPopoverView, BannersFollowTheStateAndTheRowsAndMenuCallTheirActions)
     EXPECT_EQ(p.calls["quit"], 2);
     items[0]->trigger();
     EXPECT_EQ(p.calls["about"], 1);
+}
+
+TEST(MenuBarPopoverView, ItsTextsTakeTheInkOfTheDarkScheme) {
+    PopoverBed p;
+    p.bed.knobs.keepAwake()->commit(6);
+    p.bed.knobs.timer()->start(90);
+    p.bed.knobs.timer()->pause();
+    p.bed.knobs.dimmer()->set(35);
+    p.bed.state->store().setRecovery({"settings.json was damaged."});
+    const auto inkLightness = [&] {
+        for (QWidget* child : p.view->findChildren<QWidget*>()) {
+            if (auto* label = dynamic_cast<PopoverLabel*>(child); label && label->role() == PopoverInk::Role::secondary) {
+                return label->palette().color(QPalette::WindowText).lightnessF();
+            }
+        }
+        return -1.0f;
+    };
+    EXPECT_LT(inkLightness(), 0.5);
+
+    WindowAppearance::apply(AppearanceScheme::dark);
+    QCoreApplication::processEvents();
+    EXPECT_GT(inkLightness(), 0.5);
+    MenuBarPopover popover(p.view.release());
+    popover.open(QRect(400, 0, 24, 24));
+    save(popover, "popover-dark");
+    WindowAppearance::apply(AppearanceScheme::automatic);
+    QCoreApplication::processEvents();
 }
 
 } // namespace
