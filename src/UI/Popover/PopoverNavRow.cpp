@@ -3,8 +3,12 @@
 #include "UI/Brand/NeutralButtonStyle.hpp"
 #include "UI/Popover/PopoverInk.hpp"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
 
 namespace orvane {
 
@@ -23,6 +27,8 @@ PopoverNavRow::PopoverNavRow(const std::string& title, std::string symbol, std::
     : QAbstractButton(parent), symbol_(std::move(symbol)), shortcut_(std::move(shortcut)) {
     setText(QString::fromStdString(title));
     setProperty(NeutralButtonStyle::ownStyleProperty, true);
+    // Repainted as the pointer comes and goes.
+    setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
@@ -32,24 +38,12 @@ QSize PopoverNavRow::sizeHint() const {
     return {200, static_cast<int>(std::ceil(std::max(metrics.height(), kSymbolBox) + 2 * kPaddingY))};
 }
 
-void PopoverNavRow::enterEvent(QEnterEvent* event) {
-    hovering_ = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void PopoverNavRow::leaveEvent(QEvent* event) {
-    hovering_ = false;
-    update();
-    QAbstractButton::leaveEvent(event);
-}
-
 void PopoverNavRow::paintEvent(QPaintEvent*) {
     using Role = PopoverInk::Role;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QPalette& colors = palette();
-    const bool lit = hovering_ || hasFocus();
+    const bool lit = underMouse() || hasFocus();
     if (lit || isDown()) {
         QPainterPath plate;
         plate.addRoundedRect(QRectF(rect()), 6, 6);

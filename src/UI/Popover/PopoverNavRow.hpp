@@ -14,19 +14,14 @@ public:
     PopoverNavRow(const std::string& title, std::string symbol, std::optional<std::string> shortcut,
                   QWidget* parent = nullptr);
 
-    bool hovering() const { return hovering_; }
-
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 
 private:
     std::string symbol_;
     std::optional<std::string> shortcut_;
-    bool hovering_ = false;
 };
 
 } // namespace orvane

@@ -15,6 +15,8 @@ PopoverTextButton::PopoverTextButton(const QString& text, const QFont& font, QWi
     setFont(font);
     setProperty(NeutralButtonStyle::ownStyleProperty, true);
     setCursor(Qt::PointingHandCursor);
+    // Repainted as the pointer comes and goes.
+    setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
@@ -25,23 +27,11 @@ QSize PopoverTextButton::sizeHint() const {
             static_cast<int>(std::ceil(metrics.height())) + 2};
 }
 
-void PopoverTextButton::enterEvent(QEnterEvent* event) {
-    hovered_ = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void PopoverTextButton::leaveEvent(QEvent* event) {
-    hovered_ = false;
-    update();
-    QAbstractButton::leaveEvent(event);
-}
-
 void PopoverTextButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
     if (!isEnabled()) painter.setOpacity(0.45);
-    const bool lit = (hovered_ && isEnabled()) || isDown() || hasFocus();
+    const bool lit = (underMouse() && isEnabled()) || isDown() || hasFocus();
     painter.setPen(PopoverInk::color(lit ? PopoverInk::Role::primary : PopoverInk::Role::secondary, palette()));
     painter.setFont(font());
     painter.drawText(rect(), Qt::AlignCenter, text());
