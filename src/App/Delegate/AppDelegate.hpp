@@ -9,6 +9,7 @@
 #include "Core/Shell/LaunchArguments.hpp"
 #include "Platform/Platform.hpp"
 #include "UI/Popover/MenuBarPopover.hpp"
+#include "UI/Popover/MenuBarPopoverView.hpp"
 
 #include <filesystem>
 #include <memory>

@@ -16,13 +16,13 @@ Rect modelRect(const QRect& r) { return {{double(r.x()), double(r.y())}, double(
 
 } // namespace
 
-MenuBarPopover::MenuBarPopover(MenuBarPopoverView* view) : QWidget(nullptr, Qt::Popup), view_(view) {
+MenuBarPopover::MenuBarPopover(QWidget* content) : QWidget(nullptr, Qt::Popup), content_(content) {
     setAttribute(Qt::WA_NoMouseReplay);
     setWindowTitle(QStringLiteral("Orvane"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(1, 1, 1, 1);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    layout->addWidget(view_);
+    layout->addWidget(content_);
 }
 
 void MenuBarPopover::open(std::optional<QRect> anchor) {

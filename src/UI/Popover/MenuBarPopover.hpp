@@ -1,7 +1,5 @@
 #pragma once
 
-#include "UI/Popover/MenuBarPopoverView.hpp"
-
 #include <QRect>
 #include <QWidget>
 
@@ -9,16 +7,16 @@
 
 namespace orvane {
 
-// The popup window that holds the popover's view: hung under the tray item, or under the pointer where the tray
+// The popup window that holds the popover's view (MenuBarPopoverView): hung under the tray item, or under the pointer where the tray
 // does not say where its item is. It holds the keyboard only while it is open, closes on a click anywhere else
 // (that click goes nowhere, so a click on the tray item closes it rather than reopening it), and grows and
 // shrinks with its view.
 class MenuBarPopover final : public QWidget {
 public:
-    // Takes ownership of `view`.
-    explicit MenuBarPopover(MenuBarPopoverView* view);
+    // Takes ownership of `content`.
+    explicit MenuBarPopover(QWidget* content);
 
-    MenuBarPopoverView& view() const { return *view_; }
+    QWidget& content() const { return *content_; }
     // Opens under `anchor` (screen pixels), under the pointer when there is none or it is empty.
     void open(std::optional<QRect> anchor);
 
@@ -29,7 +27,7 @@ protected:
 private:
     void place();
 
-    MenuBarPopoverView* view_;
+    QWidget* content_;
     QRect anchor_;
 };
 

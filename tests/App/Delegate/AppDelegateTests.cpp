@@ -106,7 +106,7 @@ TEST(AppDelegatePopover, ShowsTheRecoveryLineAfterADamagedRingsFileAndQuitsInOrd
 
     delegate.togglePopover();
     ASSERT_TRUE(delegate.popover()->isVisible());
-    MenuBarPopoverView& view = delegate.popover()->view();
+    auto& view = dynamic_cast<MenuBarPopoverView&>(delegate.popover()->content());
     EXPECT_TRUE(view.model().showsRecoveryLine);
     EXPECT_TRUE(view.findChild<QWidget*>("recoveryLine")->isVisibleTo(&view));
     delegate.togglePopover();
