@@ -290,7 +290,6 @@ void MenuBarPopoverView::refresh() {
         const QSignalBlocker quiet(masterSwitch_);
         masterSwitch_->setChecked(inputs.masterEnabled);
     }
-    masterSwitch_->update();
     const QString subtitle = qt(state_.statusSubtitle());
     subtitle_->setText(subtitle);
     subtitle_->setToolTip(subtitle);
@@ -302,9 +301,9 @@ void MenuBarPopoverView::refresh() {
     }
     recoveryLine_->setVisible(model.showsRecoveryLine);
     showTools(model.tools);
-    if (!modelShown_ || model.menu != model_.menu) showMenu(model.menu);
+    // The menu is never empty, so the first refresh always fills it.
+    if (model.menu != model_.menu) showMenu(model.menu);
     model_ = model;
-    modelShown_ = true;
 }
 
 void MenuBarPopoverView::showTools(const std::vector<PopoverToolRow>& rows) {

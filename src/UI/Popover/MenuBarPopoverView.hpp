@@ -80,7 +80,6 @@ private:
     Tools tools_;
     Actions actions_;
     MenuBarPopoverModel model_;
-    bool modelShown_ = false;
 
     Wubbet* mascot_ = nullptr;
     PopoverLabel* subtitle_ = nullptr;
