@@ -48,9 +48,9 @@ QVBoxLayout* column(int spacing) {
     return layout;
 }
 
-// The banners' symbol column and the room left beside it for their texts.
-constexpr int kBannerSymbolWidth = 18;
-constexpr int kBannerTextWidth = MenuBarPopoverView::kWidth - 2 * 12 - 2 * 8 - kBannerSymbolWidth - 8;
+// The room beside a banner's symbol for its texts.
+constexpr int kBannerTextWidth = MenuBarPopoverView::kWidth - 2 * 12 - 2 * PopoverBanner::kPadding -
+                                 PopoverBanner::kSymbolWidth - PopoverBanner::kSpacing;
 
 // As tall as its lines at its width.
 void fitHeight(QLabel& label) { label.setFixedHeight(label.heightForWidth(label.width())); }
@@ -140,34 +140,28 @@ QWidget* MenuBarPopoverView::buildHeader() {
 }
 
 QWidget* MenuBarPopoverView::buildAccessibilityBanner() {
-    auto* banner = new PopoverBanner;
+    auto* banner = new PopoverBanner("hand.raised.circle.fill", Qt::AlignVCenter);
     banner->setObjectName(QStringLiteral("accessibilityBanner"));
-    QHBoxLayout* layout = row(8);
-    layout->setContentsMargins(8, 8, 8, 8);
-    banner->setLayout(layout);
-    layout->addWidget(PopoverLabel::symbol("hand.raised.circle.fill", 15, Role::warning, kBannerSymbolWidth));
+    QHBoxLayout& layout = banner->row();
     PillButton::Options prominent;
     prominent.prominent = true;
     auto* grant = new PillButton("Grant", prominent, [this] { state_.refreshPermissions(true); });
-    const int textWidth = kBannerTextWidth - 8 - grant->sizeHint().width();
+    const int textWidth = kBannerTextWidth - PopoverBanner::kSpacing - grant->sizeHint().width();
     QVBoxLayout* texts = column(1);
     texts->addWidget(new PopoverLabel(QStringLiteral("Accessibility Needed"), 11, QFont::DemiBold, Role::primary));
     texts->addWidget(wrapping(
         new PopoverLabel(QStringLiteral("Enables global scroll lock & shortcuts"), 10, QFont::Normal, Role::secondary),
         textWidth));
-    layout->addLayout(texts, 1);
-    layout->addWidget(grant);
+    layout.addLayout(texts, 1);
+    layout.addWidget(grant);
     return banner;
 }
 
 QWidget* MenuBarPopoverView::buildGlobeKeyBanner() {
-    auto* banner = new PopoverBanner;
+    auto* banner = new PopoverBanner("globe", Qt::AlignTop);
     banner->setObjectName(QStringLiteral("globeKeyBanner"));
-    QHBoxLayout* layout = row(8);
-    layout->setContentsMargins(8, 8, 8, 8);
-    layout->setAlignment(Qt::AlignTop);
-    banner->setLayout(layout);
-    layout->addWidget(PopoverLabel::symbol("globe", 15, Role::warning, kBannerSymbolWidth), 0, Qt::AlignTop);
+    QHBoxLayout& layout = banner->row();
+    layout.setAlignment(Qt::AlignTop);
 
     QVBoxLayout* texts = column(3);
     globeKeySentence_ = wrapping(new PopoverLabel({}, 11, QFont::DemiBold, Role::primary), kBannerTextWidth);
@@ -185,7 +179,7 @@ QWidget* MenuBarPopoverView::buildGlobeKeyBanner() {
     buttons->addWidget(dismiss);
     buttons->addStretch(1);
     texts->addLayout(buttons);
-    layout->addLayout(texts, 1);
+    layout.addLayout(texts, 1);
     return banner;
 }
 

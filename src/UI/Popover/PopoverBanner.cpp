@@ -1,13 +1,18 @@
 #include "UI/Popover/PopoverBanner.hpp"
 
-#include "UI/Popover/PopoverInk.hpp"
+#include "UI/Popover/PopoverLabel.hpp"
 
 #include <QPainter>
 #include <QPainterPath>
 
 namespace orvane {
 
-PopoverBanner::PopoverBanner(QWidget* parent) : QWidget(parent) {}
+PopoverBanner::PopoverBanner(std::string_view symbol, Qt::Alignment symbolAlignment, QWidget* parent)
+    : QWidget(parent), row_(new QHBoxLayout(this)) {
+    row_->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    row_->setSpacing(kSpacing);
+    row_->addWidget(PopoverLabel::symbol(symbol, 15, PopoverInk::Role::warning, kSymbolWidth), 0, symbolAlignment);
+}
 
 void PopoverBanner::paintEvent(QPaintEvent*) {
     QPainter painter(this);
