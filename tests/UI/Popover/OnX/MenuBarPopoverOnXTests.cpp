@@ -1,12 +1,12 @@
-// Qt before the X headers: X11 defines names (None, Status) that Qt's own headers use.
+// Qt and the test framework before the X headers: X11 defines names (None, Bool, Status) that they use.
 #include "UI/Popover/MenuBarPopover.hpp"
 
 #include <QLabel>
 
+#include <gtest/gtest.h>
+
 #include "UI/Panels/QtDesktopTest.hpp"
 #include "UI/Panels/XTestUser.hpp"
-
-#include <gtest/gtest.h>
 
 namespace orvane::testing {
 namespace {
