@@ -51,6 +51,7 @@ void quitOnTerminationSignals(QApplication& app) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Orvane");
+    QApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION));
     QApplication::setOrganizationDomain("orvane.app");
     QApplication::setQuitOnLastWindowClosed(false);
     quitOnTerminationSignals(app);

@@ -5,10 +5,13 @@
 #include "Core/Store/RingPack.hpp"
 #include "Core/Support/Log.hpp"
 #include "Core/Support/Text.hpp"
+#include "Core/Input/GlobeKeyUsage.hpp"
+#include "UI/Brand/WindowAppearance.hpp"
 #include "UI/Edge/EdgeHUDWidget.hpp"
 #include "UI/Panels/QtOverlayPanels.hpp"
 #include "UI/Ring/Practice/RingPracticeWindow.hpp"
 
+#include <QApplication>
 #include <QMessageBox>
 
 #include <exception>
@@ -70,6 +73,7 @@ AppState::Seams AppDelegate::seams() {
     }
     seams.enableRecentClips = [this](bool on) { actions_->clips().enable(on); };
     seams.cancelUtilityActions = [this] { actions_->utility().cancel(); };
+    if (options_.showsDesktop) seams.applyWindowAppearance = &WindowAppearance::apply;
     // The HUD shows only where the panels are Qt windows; Linux has no update mechanism.
     if (auto panels = std::dynamic_pointer_cast<ui::QtOverlayPanels>(platform_.panels)) {
         seams.edgeHUDPanel =
@@ -85,7 +89,8 @@ void AppDelegate::finishLaunching() {
         tray_->setVisible(true);
         knobs_->timer()->onChange = [this] { updateTrayText(); };
         knobs_->keepAwake()->onChange = [this] { updateTrayText(); };
-        tray_->onActivated = [this] { becameActive(); };
+        buildPopover();
+        tray_->onActivated = [this] { togglePopover(); };
 
         const LaunchArguments& launch = options_.launch;
         switch (launch.window) {
@@ -105,6 +110,50 @@ void AppDelegate::becameActive() {
     if (!hasShutDown_) state_->refreshPermissions(false);
 }
 
+void AppDelegate::togglePopover() {
+    if (!popover_ || hasShutDown_) return;
+    if (popover_->isVisible()) {
+        popover_->close();
+        return;
+    }
+    // The view reads the permissions and the globe key's use afresh as it appears.
+    popover_->open(tray_ ? std::optional<QRect>(tray_->anchor()) : std::nullopt);
+}
+
+void AppDelegate::quit() {
+    shutDown();
+    QCoreApplication::quit();
+}
+
+std::function<void()> AppDelegate::fromPopover(std::function<void()> action) {
+    return [this, action = std::move(action)] {
+        if (popover_) popover_->close();
+        action();
+    };
+}
+
+void AppDelegate::buildPopover() {
+    MenuBarPopoverView::Tools tools{knobs_->keepAwake(), knobs_->timer(), knobs_->dimmer(), knobs_->shade()};
+    MenuBarPopoverView::Actions actions;
+    actions.openSettings = fromPopover([this] { openSettings(); });
+    actions.practice = fromPopover([this] { openPractice(); });
+    actions.gettingStarted = fromPopover([this] { openWelcome(); });
+    actions.checkForUpdates = fromPopover([this] { state_->updateManager().checkForUpdates(); });
+    actions.about = fromPopover([this] { showAbout(); });
+    actions.quit = fromPopover([this] { quit(); });
+    actions.keyboardSettings = fromPopover([opener = platform_.opener] {
+        const std::string& link = globeKeySettingsURL();
+        if (opener && opener->canOpenLink(link)) opener->openLink(link);
+    });
+    popover_ = std::make_unique<MenuBarPopover>(new MenuBarPopoverView(*state_, std::move(tools), std::move(actions)));
+}
+
+void AppDelegate::showAbout() {
+    QString text = QStringLiteral("Orvane");
+    if (!QCoreApplication::applicationVersion().isEmpty()) text += QStringLiteral(" ") + QCoreApplication::applicationVersion();
+    QMessageBox::about(nullptr, QStringLiteral("About Orvane"), text);
+}
+
 void AppDelegate::shutDown() {
     if (hasShutDown_) return;
     hasShutDown_ = true;
@@ -112,6 +161,7 @@ void AppDelegate::shutDown() {
     knobs_->timer()->onChange = nullptr;
     knobs_->keepAwake()->onChange = nullptr;
     if (tray_) tray_->setVisible(false);
+    if (popover_) popover_->close();
     state_->shutDown();
 }
 

@@ -8,6 +8,8 @@
 #include "Core/Ring/Ring.hpp"
 #include "Core/Shell/LaunchArguments.hpp"
 #include "Platform/Platform.hpp"
+#include "UI/Popover/MenuBarPopover.hpp"
+#include "UI/Popover/MenuBarPopoverView.hpp"
 
 #include <filesystem>
 #include <memory>
@@ -45,6 +47,10 @@ public:
     void finishLaunching();
     // The program came to the front: the permission flags may have changed.
     void becameActive();
+    // The tray item was clicked: opens the popover under it, or closes the open one.
+    void togglePopover();
+    // Shuts down in order, then ends the event loop.
+    void quit();
     // Files opened with the program, at start or handed over by a later start: only a first Ring pack counts.
     void openFiles(const std::vector<std::string>& files);
     // Quit: stops every tool, restores every target and writes every pending file, once.
@@ -59,12 +65,17 @@ public:
     SystemKnobs& knobs() { return *knobs_; }
     ActionBackEnd& actions() { return *actions_; }
     TrayIcon* tray() { return tray_.get(); }
+    MenuBarPopover* popover() { return popover_.get(); }
     AppWindows& windows() { return windows_; }
     bool hasShutDown() const { return hasShutDown_; }
 
 private:
     AppState::Seams seams();
     void updateTrayText();
+    void buildPopover();
+    void showAbout();
+    // An action of the popover: the popover closes before it runs.
+    std::function<void()> fromPopover(std::function<void()> action);
     void importPack(const std::string& path);
     void showError(const std::string& message);
 
@@ -74,7 +85,9 @@ private:
     std::unique_ptr<ActionBackEnd> actions_;
     std::unique_ptr<AppState> state_;
     std::unique_ptr<TrayIcon> tray_;
-    AppWindows windows_;
+    // Observes the state and the tools, so it goes before them.
+    std::unique_ptr<MenuBarPopover> popover_;
+    AppWindows windows_{platform_.preferences};
     bool hasShutDown_ = false;
 };
 

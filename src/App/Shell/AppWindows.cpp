@@ -1,5 +1,6 @@
 #include "App/Shell/AppWindows.hpp"
 
+#include "App/Shell/WindowFrameKeeper.hpp"
 #include "Core/Shell/FeelLabWindowLayout.hpp"
 
 #include <QGuiApplication>
@@ -58,7 +59,7 @@ void AppWindows::close(AppWindowKind kind) {
     if (QWidget* window = windows_[index(kind)]) window->close();
 }
 
-QWidget* AppWindows::build(const AppWindowRules& rules, const Content& content) {
+QWidget* AppWindows::build(const AppWindowRules& rules, const Content& content) const {
     QWidget* view = content ? content() : nullptr;
     // A view that is a window of its own (it manages its own lifetime) is the window; any other is wrapped.
     QWidget* window = view && view->isWindow() ? view : new QWidget(nullptr, Qt::Window);
@@ -85,6 +86,8 @@ QWidget* AppWindows::build(const AppWindowRules& rules, const Content& content) 
     QRect placed(QPoint(0, 0), window->size());
     placed.moveCenter(screenOf(*window)->availableGeometry().center());
     window->move(placed.topLeft());
+    // A frame saved by an earlier run replaces the centred one.
+    if (!rules.frameName.empty() && preferences_) (new WindowFrameKeeper(*window, preferences_, rules.frameName))->restore();
     return window;
 }
 

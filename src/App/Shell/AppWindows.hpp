@@ -1,24 +1,28 @@
 #pragma once
 
 #include "Core/Shell/AppWindowRules.hpp"
+#include "Platform/Preferences.hpp"
 
 #include <QPointer>
 #include <QWidget>
 
 #include <array>
 #include <functional>
+#include <memory>
 
 namespace orvane {
 
 // The program's own windows (settings, welcome, practice, the feel lab): each is built on demand with its title,
 // sizes and placement, and kept, shown again or rebuilt by its reuse rule. What a window shows is handed in when
-// it is built, so the same rules serve the real views and stand-ins alike. Main thread only.
+// it is built, so the same rules serve the real views and stand-ins alike. A window with a frame name keeps its
+// frame in the preferences between runs. Main thread only.
 class AppWindows {
 public:
     // Builds the content of a window; the window takes ownership.
     using Content = std::function<QWidget*()>;
 
-    AppWindows() = default;
+    // Without preferences no window remembers its frame.
+    explicit AppWindows(std::shared_ptr<Preferences> preferences = nullptr) : preferences_(std::move(preferences)) {}
     ~AppWindows();
     AppWindows(const AppWindows&) = delete;
     AppWindows& operator=(const AppWindows&) = delete;
@@ -32,9 +36,10 @@ public:
 
 private:
     static std::size_t index(AppWindowKind kind) { return static_cast<std::size_t>(kind); }
-    static QWidget* build(const AppWindowRules& rules, const Content& content);
+    QWidget* build(const AppWindowRules& rules, const Content& content) const;
     static void fitToScreen(QWidget& window);
 
+    std::shared_ptr<Preferences> preferences_;
     std::array<QPointer<QWidget>, 4> windows_;
 };
 

@@ -2,8 +2,11 @@
 
 #include "Core/Store/RingPack.hpp"
 #include "Platform/Sim/SimPlatform.hpp"
+#include "Support/WidgetTestApp.hpp"
 
 #include <gtest/gtest.h>
+
+#include <QAbstractButton>
 
 namespace orvane {
 namespace {
@@ -85,6 +88,47 @@ TEST_F(AppDelegateTest, APackThatFailsItsChecksAsksNothingAndChangesNothing) {
         EXPECT_FALSE(sim.alerts->isAsking()) << file;
     }
     EXPECT_EQ(delegate.state().store().customRings().size(), before);
+}
+
+// The program's tray popover over a data folder whose Rings file was damaged.
+TEST(AppDelegatePopover, ShowsTheRecoveryLineAfterADamagedRingsFileAndQuitsInOrderOnce) {
+    ensureWidgetApp();
+    sim::SimPlatform sim;
+    sim.fileSystem->createDirectories(sim.platform.dataFolder);
+    sim.fileSystem->writeAtomically(sim.platform.dataFolder / "rings.json", "{ \"rings\": [ damaged");
+    AppDelegate::Options options;
+    options.armsTriggers = false;
+    options.launch.window = LaunchArguments::Window::none;
+    AppDelegate delegate(sim.platform, options);
+    delegate.finishLaunching();
+    ASSERT_NE(delegate.popover(), nullptr);
+    EXPECT_FALSE(delegate.popover()->isVisible());
+
+    delegate.togglePopover();
+    ASSERT_TRUE(delegate.popover()->isVisible());
+    auto& view = dynamic_cast<MenuBarPopoverView&>(delegate.popover()->content());
+    EXPECT_TRUE(view.model().showsRecoveryLine);
+    EXPECT_TRUE(view.findChild<QWidget*>("recoveryLine")->isVisibleTo(&view));
+    delegate.togglePopover();
+    EXPECT_FALSE(delegate.popover()->isVisible());
+
+    delegate.togglePopover();
+    delegate.knobs().dimmer()->set(40);
+    QAbstractButton* quit = nullptr;
+    for (auto* button : view.findChildren<QAbstractButton*>()) {
+        if (button->text() == "Quit") quit = button;
+    }
+    ASSERT_NE(quit, nullptr);
+    quit->click();
+    EXPECT_FALSE(delegate.popover()->isVisible());
+    EXPECT_TRUE(delegate.hasShutDown());
+    EXPECT_EQ(delegate.knobs().dimmer()->level(), 0);
+    // The loop's own quit signal follows; the tools are not wound down twice.
+    delegate.knobs().dimmer()->set(20);
+    delegate.shutDown();
+    EXPECT_EQ(delegate.knobs().dimmer()->level(), 20);
+    delegate.togglePopover();
+    EXPECT_FALSE(delegate.popover()->isVisible());
 }
 
 } // namespace

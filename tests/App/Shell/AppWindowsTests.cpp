@@ -1,5 +1,6 @@
 #include "App/Shell/AppWindows.hpp"
 #include "App/Shell/QtTestApplication.hpp"
+#include "Platform/Sim/SimPreferences.hpp"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -85,6 +86,33 @@ TEST_F(AppWindowsTest, TheLabWindowIsFittedIntoItsScreen) {
     lab->move(visible.right() - 10, visible.top());
     windows_.open(AppWindowKind::feelLab);
     EXPECT_TRUE(visible.contains(lab->frameGeometry()));
+}
+
+TEST_F(AppWindowsTest, TheSettingsWindowOpensWhereAnEarlierRunLeftItUnlessThatFrameCannotBeUsed) {
+    const auto preferences = std::make_shared<sim::SimPreferences>();
+    const std::string key = "orvane.windowFrame.OrvaneSettings";
+    QRect centred;
+    {
+        AppWindows run(preferences);
+        QWidget* window = run.open(AppWindowKind::settings);
+        centred = window->geometry();
+        window->setGeometry(30, 40, 900, 600);
+        run.close(AppWindowKind::settings);
+        EXPECT_EQ(preferences->value(key), nlohmann::json("30 40 900 600"));
+        // Another window leaves it alone.
+        run.open(AppWindowKind::welcome);
+        run.close(AppWindowKind::welcome);
+    }
+    EXPECT_EQ(preferences->value(key), nlohmann::json("30 40 900 600"));
+    {
+        AppWindows nextRun(preferences);
+        EXPECT_EQ(nextRun.open(AppWindowKind::settings)->geometry(), QRect(30, 40, 900, 600));
+    }
+    for (const char* saved : {"30 40 900", "30 40 -900 600", "9000 9000 900 600"}) {
+        preferences->set(key, saved);
+        AppWindows nextRun(preferences);
+        EXPECT_EQ(nextRun.open(AppWindowKind::settings)->geometry(), centred) << saved;
+    }
 }
 
 } // namespace
