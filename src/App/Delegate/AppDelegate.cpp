@@ -40,7 +40,9 @@ AppDelegate::AppDelegate(Platform platform, Options options)
         if (beep) beep->beep();
     };
     knobOptions.beep = knobOptions.chime;
-    knobOptions.modifiers = [] { return std::uint64_t{0}; };
+    knobOptions.modifiers = [this] {
+        return state_ ? state_->coordinator().eventTap().heldModifierFlags() : std::uint64_t{0};
+    };
     knobOptions.presentsPanels = options_.showsDesktop;
     knobs_ = std::make_unique<SystemKnobs>(platform_, std::move(knobOptions));
     actions_ = std::make_unique<ActionBackEnd>(platform_, *knobs_,

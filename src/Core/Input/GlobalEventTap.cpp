@@ -94,6 +94,11 @@ bool GlobalEventTap::isTriggerModifierCurrentlyActive() const {
     return fast_.modifierTracker.isActive(fast_.triggerModifier);
 }
 
+std::uint64_t GlobalEventTap::heldModifierFlags() const {
+    std::lock_guard lock(mutex_);
+    return fast_.modifierTracker.latestFlags;
+}
+
 bool GlobalEventTap::isTypingCoolingDown(double at) const {
     std::lock_guard lock(mutex_);
     return fast_.typingCooldown.isCoolingDown(at);

@@ -48,6 +48,8 @@ public:
     bool isHardwareEventTapActive() const { return isHardwareEventTapActive_; }
     const InputMonitoringPolicy& monitoringPolicy() const { return monitoringPolicy_; }
     bool isTriggerModifierCurrentlyActive() const;
+    // The modifier flags of the last key event the tap saw (event_flags bits).
+    std::uint64_t heldModifierFlags() const;
     bool isTypingCoolingDown(double at) const;
 
 private:

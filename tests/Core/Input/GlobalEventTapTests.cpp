@@ -162,6 +162,15 @@ TEST_F(GlobalEventTapTest, PointerTapStaysOffWhileHoldingTheTriggerWithModifierS
     EXPECT_EQ(pointerTapEnabled(), true);
 }
 
+TEST_F(GlobalEventTapTest, TellsWhichModifiersAreHeldNow) {
+    start();
+    EXPECT_EQ(tap.heldModifierFlags(), 0u);
+    post(flagsChanged(keys::shift, shift));
+    EXPECT_EQ(tap.heldModifierFlags(), shift) << "the slider Knob's fine steps read this";
+    post(flagsChanged(keys::shift, 0));
+    EXPECT_EQ(tap.heldModifierFlags(), 0u);
+}
+
 TEST_F(GlobalEventTapTest, TypingKeysStartTheCooldown) {
     start();
     sim.clock->set(1.0);
