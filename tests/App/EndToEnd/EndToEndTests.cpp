@@ -108,54 +108,49 @@ protected:
                                               log());
     }
 
-    // Starts the program and waits for the welcome window it opens once launched (onboarding is not completed),
-    // then switches back to the test's client.
+    // Starts the program and waits for the welcome window it opens once launched (onboarding is not completed);
+    // the user closes it and switches back to the test's client, as from a taskbar.
     void launch() {
         program_ = start();
         ASSERT_TRUE(program_->started());
         ASSERT_TRUE(eventually([&] { return !windows().empty() || !program_->isRunning(); }, kPatience))
             << readFile(log());
         ASSERT_TRUE(program_->isRunning()) << readFile(log());
-        launchWindows_ = windows();
-        ASSERT_EQ(launchWindows_.size(), 1u);
-        EXPECT_EQ(ProgramWindows::title(dpy(), launchWindows_.front()), "Welcome to Orvane");
-        // The welcome window comes to the front once shown; only then is switching back to the app the last word.
-        EXPECT_TRUE(eventually([&] { return clients_->active() == launchWindows_.front(); }, kPatience));
-        // Then the user switches back to the app (as a taskbar does: openbox is asked to activate it).
-        XEvent activate{};
-        activate.xclient.type = ClientMessage;
-        activate.xclient.window = client_;
-        activate.xclient.message_type = clients_->atom("_NET_ACTIVE_WINDOW");
-        activate.xclient.format = 32;
-        activate.xclient.data.l[0] = 2;
-        XSendEvent(dpy(), DefaultRootWindow(dpy()), False, SubstructureRedirectMask | SubstructureNotifyMask, &activate);
+        const auto shown = windows();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(ProgramWindows::title(dpy(), shown.front()), "Welcome to Orvane");
+        askWindowManager(shown.front(), "_NET_CLOSE_WINDOW");
+        ASSERT_TRUE(eventually([&] { return windows().empty(); }, kPatience)) << describe();
+        askWindowManager(client_, "_NET_ACTIVE_WINDOW");
         XTestFakeMotionEvent(dpy(), -1, kPointerX, kPointerY, CurrentTime);
         XSync(dpy(), False);
         ASSERT_TRUE(eventually([&] { return clients_->active() == client_ && ProgramWindows::focus(dpy()) == client_; }))
             << describe();
     }
 
-    std::vector<Window> windows() const { return ProgramWindows::managed(dpy(), program_->pid()); }
-
-    // The program's windows that appeared after launch (the Ring panel, an alert, the settings window).
-    std::vector<Window> newWindows() const {
-        std::vector<Window> result;
-        for (Window window : windows()) {
-            if (std::find(launchWindows_.begin(), launchWindows_.end(), window) == launchWindows_.end())
-                result.push_back(window);
-        }
-        return result;
+    // Sends openbox a request about `window` as a taskbar would (source: user).
+    void askWindowManager(Window window, const char* request) {
+        XEvent message{};
+        message.xclient.type = ClientMessage;
+        message.xclient.window = window;
+        message.xclient.message_type = clients_->atom(request);
+        message.xclient.format = 32;
+        message.xclient.data.l[0] = 2;
+        XSendEvent(dpy(), DefaultRootWindow(dpy()), False, SubstructureRedirectMask | SubstructureNotifyMask, &message);
+        XSync(dpy(), False);
     }
 
-    bool waitForNewWindow(Window& window) {
+    std::vector<Window> windows() const { return ProgramWindows::managed(dpy(), program_->pid()); }
+
+    bool waitForWindow(Window& window) {
         return eventually([&] {
-            const auto found = newWindows();
+            const auto found = windows();
             if (found.size() == 1) window = found.front();
             return found.size() == 1;
         }, kPatience);
     }
-    bool waitForNoNewWindow() {
-        return eventually([&] { return newWindows().empty(); }, kPatience);
+    bool waitForNoWindow() {
+        return eventually([&] { return windows().empty(); }, kPatience);
     }
     // What is on screen, for a failure message: the focus and the program's windows with their titles.
     std::string describe() {
@@ -208,7 +203,7 @@ protected:
     // Holds Right Ctrl until the Ring's panel is on screen.
     bool holdTrigger(Window& panel) {
         key(kRightCtrl, true);
-        return waitForNewWindow(panel);
+        return waitForWindow(panel);
     }
 
     void expectCleanExit() {
@@ -223,7 +218,6 @@ protected:
     std::unique_ptr<orvane::testing::X11TestClients> clients_;
     Window client_ = 0;
     std::unique_ptr<ChildProgram> program_;
-    std::vector<Window> launchWindows_;
     ManualClock soundClock_;
     std::shared_ptr<ManualScheduler> soundTasks_ = std::make_shared<ManualScheduler>(soundClock_);
     std::unique_ptr<linux_platform::PulseAudioSystem> sound_;
@@ -245,7 +239,7 @@ TEST_F(EndToEnd, RightCtrlOpensTheRingAtThePointerAndItsKnobDialsTheVolume) {
     turn(kUp, 3);
     ASSERT_TRUE(sinkVolumeBecomes(53)) << sinkVolume();
     key(kRightCtrl, false);
-    ASSERT_TRUE(waitForNoNewWindow());
+    ASSERT_TRUE(waitForNoWindow());
     EXPECT_EQ(sinkVolume(), 53);
 
     // Esc puts back the level the Ring opened with.
@@ -255,7 +249,7 @@ TEST_F(EndToEnd, RightCtrlOpensTheRingAtThePointerAndItsKnobDialsTheVolume) {
     tap(kEscape);
     EXPECT_TRUE(sinkVolumeBecomes(53)) << sinkVolume();
     key(kRightCtrl, false);
-    EXPECT_TRUE(waitForNoNewWindow());
+    EXPECT_TRUE(waitForNoWindow());
     EXPECT_EQ(ProgramWindows::focus(dpy()), client_) << describe();
     for (const auto& typed : clientKeys()) {
         EXPECT_EQ(typed.keycode, kRightCtrl) << "the arrows and Esc stay with the Ring (the trigger passes)";
@@ -273,10 +267,10 @@ TEST_F(EndToEnd, TheHotKeyOpensTheRingWithoutAHold) {
     key(kAltL, false);
     key(kControlL, false);
     Window panel = 0;
-    ASSERT_TRUE(waitForNewWindow(panel)) << "the hot key opens the Ring\n" << readFile(log());
+    ASSERT_TRUE(waitForWindow(panel)) << "the hot key opens the Ring\n" << readFile(log());
     EXPECT_EQ(ProgramWindows::focus(dpy()), client_) << describe();
     tap(kEscape);
-    EXPECT_TRUE(waitForNoNewWindow()) << describe();
+    EXPECT_TRUE(waitForNoWindow()) << describe();
     expectCleanExit();
 }
 
@@ -294,7 +288,7 @@ TEST_F(EndToEnd, ARingPackHandedToTheRunningProgramIsImportedSwitchedOffAfterCon
         auto second = start({pack.string()});
         EXPECT_EQ(second->waitForExit(kPatience), 0) << readFile(log());
         Window alert = 0;
-        ASSERT_TRUE(waitForNewWindow(alert)) << readFile(log());
+        ASSERT_TRUE(waitForWindow(alert)) << readFile(log());
         EXPECT_EQ(ProgramWindows::title(dpy(), alert), "Orvane");
         ASSERT_TRUE(eventually([&] {
             Window focus = ProgramWindows::focus(dpy());
@@ -308,7 +302,7 @@ TEST_F(EndToEnd, ARingPackHandedToTheRunningProgramIsImportedSwitchedOffAfterCon
         }
         // Importing opens the settings window on the new Ring; cancelling leaves nothing on screen.
         ASSERT_TRUE(eventually([&] {
-            const auto shown = newWindows();
+            const auto shown = windows();
             if (!confirm) return shown.empty();
             return shown.size() == 1 && ProgramWindows::title(dpy(), shown.front()) == "Orvane Settings";
         }, kPatience));
@@ -349,7 +343,7 @@ TEST_F(EndToEnd, ADamagedRingsFileIsKeptAsideAndTheLastGoodCopyRestored) {
     Window panel = 0;
     ASSERT_TRUE(holdTrigger(panel));
     key(kRightCtrl, false);
-    EXPECT_TRUE(waitForNoNewWindow());
+    EXPECT_TRUE(waitForNoWindow());
     EXPECT_TRUE(program_->isRunning());
     expectCleanExit();
 }
