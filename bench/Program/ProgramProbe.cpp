@@ -150,18 +150,13 @@ std::optional<double> openOnce(const Subject& subject, pid_t pid) {
     const auto start = Clock::now();
     for (unsigned code : subject.trigger) key(code, true);
     const auto mapped = awaitMap(pid, Seconds(5));
-    if (!subject.holds) {
-        for (auto code = subject.trigger.rbegin(); code != subject.trigger.rend(); ++code) key(*code, false);
-        if (mapped) {
-            key(kEscape, true);
-            key(kEscape, false);
-        }
+    // Letting go of a held trigger closes; a toggled one is let go at once and Esc closes.
+    for (auto code = subject.trigger.rbegin(); code != subject.trigger.rend(); ++code) key(*code, false);
+    if (mapped && !subject.holds) {
+        key(kEscape, true);
+        key(kEscape, false);
     }
     if (mapped) awaitUnmap(mapped->first, Seconds(5));
-    if (subject.holds) {
-        for (auto code = subject.trigger.rbegin(); code != subject.trigger.rend(); ++code) key(*code, false);
-        if (mapped) awaitUnmap(mapped->first, Seconds(5));
-    }
     // As a user opens it now and then: whatever the launcher keeps around only for a moment is gone again.
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
     if (!mapped) return std::nullopt;

@@ -1,6 +1,9 @@
 // The whole program the way a user drives it: the real orvane on an X server with openbox, a PulseAudio server with
 // a null sink and a session bus of the test's own; keys and the wheel come through XTest, results are read back
 // from the X server, the sound server and the data folder.
+// Google Test before the X headers, whose macros (None, Bool) would rewrite its names.
+#include <gtest/gtest.h>
+
 #include "Core/Store/OrvaneSettings.hpp"
 #include "Core/Store/RingPack.hpp"
 #include "Core/Store/RingsFile.hpp"
@@ -16,8 +19,6 @@
 #include "Support/ProgramWindows.hpp"
 
 #include <X11/extensions/XTest.h>
-
-#include <gtest/gtest.h>
 
 #include <csignal>
 #include <cmath>
@@ -40,7 +41,7 @@ constexpr unsigned kRightCtrl = 105, kControlL = 37, kAltL = 64, kK = 45, kEscap
 constexpr std::int64_t kStoredK = 40, kStoredX = 7;
 constexpr int kPointerX = 420, kPointerY = 430;
 // Starting the program and its first windows can take seconds on a loaded machine or under the sanitizers.
-constexpr auto kPatience = seconds(8);
+constexpr auto kPatience = seconds(30);
 
 std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
