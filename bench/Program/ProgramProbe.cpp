@@ -141,7 +141,8 @@ struct Subject {
     std::vector<std::string> arguments;
     std::map<std::string, std::string> environment;
     std::vector<unsigned> trigger; // pressed in order
-    bool holds = false;            // the trigger is held while open; else released at once and Esc closes
+    bool holds = false;            // the trigger is held while open; else released at once and `close` closes
+    std::vector<unsigned> close{kEscape}; // keys; none: a click in the middle
 };
 
 // One opening: press the trigger, wait for the map, close again. The time from press to map, or nothing.
@@ -150,11 +151,19 @@ std::optional<double> openOnce(const Subject& subject, pid_t pid) {
     const auto start = Clock::now();
     for (unsigned code : subject.trigger) key(code, true);
     const auto mapped = awaitMap(pid, Seconds(5));
-    // Letting go of a held trigger closes; a toggled one is let go at once and Esc closes.
-    for (auto code = subject.trigger.rbegin(); code != subject.trigger.rend(); ++code) key(*code, false);
+    // Letting go of a held trigger closes; a toggled one is let go at once and closed with its own keys.
+    const auto release = [](const std::vector<unsigned>& keys) {
+        for (auto code = keys.rbegin(); code != keys.rend(); ++code) key(*code, false);
+    };
+    release(subject.trigger);
     if (mapped && !subject.holds) {
-        key(kEscape, true);
-        key(kEscape, false);
+        for (unsigned code : subject.close) key(code, true);
+        release(subject.close);
+        if (subject.close.empty()) {
+            XTestFakeButtonEvent(dpy, 1, True, CurrentTime);
+            XTestFakeButtonEvent(dpy, 1, False, CurrentTime);
+            XSync(dpy, False);
+        }
     }
     if (mapped) awaitUnmap(mapped->first, Seconds(5));
     // As a user opens it now and then: whatever the launcher keeps around only for a moment is gone again.
@@ -226,14 +235,15 @@ Subject orvaneSubject(const std::filesystem::path& home, bool rightCtrl) {
                                                        KeyChord::Modifiers::option.rawValue}};
     std::filesystem::create_directories(home / "config" / "Orvane");
     std::ofstream(home / "config" / "Orvane" / "settings.json") << StoredEnvelope::encode(settings.toJson());
-    Subject subject{ORVANE_PROGRAM, {}, {{"QT_QPA_PLATFORM", "xcb"}}, {}, rightCtrl};
+    Subject subject{ORVANE_PROGRAM, {}, {{"QT_QPA_PLATFORM", "xcb"}}, {}, rightCtrl, {kEscape}};
     subject.trigger = rightCtrl ? std::vector<unsigned>{kRightCtrl} : std::vector<unsigned>{kControlL, kAltL, kK};
     return subject;
 }
 
-// gnome-pie with its own first-start pies; Ctrl+Alt+M opens its four-slice "Multimedia" pie.
+// gnome-pie with its own first-start pies; Ctrl+Alt+M opens its four-slice "Multimedia" pie, a click in its
+// middle closes it.
 Subject peerSubject(const std::filesystem::path&) {
-    return Subject{"gnome-pie", {}, {{"GDK_BACKEND", "x11"}}, {kControlL, kAltL, kM}, false};
+    return Subject{"gnome-pie", {}, {{"GDK_BACKEND", "x11"}}, {kControlL, kAltL, kM}, false, {}};
 }
 
 bool onPath(const std::string& program) {
