@@ -201,6 +201,17 @@ protected:
         return keys;
     }
 
+    // Ctrl+Alt+K, let go at once: the Ring stays until closed.
+    void openWithHotKey() {
+        key(kControlL, true);
+        key(kAltL, true);
+        tap(kK);
+        key(kAltL, false);
+        key(kControlL, false);
+        Window panel = 0;
+        ASSERT_TRUE(waitForWindow(panel)) << "the hot key opens the Ring\n" << readFile(log());
+    }
+
     // Holds Right Ctrl until the Ring's panel is on screen.
     bool holdTrigger(Window& panel) {
         key(kRightCtrl, true);
@@ -262,13 +273,7 @@ TEST_F(EndToEnd, TheHotKeyOpensTheRingWithoutAHold) {
     writeDataFiles();
     launch();
 
-    key(kControlL, true);
-    key(kAltL, true);
-    tap(kK);
-    key(kAltL, false);
-    key(kControlL, false);
-    Window panel = 0;
-    ASSERT_TRUE(waitForWindow(panel)) << "the hot key opens the Ring\n" << readFile(log());
+    openWithHotKey();
     EXPECT_EQ(ProgramWindows::focus(dpy()), client_) << describe();
     tap(kEscape);
     EXPECT_TRUE(waitForNoWindow()) << describe();
@@ -340,11 +345,10 @@ TEST_F(EndToEnd, ADamagedRingsFileIsKeptAsideAndTheLastGoodCopyRestored) {
               std::string::npos)
         << readFile(log());
 
-    // It runs as usual: the Ring opens, with the restored Everyday Ring.
-    Window panel = 0;
-    ASSERT_TRUE(holdTrigger(panel));
-    key(kRightCtrl, false);
-    EXPECT_TRUE(waitForNoWindow());
+    // It runs as usual: the Ring opens and closes.
+    openWithHotKey();
+    tap(kEscape);
+    EXPECT_TRUE(waitForNoWindow()) << describe();
     EXPECT_TRUE(program_->isRunning());
     expectCleanExit();
 }
