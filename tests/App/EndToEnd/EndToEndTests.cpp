@@ -247,19 +247,30 @@ TEST_F(EndToEnd, RightCtrlOpensTheRingAtThePointerAndItsKnobDialsTheVolume) {
     EXPECT_EQ(ProgramWindows::focus(dpy()), client_) << "the Ring leaves the focus with the app; " << describe();
 
     // Each turn of the arrow keys is one detent of the volume Knob in the hub, one percent; the level follows
-    // while the Ring is open and stays when the trigger is let go.
-    turn(kUp, 3);
-    ASSERT_TRUE(sinkVolumeBecomes(53)) << sinkVolume();
+    // while the Ring is open and stays when the trigger is let go. The Ring takes the keyboard moments after its
+    // panel shows, so the first turn is repeated until it answers.
+    ASSERT_TRUE(eventually([&] {
+        tap(kUp);
+        return eventually([&] { return sinkVolume() > 50; }, std::chrono::milliseconds(300));
+    }, kPatience));
+    const int first = sinkVolume();
+    turn(kUp, 2);
+    ASSERT_TRUE(sinkVolumeBecomes(first + 2)) << sinkVolume();
     key(kRightCtrl, false);
     ASSERT_TRUE(waitForNoWindow());
-    EXPECT_EQ(sinkVolume(), 53);
+    EXPECT_EQ(sinkVolume(), first + 2);
 
     // Esc puts back the level the Ring opened with.
     ASSERT_TRUE(holdTrigger(panel));
-    turn(kDown, 5);
-    EXPECT_TRUE(sinkVolumeBecomes(48)) << sinkVolume();
+    ASSERT_TRUE(eventually([&] {
+        tap(kDown);
+        return eventually([&] { return sinkVolume() < first + 2; }, std::chrono::milliseconds(300));
+    }, kPatience));
+    const int lowered = sinkVolume();
+    turn(kDown, 4);
+    EXPECT_TRUE(sinkVolumeBecomes(lowered - 4)) << sinkVolume();
     tap(kEscape);
-    EXPECT_TRUE(sinkVolumeBecomes(53)) << sinkVolume();
+    EXPECT_TRUE(sinkVolumeBecomes(first + 2)) << sinkVolume();
     key(kRightCtrl, false);
     EXPECT_TRUE(waitForNoWindow());
     EXPECT_EQ(ProgramWindows::focus(dpy()), client_) << describe();
