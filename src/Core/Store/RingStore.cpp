@@ -4,6 +4,7 @@
 #include "Core/Store/RingStoreError.hpp"
 #include "Core/Store/StoredEnvelope.hpp"
 #include "Core/Store/StoredFileReader.hpp"
+#include "Core/Support/Log.hpp"
 #include "Platform/Platform.hpp"
 #include "Platform/Preferences.hpp"
 
@@ -64,6 +65,8 @@ void RingStore::load(const Preferences* migratingFrom) {
         for (auto& note : migratingFrom->recoveryNotes()) notes.push_back(std::move(note));
     }
 
+    // The notes also go to the system log: a desktop without a tray never shows the popover that lists them.
+    for (const auto& note : notes) logLine("Orvane: " + note);
     setRecovery(std::move(notes));
     compile();
 }

@@ -22,9 +22,12 @@ extern char** environ;
 
 namespace orvane::testing {
 
-// Waits (bounded) for something the X server or the window manager does on its own time.
-inline bool eventually(const std::function<bool()>& condition) {
-    for (int attempt = 0; attempt < 1000; ++attempt) {
+// Waits (bounded) for something the X server, the window manager or another program does on its own time: at
+// least `limit`, and at least one look every 5 ms of it however long a look takes.
+inline bool eventually(const std::function<bool()>& condition,
+                       std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (long attempt = 0; attempt < limit.count() / 5 || std::chrono::steady_clock::now() < deadline; ++attempt) {
         if (condition()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
