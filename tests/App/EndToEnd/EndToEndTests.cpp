@@ -141,7 +141,7 @@ protected:
         XSync(dpy(), False);
     }
 
-    std::vector<Window> windows() const { return ProgramWindows::managed(dpy(), program_->pid()); }
+    std::vector<Window> windows() const { return ProgramWindows::shown(dpy(), program_->pid()); }
 
     bool waitForWindow(Window& window) {
         return eventually([&] {
