@@ -19,6 +19,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace orvane {
 
 namespace {
@@ -52,8 +54,8 @@ QVBoxLayout* column(int spacing) {
 constexpr int kBannerTextWidth = MenuBarPopoverView::kWidth - 2 * 12 - 2 * PopoverBanner::kPadding -
                                  PopoverBanner::kSymbolWidth - PopoverBanner::kSpacing;
 
-// As tall as its lines at its width.
-void fitHeight(QLabel& label) { label.setFixedHeight(label.heightForWidth(label.width())); }
+// As tall as its lines at its width (an empty text has no height for a width: none).
+void fitHeight(QLabel& label) { label.setFixedHeight(std::max(0, label.heightForWidth(label.width()))); }
 
 // A text that breaks onto more lines instead of being cut, `width` wide.
 PopoverLabel* wrapping(PopoverLabel* label, int width) {
