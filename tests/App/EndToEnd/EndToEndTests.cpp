@@ -35,8 +35,9 @@ using orvane::testing::ProgramWindows;
 using std::chrono::seconds;
 
 // X key codes of the test keyboard (evdev + 8).
-constexpr unsigned kRightCtrl = 105, kControlL = 37, kAltL = 64, kK = 45, kEscape = 9, kUp = 111, kDown = 116,
-                   kReturn = 36, kTab = 23, kSpace = 65;
+constexpr unsigned kRightCtrl = 105, kControlL = 37, kAltL = 64, kK = 45, kEscape = 9, kReturn = 36, kTab = 23,
+                   kSpace = 65;
+constexpr unsigned kWheelUp = 4, kWheelDown = 5;
 // The same keys as the stored settings and Rings name them.
 constexpr std::int64_t kStoredK = 40, kStoredX = 7;
 constexpr int kPointerX = 420, kPointerY = 430;
@@ -169,8 +170,13 @@ protected:
         key(code, true);
         key(code, false);
     }
-    void turn(unsigned arrow, int detents) {
-        for (int i = 0; i < detents; ++i) tap(arrow);
+    // Notches of the mouse wheel: X button 4 scrolls up, 5 down.
+    void wheel(unsigned button, int notches = 1) {
+        for (int i = 0; i < notches; ++i) {
+            XTestFakeButtonEvent(dpy(), button, True, CurrentTime);
+            XTestFakeButtonEvent(dpy(), button, False, CurrentTime);
+        }
+        XSync(dpy(), False);
     }
 
     // The null sink's volume in percent, as the sound server reports it to another client.
@@ -246,15 +252,15 @@ TEST_F(EndToEnd, RightCtrlOpensTheRingAtThePointerAndItsKnobDialsTheVolume) {
     EXPECT_NEAR(frame.y + frame.height / 2, kPointerY, 1);
     EXPECT_EQ(ProgramWindows::focus(dpy()), client_) << "the Ring leaves the focus with the app; " << describe();
 
-    // Each turn of the arrow keys is one detent of the volume Knob in the hub, one percent; the level follows
-    // while the Ring is open and stays when the trigger is let go. The Ring takes the keyboard moments after its
-    // panel shows, so the first turn is repeated until it answers.
+    // Each notch of the wheel is one detent of the volume Knob in the hub, one percent; the level follows while
+    // the Ring is open and stays when the trigger is let go. The Ring takes the pointer moments after its panel
+    // shows, so the first notch is repeated until it answers.
     ASSERT_TRUE(eventually([&] {
-        tap(kUp);
+        wheel(kWheelUp);
         return eventually([&] { return sinkVolume() > 50; }, std::chrono::milliseconds(300));
     }, kPatience));
     const int first = sinkVolume();
-    turn(kUp, 2);
+    wheel(kWheelUp, 2);
     ASSERT_TRUE(sinkVolumeBecomes(first + 2)) << sinkVolume();
     key(kRightCtrl, false);
     ASSERT_TRUE(waitForNoWindow());
@@ -263,11 +269,11 @@ TEST_F(EndToEnd, RightCtrlOpensTheRingAtThePointerAndItsKnobDialsTheVolume) {
     // Esc puts back the level the Ring opened with.
     ASSERT_TRUE(holdTrigger(panel));
     ASSERT_TRUE(eventually([&] {
-        tap(kDown);
+        wheel(kWheelDown);
         return eventually([&] { return sinkVolume() < first + 2; }, std::chrono::milliseconds(300));
     }, kPatience));
     const int lowered = sinkVolume();
-    turn(kDown, 4);
+    wheel(kWheelDown, 4);
     EXPECT_TRUE(sinkVolumeBecomes(lowered - 4)) << sinkVolume();
     tap(kEscape);
     EXPECT_TRUE(sinkVolumeBecomes(first + 2)) << sinkVolume();
@@ -275,7 +281,7 @@ TEST_F(EndToEnd, RightCtrlOpensTheRingAtThePointerAndItsKnobDialsTheVolume) {
     EXPECT_TRUE(waitForNoWindow());
     EXPECT_EQ(ProgramWindows::focus(dpy()), client_) << describe();
     for (const auto& typed : clientKeys()) {
-        EXPECT_EQ(typed.keycode, kRightCtrl) << "the arrows and Esc stay with the Ring (the trigger passes)";
+        EXPECT_EQ(typed.keycode, kRightCtrl) << "Esc stays with the Ring (the trigger passes)";
     }
     expectCleanExit();
 }
@@ -284,8 +290,16 @@ TEST_F(EndToEnd, TheHotKeyOpensTheRingWithoutAHold) {
     writeDataFiles();
     launch();
 
+    const int before = sinkVolume();
     openWithHotKey();
     EXPECT_EQ(ProgramWindows::focus(dpy()), client_) << describe();
+    // No trigger is held, yet the wheel turns the hub's Knob. Esc puts the level back, a second Esc closes.
+    ASSERT_TRUE(eventually([&] {
+        wheel(kWheelUp);
+        return eventually([&] { return sinkVolume() > before; }, std::chrono::milliseconds(300));
+    }, kPatience));
+    tap(kEscape);
+    EXPECT_TRUE(sinkVolumeBecomes(before)) << sinkVolume();
     tap(kEscape);
     EXPECT_TRUE(waitForNoWindow()) << describe();
     expectCleanExit();

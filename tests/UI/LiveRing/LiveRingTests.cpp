@@ -115,6 +115,24 @@ protected:
         });
     }
 
+    // One notch of the mouse wheel: X button 4 scrolls up, 5 down.
+    void wheel(unsigned button) {
+        XTestFakeButtonEvent(clients_->display(), button, True, CurrentTime);
+        XTestFakeButtonEvent(clients_->display(), button, False, CurrentTime);
+        XSync(clients_->display(), False);
+    }
+
+    // The value of the Knob the open Ring adjusts, once it differs from `before`.
+    std::optional<double> knobValueOtherThan(std::optional<double> before) {
+        std::optional<double> value;
+        pumpUntil([&] {
+            const auto* adjusting = adapter_->overlay().model().session().state().as<RingSessionState::Adjusting>();
+            if (adjusting && adjusting->knob.value() != before) value = adjusting->knob.value();
+            return value.has_value();
+        });
+        return value;
+    }
+
     bool isViewable(Window window) {
         XWindowAttributes attributes{};
         return XGetWindowAttributes(clients_->display(), window, &attributes) && attributes.map_state == IsViewable;
@@ -195,6 +213,39 @@ TEST_F(LiveRing, OpensAtThePointerTakesTheRingsKeysAndGivesEverythingBack) {
     EXPECT_TRUE(pumpUntil([&] { return inputIsFree(); }));
     EXPECT_FALSE(adapter_->overlay().isCursorHidden());
     EXPECT_EQ(focus(), app_window_);
+}
+
+TEST_F(LiveRing, TheWheelTurnsTheOpenRingsKnobOneDetentANotch) {
+    // The Ring holds the pointer while it is open; each notch still reaches it.
+    ASSERT_TRUE(holdTrigger());
+    wheel(5);
+    const auto first = knobValueOtherThan(std::nullopt);
+    ASSERT_TRUE(first) << "the wheel engages the hub's Knob";
+    const auto* adjusting = adapter_->overlay().model().session().state().as<RingSessionState::Adjusting>();
+    const double step = adjusting->knob.step();
+    wheel(4);
+    EXPECT_EQ(knobValueOtherThan(first), *first + step) << "one notch up, one detent";
+    wheel(5);
+    EXPECT_EQ(knobValueOtherThan(*first + step), first) << "one notch down, one detent";
+    key(kRightCtrl, false);
+    ASSERT_TRUE(pumpUntil([&] { return !adapter_->isOpen(); }));
+    EXPECT_TRUE(std::holds_alternative<RingOutput::KnobCommitted>(outputs_.back().value()));
+    EXPECT_TRUE(pumpUntil([&] { return inputIsFree(); }));
+
+    // No Ring open: the trigger held and a notch open the Ring, and the next notches turn it.
+    ASSERT_TRUE(pumpUntil([&] { return !coordinator_->eventTap().isTypingCoolingDown(platform_.clock->now()); }));
+    key(kRightCtrl, true);
+    ASSERT_TRUE(pumpUntil([&] { return coordinator_->isModifierCurrentlyHeld(); }));
+    wheel(4);
+    ASSERT_TRUE(pumpUntil([&] { return adapter_->isOpen(); }));
+    const auto opened = knobValueOtherThan(std::nullopt);
+    ASSERT_TRUE(opened);
+    wheel(4);
+    EXPECT_EQ(knobValueOtherThan(opened), *opened + step);
+    key(kRightCtrl, false);
+    ASSERT_TRUE(pumpUntil([&] { return !adapter_->isOpen(); }));
+    EXPECT_TRUE(pumpUntil([&] { return inputIsFree(); }));
+    EXPECT_TRUE(appKeys_.empty());
 }
 
 TEST_F(LiveRing, EveryRingShowsInTheOneWindowMadeBeforeTheFirst) {

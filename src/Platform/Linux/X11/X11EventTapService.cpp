@@ -126,6 +126,10 @@ struct X11EventTapService::Core : std::enable_shared_from_this<Core> {
             reportUnseenReleases();
             return;
         }
+        if (event.type == ButtonPress) {
+            onOwnGrabButton(event.xbutton.button);
+            return;
+        }
         if (event.type != GenericEvent || event.xcookie.extension != xiOpcode || !event.xcookie.data) return;
         switch (event.xcookie.evtype) {
         case XI_RawKeyPress:
@@ -193,9 +197,26 @@ struct X11EventTapService::Core : std::enable_shared_from_this<Core> {
                                   xtestDevices.count(raw.sourceid) > 0);
         }
         auto translated = translator.translate(input);
-        if (!translated || !(enabledMask & eventMaskBit(translated->type))) return;
+        if (!translated) return;
         if (isOwn) translated->sourceUserData = SyntheticInput::marker;
-        scheduler->post([weak = weak_from_this(), event = *translated] {
+        report(*translated);
+    }
+
+    // While the program's own grab holds the pointer (an open Ring), X gives it neither raw input nor the events
+    // of its passive wheel grab: a wheel turn comes only as the grab's core press, already kept from the app. This
+    // connection selects core button presses nowhere else. Core events name no device, and the program never
+    // posts wheel turns, so each turn is the user's.
+    void onOwnGrabButton(unsigned button) {
+        if (!isWheel(button)) return;
+        if (auto translated = translator.translate({X11RawInput::Kind::buttonPress, button, false, 0})) {
+            report(*translated);
+        }
+    }
+
+    // An event no tap can withhold any more: to the taps that watch it, on the main thread.
+    void report(const InputEvent& event) {
+        if (!(enabledMask & eventMaskBit(event.type))) return;
+        scheduler->post([weak = weak_from_this(), event] {
             if (auto core = weak.lock()) core->deliver(event);
         });
     }
@@ -205,12 +226,7 @@ struct X11EventTapService::Core : std::enable_shared_from_this<Core> {
     void reportUnseenReleases() {
         bool isDown[256] = {};
         keysDown(isDown);
-        for (const InputEvent& release : translator.releaseKeysUp(isDown)) {
-            if (!(enabledMask & eventMaskBit(release.type))) continue;
-            scheduler->post([weak = weak_from_this(), release] {
-                if (auto core = weak.lock()) core->deliver(release);
-            });
-        }
+        for (const InputEvent& release : translator.releaseKeysUp(isDown)) report(release);
     }
 
     void onGrabbedButton(int type, const XIDeviceEvent& device) {

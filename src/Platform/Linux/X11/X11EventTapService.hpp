@@ -13,8 +13,9 @@ namespace orvane::linux_platform {
 // The session's input as the taps see it, over XInput2 raw events: keys, modifier changes, pointer motion and
 // scrolling, translated into canonical events on X's thread and handed to the taps on the main thread. Raw events
 // only watch; what a tap swallows must not reach the app, so while an enabled tap watches scrolling the wheel
-// buttons are grabbed, and each turn goes on to the app only when no tap swallows it. Pointer motion cannot be
-// taken back once X has delivered it; a trackpad spin keeps it away at the device (the touchpad's evdev grab).
+// buttons are grabbed, and each turn goes on to the app only when no tap swallows it; while the program's own grab
+// holds the pointer, the turns reach the taps through that grab instead. Pointer motion cannot be taken back once
+// X has delivered it; a trackpad spin keeps it away at the device (the touchpad's evdev grab).
 class X11EventTapService final : public EventTapService {
 public:
     // `canReadTouchpad` answers whether a touchpad's event device can be opened (the Input Monitoring question).

@@ -295,6 +295,46 @@ TEST_F(X11InputBackend, AWheelAnotherClientHoldsIsReportedAndScrollingGoesOn) {
     EXPECT_TRUE(inputIsFree());
 }
 
+// While an open Ring holds the pointer, X gives the program no raw input and activates no passive grab: each wheel
+// notch comes only through the capture's own grab, and must still reach the scroll taps, once.
+TEST_F(X11InputBackend, AWheelTurnDuringACaptureReachesTheScrollTapsOnceAndNeverTheApp) {
+    openAppWindow();
+    auto tap = taps->createTap(eventMaskBit(InputEventType::scrollWheel), [&](const InputEvent& event) {
+        tapped.push_back(event);
+        return TapVerdict::swallow;
+    });
+    tap->setEnabled(true);
+    ASSERT_TRUE(taps->isWheelGrabbed());
+    X11InputCapture capture(x11, scheduler);
+    std::vector<int> clicks;
+    {
+        auto captured = capture.capture([](const CapturedKey&) { return true; }, [&](int button, bool isDown) {
+            if (isDown) clicks.push_back(button);
+            return true;
+        });
+        ASSERT_TRUE(captured.hasPointer);
+        userClick(4);
+        userClick(5);
+        userClick(1); // after the turns: once the click is in, the turns are too
+        ASSERT_TRUE(pumpUntil([&] { return !clicks.empty(); }));
+        ASSERT_TRUE(pumpUntil([&] { return tapped.size() >= 2; }));
+        scheduler->runDue();
+        ASSERT_EQ(tapped.size(), 2u);
+        EXPECT_EQ(tapped[0].scrollLineDelta, 1);
+        EXPECT_EQ(tapped[1].scrollLineDelta, -1);
+        EXPECT_NE(tapped[0].sourceUserData, SyntheticInput::marker);
+        EXPECT_EQ(clicks, std::vector<int>{0}); // the wheel is no click of the Ring's
+    }
+    // The capture is over: the passive grab serves the wheel again.
+    userClick(4);
+    ASSERT_TRUE(pumpUntil([&] { return tapped.size() == 3; }));
+    EXPECT_EQ(tapped[2].scrollLineDelta, 1);
+    syncClient();
+    EXPECT_TRUE(windowButtons.empty());
+    tap.reset();
+    EXPECT_TRUE(inputIsFree());
+}
+
 TEST_F(X11InputBackend, TheHotKeyFiresUnderCapsLockAndAHeldChordIsUnavailable) {
     X11HotkeyService hotkeys(x11, scheduler);
     std::vector<HotkeyID> fired;
