@@ -60,8 +60,15 @@ protected:
         adapter_->start();
 
         clients_ = std::make_unique<X11TestClients>(*server_);
-        app_window_ = clients_->open({0, "editor", "Editor", 100, 100, 400, 300, false});
         Display* dpy = clients_->display();
+        // An unused key the Ring hands on to the app can stay down at the server when its release comes while the
+        // Ring closes; let go of it, or it repeats into this test as typing.
+        char held[32] = {};
+        XQueryKeymap(dpy, held);
+        for (unsigned code = 8; code < 256; ++code) {
+            if ((held[code / 8] >> (code % 8)) & 1) XTestFakeKeyEvent(dpy, code, False, CurrentTime);
+        }
+        app_window_ = clients_->open({0, "editor", "Editor", 100, 100, 400, 300, false});
         XSelectInput(dpy, app_window_, KeyPressMask);
         XSetInputFocus(dpy, app_window_, RevertToParent, CurrentTime);
         XTestFakeMotionEvent(dpy, -1, 640, 400, CurrentTime);
@@ -245,7 +252,7 @@ TEST_F(LiveRing, TheWheelTurnsTheOpenRingsKnobOneDetentANotch) {
     key(kRightCtrl, false);
     ASSERT_TRUE(pumpUntil([&] { return !adapter_->isOpen(); }));
     EXPECT_TRUE(pumpUntil([&] { return inputIsFree(); }));
-    EXPECT_TRUE(appKeys_.empty());
+    EXPECT_TRUE(appKeys_.empty()) << ::testing::PrintToString(appKeys_);
 }
 
 TEST_F(LiveRing, EveryRingShowsInTheOneWindowMadeBeforeTheFirst) {

@@ -90,6 +90,16 @@ protected:
         return window;
     }
 
+    // An enabled tap that records in `tapped` all it is shown and answers `verdict`.
+    std::unique_ptr<EventTapPort> recordingTap(std::uint64_t mask, TapVerdict verdict) {
+        auto tap = taps->createTap(mask, [this, verdict](const InputEvent& event) {
+            tapped.push_back(event);
+            return verdict;
+        });
+        tap->setEnabled(true);
+        return tap;
+    }
+
     // Whether another client can take the wheel, the whole pointer and the keyboard: nothing of ours is left.
     bool inputIsFree() {
         Display* dpy = client->display();
@@ -299,11 +309,7 @@ TEST_F(X11InputBackend, AWheelAnotherClientHoldsIsReportedAndScrollingGoesOn) {
 // notch comes only through the capture's own grab, and must still reach the scroll taps, once.
 TEST_F(X11InputBackend, AWheelTurnDuringACaptureReachesTheScrollTapsOnceAndNeverTheApp) {
     openAppWindow();
-    auto tap = taps->createTap(eventMaskBit(InputEventType::scrollWheel), [&](const InputEvent& event) {
-        tapped.push_back(event);
-        return TapVerdict::swallow;
-    });
-    tap->setEnabled(true);
+    auto tap = recordingTap(eventMaskBit(InputEventType::scrollWheel), TapVerdict::swallow);
     ASSERT_TRUE(taps->isWheelGrabbed());
     X11InputCapture capture(x11, scheduler);
     std::vector<int> clicks;
@@ -482,11 +488,7 @@ TEST_F(X11InputBackend, ACaptureTakesTheRingsKeysHandsOnTheRestAndEndsFree) {
 // during a capture comes from the capture's hand-ons and from the end of the capture.
 TEST_F(X11InputBackend, ModifiersThatMoveWhileACaptureHoldsTheKeyboardStillReachTheTaps) {
     openAppWindow();
-    auto tap = taps->createTap(eventMaskBit(InputEventType::flagsChanged), [&](const InputEvent& event) {
-        tapped.push_back(event);
-        return TapVerdict::pass;
-    });
-    tap->setEnabled(true);
+    auto tap = recordingTap(eventMaskBit(InputEventType::flagsChanged), TapVerdict::pass);
     X11InputCapture capture(x11, scheduler);
     userKey(xRightCtrl, true);
     syncClient();
