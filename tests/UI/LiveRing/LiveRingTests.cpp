@@ -244,9 +244,10 @@ TEST_F(LiveRing, OpensAtThePointerTakesTheRingsKeysAndGivesEverythingBack) {
     EXPECT_EQ(focus(), app_window_);
 }
 
-// A digit fires its slice's keystroke into the app in front, once the Ring has let go of the keyboard, whichever
-// way the Ring opened: with the trigger held, or with the hot key and nothing held. The panel only ever shows once
-// the Ring holds the keyboard, so no key typed at the sight of it goes astray.
+// A digit fires its slice's keystroke into the app in front, whichever way the Ring opened: with the trigger held
+// (the keystroke waits until the trigger is let go, so the app gets "x", not Ctrl+X), or with the hot key and
+// nothing held. The panel only ever shows once the Ring holds the keyboard, so no key typed at the sight of it
+// goes astray.
 TEST_F(LiveRing, ADigitTypesItsKeystrokeIntoTheAppHoweverTheRingOpened) {
     for (const bool withHotKey : {false, true}) {
         SCOPED_TRACE(withHotKey ? "hot key" : "trigger held");
@@ -272,6 +273,7 @@ TEST_F(LiveRing, ADigitTypesItsKeystrokeIntoTheAppHoweverTheRingOpened) {
         if (!withHotKey) key(kRightCtrl, false);
         ASSERT_TRUE(pumpUntil([&] { return !appKeys_.empty() && inputIsFree(); }));
         EXPECT_EQ(appKeys_, std::vector<unsigned>{kX});
+        EXPECT_EQ(appKeyModifiers_, std::vector<unsigned>{0});
         EXPECT_TRUE(pumpUntil([&] { return !coordinator_->isModifierCurrentlyHeld(); }));
         // The panel goes after its closing motion, so the next Ring shows it anew.
         scheduler_->advance(RingOverlayController::closeDelay + RingOverlayController::fireCloseExtra);
