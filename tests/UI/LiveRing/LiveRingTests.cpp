@@ -1,3 +1,6 @@
+// Google Test before the X headers, whose macros (None, Bool) would rewrite its names.
+#include <gtest/gtest.h>
+
 #include "UI/LiveRing/LiveRing.hpp"
 
 #include "Core/Actions/SystemActions.hpp"
@@ -13,8 +16,6 @@
 #include "UI/Panels/QtOverlayPanels.hpp"
 
 #include <X11/extensions/XTest.h>
-
-#include <gtest/gtest.h>
 
 namespace orvane {
 namespace {

@@ -108,6 +108,7 @@ void X11SyntheticInputPoster::dropWaiting() {
             std::to_string(int(heldModifierPatience)) + " s later and would have changed it");
     waiting_.clear();
     watchModifiers(false);
+    patience_.cancel();
 }
 
 bool X11SyntheticInputPoster::postMediaKey(MediaKey key) {

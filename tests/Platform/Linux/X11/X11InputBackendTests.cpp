@@ -1,3 +1,6 @@
+// Google Test before the X headers, whose macros (None, Bool) would rewrite its names.
+#include <gtest/gtest.h>
+
 #include "Core/Actions/SyntheticInput.hpp"
 #include "Core/Input/GlobalEventTap.hpp"
 #include "Core/Support/Log.hpp"
@@ -10,7 +13,6 @@
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <mutex>
@@ -346,7 +348,6 @@ TEST_F(X11InputBackend, TheHotKeyFiresUnderCapsLockAndAHeldChordIsUnavailable) {
     XUngrabKey(client->display(), xT, AnyModifier, client->root());
 }
 
-
 TEST_F(X11InputBackend, TheRingButtonTakesItsPressesAndReplaysTheOthers) {
     openAppWindow();
     X11InputCapture capture(x11, scheduler);
@@ -511,19 +512,21 @@ TEST_F(X11InputBackend, AChordWaitsUntilTheModifiersItDoesNotPressAreLetGo) {
     EXPECT_EQ(windowKeys, (std::vector<unsigned>{xRightCtrl, xLeftCtrl, xT, xA}));
     EXPECT_EQ(windowKeyModifiers, (std::vector<unsigned>{0, ControlMask, ControlMask, 0}));
 
-    // Shift held past the poster's patience: the chord is dropped, never sent late.
+    // Shift held past the poster's patience, twice: each chord is dropped, never sent late.
     windowKeys.clear();
     windowKeyModifiers.clear();
-    userKey(xLeftShift, true);
-    syncClient();
-    ASSERT_TRUE(poster.postKeyChord(0, 0));
-    scheduler->advance(X11SyntheticInputPoster::heldModifierPatience);
-    userKey(xLeftShift, false);
-    syncClient();
+    for (int round = 0; round < 2; ++round) {
+        userKey(xLeftShift, true);
+        syncClient();
+        ASSERT_TRUE(poster.postKeyChord(0, 0));
+        scheduler->advance(X11SyntheticInputPoster::heldModifierPatience);
+        userKey(xLeftShift, false);
+        syncClient();
+    }
     ASSERT_TRUE(poster.postKeyChord(17, 0));
-    ASSERT_TRUE(pumpUntil([&] { return windowKeys.size() >= 2; }));
-    EXPECT_EQ(windowKeys, (std::vector<unsigned>{xLeftShift, xT}));
-    EXPECT_EQ(windowKeyModifiers, (std::vector<unsigned>{0, 0}));
+    ASSERT_TRUE(pumpUntil([&] { return windowKeys.size() >= 3; }));
+    EXPECT_EQ(windowKeys, (std::vector<unsigned>{xLeftShift, xLeftShift, xT}));
+    EXPECT_EQ(windowKeyModifiers, (std::vector<unsigned>{0, 0, 0}));
 }
 
 TEST_F(X11InputBackend, ADragPressesAtItsStartAndReleasesAtItsEnd) {
