@@ -167,13 +167,10 @@ protected:
 
     bool inputIsFree() {
         Display* dpy = clients_->display();
-        const bool keyboard = XGrabKeyboard(dpy, DefaultRootWindow(dpy), False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
         const bool pointer = XGrabPointer(dpy, DefaultRootWindow(dpy), False, ButtonPressMask, GrabModeAsync, GrabModeAsync,
                                           None, None, CurrentTime) == GrabSuccess;
-        XUngrabKeyboard(dpy, CurrentTime);
         XUngrabPointer(dpy, CurrentTime);
-        XSync(dpy, False);
-        return keyboard && pointer;
+        return keyboardIsFree() && pointer;
     }
 
     static orvane::testing::TestXServer* server_;
