@@ -253,8 +253,13 @@ void RingInputAdapter::open(std::optional<TriggerModifier> trigger, std::optiona
     isAppRing_ = resolution.isAppRing;
     isHotkeySession_ = false;
     if (family_ == AppRingFamily::media && media_) media_->refresh();
-    // 7
-    if (!overlay_->show(*anchor, clickMode_, std::move(resolution.rings))) return;
+    // 7. Keys and clicks are taken before the panel shows: the Ring is never on screen while they still go to the
+    // app, and a key pressed the moment it shows reaches it.
+    setCapture(true, !engineSource_);
+    if (!overlay_->show(*anchor, clickMode_, std::move(resolution.rings))) {
+        setCapture(false, false);
+        return;
+    }
     // 8
     coordinator_.setRingSessionActive(true);
     // 9
@@ -632,8 +637,9 @@ void RingInputAdapter::endOwnership() {
         mouseUpGuardTask_ = scheduler_->after(mouseUpGuardSeconds,
                                               guarded(self_, [](RingInputAdapter& self) { self.clearMouseUpGuard(); }));
     } else {
-        clearMouseUpGuard();
+        // Everything is let go at once; no capture of the keyboard alone in between.
         setCapture(false, false);
+        clearMouseUpGuard();
     }
     mouseDownAt_.reset();
     isLatched_ = false;

@@ -36,7 +36,7 @@ using std::chrono::seconds;
 
 // X key codes of the test keyboard (evdev + 8).
 constexpr unsigned kRightCtrl = 105, kControlL = 37, kAltL = 64, kK = 45, kEscape = 9, kReturn = 36, kTab = 23,
-                   kSpace = 65;
+                   kSpace = 65, kDigit6 = 15, kX = 53;
 constexpr unsigned kWheelUp = 4, kWheelDown = 5;
 // The same keys as the stored settings and Rings name them.
 constexpr std::int64_t kStoredK = 40, kStoredX = 7;
@@ -67,7 +67,8 @@ protected:
         // The program's windows come and go while the test looks at them.
         XSetErrorHandler(ignoreXErrors);
         clients_ = std::make_unique<orvane::testing::X11TestClients>(x_);
-        client_ = clients_->open({0, "editor", "Editor", 20, 20, 300, 200, false});
+        // The client names its process, as apps do, so the program knows which app is in front.
+        client_ = clients_->open({::getpid(), "editor", "Editor", 20, 20, 300, 200, false});
         XSelectInput(dpy(), client_, KeyPressMask);
         std::filesystem::create_directories(runtime());
         std::filesystem::permissions(runtime(), std::filesystem::perms::owner_all);
@@ -207,6 +208,16 @@ protected:
         return keys;
     }
 
+    // Waits until the client was sent these keys, in this order, and nothing else.
+    void expectTyped(const std::vector<unsigned>& expected) {
+        std::vector<unsigned> typed;
+        eventually([&] {
+            for (const auto& key : clientKeys()) typed.push_back(key.keycode);
+            return typed.size() >= expected.size();
+        }, kPatience);
+        EXPECT_EQ(typed, expected) << readFile(log());
+    }
+
     // Ctrl+Alt+K, let go at once: the Ring stays until closed.
     void openWithHotKey() {
         key(kControlL, true);
@@ -253,12 +264,10 @@ TEST_F(EndToEnd, RightCtrlOpensTheRingAtThePointerAndItsKnobDialsTheVolume) {
     EXPECT_EQ(ProgramWindows::focus(dpy()), client_) << "the Ring leaves the focus with the app; " << describe();
 
     // Each notch of the wheel is one detent of the volume Knob in the hub, one percent; the level follows while
-    // the Ring is open and stays when the trigger is let go. The Ring takes the pointer moments after its panel
-    // shows, so the first notch is repeated until it answers.
-    ASSERT_TRUE(eventually([&] {
-        wheel(kWheelUp);
-        return eventually([&] { return sinkVolume() > 50; }, std::chrono::milliseconds(300));
-    }, kPatience));
+    // the Ring is open and stays when the trigger is let go. The Ring holds the pointer before its panel shows, so
+    // the first notch counts.
+    wheel(kWheelUp);
+    ASSERT_TRUE(eventually([&] { return sinkVolume() > 50; }, kPatience)) << sinkVolume();
     const int first = sinkVolume();
     wheel(kWheelUp, 2);
     ASSERT_TRUE(sinkVolumeBecomes(first + 2)) << sinkVolume();
@@ -268,10 +277,8 @@ TEST_F(EndToEnd, RightCtrlOpensTheRingAtThePointerAndItsKnobDialsTheVolume) {
 
     // Esc puts back the level the Ring opened with.
     ASSERT_TRUE(holdTrigger(panel));
-    ASSERT_TRUE(eventually([&] {
-        wheel(kWheelDown);
-        return eventually([&] { return sinkVolume() < first + 2; }, std::chrono::milliseconds(300));
-    }, kPatience));
+    wheel(kWheelDown);
+    ASSERT_TRUE(eventually([&] { return sinkVolume() < first + 2; }, kPatience)) << sinkVolume();
     const int lowered = sinkVolume();
     wheel(kWheelDown, 4);
     EXPECT_TRUE(sinkVolumeBecomes(lowered - 4)) << sinkVolume();
@@ -283,10 +290,17 @@ TEST_F(EndToEnd, RightCtrlOpensTheRingAtThePointerAndItsKnobDialsTheVolume) {
     for (const auto& typed : clientKeys()) {
         EXPECT_EQ(typed.keycode, kRightCtrl) << "Esc stays with the Ring (the trigger passes)";
     }
+
+    // The sixth slot's keystroke types "x" into the app, the trigger let go at once.
+    ASSERT_TRUE(holdTrigger(panel));
+    tap(kDigit6);
+    key(kRightCtrl, false);
+    EXPECT_TRUE(waitForNoWindow());
+    expectTyped({kRightCtrl, kX});
     expectCleanExit();
 }
 
-TEST_F(EndToEnd, TheHotKeyOpensTheRingWithoutAHold) {
+TEST_F(EndToEnd, TheHotKeyOpensTheRingWithoutAHoldAndADigitTypesIntoTheApp) {
     writeDataFiles();
     launch();
 
@@ -294,14 +308,17 @@ TEST_F(EndToEnd, TheHotKeyOpensTheRingWithoutAHold) {
     openWithHotKey();
     EXPECT_EQ(ProgramWindows::focus(dpy()), client_) << describe();
     // No trigger is held, yet the wheel turns the hub's Knob. Esc puts the level back, a second Esc closes.
-    ASSERT_TRUE(eventually([&] {
-        wheel(kWheelUp);
-        return eventually([&] { return sinkVolume() > before; }, std::chrono::milliseconds(300));
-    }, kPatience));
+    wheel(kWheelUp);
+    ASSERT_TRUE(eventually([&] { return sinkVolume() > before; }, kPatience)) << sinkVolume();
     tap(kEscape);
     EXPECT_TRUE(sinkVolumeBecomes(before)) << sinkVolume();
     tap(kEscape);
     EXPECT_TRUE(waitForNoWindow()) << describe();
+
+    openWithHotKey();
+    tap(kDigit6);
+    EXPECT_TRUE(waitForNoWindow()) << describe();
+    expectTyped({kControlL, kAltL, kControlL, kAltL, kX});
     expectCleanExit();
 }
 

@@ -1,8 +1,14 @@
+// Google Test before the X headers, whose macros (None, Bool) would rewrite its names.
+#include <gtest/gtest.h>
+
 #include "UI/LiveRing/LiveRing.hpp"
 
+#include "Core/Actions/SystemActions.hpp"
+#include "Core/Actions/SystemKeyPoster.hpp"
 #include "Core/Ring/RingKeyPolicy.hpp"
 
 #include <QApplication>
+#include <QEvent>
 
 #include "Platform/Linux/LinuxPlatform.hpp"
 #include "Platform/Linux/TempFolder.hpp"
@@ -11,15 +17,25 @@
 
 #include <X11/extensions/XTest.h>
 
-#include <gtest/gtest.h>
-
 namespace orvane {
 namespace {
 
 using orvane::testing::X11TestClients;
 
 // X key codes of the test's keyboard (evdev + 8).
-constexpr unsigned kRightCtrl = 105, kDown = 116, kA = 38, kDigit6 = 15;
+constexpr unsigned kRightCtrl = 105, kDown = 116, kA = 38, kDigit6 = 15, kX = 53, kControlL = 37, kAltL = 64, kK = 45;
+// The same keys as the program names them.
+constexpr std::uint16_t kProgramX = 7, kProgramK = 40;
+
+// Calls `onShow` when a widget it watches is about to be shown, before its window is mapped.
+class ShowWatch : public QObject {
+public:
+    std::function<void()> onShow;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show && onShow) onShow();
+        return false;
+    }
+};
 
 // The whole live Ring on an X server with openbox, driven the way a user drives it: XTest keys while another
 // app's window holds the focus.
@@ -50,13 +66,30 @@ protected:
         coordinator_ = std::make_unique<SpinInputCoordinator>(platform_);
         coordinator_->start();
         LiveRingParts parts;
+        SystemActions::Services actions;
+        actions.workspace = platform_.workspace;
+        actions.keys = std::make_shared<SystemKeyPoster>(platform_.workspace, SyntheticInput(platform_.syntheticInput));
+        actions.scheduler = platform_.scheduler;
+        parts.actions = std::make_shared<SystemActions>(std::move(actions));
+        // The sixth slot types "x" into the app in front.
+        parts.rings = [](const std::optional<std::string>&) {
+            std::vector<RingSlice> slots = Ring::everyday().slots();
+            slots[5] = slots[5].withKind(RingSliceKind::action(RingAction::keystroke(KeyChord{kProgramX, {}})),
+                                         std::nullopt);
+            return RingCatalog::Resolution{{Ring("Typing", slots, Ring::everyday().centerKnob())}, {}, false};
+        };
         parts.preparePanel = [this](RingPanelWidget& widget) {
             panel_ = &widget;
             ++panelsMade_;
+            widget.installEventFilter(&showWatch_);
         };
+        // Whether another client could still take the keyboard when the panel was about to go on screen.
+        showWatch_.onShow = [this] { keyboardFreeAtShow_.push_back(keyboardIsFree()); };
         adapter_ = makeLiveRing(platform_, *coordinator_, std::move(parts));
         adapter_->onOutput = [this](const RingOutput& output) { outputs_.push_back(output); };
         coordinator_->onRotaryEvent = [this](const RotaryEvent& event) { adapter_->receive(event); };
+        adapter_->setHotkey(KeyChord{kProgramK, KeyChord::Modifiers{KeyChord::Modifiers::control.rawValue |
+                                                                    KeyChord::Modifiers::option.rawValue}});
         adapter_->start();
 
         clients_ = std::make_unique<X11TestClients>(*server_);
@@ -68,7 +101,7 @@ protected:
         for (unsigned code = 8; code < 256; ++code) {
             if ((held[code / 8] >> (code % 8)) & 1) XTestFakeKeyEvent(dpy, code, False, CurrentTime);
         }
-        app_window_ = clients_->open({0, "editor", "Editor", 100, 100, 400, 300, false});
+        app_window_ = clients_->open({::getpid(), "editor", "Editor", 100, 100, 400, 300, false});
         XSelectInput(dpy, app_window_, KeyPressMask);
         XSetInputFocus(dpy, app_window_, RevertToParent, CurrentTime);
         XTestFakeMotionEvent(dpy, -1, 640, 400, CurrentTime);
@@ -97,9 +130,13 @@ protected:
             while (XPending(dpy)) {
                 XEvent event;
                 XNextEvent(dpy, &event);
-                // The trigger reaches the app on its way down, like any modifier; the test looks at the rest.
-                if (event.type == KeyPress && event.xkey.window == app_window_ && event.xkey.keycode != kRightCtrl)
+                // Modifiers reach the app on their way down (the trigger, the hot key's); the test looks at the rest.
+                const bool isModifier = event.xkey.keycode == kRightCtrl || event.xkey.keycode == kControlL ||
+                                        event.xkey.keycode == kAltL;
+                if (event.type == KeyPress && event.xkey.window == app_window_ && !isModifier) {
                     appKeys_.push_back(event.xkey.keycode);
+                    appKeyModifiers_.push_back(event.xkey.state & (ShiftMask | ControlMask | Mod1Mask | Mod4Mask));
+                }
             }
             return done();
         });
@@ -145,15 +182,20 @@ protected:
         return XGetWindowAttributes(clients_->display(), window, &attributes) && attributes.map_state == IsViewable;
     }
 
+    bool keyboardIsFree() {
+        Display* dpy = clients_->display();
+        const bool free = XGrabKeyboard(dpy, DefaultRootWindow(dpy), False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+        XUngrabKeyboard(dpy, CurrentTime);
+        XSync(dpy, False);
+        return free;
+    }
+
     bool inputIsFree() {
         Display* dpy = clients_->display();
-        const bool keyboard = XGrabKeyboard(dpy, DefaultRootWindow(dpy), False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
         const bool pointer = XGrabPointer(dpy, DefaultRootWindow(dpy), False, ButtonPressMask, GrabModeAsync, GrabModeAsync,
                                           None, None, CurrentTime) == GrabSuccess;
-        XUngrabKeyboard(dpy, CurrentTime);
         XUngrabPointer(dpy, CurrentTime);
-        XSync(dpy, False);
-        return keyboard && pointer;
+        return keyboardIsFree() && pointer;
     }
 
     static orvane::testing::TestXServer* server_;
@@ -165,11 +207,14 @@ protected:
     std::unique_ptr<SpinInputCoordinator> coordinator_;
     std::unique_ptr<RingInputAdapter> adapter_;
     RingPanelWidget* panel_ = nullptr;
+    ShowWatch showWatch_;
     int panelsMade_ = 0;
     std::vector<RingOutput> outputs_;
     std::unique_ptr<X11TestClients> clients_;
     Window app_window_ = 0;
     std::vector<unsigned> appKeys_;
+    std::vector<unsigned> appKeyModifiers_; // the modifiers the app saw held with each of those keys
+    std::vector<bool> keyboardFreeAtShow_;  // for each time the panel was about to show
 };
 
 orvane::testing::TestXServer* LiveRing::server_ = nullptr;
@@ -215,7 +260,7 @@ TEST_F(LiveRing, OpensAtThePointerTakesTheRingsKeysAndGivesEverythingBack) {
     key(kA, true);
     key(kA, false);
     ASSERT_TRUE(pumpUntil([&] { return !adapter_->isOpen() && !appKeys_.empty(); }));
-    EXPECT_EQ(appKeys_, std::vector<unsigned>{kA}) << "only the unused key";
+    EXPECT_EQ(appKeys_, (std::vector<unsigned>{kX, kA})) << "the digit's keystroke, then only the unused key";
     key(kRightCtrl, false);
     EXPECT_TRUE(pumpUntil([&] { return inputIsFree(); }));
     EXPECT_FALSE(adapter_->overlay().isCursorHidden());
@@ -253,6 +298,43 @@ TEST_F(LiveRing, TheWheelTurnsTheOpenRingsKnobOneDetentANotch) {
     ASSERT_TRUE(pumpUntil([&] { return !adapter_->isOpen(); }));
     EXPECT_TRUE(pumpUntil([&] { return inputIsFree(); }));
     EXPECT_TRUE(appKeys_.empty()) << ::testing::PrintToString(appKeys_);
+}
+
+// A digit fires its slice's keystroke into the app in front, whichever way the Ring opened: with the trigger held
+// (the keystroke waits until the trigger is let go, so the app gets "x", not Ctrl+X), or with the hot key and
+// nothing held. The panel only ever shows once the Ring holds the keyboard, so no key typed at the sight of it
+// goes astray.
+TEST_F(LiveRing, ADigitTypesItsKeystrokeIntoTheAppHoweverTheRingOpened) {
+    for (const bool withHotKey : {false, true}) {
+        SCOPED_TRACE(withHotKey ? "hot key" : "trigger held");
+        appKeys_.clear();
+        appKeyModifiers_.clear();
+        keyboardFreeAtShow_.clear();
+        if (withHotKey) {
+            key(kControlL, true);
+            key(kAltL, true);
+            key(kK, true);
+            key(kK, false);
+            key(kAltL, false);
+            key(kControlL, false);
+            ASSERT_TRUE(pumpUntil([&] { return adapter_->isOpen(); }));
+        } else {
+            ASSERT_TRUE(holdTrigger());
+        }
+        EXPECT_EQ(keyboardFreeAtShow_, std::vector<bool>{false}) << "the keyboard is held before the panel shows";
+        key(kDigit6, true);
+        key(kDigit6, false);
+        ASSERT_TRUE(pumpUntil([&] { return !adapter_->isOpen(); }));
+        EXPECT_TRUE(std::holds_alternative<RingOutput::Action>(outputs_.back().value()));
+        if (!withHotKey) key(kRightCtrl, false);
+        ASSERT_TRUE(pumpUntil([&] { return !appKeys_.empty() && inputIsFree(); }));
+        EXPECT_EQ(appKeys_, std::vector<unsigned>{kX});
+        EXPECT_EQ(appKeyModifiers_, std::vector<unsigned>{0});
+        EXPECT_TRUE(pumpUntil([&] { return !coordinator_->isModifierCurrentlyHeld(); }));
+        // The panel goes after its closing motion, so the next Ring shows it anew.
+        scheduler_->advance(RingOverlayController::closeDelay + RingOverlayController::fireCloseExtra);
+        ASSERT_TRUE(pumpUntil([&] { return !isViewable(Window(panel_->winId())); }));
+    }
 }
 
 TEST_F(LiveRing, EveryRingShowsInTheOneWindowMadeBeforeTheFirst) {

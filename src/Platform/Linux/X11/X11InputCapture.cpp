@@ -239,11 +239,22 @@ std::optional<Connection> X11InputCapture::grabButton(int button, ButtonHandler 
 InputCapture::Capture X11InputCapture::capture(KeyHandler keys, ButtonHandler buttons) {
     Display* display = core_->display();
     const ::Window root = core_->connection->root();
+    const bool wantsKeys = bool(keys), wantsButtons = bool(buttons);
+    // The handlers are in place before the grabs: a key pressed the moment the grab holds is read on X's thread
+    // while this thread still waits for the grab's answer, and it must find the capture it belongs to.
+    int number = 0;
+    {
+        std::lock_guard lock(core_->mutex);
+        number = core_->captureNumber++;
+        core_->liveCapture = number;
+        core_->keys = wantsKeys ? std::make_shared<KeyHandler>(std::move(keys)) : nullptr;
+        core_->buttons = wantsButtons ? std::make_shared<ButtonHandler>(std::move(buttons)) : nullptr;
+    }
     int keyboard = AlreadyGrabbed, pointer = AlreadyGrabbed;
     bool held[256] = {};
     core_->connection->checked([&] {
         // Grabbing again what this client holds already changes the grab without letting go in between.
-        if (keys) {
+        if (wantsKeys) {
             keyboard = XGrabKeyboard(display, root, False, GrabModeAsync, GrabModeAsync, CurrentTime);
             char keymap[32] = {};
             XQueryKeymap(display, keymap);
@@ -251,25 +262,29 @@ InputCapture::Capture X11InputCapture::capture(KeyHandler keys, ButtonHandler bu
         } else {
             XUngrabKeyboard(display, CurrentTime);
         }
-        if (buttons) {
+        // While the display is locked X's thread reads nothing new: every key it handles from here on came after
+        // this picture of the keyboard, or is older and replays in order on top of it.
+        {
+            std::lock_guard lock(core_->mutex);
+            if (core_->liveCapture == number) core_->modifiers.resetHeldKeys(held);
+        }
+        if (wantsButtons) {
             pointer = XGrabPointer(display, root, False, ButtonPressMask | ButtonReleaseMask, GrabModeAsync,
                                    GrabModeAsync, None, None, CurrentTime);
         } else {
             XUngrabPointer(display, CurrentTime);
         }
     });
-    if (!keys) core_->ungrabNotice->post();
+    if (!wantsKeys) core_->ungrabNotice->post();
     // Another program's grab (a menu that is open, a screen locker) wins; the Ring goes on without that input.
-    if (keys && keyboard != GrabSuccess) logLine("Orvane: another program holds the keyboard; keys reach it while the Ring is open");
-    if (buttons && pointer != GrabSuccess) logLine("Orvane: another program holds the pointer; clicks reach it while the Ring is open");
-    int number = 0;
+    if (wantsKeys && keyboard != GrabSuccess) logLine("Orvane: another program holds the keyboard; keys reach it while the Ring is open");
+    if (wantsButtons && pointer != GrabSuccess) logLine("Orvane: another program holds the pointer; clicks reach it while the Ring is open");
     {
         std::lock_guard lock(core_->mutex);
-        number = core_->captureNumber++;
-        core_->liveCapture = number;
-        core_->keys = keyboard == GrabSuccess ? std::make_shared<KeyHandler>(std::move(keys)) : nullptr;
-        core_->buttons = pointer == GrabSuccess ? std::make_shared<ButtonHandler>(std::move(buttons)) : nullptr;
-        core_->modifiers.resetHeldKeys(held);
+        if (core_->liveCapture == number) {
+            if (keyboard != GrabSuccess) core_->keys = nullptr;
+            if (pointer != GrabSuccess) core_->buttons = nullptr;
+        }
     }
     Capture result;
     result.hasKeyboard = keyboard == GrabSuccess;

@@ -101,7 +101,7 @@ TEST_F(QtClipboardOnX, ReadsTypesAndTheSecretMarkAndWritesPlainTextOnly) {
 TEST_F(QtClipboardOnX, PlainPasteLandsInTheWindowInFront) {
     showEditor();
     auto clipboard = std::make_shared<QtClipboard>();
-    auto poster = std::make_shared<X11SyntheticInputPoster>(input_, ledger_);
+    auto poster = std::make_shared<X11SyntheticInputPoster>(input_, ledger_, scheduler_);
     auto keys = std::make_shared<SystemKeyPoster>(workspace_, SyntheticInput(poster));
     UtilityActions::Services services;
     services.scheduler = scheduler_;

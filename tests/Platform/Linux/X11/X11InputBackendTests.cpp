@@ -1,3 +1,6 @@
+// Google Test before the X headers, whose macros (None, Bool) would rewrite its names.
+#include <gtest/gtest.h>
+
 #include "Core/Actions/SyntheticInput.hpp"
 #include "Core/Input/GlobalEventTap.hpp"
 #include "Core/Support/Log.hpp"
@@ -10,7 +13,6 @@
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <mutex>
@@ -41,7 +43,10 @@ protected:
         client->addHandler([this](const XEvent& event) {
             std::lock_guard lock(mutex);
             if (event.type == ButtonPress) windowButtons.push_back(event.xbutton.button);
-            if (event.type == KeyPress) windowKeys.push_back(event.xkey.keycode);
+            if (event.type == KeyPress) {
+                windowKeys.push_back(event.xkey.keycode);
+                windowKeyModifiers.push_back(event.xkey.state & (ShiftMask | ControlMask | Mod1Mask));
+            }
         });
     }
 
@@ -137,6 +142,7 @@ protected:
     std::mutex mutex; // guards what the client's thread records
     std::vector<unsigned> windowButtons;
     std::vector<unsigned> windowKeys;
+    std::vector<unsigned> windowKeyModifiers; // held with each of windowKeys
     std::vector<InputEvent> tapped; // main thread
 };
 
@@ -161,7 +167,7 @@ TEST_F(X11InputBackend, KeyTapReportsCanonicalKeysAndMarksOnlyTheProgramsOwnPost
     ASSERT_TRUE(pumpUntil([&] { return tapped.size() >= 3; }));
 
     // The program posts Command-Shift-T, then a bare "a"; right after, another XTest client types "a" too.
-    X11SyntheticInputPoster poster(x11, ledger);
+    X11SyntheticInputPoster poster(x11, ledger, scheduler);
     ASSERT_TRUE(poster.postKeyChord(17, flags::command | flags::shift));
     ASSERT_TRUE(poster.postKey(0, true));
     XSync(x11->display(), False);
@@ -388,7 +394,6 @@ TEST_F(X11InputBackend, TheHotKeyFiresUnderCapsLockAndAHeldChordIsUnavailable) {
     XUngrabKey(client->display(), xT, AnyModifier, client->root());
 }
 
-
 TEST_F(X11InputBackend, TheRingButtonTakesItsPressesAndReplaysTheOthers) {
     openAppWindow();
     X11InputCapture capture(x11, scheduler);
@@ -533,9 +538,42 @@ TEST_F(X11InputBackend, PointerLocationIsInTheModelsSpaceAndTheCursorHides) {
 }
 
 // A posted drag presses the left button where it starts and lets go where it ends.
+TEST_F(X11InputBackend, AChordWaitsUntilTheModifiersItDoesNotPressAreLetGo) {
+    openAppWindow();
+    X11SyntheticInputPoster poster(x11, ledger, scheduler);
+    // Right Ctrl held (the Ring's trigger): Command-T presses Control itself and goes at once; a bare "a" goes
+    // when Right Ctrl is let go, so the app never sees Ctrl+A.
+    userKey(xRightCtrl, true);
+    syncClient();
+    ASSERT_TRUE(poster.postKeyChord(17, flags::command));
+    ASSERT_TRUE(poster.postKeyChord(0, 0));
+    ASSERT_TRUE(pumpUntil([&] { return windowKeys.size() >= 3; }));
+    userKey(xRightCtrl, false);
+    syncClient();
+    ASSERT_TRUE(pumpUntil([&] { return windowKeys.size() >= 4; }));
+    EXPECT_EQ(windowKeys, (std::vector<unsigned>{xRightCtrl, xLeftCtrl, xT, xA}));
+    EXPECT_EQ(windowKeyModifiers, (std::vector<unsigned>{0, ControlMask, ControlMask, 0}));
+
+    // Shift held past the poster's patience, twice: each chord is dropped, never sent late.
+    windowKeys.clear();
+    windowKeyModifiers.clear();
+    for (int round = 0; round < 2; ++round) {
+        userKey(xLeftShift, true);
+        syncClient();
+        ASSERT_TRUE(poster.postKeyChord(0, 0));
+        scheduler->advance(X11SyntheticInputPoster::heldModifierPatience);
+        userKey(xLeftShift, false);
+        syncClient();
+    }
+    ASSERT_TRUE(poster.postKeyChord(17, 0));
+    ASSERT_TRUE(pumpUntil([&] { return windowKeys.size() >= 3; }));
+    EXPECT_EQ(windowKeys, (std::vector<unsigned>{xLeftShift, xLeftShift, xT}));
+    EXPECT_EQ(windowKeyModifiers, (std::vector<unsigned>{0, 0, 0}));
+}
+
 TEST_F(X11InputBackend, ADragPressesAtItsStartAndReleasesAtItsEnd) {
     openAppWindow();
-    X11SyntheticInputPoster poster(x11, ledger);
+    X11SyntheticInputPoster poster(x11, ledger, scheduler);
     X11InputCapture capture(x11, scheduler);
     ASSERT_TRUE(poster.postDrag({200, 500}, {242, 500}));
     ASSERT_TRUE(pumpUntil([&] { return windowButtons.size() == 1; }));
