@@ -3,10 +3,11 @@
 #include <QCoreApplication>
 #include <QWindow>
 
+// Before Xlib's None macro.
+#include <gtest/gtest.h>
+
 #include "Platform/Linux/X11/X11TestClients.hpp"
 #include "Support/QtOnTestXServer.hpp"
-
-#include <gtest/gtest.h>
 
 #include <memory>
 
