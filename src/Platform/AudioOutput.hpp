@@ -25,6 +25,10 @@ public:
     virtual void render(float* interleaved, std::size_t frames) noexcept = 0;
 };
 
+// How long a stream should keep running past the end of its last sound, so what the output still buffers reaches
+// the speaker before the stream stops.
+inline constexpr double kStreamTailSeconds = 0.25;
+
 // A low-latency playback stream on the default output. Main thread only.
 class AudioOutputStream {
 public:

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace orvane {
 
@@ -45,7 +46,10 @@ QWidget* AppWindows::open(AppWindowKind kind, const Content& content) {
     // Fitted once shown, when the window's decorations and screen are known.
     if (rules.fitsToScreen) fitToScreen(window);
     window.raise();
-    window.activateWindow();
+    // Only a window already on screen is given the keyboard here. One still to appear is left to the window
+    // manager, which focuses a new window unless the user has moved on: an activation asked for now would wait for
+    // the window to appear and could then take the keyboard from whatever the user turned to in the meantime.
+    if (window.windowHandle() && window.windowHandle()->isExposed()) window.activateWindow();
     if (built && kind == AppWindowKind::settings) {
         // Once the window is up, no field should start out holding the keyboard focus.
         QTimer::singleShot(0, &window, [target = &window] {

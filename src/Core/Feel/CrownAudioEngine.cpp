@@ -76,19 +76,31 @@ void CrownAudioEngine::warmUp() {
     if (gatesClosed()) return;
     playbackPolicy_.lastActivity = clock_->now();
     ensureEngineRunning();
-    if (isEngineAwake_) scheduleIdleSleep();
+    if (!isEngineAwake_) return;
+    scheduleIdleSleep();
+    keepStreamFor(0);
 }
 
 void CrownAudioEngine::sleepEngineNow() {
     idleSleepTask_ = ScopedTask{};
-    if (stream_) {
-        if (stream_->isRunning()) {
-            for (auto& voice : voices_) voice.isPlaying = false;
-        }
-        stream_->stop();
-        mixer_->reset();
-    }
+    stopStream();
     isEngineAwake_ = false;
+}
+
+void CrownAudioEngine::keepStreamFor(double seconds) {
+    const double now = clock_->now();
+    soundingUntil_ = std::max(soundingUntil_, now + seconds);
+    streamStopTask_ = scheduler_->after(soundingUntil_ - now + kStreamTailSeconds, [this] { stopStream(); });
+}
+
+void CrownAudioEngine::stopStream() {
+    streamStopTask_ = ScopedTask{};
+    if (!stream_) return;
+    if (stream_->isRunning()) {
+        for (auto& voice : voices_) voice.isPlaying = false;
+    }
+    stream_->stop();
+    mixer_->reset();
 }
 
 void CrownAudioEngine::setProfile(CrownSoundProfile profile) {
@@ -162,6 +174,7 @@ void CrownAudioEngine::startOnNextVoice(const PcmBuffer& buffer, float rate) {
     ++voice.soundsStarted;
     voice.lastSoundFrames = buffer.frameLength();
     scheduleIdleSleep();
+    keepStreamFor(buffer.seconds(rate));
 }
 
 void CrownAudioEngine::scheduleIdleSleep() { scheduleIdleCheck(playbackPolicy_.idleDelay); }

@@ -23,8 +23,10 @@
 namespace orvane {
 
 // Plays the detent clicks and the Ring's cues with low latency: every sound is synthesized ahead into a buffer,
-// a tick only starts that buffer on the next of a few voices, and the output runs only while sounds are wanted
-// (it sleeps 3 s after the last one). Rebuilds itself when the default output device changes. No failure reaches
+// a tick only starts that buffer on the next of a few voices, and the engine stays awake while sounds are wanted
+// (it sleeps 3 s after the last one). The stream itself runs only while a sound plays (plus a short tail): a
+// running stream asks for samples every few milliseconds even when all it gets is silence, and starting it again
+// costs no more than a wake-up. Rebuilds itself when the default output device changes. No failure reaches
 // the caller: a sound that cannot play is dropped, and a missing output is logged once. Main thread only.
 class CrownAudioEngine final : public RingCuePlayer {
 public:
@@ -72,6 +74,8 @@ private:
     void ensureEngineRunning();
     void setupAudioGraph();
     void startOnNextVoice(const PcmBuffer& buffer, float rate);
+    void keepStreamFor(double seconds);
+    void stopStream();
     void scheduleIdleSleep();
     void scheduleIdleCheck(double delay);
     void handleOutputChange();
@@ -98,6 +102,9 @@ private:
     bool isGraphConfigured_ = false;
     std::optional<std::string> builtOutputDevice_;
     ScopedTask idleSleepTask_;
+    ScopedTask streamStopTask_;
+    // Clock time when the last sound started so far ends.
+    double soundingUntil_ = 0;
     double lastTickTimestamp_ = -1.0;
     double minimumTickSpacingSeconds_ = 0.008;
     bool isEngineAwake_ = false;

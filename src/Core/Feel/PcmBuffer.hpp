@@ -14,6 +14,8 @@ struct PcmBuffer {
     std::vector<std::vector<float>> channels;
 
     std::size_t frameLength() const { return channels.empty() ? 0 : channels.front().size(); }
+    // How long the sound lasts when played at `rate` (source frames per output frame).
+    double seconds(double rate = 1) const { return static_cast<double>(frameLength()) / format.sampleRate / rate; }
 
     // The mono samples copied unchanged into every channel of `format`; nullopt for an empty sound or a format that
     // cannot hold it.

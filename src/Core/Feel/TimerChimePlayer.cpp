@@ -6,8 +6,6 @@ namespace orvane {
 namespace {
 
 constexpr AudioFormat kFormat{TimerChimePlayer::kSampleRate, 2};
-// The output keeps running a little past the sound's end, so its last samples are heard.
-constexpr double kTailSeconds = 0.25;
 
 } // namespace
 
@@ -42,8 +40,7 @@ void TimerChimePlayer::play() {
     mixer_->reset();
     mixer_->play(0, *sound_, 1);
     if (stream_->start()) return;
-    const double seconds = static_cast<double>(sound_->frameLength()) / kSampleRate + kTailSeconds;
-    stopTask_ = scheduler_->after(seconds, [this] { stream_->stop(); });
+    stopTask_ = scheduler_->after(sound_->seconds() + kStreamTailSeconds, [this] { stream_->stop(); });
 }
 
 } // namespace orvane

@@ -122,25 +122,13 @@ protected:
         const auto shown = windows();
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(ProgramWindows::title(dpy(), shown.front()), "Welcome to Orvane");
-        askWindowManager(shown.front(), "_NET_CLOSE_WINDOW");
+        clients_->askWindowManager(shown.front(), "_NET_CLOSE_WINDOW");
         ASSERT_TRUE(eventually([&] { return windows().empty(); }, kPatience)) << describe();
-        askWindowManager(client_, "_NET_ACTIVE_WINDOW");
+        clients_->askWindowManager(client_, "_NET_ACTIVE_WINDOW");
         XTestFakeMotionEvent(dpy(), -1, kPointerX, kPointerY, CurrentTime);
         XSync(dpy(), False);
         ASSERT_TRUE(eventually([&] { return clients_->active() == client_ && ProgramWindows::focus(dpy()) == client_; }))
             << describe();
-    }
-
-    // Sends openbox a request about `window` as a taskbar would (source: user).
-    void askWindowManager(Window window, const char* request) {
-        XEvent message{};
-        message.xclient.type = ClientMessage;
-        message.xclient.window = window;
-        message.xclient.message_type = clients_->atom(request);
-        message.xclient.format = 32;
-        message.xclient.data.l[0] = 2;
-        XSendEvent(dpy(), DefaultRootWindow(dpy()), False, SubstructureRedirectMask | SubstructureNotifyMask, &message);
-        XSync(dpy(), False);
     }
 
     std::vector<Window> windows() const { return ProgramWindows::shown(dpy(), program_->pid()); }

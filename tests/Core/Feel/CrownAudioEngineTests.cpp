@@ -133,9 +133,31 @@ TEST_F(CrownAudioEngineTest, TicksAndCuesShareTheVoiceRotation) {
     EXPECT_EQ(started(0), 2);
 }
 
+TEST_F(CrownAudioEngineTest, StreamRunsOnlyUntilTheLastSoundHasBeenHeard) {
+    cueAt(RingSoundCue::open, 0); // 1056 frames at 1.015: heard until 0.0217
+    tickAt(0.01);                 // 326 frames at 0.97: a shorter sound must not cut the cue's time
+    sim.scheduler->advance(0.26); // to 0.27
+    EXPECT_TRUE(output.isStreamRunning());
+    sim.scheduler->advance(0.01);
+    EXPECT_FALSE(output.isStreamRunning());
+    EXPECT_TRUE(engine->isEngineAwake());
+    EXPECT_FALSE(engine->voices()[0].isPlaying);
+
+    // A warm-up starts the same stream for the tail alone; the next sound starts it again.
+    engine->warmUp();
+    EXPECT_TRUE(output.isStreamRunning());
+    sim.scheduler->advance(0.26);
+    EXPECT_FALSE(output.isStreamRunning());
+    tickAt(sim.clock->now());
+    EXPECT_TRUE(output.isStreamRunning());
+    EXPECT_EQ(output.streamsMade(), 1);
+    EXPECT_EQ(output.startCount(), 3);
+}
+
 TEST_F(CrownAudioEngineTest, SleepsThreeSecondsAfterTheLastSound) {
     tickAt(0);
     sim.scheduler->advance(2.5);
+    EXPECT_TRUE(engine->isEngineAwake());
     tickAt(2.5);
     sim.scheduler->advance(2.5); // 5.0: the first deadline passed, the postponed one not yet
     EXPECT_TRUE(engine->isEngineAwake());
@@ -150,7 +172,7 @@ TEST_F(CrownAudioEngineTest, SleepsThreeSecondsAfterTheLastSound) {
     EXPECT_FALSE(engine->isEngineAwake());
     tickAt(sim.clock->now());
     EXPECT_EQ(output.streamsMade(), 1);
-    EXPECT_EQ(output.startCount(), 3);
+    EXPECT_EQ(output.startCount(), 4); // the stream stopped between the first two ticks
 }
 
 TEST_F(CrownAudioEngineTest, SleepsEvenWhenTheClockSumRoundsDown) {

@@ -129,6 +129,39 @@ public:
 
     Atom atom(const char* name) { return XInternAtom(display_, name, False); }
 
+    // Sends the window manager a request about `window` as a taskbar would (source: user).
+    void askWindowManager(Window window, const char* request) {
+        XEvent message{};
+        message.xclient.type = ClientMessage;
+        message.xclient.window = window;
+        message.xclient.message_type = atom(request);
+        message.xclient.format = 32;
+        message.xclient.data.l[0] = 2;
+        XSendEvent(display_, DefaultRootWindow(display_), False, SubstructureRedirectMask | SubstructureNotifyMask,
+                   &message);
+        XSync(display_, False);
+    }
+
+    // Waits until the window manager has handled every request sent to it before this call, by any client: it
+    // answers a frame-extents question about a window of our own once it gets there. False when it never answers.
+    bool syncWithWindowManager() {
+        const Window probe = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 10, 10, 0, 0, 0);
+        askWindowManager(probe, "_NET_REQUEST_FRAME_EXTENTS");
+        const bool answered = eventually([&] {
+            Atom type = None;
+            int format = 0;
+            unsigned long count = 0, after = 0;
+            unsigned char* data = nullptr;
+            XGetWindowProperty(display_, probe, atom("_NET_FRAME_EXTENTS"), 0, 4, False, AnyPropertyType, &type,
+                               &format, &count, &after, &data);
+            if (data) XFree(data);
+            return type != None;
+        });
+        XDestroyWindow(display_, probe);
+        XSync(display_, False);
+        return answered;
+    }
+
 private:
     std::vector<Window> list(const char* property) { return TestXServer::rootWindows(display_, property); }
 

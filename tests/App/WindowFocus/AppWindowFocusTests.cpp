@@ -1,0 +1,68 @@
+#include "App/Shell/AppWindows.hpp"
+
+#include <QCoreApplication>
+#include <QWindow>
+
+// Before Xlib's None macro.
+#include <gtest/gtest.h>
+
+#include "Platform/Linux/X11/X11TestClients.hpp"
+#include "Support/QtOnTestXServer.hpp"
+
+#include <memory>
+
+namespace orvane {
+namespace {
+
+using orvane::testing::eventually;
+
+class AppWindowFocusTest : public orvane::testing::QtOnTestXServerTest {
+protected:
+    void SetUp() override {
+        QtOnTestXServerTest::SetUp();
+        if (IsSkipped()) return;
+        clients_ = std::make_unique<orvane::testing::X11TestClients>(*server_);
+        userApp_ = clients_->open({});
+        ASSERT_TRUE(clients_->isManaged(userApp_));
+    }
+
+    Display* dpy() const { return clients_->display(); }
+    Window focus() const {
+        Window window = None;
+        int revert = 0;
+        XGetInputFocus(dpy(), &window, &revert);
+        return window;
+    }
+    // The user turns to their own app, as from a taskbar.
+    bool switchToUserApp() {
+        clients_->askWindowManager(userApp_, "_NET_ACTIVE_WINDOW");
+        return eventually([&] { return focus() == userApp_; });
+    }
+    bool managed(QWidget* window) const { return clients_->isManaged(Window(window->winId())); }
+
+    AppWindows windows_;
+    std::unique_ptr<orvane::testing::X11TestClients> clients_;
+    Window userApp_ = None;
+};
+
+TEST_F(AppWindowFocusTest, AWindowStillToAppearNeverTakesTheKeyboardBackLater) {
+    // The welcome window is asked for; before the program gets round to seeing it on screen, the user has turned
+    // to another app.
+    QWidget* welcome = windows_.open(AppWindowKind::welcome);
+    ASSERT_TRUE(eventually([&] { return managed(welcome); }));
+    ASSERT_TRUE(switchToUserApp());
+    ASSERT_TRUE(eventually([&] {
+        QCoreApplication::processEvents();
+        return welcome->windowHandle()->isExposed();
+    }));
+    ASSERT_TRUE(clients_->syncWithWindowManager());
+    EXPECT_EQ(focus(), userApp_);
+
+    // Asked for again while on screen, it comes to the front with the keyboard.
+    windows_.open(AppWindowKind::welcome);
+    ASSERT_TRUE(clients_->syncWithWindowManager());
+    EXPECT_TRUE(eventually([&] { return focus() == Window(welcome->winId()); }));
+}
+
+} // namespace
+} // namespace orvane
