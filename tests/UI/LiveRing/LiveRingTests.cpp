@@ -94,13 +94,6 @@ protected:
 
         clients_ = std::make_unique<X11TestClients>(*server_);
         Display* dpy = clients_->display();
-        // An unused key the Ring hands on to the app can stay down at the server when its release comes while the
-        // Ring closes; let go of it, or it repeats into this test as typing.
-        char held[32] = {};
-        XQueryKeymap(dpy, held);
-        for (unsigned code = 8; code < 256; ++code) {
-            if ((held[code / 8] >> (code % 8)) & 1) XTestFakeKeyEvent(dpy, code, False, CurrentTime);
-        }
         app_window_ = clients_->open({::getpid(), "editor", "Editor", 100, 100, 400, 300, false});
         XSelectInput(dpy, app_window_, KeyPressMask);
         XSetInputFocus(dpy, app_window_, RevertToParent, CurrentTime);
@@ -263,6 +256,12 @@ TEST_F(LiveRing, OpensAtThePointerTakesTheRingsKeysAndGivesEverythingBack) {
     EXPECT_EQ(appKeys_, (std::vector<unsigned>{kX, kA})) << "the digit's keystroke, then only the unused key";
     key(kRightCtrl, false);
     EXPECT_TRUE(pumpUntil([&] { return inputIsFree(); }));
+    // The handed-on press is let go with the user's release, or the server would repeat it into the app.
+    EXPECT_TRUE(pumpUntil([&] {
+        char held[32] = {};
+        XQueryKeymap(clients_->display(), held);
+        return ((held[kA / 8] >> (kA % 8)) & 1) == 0;
+    })) << "the unused key stays down";
     EXPECT_FALSE(adapter_->overlay().isCursorHidden());
     EXPECT_EQ(focus(), app_window_);
 }

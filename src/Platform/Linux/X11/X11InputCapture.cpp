@@ -16,6 +16,7 @@
 
 #include <map>
 #include <mutex>
+#include <set>
 
 namespace orvane::linux_platform {
 
@@ -34,6 +35,9 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
     int liveCapture = -1;
     std::shared_ptr<KeyHandler> keys;
     std::shared_ptr<ButtonHandler> buttons;
+    // Keys whose press was handed on and whose release has not been: the handed-on press holds them down on the
+    // server's test device until the program lets go of them too.
+    std::set<unsigned> handedOnDown;
     // Follows the modifier keys through the capture, so a captured key carries the flags the taps would report
     // (Right Ctrl is the Fn key, never Control); X's own state cannot tell the two Ctrl keys apart.
     X11RawEventTranslator modifiers;
@@ -46,6 +50,9 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
             (event.xcookie.evtype == XI_ButtonPress || event.xcookie.evtype == XI_ButtonRelease)) {
             onGrabbedButton(*static_cast<const XIDeviceEvent*>(event.xcookie.data),
                             event.xcookie.evtype == XI_ButtonPress);
+        } else if (event.type == GenericEvent && event.xcookie.extension == xiOpcode && event.xcookie.data &&
+                   event.xcookie.evtype == XI_RawKeyRelease) {
+            onKeyReleasedFreely(static_cast<unsigned>(static_cast<const XIRawEvent*>(event.xcookie.data)->detail));
         } else if (event.type == KeyPress || event.type == KeyRelease) {
             onCapturedKey(event.xkey);
         } else if (event.type == ButtonPress || event.type == ButtonRelease) {
@@ -73,6 +80,21 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
         });
     }
 
+    // The user let go of a key while the program did not hold the keyboard. When its press had been handed on,
+    // the hand-on still holds it down: let go of it there too, or the server would repeat it into the app.
+    // X's thread; the release follows, on the main thread, the hand-on of the press it ends.
+    void onKeyReleasedFreely(unsigned xKey) {
+        scheduler->post([core = shared_from_this(), xKey] { core->releaseHandedOn(xKey); });
+    }
+
+    void releaseHandedOn(unsigned xKey) {
+        {
+            std::lock_guard lock(mutex);
+            if (!handedOnDown.erase(xKey)) return;
+        }
+        connection->checked([&] { XTestFakeKeyEvent(display(), xKey, False, CurrentTime); });
+    }
+
     void onCapturedKey(const XKeyEvent& key) {
         const auto keyCode = X11KeyTranslation::keyCodeFromX(key.keycode);
         const bool isDown = key.type == KeyPress;
@@ -80,7 +102,11 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
         std::uint64_t flags = 0;
         {
             std::lock_guard lock(mutex);
-            if (liveCapture < 0 || !keys) return;
+            if (liveCapture < 0 || !keys) {
+                // Caught as the capture ended: a release still ends a press that was handed on.
+                if (!isDown) onKeyReleasedFreely(key.keycode);
+                return;
+            }
             modifiers.translate({isDown ? X11RawInput::Kind::keyPress : X11RawInput::Kind::keyRelease, key.keycode});
             if (!keyCode) return;
             number = liveCapture;
@@ -93,10 +119,13 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
             std::shared_ptr<KeyHandler> handler;
             {
                 std::lock_guard lock(core->mutex);
-                if (core->liveCapture != number) return;
-                handler = core->keys;
+                if (core->liveCapture == number) handler = core->keys;
             }
-            if (!handler || (*handler)(captured)) return;
+            if (!handler) {
+                if (!captured.isDown) core->releaseHandedOn(xKey);
+                return;
+            }
+            if ((*handler)(captured)) return;
             core->replayKey(xKey, captured.isDown, number);
         });
     }
@@ -109,6 +138,11 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
         {
             std::lock_guard lock(mutex);
             stillHeld = liveCapture == number && keys;
+            if (isDown) {
+                handedOnDown.insert(xKey);
+            } else {
+                handedOnDown.erase(xKey);
+            }
         }
         connection->checked([&] {
             XUngrabKeyboard(display(), CurrentTime);
