@@ -52,7 +52,14 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
                             event.xcookie.evtype == XI_ButtonPress);
         } else if (event.type == GenericEvent && event.xcookie.extension == xiOpcode && event.xcookie.data &&
                    event.xcookie.evtype == XI_RawKeyRelease) {
-            onKeyReleasedFreely(static_cast<unsigned>(static_cast<const XIRawEvent*>(event.xcookie.data)->detail));
+            // Raw input comes only while the program holds no keyboard, so after any hand-on of the press.
+            const auto xKey = static_cast<unsigned>(static_cast<const XIRawEvent*>(event.xcookie.data)->detail);
+            bool handedOn = false;
+            {
+                std::lock_guard lock(mutex);
+                handedOn = handedOnDown.count(xKey) > 0;
+            }
+            if (handedOn) onKeyReleasedFreely(xKey);
         } else if (event.type == KeyPress || event.type == KeyRelease) {
             onCapturedKey(event.xkey);
         } else if (event.type == ButtonPress || event.type == ButtonRelease) {
@@ -84,7 +91,9 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
     // the hand-on still holds it down: let go of it there too, or the server would repeat it into the app.
     // X's thread; the release follows, on the main thread, the hand-on of the press it ends.
     void onKeyReleasedFreely(unsigned xKey) {
-        scheduler->post([core = shared_from_this(), xKey] { core->releaseHandedOn(xKey); });
+        scheduler->post([weak = weak_from_this(), xKey] {
+            if (auto core = weak.lock()) core->releaseHandedOn(xKey);
+        });
     }
 
     void releaseHandedOn(unsigned xKey) {

@@ -61,12 +61,19 @@ bool X11SyntheticInputPoster::postKeyChord(std::uint16_t keyCode, std::uint64_t 
 
 bool X11SyntheticInputPoster::sendWaiting() {
     bool sent = true;
-    while (!waiting_.empty() && strayModifiers(waiting_.front()) == 0) {
-        sent = send(waiting_.front()) && sent;
-        waiting_.pop_front();
+    for (;;) {
+        while (!waiting_.empty() && strayModifiers(waiting_.front()) == 0) {
+            sent = send(waiting_.front()) && sent;
+            waiting_.pop_front();
+        }
+        if (waiting_.empty() || watching_) break;
+        // Watch first, then look again: a modifier let go between the first look and the watch is not missed.
+        watchModifiers(true);
     }
-    watchModifiers(!waiting_.empty());
-    if (waiting_.empty()) patience_.cancel();
+    if (waiting_.empty()) {
+        watchModifiers(false);
+        patience_.cancel();
+    }
     return sent;
 }
 
