@@ -31,9 +31,6 @@ QtClickThroughPanel::QtClickThroughPanel(const Rect& frame, OverlayPanels::Level
     Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
                             Qt::WindowTransparentForInput | Qt::NoDropShadowWindowHint;
     if (level == OverlayPanels::Level::shade) flags |= Qt::WindowStaysOnTopHint;
-    // A panel with content (the Ring, a slider's gauge) comes and goes under the pointer: it bypasses the window
-    // manager, so it maps at once, above everything, on every desktop, and can never be given the focus.
-    if (!plain) flags |= Qt::X11BypassWindowManagerHint;
     widget_->setWindowFlags(flags);
     widget_->setAttribute(Qt::WA_ShowWithoutActivating);
     widget_->setAttribute(Qt::WA_X11DoNotAcceptFocus);
@@ -69,7 +66,7 @@ void QtClickThroughPanel::setAlpha(double alpha) {
 
 void QtClickThroughPanel::show() {
     if (widget_->isVisible()) return;
-    if (x11_ && !bypassesWindowManager()) {
+    if (x11_) {
         // Set before mapping, so the window manager never shows the panel on one desktop or in a task bar.
         const ::Window window = ::Window(widget_->winId());
         x11_->connection().checked([&] {
@@ -92,10 +89,6 @@ void QtClickThroughPanel::applyDesktopHints() {
                                long(x11_->atom("_NET_WM_STATE_SKIP_TASKBAR")), kSourcePager, 0});
     x11_->sendToWindowManager(window, "_NET_WM_STATE",
                               {kAddState, long(x11_->atom("_NET_WM_STATE_SKIP_PAGER")), 0, kSourcePager, 0});
-}
-
-bool QtClickThroughPanel::bypassesWindowManager() const {
-    return widget_->windowFlags().testFlag(Qt::X11BypassWindowManagerHint);
 }
 
 void QtClickThroughPanel::orderFront() {

@@ -37,7 +37,6 @@ public:
 private:
     void show();
     void applyDesktopHints();
-    bool bypassesWindowManager() const;
 
     std::unique_ptr<QWidget> widget_;
     OverlayPanels::Level level_;

@@ -200,18 +200,7 @@ TEST_F(QtClickThroughPanelTest, ContentPanelShowsItsWidgetAboveWindowsAndLetsCli
     const Window id = Window(hud->windowID());
     EXPECT_TRUE(widget->isVisible());
     EXPECT_TRUE(widget->testAttribute(Qt::WA_TranslucentBackground));
-    // It bypasses the window manager: the topmost child of the root, above every managed window's frame.
-    XWindowAttributes attributes{};
-    ASSERT_TRUE(XGetWindowAttributes(clients_->display(), id, &attributes));
-    EXPECT_TRUE(attributes.override_redirect);
-    EXPECT_TRUE(eventually([&] {
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned count = 0;
-        XQueryTree(clients_->display(), DefaultRootWindow(clients_->display()), &root, &parent, &children, &count);
-        const bool topmost = count > 0 && children[count - 1] == id;
-        if (children) XFree(children);
-        return topmost;
-    }));
+    EXPECT_TRUE(eventually([&] { return !clients_->stacking().empty() && clients_->stacking().back() == id; }));
     EXPECT_EQ(windows_->frame(id), (Rect{{1188, 277}, 92, 246}));
     int count = -1, ordering = 0;
     XRectangle* rectangles = XShapeGetRectangles(clients_->display(), id, ShapeInput, &count, &ordering);
