@@ -91,4 +91,8 @@ std::optional<int> X11KeyTranslation::buttonFromX(unsigned xButton) {
     return std::nullopt;
 }
 
+void X11KeyTranslation::keysDown(const char (&keymap)[32], bool (&isDown)[256]) {
+    for (unsigned key = 0; key < 256; ++key) isDown[key] = (keymap[key / 8] >> (key % 8)) & 1;
+}
+
 } // namespace orvane::linux_platform

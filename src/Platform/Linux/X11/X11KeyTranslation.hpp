@@ -28,6 +28,9 @@ struct X11KeyTranslation {
     // X mouse buttons of the canonical buttons 0…4 (the side buttons are X's 8 and 9), and back.
     static std::optional<unsigned> xButton(int button);
     static std::optional<int> buttonFromX(unsigned xButton);
+
+    // Unpacks XQueryKeymap's answer (one bit a key) into a table of the X key codes held down.
+    static void keysDown(const char (&keymap)[32], bool (&isDown)[256]);
 };
 
 } // namespace orvane::linux_platform
