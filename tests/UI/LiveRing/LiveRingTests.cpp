@@ -299,6 +299,21 @@ TEST_F(LiveRing, TheWheelTurnsTheOpenRingsKnobOneDetentANotch) {
     EXPECT_TRUE(appKeys_.empty()) << ::testing::PrintToString(appKeys_);
 }
 
+TEST_F(LiveRing, ThePointerMovesTheRingsPointerWhileTheRingHoldsIt) {
+    ASSERT_TRUE(holdTrigger());
+    ASSERT_TRUE(pumpUntil([&] { return !inputIsFree(); })) << "the Ring holds the pointer";
+    const auto& marker = adapter_->overlay().model().pointerPosition();
+    const Point start = marker.get();
+    // Right and up on screen: the marker follows, y up.
+    XTestFakeMotionEvent(clients_->display(), -1, 700, 360, CurrentTime);
+    XSync(clients_->display(), False);
+    EXPECT_TRUE(pumpUntil([&] { return marker.get().x > start.x && marker.get().y > start.y; }))
+        << "the marker stayed at " << marker.get().x << ", " << marker.get().y;
+    key(kRightCtrl, false);
+    ASSERT_TRUE(pumpUntil([&] { return !adapter_->isOpen(); }));
+    EXPECT_TRUE(pumpUntil([&] { return inputIsFree(); }));
+}
+
 // A digit fires its slice's keystroke into the app in front, whichever way the Ring opened: with the trigger held
 // (the keystroke waits until the trigger is let go, so the app gets "x", not Ctrl+X), or with the hot key and
 // nothing held. The panel only ever shows once the Ring holds the keyboard, so no key typed at the sight of it

@@ -2,6 +2,7 @@
 
 #include "Core/Actions/SyntheticInput.hpp"
 #include "Core/Support/Log.hpp"
+#include "Platform/Linux/X11/X11KeyTranslation.hpp"
 #include "Platform/Linux/X11/X11KeyboardUngrabNotice.hpp"
 #include "Platform/Linux/X11/X11RawEventTranslator.hpp"
 
@@ -91,9 +92,9 @@ struct X11EventTapService::Core : std::enable_shared_from_this<Core> {
     }
 
     void keysDown(bool (&isDown)[256]) {
-        char keys[32] = {};
-        XQueryKeymap(display(), keys);
-        for (int key = 0; key < 256; ++key) isDown[key] = (keys[key / 8] >> (key % 8)) & 1;
+        char keymap[32] = {};
+        XQueryKeymap(display(), keymap);
+        X11KeyTranslation::keysDown(keymap, isDown);
         connection->flush();
     }
 
@@ -128,6 +129,10 @@ struct X11EventTapService::Core : std::enable_shared_from_this<Core> {
         }
         if (event.type == ButtonPress) {
             onOwnGrabButton(event.xbutton.button);
+            return;
+        }
+        if (event.type == MotionNotify) {
+            onOwnGrabMotion(event.xmotion.state);
             return;
         }
         if (event.type != GenericEvent || event.xcookie.extension != xiOpcode || !event.xcookie.data) return;
@@ -211,6 +216,15 @@ struct X11EventTapService::Core : std::enable_shared_from_this<Core> {
         if (auto translated = translator.translate({X11RawInput::Kind::buttonPress, button, false, 0})) {
             report(*translated);
         }
+    }
+
+    // The pointer moved under the program's own grab, which hides raw motion just as it hides the wheel. The grab's
+    // event tells whether the left button is held: its press went to the grab, never through the translator.
+    void onOwnGrabMotion(unsigned state) {
+        auto translated = translator.translate({X11RawInput::Kind::motion, 0, false, 0});
+        if (!translated) return;
+        translated->type = (state & Button1Mask) ? InputEventType::leftMouseDragged : InputEventType::mouseMoved;
+        report(*translated);
     }
 
     // An event no tap can withhold any more: to the taps that watch it, on the main thread.

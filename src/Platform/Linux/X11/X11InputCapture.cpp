@@ -301,7 +301,7 @@ InputCapture::Capture X11InputCapture::capture(KeyHandler keys, ButtonHandler bu
             keyboard = XGrabKeyboard(display, root, False, GrabModeAsync, GrabModeAsync, CurrentTime);
             char keymap[32] = {};
             XQueryKeymap(display, keymap);
-            for (unsigned key = 0; key < 256; ++key) held[key] = (keymap[key / 8] >> (key % 8)) & 1;
+            X11KeyTranslation::keysDown(keymap, held);
         } else {
             XUngrabKeyboard(display, CurrentTime);
         }
@@ -312,8 +312,10 @@ InputCapture::Capture X11InputCapture::capture(KeyHandler keys, ButtonHandler bu
             if (core_->liveCapture == number) core_->modifiers.resetHeldKeys(held);
         }
         if (wantsButtons) {
-            pointer = XGrabPointer(display, root, False, ButtonPressMask | ButtonReleaseMask, GrabModeAsync,
-                                   GrabModeAsync, None, None, CurrentTime);
+            // Motion too: while this grab holds the pointer X gives this client no raw motion, and the Ring
+            // follows the pointer through the grab's own motion events (the tap service reads them).
+            pointer = XGrabPointer(display, root, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+                                   GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
         } else {
             XUngrabPointer(display, CurrentTime);
         }
