@@ -1,5 +1,8 @@
 #pragma once
 
+// Google Test before the X headers, whose macros (None, Bool) would rewrite its names.
+#include <gtest/gtest.h>
+
 // Qt before the X headers: X11 defines names (Status, None) that Qt's own headers use.
 #include <QImage>
 

@@ -1,8 +1,9 @@
+// Google Test before the X headers, whose macros (None, Bool) would rewrite its names.
+#include <gtest/gtest.h>
+
 #include "Platform/Linux/X11/X11Connection.hpp"
 #include "Platform/Linux/X11/X11Coordinates.hpp"
 #include "Support/TestXServer.hpp"
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <condition_variable>

@@ -1,3 +1,6 @@
+// Google Test before the X headers, whose macros (None, Bool) would rewrite its names.
+#include <gtest/gtest.h>
+
 #include "Core/Actions/WindowSnap.hpp"
 #include "Core/Knob/Workspace/WindowCycleTarget.hpp"
 #include "Core/Knob/Workspace/WindowScaleTarget.hpp"
@@ -8,8 +11,6 @@
 #include "Platform/Linux/X11/X11Workspace.hpp"
 
 #include "Core/Support/Clock.hpp"
-
-#include <gtest/gtest.h>
 
 namespace orvane::linux_platform {
 namespace {

@@ -1,3 +1,6 @@
+// Google Test before the X headers, whose macros (None, Bool) would rewrite its names.
+#include <gtest/gtest.h>
+
 #include "Core/Input/ModifierKeyCodes.hpp"
 #include "Platform/HotkeyService.hpp"
 #include "Platform/Linux/X11/X11KeyTranslation.hpp"
@@ -5,8 +8,6 @@
 #include "Platform/Linux/X11/X11SyntheticEventLedger.hpp"
 
 #include <X11/X.h>
-#include <gtest/gtest.h>
-
 namespace orvane::linux_platform {
 namespace {
 

@@ -1,10 +1,11 @@
+// Google Test before the X headers, whose macros (None, Bool) would rewrite its names.
+#include <gtest/gtest.h>
+
 #include "Platform/Linux/X11/X11SystemBeep.hpp"
 #include "Support/TestXServer.hpp"
 
 #include <X11/XKBlib.h>
 #include <poll.h>
-
-#include <gtest/gtest.h>
 
 namespace orvane::linux_platform {
 namespace {

@@ -1,5 +1,8 @@
 #pragma once
 
+// Google Test before the X headers, whose macros (None, Bool) would rewrite its names.
+#include <gtest/gtest.h>
+
 #include "Support/TestXServer.hpp"
 
 #include <X11/Xatom.h>
