@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -432,6 +433,36 @@ TEST(RingPresentationSilent, APreviewSurfaceTouchesNothing) {
     model.send(Event::move(toward(4)), model.session().generation());
     model.send(Event::release(), model.session().generation());
     EXPECT_TRUE(model.closingWithFire().get());
+}
+
+// The fan's droplet pool holds as many droplets as the largest level under any slot, whatever makes that level:
+// a group's children or a Knob's stops, and nothing under an unavailable slot.
+TEST(RingPresentationSilent, TheDropletPoolFitsTheLargestLevelUnderAnySlot) {
+    auto clock = std::make_shared<ManualClock>();
+    auto scheduler = std::make_shared<ManualScheduler>(*clock);
+    RingPresentation model({}, scheduler, clock);
+
+    std::vector<RingSlice> stopped = Ring::everyday().slots();
+    stopped[2].kind = RingSlice::Kind::knob(RingKnob("fader", "%", 30, {0, 100}, 1, {0, 20, 40, 60, 80, 100}));
+    std::vector<RingSlice> unavailable = Ring::practice().slots();
+    for (RingSlice& slot : unavailable)
+        if (slot.kind.asGroup()) slot.unavailable = "Not here";
+
+    const std::vector<std::pair<Ring, std::size_t>> cases{
+        {Ring::everyday(), 0},
+        {Ring::practice(), 4},
+        {Ring::sampleWithFourChildren(), 4},
+        {Ring::sampleWithGroup(), 2},
+        {Ring("Stops", stopped), 6},
+        {Ring("Unavailable group", unavailable), 0},
+    };
+    for (const auto& [ring, pool] : cases) {
+        std::size_t largest = 0;
+        for (int i = 0; i < static_cast<int>(ring.slots().size()); ++i) largest = std::max(largest, ring.slices({i}).size());
+        ASSERT_EQ(largest, pool) << ring.name() << ": the case's own count";
+        model.begin({ring}, {});
+        EXPECT_EQ(model.motion().fluid().frame().pool, static_cast<int>(pool)) << ring.name();
+    }
 }
 
 } // namespace
