@@ -184,27 +184,98 @@ TEST_F(RingViewRender, KeptPicturesLookLikePartsDrawnAfresh) {
     };
     const QImage fresh = frame(nullptr);
     const int slices = static_cast<int>(RingViewModel::make(model, model.motion().frame(), environment).slots.size());
+    const int hub = 1;
 
-    EXPECT_LT(largestBlockDifference(frame(&cache), fresh), 6) << "slices from pictures, the glass drawn directly";
-    EXPECT_EQ(cache.drawCount(), slices) << "the first sight of the glass is not kept";
+    EXPECT_LT(largestBlockDifference(frame(&cache), fresh), 6) << "slices and hub from pictures, the glass drawn directly";
+    EXPECT_EQ(cache.drawCount(), slices + hub) << "the first sight of the glass is not kept";
     EXPECT_LT(largestBlockDifference(frame(&cache), fresh), 6) << "the glass from its picture";
-    EXPECT_EQ(cache.drawCount(), slices + 1) << "the same glass twice in a row is kept";
+    EXPECT_EQ(cache.drawCount(), slices + hub + 1) << "the same glass twice in a row is kept";
     frame(&cache);
-    EXPECT_EQ(cache.drawCount(), slices + 1) << "and every picture serves while the Ring rests";
+    EXPECT_EQ(cache.drawCount(), slices + hub + 1) << "and every picture serves while the Ring rests";
 
     // The pointer moves on: the rim moves and the focus changes, so the glass is drawn directly until it rests
-    // again and only the slices that changed are drawn anew.
+    // again and only the slices that changed, and the hub's new text, are drawn anew.
     send(Event::move(0, 100));
     model.motion().fluid().step(0.02);
     model.motion().wake();
     frame(&cache);
     const int afterMove = cache.drawCount();
-    EXPECT_GT(afterMove, slices + 1);
-    EXPECT_LT(afterMove, 2 * slices + 1);
+    EXPECT_GT(afterMove, slices + hub + 1);
+    EXPECT_LT(afterMove, 2 * slices + 2 * hub + 1);
     settle();
     frame(&cache);
     frame(&cache);
-    EXPECT_LE(cache.drawCount(), afterMove + 1 + slices);
+    EXPECT_LE(cache.drawCount(), afterMove + 1 + slices + hub);
+}
+
+// Every Ring opens from the plain Ring (centred, its rim round and only swelling as it grows): the glass kept from
+// an earlier opening serves the next one, even after a Ring that rested bent toward the pointer, and looks like the
+// glass drawn afresh at the swell of the moment.
+TEST_F(RingViewRender, AnOpeningRingTakesItsGlassFromTheLastOpening) {
+    RingViewModel::Environment environment;
+    environment.appearance.labels = RingLabelPosition::under;
+    RingGlassLook::Environment glass;
+    glass.systemScheme = ColorScheme::dark;
+    RingViewCache cache;
+    const auto frame = [&](RingViewCache* kept) {
+        QImage image(1360, 1360, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.scale(2, 2);
+        RingView::paint(painter, RingViewModel::make(model, model.motion().frame(), environment),
+                        {glass, nullptr, 2, kept});
+        return image;
+    };
+    const auto step = [&] {
+        model.motion().fluid().step(1.0 / 60);
+        model.motion().wake();
+    };
+    const auto reopen = [&] {
+        send(Event::cancel());
+        settle();
+        model.begin({Ring::practice()}, {});
+        step();
+    };
+    // Largest difference of the glass between two images, in grey levels averaged over 20-pixel blocks.
+    const auto largestBlockDifference = [](const QImage& a, const QImage& b) {
+        constexpr int kBlock = 20;
+        double largest = 0;
+        for (int by = 0; by < a.height(); by += kBlock)
+            for (int bx = 0; bx < a.width(); bx += kBlock) {
+                double difference = 0;
+                for (int y = by; y < by + kBlock; ++y)
+                    for (int x = bx; x < bx + kBlock; ++x) {
+                        const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                        difference += std::abs(qAlpha(p) - qAlpha(q)) + std::abs(qGray(p) - qGray(q));
+                    }
+                largest = std::max(largest, difference / (kBlock * kBlock));
+            }
+        return largest;
+    };
+
+    reopen();
+    frame(&cache);
+    frame(&cache); // the opening's glass, kept
+    send(Event::move(100, 0));
+    settle();
+    frame(&cache);
+    frame(&cache); // a Ring resting with its rim bent toward the focused slot, kept too
+    reopen();
+    for (int i = 0; i < 5; ++i) step(); // fully opaque, still growing and swollen
+    ASSERT_EQ(model.motion().frame().opacity, 1);
+    const double swell = model.motion().frame().rim[0];
+    ASSERT_GT(swell, 0.5);
+    const int before = cache.drawCount();
+    const QImage opening = frame(&cache);
+    EXPECT_EQ(cache.drawCount(), before) << "nothing drawn anew: glass, hub and slices are the last opening's";
+    EXPECT_LT(largestBlockDifference(opening, frame(nullptr)), 8) << "the kept glass grown to this swell";
+
+    // At rest the glass is drawn once more at its own swell: the resting Ring is exact again.
+    settle();
+    frame(&cache);
+    const QImage rest = frame(&cache);
+    EXPECT_LE(cache.drawCount(), before + 1);
+    EXPECT_LT(largestBlockDifference(rest, frame(nullptr)), 3);
 }
 
 } // namespace
