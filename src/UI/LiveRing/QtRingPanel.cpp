@@ -18,7 +18,7 @@ std::shared_ptr<QtRingPanel::Window> makeWindow(ui::QtOverlayPanels& panels, con
     auto widget = std::make_unique<RingPanelWidget>(clock);
     RingPanelWidget* raw = widget.get();
     if (prepare) prepare(*raw);
-    auto panel = panels.makeContentPanel(kParked, std::move(widget));
+    auto panel = panels.makeRingPanel(kParked, std::move(widget));
     if (!panel) return nullptr;
     raw->prepareWindow();
     if (ahead) raw->prewarm();
