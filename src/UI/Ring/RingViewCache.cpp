@@ -34,6 +34,7 @@ const RingViewCache::Picture* RingViewCache::glass(const GlassKey& key, double s
                             (swelling && std::abs(kept->picture.swell - swell) <= swellReach);
         if (serves) {
             kept->lastUse = uses_;
+            ++glassServed_;
             return &kept->picture;
         }
     }
@@ -43,6 +44,7 @@ const RingViewCache::Picture* RingViewCache::glass(const GlassKey& key, double s
     kept.lastUse = uses_;
     kept.picture.swell = swell;
     render(kept.picture, pixelAligned(area, key.pixelScale), key.pixelScale, draw);
+    ++glassServed_;
     return &kept.picture;
 }
 

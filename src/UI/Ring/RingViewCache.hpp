@@ -95,8 +95,10 @@ public:
     const Picture* hub(HubKey key, const std::function<QRectF()>& area, const Draw& draw);
     // The glow's picture covering `area` (points around its centre), drawn anew when its key changed.
     const QImage* glow(GlowKey key, const QRectF& area, const Draw& draw);
-    // How many pictures were drawn (a measure of how well the cache serves).
+    // How many pictures were drawn, and how many frames took their glass from a picture (measures of how well the
+    // cache serves).
     int drawCount() const { return drawCount_; }
+    int glassServedCount() const { return glassServed_; }
 
     // Draws a picture made at `pixelScale` pixels per point with its top left corner at `topLeft`: copied pixel
     // for pixel when the painter's scale is the picture's (at rest), resampled smoothly otherwise.
@@ -130,6 +132,7 @@ private:
     KeptLooks<HubKey> hubs_{3, {}};
     KeptLooks<GlowKey> glows_{1, {}};
     int drawCount_ = 0;
+    int glassServed_ = 0;
 };
 
 } // namespace orvane
