@@ -102,8 +102,9 @@ BENCHMARK(BM_RingViewFrameNothingKept)->Unit(benchmark::kMillisecond);
 
 // A Ring opening in the panel at scale 2, the pictures kept from the Ring before (the panel keeps them across
 // Rings): the first frame after the trigger, or every frame of the opening until the Ring rests (the time is the
-// whole opening's, `frames` says how many it took).
-void ringViewOpening(benchmark::State& state, bool wholeOpening) {
+// whole opening's, `frames` says how many it took). The Ring before closed at rest, or (`afterPick`) released
+// toward a slot, which leaves its rim bent into the next opening.
+void ringViewOpening(benchmark::State& state, bool wholeOpening, bool afterPick = false) {
     guiApplication();
     LiveRing ring;
     RingViewModel::Environment environment;
@@ -124,8 +125,15 @@ void ringViewOpening(benchmark::State& state, bool wholeOpening) {
         ring.model.motion().wake();
     };
     const auto reopen = [&] {
-        ring.model.send(Event::cancel(), ring.model.session().generation());
-        ring.model.motion().fluid().snap();
+        if (afterPick) {
+            ring.model.send(Event::move(100, 0), ring.model.session().generation());
+            ring.model.motion().fluid().snap();
+            ring.model.send(Event::release(), ring.model.session().generation());
+            for (int i = 0; i < 60 && !ring.model.motion().fluid().isResting(); ++i) step();
+        } else {
+            ring.model.send(Event::cancel(), ring.model.session().generation());
+            ring.model.motion().fluid().snap();
+        }
         ring.model.begin({Ring::practice()}, {});
         step();
     };
@@ -157,6 +165,9 @@ BENCHMARK(BM_RingViewFirstFrame)->Unit(benchmark::kMillisecond);
 
 void BM_RingViewOpening(benchmark::State& state) { ringViewOpening(state, true); }
 BENCHMARK(BM_RingViewOpening)->Unit(benchmark::kMillisecond);
+
+void BM_RingViewFirstFrameAfterPick(benchmark::State& state) { ringViewOpening(state, false, true); }
+BENCHMARK(BM_RingViewFirstFrameAfterPick)->Unit(benchmark::kMillisecond);
 
 // Showing a Ring: the presentation set up for it, before anything is drawn.
 void BM_PresentationBegin(benchmark::State& state) {
