@@ -48,6 +48,15 @@ struct LiveRing {
     LiveRing() { model.begin({Ring::practice()}, {}); }
 };
 
+// One application for every run: a new one would load the fonts again on its first frame.
+void guiApplication() {
+    static int argc = 1;
+    static char name[] = "bench_ring_view";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(argc, argv);
+}
+
 // One pointer move through the whole event path: session, Knob sync, feel, spring input and timers. The pointer
 // sweeps around the Ring, so the focus moves every few events as it does under a real hand.
 void BM_PresentationSendMove(benchmark::State& state) {
@@ -65,11 +74,7 @@ BENCHMARK(BM_PresentationSendMove);
 // value arc drawn: as the Ring panel draws them (parts kept as pictures between frames), and with every part drawn
 // afresh (a window's first frame).
 void ringViewFrames(benchmark::State& state, bool keepParts) {
-    int argc = 1;
-    char name[] = "bench_ring_view";
-    char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    guiApplication();
     LiveRing ring;
     ring.model.send(Event::move(100, 0), ring.model.session().generation());
     ring.model.motion().fluid().snap();
@@ -94,5 +99,81 @@ BENCHMARK(BM_RingViewFrame)->Unit(benchmark::kMillisecond);
 
 void BM_RingViewFrameNothingKept(benchmark::State& state) { ringViewFrames(state, false); }
 BENCHMARK(BM_RingViewFrameNothingKept)->Unit(benchmark::kMillisecond);
+
+// A Ring opening in the panel at scale 2, the pictures kept from the Ring before (the panel keeps them across
+// Rings): the first frame after the trigger, or every frame of the opening until the Ring rests (the time is the
+// whole opening's, `frames` says how many it took). The Ring before closed at rest, or (`afterPick`) released
+// toward a slot, which leaves its rim bent into the next opening.
+void ringViewOpening(benchmark::State& state, bool wholeOpening, bool afterPick = false) {
+    guiApplication();
+    LiveRing ring;
+    RingViewModel::Environment environment;
+    environment.appearance.labels = RingLabelPosition::under;
+    RingGlassLook::Environment glass;
+    glass.offscreen = true;
+    RingViewCache cache;
+    QImage image(1360, 1360, QImage::Format_ARGB32_Premultiplied);
+    const auto frame = [&] {
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.scale(2, 2);
+        RingView::paint(painter, RingViewModel::make(ring.model, ring.model.motion().frame(), environment),
+                        {glass, nullptr, 2, &cache});
+    };
+    const auto step = [&] {
+        ring.model.motion().fluid().step(1.0 / 60);
+        ring.model.motion().wake();
+    };
+    const auto reopen = [&] {
+        if (afterPick) {
+            ring.model.send(Event::move(100, 0), ring.model.session().generation());
+            ring.model.motion().fluid().snap();
+            ring.model.send(Event::release(), ring.model.session().generation());
+            for (int i = 0; i < 60 && !ring.model.motion().fluid().isResting(); ++i) step();
+        } else {
+            ring.model.send(Event::cancel(), ring.model.session().generation());
+            ring.model.motion().fluid().snap();
+        }
+        ring.model.begin({Ring::practice()}, {});
+        step();
+    };
+    // The Ring before: opened and drawn at rest.
+    reopen();
+    ring.model.motion().fluid().snap();
+    ring.model.motion().wake();
+    frame();
+    frame();
+    int frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        reopen();
+        state.ResumeTiming();
+        frame();
+        ++frames;
+        if (!wholeOpening) continue;
+        while (!ring.model.motion().fluid().isResting()) {
+            step();
+            frame();
+            ++frames;
+        }
+    }
+    state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
+}
+
+void BM_RingViewFirstFrame(benchmark::State& state) { ringViewOpening(state, false); }
+BENCHMARK(BM_RingViewFirstFrame)->Unit(benchmark::kMillisecond);
+
+void BM_RingViewOpening(benchmark::State& state) { ringViewOpening(state, true); }
+BENCHMARK(BM_RingViewOpening)->Unit(benchmark::kMillisecond);
+
+void BM_RingViewFirstFrameAfterPick(benchmark::State& state) { ringViewOpening(state, false, true); }
+BENCHMARK(BM_RingViewFirstFrameAfterPick)->Unit(benchmark::kMillisecond);
+
+// Showing a Ring: the presentation set up for it, before anything is drawn.
+void BM_PresentationBegin(benchmark::State& state) {
+    LiveRing ring;
+    for (auto _ : state) ring.model.begin({Ring::practice()}, {});
+}
+BENCHMARK(BM_PresentationBegin)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -11,15 +11,17 @@ namespace {
 // Where the window waits before its first Ring moves it under the pointer.
 constexpr Rect kParked{{0, 0}, RingResolverConfiguration::canvasDiameter, RingResolverConfiguration::canvasDiameter};
 
-// The shared window: made when there is none (the first one, or one a panel still holds), then kept.
+// The shared window: made when there is none (the first one, or one a panel still holds), then kept. The one made
+// ahead of the first Ring also draws a Ring offscreen, so the first Ring's frames cost no more than later ones.
 std::shared_ptr<QtRingPanel::Window> makeWindow(ui::QtOverlayPanels& panels, const std::shared_ptr<Clock>& clock,
-                                                const std::function<void(RingPanelWidget&)>& prepare) {
+                                                const std::function<void(RingPanelWidget&)>& prepare, bool ahead) {
     auto widget = std::make_unique<RingPanelWidget>(clock);
     RingPanelWidget* raw = widget.get();
     if (prepare) prepare(*raw);
-    auto panel = panels.makeContentPanel(kParked, std::move(widget));
+    auto panel = panels.makeRingPanel(kParked, std::move(widget));
     if (!panel) return nullptr;
     raw->prepareWindow();
+    if (ahead) raw->prewarm();
     return std::make_shared<QtRingPanel::Window>(QtRingPanel::Window{std::move(panel), raw});
 }
 
@@ -38,15 +40,21 @@ QtRingPanel::~QtRingPanel() {
 RingPanelFactory QtRingPanel::factory(std::shared_ptr<ui::QtOverlayPanels> panels, std::shared_ptr<Clock> clock,
                                       std::function<void(RingPanelWidget&)> prepare) {
     if (!panels) return [](const Rect&, bool) { return nullptr; };
-    auto spare = std::make_shared<std::shared_ptr<Window>>(makeWindow(*panels, clock, prepare));
+    auto spare = std::make_shared<std::shared_ptr<Window>>(makeWindow(*panels, clock, prepare, true));
     return [=](const Rect& frame, bool clickMode) -> std::unique_ptr<RingPanel> {
         // A window still held by a live panel is not shared: a second one is made (and kept after).
-        if (!*spare || spare->use_count() > 1) *spare = makeWindow(*panels, clock, prepare);
+        if (!*spare || spare->use_count() > 1) *spare = makeWindow(*panels, clock, prepare, false);
         if (!*spare) return nullptr;
         auto panel = std::make_unique<QtRingPanel>(*spare, clickMode);
         panel->setFrame(frame);
         return panel;
     };
+}
+
+void QtRingPanel::setFrame(const Rect& frame) {
+    // Placing the window asks the X server where the screens are: not again for the frame it already has.
+    if (window_->panel->frame() == frame) return;
+    window_->panel->setFrame(frame);
 }
 
 void QtRingPanel::setIgnoresMouseEvents(bool ignores) {

@@ -32,7 +32,7 @@ public:
     static RingPanelFactory factory(std::shared_ptr<ui::QtOverlayPanels> panels, std::shared_ptr<Clock> clock,
                                     std::function<void(RingPanelWidget&)> prepare = nullptr);
 
-    void setFrame(const Rect& frame) override { window_->panel->setFrame(frame); }
+    void setFrame(const Rect& frame) override;
     void setIgnoresMouseEvents(bool ignores) override;
     void setContent(std::optional<RingPanelContent> content) override {
         window_->widget->setContent(std::move(content));

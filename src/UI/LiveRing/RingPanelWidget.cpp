@@ -3,10 +3,37 @@
 #include "UI/Ring/RingPresentation.hpp"
 #include "UI/Ring/RingView.hpp"
 
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <cmath>
+
 namespace orvane {
+
+namespace {
+
+// The Ring as the panel draws it: the canvas scaled by `scale` around the middle of `size` (widget points), on a
+// device of `pixelRatio` pixels per point.
+void paintRing(QPainter& painter, QSizeF size, const RingPresentation& model, const RingAppearance& appearance,
+               double scale, double pixelRatio, RingViewCache& cache) {
+    const double half = RingResolverConfiguration::canvasDiameter / 2;
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(size.width() / 2.0 - half * scale, size.height() / 2.0 - half * scale);
+    painter.scale(scale, scale);
+    RingViewModel::Environment environment;
+    environment.appearance = appearance;
+    RingGlassLook::Environment glass;
+    glass.material = appearance.material;
+    glass.scheme = appearance.scheme;
+    glass.systemScheme = ColorScheme::dark;
+    // Nothing frosts behind the panel yet: the glass draws its own gradient.
+    glass.backdropAvailable = false;
+    RingView::paint(painter, RingViewModel::make(model, model.motion().frame(), environment),
+                    RingView::Glass{glass, nullptr, scale * pixelRatio, &cache});
+}
+
+} // namespace
 
 RingPanelWidget::RingPanelWidget(std::shared_ptr<Clock> clock) : clock_(std::move(clock)) {}
 
@@ -16,6 +43,28 @@ void RingPanelWidget::prepareWindow() {
     if (frameClock_) return;
     winId(); // the frame clock follows the native window's update requests
     frameClock_ = std::make_shared<linux_platform::QtWindowFrameClock>(windowHandle(), clock_);
+}
+
+void RingPanelWidget::prewarm() {
+    // A resting Everyday Ring at the usual size, drawn offscreen: the first Ring's opening then finds the fonts
+    // loaded and the plain Ring's glass, hub and slices kept. Drawn twice, as the glass is kept only when asked for
+    // twice in a row.
+    const auto clock = std::make_shared<ManualClock>();
+    RingPresentation model({}, std::make_shared<ManualScheduler>(*clock), clock);
+    model.begin({}, {});
+    model.motion().fluid().snap();
+    model.motion().wake();
+    const RingAppearance appearance;
+    const double ratio = devicePixelRatioF();
+    const double side = RingResolverConfiguration::canvasDiameter * appearance.size;
+    const int pixels = static_cast<int>(std::ceil(side * ratio));
+    QImage canvas(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    canvas.setDevicePixelRatio(ratio);
+    for (int pass = 0; pass < 2; ++pass) {
+        canvas.fill(Qt::transparent);
+        QPainter painter(&canvas);
+        paintRing(painter, {side, side}, model, appearance, appearance.size, ratio, viewCache_);
+    }
 }
 
 void RingPanelWidget::setContent(std::optional<RingPanelContent> content) {
@@ -38,22 +87,8 @@ void RingPanelWidget::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), Qt::transparent);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     if (!content_ || !content_->presentation) return;
-    const RingPresentation& model = *content_->presentation;
-    const double scale = content_->scale;
-    const double half = RingResolverConfiguration::canvasDiameter / 2;
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate(width() / 2.0 - half * scale, height() / 2.0 - half * scale);
-    painter.scale(scale, scale);
-    RingViewModel::Environment environment;
-    environment.appearance = content_->appearance;
-    RingGlassLook::Environment glass;
-    glass.material = content_->appearance.material;
-    glass.scheme = content_->appearance.scheme;
-    glass.systemScheme = ColorScheme::dark;
-    // Nothing frosts behind the panel yet: the glass draws its own gradient.
-    glass.backdropAvailable = false;
-    RingView::paint(painter, RingViewModel::make(model, model.motion().frame(), environment),
-                    RingView::Glass{glass, nullptr, scale * devicePixelRatioF(), &viewCache_});
+    paintRing(painter, size(), *content_->presentation, content_->appearance, content_->scale, devicePixelRatioF(),
+              viewCache_);
     if (onPainted) onPainted();
 }
 

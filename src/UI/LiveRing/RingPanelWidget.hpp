@@ -22,6 +22,8 @@ public:
 
     // Makes the native window and its frame clock now rather than at the first Ring.
     void prepareWindow();
+    // Draws a Ring offscreen once, so the first Ring shown finds its fonts loaded and its pictures kept.
+    void prewarm();
     void setContent(std::optional<RingPanelContent> content);
     // Runs after each frame is painted (a probe of how soon the first one appears).
     std::function<void()> onPainted;

@@ -3,11 +3,86 @@
 #include "UI/Panels/QtClickThroughPanel.hpp"
 
 #include <QGuiApplication>
+#include <QScreen>
+
+#include <optional>
 
 // Xlib defines macros that Qt's headers must not see: it comes last.
+#include "Platform/Linux/X11/X11ScreenService.hpp"
 #include "Platform/Linux/X11/X11WindowProperties.hpp"
 
 namespace orvane::ui {
+
+// Where the screens are, asked of the X server once and again only after Qt saw them change.
+struct QtOverlayPanels::ScreenLayout {
+    std::shared_ptr<linux_platform::X11WindowProperties> x11;
+    std::optional<linux_platform::X11Coordinates> coordinates;
+
+    const linux_platform::X11Coordinates& current() {
+        if (!coordinates) coordinates = linux_platform::X11ScreenService::coordinates(*x11);
+        return *coordinates;
+    }
+};
+
+namespace {
+
+constexpr unsigned long kAllDesktops = 0xFFFFFFFF;
+constexpr long kAddState = 1;
+constexpr long kSourcePager = 2;
+
+// The Ring's panel. Placing and showing it make no round trip to the X server: the screens' layout is kept, and
+// the hints go out as plain requests (an error, which only a vanished window could cause, is logged by the
+// connection). Everything else is the content panel's.
+class QtRingContentPanel final : public ClickThroughPanel {
+public:
+    QtRingContentPanel(std::unique_ptr<ClickThroughPanel> panel, QWidget* widget,
+                       std::shared_ptr<linux_platform::X11WindowProperties> x11,
+                       std::shared_ptr<QtOverlayPanels::ScreenLayout> screens)
+        : panel_(std::move(panel)), widget_(widget), x11_(std::move(x11)), screens_(std::move(screens)),
+          frame_(panel_->frame()) {}
+
+    WindowID windowID() const override { return panel_->windowID(); }
+    Rect frame() const override { return frame_; }
+    void setFrame(const Rect& frame) override {
+        frame_ = frame;
+        const auto root = screens_->current().toX(frame);
+        widget_->setGeometry(root.x, root.y, root.width, root.height);
+    }
+    double alpha() const override { return panel_->alpha(); }
+    void setAlpha(double alpha) override { panel_->setAlpha(alpha); }
+    void orderFront() override {
+        show();
+        widget_->raise();
+    }
+    bool orderBelow(WindowID window) override { return panel_->orderBelow(window); }
+    void orderOut() override { panel_->orderOut(); }
+    bool isVisible() const override { return panel_->isVisible(); }
+
+private:
+    void show() {
+        if (widget_->isVisible()) return;
+        // Set before mapping, so the window manager never shows the panel on one desktop or in a task bar; a mapped
+        // window changes desktop and state only through requests to the window manager.
+        const ::Window window = ::Window(widget_->winId());
+        XChangeProperty(x11_->display(), window, x11_->atom("_NET_WM_DESKTOP"), XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&kAllDesktops), 1);
+        widget_->show();
+        x11_->sendToWindowManager(window, "_NET_WM_DESKTOP", {long(kAllDesktops), kSourcePager, 0, 0, 0});
+        x11_->sendToWindowManager(window, "_NET_WM_STATE",
+                                  {kAddState, long(x11_->atom("_NET_WM_STATE_STICKY")),
+                                   long(x11_->atom("_NET_WM_STATE_SKIP_TASKBAR")), kSourcePager, 0});
+        x11_->sendToWindowManager(window, "_NET_WM_STATE",
+                                  {kAddState, long(x11_->atom("_NET_WM_STATE_SKIP_PAGER")), 0, kSourcePager, 0});
+    }
+
+    std::unique_ptr<ClickThroughPanel> panel_;
+    QWidget* widget_; // owned by the panel
+    std::shared_ptr<linux_platform::X11WindowProperties> x11_;
+    std::shared_ptr<QtOverlayPanels::ScreenLayout> screens_;
+    Rect frame_;
+};
+
+} // namespace
 
 QtOverlayPanels::QtOverlayPanels(std::shared_ptr<WindowService> windows) : windows_(std::move(windows)) {
     // The X11 hints go over a connection of our own to the same server Qt draws on.
@@ -16,7 +91,23 @@ QtOverlayPanels::QtOverlayPanels(std::shared_ptr<WindowService> windows) : windo
             x11_ = std::make_shared<linux_platform::X11WindowProperties>(std::move(connection));
         }
     }
+    if (!x11_) return;
+    screens_ = std::make_shared<ScreenLayout>(ScreenLayout{x11_, std::nullopt});
+    const auto forget = [layout = screens_] { layout->coordinates.reset(); };
+    const auto watch = [this, forget](QScreen* screen) {
+        QObject::connect(screen, &QScreen::geometryChanged, &screenWatch_, forget);
+    };
+    for (QScreen* screen : QGuiApplication::screens()) watch(screen);
+    auto* app = static_cast<QGuiApplication*>(QGuiApplication::instance());
+    QObject::connect(app, &QGuiApplication::screenAdded, &screenWatch_, [watch, forget](QScreen* screen) {
+        watch(screen);
+        forget();
+    });
+    QObject::connect(app, &QGuiApplication::screenRemoved, &screenWatch_, forget);
+    QObject::connect(app, &QGuiApplication::primaryScreenChanged, &screenWatch_, forget);
 }
+
+QtOverlayPanels::~QtOverlayPanels() = default;
 
 std::string QtOverlayPanels::unavailableReason() const {
     if (!QGuiApplication::instance()) return "No display";
@@ -34,6 +125,14 @@ std::unique_ptr<ClickThroughPanel> QtOverlayPanels::makeContentPanel(const Rect&
                                                                      std::unique_ptr<QWidget> content) {
     if (!unavailableReason().empty()) return nullptr;
     return std::make_unique<QtClickThroughPanel>(frame, Level::shade, windows_, x11_, std::move(content));
+}
+
+std::unique_ptr<ClickThroughPanel> QtOverlayPanels::makeRingPanel(const Rect& frame,
+                                                                  std::unique_ptr<QWidget> content) {
+    QWidget* widget = content.get();
+    auto panel = makeContentPanel(frame, std::move(content));
+    if (!panel || !x11_) return panel;
+    return std::make_unique<QtRingContentPanel>(std::move(panel), widget, x11_, screens_);
 }
 
 } // namespace orvane::ui

@@ -30,6 +30,15 @@ std::optional<double> turnAmount(const RingSession::Event& event) {
     return std::nullopt;
 }
 
+// How many slices open under a slot, as `Ring::slices` lists them: an available group's children or an available
+// Knob's stops. Counted without listing them, which would format the value of every stop.
+std::size_t sliceCountUnder(const RingSlice& slot) {
+    if (slot.unavailable) return 0;
+    if (const auto* children = slot.kind.asGroup()) return children->size();
+    if (const auto* knob = slot.kind.asKnob()) return knob->stops().size();
+    return 0;
+}
+
 } // namespace
 
 const RingSelection& RingPresentation::selectionOf(const State& state) {
@@ -87,8 +96,7 @@ void RingPresentation::open(Ring ring) {
     if (feel_.audio) feel_.audio->warmUp();
 
     std::size_t pool = 0;
-    for (std::size_t i = 0; i < ring.slots().size(); ++i)
-        pool = std::max(pool, ring.slices({static_cast<int>(i)}).size());
+    for (const RingSlice& slot : ring.slots()) pool = std::max(pool, sliceCountUnder(slot));
     motion_.fluid().open(static_cast<int>(pool));
     applyFluidInput();
     motion_.wake();

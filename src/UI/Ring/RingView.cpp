@@ -6,6 +6,7 @@
 #include "UI/Ring/RingRimDividers.hpp"
 #include "UI/Ring/RingRimHighlight.hpp"
 #include "UI/Ring/RingRimShape.hpp"
+#include "UI/Ring/RingShapeGeometry.hpp"
 #include "UI/Ring/RingViewCache.hpp"
 #include "UI/Symbols/SymbolGlyphs.hpp"
 #include "UI/Ring/ShapePathQt.hpp"
@@ -106,7 +107,8 @@ void paintDroplets(QPainter& painter, const RingViewModel& vm, const RingView::G
     }
 }
 
-// The well, the annulus or the plates, the hub's disc and the rim's edge: what the glass cache keeps.
+// The well, the annulus with its dividers or the plates, the hub's disc and the rim's edge: what the glass cache
+// keeps.
 void paintGlassBody(QPainter& painter, const RingViewModel& vm, const RingView::Glass& glass) {
     const auto& env = glass.environment;
     const QRectF frostArea(-kCanvas / 2, -kCanvas / 2, kCanvas, kCanvas);
@@ -135,6 +137,9 @@ void paintGlassBody(QPainter& painter, const RingViewModel& vm, const RingView::
     shadow(painter, hub, 0.16, {0, 2});
     RingGlassPainter::paint(painter, hub, RingGlassLook::surface(false, false, env), glass.frost, frostArea);
     if (annulus) {
+        // The dividers between the slots, drawn with the glass they divide.
+        const std::vector<double> rim(vm.rim.begin(), vm.rim.end());
+        painter.strokePath(toQPainterPath(RingRimDividers{rim}.path(square(lean, kRimFrame))), QPen(white(0.2), 0.5));
         QLinearGradient light(at(lean) - QPointF(kRimFrame / 2, kRimFrame / 2), at(lean) + QPointF(kRimFrame / 2, kRimFrame / 2));
         light.setColorAt(0, white(0.55));
         light.setColorAt(0.5, white(0.12));
@@ -143,40 +148,100 @@ void paintGlassBody(QPainter& painter, const RingViewModel& vm, const RingView::
     }
 }
 
+// The points the glass body may cover: its shapes, their shadows below them and a margin for the edges.
+QRectF glassArea(const RingViewModel& vm) {
+    const Point lean{vm.lean.width, vm.lean.height};
+    QRectF area = qsquare(lean, kHubWell);
+    const auto addShadowed = [&](const QRectF& shape, double drop) { area |= shape | shape.translated(0, drop); };
+    if (vm.style == RingStyle::segmentedGlass) {
+        const double reach = ring_shape::baseRadius + std::max(0.0, *std::max_element(vm.rim.begin(), vm.rim.end()));
+        addShadowed(qsquare(lean, 2 * reach), 5);
+    } else {
+        for (const auto& plate : vm.plates)
+            if (plate.opacity > 0) addShadowed(qsquare(plate.center, kPlate * plate.scale), 3);
+    }
+    addShadowed(qsquare({vm.hub.offset.width, vm.hub.offset.height}, kHubGlass), 2);
+    return area.adjusted(-2, -2, 2, 2);
+}
+
+// The rim's even swell, when that is all that sets it apart from the plain circle (as while the Ring opens, the
+// last Ring's wobble dying away under a quarter of a point).
+std::optional<double> evenSwell(const RingRim::Samples& rim) {
+    constexpr double kUnevenness = 0.25;
+    const auto [low, high] = std::minmax_element(rim.begin(), rim.end());
+    if (*high - *low > kUnevenness) return std::nullopt;
+    return (*low + *high) / 2;
+}
+
 void paintGlass(QPainter& painter, const RingViewModel& vm, const RingView::Glass& glass) {
     paintDroplets(painter, vm, glass);
     // A frosted backdrop changes with whatever lies behind the Ring: such glass is drawn every frame.
-    const QImage* picture =
-        glass.cache && !glass.frost
-            ? glass.cache->glass({vm.style, vm.rim, vm.lean, vm.hub.offset, vm.plates, glass.environment,
-                                  glass.displayScale},
-                                 kCanvas, [&](QPainter& canvas) { paintGlassBody(canvas, vm, glass); })
-            : nullptr;
-    if (picture) {
-        RingViewCache::drawPicture(painter, *picture, {-kCanvas / 2, -kCanvas / 2}, glass.displayScale);
-    } else {
+    if (!glass.cache || glass.frost) {
         paintGlassBody(painter, vm, glass);
+        return;
     }
+    // Only the annulus has a rim. An evenly swollen rim is kept as the plain circle: a picture drawn at a nearby
+    // swell is scaled to this one around the Ring's centre.
+    RingViewCache::GlassKey key{vm.style, {}, vm.lean, vm.hub.offset, vm.plates, glass.environment,
+                                glass.displayScale};
+    double swell = 0;
+    if (vm.style == RingStyle::segmentedGlass) {
+        if (const auto even = evenSwell(vm.rim)) {
+            swell = *even;
+        } else {
+            key.rim = vm.rim;
+        }
+    }
+    const RingViewCache::Picture* picture = glass.cache->glass(
+        key, swell, glassArea(vm), [&](QPainter& canvas) { paintGlassBody(canvas, vm, glass); });
+    if (!picture) {
+        paintGlassBody(painter, vm, glass);
+        return;
+    }
+    if (picture->swell == swell) {
+        RingViewCache::drawPicture(painter, picture->image, picture->area.topLeft(), glass.displayScale);
+        return;
+    }
+    const double grow = (ring_shape::baseRadius + swell) / (ring_shape::baseRadius + picture->swell);
+    const QPointF centre(vm.lean.width, vm.lean.height);
+    painter.save();
+    painter.translate(centre);
+    painter.scale(grow, grow);
+    painter.translate(-centre);
+    RingViewCache::drawPicture(painter, picture->image, picture->area.topLeft(), glass.displayScale);
+    painter.restore();
 }
 
-// The light on the rim: the glow under the pointer, the highlight where it aims and the dividers.
-void paintRimLights(QPainter& painter, const RingViewModel& vm) {
+// The glow under the pointer, `opacity` strong.
+void paintGlow(QPainter& painter, Point center, const Rgb& palette, double opacity) {
+    QRadialGradient glow(at(center), kGlow / 2);
+    glow.setColorAt(0, color(palette, 0.07 * opacity));
+    glow.setColorAt(0.5, white(0.03 * opacity));
+    glow.setColorAt(1, Qt::transparent);
+    painter.fillPath(circle(center, kGlow), glow);
+}
+
+// The light on the rim: the glow under the pointer and the highlight where it aims.
+void paintRimLights(QPainter& painter, const RingViewModel& vm, const RingView::Glass& glass) {
     const Point lean{vm.lean.width, vm.lean.height};
     const Rect frame = square(lean, kRimFrame);
     const std::vector<double> rim(vm.rim.begin(), vm.rim.end());
-    if (vm.glowOpacity > 0) {
-        QRadialGradient glow(at(vm.glowCenter), kGlow / 2);
-        glow.setColorAt(0, color(vm.palette, 0.07 * vm.glowOpacity));
-        glow.setColorAt(0.5, white(0.03 * vm.glowOpacity));
-        glow.setColorAt(1, Qt::transparent);
-        painter.fillPath(circle(vm.glowCenter, kGlow), glow);
+    if (vm.glowOpacity > 0 && glass.cache) {
+        // A soft gradient costs far more to fill than to copy: kept at full strength, faded as it is drawn.
+        const QRectF area = qsquare({0, 0}, kGlow);
+        const QImage* picture = glass.cache->glow({vm.palette, glass.displayScale}, area, [&](QPainter& canvas) {
+            paintGlow(canvas, {0, 0}, vm.palette, 1);
+        });
+        painter.save();
+        painter.setOpacity(painter.opacity() * vm.glowOpacity);
+        RingViewCache::drawPicture(painter, *picture, area.topLeft() + at(vm.glowCenter), glass.displayScale);
+        painter.restore();
+    } else if (vm.glowOpacity > 0) {
+        paintGlow(painter, vm.glowCenter, vm.palette, vm.glowOpacity);
     }
-    if (vm.style == RingStyle::segmentedGlass) {
-        if (vm.glowOpacity > 0) {
-            QPen pen(white(0.5 * vm.glowOpacity), 1.25, Qt::SolidLine, Qt::RoundCap);
-            painter.strokePath(toQPainterPath(RingRimHighlight{rim, vm.aimAngle}.path(frame)), pen);
-        }
-        painter.strokePath(toQPainterPath(RingRimDividers{rim}.path(frame)), QPen(white(0.2), 0.5));
+    if (vm.style == RingStyle::segmentedGlass && vm.glowOpacity > 0) {
+        QPen pen(white(0.5 * vm.glowOpacity), 1.25, Qt::SolidLine, Qt::RoundCap);
+        painter.strokePath(toQPainterPath(RingRimHighlight{rim, vm.aimAngle}.path(frame)), pen);
     }
 }
 
@@ -288,10 +353,23 @@ void paintSlice(QPainter& painter, const RingViewModel::Slice& slice, const Ring
     painter.restore();
 }
 
-void paintHub(QPainter& painter, const RingViewModel::Hub& hub) {
-    painter.save();
-    painter.translate(hub.offset.width, hub.offset.height);
+// The hub's text stack, centred, 2 apart: the height of each line's box and of the whole stack.
+struct HubStack {
+    explicit HubStack(const RingViewModel::Hub& hub) {
+        total = hub.icon ? 26 : 0;
+        for (const auto& line : hub.lines) {
+            const double h = QFontMetricsF(textFont(line.size, line.semibold, line.monospaced)).height() * line.maxLines;
+            heights.push_back(h);
+            total += h;
+        }
+        total += 2.0 * static_cast<double>(hub.lines.size() - 1 + (hub.icon ? 1 : 0));
+    }
+    std::vector<double> heights;
+    double total = 0;
+};
 
+// The hub's disc, artwork and text around its centre, turned by its tilt.
+void paintHubContent(QPainter& painter, const RingViewModel::Hub& hub, const HubStack& stack) {
     painter.save();
     painter.rotate(hub.tilt);
     const QPainterPath disc = circle({0, 0}, kHubGlass);
@@ -318,16 +396,8 @@ void paintHub(QPainter& painter, const RingViewModel::Hub& hub) {
         painter.restore();
     }
 
-    // The text stack, centred, 2 apart.
-    std::vector<double> heights;
-    double total = hub.icon ? 26 : 0;
-    for (const auto& line : hub.lines) {
-        const double h = QFontMetricsF(textFont(line.size, line.semibold, line.monospaced)).height() * line.maxLines;
-        heights.push_back(h);
-        total += h;
-    }
-    total += 2.0 * static_cast<double>(hub.lines.size() - 1 + (hub.icon ? 1 : 0));
-    double y = -total / 2;
+    const std::vector<double>& heights = stack.heights;
+    double y = -stack.total / 2;
     if (hub.icon) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(QRectF(-13, y, 26, 26), toQImage(*hub.icon));
@@ -355,6 +425,37 @@ void paintHub(QPainter& painter, const RingViewModel::Hub& hub) {
     }
     painter.strokePath(disc, QPen(black(0.24), 1));
     painter.restore();
+}
+
+// The points around the hub's centre that its content may cover: the disc and the text stack (with the shadow
+// under it), turned by the tilt, and a margin for text that outgrows its box.
+QRectF hubArea(const RingViewModel::Hub& hub, const HubStack& stack) {
+    double halfWidth = kHubGlass / 2;
+    for (const auto& line : hub.lines) halfWidth = std::max(halfWidth, line.maxWidth / 2);
+    const double halfHeight = std::max(kHubGlass / 2, stack.total / 2 + 1);
+    const QRectF upright = QRectF(-halfWidth, -halfHeight, 2 * halfWidth, 2 * halfHeight).adjusted(-6, -6, 6, 6);
+    return QTransform().rotate(hub.tilt).mapRect(upright);
+}
+
+void paintHub(QPainter& painter, const RingViewModel::Hub& hub, const RingView::Glass& glass) {
+    painter.save();
+    painter.translate(hub.offset.width, hub.offset.height);
+
+    if (glass.cache) {
+        RingViewModel::Hub content = hub;
+        content.offset = {};
+        content.arcAngle = 0;
+        content.innerArcOpacity = 0;
+        content.outerArcOpacity = 0;
+        content.valueArc.reset();
+        std::optional<HubStack> stack; // measured only when the picture is drawn
+        const RingViewCache::Picture* picture = glass.cache->hub(
+            {std::move(content), glass.displayScale}, [&] { return hubArea(hub, stack.emplace(hub)); },
+            [&](QPainter& canvas) { paintHubContent(canvas, hub, *stack); });
+        RingViewCache::drawPicture(painter, picture->image, picture->area.topLeft(), glass.displayScale);
+    } else {
+        paintHubContent(painter, hub, HubStack(hub));
+    }
 
     const auto arc = [&](double span, double frame, double width, double alpha, double opacity) {
         if (opacity <= 0) return;
@@ -399,9 +500,9 @@ void RingView::paint(QPainter& painter, const RingViewModel& vm, const Glass& gl
     painter.scale(vm.scale, vm.scale);
     painter.setOpacity(vm.opacity);
     paintGlass(painter, vm, glass);
-    paintRimLights(painter, vm);
+    paintRimLights(painter, vm, glass);
     for (const auto& slot : vm.slots) paintSlice(painter, slot, glass);
-    paintHub(painter, vm.hub);
+    paintHub(painter, vm.hub, glass);
     for (const auto& child : vm.fan) paintSlice(painter, child, glass);
     paintMarker(painter, vm);
     painter.restore();

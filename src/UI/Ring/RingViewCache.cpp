@@ -1,42 +1,113 @@
 #include "UI/Ring/RingViewCache.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace orvane {
 
-const QImage* RingViewCache::glass(GlassKey key, double side, const Draw& draw) {
-    if (glassKey_ != key) {
-        glassKey_ = std::move(key);
-        glass_.isDrawn = false;
-        return nullptr;
-    }
-    if (!glass_.isDrawn) render(glass_, {-side / 2, -side / 2, side, side}, glassKey_->pixelScale, draw);
-    return &glass_.picture;
+template <typename Key>
+RingViewCache::Kept<Key>* RingViewCache::KeptLooks<Key>::find(const Key& key) {
+    const auto kept = std::find_if(looks.begin(), looks.end(), [&](const Kept<Key>& look) { return look.key == key; });
+    return kept == looks.end() ? nullptr : &*kept;
 }
 
-const QImage* RingViewCache::slice(const std::string& id, SliceKey key, const QRectF& area, const Draw& draw) {
-    auto& [keptKey, kept] = slices_[id];
-    if (!kept.isDrawn || keptKey != key) {
-        keptKey = std::move(key);
-        render(kept, area, keptKey.pixelScale, draw);
+template <typename Key>
+RingViewCache::Kept<Key>& RingViewCache::KeptLooks<Key>::slotFor(const Key& key) {
+    if (Kept<Key>* same = find(key)) return *same;
+    if (looks.size() < count) return looks.emplace_back();
+    return *std::min_element(looks.begin(), looks.end(),
+                             [](const Kept<Key>& a, const Kept<Key>& b) { return a.lastUse < b.lastUse; });
+}
+
+const RingViewCache::Picture* RingViewCache::glass(const GlassKey& key, double swell, const QRectF& area,
+                                                   const Draw& draw) {
+    const bool askedBefore = lastGlassKey_ == key;
+    const bool swellAskedBefore = askedBefore && lastSwell_ == swell;
+    if (!askedBefore) lastGlassKey_ = key;
+    lastSwell_ = swell;
+    ++uses_;
+    if (Kept<GlassKey>* kept = glasses_.find(key)) {
+        // Only a swelling rim takes a picture of another swell: a glass at rest (unswollen, or asked for at the
+        // same swell twice in a row) is drawn anew at its own, so the frame the Ring rests on is exact.
+        const bool swelling = std::abs(swell) > 1e-3 && !swellAskedBefore;
+        const bool serves = kept->picture.swell == swell ||
+                            (swelling && std::abs(kept->picture.swell - swell) <= swellReach);
+        if (serves) {
+            kept->lastUse = uses_;
+            ++glassServed_;
+            return &kept->picture;
+        }
     }
+    if (!askedBefore) return nullptr;
+    Kept<GlassKey>& kept = glasses_.slotFor(key);
+    kept.key = key;
+    kept.lastUse = uses_;
+    kept.picture.swell = swell;
+    render(kept.picture, pixelAligned(area, key.pixelScale), key.pixelScale, draw);
+    ++glassServed_;
     return &kept.picture;
 }
 
-void RingViewCache::render(Kept& kept, const QRectF& area, double pixelScale, const Draw& draw) {
-    const QSize pixels(static_cast<int>(std::ceil(area.width() * pixelScale)),
-                       static_cast<int>(std::ceil(area.height() * pixelScale)));
-    if (kept.picture.size() != pixels) kept.picture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-    kept.picture.fill(Qt::transparent);
-    QPainter painter(&kept.picture);
+const QImage* RingViewCache::slice(const std::string& id, SliceKey key, const QRectF& area, const Draw& draw) {
+    ++uses_;
+    KeptLooks<SliceKey>& looks = slices_.try_emplace(id, KeptLooks<SliceKey>{2, {}}).first->second;
+    Kept<SliceKey>* kept = looks.find(key);
+    if (!kept) {
+        kept = &looks.slotFor(key);
+        kept->key = std::move(key);
+        render(kept->picture, area, kept->key.pixelScale, draw);
+    }
+    kept->lastUse = uses_;
+    return &kept->picture.image;
+}
+
+const RingViewCache::Picture* RingViewCache::hub(HubKey key, const std::function<QRectF()>& area,
+                                                 const Draw& draw) {
+    ++uses_;
+    Kept<HubKey>* kept = hubs_.find(key);
+    if (!kept) {
+        kept = &hubs_.slotFor(key);
+        kept->key = std::move(key);
+        render(kept->picture, pixelAligned(area(), kept->key.pixelScale), kept->key.pixelScale, draw);
+    }
+    kept->lastUse = uses_;
+    return &kept->picture;
+}
+
+const QImage* RingViewCache::glow(GlowKey key, const QRectF& area, const Draw& draw) {
+    ++uses_;
+    Kept<GlowKey>* kept = glows_.find(key);
+    if (!kept) {
+        kept = &glows_.slotFor(key);
+        kept->key = key;
+        render(kept->picture, area, key.pixelScale, draw);
+    }
+    kept->lastUse = uses_;
+    return &kept->picture.image;
+}
+
+void RingViewCache::render(Picture& picture, const QRectF& area, double pixelScale, const Draw& draw) {
+    const QSize pixels(static_cast<int>(std::ceil(area.width() * pixelScale - 1e-6)),
+                       static_cast<int>(std::ceil(area.height() * pixelScale - 1e-6)));
+    if (picture.image.size() != pixels) picture.image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    picture.image.fill(Qt::transparent);
+    picture.area = area;
+    QPainter painter(&picture.image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.scale(pixelScale, pixelScale);
     painter.translate(-area.topLeft());
     draw(painter);
     painter.end();
-    kept.isDrawn = true;
     ++drawCount_;
+}
+
+QRectF RingViewCache::pixelAligned(const QRectF& area, double pixelScale) {
+    const double left = std::floor(area.left() * pixelScale) / pixelScale;
+    const double top = std::floor(area.top() * pixelScale) / pixelScale;
+    const double right = std::ceil(area.right() * pixelScale) / pixelScale;
+    const double bottom = std::ceil(area.bottom() * pixelScale) / pixelScale;
+    return {left, top, right - left, bottom - top};
 }
 
 void RingViewCache::drawPicture(QPainter& painter, const QImage& picture, QPointF topLeft, double pixelScale) {

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QRectF>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <optional>
@@ -24,17 +25,21 @@ namespace orvane {
 //
 // The glass (well, annulus or plates, hub disc and the rim's edge): filling those large antialiased shapes is
 // most of a frame's cost, yet while the Ring rests they are the same picture every frame. While they move (the
-// rim swells as the Ring opens, leans, wobbles) a picture would serve one frame only, so none is kept until the
-// same glass is asked for twice in a row.
+// Ring leans, the rim wobbles) a picture would serve one frame only, so none is kept until the same glass is asked
+// for twice in a row. The rim swelling evenly (the breath of a Ring opening) does not count as moving: a picture
+// drawn at a nearby swell serves, scaled by the caller. A few glass pictures are kept, so the plain Ring every
+// opening starts from survives the Ring before resting with its rim bent toward the pointer.
 //
-// The slices (halo, glyph, mark and label): their text costs the most after the glass and changes only when a
-// slice is lit, relabelled or rescaled, so each slice's picture is kept from one frame, and one Ring, to the next.
+// The slices (halo, glyph, mark and label) and the hub's content (disc, artwork and text): their text costs the
+// most after the glass and changes only when a slice is lit, relabelled or rescaled or the hub says something
+// else, so each picture is kept from one frame, and one Ring, to the next. The last few looks of each are kept,
+// so a Ring that closed with a slot lit opens the next one with the pictures of its unlit slots and plain hub.
 class RingViewCache {
 public:
-    // Everything the glass is drawn from.
+    // Everything the glass is drawn from, its rim's even swell aside.
     struct GlassKey {
         RingStyle style = RingStyle::segmentedGlass;
-        RingRim::Samples rim{};
+        RingRim::Samples rim{}; // the rim's shape, less its swell
         Size lean;
         Size hubOffset;
         std::vector<RingViewModel::Plate> plates;
@@ -50,33 +55,84 @@ public:
         friend bool operator==(const SliceKey&, const SliceKey&) = default;
     };
 
+    // Everything the hub's picture is drawn from.
+    struct HubKey {
+        RingViewModel::Hub hub; // its offset and arcs left out
+        double pixelScale = 1;
+        friend bool operator==(const HubKey&, const HubKey&) = default;
+    };
+
+    // Everything the glow under the pointer is drawn from (at full strength).
+    struct GlowKey {
+        Rgb palette;
+        double pixelScale = 1;
+        friend bool operator==(const GlowKey&, const GlowKey&) = default;
+    };
+
+    // A kept picture and the points it covers.
+    struct Picture {
+        QImage image;
+        QRectF area;
+        double swell = 0; // the rim's swell it was drawn at (glass only)
+    };
+
     // Draws a part on a transparent picture, in points, with the part's origin where the caller's is.
     using Draw = std::function<void(QPainter&)>;
 
-    // The glass for `key` over the canvas square of `side` points centred on the origin, or null when it differs
-    // from the last frame's (the caller draws it directly).
-    const QImage* glass(GlassKey key, double side, const Draw& draw);
+    // How far the swell of a kept glass picture may be from the one asked for.
+    static constexpr double swellReach = 1.5;
+
+    // The glass for `key` at `swell`, or null when it is not kept and was not asked for on the frame before (the
+    // caller draws it directly). A new picture covers `area` (points) at `swell`; a kept one may have been drawn at
+    // another swell, up to `swellReach` away, while the rim swells: an unswollen rim, or one asked for at the same
+    // swell twice in a row, gets a picture of its own.
+    const Picture* glass(const GlassKey& key, double swell, const QRectF& area, const Draw& draw);
     // The picture of the slice `id` covering `area` (points around the slice's centre), drawn anew when its key
     // changed.
     const QImage* slice(const std::string& id, SliceKey key, const QRectF& area, const Draw& draw);
-    // How many pictures were drawn (a measure of how well the cache serves).
+    // The hub's picture covering `area` (points around the hub's centre, asked for before drawing), drawn anew
+    // when its key changed.
+    const Picture* hub(HubKey key, const std::function<QRectF()>& area, const Draw& draw);
+    // The glow's picture covering `area` (points around its centre), drawn anew when its key changed.
+    const QImage* glow(GlowKey key, const QRectF& area, const Draw& draw);
+    // How many pictures were drawn, and how many frames took their glass from a picture (measures of how well the
+    // cache serves).
     int drawCount() const { return drawCount_; }
+    int glassServedCount() const { return glassServed_; }
 
     // Draws a picture made at `pixelScale` pixels per point with its top left corner at `topLeft`: copied pixel
     // for pixel when the painter's scale is the picture's (at rest), resampled smoothly otherwise.
     static void drawPicture(QPainter& painter, const QImage& picture, QPointF topLeft, double pixelScale);
+    // The points `area` grown to whole pixels at `pixelScale`, so a picture of it keeps the canvas's pixel grid.
+    static QRectF pixelAligned(const QRectF& area, double pixelScale);
 
 private:
+    template <typename Key>
     struct Kept {
-        QImage picture;
-        bool isDrawn = false;
+        Key key;
+        Picture picture;
+        unsigned lastUse = 0;
     };
-    void render(Kept& kept, const QRectF& area, double pixelScale, const Draw& draw);
+    // The kept pictures of one part, at most `count`, the least recently used giving way to a new one.
+    template <typename Key>
+    struct KeptLooks {
+        std::size_t count = 1;
+        std::vector<Kept<Key>> looks;
+        Kept<Key>* find(const Key& key);
+        Kept<Key>& slotFor(const Key& key);
+    };
 
-    std::optional<GlassKey> glassKey_; // the last frame's glass
-    Kept glass_;
-    std::map<std::string, std::pair<SliceKey, Kept>> slices_;
+    void render(Picture& picture, const QRectF& area, double pixelScale, const Draw& draw);
+
+    unsigned uses_ = 0;
+    std::optional<GlassKey> lastGlassKey_; // the glass asked for on the frame before, and at which swell
+    double lastSwell_ = 0;
+    KeptLooks<GlassKey> glasses_{3, {}};
+    std::map<std::string, KeptLooks<SliceKey>> slices_;
+    KeptLooks<HubKey> hubs_{3, {}};
+    KeptLooks<GlowKey> glows_{1, {}};
     int drawCount_ = 0;
+    int glassServed_ = 0;
 };
 
 } // namespace orvane

@@ -186,29 +186,46 @@ TEST_F(QtClickThroughPanelTest, RoomDimmerKeepsTheFocusedWindowBrightOrHides) {
     EXPECT_EQ(dimmer->panel(screens->screens().front().displayID), nullptr);
 }
 
+// The Ring's panel is a content panel placed and shown without waiting on the X server: it behaves the same, on
+// every desktop, and lands where it is put each time it is shown again.
 TEST_F(QtClickThroughPanelTest, ContentPanelShowsItsWidgetAboveWindowsAndLetsClicksThrough) {
     const pid_t owner = clients_->spawnProcess();
     const Window window = clients_->open({owner, "target", "Target"});
     ASSERT_TRUE(windows_->raise(window));
     ASSERT_TRUE(eventually([&] { return clients_->active() == window; }));
     QtOverlayPanels panels(windows_);
-    auto content = std::make_unique<QWidget>();
-    QWidget* widget = content.get();
-    auto hud = panels.makeContentPanel({{1188, 277}, 92, 246}, std::move(content));
-    ASSERT_TRUE(hud);
-    hud->orderFront();
-    const Window id = Window(hud->windowID());
-    EXPECT_TRUE(widget->isVisible());
-    EXPECT_TRUE(widget->testAttribute(Qt::WA_TranslucentBackground));
-    EXPECT_TRUE(eventually([&] { return !clients_->stacking().empty() && clients_->stacking().back() == id; }));
-    EXPECT_EQ(windows_->frame(id), (Rect{{1188, 277}, 92, 246}));
-    int count = -1, ordering = 0;
-    XRectangle* rectangles = XShapeGetRectangles(clients_->display(), id, ShapeInput, &count, &ordering);
-    if (rectangles) XFree(rectangles);
-    EXPECT_EQ(count, 0);
-    EXPECT_EQ(clients_->active(), window);
-    hud->orderOut();
-    EXPECT_FALSE(hud->isVisible());
+    for (const bool ring : {false, true}) {
+        SCOPED_TRACE(ring ? "the Ring's panel" : "a content panel");
+        auto content = std::make_unique<QWidget>();
+        QWidget* widget = content.get();
+        const Rect frame{{1188, 277}, 92, 246};
+        auto hud = ring ? panels.makeRingPanel(frame, std::move(content))
+                        : panels.makeContentPanel(frame, std::move(content));
+        ASSERT_TRUE(hud);
+        hud->orderFront();
+        const Window id = Window(hud->windowID());
+        EXPECT_TRUE(widget->isVisible());
+        EXPECT_TRUE(widget->testAttribute(Qt::WA_TranslucentBackground));
+        EXPECT_TRUE(eventually([&] { return !clients_->stacking().empty() && clients_->stacking().back() == id; }));
+        EXPECT_EQ(windows_->frame(id), frame);
+        EXPECT_TRUE(eventually([&] { return properties_->cardinal(id, "_NET_WM_DESKTOP") == 0xFFFFFFFFul; }));
+        int count = -1, ordering = 0;
+        XRectangle* rectangles = XShapeGetRectangles(clients_->display(), id, ShapeInput, &count, &ordering);
+        if (rectangles) XFree(rectangles);
+        EXPECT_EQ(count, 0);
+        EXPECT_EQ(clients_->active(), window);
+        hud->orderOut();
+        EXPECT_FALSE(hud->isVisible());
+
+        const Rect moved{{300, 500}, 92, 246};
+        hud->setFrame(moved);
+        hud->orderFront();
+        EXPECT_EQ(hud->frame(), moved);
+        EXPECT_TRUE(eventually([&] { return windows_->frame(id) == moved; }));
+        EXPECT_TRUE(eventually([&] { return properties_->cardinal(id, "_NET_WM_DESKTOP") == 0xFFFFFFFFul; }));
+        EXPECT_EQ(clients_->active(), window);
+        hud->orderOut();
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -432,6 +433,35 @@ TEST(RingPresentationSilent, APreviewSurfaceTouchesNothing) {
     model.send(Event::move(toward(4)), model.session().generation());
     model.send(Event::release(), model.session().generation());
     EXPECT_TRUE(model.closingWithFire().get());
+}
+
+// The fan's droplet pool holds as many droplets as the largest level under any slot (as the Ring lists its
+// levels), whatever makes that level: a group's children or a Knob's stops, and nothing under an unavailable slot.
+TEST(RingPresentationSilent, TheDropletPoolFitsTheLargestLevelUnderAnySlot) {
+    auto clock = std::make_shared<ManualClock>();
+    auto scheduler = std::make_shared<ManualScheduler>(*clock);
+    RingPresentation model({}, scheduler, clock);
+
+    std::vector<RingSlice> stopped = Ring::everyday().slots();
+    stopped[2].kind = RingSlice::Kind::knob(RingKnob("fader", "%", 30, {0, 100}, 1, {0, 20, 40, 60, 80, 100}));
+    std::vector<RingSlice> unavailable = Ring::practice().slots();
+    for (RingSlice& slot : unavailable)
+        if (slot.kind.asGroup() || slot.kind.asKnob()) slot.unavailable = "Not here";
+
+    const std::vector<Ring> rings{Ring::everyday(), Ring::practice(), Ring::sampleWithFourChildren(),
+                                  Ring::sampleWithGroup(), Ring("Stops", stopped),
+                                  Ring("Unavailable group", unavailable)};
+    for (const Ring& ring : rings) {
+        std::size_t largest = 0;
+        for (int i = 0; i < static_cast<int>(ring.slots().size()); ++i) largest = std::max(largest, ring.slices({i}).size());
+        model.begin({ring}, {});
+        EXPECT_EQ(model.motion().fluid().frame().pool, static_cast<int>(largest)) << ring.name();
+    }
+    // The cases reach every rule: six stops under one Knob, and nothing under unavailable groups and Knobs.
+    model.begin({Ring("Stops", stopped)}, {});
+    EXPECT_EQ(model.motion().fluid().frame().pool, 6);
+    model.begin({Ring("Unavailable group", unavailable)}, {});
+    EXPECT_EQ(model.motion().fluid().frame().pool, 0);
 }
 
 } // namespace

@@ -70,6 +70,23 @@ protected:
         const QPointF at = slot(i, 106 + model.motion().frame().push[static_cast<std::size_t>(i)]);
         return count(image, at + QPointF(lean.width, lean.height - 14.5), 9, match);
     }
+    // Pictures may land a pixel off: two images agree block by block, on average (35-pixel blocks, alpha and grey
+    // levels; the image sides are multiples of 35).
+    static double largestBlockDifference(const QImage& a, const QImage& b) {
+        constexpr int kBlock = 35;
+        double largest = 0;
+        for (int by = 0; by + kBlock <= a.height(); by += kBlock)
+            for (int bx = 0; bx + kBlock <= a.width(); bx += kBlock) {
+                double difference = 0;
+                for (int y = by; y < by + kBlock; ++y)
+                    for (int x = bx; x < bx + kBlock; ++x) {
+                        const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                        difference += qAlpha(p) - qAlpha(q) + qGray(p) - qGray(q);
+                    }
+                largest = std::max(largest, std::abs(difference) / (kBlock * kBlock));
+            }
+        return largest;
+    }
     // The ice palette's blue: clearly more blue than red.
     static bool accent(QColor c) { return c.alpha() > 200 && c.blueF() - c.redF() > 0.2; }
     static bool bright(QColor c) { return c.alpha() > 200 && c.lightnessF() > 0.55; }
@@ -166,45 +183,90 @@ TEST_F(RingViewRender, KeptPicturesLookLikePartsDrawnAfresh) {
                         {glass, nullptr, 2, kept});
         return image;
     };
-    // Pictures may land a pixel off: the two images agree block by block, on average.
-    const auto largestBlockDifference = [](const QImage& a, const QImage& b) {
-        constexpr int kBlock = 35;
-        double largest = 0;
-        for (int by = 0; by < a.height(); by += kBlock)
-            for (int bx = 0; bx < a.width(); bx += kBlock) {
-                double difference = 0;
-                for (int y = by; y < by + kBlock; ++y)
-                    for (int x = bx; x < bx + kBlock; ++x) {
-                        const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-                        difference += qAlpha(p) - qAlpha(q) + qGray(p) - qGray(q);
-                    }
-                largest = std::max(largest, std::abs(difference) / (kBlock * kBlock));
-            }
-        return largest;
-    };
     const QImage fresh = frame(nullptr);
     const int slices = static_cast<int>(RingViewModel::make(model, model.motion().frame(), environment).slots.size());
+    const int hubAndGlow = 2; // the hub's content and the glow under the pointer
 
-    EXPECT_LT(largestBlockDifference(frame(&cache), fresh), 6) << "slices from pictures, the glass drawn directly";
-    EXPECT_EQ(cache.drawCount(), slices) << "the first sight of the glass is not kept";
+    EXPECT_LT(largestBlockDifference(frame(&cache), fresh), 6) << "slices and hub from pictures, the glass drawn directly";
+    EXPECT_EQ(cache.drawCount(), slices + hubAndGlow) << "the first sight of the glass is not kept";
     EXPECT_LT(largestBlockDifference(frame(&cache), fresh), 6) << "the glass from its picture";
-    EXPECT_EQ(cache.drawCount(), slices + 1) << "the same glass twice in a row is kept";
+    EXPECT_EQ(cache.drawCount(), slices + hubAndGlow + 1) << "the same glass twice in a row is kept";
     frame(&cache);
-    EXPECT_EQ(cache.drawCount(), slices + 1) << "and every picture serves while the Ring rests";
+    EXPECT_EQ(cache.drawCount(), slices + hubAndGlow + 1) << "and every picture serves while the Ring rests";
 
     // The pointer moves on: the rim moves and the focus changes, so the glass is drawn directly until it rests
-    // again and only the slices that changed are drawn anew.
+    // again and only the slices that changed, and the hub's new text, are drawn anew.
     send(Event::move(0, 100));
     model.motion().fluid().step(0.02);
     model.motion().wake();
     frame(&cache);
     const int afterMove = cache.drawCount();
-    EXPECT_GT(afterMove, slices + 1);
-    EXPECT_LT(afterMove, 2 * slices + 1);
+    EXPECT_GT(afterMove, slices + hubAndGlow + 1);
+    EXPECT_LT(afterMove, 2 * slices + hubAndGlow + 2);
     settle();
     frame(&cache);
     frame(&cache);
-    EXPECT_LE(cache.drawCount(), afterMove + 1 + slices);
+    EXPECT_LE(cache.drawCount(), afterMove + 1 + slices + 1);
+}
+
+// Every Ring opens from the plain Ring (centred, its rim round and only swelling as it grows): the glass kept from
+// an earlier opening serves the next one, even after a Ring that rested bent toward the pointer, and looks like the
+// glass drawn afresh at the swell of the moment.
+TEST_F(RingViewRender, AnOpeningRingTakesItsGlassFromTheLastOpening) {
+    RingViewModel::Environment environment;
+    environment.appearance.labels = RingLabelPosition::under;
+    RingGlassLook::Environment glass;
+    glass.systemScheme = ColorScheme::dark;
+    RingViewCache cache;
+    const auto draw = [&](const RingPresentation& shown, RingViewCache* kept) {
+        QImage image(1365, 1365, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.scale(2, 2);
+        RingView::paint(painter, RingViewModel::make(shown, shown.motion().frame(), environment),
+                        {glass, nullptr, 2, kept});
+        return image;
+    };
+    const auto frame = [&](RingViewCache* kept) { return draw(model, kept); };
+    const auto step = [&] {
+        model.motion().fluid().step(1.0 / 60);
+        model.motion().wake();
+    };
+    const auto reopen = [&] {
+        send(Event::cancel());
+        settle();
+        model.begin({Ring::practice()}, {});
+        step();
+    };
+    reopen();
+    frame(&cache);
+    frame(&cache); // the opening's glass, kept
+    // Another Ring resting with its rim bent toward a focused slot: its glass is kept too.
+    RingPresentation bent{{}, scheduler, clock};
+    bent.begin({Ring::practice()}, {});
+    bent.send(Event::move(100, 0), bent.session().generation());
+    bent.motion().fluid().snap();
+    bent.motion().wake();
+    draw(bent, &cache);
+    draw(bent, &cache);
+    reopen();
+    for (int i = 0; i < 5; ++i) step(); // fully opaque, still growing and swollen
+    ASSERT_EQ(model.motion().frame().opacity, 1);
+    const double swell = model.motion().frame().rim[0];
+    ASSERT_GT(swell, 0.5);
+    const int before = cache.drawCount();
+    const int served = cache.glassServedCount();
+    const QImage opening = frame(&cache);
+    EXPECT_EQ(cache.glassServedCount(), served + 1) << "the glass from a picture";
+    EXPECT_EQ(cache.drawCount(), before) << "nothing drawn anew: glass, hub and slices are the last opening's";
+    EXPECT_LT(largestBlockDifference(opening, frame(nullptr)), 6) << "the kept glass grown to this swell";
+
+    // At rest the glass is drawn once more at its own swell: the resting Ring is exact again.
+    settle();
+    frame(&cache);
+    const QImage rest = frame(&cache);
+    EXPECT_LE(cache.drawCount(), before + 1);
+    EXPECT_LT(largestBlockDifference(rest, frame(nullptr)), 6);
 }
 
 } // namespace
