@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace orvane::text {
 namespace {
@@ -202,13 +203,39 @@ ScopedLocale::~ScopedLocale() {
     }
 }
 
-std::string formatNumber(double value, int minFractionDigits, int maxFractionDigits, const std::string& locale) {
+namespace {
+
+// Building a formatter costs far more than formatting with one, and a Ring's levels format many values the same
+// way: each thread keeps the few it used last.
+const icu::number::LocalizedNumberFormatter& numberFormatter(int minFractionDigits, int maxFractionDigits,
+                                                             const std::string& locale) {
     using namespace icu::number;
+    struct Kept {
+        std::string locale;
+        int minFractionDigits;
+        int maxFractionDigits;
+        LocalizedNumberFormatter formatter;
+    };
+    constexpr std::size_t keptAtMost = 8;
+    thread_local std::vector<Kept> kept;
+    for (const Kept& each : kept) {
+        if (each.minFractionDigits == minFractionDigits && each.maxFractionDigits == maxFractionDigits &&
+            each.locale == locale)
+            return each.formatter;
+    }
+    if (kept.size() == keptAtMost) kept.erase(kept.begin());
+    kept.push_back({locale, minFractionDigits, maxFractionDigits,
+                    NumberFormatter::withLocale(icu::Locale(locale.c_str()))
+                        .precision(Precision::minMaxFraction(minFractionDigits, maxFractionDigits))});
+    return kept.back().formatter;
+}
+
+} // namespace
+
+std::string formatNumber(double value, int minFractionDigits, int maxFractionDigits, const std::string& locale) {
     if (maxFractionDigits < minFractionDigits) maxFractionDigits = minFractionDigits;
     UErrorCode status = U_ZERO_ERROR;
-    const auto formatted = NumberFormatter::withLocale(icu::Locale(locale.c_str()))
-                               .precision(Precision::minMaxFraction(minFractionDigits, maxFractionDigits))
-                               .formatDouble(value, status);
+    const auto formatted = numberFormatter(minFractionDigits, maxFractionDigits, locale).formatDouble(value, status);
     if (U_FAILURE(status)) return std::to_string(value);
     return toUtf8(formatted.toString(status));
 }
