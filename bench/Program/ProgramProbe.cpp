@@ -1,7 +1,9 @@
 // The whole program against another radial launcher, side by side on one private X server with openbox: trigger →
 // the launcher's window mapped (an XTest key press, then the MapNotify another client sees; 50 openings each), the
-// resident memory after start-up and after the 50 openings, and the wake-ups per second at rest (context switches
-// of all its threads over 10 s, nothing open). The peer (gnome-pie, installed by hand) is left out when absent.
+// resident memory after start-up and after the 50 openings (all of it, and the part the program made itself; with
+// ORVANE_PROBE_SMAPS=<folder> the full smaps of both moments is kept there), and the wake-ups per second at rest
+// (context switches of all its threads over 10 s, nothing open). The peer (gnome-pie, installed by hand) is left out
+// when absent.
 // One command, in an optimised build:
 //   cmake --build build/release -j4 --target bench_program && build/release/bench/Program/bench_program
 #include "Core/Store/OrvaneSettings.hpp"
@@ -21,6 +23,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -69,6 +72,24 @@ long procField(const std::filesystem::path& file, const std::string& name) {
 
 double residentMegabytes(pid_t pid) {
     return double(procField("/proc/" + std::to_string(pid) + "/status", "VmRSS")) / 1024;
+}
+
+// The resident memory the program made itself (heap, thread stacks, written library data), as opposed to pages of
+// files it maps (libraries, fonts), which other processes may share. Unlike the private/shared split, this does not
+// depend on which other processes happen to map the same libraries.
+double anonymousMegabytes(pid_t pid) {
+    return double(procField("/proc/" + std::to_string(pid) + "/smaps_rollup", "Anonymous")) / 1024;
+}
+
+// With ORVANE_PROBE_SMAPS=<folder> the full /proc/<pid>/smaps is kept there as <label>.smaps for a closer look.
+void keepSmaps(pid_t pid, const std::string& label) {
+    const char* folder = std::getenv("ORVANE_PROBE_SMAPS");
+    if (!folder || !*folder) return;
+    std::filesystem::create_directories(folder);
+    std::string name = label;
+    std::replace(name.begin(), name.end(), '/', '_');
+    std::ifstream in("/proc/" + std::to_string(pid) + "/smaps");
+    std::ofstream(std::filesystem::path(folder) / (name + ".smaps")) << in.rdbuf();
 }
 
 long contextSwitches(pid_t pid) {
@@ -172,7 +193,8 @@ std::optional<double> openOnce(const Subject& subject, pid_t pid) {
     return Seconds(mapped->second - start).count();
 }
 
-void measure(benchmark::State& state, const std::function<Subject(const std::filesystem::path&)>& make) {
+void measure(benchmark::State& state, const std::string& name,
+             const std::function<Subject(const std::filesystem::path&)>& make) {
     if (!server || !server->problem().empty()) {
         state.SkipWithError(server ? server->problem().c_str() : "no X server");
         return;
@@ -195,6 +217,8 @@ void measure(benchmark::State& state, const std::function<Subject(const std::fil
     const pid_t pid = program.pid();
 
     const double startupMegabytes = settledResidentMegabytes(pid);
+    const double startupAnonymous = anonymousMegabytes(pid);
+    keepSmaps(pid, name + "-start");
     // The first opening may wait for the launcher to finish starting; it is not counted.
     bool ready = false;
     for (int attempt = 0; attempt < 6 && !ready && program.isRunning(); ++attempt) ready = openOnce(subject, pid).has_value();
@@ -217,6 +241,8 @@ void measure(benchmark::State& state, const std::function<Subject(const std::fil
         state.SetIterationTime(*seconds);
     }
     const double afterMegabytes = settledResidentMegabytes(pid);
+    const double afterAnonymous = anonymousMegabytes(pid);
+    keepSmaps(pid, name + "-after");
     const long before = contextSwitches(pid);
     std::this_thread::sleep_for(std::chrono::seconds(10));
     const double wakeups = double(contextSwitches(pid) - before) / 10;
@@ -224,6 +250,8 @@ void measure(benchmark::State& state, const std::function<Subject(const std::fil
     state.counters["mapped_median_ms"] = median(mapped);
     state.counters["rss_start_MB"] = startupMegabytes;
     state.counters["rss_after_50_MB"] = afterMegabytes;
+    state.counters["anon_start_MB"] = startupAnonymous;
+    state.counters["anon_after_50_MB"] = afterAnonymous;
     state.counters["wakeups_per_s"] = wakeups;
 }
 
@@ -268,7 +296,7 @@ int main(int argc, char** argv) {
         XSync(dpy, False);
     }
     const auto add = [](const char* name, std::function<Subject(const std::filesystem::path&)> make) {
-        benchmark::RegisterBenchmark(name, [make](benchmark::State& state) { measure(state, make); })
+        benchmark::RegisterBenchmark(name, [name, make](benchmark::State& state) { measure(state, name, make); })
             ->Iterations(kOpenings)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);

@@ -13,8 +13,7 @@
 
 namespace orvane::linux_platform {
 
-QtArtworkLoader::QtArtworkLoader(std::shared_ptr<Scheduler> scheduler)
-    : scheduler_(std::move(scheduler)), network_(std::make_unique<QNetworkAccessManager>()) {}
+QtArtworkLoader::QtArtworkLoader(std::shared_ptr<Scheduler> scheduler) : scheduler_(std::move(scheduler)) {}
 
 QtArtworkLoader::~QtArtworkLoader() = default;
 
@@ -59,6 +58,8 @@ void QtArtworkLoader::download(const std::string& address, std::function<void(st
     QNetworkRequest request(QUrl(QString::fromStdString(address)));
     request.setTransferTimeout(timeoutMilliseconds);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    // Made for the first download only: the manager takes most of a megabyte, and most runs download nothing.
+    if (!network_) network_ = std::make_unique<QNetworkAccessManager>();
     QNetworkReply* reply = network_->get(request);
     // Redirects stay on https; anything else ends the download.
     QObject::connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl& target) {

@@ -34,7 +34,7 @@ private:
 
     std::shared_ptr<Scheduler> scheduler_;
     ThreadSerialQueue queue_{"app.orvane.artwork"};
-    // Goes first, with its downloads, so that none finishes onto a queue that is gone.
+    // Made by the first download. Goes first, with its downloads, so that none finishes onto a queue that is gone.
     std::unique_ptr<QNetworkAccessManager> network_;
 };
 

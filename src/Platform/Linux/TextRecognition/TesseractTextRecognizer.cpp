@@ -3,36 +3,107 @@
 #include "Core/Support/Log.hpp"
 
 #include <leptonica/allheaders.h>
-#include <tesseract/baseapi.h>
-#include <tesseract/resultiterator.h>
+#include <tesseract/capi.h>
 
 #include <dlfcn.h>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace orvane::linux_platform {
 namespace {
 
-// The recognizer may come with an OpenMP runtime, whose threads spin while they wait: on a busy desktop that makes a
-// recognition many times slower than one thread alone. No parallel level may become active, so each recognition
-// runs on the thread that asked for it (the recognizer is the program's only user of the runtime). Found at run
-// time, as the program itself does not link the runtime.
-void keepToOneThread() {
-    using SetLevels = void (*)(int);
-    if (const auto set = reinterpret_cast<SetLevels>(::dlsym(RTLD_DEFAULT, "omp_set_max_active_levels"))) set(0);
+// The recognizer with the picture library and everything they bring in (network, archive and picture-format
+// libraries: several megabytes once loaded), found when the first picture is read rather than at start, as most
+// runs never read one. Loaded once and kept; through the recognizer's C interface, so nothing has to be resolved
+// by name mangling.
+struct Recognizer {
+    decltype(&::pixRead) read;
+    decltype(&::pixScale) scale;
+    decltype(&::pixGetWidth) width;
+    decltype(&::pixGetHeight) height;
+    decltype(&::pixDestroy) destroy;
+    decltype(&::TessBaseAPICreate) create;
+    decltype(&::TessBaseAPIDelete) remove;
+    decltype(&::TessBaseAPIInit2) init;
+    decltype(&::TessBaseAPISetVariable) setVariable;
+    decltype(&::TessBaseAPISetImage2) setImage;
+    decltype(&::TessBaseAPISetSourceResolution) setResolution;
+    decltype(&::TessBaseAPIRecognize) recognize;
+    decltype(&::TessBaseAPIGetIterator) lines;
+    decltype(&::TessResultIteratorGetUTF8Text) lineText;
+    decltype(&::TessResultIteratorNext) next;
+    decltype(&::TessResultIteratorDelete) removeLines;
+    decltype(&::TessDeleteText) removeText;
+    // The OpenMP runtime the recognizer may come with; absent when it has none.
+    void (*setMaxActiveLevels)(int);
+};
+
+std::optional<Recognizer> loadRecognizer() {
+    void* library = ::dlopen(ORVANE_TESSERACT_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        const char* reason = ::dlerror();
+        logLine(std::string("Orvane: text recognition could not start (is libtesseract installed?): ") +
+                (reason ? reason : ORVANE_TESSERACT_LIBRARY));
+        return std::nullopt;
+    }
+    // The picture library and the OpenMP runtime are the recognizer's own dependencies: found through its handle.
+    bool complete = true;
+    const auto find = [&](auto& function, const char* name) {
+        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(library, name));
+        if (!function) {
+            logLine(std::string("Orvane: text recognition could not start: ") + name + " is missing");
+            complete = false;
+        }
+    };
+    Recognizer recognizer{};
+    find(recognizer.read, "pixRead");
+    find(recognizer.scale, "pixScale");
+    find(recognizer.width, "pixGetWidth");
+    find(recognizer.height, "pixGetHeight");
+    find(recognizer.destroy, "pixDestroy");
+    find(recognizer.create, "TessBaseAPICreate");
+    find(recognizer.remove, "TessBaseAPIDelete");
+    find(recognizer.init, "TessBaseAPIInit2");
+    find(recognizer.setVariable, "TessBaseAPISetVariable");
+    find(recognizer.setImage, "TessBaseAPISetImage2");
+    find(recognizer.setResolution, "TessBaseAPISetSourceResolution");
+    find(recognizer.recognize, "TessBaseAPIRecognize");
+    find(recognizer.lines, "TessBaseAPIGetIterator");
+    find(recognizer.lineText, "TessResultIteratorGetUTF8Text");
+    find(recognizer.next, "TessResultIteratorNext");
+    find(recognizer.removeLines, "TessResultIteratorDelete");
+    find(recognizer.removeText, "TessDeleteText");
+    recognizer.setMaxActiveLevels = reinterpret_cast<void (*)(int)>(::dlsym(library, "omp_set_max_active_levels"));
+    if (!complete) return std::nullopt; // the library stays loaded: unloading it is not safe once it has run
+    return recognizer;
+}
+
+// The recognizer, loaded by the first call from any thread; nothing when it cannot be loaded (logged once).
+const Recognizer* recognizer() {
+    static const std::optional<Recognizer> loaded = loadRecognizer();
+    return loaded ? &*loaded : nullptr;
+}
+
+// The recognizer's OpenMP runtime, if it comes with one, has threads that spin while they wait: on a busy desktop
+// that makes a recognition many times slower than one thread alone. No parallel level may become active, so each
+// recognition runs on the thread that asked for it (the recognizer is the program's only user of the runtime).
+void keepToOneThread(const Recognizer& recognizer) {
+    if (recognizer.setMaxActiveLevels) recognizer.setMaxActiveLevels(0);
 }
 
 struct PixRelease {
-    void operator()(Pix* pix) const { pixDestroy(&pix); }
+    const Recognizer* recognizer;
+    void operator()(Pix* pix) const { recognizer->destroy(&pix); }
 };
 using PixPointer = std::unique_ptr<Pix, PixRelease>;
 
-PixPointer enlarged(PixPointer pix) {
-    const int side = std::max(pixGetWidth(pix.get()), pixGetHeight(pix.get()));
+PixPointer enlarged(const Recognizer& recognizer, PixPointer pix) {
+    const int side = std::max(recognizer.width(pix.get()), recognizer.height(pix.get()));
     const double factor = std::min(TesseractTextRecognizer::enlargement, double(TesseractTextRecognizer::largestSide) / side);
     if (factor <= 1) return pix;
-    PixPointer scaled(pixScale(pix.get(), float(factor), float(factor)));
+    PixPointer scaled(recognizer.scale(pix.get(), float(factor), float(factor)), PixRelease{&recognizer});
     return scaled ? std::move(scaled) : std::move(pix);
 }
 
@@ -51,33 +122,39 @@ std::string trimmed(const char* text) {
 std::optional<std::string> TesseractTextRecognizer::recognize(const std::filesystem::path& image) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(image, error)) return std::nullopt;
-    PixPointer pix(pixRead(image.c_str()));
+    const Recognizer* library = recognizer();
+    if (!library) return std::string();
+    PixPointer pix(library->read(image.c_str()), PixRelease{library});
     if (!pix) return std::nullopt;
-    pix = enlarged(std::move(pix));
+    pix = enlarged(*library, std::move(pix));
 
-    keepToOneThread();
-    tesseract::TessBaseAPI api;
-    if (api.Init(nullptr, "eng", tesseract::OEM_LSTM_ONLY) != 0) {
+    keepToOneThread(*library);
+    const auto release = [library](TessBaseAPI* api) { library->remove(api); };
+    const std::unique_ptr<TessBaseAPI, decltype(release)> api(library->create(), release);
+    if (!api || library->init(api.get(), nullptr, "eng", tesseract::OEM_LSTM_ONLY) != 0) {
         logLine("Orvane: text recognition could not start (is tesseract-ocr-eng installed?)");
         return std::string();
     }
     // The recognizer's own chatter goes nowhere; a screen picture has no resolution of its own (an enlarged one
     // is close to print's).
-    api.SetVariable("debug_file", "/dev/null");
-    api.SetImage(pix.get());
-    api.SetSourceResolution(300);
-    if (api.Recognize(nullptr) != 0) return std::string();
+    library->setVariable(api.get(), "debug_file", "/dev/null");
+    library->setImage(api.get(), pix.get());
+    library->setResolution(api.get(), 300);
+    if (library->recognize(api.get(), nullptr) != 0) return std::string();
 
     std::string text;
-    std::unique_ptr<tesseract::ResultIterator> lines(api.GetIterator());
+    const auto releaseLines = [library](TessResultIterator* lines) { library->removeLines(lines); };
+    const std::unique_ptr<TessResultIterator, decltype(releaseLines)> lines(library->lines(api.get()), releaseLines);
     if (!lines) return text;
     do {
-        const std::unique_ptr<char[]> raw(lines->GetUTF8Text(tesseract::RIL_TEXTLINE));
+        const auto releaseText = [library](char* raw) { library->removeText(raw); };
+        const std::unique_ptr<char, decltype(releaseText)> raw(library->lineText(lines.get(), tesseract::RIL_TEXTLINE),
+                                                               releaseText);
         const std::string line = trimmed(raw.get());
         if (line.empty()) continue;
         if (!text.empty()) text += '\n';
         text += line;
-    } while (lines->Next(tesseract::RIL_TEXTLINE));
+    } while (library->next(lines.get(), tesseract::RIL_TEXTLINE));
     return text;
 }
 

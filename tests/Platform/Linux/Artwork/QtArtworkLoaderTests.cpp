@@ -15,7 +15,7 @@ namespace orvane::linux_platform {
 namespace {
 
 // Local covers are read and decoded off the main thread; anything that is no picture, too large, or not an https
-// or local file address gives nothing.
+// or local file address gives nothing, and so does a download that fails.
 TEST(QtArtworkLoader, LoadsLocalCoversAndRefusesEverythingElse) {
     int argc = 0;
     QCoreApplication app(argc, nullptr);
@@ -43,6 +43,7 @@ TEST(QtArtworkLoader, LoadsLocalCoversAndRefusesEverythingElse) {
         std::optional<std::optional<PixelImage>> result;
         loader.load(url, [&](std::optional<PixelImage> image) { result = std::move(image); });
         for (int i = 0; i < 5000 && !result; ++i) {
+            QCoreApplication::processEvents();
             scheduler->runDue();
             if (!result) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -56,7 +57,8 @@ TEST(QtArtworkLoader, LoadsLocalCoversAndRefusesEverythingElse) {
     EXPECT_EQ(image->height, 2);
     EXPECT_EQ(image->at(2, 1), 0xffff0000u);
     for (const std::string& refused : std::vector<std::string>{"file://" + text, "file://" + huge, "http://localhost/cover.png",
-                                       "ftp://localhost/cover.png", "file://otherhost" + cover, "junk"}) {
+                                       "ftp://localhost/cover.png", "file://otherhost" + cover, "junk",
+                                       "https://127.0.0.1:1/cover.png"}) {
         EXPECT_FALSE(load(refused)) << refused;
     }
 }

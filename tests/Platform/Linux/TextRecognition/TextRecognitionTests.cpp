@@ -10,7 +10,9 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <string>
 
 namespace orvane::linux_platform {
 namespace {
@@ -98,6 +100,33 @@ TEST_F(TesseractTextRecognizerTest, AMissingFileOrOneThatIsNoPictureGivesNothing
     std::ofstream(folder_->path() / "broken.png") << "not a picture";
     EXPECT_EQ(TesseractTextRecognizer::recognize(folder_->path() / "broken.png"), std::nullopt);
     EXPECT_EQ(TesseractTextRecognizer::recognize(folder_->path()), std::nullopt);
+}
+
+// Whether the recognizer's library is mapped into this process.
+bool recognizerLoaded() {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        if (line.find("/libtesseract.so") != std::string::npos) return true;
+    }
+    return false;
+}
+
+// The recognizer and the libraries it brings cost several megabytes: a process that never reads a picture never
+// loads them. Checked in a fresh process, where no other test has read a picture yet.
+TEST_F(TesseractTextRecognizerTest, TheRecognizerIsLoadedByTheFirstPictureRead) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto picture = folder_->path() / "line.png";
+    drawLines(picture, {"The quick brown fox"});
+    const auto missing = folder_->path() / "missing.png";
+    EXPECT_EXIT(
+        {
+            if (recognizerLoaded()) std::_Exit(1);
+            if (TesseractTextRecognizer::recognize(missing) != std::nullopt || recognizerLoaded()) std::_Exit(2);
+            if (TesseractTextRecognizer::recognize(picture) != "The quick brown fox") std::_Exit(3);
+            std::_Exit(recognizerLoaded() ? 0 : 4);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 } // namespace
