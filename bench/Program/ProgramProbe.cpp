@@ -166,8 +166,15 @@ struct Subject {
     std::vector<unsigned> close{kEscape}; // keys; none: a click in the middle
 };
 
-// One opening: press the trigger, wait for the map, close again. The time from press to map, or nothing.
-std::optional<double> openOnce(const Subject& subject, pid_t pid) {
+// One opening: the time from the trigger's press to the map (none when nothing mapped), and whether the window
+// went again once closed.
+struct Opening {
+    std::optional<double> seconds;
+    bool closed = false;
+};
+
+// Press the trigger, wait for the map, close again.
+Opening openOnce(const Subject& subject, pid_t pid) {
     drain();
     const auto start = Clock::now();
     for (unsigned code : subject.trigger) key(code, true);
@@ -186,11 +193,11 @@ std::optional<double> openOnce(const Subject& subject, pid_t pid) {
             XSync(dpy, False);
         }
     }
-    if (mapped) awaitUnmap(mapped->first, Seconds(5));
+    const bool closed = mapped && awaitUnmap(mapped->first, Seconds(5));
     // As a user opens it now and then: whatever the launcher keeps around only for a moment is gone again.
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    if (!mapped) return std::nullopt;
-    return Seconds(mapped->second - start).count();
+    if (!mapped) return {};
+    return {Seconds(mapped->second - start).count(), closed};
 }
 
 void measure(benchmark::State& state, const std::string& name,
@@ -221,24 +228,33 @@ void measure(benchmark::State& state, const std::string& name,
     keepSmaps(pid, name + "-start");
     // The first opening may wait for the launcher to finish starting; it is not counted.
     bool ready = false;
-    for (int attempt = 0; attempt < 6 && !ready && program.isRunning(); ++attempt) ready = openOnce(subject, pid).has_value();
-    if (!ready) {
+    for (int attempt = 0; attempt < 6 && !ready && program.isRunning(); ++attempt) {
+        ready = openOnce(subject, pid).seconds.has_value();
+    }
+    const auto programLog = [&] {
         std::ifstream log(home.path() / "program.log");
         std::ostringstream text;
         text << log.rdbuf();
-        state.SkipWithError(("never opened: " + text.str()).c_str());
+        return text.str();
+    };
+    if (!ready) {
+        state.SkipWithError(("never opened: " + programLog()).c_str());
         return;
     }
 
     std::vector<double> mapped;
     for (auto _ : state) {
-        const auto seconds = openOnce(subject, pid);
-        if (!seconds) {
-            state.SkipWithError("an opening did not map");
+        // A window that stays after its close keys would make the next trigger close it instead of opening.
+        const Opening opening = openOnce(subject, pid);
+        if (!opening.seconds || !opening.closed) {
+            const std::string what = opening.seconds ? "an opening did not close" : "an opening did not map";
+            state.SkipWithError((what + " (opening " + std::to_string(mapped.size() + 1) + "); the program's log: " +
+                                 programLog())
+                                    .c_str());
             break;
         }
-        mapped.push_back(*seconds * 1000);
-        state.SetIterationTime(*seconds);
+        mapped.push_back(*opening.seconds * 1000);
+        state.SetIterationTime(*opening.seconds);
     }
     const double afterMegabytes = settledResidentMegabytes(pid);
     const double afterAnonymous = anonymousMegabytes(pid);

@@ -295,13 +295,10 @@ TEST_F(EndToEnd, TheHotKeyOpensTheRingWithoutAHoldAndADigitTypesIntoTheApp) {
     const int before = sinkVolume();
     openWithHotKey();
     EXPECT_EQ(ProgramWindows::focus(dpy()), client_) << describe();
-    // No trigger is held, yet the wheel turns the hub's Knob. Esc puts the level back, a second Esc closes.
-    // The hot key's own keys are still on their way when the Ring shows: the first notch is repeated until it
-    // answers.
-    ASSERT_TRUE(eventually([&] {
-        wheel(kWheelUp);
-        return eventually([&] { return sinkVolume() > before; }, std::chrono::milliseconds(300));
-    }, kPatience)) << sinkVolume();
+    // No trigger is held, yet the wheel turns the hub's Knob, from the first notch on. Esc puts the level back, a
+    // second Esc closes.
+    wheel(kWheelUp);
+    ASSERT_TRUE(eventually([&] { return sinkVolume() > before; }, kPatience)) << sinkVolume();
     tap(kEscape);
     EXPECT_TRUE(sinkVolumeBecomes(before)) << sinkVolume();
     tap(kEscape);

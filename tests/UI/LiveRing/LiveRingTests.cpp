@@ -10,6 +10,9 @@
 #include <QApplication>
 #include <QEvent>
 
+#include <chrono>
+#include <thread>
+
 #include "Platform/Linux/LinuxPlatform.hpp"
 #include "Platform/Linux/TempFolder.hpp"
 #include "Platform/Linux/X11/X11TestClients.hpp"
@@ -23,7 +26,8 @@ namespace {
 using orvane::testing::X11TestClients;
 
 // X key codes of the test's keyboard (evdev + 8).
-constexpr unsigned kRightCtrl = 105, kDown = 116, kA = 38, kDigit6 = 15, kX = 53, kControlL = 37, kAltL = 64, kK = 45;
+constexpr unsigned kRightCtrl = 105, kDown = 116, kA = 38, kDigit6 = 15, kX = 53, kControlL = 37, kAltL = 64, kK = 45,
+                   kEscape = 9;
 // The same keys as the program names them.
 constexpr std::uint16_t kProgramX = 7, kProgramK = 40;
 
@@ -348,6 +352,66 @@ TEST_F(LiveRing, ADigitTypesItsKeystrokeIntoTheAppHoweverTheRingOpened) {
         // The panel goes after its closing motion, so the next Ring shows it anew.
         scheduler_->advance(RingOverlayController::closeDelay + RingOverlayController::fireCloseExtra);
         ASSERT_TRUE(pumpUntil([&] { return !isViewable(Window(panel_->winId())); }));
+    }
+}
+
+// Input that comes the moment the panel goes on screen, whichever way the Ring opened: the user answers what they
+// see at once (letting go of the hot key first). A notch of the wheel turns the hub's Knob, Esc closes the Ring;
+// neither reaches the app.
+TEST_F(LiveRing, AWheelNotchOrEscAtTheSightOfThePanelReachesTheRing) {
+    for (const bool withHotKey : {true, false}) {
+        for (const bool withWheel : {true, false}) {
+            SCOPED_TRACE(std::string(withHotKey ? "hot key, " : "trigger held, ") + (withWheel ? "wheel" : "Esc"));
+            appKeys_.clear();
+            bool sent = false;
+            // Sent while the panel is about to show, so the server has it before the Ring's main thread goes on;
+            // the short wait lets it reach the program's input thread first, as a quick user's would.
+            showWatch_.onShow = [&] {
+                if (sent) return;
+                sent = true;
+                if (withHotKey) {
+                    key(kK, false);
+                    key(kAltL, false);
+                    key(kControlL, false);
+                }
+                if (withWheel) {
+                    wheel(4);
+                } else {
+                    key(kEscape, true);
+                    key(kEscape, false);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            };
+            ASSERT_TRUE(pumpUntil([&] { return !coordinator_->eventTap().isTypingCoolingDown(platform_.clock->now()); }));
+            if (withHotKey) {
+                key(kControlL, true);
+                key(kAltL, true);
+                key(kK, true);
+            } else {
+                key(kRightCtrl, true);
+            }
+            ASSERT_TRUE(pumpUntil([&] {
+                scheduler_->advance(RingKeyPolicy::fnHoldDelay);
+                return sent;
+            }));
+            if (withWheel) {
+                EXPECT_TRUE(knobValueOtherThan(std::nullopt)) << "the first notch turns the hub's Knob";
+                // Esc puts the Knob back; a second one closes the hot key's Ring, letting go closes the other.
+                key(kEscape, true);
+                key(kEscape, false);
+                if (withHotKey) {
+                    key(kEscape, true);
+                    key(kEscape, false);
+                }
+            }
+            if (!withHotKey) key(kRightCtrl, false);
+            EXPECT_TRUE(pumpUntil([&] { return !adapter_->isOpen(); })) << "Esc closes the Ring";
+            EXPECT_TRUE(pumpUntil([&] { return inputIsFree() && !coordinator_->isModifierCurrentlyHeld(); }));
+            EXPECT_TRUE(appKeys_.empty()) << ::testing::PrintToString(appKeys_);
+            showWatch_.onShow = nullptr;
+            scheduler_->advance(RingOverlayController::closeDelay + RingOverlayController::fireCloseExtra);
+            ASSERT_TRUE(pumpUntil([&] { return !isViewable(Window(panel_->winId())); }));
+        }
     }
 }
 

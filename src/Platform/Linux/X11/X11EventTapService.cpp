@@ -210,11 +210,15 @@ struct X11EventTapService::Core : std::enable_shared_from_this<Core> {
     // While the program's own grab holds the pointer (an open Ring), X gives it neither raw input nor the events
     // of its passive wheel grab: a wheel turn comes only as the grab's core press, already kept from the app. This
     // connection selects core button presses nowhere else. Core events name no device, and the program never
-    // posts wheel turns, so each turn is the user's.
+    // posts wheel turns, so each turn is the user's. The Ring takes the pointer before its panel shows and enables
+    // its scroll tap only after, in the same pass of the main thread: a turn that comes in between is still handed
+    // to the main thread, where the taps enabled by the time it is delivered decide.
     void onOwnGrabButton(unsigned button) {
         if (!isWheel(button)) return;
         if (auto translated = translator.translate({X11RawInput::Kind::buttonPress, button, false, 0})) {
-            report(*translated);
+            scheduler->post([weak = weak_from_this(), event = *translated] {
+                if (auto core = weak.lock()) core->deliver(event);
+            });
         }
     }
 
