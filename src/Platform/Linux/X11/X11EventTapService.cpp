@@ -216,24 +216,27 @@ struct X11EventTapService::Core : std::enable_shared_from_this<Core> {
     void onOwnGrabButton(unsigned button) {
         if (!isWheel(button)) return;
         if (auto translated = translator.translate({X11RawInput::Kind::buttonPress, button, false, 0})) {
-            scheduler->post([weak = weak_from_this(), event = *translated] {
-                if (auto core = weak.lock()) core->deliver(event);
-            });
+            deliverLater(*translated);
         }
     }
 
-    // The pointer moved under the program's own grab, which hides raw motion just as it hides the wheel. The grab's
-    // event tells whether the left button is held: its press went to the grab, never through the translator.
+    // The pointer moved under the program's own grab, which hides raw motion just as it hides the wheel, and is
+    // handed on the same way. The grab's event tells whether the left button is held: its press went to the grab,
+    // never through the translator.
     void onOwnGrabMotion(unsigned state) {
         auto translated = translator.translate({X11RawInput::Kind::motion, 0, false, 0});
         if (!translated) return;
         translated->type = (state & Button1Mask) ? InputEventType::leftMouseDragged : InputEventType::mouseMoved;
-        report(*translated);
+        deliverLater(*translated);
     }
 
     // An event no tap can withhold any more: to the taps that watch it, on the main thread.
     void report(const InputEvent& event) {
-        if (!(enabledMask & eventMaskBit(event.type))) return;
+        if (enabledMask & eventMaskBit(event.type)) deliverLater(event);
+    }
+
+    // To the taps enabled by the time it reaches the main thread.
+    void deliverLater(const InputEvent& event) {
         scheduler->post([weak = weak_from_this(), event] {
             if (auto core = weak.lock()) core->deliver(event);
         });
