@@ -2,6 +2,7 @@
 
 #include "Platform/Linux/X11/X11KeyTranslation.hpp"
 
+#include <X11/extensions/XInput2.h>
 #include <X11/keysym.h>
 
 #include <algorithm>
@@ -26,6 +27,7 @@ struct X11HotkeyService::Core : std::enable_shared_from_this<Core> {
 
     std::shared_ptr<X11Connection> connection;
     std::shared_ptr<Scheduler> scheduler;
+    int xiOpcode = -1;
     int xHandler = 0;
     int nextToken = 1;
     std::vector<Handler> handlers; // main thread; oldest first
@@ -61,6 +63,19 @@ struct X11HotkeyService::Core : std::enable_shared_from_this<Core> {
 
     // X's thread.
     void onEvent(const XEvent& event) {
+        // A hot key's release reaches this client as a core event only while one of its grabs holds the keyboard.
+        // When the Ring's capture lets go of the keyboard before the key goes up (or hands a key on to the app in
+        // between), the release goes to the app, and only the raw input the tap service selects on this connection
+        // tells of it; without it the next press would count as a repeat and open nothing.
+        if (event.type == GenericEvent && event.xcookie.extension == xiOpcode && event.xcookie.data &&
+            event.xcookie.evtype == XI_RawKeyRelease) {
+            const auto xKey = static_cast<unsigned>(static_cast<const XIRawEvent*>(event.xcookie.data)->detail);
+            std::lock_guard lock(mutex);
+            for (auto& registration : registrations) {
+                if (registration.xKeyCode == xKey) registration.isDown = false;
+            }
+            return;
+        }
         if (event.type != KeyPress && event.type != KeyRelease) return;
         const unsigned state = event.xkey.state & (ShiftMask | ControlMask | Mod1Mask | Mod4Mask);
         std::optional<HotkeyID> fired;
@@ -90,6 +105,9 @@ X11HotkeyService::X11HotkeyService(std::shared_ptr<X11Connection> connection, st
     : core_(std::make_shared<Core>()) {
     core_->connection = std::move(connection);
     core_->scheduler = std::move(scheduler);
+    int event = 0, error = 0;
+    if (!XQueryExtension(core_->connection->display(), "XInputExtension", &core_->xiOpcode, &event, &error))
+        core_->xiOpcode = -1;
     core_->xHandler = core_->connection->addHandler([core = core_](const XEvent& event) { core->onEvent(event); });
 }
 

@@ -394,6 +394,40 @@ TEST_F(X11InputBackend, TheHotKeyFiresUnderCapsLockAndAHeldChordIsUnavailable) {
     XUngrabKey(client->display(), xT, AnyModifier, client->root());
 }
 
+// The hot key opened a Ring whose capture let go of the keyboard before the key went up: the release went to the
+// app, and the next press still fires.
+TEST_F(X11InputBackend, TheHotKeyFiresAgainAfterItsReleaseWentToTheApp) {
+    openAppWindow();
+    X11HotkeyService hotkeys(x11, scheduler);
+    X11InputCapture capture(x11, scheduler);
+    int fired = 0;
+    auto handler = hotkeys.installPressedHandler([&](const HotkeyID&) { ++fired; });
+    auto hotkey = hotkeys.registerHotkey(17, hotkey_modifiers::command | hotkey_modifiers::shift, HotkeyID{1, 1});
+    ASSERT_TRUE(handler && hotkey);
+    userKey(xLeftCtrl, true);
+    userKey(xLeftShift, true);
+    userKey(xT, true);
+    syncClient();
+    ASSERT_TRUE(pumpUntil([&] { return fired == 1; }));
+    {
+        auto captured = capture.capture([](const CapturedKey&) { return true; }, nullptr);
+        ASSERT_TRUE(captured.hasKeyboard);
+    }
+    userKey(xT, false);
+    userKey(xLeftShift, false);
+    userKey(xLeftCtrl, false);
+    syncClient();
+    ASSERT_TRUE(pumpUntil([&] { return inputIsFree(); }));
+    userKey(xLeftCtrl, true);
+    userKey(xLeftShift, true);
+    userKey(xT, true);
+    userKey(xT, false);
+    userKey(xLeftShift, false);
+    userKey(xLeftCtrl, false);
+    syncClient();
+    EXPECT_TRUE(pumpUntil([&] { return fired == 2; })) << "the second press was taken for a repeat";
+}
+
 TEST_F(X11InputBackend, TheRingButtonTakesItsPressesAndReplaysTheOthers) {
     openAppWindow();
     X11InputCapture capture(x11, scheduler);
