@@ -67,28 +67,34 @@ void QtClickThroughPanel::setAlpha(double alpha) {
 void QtClickThroughPanel::show() {
     if (widget_->isVisible()) return;
     if (x11_) {
-        // Set before mapping, so the window manager never shows the panel on one desktop or in a task bar.
-        const ::Window window = ::Window(widget_->winId());
-        x11_->connection().checked([&] {
-            XChangeProperty(x11_->display(), window, x11_->atom("_NET_WM_DESKTOP"), XA_CARDINAL, 32, PropModeReplace,
-                            reinterpret_cast<const unsigned char*>(&kAllDesktops), 1);
-        });
-        widget_->show();
-        applyDesktopHints();
+        showOnEveryDesktop(*widget_, *x11_, true);
     } else {
         widget_->show();
     }
 }
 
-void QtClickThroughPanel::applyDesktopHints() {
-    // A mapped window changes desktop and state only through requests to the window manager.
-    const ::Window window = ::Window(widget_->winId());
-    x11_->sendToWindowManager(window, "_NET_WM_DESKTOP", {long(kAllDesktops), kSourcePager, 0, 0, 0});
-    x11_->sendToWindowManager(window, "_NET_WM_STATE",
-                              {kAddState, long(x11_->atom("_NET_WM_STATE_STICKY")),
-                               long(x11_->atom("_NET_WM_STATE_SKIP_TASKBAR")), kSourcePager, 0});
-    x11_->sendToWindowManager(window, "_NET_WM_STATE",
-                              {kAddState, long(x11_->atom("_NET_WM_STATE_SKIP_PAGER")), 0, kSourcePager, 0});
+void QtClickThroughPanel::showOnEveryDesktop(QWidget& widget, linux_platform::X11WindowProperties& x11,
+                                             bool waitForServer) {
+    // Set before mapping, so the window manager never shows the panel on one desktop or in a task bar; a mapped
+    // window changes desktop and state only through requests to the window manager.
+    const ::Window window = ::Window(widget.winId());
+    const auto setDesktop = [&] {
+        XChangeProperty(x11.display(), window, x11.atom("_NET_WM_DESKTOP"), XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&kAllDesktops), 1);
+    };
+    if (waitForServer) {
+        x11.connection().checked(setDesktop);
+    } else {
+        setDesktop();
+        x11.connection().flush();
+    }
+    widget.show();
+    x11.sendToWindowManager(window, "_NET_WM_DESKTOP", {long(kAllDesktops), kSourcePager, 0, 0, 0});
+    x11.sendToWindowManager(window, "_NET_WM_STATE",
+                            {kAddState, long(x11.atom("_NET_WM_STATE_STICKY")),
+                             long(x11.atom("_NET_WM_STATE_SKIP_TASKBAR")), kSourcePager, 0});
+    x11.sendToWindowManager(window, "_NET_WM_STATE",
+                            {kAddState, long(x11.atom("_NET_WM_STATE_SKIP_PAGER")), 0, kSourcePager, 0});
 }
 
 void QtClickThroughPanel::orderFront() {

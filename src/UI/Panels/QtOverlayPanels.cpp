@@ -26,10 +26,6 @@ struct QtOverlayPanels::ScreenLayout {
 
 namespace {
 
-constexpr unsigned long kAllDesktops = 0xFFFFFFFF;
-constexpr long kAddState = 1;
-constexpr long kSourcePager = 2;
-
 // The Ring's panel. Placing and showing it make no round trip to the X server: the screens' layout is kept, and
 // the hints go out as plain requests (an error, which only a vanished window could cause, is logged by the
 // connection). Everything else is the content panel's.
@@ -60,19 +56,7 @@ public:
 
 private:
     void show() {
-        if (widget_->isVisible()) return;
-        // Set before mapping, so the window manager never shows the panel on one desktop or in a task bar; a mapped
-        // window changes desktop and state only through requests to the window manager.
-        const ::Window window = ::Window(widget_->winId());
-        XChangeProperty(x11_->display(), window, x11_->atom("_NET_WM_DESKTOP"), XA_CARDINAL, 32, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(&kAllDesktops), 1);
-        widget_->show();
-        x11_->sendToWindowManager(window, "_NET_WM_DESKTOP", {long(kAllDesktops), kSourcePager, 0, 0, 0});
-        x11_->sendToWindowManager(window, "_NET_WM_STATE",
-                                  {kAddState, long(x11_->atom("_NET_WM_STATE_STICKY")),
-                                   long(x11_->atom("_NET_WM_STATE_SKIP_TASKBAR")), kSourcePager, 0});
-        x11_->sendToWindowManager(window, "_NET_WM_STATE",
-                                  {kAddState, long(x11_->atom("_NET_WM_STATE_SKIP_PAGER")), 0, kSourcePager, 0});
+        if (!widget_->isVisible()) QtClickThroughPanel::showOnEveryDesktop(*widget_, *x11_, false);
     }
 
     std::unique_ptr<ClickThroughPanel> panel_;
