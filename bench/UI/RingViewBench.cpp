@@ -73,25 +73,35 @@ BENCHMARK(BM_PresentationSendMove);
 // Frames of the Ring view at scale 2, from the view model to the finished image, with a slot focused and the
 // value arc drawn: as the Ring panel draws them (parts kept as pictures between frames), and with every part drawn
 // afresh (a window's first frame).
+// The Ring panel's drawing at scale 2: labels under the slots, glass drawn offscreen, pictures kept or not.
+struct RingCanvas {
+    RingViewModel::Environment environment;
+    RingGlassLook::Environment glass;
+    RingViewCache cache;
+    QImage image{1360, 1360, QImage::Format_ARGB32_Premultiplied};
+
+    RingCanvas() {
+        environment.appearance.labels = RingLabelPosition::under;
+        glass.offscreen = true;
+    }
+
+    void draw(RingPresentation& model, bool keepParts = true) {
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.scale(2, 2);
+        RingView::paint(painter, RingViewModel::make(model, model.motion().frame(), environment),
+                        {glass, nullptr, 2, keepParts ? &cache : nullptr});
+    }
+};
+
 void ringViewFrames(benchmark::State& state, bool keepParts) {
     guiApplication();
     LiveRing ring;
     ring.model.send(Event::move(100, 0), ring.model.session().generation());
     ring.model.motion().fluid().snap();
     ring.model.motion().wake();
-    RingViewModel::Environment environment;
-    environment.appearance.labels = RingLabelPosition::under;
-    RingGlassLook::Environment glass;
-    glass.offscreen = true;
-    RingViewCache cache;
-    QImage image(1360, 1360, QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state) {
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        painter.scale(2, 2);
-        RingView::paint(painter, RingViewModel::make(ring.model, ring.model.motion().frame(), environment),
-                        {glass, nullptr, 2, keepParts ? &cache : nullptr});
-    }
+    RingCanvas canvas;
+    for (auto _ : state) canvas.draw(ring.model, keepParts);
 }
 
 void BM_RingViewFrame(benchmark::State& state) { ringViewFrames(state, true); }
@@ -107,19 +117,8 @@ BENCHMARK(BM_RingViewFrameNothingKept)->Unit(benchmark::kMillisecond);
 void ringViewOpening(benchmark::State& state, bool wholeOpening, bool afterPick = false) {
     guiApplication();
     LiveRing ring;
-    RingViewModel::Environment environment;
-    environment.appearance.labels = RingLabelPosition::under;
-    RingGlassLook::Environment glass;
-    glass.offscreen = true;
-    RingViewCache cache;
-    QImage image(1360, 1360, QImage::Format_ARGB32_Premultiplied);
-    const auto frame = [&] {
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        painter.scale(2, 2);
-        RingView::paint(painter, RingViewModel::make(ring.model, ring.model.motion().frame(), environment),
-                        {glass, nullptr, 2, &cache});
-    };
+    RingCanvas canvas;
+    const auto frame = [&] { canvas.draw(ring.model); };
     const auto step = [&] {
         ring.model.motion().fluid().step(1.0 / 60);
         ring.model.motion().wake();
