@@ -85,8 +85,7 @@ void QtClickThroughPanel::showOnEveryDesktop(QWidget& widget, linux_platform::X1
     if (waitForServer) {
         x11.connection().checked(setDesktop);
     } else {
-        setDesktop();
-        x11.connection().flush();
+        setDesktop(); // goes out with the requests below
     }
     widget.show();
     x11.sendToWindowManager(window, "_NET_WM_DESKTOP", {long(kAllDesktops), kSourcePager, 0, 0, 0});
