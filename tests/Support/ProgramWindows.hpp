@@ -44,6 +44,25 @@ struct ProgramWindows {
         return windows;
     }
 
+    // The managed windows of `pid`, then its mapped windows that bypass the window manager (overlays).
+    static std::vector<Window> shown(Display* dpy, pid_t pid) {
+        std::vector<Window> windows = managed(dpy, pid);
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &children, &count)) {
+            for (unsigned i = 0; i < count; ++i) {
+                XWindowAttributes attributes{};
+                if (XGetWindowAttributes(dpy, children[i], &attributes) && attributes.override_redirect &&
+                    attributes.map_state == IsViewable &&
+                    cardinal(dpy, children[i], "_NET_WM_PID") == static_cast<unsigned long>(pid)) {
+                    windows.push_back(children[i]);
+                }
+            }
+        }
+        if (children) XFree(children);
+        return windows;
+    }
+
     static std::string title(Display* dpy, Window window) {
         XTextProperty text{};
         std::string result;

@@ -31,6 +31,9 @@ QtClickThroughPanel::QtClickThroughPanel(const Rect& frame, OverlayPanels::Level
     Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
                             Qt::WindowTransparentForInput | Qt::NoDropShadowWindowHint;
     if (level == OverlayPanels::Level::shade) flags |= Qt::WindowStaysOnTopHint;
+    // A panel with content (the Ring, a slider's gauge) comes and goes under the pointer: it bypasses the window
+    // manager, so it maps at once, above everything, on every desktop, and can never be given the focus.
+    if (!plain) flags |= Qt::X11BypassWindowManagerHint;
     widget_->setWindowFlags(flags);
     widget_->setAttribute(Qt::WA_ShowWithoutActivating);
     widget_->setAttribute(Qt::WA_X11DoNotAcceptFocus);
@@ -66,34 +69,33 @@ void QtClickThroughPanel::setAlpha(double alpha) {
 
 void QtClickThroughPanel::show() {
     if (widget_->isVisible()) return;
-    if (x11_) {
-        showOnEveryDesktop(*widget_, *x11_, true);
+    if (x11_ && !bypassesWindowManager()) {
+        // Set before mapping, so the window manager never shows the panel on one desktop or in a task bar.
+        const ::Window window = ::Window(widget_->winId());
+        x11_->connection().checked([&] {
+            XChangeProperty(x11_->display(), window, x11_->atom("_NET_WM_DESKTOP"), XA_CARDINAL, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(&kAllDesktops), 1);
+        });
+        widget_->show();
+        applyDesktopHints();
     } else {
         widget_->show();
     }
 }
 
-void QtClickThroughPanel::showOnEveryDesktop(QWidget& widget, linux_platform::X11WindowProperties& x11,
-                                             bool waitForServer) {
-    // Set before mapping, so the window manager never shows the panel on one desktop or in a task bar; a mapped
-    // window changes desktop and state only through requests to the window manager.
-    const ::Window window = ::Window(widget.winId());
-    const auto setDesktop = [&] {
-        XChangeProperty(x11.display(), window, x11.atom("_NET_WM_DESKTOP"), XA_CARDINAL, 32, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(&kAllDesktops), 1);
-    };
-    if (waitForServer) {
-        x11.connection().checked(setDesktop);
-    } else {
-        setDesktop(); // goes out with the requests below
-    }
-    widget.show();
-    x11.sendToWindowManager(window, "_NET_WM_DESKTOP", {long(kAllDesktops), kSourcePager, 0, 0, 0});
-    x11.sendToWindowManager(window, "_NET_WM_STATE",
-                            {kAddState, long(x11.atom("_NET_WM_STATE_STICKY")),
-                             long(x11.atom("_NET_WM_STATE_SKIP_TASKBAR")), kSourcePager, 0});
-    x11.sendToWindowManager(window, "_NET_WM_STATE",
-                            {kAddState, long(x11.atom("_NET_WM_STATE_SKIP_PAGER")), 0, kSourcePager, 0});
+void QtClickThroughPanel::applyDesktopHints() {
+    // A mapped window changes desktop and state only through requests to the window manager.
+    const ::Window window = ::Window(widget_->winId());
+    x11_->sendToWindowManager(window, "_NET_WM_DESKTOP", {long(kAllDesktops), kSourcePager, 0, 0, 0});
+    x11_->sendToWindowManager(window, "_NET_WM_STATE",
+                              {kAddState, long(x11_->atom("_NET_WM_STATE_STICKY")),
+                               long(x11_->atom("_NET_WM_STATE_SKIP_TASKBAR")), kSourcePager, 0});
+    x11_->sendToWindowManager(window, "_NET_WM_STATE",
+                              {kAddState, long(x11_->atom("_NET_WM_STATE_SKIP_PAGER")), 0, kSourcePager, 0});
+}
+
+bool QtClickThroughPanel::bypassesWindowManager() const {
+    return widget_->windowFlags().testFlag(Qt::X11BypassWindowManagerHint);
 }
 
 void QtClickThroughPanel::orderFront() {

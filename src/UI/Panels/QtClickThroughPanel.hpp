@@ -34,12 +34,10 @@ public:
     void orderOut() override;
     bool isVisible() const override;
 
-    // Maps `widget` on every desktop, outside the task bar and the pager. `waitForServer`: the desktop set before the
-    // map is waited for (a round trip), or only sent ahead of it.
-    static void showOnEveryDesktop(QWidget& widget, linux_platform::X11WindowProperties& x11, bool waitForServer);
-
 private:
     void show();
+    void applyDesktopHints();
+    bool bypassesWindowManager() const;
 
     std::unique_ptr<QWidget> widget_;
     OverlayPanels::Level level_;

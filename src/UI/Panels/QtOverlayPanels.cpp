@@ -26,15 +26,13 @@ struct QtOverlayPanels::ScreenLayout {
 
 namespace {
 
-// The Ring's panel. Placing and showing it make no round trip to the X server: the screens' layout is kept, and
-// the hints go out as plain requests (an error, which only a vanished window could cause, is logged by the
-// connection). Everything else is the content panel's.
+// The Ring's panel. Placing it makes no round trip to the X server: the screens' layout is kept. Everything else
+// is the content panel's, whose showing, as it bypasses the window manager, makes none either.
 class QtRingContentPanel final : public ClickThroughPanel {
 public:
     QtRingContentPanel(std::unique_ptr<ClickThroughPanel> panel, QWidget* widget,
-                       std::shared_ptr<linux_platform::X11WindowProperties> x11,
                        std::shared_ptr<QtOverlayPanels::ScreenLayout> screens)
-        : panel_(std::move(panel)), widget_(widget), x11_(std::move(x11)), screens_(std::move(screens)),
+        : panel_(std::move(panel)), widget_(widget), screens_(std::move(screens)),
           frame_(panel_->frame()) {}
 
     WindowID windowID() const override { return panel_->windowID(); }
@@ -46,22 +44,14 @@ public:
     }
     double alpha() const override { return panel_->alpha(); }
     void setAlpha(double alpha) override { panel_->setAlpha(alpha); }
-    void orderFront() override {
-        show();
-        widget_->raise();
-    }
+    void orderFront() override { panel_->orderFront(); }
     bool orderBelow(WindowID window) override { return panel_->orderBelow(window); }
     void orderOut() override { panel_->orderOut(); }
     bool isVisible() const override { return panel_->isVisible(); }
 
 private:
-    void show() {
-        if (!widget_->isVisible()) QtClickThroughPanel::showOnEveryDesktop(*widget_, *x11_, false);
-    }
-
     std::unique_ptr<ClickThroughPanel> panel_;
     QWidget* widget_; // owned by the panel
-    std::shared_ptr<linux_platform::X11WindowProperties> x11_;
     std::shared_ptr<QtOverlayPanels::ScreenLayout> screens_;
     Rect frame_;
 };
@@ -116,7 +106,7 @@ std::unique_ptr<ClickThroughPanel> QtOverlayPanels::makeRingPanel(const Rect& fr
     QWidget* widget = content.get();
     auto panel = makeContentPanel(frame, std::move(content));
     if (!panel || !x11_) return panel;
-    return std::make_unique<QtRingContentPanel>(std::move(panel), widget, x11_, screens_);
+    return std::make_unique<QtRingContentPanel>(std::move(panel), widget, screens_);
 }
 
 } // namespace orvane::ui

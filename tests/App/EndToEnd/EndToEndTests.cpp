@@ -131,7 +131,7 @@ protected:
             << describe();
     }
 
-    std::vector<Window> windows() const { return ProgramWindows::managed(dpy(), program_->pid()); }
+    std::vector<Window> windows() const { return ProgramWindows::shown(dpy(), program_->pid()); }
 
     bool waitForWindow(Window& window) {
         return eventually([&] {

@@ -186,14 +186,23 @@ TEST_F(QtClickThroughPanelTest, RoomDimmerKeepsTheFocusedWindowBrightOrHides) {
     EXPECT_EQ(dimmer->panel(screens->screens().front().displayID), nullptr);
 }
 
-// The Ring's panel is a content panel placed and shown without waiting on the X server: it behaves the same, on
-// every desktop, and lands where it is put each time it is shown again.
+// The Ring's panel is a content panel placed without waiting on the X server: it behaves the same, and lands where
+// it is put each time it is shown again.
 TEST_F(QtClickThroughPanelTest, ContentPanelShowsItsWidgetAboveWindowsAndLetsClicksThrough) {
     const pid_t owner = clients_->spawnProcess();
     const Window window = clients_->open({owner, "target", "Target"});
     ASSERT_TRUE(windows_->raise(window));
     ASSERT_TRUE(eventually([&] { return clients_->active() == window; }));
     QtOverlayPanels panels(windows_);
+    // Bypassing the window manager, it is the topmost child of the root, above every managed window's frame.
+    const auto topmost = [&](Window id) {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        XQueryTree(clients_->display(), DefaultRootWindow(clients_->display()), &root, &parent, &children, &count);
+        const bool top = count > 0 && children[count - 1] == id;
+        if (children) XFree(children);
+        return top;
+    };
     for (const bool ring : {false, true}) {
         SCOPED_TRACE(ring ? "the Ring's panel" : "a content panel");
         auto content = std::make_unique<QWidget>();
@@ -206,9 +215,11 @@ TEST_F(QtClickThroughPanelTest, ContentPanelShowsItsWidgetAboveWindowsAndLetsCli
         const Window id = Window(hud->windowID());
         EXPECT_TRUE(widget->isVisible());
         EXPECT_TRUE(widget->testAttribute(Qt::WA_TranslucentBackground));
-        EXPECT_TRUE(eventually([&] { return !clients_->stacking().empty() && clients_->stacking().back() == id; }));
+        XWindowAttributes attributes{};
+        ASSERT_TRUE(XGetWindowAttributes(clients_->display(), id, &attributes));
+        EXPECT_TRUE(attributes.override_redirect);
+        EXPECT_TRUE(eventually([&] { return topmost(id); }));
         EXPECT_EQ(windows_->frame(id), frame);
-        EXPECT_TRUE(eventually([&] { return properties_->cardinal(id, "_NET_WM_DESKTOP") == 0xFFFFFFFFul; }));
         int count = -1, ordering = 0;
         XRectangle* rectangles = XShapeGetRectangles(clients_->display(), id, ShapeInput, &count, &ordering);
         if (rectangles) XFree(rectangles);
@@ -217,12 +228,14 @@ TEST_F(QtClickThroughPanelTest, ContentPanelShowsItsWidgetAboveWindowsAndLetsCli
         hud->orderOut();
         EXPECT_FALSE(hud->isVisible());
 
+        // Shown again elsewhere after the app's window came to the front: above it again, where it was put.
+        ASSERT_TRUE(windows_->raise(window));
         const Rect moved{{300, 500}, 92, 246};
         hud->setFrame(moved);
         hud->orderFront();
         EXPECT_EQ(hud->frame(), moved);
         EXPECT_TRUE(eventually([&] { return windows_->frame(id) == moved; }));
-        EXPECT_TRUE(eventually([&] { return properties_->cardinal(id, "_NET_WM_DESKTOP") == 0xFFFFFFFFul; }));
+        EXPECT_TRUE(eventually([&] { return topmost(id); }));
         EXPECT_EQ(clients_->active(), window);
         hud->orderOut();
     }
