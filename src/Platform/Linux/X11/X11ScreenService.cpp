@@ -3,6 +3,8 @@
 #include <X11/extensions/Xrandr.h>
 
 #include <algorithm>
+#include <mutex>
+#include <optional>
 
 namespace orvane::linux_platform {
 namespace {
@@ -44,6 +46,12 @@ struct X11ScreenService::Shared {
     std::shared_ptr<Scheduler> scheduler;
     Signal<> changed;
     std::atomic<bool> pending{false};
+    // The arrangement last read, kept until X reports a change: reading it anew takes several round trips, and a
+    // Ring asks for it as it opens.
+    std::atomic<std::uint64_t> changes{0};
+    std::mutex mutex;
+    std::optional<std::vector<ScreenInfo>> kept;
+    std::uint64_t keptAt = 0;
 };
 
 std::vector<X11Monitor> X11ScreenService::monitors(X11WindowProperties& properties) {
@@ -113,6 +121,7 @@ X11ScreenService::X11ScreenService(std::shared_ptr<X11WindowProperties> properti
             e.type == PropertyNotify && (e.xproperty.atom == workArea || e.xproperty.atom == currentDesktop);
         if (!screenEvent && !areaEvent) return;
         auto shared = weak.lock();
+        if (shared) ++shared->changes;
         // One notice for a burst of changes: the handlers read the whole arrangement anyway.
         if (!shared || shared->pending.exchange(true)) return;
         shared->scheduler->post([weak] {
@@ -133,12 +142,21 @@ X11ScreenService::X11ScreenService(std::shared_ptr<X11WindowProperties> properti
 X11ScreenService::~X11ScreenService() { properties_->connection().removeHandler(handler_); }
 
 std::vector<ScreenInfo> X11ScreenService::screens() const {
+    const std::uint64_t changes = shared_->changes.load();
+    {
+        std::lock_guard lock(shared_->mutex);
+        if (shared_->kept && shared_->keptAt == changes) return *shared_->kept;
+    }
     const auto list = monitors(*properties_);
     const X11Coordinates coordinates{list.front().frame};
     std::vector<ScreenInfo> result;
     for (const X11Monitor& m : list) {
         result.push_back({m.id, m.name, coordinates.toModel(m.frame), coordinates.toModel(m.workArea), m.edid});
     }
+    // A change seen while reading leaves this reading marked as older than it, so the next call reads again.
+    std::lock_guard lock(shared_->mutex);
+    shared_->kept = result;
+    shared_->keptAt = changes;
     return result;
 }
 

@@ -54,10 +54,22 @@ X11Workspace::X11Workspace(std::shared_ptr<X11WindowProperties> properties, std:
     watchConnection_ = watch_->observe([this] { refresh(); });
 }
 
+std::vector<std::pair<::Window, std::int32_t>> X11Workspace::clientProcesses() const {
+    std::vector<std::pair<::Window, std::int32_t>> result;
+    std::map<::Window, std::int32_t> known;
+    for (::Window window : properties_->windowList(properties_->root(), "_NET_CLIENT_LIST")) {
+        const auto kept = processes_.find(window);
+        const std::int32_t pid = kept != processes_.end() ? kept->second : X11WindowService::processOf(*properties_, window);
+        if (pid > 0) known.emplace(window, pid);
+        result.emplace_back(window, pid);
+    }
+    processes_ = std::move(known); // windows no longer listed are forgotten
+    return result;
+}
+
 std::map<std::int32_t, std::vector<::Window>> X11Workspace::windowsByProcess() const {
     std::map<std::int32_t, std::vector<::Window>> result;
-    for (::Window window : properties_->windowList(properties_->root(), "_NET_CLIENT_LIST")) {
-        const std::int32_t pid = X11WindowService::processOf(*properties_, window);
+    for (const auto& [window, pid] : clientProcesses()) {
         if (pid > 0) result[pid].push_back(window);
     }
     return result;
@@ -65,8 +77,7 @@ std::map<std::int32_t, std::vector<::Window>> X11Workspace::windowsByProcess() c
 
 std::vector<std::int32_t> X11Workspace::processOrder() const {
     std::vector<std::int32_t> order;
-    for (::Window window : properties_->windowList(properties_->root(), "_NET_CLIENT_LIST")) {
-        const std::int32_t pid = X11WindowService::processOf(*properties_, window);
+    for (const auto& [window, pid] : clientProcesses()) {
         if (pid > 0 && std::find(order.begin(), order.end(), pid) == order.end()) order.push_back(pid);
     }
     return order;
@@ -124,7 +135,9 @@ RunningApp X11Workspace::describe(std::int32_t pid, const std::vector<::Window>&
 std::optional<RunningApp> X11Workspace::frontmostApp() const {
     const auto active = properties_->windowList(properties_->root(), "_NET_ACTIVE_WINDOW");
     if (active.empty() || active.front() == None) return std::nullopt;
-    const std::int32_t pid = X11WindowService::processOf(*properties_, active.front());
+    const auto kept = processes_.find(active.front());
+    const std::int32_t pid =
+        kept != processes_.end() ? kept->second : X11WindowService::processOf(*properties_, active.front());
     if (pid <= 0) return std::nullopt;
     return app(pid);
 }

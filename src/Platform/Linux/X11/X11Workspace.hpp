@@ -39,6 +39,8 @@ private:
     // The app's windows in the window list's order.
     std::map<std::int32_t, std::vector<::Window>> windowsByProcess() const;
     std::vector<std::int32_t> processOrder() const;
+    // The window list with each window's process (0: none of this machine's), in the list's order.
+    std::vector<std::pair<::Window, std::int32_t>> clientProcesses() const;
     RunningApp describe(std::int32_t pid, const std::vector<::Window>& windows) const;
     const Identity& identity(std::int32_t pid, const std::vector<::Window>& windows) const;
     std::optional<::Window> frontWindow(std::int32_t pid) const;
@@ -49,6 +51,9 @@ private:
     std::shared_ptr<Scheduler> scheduler_;
     std::shared_ptr<DesktopEntries> entries_;
     mutable std::map<std::int32_t, Identity> identities_;
+    // The process of each listed window that has one: a window keeps its process for its life, and reading it takes
+    // two round trips a window, on every Ring opening.
+    mutable std::map<::Window, std::int32_t> processes_;
     Signal<WorkspaceEvent> events_;
     Connection watchConnection_;
     std::int32_t lastFront_ = 0;
