@@ -27,6 +27,8 @@ public:
     void setContent(std::optional<RingPanelContent> content);
     // Runs after each frame is painted (a probe of how soon the first one appears).
     std::function<void()> onPainted;
+    // The pictures kept across Rings, for probes of how well they serve.
+    const RingViewCache& viewCache() const { return viewCache_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
