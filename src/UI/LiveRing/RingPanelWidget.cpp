@@ -13,6 +13,24 @@ namespace orvane {
 
 namespace {
 
+// The Ring's look as the user set it, for the view model.
+RingViewModel::Environment viewEnvironment(const RingAppearance& appearance) {
+    RingViewModel::Environment environment;
+    environment.appearance = appearance;
+    return environment;
+}
+
+// The glass the panel draws the Ring with, at `pixelScale` pixels per canvas point, keeping pictures in `cache`.
+RingView::Glass viewGlass(const RingAppearance& appearance, double pixelScale, RingViewCache& cache) {
+    RingGlassLook::Environment glass;
+    glass.material = appearance.material;
+    glass.scheme = appearance.scheme;
+    glass.systemScheme = ColorScheme::dark;
+    // Nothing frosts behind the panel yet: the glass draws its own gradient.
+    glass.backdropAvailable = false;
+    return RingView::Glass{glass, nullptr, pixelScale, &cache};
+}
+
 // The Ring as the panel draws it: the canvas scaled by `scale` around the middle of `size` (widget points), on a
 // device of `pixelRatio` pixels per point.
 void paintRing(QPainter& painter, QSizeF size, const RingPresentation& model, const RingAppearance& appearance,
@@ -21,16 +39,8 @@ void paintRing(QPainter& painter, QSizeF size, const RingPresentation& model, co
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(size.width() / 2.0 - half * scale, size.height() / 2.0 - half * scale);
     painter.scale(scale, scale);
-    RingViewModel::Environment environment;
-    environment.appearance = appearance;
-    RingGlassLook::Environment glass;
-    glass.material = appearance.material;
-    glass.scheme = appearance.scheme;
-    glass.systemScheme = ColorScheme::dark;
-    // Nothing frosts behind the panel yet: the glass draws its own gradient.
-    glass.backdropAvailable = false;
-    RingView::paint(painter, RingViewModel::make(model, model.motion().frame(), environment),
-                    RingView::Glass{glass, nullptr, scale * pixelRatio, &cache});
+    RingView::paint(painter, RingViewModel::make(model, model.motion().frame(), viewEnvironment(appearance)),
+                    viewGlass(appearance, scale * pixelRatio, cache));
 }
 
 } // namespace
@@ -69,7 +79,10 @@ void RingPanelWidget::prewarm() {
 
 void RingPanelWidget::setContent(std::optional<RingPanelContent> content) {
     frames_ = Connection();
-    if (content_ && content_->presentation) content_->presentation->motion().detach();
+    if (content_ && content_->presentation) {
+        content_->presentation->motion().detach();
+        if (!content) keepNextOpening(*content_);
+    }
     content_ = std::move(content);
     if (content_ && content_->presentation) {
         prepareWindow();
@@ -79,6 +92,16 @@ void RingPanelWidget::setContent(std::optional<RingPanelContent> content) {
         motion.wake();
     }
     update();
+}
+
+void RingPanelWidget::keepNextOpening(const RingPanelContent& last) {
+    const RingPresentation& model = *last.presentation;
+    if (model.isVisible().get()) return;
+    // The frame clock's first tick steps the motion one refresh; the frame before it is still transparent.
+    const double refresh = frameClock_ ? frameClock_->refreshInterval() : 1.0 / 60;
+    const RingFluid::Frame first = model.openingFrame(refresh);
+    RingView::keepGlass(RingViewModel::make(model, first, viewEnvironment(last.appearance)),
+                        viewGlass(last.appearance, last.scale * devicePixelRatioF(), viewCache_));
 }
 
 void RingPanelWidget::paintEvent(QPaintEvent*) {

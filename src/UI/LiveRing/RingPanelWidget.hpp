@@ -35,6 +35,11 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    // A Ring's panel is let go once its closing motion is over. When the Ring closed with its rim bent (released
+    // toward a slot), the next opening starts with that bend springing back: the glass of its first visible frame
+    // is drawn now, so that frame finds it kept.
+    void keepNextOpening(const RingPanelContent& last);
+
     std::shared_ptr<Clock> clock_;
     std::shared_ptr<linux_platform::QtWindowFrameClock> frameClock_;
     std::optional<RingPanelContent> content_;
