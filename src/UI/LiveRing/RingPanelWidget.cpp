@@ -3,7 +3,9 @@
 #include "UI/Ring/RingPresentation.hpp"
 #include "UI/Ring/RingView.hpp"
 
+#include <QEvent>
 #include <QImage>
+#include <QWindow>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -52,7 +54,17 @@ RingPanelWidget::~RingPanelWidget() { setContent(std::nullopt); }
 void RingPanelWidget::prepareWindow() {
     if (frameClock_) return;
     winId(); // the frame clock follows the native window's update requests
+    // Installed ahead of the frame clock's filter, so it sees each request after the clock has ticked on it.
+    windowHandle()->installEventFilter(this);
     frameClock_ = std::make_shared<linux_platform::QtWindowFrameClock>(windowHandle(), clock_);
+}
+
+bool RingPanelWidget::eventFilter(QObject* watched, QEvent* event) {
+    // The window repaints the whole widget on every update request, and the frame clock asks for one after each
+    // tick to learn when the next is due: that request, answered before the next refresh, would paint the frame
+    // just painted once more. Only a request that comes with a new frame (or new content) paints.
+    if (watched == windowHandle() && event->type() == QEvent::UpdateRequest && !unpainted_) return true;
+    return QWidget::eventFilter(watched, event);
 }
 
 void RingPanelWidget::prewarm() {
@@ -87,10 +99,14 @@ void RingPanelWidget::setContent(std::optional<RingPanelContent> content) {
     if (content_ && content_->presentation) {
         prepareWindow();
         RingMotionDriver& motion = content_->presentation->motion();
-        frames_ = motion.observeFrame([this](const RingFluid::Frame&) { update(); });
+        frames_ = motion.observeFrame([this](const RingFluid::Frame&) {
+            unpainted_ = true;
+            update();
+        });
         motion.attach(frameClock_);
         motion.wake();
     }
+    unpainted_ = true;
     update();
 }
 
@@ -105,6 +121,7 @@ void RingPanelWidget::keepNextOpening(const RingPanelContent& last) {
 }
 
 void RingPanelWidget::paintEvent(QPaintEvent*) {
+    unpainted_ = false;
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.fillRect(rect(), Qt::transparent);

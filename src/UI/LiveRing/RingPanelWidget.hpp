@@ -31,6 +31,7 @@ public:
     const RingViewCache& viewCache() const { return viewCache_; }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
@@ -46,6 +47,8 @@ private:
     // Kept across Rings: the next Ring opens with the pictures the last one drew.
     RingViewCache viewCache_;
     Connection frames_;
+    // A new frame (or new content) waits to be painted.
+    bool unpainted_ = true;
 };
 
 } // namespace orvane

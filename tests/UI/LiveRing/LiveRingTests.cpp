@@ -434,5 +434,33 @@ TEST_F(LiveRing, EveryRingShowsInTheOneWindowMadeBeforeTheFirst) {
     EXPECT_EQ(Window(panel_->winId()), window);
 }
 
+// The frame clock asks the window for an update after every tick to learn when the next frame is due; the window
+// would repaint the whole Ring on each such request. An opening paints each of its frames once.
+TEST_F(LiveRing, EachFrameOfAnOpeningIsPaintedOnce) {
+    int frames = 0, paints = 0;
+    bool unpainted = false;
+    const Connection published = adapter_->overlay().model().motion().observeFrame([&](const RingFluid::Frame&) {
+        ++frames;
+        unpainted = true;
+    });
+    panel_->onPainted = [&] {
+        ++paints;
+        unpainted = false;
+    };
+    ASSERT_TRUE(holdTrigger());
+    ASSERT_TRUE(pumpUntil([&] { return adapter_->overlay().model().motion().fluid().isResting(); }));
+    // Let any request still on its way arrive.
+    const auto after = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+    pumpUntil([&] { return std::chrono::steady_clock::now() >= after; });
+    EXPECT_GT(frames, 10) << "the opening moves";
+    // The Ring's first content and the window's map may add a paint each; frames published before the window
+    // shows are painted as one.
+    EXPECT_LE(paints, frames + 2) << frames << " frames";
+    EXPECT_FALSE(unpainted) << "the Ring at rest is shown";
+    panel_->onPainted = nullptr;
+    key(kRightCtrl, false);
+    ASSERT_TRUE(pumpUntil([&] { return !adapter_->isOpen(); }));
+}
+
 } // namespace
 } // namespace orvane
