@@ -49,9 +49,12 @@ protected:
         RingGlassLook::Environment glass;
         glass.systemScheme = ColorScheme::dark;
         QImage image = RingView::render(model, environment, glass, kScale);
+        save(name, image);
+        return image;
+    }
+    static void save(const std::string& name, const QImage& image) {
         if (const char* folder = std::getenv("ORVANE_RENDER_DIR"))
             image.save(QString::fromStdString(std::string(folder) + "/ring-" + name + ".png"));
-        return image;
     }
     // Pixels within `radius` of a point (canvas pixels) that match.
     static int count(const QImage& image, QPointF centre, double radius, const std::function<bool(QColor)>& match) {
@@ -333,7 +336,11 @@ TEST_F(RingViewRender, AnOpeningAfterAPickFindsItsFirstGlassKeptAndThePlainGlass
     frame(&cache);
     EXPECT_EQ(cache.glassServedCount(), served + 1) << "the first visible frame's glass from a picture";
     EXPECT_EQ(cache.drawCount(), before) << "nothing drawn anew for it";
-    EXPECT_LT(largestBlockDifference(frame(&cache, true), frame(nullptr, true)), 6) << "the bent glass";
+    const QImage kept = frame(&cache, true);
+    const QImage fresh = frame(nullptr, true);
+    save("after-pick-first-kept", kept);
+    save("after-pick-first-fresh", fresh);
+    EXPECT_LT(largestBlockDifference(kept, fresh), 6) << "the bent glass";
     int even = 0, evenServed = 0;
     while (!model.motion().fluid().isResting()) {
         step();
