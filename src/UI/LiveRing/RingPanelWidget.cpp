@@ -67,8 +67,8 @@ bool RingPanelWidget::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void RingPanelWidget::prewarm() {
-    // A resting Everyday Ring at the usual size, drawn offscreen: the first Ring's opening then finds the fonts
+void RingPanelWidget::prewarm(const RingAppearance& appearance) {
+    // A resting Everyday Ring at the look's size, drawn offscreen: the first Ring's opening then finds the fonts
     // loaded and the plain Ring's glass, hub and slices kept. Drawn twice, as the glass is kept only when asked for
     // twice in a row.
     const auto clock = std::make_shared<ManualClock>();
@@ -76,7 +76,6 @@ void RingPanelWidget::prewarm() {
     model.begin({}, {});
     model.motion().fluid().snap();
     model.motion().wake();
-    const RingAppearance appearance;
     const double ratio = devicePixelRatioF();
     const double side = RingResolverConfiguration::canvasDiameter * appearance.size;
     const int pixels = static_cast<int>(std::ceil(side * ratio));

@@ -22,8 +22,9 @@ public:
 
     // Makes the native window and its frame clock now rather than at the first Ring.
     void prepareWindow();
-    // Draws a Ring offscreen once, so the first Ring shown finds its fonts loaded and its pictures kept.
-    void prewarm();
+    // Draws a resting Ring of `look` offscreen once, so the first Ring shown with that look finds its fonts loaded
+    // and its pictures kept.
+    void prewarm(const RingAppearance& look = {});
     void setContent(std::optional<RingPanelContent> content);
     // Runs after each frame is painted (a probe of how soon the first one appears).
     std::function<void()> onPainted;
