@@ -86,7 +86,8 @@ double median(std::vector<double> values) {
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-// Each iteration opens the Ring with the hot key and releases it with the hot key again. With `afterPick` (the
+// Each iteration opens the Ring with the hot key and releases it with the hot key again. The time is the map's;
+// the CPU time counts the probe's own busy waits for the frames and the closing, so it says little. With `afterPick` (the
 // argument 1) the pointer first moves toward a slot, so the Ring is released toward it with its rim bent, and the
 // next opening starts from that Ring. Besides the times to the map and to the first frame: how long the opening's
 // first frames took to paint and how many of them took the Ring's glass from a kept picture.
