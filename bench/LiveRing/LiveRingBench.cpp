@@ -4,11 +4,13 @@
 #include "UI/LiveRing/LiveRing.hpp"
 
 #include <QApplication>
+#include <QEvent>
 
 #include "Platform/Linux/LinuxPlatform.hpp"
 #include "Platform/Linux/TempFolder.hpp"
 #include "Support/TestXServer.hpp"
 #include "UI/Panels/QtOverlayPanels.hpp"
+#include "UI/Ring/RingPresentation.hpp"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -16,6 +18,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <atomic>
 #include <chrono>
 #include <optional>
@@ -82,11 +86,17 @@ double median(std::vector<double> values) {
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
+// Each iteration opens the Ring with the hot key and releases it with the hot key again. The time is the map's;
+// the CPU time counts the probe's own busy waits for the frames and the closing, so it says little. With `afterPick` (the
+// argument 1) the pointer first moves toward a slot, so the Ring is released toward it with its rim bent, and the
+// next opening starts from that Ring. Besides the times to the map and to the first frame: how long the opening's
+// first frames took to paint and how many of them took the Ring's glass from a kept picture.
 void BM_HotKeyToRingPanelMapped(benchmark::State& state) {
     if (!server || !server->problem().empty()) {
         state.SkipWithError("no X server");
         return;
     }
+    const bool afterPick = state.range(0) != 0;
     orvane::testing::TempFolder folder;
     ::setenv("XDG_CONFIG_HOME", folder.path().c_str(), 1);
     ManualClock manual;
@@ -95,14 +105,47 @@ void BM_HotKeyToRingPanelMapped(benchmark::State& state) {
     platform.panels = std::make_shared<ui::QtOverlayPanels>(platform.windows);
     SpinInputCoordinator coordinator(platform);
     coordinator.start();
-    std::chrono::steady_clock::time_point painted;
-    bool hasPainted = false;
+
+    // The opening's first frames, each painted after `start`: when it was done, how long its paint took and whether
+    // its glass came from a picture.
+    struct Paint {
+        std::chrono::steady_clock::time_point done;
+        double milliseconds = 0;
+        bool visible = false; // an opening's first frame may still be fully transparent
+        bool glassKept = false;
+    };
+    constexpr std::size_t kFirstFrames = 12;
+    std::vector<Paint> paints;
+    bool recording = false;
+    const RingPanelWidget* panelWidget = nullptr;
+    const RingPresentation* shown = nullptr;
+    std::chrono::steady_clock::time_point paintStart;
+    int servedBefore = 0;
+    class PaintStart final : public QObject {
+    public:
+        explicit PaintStart(std::function<void()> started) : started_(std::move(started)) {}
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) started_();
+            return false;
+        }
+
+    private:
+        std::function<void()> started_;
+    };
+    PaintStart paintStarted([&] {
+        paintStart = std::chrono::steady_clock::now();
+        if (panelWidget) servedBefore = panelWidget->viewCache().glassServedCount();
+    });
     LiveRingParts parts;
     parts.preparePanel = [&](RingPanelWidget& widget) {
+        panelWidget = &widget;
+        widget.installEventFilter(&paintStarted);
         widget.onPainted = [&] {
-            if (hasPainted) return;
-            hasPainted = true;
-            painted = std::chrono::steady_clock::now();
+            if (!recording || paints.size() >= kFirstFrames) return;
+            const auto now = std::chrono::steady_clock::now();
+            paints.push_back({now, Seconds(now - paintStart).count() * 1000,
+                              shown && shown->motion().frame().opacity > 0,
+                              widget.viewCache().glassServedCount() > servedBefore});
         };
     };
     auto adapter = makeLiveRing(platform, coordinator, std::move(parts));
@@ -111,7 +154,8 @@ void BM_HotKeyToRingPanelMapped(benchmark::State& state) {
                                                         KeyChord::Modifiers::option.rawValue}});
 
     Display* dpy = XOpenDisplay(server->display().c_str());
-    XTestFakeMotionEvent(dpy, -1, 640, 400, CurrentTime);
+    constexpr int kHomeX = 640, kHomeY = 400;
+    XTestFakeMotionEvent(dpy, -1, kHomeX, kHomeY, CurrentTime);
     XSync(dpy, False);
     MapWatcher watcher(server->display());
     const auto pump = [&] {
@@ -128,25 +172,53 @@ void BM_HotKeyToRingPanelMapped(benchmark::State& state) {
         while (!done() && std::chrono::steady_clock::now() < deadline) pump();
         return done();
     };
+    const RingPresentation& model = adapter->overlay().model();
+    shown = &model;
 
-    std::vector<double> mapped, firstFrame;
+    std::vector<double> mapped, firstFrame, firstRing, firstRingPaint, firstFramesPaint;
+    int kept = 0, counted = 0, firstKept = 0, picks = 0;
     for (auto _ : state) {
         press(kControlL, true);
         press(kAltL, true);
-        hasPainted = false;
+        paints.clear();
+        recording = true;
         watcher.reset();
         const auto start = std::chrono::steady_clock::now();
         press(kK, true);
-        until([&] { return watcher.mappedAt() && hasPainted; });
+        until([&] { return watcher.mappedAt() && paints.size() >= kFirstFrames; });
+        recording = false;
         const std::optional<std::chrono::steady_clock::time_point> mappedAt = watcher.mappedAt();
-        const bool isMapped = mappedAt.has_value();
-        if (!isMapped || !hasPainted) {
+        if (!mappedAt || paints.empty()) {
             state.SkipWithError("the Ring panel did not appear");
             break;
         }
         mapped.push_back(Seconds(*mappedAt - start).count() * 1000);
-        firstFrame.push_back(Seconds(painted - start).count() * 1000);
+        firstFrame.push_back(Seconds(paints.front().done - start).count() * 1000);
+        double total = 0;
+        bool seen = false;
+        for (const Paint& paint : paints) {
+            total += paint.milliseconds;
+            if (!paint.visible) continue;
+            if (!seen) {
+                seen = true;
+                firstRing.push_back(Seconds(paint.done - start).count() * 1000);
+                firstRingPaint.push_back(paint.milliseconds);
+                firstKept += paint.glassKept ? 1 : 0;
+            }
+            kept += paint.glassKept ? 1 : 0;
+            ++counted;
+        }
+        firstFramesPaint.push_back(total);
         state.SetIterationTime(Seconds(*mappedAt - start).count());
+        if (afterPick) {
+            // Toward a slot, a different one each time (so no two Rings before an opening rested alike), until the
+            // Ring focuses it.
+            const double angle = 0.9 * picks++;
+            XTestFakeMotionEvent(dpy, -1, kHomeX + static_cast<int>(std::lround(120 * std::sin(angle))),
+                                 kHomeY - static_cast<int>(std::lround(120 * std::cos(angle))), CurrentTime);
+            XSync(dpy, False);
+            until([&] { return RingPresentation::selectionOf(model.displayState().get()).focused.has_value(); });
+        }
         // The hot key again releases the Ring; the panel goes once its closing motion is over.
         press(kK, false);
         press(kK, true);
@@ -154,14 +226,26 @@ void BM_HotKeyToRingPanelMapped(benchmark::State& state) {
         press(kAltL, false);
         press(kControlL, false);
         until([&] { return !adapter->isOpen(); });
+        // The closing motion plays out on the panel's frame clock, as it does before the panel goes.
+        until([&] { return model.motion().fluid().isResting(); });
         scheduler->advance(1);
+        XTestFakeMotionEvent(dpy, -1, kHomeX, kHomeY, CurrentTime);
+        XSync(dpy, False);
     }
     state.counters["mapped_median_ms"] = median(mapped);
     state.counters["first_frame_median_ms"] = median(firstFrame);
+    // The first frame that shows the Ring: when it was done and how long its paint took.
+    state.counters["ring_frame_median_ms"] = median(firstRing);
+    state.counters["ring_frame_paint_median_ms"] = median(firstRingPaint);
+    state.counters["first_frames_paint_median_ms"] = median(firstFramesPaint);
+    // Of the frames that showed the Ring, and of the first such frame of each opening, the share whose glass came
+    // from a kept picture.
+    state.counters["glass_kept"] = counted ? static_cast<double>(kept) / counted : 0;
+    state.counters["ring_frame_glass_kept"] = firstRing.empty() ? 0 : static_cast<double>(firstKept) / firstRing.size();
     adapter.reset();
     XCloseDisplay(dpy);
 }
-BENCHMARK(BM_HotKeyToRingPanelMapped)->Iterations(50)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HotKeyToRingPanelMapped)->Arg(0)->Arg(1)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -112,9 +112,13 @@ BENCHMARK(BM_RingViewFrameNothingKept)->Unit(benchmark::kMillisecond);
 
 // A Ring opening in the panel at scale 2, the pictures kept from the Ring before (the panel keeps them across
 // Rings): the first frame after the trigger, or every frame of the opening until the Ring rests (the time is the
-// whole opening's, `frames` says how many it took). The Ring before closed at rest, or (`afterPick`) released
-// toward a slot, which leaves its rim bent into the next opening.
-void ringViewOpening(benchmark::State& state, bool wholeOpening, bool afterPick = false) {
+// whole opening's, `frames` says how many it took). The Ring before closed at rest, or was released toward a slot
+// (`afterPick`, a different one each time, so no two Rings before an opening rested alike), which leaves its rim
+// bent into the next opening. With `drawnAhead` the glass of the opening's first frame is drawn into the cache
+// once the Ring before has closed, as the panel does when it lets that Ring go (not timed).
+// `glass_kept` is the share of the timed frames that took their glass from a picture, `drawn` the pictures drawn
+// in the timed frames of one opening.
+void ringViewOpening(benchmark::State& state, bool wholeOpening, bool afterPick = false, bool drawnAhead = false) {
     guiApplication();
     LiveRing ring;
     RingCanvas canvas;
@@ -123,15 +127,25 @@ void ringViewOpening(benchmark::State& state, bool wholeOpening, bool afterPick 
         ring.model.motion().fluid().step(1.0 / 60);
         ring.model.motion().wake();
     };
+    int picks = 0;
     const auto reopen = [&] {
         if (afterPick) {
-            ring.model.send(Event::move(100, 0), ring.model.session().generation());
+            const double angle = 0.9 * picks++;
+            ring.model.send(Event::move(100 * std::sin(angle), 100 * std::cos(angle)),
+                            ring.model.session().generation());
             ring.model.motion().fluid().snap();
             ring.model.send(Event::release(), ring.model.session().generation());
-            for (int i = 0; i < 60 && !ring.model.motion().fluid().isResting(); ++i) step();
+            // Closed as the motion driver closes it: stepped until it rests, then snapped.
+            for (int i = 0; i < 120 && !ring.model.motion().fluid().isResting(); ++i) step();
+            ring.model.motion().fluid().snap();
         } else {
             ring.model.send(Event::cancel(), ring.model.session().generation());
             ring.model.motion().fluid().snap();
+        }
+        if (drawnAhead) {
+            RingView::keepGlass(
+                RingViewModel::make(ring.model, ring.model.openingFrame(1.0 / 60), canvas.environment),
+                {canvas.glass, nullptr, 2, &canvas.cache});
         }
         ring.model.begin({Ring::practice()}, {});
         step();
@@ -142,21 +156,28 @@ void ringViewOpening(benchmark::State& state, bool wholeOpening, bool afterPick 
     ring.model.motion().wake();
     frame();
     frame();
-    int frames = 0;
+    int frames = 0, served = 0, drawn = 0;
     for (auto _ : state) {
         state.PauseTiming();
         reopen();
+        const int servedBefore = canvas.cache.glassServedCount();
+        const int drawnBefore = canvas.cache.drawCount();
         state.ResumeTiming();
         frame();
         ++frames;
-        if (!wholeOpening) continue;
-        while (!ring.model.motion().fluid().isResting()) {
-            step();
-            frame();
-            ++frames;
+        if (wholeOpening) {
+            while (!ring.model.motion().fluid().isResting()) {
+                step();
+                frame();
+                ++frames;
+            }
         }
+        served += canvas.cache.glassServedCount() - servedBefore;
+        drawn += canvas.cache.drawCount() - drawnBefore;
     }
     state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
+    state.counters["glass_kept"] = frames ? static_cast<double>(served) / frames : 0;
+    state.counters["drawn"] = benchmark::Counter(drawn, benchmark::Counter::kAvgIterations);
 }
 
 void BM_RingViewFirstFrame(benchmark::State& state) { ringViewOpening(state, false); }
@@ -167,6 +188,12 @@ BENCHMARK(BM_RingViewOpening)->Unit(benchmark::kMillisecond);
 
 void BM_RingViewFirstFrameAfterPick(benchmark::State& state) { ringViewOpening(state, false, true); }
 BENCHMARK(BM_RingViewFirstFrameAfterPick)->Unit(benchmark::kMillisecond);
+
+void BM_RingViewFirstFrameAfterPickDrawnAhead(benchmark::State& state) { ringViewOpening(state, false, true, true); }
+BENCHMARK(BM_RingViewFirstFrameAfterPickDrawnAhead)->Unit(benchmark::kMillisecond);
+
+void BM_RingViewOpeningAfterPick(benchmark::State& state) { ringViewOpening(state, true, true, true); }
+BENCHMARK(BM_RingViewOpeningAfterPick)->Unit(benchmark::kMillisecond);
 
 // Showing a Ring: the presentation set up for it, before anything is drawn.
 void BM_PresentationBegin(benchmark::State& state) {

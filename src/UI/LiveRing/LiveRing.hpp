@@ -25,6 +25,9 @@ struct LiveRingParts {
     RingInputAdapter::RingsProvider rings;
     // Sees every panel widget before it is first shown (probes and tests).
     std::function<void(RingPanelWidget&)> preparePanel;
+    // The Ring's look as the user set it, read when the panel's window is made: the first Ring is drawn ahead in
+    // it, so it opens warm at the user's size, style and material. The default look when left out.
+    std::function<RingAppearance()> appearance;
 };
 
 // The live Ring of the desktop: the input adapter with its overlay, the panel as a Qt window (when the platform's

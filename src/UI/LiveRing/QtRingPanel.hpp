@@ -28,9 +28,11 @@ public:
     QtRingPanel(const QtRingPanel&) = delete;
     QtRingPanel& operator=(const QtRingPanel&) = delete;
 
-    // Panels over `panels`; makes none without a display. The window is made at once, ready for the first Ring.
+    // Panels over `panels`; makes none without a display. The window is made at once, ready for the first Ring,
+    // which it draws ahead in the look `appearance` gives (the default look without it).
     static RingPanelFactory factory(std::shared_ptr<ui::QtOverlayPanels> panels, std::shared_ptr<Clock> clock,
-                                    std::function<void(RingPanelWidget&)> prepare = nullptr);
+                                    std::function<void(RingPanelWidget&)> prepare = nullptr,
+                                    std::function<RingAppearance()> appearance = nullptr);
 
     void setFrame(const Rect& frame) override;
     void setIgnoresMouseEvents(bool ignores) override;

@@ -3,7 +3,9 @@
 #include "UI/Ring/RingPresentation.hpp"
 #include "UI/Ring/RingView.hpp"
 
+#include <QEvent>
 #include <QImage>
+#include <QWindow>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -13,6 +15,24 @@ namespace orvane {
 
 namespace {
 
+// The Ring's look as the user set it, for the view model.
+RingViewModel::Environment viewEnvironment(const RingAppearance& appearance) {
+    RingViewModel::Environment environment;
+    environment.appearance = appearance;
+    return environment;
+}
+
+// The glass the panel draws the Ring with, at `pixelScale` pixels per canvas point, keeping pictures in `cache`.
+RingView::Glass viewGlass(const RingAppearance& appearance, double pixelScale, RingViewCache& cache) {
+    RingGlassLook::Environment glass;
+    glass.material = appearance.material;
+    glass.scheme = appearance.scheme;
+    glass.systemScheme = ColorScheme::dark;
+    // Nothing frosts behind the panel yet: the glass draws its own gradient.
+    glass.backdropAvailable = false;
+    return RingView::Glass{glass, nullptr, pixelScale, &cache};
+}
+
 // The Ring as the panel draws it: the canvas scaled by `scale` around the middle of `size` (widget points), on a
 // device of `pixelRatio` pixels per point.
 void paintRing(QPainter& painter, QSizeF size, const RingPresentation& model, const RingAppearance& appearance,
@@ -21,16 +41,8 @@ void paintRing(QPainter& painter, QSizeF size, const RingPresentation& model, co
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(size.width() / 2.0 - half * scale, size.height() / 2.0 - half * scale);
     painter.scale(scale, scale);
-    RingViewModel::Environment environment;
-    environment.appearance = appearance;
-    RingGlassLook::Environment glass;
-    glass.material = appearance.material;
-    glass.scheme = appearance.scheme;
-    glass.systemScheme = ColorScheme::dark;
-    // Nothing frosts behind the panel yet: the glass draws its own gradient.
-    glass.backdropAvailable = false;
-    RingView::paint(painter, RingViewModel::make(model, model.motion().frame(), environment),
-                    RingView::Glass{glass, nullptr, scale * pixelRatio, &cache});
+    RingView::paint(painter, RingViewModel::make(model, model.motion().frame(), viewEnvironment(appearance)),
+                    viewGlass(appearance, scale * pixelRatio, cache));
 }
 
 } // namespace
@@ -42,11 +54,21 @@ RingPanelWidget::~RingPanelWidget() { setContent(std::nullopt); }
 void RingPanelWidget::prepareWindow() {
     if (frameClock_) return;
     winId(); // the frame clock follows the native window's update requests
+    // Installed ahead of the frame clock's filter, so it sees each request after the clock has ticked on it.
+    windowHandle()->installEventFilter(this);
     frameClock_ = std::make_shared<linux_platform::QtWindowFrameClock>(windowHandle(), clock_);
 }
 
-void RingPanelWidget::prewarm() {
-    // A resting Everyday Ring at the usual size, drawn offscreen: the first Ring's opening then finds the fonts
+bool RingPanelWidget::eventFilter(QObject* watched, QEvent* event) {
+    // The window repaints the whole widget on every update request, and the frame clock asks for one after each
+    // tick to learn when the next is due: that request, answered before the next refresh, would paint the frame
+    // just painted once more. Only a request that comes with a new frame (or new content) paints.
+    if (watched == windowHandle() && event->type() == QEvent::UpdateRequest && !unpainted_) return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+void RingPanelWidget::prewarm(const RingAppearance& appearance) {
+    // A resting Everyday Ring at the look's size, drawn offscreen: the first Ring's opening then finds the fonts
     // loaded and the plain Ring's glass, hub and slices kept. Drawn twice, as the glass is kept only when asked for
     // twice in a row.
     const auto clock = std::make_shared<ManualClock>();
@@ -54,7 +76,6 @@ void RingPanelWidget::prewarm() {
     model.begin({}, {});
     model.motion().fluid().snap();
     model.motion().wake();
-    const RingAppearance appearance;
     const double ratio = devicePixelRatioF();
     const double side = RingResolverConfiguration::canvasDiameter * appearance.size;
     const int pixels = static_cast<int>(std::ceil(side * ratio));
@@ -69,19 +90,37 @@ void RingPanelWidget::prewarm() {
 
 void RingPanelWidget::setContent(std::optional<RingPanelContent> content) {
     frames_ = Connection();
-    if (content_ && content_->presentation) content_->presentation->motion().detach();
+    if (content_ && content_->presentation) {
+        content_->presentation->motion().detach();
+        if (!content) keepNextOpening(*content_);
+    }
     content_ = std::move(content);
     if (content_ && content_->presentation) {
         prepareWindow();
         RingMotionDriver& motion = content_->presentation->motion();
-        frames_ = motion.observeFrame([this](const RingFluid::Frame&) { update(); });
+        frames_ = motion.observeFrame([this](const RingFluid::Frame&) {
+            unpainted_ = true;
+            update();
+        });
         motion.attach(frameClock_);
         motion.wake();
     }
+    unpainted_ = true;
     update();
 }
 
+void RingPanelWidget::keepNextOpening(const RingPanelContent& last) {
+    const RingPresentation& model = *last.presentation;
+    if (model.isVisible().get()) return;
+    // The frame clock's first tick steps the motion one refresh; the frame before it is still transparent.
+    const double refresh = frameClock_ ? frameClock_->refreshInterval() : 1.0 / 60;
+    const RingFluid::Frame first = model.openingFrame(refresh);
+    RingView::keepGlass(RingViewModel::make(model, first, viewEnvironment(last.appearance)),
+                        viewGlass(last.appearance, last.scale * devicePixelRatioF(), viewCache_));
+}
+
 void RingPanelWidget::paintEvent(QPaintEvent*) {
+    unpainted_ = false;
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.fillRect(rect(), Qt::transparent);

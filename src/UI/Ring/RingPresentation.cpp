@@ -198,6 +198,14 @@ std::optional<std::string> RingPresentation::nextRingName() const {
     return choices[static_cast<std::size_t>(ringIndex_.get() + 1) % choices.size()].name();
 }
 
+RingFluid::Frame RingPresentation::openingFrame(double step) const {
+    RingFluid fluid = motion_.fluid();
+    fluid.open(0); // the first frame has no fan, so the size of the droplet pool does not show
+    fluid.apply(RingFluid::Input{});
+    fluid.step(std::clamp(step, RingMotionDriver::minStep, RingMotionDriver::maxStep));
+    return fluid.frame();
+}
+
 std::optional<Point> RingPresentation::flickMarkerOffset() const {
     if (!isVisible_.get()) return std::nullopt;
     return RingMarkerPlacement::offset(anchor_, pointerPosition_.get(), configuration());

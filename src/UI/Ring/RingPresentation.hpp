@@ -70,6 +70,10 @@ public:
 
     // The Ring that Tab would show, when several share the trigger.
     std::optional<std::string> nextRingName() const;
+    // The frame the next Ring opens with, one `step` (seconds) into its opening, when the motion opens from where
+    // it is now: as `begin` opens it, with the pointer on the anchor and nothing focused. A Ring that closed with
+    // its rim bent opens with that bend, springing back.
+    RingFluid::Frame openingFrame(double step) const;
     // Where the pointer marker sits relative to the anchor (y up), while the Ring is visible.
     std::optional<Point> flickMarkerOffset() const;
 

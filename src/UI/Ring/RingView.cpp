@@ -173,18 +173,13 @@ std::optional<double> evenSwell(const RingRim::Samples& rim) {
     return (*low + *high) / 2;
 }
 
-void paintGlass(QPainter& painter, const RingViewModel& vm, const RingView::Glass& glass) {
-    paintDroplets(painter, vm, glass);
-    // A frosted backdrop changes with whatever lies behind the Ring: such glass is drawn every frame.
-    if (!glass.cache || glass.frost) {
-        paintGlassBody(painter, vm, glass);
-        return;
-    }
-    // Only the annulus has a rim. An evenly swollen rim is kept as the plain circle: a picture drawn at a nearby
-    // swell is scaled to this one around the Ring's centre.
+// What the glass cache knows the glass by, and the rim's even swell (0 for a rim that is not even). Only the annulus
+// has a rim. An evenly swollen rim is kept as the plain circle: a picture drawn at a nearby swell is scaled to this
+// one around the Ring's centre.
+RingViewCache::GlassKey glassKey(const RingViewModel& vm, const RingView::Glass& glass, double& swell) {
     RingViewCache::GlassKey key{vm.style, {}, vm.lean, vm.hub.offset, vm.plates, glass.environment,
                                 glass.displayScale};
-    double swell = 0;
+    swell = 0;
     if (vm.style == RingStyle::segmentedGlass) {
         if (const auto even = evenSwell(vm.rim)) {
             swell = *even;
@@ -192,6 +187,18 @@ void paintGlass(QPainter& painter, const RingViewModel& vm, const RingView::Glas
             key.rim = vm.rim;
         }
     }
+    return key;
+}
+
+void paintGlass(QPainter& painter, const RingViewModel& vm, const RingView::Glass& glass) {
+    paintDroplets(painter, vm, glass);
+    // A frosted backdrop changes with whatever lies behind the Ring: such glass is drawn every frame.
+    if (!glass.cache || glass.frost) {
+        paintGlassBody(painter, vm, glass);
+        return;
+    }
+    double swell = 0;
+    const RingViewCache::GlassKey key = glassKey(vm, glass, swell);
     const RingViewCache::Picture* picture = glass.cache->glass(
         key, swell, glassArea(vm), [&](QPainter& canvas) { paintGlassBody(canvas, vm, glass); });
     if (!picture) {
@@ -506,6 +513,15 @@ void RingView::paint(QPainter& painter, const RingViewModel& vm, const Glass& gl
     for (const auto& child : vm.fan) paintSlice(painter, child, glass);
     paintMarker(painter, vm);
     painter.restore();
+}
+
+void RingView::keepGlass(const RingViewModel& vm, const Glass& glass) {
+    if (!glass.cache || glass.frost || vm.opacity <= 0) return;
+    double swell = 0;
+    const RingViewCache::GlassKey key = glassKey(vm, glass, swell);
+    // The plain Ring's glass, evenly swollen, is the one every opening keeps anyway.
+    if (vm.style == RingStyle::segmentedGlass && key.rim == RingRim::Samples{}) return;
+    glass.cache->keepGlass(key, swell, glassArea(vm), [&](QPainter& canvas) { paintGlassBody(canvas, vm, glass); });
 }
 
 QImage RingView::render(const RingPresentation& model, const RingViewModel::Environment& environment,

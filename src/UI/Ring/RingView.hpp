@@ -23,6 +23,10 @@ public:
     };
 
     static void paint(QPainter& painter, const RingViewModel& model, const Glass& glass);
+    // Draws the glass of a frame of `model` into the glass's cache now, when the frame would not find it kept: for
+    // a frame about to be shown, drawn ahead while nothing else is. Only a rim bent out of the plain circle needs
+    // it; the plain Ring's glass is kept by the Rings that show it.
+    static void keepGlass(const RingViewModel& model, const Glass& glass);
     // Renders the presentation's current frame into an image of the whole canvas at `scale` pixels per point,
     // as a host that shows the Ring as a picture does (no frame clock is involved).
     static QImage render(const RingPresentation& model, const RingViewModel::Environment& environment,

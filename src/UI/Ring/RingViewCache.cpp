@@ -19,6 +19,14 @@ RingViewCache::Kept<Key>& RingViewCache::KeptLooks<Key>::slotFor(const Key& key)
                              [](const Kept<Key>& a, const Kept<Key>& b) { return a.lastUse < b.lastUse; });
 }
 
+bool operator==(const RingViewCache::GlassKey& a, const RingViewCache::GlassKey& b) {
+    const auto sameRim = std::equal(a.rim.begin(), a.rim.end(), b.rim.begin(), [](double x, double y) {
+        return std::abs(x - y) <= RingViewCache::GlassKey::rimTolerance;
+    });
+    return a.style == b.style && sameRim && a.lean == b.lean && a.hubOffset == b.hubOffset && a.plates == b.plates &&
+           a.environment == b.environment && a.pixelScale == b.pixelScale;
+}
+
 const RingViewCache::Picture* RingViewCache::glass(const GlassKey& key, double swell, const QRectF& area,
                                                    const Draw& draw) {
     const bool askedBefore = lastGlassKey_ == key;
@@ -46,6 +54,15 @@ const RingViewCache::Picture* RingViewCache::glass(const GlassKey& key, double s
     render(kept.picture, pixelAligned(area, key.pixelScale), key.pixelScale, draw);
     ++glassServed_;
     return &kept.picture;
+}
+
+void RingViewCache::keepGlass(const GlassKey& key, double swell, const QRectF& area, const Draw& draw) {
+    if (const Kept<GlassKey>* kept = glasses_.find(key); kept && kept->picture.swell == swell) return;
+    Kept<GlassKey>& kept = glasses_.slotFor(key);
+    kept.key = key;
+    kept.lastUse = ++uses_;
+    kept.picture.swell = swell;
+    render(kept.picture, pixelAligned(area, key.pixelScale), key.pixelScale, draw);
 }
 
 const QImage* RingViewCache::slice(const std::string& id, SliceKey key, const QRectF& area, const Draw& draw) {

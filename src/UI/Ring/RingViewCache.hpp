@@ -28,7 +28,9 @@ namespace orvane {
 // Ring leans, the rim wobbles) a picture would serve one frame only, so none is kept until the same glass is asked
 // for twice in a row. The rim swelling evenly (the breath of a Ring opening) does not count as moving: a picture
 // drawn at a nearby swell serves, scaled by the caller. A few glass pictures are kept, so the plain Ring every
-// opening starts from survives the Ring before resting with its rim bent toward the pointer.
+// opening starts from survives the Ring before resting with its rim bent toward the pointer. An opening after a
+// Ring that closed bent (released toward a slot) starts with that bend springing back: the glass of its first
+// frame can be drawn ahead, once the Ring before has closed (keepGlass).
 //
 // The slices (halo, glyph, mark and label) and the hub's content (disc, artwork and text): their text costs the
 // most after the glass and changes only when a slice is lit, relabelled or rescaled or the hub says something
@@ -45,7 +47,10 @@ public:
         std::vector<RingViewModel::Plate> plates;
         RingGlassLook::Environment environment;
         double pixelScale = 1; // pixels per canvas point
-        friend bool operator==(const GlassKey&, const GlassKey&) = default;
+        // Rims this close are the same glass: a thousandth of a point never shows, and the same motion stepped over
+        // the same time lands that close however the clock rounded the time.
+        static constexpr double rimTolerance = 1e-3;
+        friend bool operator==(const GlassKey& a, const GlassKey& b);
     };
 
     // Everything a slice's picture is drawn from.
@@ -87,6 +92,9 @@ public:
     // another swell, up to `swellReach` away, while the rim swells: an unswollen rim, or one asked for at the same
     // swell twice in a row, gets a picture of its own.
     const Picture* glass(const GlassKey& key, double swell, const QRectF& area, const Draw& draw);
+    // Draws the glass for `key` at `swell` as a kept picture now, unless one that would serve it is kept: for a frame
+    // about to be shown whose glass is not kept, drawn ahead while nothing else is drawn.
+    void keepGlass(const GlassKey& key, double swell, const QRectF& area, const Draw& draw);
     // The picture of the slice `id` covering `area` (points around the slice's centre), drawn anew when its key
     // changed.
     const QImage* slice(const std::string& id, SliceKey key, const QRectF& area, const Draw& draw);

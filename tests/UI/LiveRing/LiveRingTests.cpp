@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "UI/LiveRing/LiveRing.hpp"
+#include "UI/LiveRing/QtRingPanel.hpp"
+#include "UI/Ring/RingPresentation.hpp"
 
 #include "Core/Actions/SystemActions.hpp"
 #include "Core/Actions/SystemKeyPoster.hpp"
@@ -432,6 +434,72 @@ TEST_F(LiveRing, EveryRingShowsInTheOneWindowMadeBeforeTheFirst) {
     }
     EXPECT_EQ(panelsMade_, 1);
     EXPECT_EQ(Window(panel_->winId()), window);
+}
+
+// The frame clock asks the window for an update after every tick to learn when the next frame is due; the window
+// would repaint the whole Ring on each such request. An opening paints each of its frames once.
+TEST_F(LiveRing, EachFrameOfAnOpeningIsPaintedOnce) {
+    int frames = 0, paints = 0;
+    bool unpainted = false;
+    const Connection published = adapter_->overlay().model().motion().observeFrame([&](const RingFluid::Frame&) {
+        ++frames;
+        unpainted = true;
+    });
+    panel_->onPainted = [&] {
+        ++paints;
+        unpainted = false;
+    };
+    ASSERT_TRUE(holdTrigger());
+    ASSERT_TRUE(pumpUntil([&] { return adapter_->overlay().model().motion().fluid().isResting(); }));
+    // Let any request still on its way arrive.
+    const auto after = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+    pumpUntil([&] { return std::chrono::steady_clock::now() >= after; });
+    EXPECT_GT(frames, 10) << "the opening moves";
+    // The Ring's first content and the window's map may add a paint each; frames published before the window
+    // shows are painted as one.
+    EXPECT_LE(paints, frames + 2) << frames << " frames";
+    EXPECT_FALSE(unpainted) << "the Ring at rest is shown";
+    panel_->onPainted = nullptr;
+    key(kRightCtrl, false);
+    ASSERT_TRUE(pumpUntil([&] { return !adapter_->isOpen(); }));
+}
+
+// The window made ahead of the first Ring draws a Ring in the look the program is given: a Ring of the user's
+// size, style and material then opens with its glass, hub and slices kept. Without it the window draws the default
+// look, and such a Ring draws them all anew.
+TEST_F(LiveRing, TheWindowMadeAheadDrawsTheFirstRingInTheUsersLook) {
+    RingAppearance look;
+    look.size = 1.5;
+    look.style = RingStyle::floatingPlates;
+    look.material = RingMaterial::solid;
+    look.labels = RingLabelPosition::under;
+    const auto panels = std::dynamic_pointer_cast<ui::QtOverlayPanels>(platform_.panels);
+    for (const bool given : {true, false}) {
+        SCOPED_TRACE(given ? "the user's look given" : "no look given");
+        RingPanelWidget* widget = nullptr;
+        const RingPanelFactory factory = QtRingPanel::factory(
+            panels, platform_.clock, [&](RingPanelWidget& made) { widget = &made; },
+            given ? std::function<RingAppearance()>([&] { return look; }) : nullptr);
+        ASSERT_TRUE(widget);
+        const int drawnAhead = widget->viewCache().drawCount();
+
+        RingPresentation ring({}, scheduler_, platform_.clock);
+        ring.begin({}, {});
+        ring.motion().fluid().snap();
+        ring.motion().wake();
+        const double side = RingResolverConfiguration::canvasDiameter * look.size;
+        std::unique_ptr<RingPanel> panel = factory({{0, 0}, side, side}, false);
+        ASSERT_TRUE(panel);
+        panel->setContent(RingPanelContent{&ring, look, look.size, nullptr});
+        const QPixmap shown = widget->grab();
+        EXPECT_FALSE(shown.isNull());
+        if (given) {
+            EXPECT_EQ(widget->viewCache().drawCount(), drawnAhead) << "every picture of the resting Ring was kept";
+        } else {
+            EXPECT_GT(widget->viewCache().drawCount(), drawnAhead);
+        }
+        panel.reset();
+    }
 }
 
 } // namespace

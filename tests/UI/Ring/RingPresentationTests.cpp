@@ -10,6 +10,7 @@
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -462,6 +463,50 @@ TEST(RingPresentationSilent, TheDropletPoolFitsTheLargestLevelUnderAnySlot) {
     EXPECT_EQ(model.motion().fluid().frame().pool, 6);
     model.begin({Ring("Unavailable group", unavailable)}, {});
     EXPECT_EQ(model.motion().fluid().frame().pool, 0);
+}
+
+// The first frame of the next opening, foreseen while the Ring before lies closed, is the one that opening shows
+// after one step: whether the Ring before closed plain, was cancelled by a slot or was released toward one (its
+// rim left bent, springing back as the next Ring opens).
+TEST(RingPresentationSilent, TheForeseenOpeningFrameIsTheOneTheNextOpeningShows) {
+    auto clock = std::make_shared<ManualClock>();
+    auto scheduler = std::make_shared<ManualScheduler>(*clock);
+    RingPresentation model({}, scheduler, clock);
+    struct Case {
+        const char* name;
+        std::optional<int> slot;
+        bool release;
+    };
+    for (const Case& c : {Case{"plain", std::nullopt, false}, Case{"cancelled by a slot", 2, false},
+                          Case{"released toward a slot", 5, true}}) {
+        SCOPED_TRACE(c.name);
+        RingFluid& fluid = model.motion().fluid();
+        model.begin({Ring::practice()}, {});
+        fluid.snap();
+        if (c.slot) {
+            model.send(Event::move(toward(*c.slot)), model.session().generation());
+            for (int i = 0; i < 20; ++i) fluid.step(1.0 / 60);
+        }
+        model.send(c.release ? Event::release() : Event::cancel(), model.session().generation());
+        // Closed as the motion driver closes it: stepped until it rests, then snapped.
+        for (int i = 0; i < 120 && !fluid.isResting(); ++i) fluid.step(1.0 / 60);
+        ASSERT_TRUE(fluid.isResting());
+        fluid.snap();
+
+        const RingFluid::Frame foreseen = model.openingFrame(1.0 / 60);
+        model.begin({Ring::practice()}, {});
+        fluid.step(1.0 / 60);
+        const RingFluid::Frame shown = fluid.frame();
+        EXPECT_EQ(foreseen.rim, shown.rim);
+        EXPECT_EQ(foreseen.push, shown.push);
+        EXPECT_EQ(foreseen.lean, shown.lean);
+        EXPECT_EQ(foreseen.opacity, shown.opacity);
+        EXPECT_EQ(foreseen.scale, shown.scale);
+        const auto [low, high] = std::minmax_element(shown.rim.begin(), shown.rim.end());
+        if (c.release) {
+            EXPECT_GT(*high - *low, 3) << "the Ring before left its rim bent";
+        }
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -48,9 +49,12 @@ protected:
         RingGlassLook::Environment glass;
         glass.systemScheme = ColorScheme::dark;
         QImage image = RingView::render(model, environment, glass, kScale);
+        save(name, image);
+        return image;
+    }
+    static void save(const std::string& name, const QImage& image) {
         if (const char* folder = std::getenv("ORVANE_RENDER_DIR"))
             image.save(QString::fromStdString(std::string(folder) + "/ring-" + name + ".png"));
-        return image;
     }
     // Pixels within `radius` of a point (canvas pixels) that match.
     static int count(const QImage& image, QPointF centre, double radius, const std::function<bool(QColor)>& match) {
@@ -267,6 +271,88 @@ TEST_F(RingViewRender, AnOpeningRingTakesItsGlassFromTheLastOpening) {
     const QImage rest = frame(&cache);
     EXPECT_LE(cache.drawCount(), before + 1);
     EXPECT_LT(largestBlockDifference(rest, frame(nullptr)), 6);
+}
+
+// A Ring released toward a slot closes with its rim bent, and the next opening starts from that bend springing back.
+// The glass of its first visible frame, drawn ahead once the Ring before has closed, serves that frame and looks
+// like the glass drawn afresh; the bent frames that follow take no place from the plain Ring's glass, which serves
+// the opening again once its rim has evened out.
+TEST_F(RingViewRender, AnOpeningAfterAPickFindsItsFirstGlassKeptAndThePlainGlassSurvives) {
+    RingViewModel::Environment environment;
+    environment.appearance.labels = RingLabelPosition::under;
+    RingGlassLook::Environment glass;
+    glass.systemScheme = ColorScheme::dark;
+    RingViewCache cache;
+    // The frame shown, or (`whole`) the same frame at full strength and size: a picture fades as one layer where
+    // parts drawn afresh fade one by one, and is resampled to the opening's scale, so they are compared without.
+    const auto frame = [&](RingViewCache* kept, bool whole = false) {
+        QImage image(1365, 1365, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.scale(2, 2);
+        RingViewModel vm = RingViewModel::make(model, model.motion().frame(), environment);
+        if (whole) {
+            vm.opacity = 1;
+            vm.scale = 1;
+        }
+        RingView::paint(painter, vm, {glass, nullptr, 2, kept});
+        return image;
+    };
+    const auto step = [&] {
+        model.motion().fluid().step(1.0 / 60);
+        model.motion().wake();
+    };
+    const auto uneven = [&] {
+        const auto& rim = model.motion().frame().rim;
+        const auto [low, high] = std::minmax_element(rim.begin(), rim.end());
+        return *high - *low > 0.25;
+    };
+    // A plain opening, drawn through to rest; then the pointer goes to a slot and rests there (that bent glass is
+    // kept too), and the Ring is released toward it and closes as the motion driver closes it.
+    step();
+    while (!model.motion().fluid().isResting()) {
+        frame(&cache);
+        step();
+    }
+    settle();
+    frame(&cache);
+    frame(&cache);
+    send(Event::move(100, 0));
+    settle();
+    frame(&cache);
+    frame(&cache);
+    send(Event::release());
+    for (int i = 0; i < 120 && !model.motion().fluid().isResting(); ++i) step();
+    settle();
+
+    RingView::keepGlass(RingViewModel::make(model, model.openingFrame(1.0 / 60), environment),
+                        {glass, nullptr, 2, &cache});
+    model.begin({Ring::practice()}, {});
+    step();
+    ASSERT_TRUE(uneven()) << "the opening starts bent";
+    ASSERT_GT(model.motion().frame().opacity, 0);
+    const int before = cache.drawCount();
+    const int served = cache.glassServedCount();
+    frame(&cache);
+    EXPECT_EQ(cache.glassServedCount(), served + 1) << "the first visible frame's glass from a picture";
+    EXPECT_EQ(cache.drawCount(), before) << "nothing drawn anew for it";
+    const QImage kept = frame(&cache, true);
+    const QImage fresh = frame(nullptr, true);
+    save("after-pick-first-kept", kept);
+    save("after-pick-first-fresh", fresh);
+    EXPECT_LT(largestBlockDifference(kept, fresh), 6) << "the bent glass";
+    int even = 0, evenServed = 0;
+    while (!model.motion().fluid().isResting()) {
+        step();
+        const bool plain = !uneven();
+        const int servedBefore = cache.glassServedCount();
+        frame(&cache);
+        if (!plain) continue;
+        ++even;
+        evenServed += cache.glassServedCount() - servedBefore;
+    }
+    ASSERT_GT(even, 0);
+    EXPECT_EQ(evenServed, even) << "the plain Ring's glass serves every even frame of the opening";
 }
 
 } // namespace
