@@ -12,7 +12,7 @@ QtWindowFrameClock::QtWindowFrameClock(QWindow* window, std::shared_ptr<Clock> c
     : window_(window), clock_(std::move(clock)) {
     pacer_.setSingleShot(true);
     pacer_.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&pacer_, &QTimer::timeout, this, [this] { request(); });
+    QObject::connect(&pacer_, &QTimer::timeout, this, [this] { tick(); });
     if (window_) window_->installEventFilter(this);
 }
 
@@ -37,8 +37,10 @@ void QtWindowFrameClock::setPaused(bool paused) {
         pacer_.stop();
         return;
     }
+    // The first frame at once: an update request on a window system without frame reports is answered only after
+    // an idle wait of its own (5 ms on X).
     nextDue_ = clock_->now();
-    request();
+    pacer_.start(0);
 }
 
 void QtWindowFrameClock::request() {
@@ -48,18 +50,25 @@ void QtWindowFrameClock::request() {
 bool QtWindowFrameClock::eventFilter(QObject* watched, QEvent* event) {
     // The window handles its own update request too (it paints then); the clock only listens in.
     if (watched != window_ || event->type() != QEvent::UpdateRequest || paused_) return false;
+    // Too early for the next refresh: the pacer ticks when it is due.
     const double now = clock_->now();
-    const double interval = refreshInterval();
-    // Too early for the next refresh: wait for it.
     if (now < nextDue_ - 0.001) {
         pacer_.start(static_cast<int>(std::ceil((nextDue_ - now) * 1000)));
         return false;
     }
+    tick();
+    return false;
+}
+
+void QtWindowFrameClock::tick() {
+    if (paused_) return;
+    pacer_.stop();
+    const double now = clock_->now();
+    const double interval = refreshInterval();
     // Stay in step with the display; after a stall start a fresh rhythm instead of catching up.
     nextDue_ = std::max(nextDue_ + interval, now + interval / 2);
     signal_.emit(FrameTick{now, now + interval});
     request();
-    return false;
 }
 
 } // namespace orvane::linux_platform

@@ -14,7 +14,8 @@ namespace orvane::linux_platform {
 
 // The frame clock of one window: ticks ride on the window's update requests (which follow the display where the
 // window system reports frames) and are paced to the refresh rate of the window's screen, since a window system
-// without frame reports answers update requests much faster than the display refreshes.
+// without frame reports answers update requests much faster than the display refreshes. A tick that waited for its
+// refresh, and the first one after a pause, come from the clock's own timer rather than another update request.
 class QtWindowFrameClock final : public QObject, public FrameClock {
 public:
     QtWindowFrameClock(QWindow* window, std::shared_ptr<Clock> clock);
@@ -32,6 +33,7 @@ protected:
 
 private:
     void request();
+    void tick();
 
     QPointer<QWindow> window_;
     std::shared_ptr<Clock> clock_;

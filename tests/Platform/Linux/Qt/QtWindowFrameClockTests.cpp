@@ -9,7 +9,7 @@
 namespace orvane::linux_platform {
 namespace {
 
-TEST(QtWindowFrameClock, TicksAtTheScreensRateWhileRunningOnly) {
+TEST(QtWindowFrameClock, TicksAtOnceThenAtTheScreensRateWhileRunningOnly) {
     int argc = 1;
     char name[] = "orvane-test";
     char* argv[] = {name, nullptr};
@@ -30,6 +30,9 @@ TEST(QtWindowFrameClock, TicksAtTheScreensRateWhileRunningOnly) {
         }
     });
     clock.setPaused(false);
+    // The first tick comes at once, not after the window's own wait before answering an update request.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ticks.size(), 1u);
     QTimer::singleShot(5000, &loop, &QEventLoop::quit); // bound: a broken clock fails instead of hanging
     loop.exec();
 
