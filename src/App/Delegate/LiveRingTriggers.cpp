@@ -13,6 +13,8 @@ RingTriggers::Factory LiveRingTriggers::factory(Platform platform, LiveRingParts
                                                                       Providers providers) {
         LiveRingParts made = parts;
         made.rings = std::move(providers.rings);
+        // The Ring's window made ahead draws its first Ring in the look the settings have.
+        if (providers.preferences) made.appearance = [preferences = providers.preferences] { return preferences().appearance; };
         return std::make_unique<LiveRingTriggers>(makeLiveRing(platform, coordinator, std::move(made)));
     };
 }
