@@ -27,6 +27,19 @@ bool operator==(const RingViewCache::GlassKey& a, const RingViewCache::GlassKey&
            a.environment == b.environment && a.pixelScale == b.pixelScale;
 }
 
+RingViewCache::Kept<RingViewCache::GlassKey>& RingViewCache::glassSlotFor(const GlassKey& key) {
+    if (Kept<GlassKey>* same = glasses_.find(key)) return *same;
+    if (glasses_.looks.size() < glasses_.count) return glasses_.looks.emplace_back();
+    const auto even = [](const GlassKey& k) {
+        return std::all_of(k.rim.begin(), k.rim.end(), [](double x) { return std::abs(x) <= GlassKey::rimTolerance; });
+    };
+    Kept<GlassKey>* oldest = nullptr;
+    for (Kept<GlassKey>& kept : glasses_.looks) {
+        if (!even(kept.key) && (!oldest || kept.lastUse < oldest->lastUse)) oldest = &kept;
+    }
+    return oldest ? *oldest : glasses_.slotFor(key);
+}
+
 const RingViewCache::Picture* RingViewCache::glass(const GlassKey& key, double swell, const QRectF& area,
                                                    const Draw& draw) {
     const bool askedBefore = lastGlassKey_ == key;
@@ -47,7 +60,7 @@ const RingViewCache::Picture* RingViewCache::glass(const GlassKey& key, double s
         }
     }
     if (!askedBefore) return nullptr;
-    Kept<GlassKey>& kept = glasses_.slotFor(key);
+    Kept<GlassKey>& kept = glassSlotFor(key);
     kept.key = key;
     kept.lastUse = uses_;
     kept.picture.swell = swell;
@@ -58,7 +71,7 @@ const RingViewCache::Picture* RingViewCache::glass(const GlassKey& key, double s
 
 void RingViewCache::keepGlass(const GlassKey& key, double swell, const QRectF& area, const Draw& draw) {
     if (const Kept<GlassKey>* kept = glasses_.find(key); kept && kept->picture.swell == swell) return;
-    Kept<GlassKey>& kept = glasses_.slotFor(key);
+    Kept<GlassKey>& kept = glassSlotFor(key);
     kept.key = key;
     kept.lastUse = ++uses_;
     kept.picture.swell = swell;

@@ -131,6 +131,9 @@ private:
     };
 
     void render(Picture& picture, const QRectF& area, double pixelScale, const Draw& draw);
+    // Where `key`'s glass is kept: its own place, a free one, or the least recently used bent rim's. The glass of an
+    // even rim, which every opening starts from, gives way only to another even rim.
+    Kept<GlassKey>& glassSlotFor(const GlassKey& key);
 
     unsigned uses_ = 0;
     std::optional<GlassKey> lastGlassKey_; // the glass asked for on the frame before, and at which swell

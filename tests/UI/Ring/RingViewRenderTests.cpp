@@ -307,8 +307,9 @@ TEST_F(RingViewRender, AnOpeningAfterAPickFindsItsFirstGlassKeptAndThePlainGlass
         const auto [low, high] = std::minmax_element(rim.begin(), rim.end());
         return *high - *low > 0.25;
     };
-    // A plain opening, drawn through to rest; then the pointer goes to a slot and rests there (that bent glass is
-    // kept too), and the Ring is released toward it and closes as the motion driver closes it.
+    // A plain opening, drawn through to rest; then the pointer rests on one slot and another (those bent glasses are
+    // kept too, filling the cache), and the Ring is released toward the second and closes as the motion driver
+    // closes it.
     step();
     while (!model.motion().fluid().isResting()) {
         frame(&cache);
@@ -317,10 +318,12 @@ TEST_F(RingViewRender, AnOpeningAfterAPickFindsItsFirstGlassKeptAndThePlainGlass
     settle();
     frame(&cache);
     frame(&cache);
-    send(Event::move(100, 0));
-    settle();
-    frame(&cache);
-    frame(&cache);
+    for (const auto& [x, y] : {std::pair{100.0, 0.0}, std::pair{0.0, 100.0}}) {
+        send(Event::move(x, y));
+        settle();
+        frame(&cache);
+        frame(&cache);
+    }
     send(Event::release());
     for (int i = 0; i < 120 && !model.motion().fluid().isResting(); ++i) step();
     settle();
