@@ -37,10 +37,11 @@ void QtWindowFrameClock::setPaused(bool paused) {
         pacer_.stop();
         return;
     }
-    // The first frame at once: an update request on a window system without frame reports is answered only after
-    // an idle wait of its own (5 ms on X).
-    nextDue_ = clock_->now();
-    pacer_.start(0);
+    // The first frame at once, or at the next refresh when woken within a frame of the last tick: an update request
+    // on a window system without frame reports is answered only after an idle wait of its own (5 ms on X).
+    const double now = clock_->now();
+    nextDue_ = std::max(nextDue_, now);
+    pacer_.start(static_cast<int>(std::ceil((nextDue_ - now) * 1000)));
 }
 
 void QtWindowFrameClock::request() {

@@ -9,7 +9,7 @@
 namespace orvane::linux_platform {
 namespace {
 
-TEST(QtWindowFrameClock, TicksAtOnceThenAtTheScreensRateWhileRunningOnly) {
+TEST(QtWindowFrameClock, TicksAtOnceThenOnceARefreshWhileRunningOnly) {
     int argc = 1;
     char name[] = "orvane-test";
     char* argv[] = {name, nullptr};
@@ -24,6 +24,11 @@ TEST(QtWindowFrameClock, TicksAtOnceThenAtTheScreensRateWhileRunningOnly) {
     QEventLoop loop;
     auto connection = clock.observe([&](const FrameTick& tick) {
         ticks.push_back(tick);
+        // Woken again within a frame (a motion that came to rest and was set moving again at once).
+        if (ticks.size() == 2) {
+            clock.setPaused(true);
+            clock.setPaused(false);
+        }
         if (ticks.size() == 4) {
             clock.setPaused(true);
             loop.quit();
@@ -42,7 +47,7 @@ TEST(QtWindowFrameClock, TicksAtOnceThenAtTheScreensRateWhileRunningOnly) {
     for (std::size_t i = 0; i < ticks.size(); ++i) {
         EXPECT_NEAR(ticks[i].targetTimestamp - ticks[i].timestamp, interval, 1e-9);
         if (i > 0) {
-            EXPECT_GT(ticks[i].timestamp, ticks[i - 1].timestamp);
+            EXPECT_GE(ticks[i].timestamp, ticks[i - 1].targetTimestamp - 0.001) << "one tick a refresh, tick " << i;
         }
     }
 }
