@@ -115,8 +115,11 @@ X11ScreenService::X11ScreenService(std::shared_ptr<X11WindowProperties> properti
     const Atom workArea = properties_->atom("_NET_WORKAREA");
     const Atom currentDesktop = properties_->atom("_NET_CURRENT_DESKTOP");
     std::weak_ptr<Shared> weak = shared_;
-    handler_ = properties_->connection().addHandler([weak, randr, rrEvent, workArea, currentDesktop](const XEvent& e) {
-        const bool screenEvent = randr && (e.type == rrEvent + RRScreenChangeNotify || e.type == rrEvent + RRNotify);
+    const ::Window root = properties_->root();
+    handler_ = properties_->connection().addHandler([weak, randr, rrEvent, workArea, currentDesktop, root](const XEvent& e) {
+        // A monitor another program adds or removes is told by the root's configure event alone.
+        const bool screenEvent = (randr && (e.type == rrEvent + RRScreenChangeNotify || e.type == rrEvent + RRNotify)) ||
+                                 (e.type == ConfigureNotify && e.xconfigure.window == root);
         const bool areaEvent =
             e.type == PropertyNotify && (e.xproperty.atom == workArea || e.xproperty.atom == currentDesktop);
         if (!screenEvent && !areaEvent) return;
@@ -131,7 +134,7 @@ X11ScreenService::X11ScreenService(std::shared_ptr<X11WindowProperties> properti
             }
         });
     });
-    properties_->addRootEvents(PropertyChangeMask);
+    properties_->addRootEvents(PropertyChangeMask | StructureNotifyMask);
     if (randr) {
         XRRSelectInput(display, properties_->root(),
                        RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);

@@ -54,12 +54,19 @@ X11Workspace::X11Workspace(std::shared_ptr<X11WindowProperties> properties, std:
     watchConnection_ = watch_->observe([this] { refresh(); });
 }
 
+std::optional<std::int32_t> X11Workspace::keptProcess(::Window window) const {
+    // X hands a window's number out again once its client is gone: a kept process that ended is read anew.
+    const auto kept = processes_.find(window);
+    if (kept == processes_.end() || !processExists(kept->second)) return std::nullopt;
+    return kept->second;
+}
+
 std::vector<std::pair<::Window, std::int32_t>> X11Workspace::clientProcesses() const {
     std::vector<std::pair<::Window, std::int32_t>> result;
     std::map<::Window, std::int32_t> known;
     for (::Window window : properties_->windowList(properties_->root(), "_NET_CLIENT_LIST")) {
-        const auto kept = processes_.find(window);
-        const std::int32_t pid = kept != processes_.end() ? kept->second : X11WindowService::processOf(*properties_, window);
+        const auto kept = keptProcess(window);
+        const std::int32_t pid = kept ? *kept : X11WindowService::processOf(*properties_, window);
         if (pid > 0) known.emplace(window, pid);
         result.emplace_back(window, pid);
     }
@@ -135,9 +142,8 @@ RunningApp X11Workspace::describe(std::int32_t pid, const std::vector<::Window>&
 std::optional<RunningApp> X11Workspace::frontmostApp() const {
     const auto active = properties_->windowList(properties_->root(), "_NET_ACTIVE_WINDOW");
     if (active.empty() || active.front() == None) return std::nullopt;
-    const auto kept = processes_.find(active.front());
-    const std::int32_t pid =
-        kept != processes_.end() ? kept->second : X11WindowService::processOf(*properties_, active.front());
+    const auto kept = keptProcess(active.front());
+    const std::int32_t pid = kept ? *kept : X11WindowService::processOf(*properties_, active.front());
     if (pid <= 0) return std::nullopt;
     return app(pid);
 }

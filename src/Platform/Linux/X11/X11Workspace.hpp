@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace orvane::linux_platform {
 
@@ -41,6 +42,7 @@ private:
     std::vector<std::int32_t> processOrder() const;
     // The window list with each window's process (0: none of this machine's), in the list's order.
     std::vector<std::pair<::Window, std::int32_t>> clientProcesses() const;
+    std::optional<std::int32_t> keptProcess(::Window window) const;
     RunningApp describe(std::int32_t pid, const std::vector<::Window>& windows) const;
     const Identity& identity(std::int32_t pid, const std::vector<::Window>& windows) const;
     std::optional<::Window> frontWindow(std::int32_t pid) const;
