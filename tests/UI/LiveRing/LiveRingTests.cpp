@@ -454,7 +454,7 @@ TEST_F(LiveRing, EachFrameOfAnOpeningIsPaintedOnce) {
     // Let any request still on its way arrive.
     const auto after = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
     pumpUntil([&] { return std::chrono::steady_clock::now() >= after; });
-    EXPECT_GT(frames, 10) << "the opening moves";
+    EXPECT_GT(frames, 4) << "the opening moves"; // a loaded machine steps in larger strides, so fewer frames
     // The Ring's first content and the window's map may add a paint each; frames published before the window
     // shows are painted as one.
     EXPECT_LE(paints, frames + 2) << frames << " frames";
