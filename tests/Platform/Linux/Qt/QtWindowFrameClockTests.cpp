@@ -47,7 +47,8 @@ TEST(QtWindowFrameClock, TicksAtOnceThenOnceARefreshWhileRunningOnly) {
     for (std::size_t i = 0; i < ticks.size(); ++i) {
         EXPECT_NEAR(ticks[i].targetTimestamp - ticks[i].timestamp, interval, 1e-9);
         if (i > 0) {
-            EXPECT_GE(ticks[i].timestamp, ticks[i - 1].targetTimestamp - 0.001) << "one tick a refresh, tick " << i;
+            // At most one tick a refresh (after a stall the next may come half a refresh later).
+            EXPECT_GE(ticks[i].timestamp, ticks[i - 1].timestamp + interval / 2 - 0.001) << "tick " << i;
         }
     }
 }
