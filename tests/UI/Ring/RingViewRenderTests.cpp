@@ -43,12 +43,9 @@ protected:
         model.motion().wake();
     }
     QImage render(const std::string& name, RingStyle style = RingStyle::segmentedGlass) {
-        RingViewModel::Environment environment;
-        environment.appearance.style = style;
-        environment.appearance.labels = RingLabelPosition::under;
-        RingGlassLook::Environment glass;
-        glass.systemScheme = ColorScheme::dark;
-        QImage image = RingView::render(model, environment, glass, kScale);
+        RingViewModel::Environment styled = environment;
+        styled.appearance.style = style;
+        QImage image = RingView::render(model, styled, glass, kScale);
         save(name, image);
         return image;
     }
@@ -99,6 +96,17 @@ protected:
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(10);
     std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>(*clock);
     RingPresentation model{{}, scheduler, clock};
+    // The look the pictures here are drawn in: labels under the glyphs, glass over a dark desktop.
+    RingViewModel::Environment environment = [] {
+        RingViewModel::Environment e;
+        e.appearance.labels = RingLabelPosition::under;
+        return e;
+    }();
+    RingGlassLook::Environment glass = [] {
+        RingGlassLook::Environment g;
+        g.systemScheme = ColorScheme::dark;
+        return g;
+    }();
 };
 
 TEST_F(RingViewRender, OpeningIsSmallerAndFainterThanTheOpenRing) {
@@ -170,10 +178,6 @@ TEST_F(RingViewRender, AnUnavailableSliceIsDim) {
 TEST_F(RingViewRender, KeptPicturesLookLikePartsDrawnAfresh) {
     send(Event::move(100, 0));
     settle();
-    RingViewModel::Environment environment;
-    environment.appearance.labels = RingLabelPosition::under;
-    RingGlassLook::Environment glass;
-    glass.systemScheme = ColorScheme::dark;
     RingViewCache cache;
     // A panel's painter: scaled to its pixels, the canvas shifted by a whole number of them.
     const auto frame = [&](RingViewCache* kept) {
@@ -217,10 +221,6 @@ TEST_F(RingViewRender, KeptPicturesLookLikePartsDrawnAfresh) {
 // an earlier opening serves the next one, even after a Ring that rested bent toward the pointer, and looks like the
 // glass drawn afresh at the swell of the moment.
 TEST_F(RingViewRender, AnOpeningRingTakesItsGlassFromTheLastOpening) {
-    RingViewModel::Environment environment;
-    environment.appearance.labels = RingLabelPosition::under;
-    RingGlassLook::Environment glass;
-    glass.systemScheme = ColorScheme::dark;
     RingViewCache cache;
     const auto draw = [&](const RingPresentation& shown, RingViewCache* kept) {
         QImage image(1365, 1365, QImage::Format_ARGB32_Premultiplied);
@@ -278,10 +278,6 @@ TEST_F(RingViewRender, AnOpeningRingTakesItsGlassFromTheLastOpening) {
 // like the glass drawn afresh; the bent frames that follow take no place from the plain Ring's glass, which serves
 // the opening again once its rim has evened out.
 TEST_F(RingViewRender, AnOpeningAfterAPickFindsItsFirstGlassKeptAndThePlainGlassSurvives) {
-    RingViewModel::Environment environment;
-    environment.appearance.labels = RingLabelPosition::under;
-    RingGlassLook::Environment glass;
-    glass.systemScheme = ColorScheme::dark;
     RingViewCache cache;
     // The frame shown, or (`whole`) the same frame at full strength and size: a picture fades as one layer where
     // parts drawn afresh fade one by one, and is resampled to the opening's scale, so they are compared without.
