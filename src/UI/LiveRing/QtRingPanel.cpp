@@ -19,7 +19,7 @@ std::shared_ptr<QtRingPanel::Window> makeWindow(ui::QtOverlayPanels& panels, con
     auto widget = std::make_unique<RingPanelWidget>(clock);
     RingPanelWidget* raw = widget.get();
     if (prepare) prepare(*raw);
-    auto panel = panels.makeRingPanel(kParked, std::move(widget));
+    auto panel = panels.makeContentPanel(kParked, std::move(widget));
     if (!panel) return nullptr;
     raw->prepareWindow();
     if (ahead) raw->prewarm(*ahead ? (*ahead)() : RingAppearance{});
@@ -51,12 +51,6 @@ RingPanelFactory QtRingPanel::factory(std::shared_ptr<ui::QtOverlayPanels> panel
         panel->setFrame(frame);
         return panel;
     };
-}
-
-void QtRingPanel::setFrame(const Rect& frame) {
-    // Placing the window asks the X server where the screens are: not again for the frame it already has.
-    if (window_->panel->frame() == frame) return;
-    window_->panel->setFrame(frame);
 }
 
 void QtRingPanel::setIgnoresMouseEvents(bool ignores) {

@@ -34,7 +34,7 @@ public:
                                     std::function<void(RingPanelWidget&)> prepare = nullptr,
                                     std::function<RingAppearance()> appearance = nullptr);
 
-    void setFrame(const Rect& frame) override;
+    void setFrame(const Rect& frame) override { window_->panel->setFrame(frame); }
     void setIgnoresMouseEvents(bool ignores) override;
     void setContent(std::optional<RingPanelContent> content) override {
         window_->widget->setContent(std::move(content));

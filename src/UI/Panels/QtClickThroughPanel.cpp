@@ -4,7 +4,7 @@
 #include <QScreen>
 
 // Xlib defines macros (Bool, Status …) that Qt's headers must not see: it comes last.
-#include "Platform/Linux/X11/X11ScreenService.hpp"
+#include "Platform/Linux/X11/X11WindowProperties.hpp"
 
 namespace orvane::ui {
 namespace {
@@ -13,8 +13,7 @@ constexpr unsigned long kAllDesktops = 0xFFFFFFFF;
 constexpr long kAddState = 1;
 constexpr long kSourcePager = 2;
 
-linux_platform::X11Coordinates coordinatesFor(linux_platform::X11WindowProperties* x11) {
-    if (x11) return linux_platform::X11ScreenService::coordinates(*x11);
+linux_platform::X11Coordinates primaryScreenCoordinates() {
     const QRect main = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect();
     return {{main.x(), main.y(), main.width(), main.height()}};
 }
@@ -24,8 +23,10 @@ linux_platform::X11Coordinates coordinatesFor(linux_platform::X11WindowPropertie
 QtClickThroughPanel::QtClickThroughPanel(const Rect& frame, OverlayPanels::Level level,
                                          std::shared_ptr<WindowService> windows,
                                          std::shared_ptr<linux_platform::X11WindowProperties> x11,
+                                         std::function<linux_platform::X11Coordinates()> coordinates,
                                          std::unique_ptr<QWidget> content)
-    : widget_(std::move(content)), level_(level), windows_(std::move(windows)), x11_(std::move(x11)) {
+    : widget_(std::move(content)), level_(level), windows_(std::move(windows)), x11_(std::move(x11)),
+      coordinates_(std::move(coordinates)) {
     const bool plain = !widget_;
     if (plain) widget_ = std::make_unique<QWidget>();
     Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
@@ -57,7 +58,7 @@ WindowID QtClickThroughPanel::windowID() const { return widget_->isVisible() ? W
 
 void QtClickThroughPanel::setFrame(const Rect& frame) {
     frame_ = frame;
-    const auto root = coordinatesFor(x11_.get()).toX(frame);
+    const auto root = (coordinates_ ? coordinates_() : primaryScreenCoordinates()).toX(frame);
     widget_->setGeometry(root.x, root.y, root.width, root.height);
 }
 

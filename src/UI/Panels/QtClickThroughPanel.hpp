@@ -1,9 +1,11 @@
 #pragma once
 
+#include "Platform/Linux/X11/X11Coordinates.hpp"
 #include "Platform/OverlayPanels.hpp"
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 namespace orvane::linux_platform {
@@ -17,10 +19,12 @@ namespace orvane::ui {
 // window service.
 class QtClickThroughPanel final : public ClickThroughPanel {
 public:
-    // `x11` is null off X11 (the hints that only X11 needs are then skipped). With `content` the panel shows that
-    // widget over a transparent background instead of plain black.
+    // `x11` is null off X11 (the hints that only X11 needs are then skipped); `coordinates` gives where the screens
+    // are on X11 (Qt's primary screen is the main one without it). With `content` the panel shows that widget over
+    // a transparent background instead of plain black.
     QtClickThroughPanel(const Rect& frame, OverlayPanels::Level level, std::shared_ptr<WindowService> windows,
                         std::shared_ptr<linux_platform::X11WindowProperties> x11,
+                        std::function<linux_platform::X11Coordinates()> coordinates,
                         std::unique_ptr<QWidget> content = nullptr);
     ~QtClickThroughPanel() override;
 
@@ -43,6 +47,7 @@ private:
     OverlayPanels::Level level_;
     std::shared_ptr<WindowService> windows_;
     std::shared_ptr<linux_platform::X11WindowProperties> x11_;
+    std::function<linux_platform::X11Coordinates()> coordinates_;
     Rect frame_;
     double alpha_ = 1;
 };

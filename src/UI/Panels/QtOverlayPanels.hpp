@@ -1,15 +1,16 @@
 #pragma once
 
+#include "Platform/Linux/X11/X11Coordinates.hpp"
 #include "Platform/OverlayPanels.hpp"
 
 #include <QObject>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 namespace orvane::linux_platform {
 class X11WindowProperties;
-struct X11Coordinates;
 } // namespace orvane::linux_platform
 
 namespace orvane::ui {
@@ -25,13 +26,12 @@ public:
     std::unique_ptr<ClickThroughPanel> makePanel(const Rect& frame, Level level) override;
     // A panel above ordinary windows that shows `content` over a transparent background; null without a display.
     std::unique_ptr<ClickThroughPanel> makeContentPanel(const Rect& frame, std::unique_ptr<QWidget> content);
-    // The Ring's panel: a content panel moved and shown without waiting on the X server, since the Ring must be on
-    // screen the moment it is asked for. Null without a display.
-    std::unique_ptr<ClickThroughPanel> makeRingPanel(const Rect& frame, std::unique_ptr<QWidget> content);
-
-    struct ScreenLayout;
 
 private:
+    struct ScreenLayout;
+    // Where the screens are, for placing panels; null off X11.
+    std::function<linux_platform::X11Coordinates()> coordinates() const;
+
     std::shared_ptr<WindowService> windows_;
     std::shared_ptr<linux_platform::X11WindowProperties> x11_;
     std::shared_ptr<ScreenLayout> screens_;

@@ -520,7 +520,7 @@ void RingView::keepGlass(const RingViewModel& vm, const Glass& glass) {
     double swell = 0;
     const RingViewCache::GlassKey key = glassKey(vm, glass, swell);
     // The plain Ring's glass, evenly swollen, is the one every opening keeps anyway.
-    if (vm.style == RingStyle::segmentedGlass && key.rim == RingRim::Samples{}) return;
+    if (vm.style == RingStyle::segmentedGlass && key.isPlainRim()) return;
     glass.cache->keepGlass(key, swell, glassArea(vm), [&](QPainter& canvas) { paintGlassBody(canvas, vm, glass); });
 }
 

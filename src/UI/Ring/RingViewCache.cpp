@@ -30,12 +30,9 @@ bool operator==(const RingViewCache::GlassKey& a, const RingViewCache::GlassKey&
 RingViewCache::Kept<RingViewCache::GlassKey>& RingViewCache::glassSlotFor(const GlassKey& key) {
     if (Kept<GlassKey>* same = glasses_.find(key)) return *same;
     if (glasses_.looks.size() < glasses_.count) return glasses_.looks.emplace_back();
-    const auto even = [](const GlassKey& k) {
-        return std::all_of(k.rim.begin(), k.rim.end(), [](double x) { return std::abs(x) <= GlassKey::rimTolerance; });
-    };
     Kept<GlassKey>* oldest = nullptr;
     for (Kept<GlassKey>& kept : glasses_.looks) {
-        if (!even(kept.key) && (!oldest || kept.lastUse < oldest->lastUse)) oldest = &kept;
+        if (!kept.key.isPlainRim() && (!oldest || kept.lastUse < oldest->lastUse)) oldest = &kept;
     }
     return oldest ? *oldest : glasses_.slotFor(key);
 }
@@ -60,60 +57,53 @@ const RingViewCache::Picture* RingViewCache::glass(const GlassKey& key, double s
         }
     }
     if (!askedBefore) return nullptr;
+    ++glassServed_;
+    return &drawGlass(key, swell, area, draw);
+}
+
+void RingViewCache::keepGlass(const GlassKey& key, double swell, const QRectF& area, const Draw& draw) {
+    if (const Kept<GlassKey>* kept = glasses_.find(key); kept && kept->picture.swell == swell) return;
+    ++uses_;
+    drawGlass(key, swell, area, draw);
+}
+
+RingViewCache::Picture& RingViewCache::drawGlass(const GlassKey& key, double swell, const QRectF& area,
+                                                 const Draw& draw) {
     Kept<GlassKey>& kept = glassSlotFor(key);
     kept.key = key;
     kept.lastUse = uses_;
     kept.picture.swell = swell;
     render(kept.picture, pixelAligned(area, key.pixelScale), key.pixelScale, draw);
-    ++glassServed_;
-    return &kept.picture;
+    return kept.picture;
 }
 
-void RingViewCache::keepGlass(const GlassKey& key, double swell, const QRectF& area, const Draw& draw) {
-    if (const Kept<GlassKey>* kept = glasses_.find(key); kept && kept->picture.swell == swell) return;
-    Kept<GlassKey>& kept = glassSlotFor(key);
-    kept.key = key;
-    kept.lastUse = ++uses_;
-    kept.picture.swell = swell;
-    render(kept.picture, pixelAligned(area, key.pixelScale), key.pixelScale, draw);
-}
-
-const QImage* RingViewCache::slice(const std::string& id, SliceKey key, const QRectF& area, const Draw& draw) {
+template <typename Key>
+RingViewCache::Picture& RingViewCache::look(KeptLooks<Key>& looks, Key key, const std::function<QRectF()>& area,
+                                           const Draw& draw) {
     ++uses_;
-    KeptLooks<SliceKey>& looks = slices_.try_emplace(id, KeptLooks<SliceKey>{2, {}}).first->second;
-    Kept<SliceKey>* kept = looks.find(key);
+    Kept<Key>* kept = looks.find(key);
     if (!kept) {
         kept = &looks.slotFor(key);
         kept->key = std::move(key);
-        render(kept->picture, area, kept->key.pixelScale, draw);
+        render(kept->picture, area(), kept->key.pixelScale, draw);
     }
     kept->lastUse = uses_;
-    return &kept->picture.image;
+    return kept->picture;
+}
+
+const QImage* RingViewCache::slice(const std::string& id, SliceKey key, const QRectF& area, const Draw& draw) {
+    KeptLooks<SliceKey>& looks = slices_.try_emplace(id, KeptLooks<SliceKey>{2, {}}).first->second;
+    return &look(looks, std::move(key), [&] { return area; }, draw).image;
 }
 
 const RingViewCache::Picture* RingViewCache::hub(HubKey key, const std::function<QRectF()>& area,
                                                  const Draw& draw) {
-    ++uses_;
-    Kept<HubKey>* kept = hubs_.find(key);
-    if (!kept) {
-        kept = &hubs_.slotFor(key);
-        kept->key = std::move(key);
-        render(kept->picture, pixelAligned(area(), kept->key.pixelScale), kept->key.pixelScale, draw);
-    }
-    kept->lastUse = uses_;
-    return &kept->picture;
+    const double pixelScale = key.pixelScale;
+    return &look(hubs_, std::move(key), [&] { return pixelAligned(area(), pixelScale); }, draw);
 }
 
 const QImage* RingViewCache::glow(GlowKey key, const QRectF& area, const Draw& draw) {
-    ++uses_;
-    Kept<GlowKey>* kept = glows_.find(key);
-    if (!kept) {
-        kept = &glows_.slotFor(key);
-        kept->key = key;
-        render(kept->picture, area, key.pixelScale, draw);
-    }
-    kept->lastUse = uses_;
-    return &kept->picture.image;
+    return &look(glows_, key, [&] { return area; }, draw).image;
 }
 
 void RingViewCache::render(Picture& picture, const QRectF& area, double pixelScale, const Draw& draw) {

@@ -50,6 +50,8 @@ public:
         // Rims this close are the same glass: a thousandth of a point never shows, and the same motion stepped over
         // the same time lands that close however the clock rounded the time.
         static constexpr double rimTolerance = 1e-3;
+        // The rim is the plain circle, however swollen (the glass every opening starts from).
+        bool isPlainRim() const { return rim == RingRim::Samples{}; }
         friend bool operator==(const GlassKey& a, const GlassKey& b);
     };
 
@@ -131,6 +133,11 @@ private:
     };
 
     void render(Picture& picture, const QRectF& area, double pixelScale, const Draw& draw);
+    // The kept picture of `key` among `looks`, drawn over `area()` (points) when none is kept.
+    template <typename Key>
+    Picture& look(KeptLooks<Key>& looks, Key key, const std::function<QRectF()>& area, const Draw& draw);
+    // Draws `key`'s glass at `swell` into the place kept for it.
+    Picture& drawGlass(const GlassKey& key, double swell, const QRectF& area, const Draw& draw);
     // Where `key`'s glass is kept: its own place, a free one, or the least recently used bent rim's. The glass of an
     // even rim, which every opening starts from, gives way only to another even rim.
     Kept<GlassKey>& glassSlotFor(const GlassKey& key);

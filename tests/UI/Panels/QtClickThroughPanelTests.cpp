@@ -187,8 +187,8 @@ TEST_F(QtClickThroughPanelTest, RoomDimmerKeepsTheFocusedWindowBrightOrHides) {
     EXPECT_EQ(dimmer->panel(screens->screens().front().displayID), nullptr);
 }
 
-// The Ring's panel is a content panel placed without waiting on the X server: it behaves the same, and lands where
-// it is put each time it is shown again.
+// A content panel (the Ring's, a slider's gauge) is placed without waiting on the X server and lands where it is put
+// each time it is shown again.
 TEST_F(QtClickThroughPanelTest, ContentPanelShowsItsWidgetAboveWindowsAndLetsClicksThrough) {
     const pid_t owner = clients_->spawnProcess();
     const Window window = clients_->open({owner, "target", "Target"});
@@ -204,42 +204,38 @@ TEST_F(QtClickThroughPanelTest, ContentPanelShowsItsWidgetAboveWindowsAndLetsCli
         if (children) XFree(children);
         return top;
     };
-    for (const bool ring : {false, true}) {
-        SCOPED_TRACE(ring ? "the Ring's panel" : "a content panel");
-        auto content = std::make_unique<QWidget>();
-        QWidget* widget = content.get();
-        const Rect frame{{1188, 277}, 92, 246};
-        auto hud = ring ? panels.makeRingPanel(frame, std::move(content))
-                        : panels.makeContentPanel(frame, std::move(content));
-        ASSERT_TRUE(hud);
-        hud->orderFront();
-        const Window id = Window(hud->windowID());
-        EXPECT_TRUE(widget->isVisible());
-        EXPECT_TRUE(widget->testAttribute(Qt::WA_TranslucentBackground));
-        XWindowAttributes attributes{};
-        ASSERT_TRUE(XGetWindowAttributes(clients_->display(), id, &attributes));
-        EXPECT_TRUE(attributes.override_redirect);
-        EXPECT_TRUE(eventually([&] { return topmost(id); }));
-        EXPECT_EQ(windows_->frame(id), frame);
-        int count = -1, ordering = 0;
-        XRectangle* rectangles = XShapeGetRectangles(clients_->display(), id, ShapeInput, &count, &ordering);
-        if (rectangles) XFree(rectangles);
-        EXPECT_EQ(count, 0);
-        EXPECT_EQ(clients_->active(), window);
-        hud->orderOut();
-        EXPECT_FALSE(hud->isVisible());
+    auto content = std::make_unique<QWidget>();
+    QWidget* widget = content.get();
+    const Rect frame{{1188, 277}, 92, 246};
+    auto hud = panels.makeContentPanel(frame, std::move(content));
+    ASSERT_TRUE(hud);
+    hud->orderFront();
+    const Window id = Window(hud->windowID());
+    EXPECT_TRUE(widget->isVisible());
+    EXPECT_TRUE(widget->testAttribute(Qt::WA_TranslucentBackground));
+    XWindowAttributes attributes{};
+    ASSERT_TRUE(XGetWindowAttributes(clients_->display(), id, &attributes));
+    EXPECT_TRUE(attributes.override_redirect);
+    EXPECT_TRUE(eventually([&] { return topmost(id); }));
+    EXPECT_EQ(windows_->frame(id), frame);
+    int count = -1, ordering = 0;
+    XRectangle* rectangles = XShapeGetRectangles(clients_->display(), id, ShapeInput, &count, &ordering);
+    if (rectangles) XFree(rectangles);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(clients_->active(), window);
+    hud->orderOut();
+    EXPECT_FALSE(hud->isVisible());
 
-        // Shown again elsewhere after the app's window came to the front: above it again, where it was put.
-        ASSERT_TRUE(windows_->raise(window));
-        const Rect moved{{300, 500}, 92, 246};
-        hud->setFrame(moved);
-        hud->orderFront();
-        EXPECT_EQ(hud->frame(), moved);
-        EXPECT_TRUE(eventually([&] { return windows_->frame(id) == moved; }));
-        EXPECT_TRUE(eventually([&] { return topmost(id); }));
-        EXPECT_EQ(clients_->active(), window);
-        hud->orderOut();
-    }
+    // Shown again elsewhere after the app's window came to the front: above it again, where it was put.
+    ASSERT_TRUE(windows_->raise(window));
+    const Rect moved{{300, 500}, 92, 246};
+    hud->setFrame(moved);
+    hud->orderFront();
+    EXPECT_EQ(hud->frame(), moved);
+    EXPECT_TRUE(eventually([&] { return windows_->frame(id) == moved; }));
+    EXPECT_TRUE(eventually([&] { return topmost(id); }));
+    EXPECT_EQ(clients_->active(), window);
+    hud->orderOut();
 }
 
 } // namespace
