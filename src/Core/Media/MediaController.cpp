@@ -50,6 +50,14 @@ void MediaController::refresh() {
     });
 }
 
+void MediaController::followFrontApp() {
+    frontWatch_ = services_.workspace->observe([weak = weak_from_this()](const WorkspaceEvent& event) {
+        if (event.kind == WorkspaceEvent::Kind::spaceChanged) return;
+        if (auto self = weak.lock()) self->refresh();
+    });
+    refresh();
+}
+
 void MediaController::choose(const std::optional<RunningApp>& front, const std::vector<MediaPlayerInfo>& players,
                              int token) {
     const std::string appName = front && !front->name.empty() ? front->name : fallbackAppName;

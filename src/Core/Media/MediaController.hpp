@@ -55,6 +55,9 @@ public:
     void setOnUpdate(std::function<void()> handler) { onUpdate_ = std::move(handler); }
 
     void refresh();
+    // Refreshes whenever another app comes to the front or one quits, so the player in front is known before a Ring
+    // opened over it reads its Knobs.
+    void followFrontApp();
     // Asks the player to jump to `seconds`; the newest request wins. False without a playing item or for a
     // position that is not a number.
     bool seek(double seconds);
@@ -85,6 +88,7 @@ private:
     bool isSeeking_ = false;
     std::optional<double> pendingSeek_;
     std::optional<std::pair<std::string, PixelImage>> artworkCache_;
+    Connection frontWatch_;
 };
 
 } // namespace orvane
