@@ -140,7 +140,7 @@ TEST_F(MprisMediaPlayersTest, WhatAPlayerSendsIsBoundedAndNumbersKeepTheirMeanin
         EXPECT_DOUBLE_EQ(now.duration, c.duration);
         EXPECT_EQ(now.title, std::string(4096, 'T'));
         EXPECT_LE(now.artist.size(), 4096u);
-        EXPECT_EQ(now.artworkURL, ""); // a cut address would name another file
+        EXPECT_EQ(now.artworkURL, std::nullopt); // a cut address would name another file
         player.reset();
     }
 }
