@@ -197,7 +197,7 @@ TEST_F(MprisMediaPlayersTest, TheRateKnobKnowsThePlayerInFrontBeforeARingOpens) 
     EXPECT_EQ(rate.read({}), KnobReadback::value(1));
 
     workspace->bringToFront(5151);
-    ASSERT_TRUE(until([&] { return media->status().kind != Kind::reading; }));
+    ASSERT_TRUE(until([&] { return media->frontPlayerApp() == std::nullopt; }));
     EXPECT_EQ(rate.read({}), KnobReadback::unavailable("Open over a movie player"));
     workspace->bringToFront(4242);
     ASSERT_TRUE(until([&] { return media->frontPlayerApp() == 4242; }));
