@@ -22,8 +22,8 @@ constexpr long kBelow = 1;
 constexpr auto kFrameWait = std::chrono::milliseconds(300);
 // How long a window manager that places windows relative to a sibling takes at most.
 constexpr auto kRestackWait = std::chrono::milliseconds(100);
-// A frame that stopped changing this long is what the window took (a size rounded to the app's increments).
-constexpr auto kFrameSettled = std::chrono::milliseconds(40);
+// _NET_WM_STATE actions.
+constexpr long kStateRemove = 0;
 
 std::string hostName() {
     char name[256] = {};
@@ -154,7 +154,19 @@ bool X11WindowService::isMovableAndResizable(WindowID window) const {
 
 std::optional<Rect> X11WindowService::frame(WindowID window) const {
     auto outer = properties_->outerFrame(window);
-    if (!outer) return std::nullopt;
+    if (!outer) {
+        requested_.erase(window);
+        return std::nullopt;
+    }
+    // Until the window manager took the frame last asked for (or let the time for it pass), that frame is the
+    // window's: the caller reads back what it asked without waiting for another client.
+    if (auto asked = requested_.find(window); asked != requested_.end()) {
+        if (!(*outer == asked->second.frame) && std::chrono::steady_clock::now() - asked->second.at < kFrameWait) {
+            outer = asked->second.frame;
+        } else {
+            requested_.erase(asked);
+        }
+    }
     return X11ScreenService::coordinates(*properties_).toModel(*outer);
 }
 
@@ -163,33 +175,28 @@ bool X11WindowService::setFrame(WindowID window, const Rect& frame) {
           frame.width < 1e6 && frame.height < 1e6)) {
         return false;
     }
-    auto initial = properties_->outerFrame(window);
-    if (!initial) return false;
+    if (!properties_->exists(window)) return false;
     const XRect target = X11ScreenService::coordinates(*properties_).toX(frame);
+    // Window managers keep a maximized window where it is: it gives up being maximized first. The manager handles
+    // the two requests in the order they were sent.
+    const Atom vertical = properties_->atom("_NET_WM_STATE_MAXIMIZED_VERT");
+    const Atom horizontal = properties_->atom("_NET_WM_STATE_MAXIMIZED_HORZ");
+    const auto state = properties_->atomList(window, "_NET_WM_STATE");
+    if (std::find(state.begin(), state.end(), vertical) != state.end() ||
+        std::find(state.begin(), state.end(), horizontal) != state.end()) {
+        properties_->sendToWindowManager(window, "_NET_WM_STATE",
+                                         {kStateRemove, long(vertical), long(horizontal), kSourcePager, 0});
+    }
     const auto [left, right, top, bottom] = properties_->frameExtents(window);
     // North-west gravity: the position is where the outer frame's top-left corner goes; the size is the client's.
     const long flags = NorthWestGravity | (0xF << 8) | (kSourcePager << 12);
     properties_->sendToWindowManager(window, "_NET_MOVERESIZE_WINDOW",
                                      {flags, target.x, target.y, std::max(1L, target.width - left - right),
                                       std::max(1L, target.height - top - bottom)});
-    // Wait until the window took the frame, or settled on another one, or the manager let the time pass.
-    const auto start = std::chrono::steady_clock::now();
-    auto last = *initial;
-    auto lastChange = start;
-    while (std::chrono::steady_clock::now() - start < kFrameWait) {
-        auto now = properties_->outerFrame(window);
-        if (!now) return false;
-        if (*now == target) return true;
-        const auto time = std::chrono::steady_clock::now();
-        if (!(*now == last)) {
-            last = *now;
-            lastChange = time;
-        } else if (!(*now == *initial) && time - lastChange >= kFrameSettled) {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(4));
-    }
-    return !(last == *initial);
+    const auto now = std::chrono::steady_clock::now();
+    std::erase_if(requested_, [now](const auto& asked) { return now - asked.second.at >= kFrameWait; });
+    requested_[window] = {target, now};
+    return true;
 }
 
 bool X11WindowService::raise(WindowID window) {

@@ -3,6 +3,7 @@
 #include "Platform/Linux/X11/X11WindowWatch.hpp"
 #include "Platform/WindowService.hpp"
 
+#include <chrono>
 #include <map>
 #include <memory>
 
@@ -40,6 +41,12 @@ private:
     Connection watchConnection_;
     // The window manager does not place windows relative to a sibling.
     bool siblingsIgnored_ = false;
+    // The frame last asked of each window and when, until the window manager took it.
+    struct Requested {
+        XRect frame;
+        std::chrono::steady_clock::time_point at;
+    };
+    mutable std::map<::Window, Requested> requested_;
 };
 
 } // namespace orvane::linux_platform
