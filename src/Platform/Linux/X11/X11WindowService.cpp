@@ -45,6 +45,29 @@ bool isMinimized(X11WindowProperties& p, ::Window window) {
     return p.hasAtom(window, "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN");
 }
 
+bool isMaximized(X11WindowProperties& p, ::Window window) {
+    return p.hasAtom(window, "_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_VERT") ||
+           p.hasAtom(window, "_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_HORZ");
+}
+
+// Asks the window manager to give the window the outer frame `target`. Runs off the main thread: a maximized window
+// first gives that up, and its decorations (and so the client size that makes the frame) are known only once the
+// manager has handled that.
+void moveResize(X11WindowProperties& p, ::Window window, const XRect& target) {
+    if (isMaximized(p, window)) {
+        p.sendToWindowManager(window, "_NET_WM_STATE",
+                              {kStateRemove, long(p.atom("_NET_WM_STATE_MAXIMIZED_VERT")),
+                               long(p.atom("_NET_WM_STATE_MAXIMIZED_HORZ")), kSourcePager, 0});
+        (void)waitUntil([&] { return !isMaximized(p, window); }, kFrameWait);
+    }
+    const auto [left, right, top, bottom] = p.frameExtents(window);
+    // North-west gravity: the position is where the outer frame's top-left corner goes; the size is the client's.
+    const long flags = NorthWestGravity | (0xF << 8) | (kSourcePager << 12);
+    p.sendToWindowManager(window, "_NET_MOVERESIZE_WINDOW",
+                          {flags, target.x, target.y, std::max(1L, target.width - left - right),
+                           std::max(1L, target.height - top - bottom)});
+}
+
 } // namespace
 
 struct X11WindowService::Watched {
@@ -177,22 +200,8 @@ bool X11WindowService::setFrame(WindowID window, const Rect& frame) {
     }
     if (!properties_->exists(window)) return false;
     const XRect target = X11ScreenService::coordinates(*properties_).toX(frame);
-    // Window managers keep a maximized window where it is: it gives up being maximized first. The manager handles
-    // the two requests in the order they were sent.
-    const Atom vertical = properties_->atom("_NET_WM_STATE_MAXIMIZED_VERT");
-    const Atom horizontal = properties_->atom("_NET_WM_STATE_MAXIMIZED_HORZ");
-    const auto state = properties_->atomList(window, "_NET_WM_STATE");
-    if (std::find(state.begin(), state.end(), vertical) != state.end() ||
-        std::find(state.begin(), state.end(), horizontal) != state.end()) {
-        properties_->sendToWindowManager(window, "_NET_WM_STATE",
-                                         {kStateRemove, long(vertical), long(horizontal), kSourcePager, 0});
-    }
-    const auto [left, right, top, bottom] = properties_->frameExtents(window);
-    // North-west gravity: the position is where the outer frame's top-left corner goes; the size is the client's.
-    const long flags = NorthWestGravity | (0xF << 8) | (kSourcePager << 12);
-    properties_->sendToWindowManager(window, "_NET_MOVERESIZE_WINDOW",
-                                     {flags, target.x, target.y, std::max(1L, target.width - left - right),
-                                      std::max(1L, target.height - top - bottom)});
+    // One queue keeps the requests in the order they were made.
+    frameRequests_.async([properties = properties_, window, target] { moveResize(*properties, window, target); });
     const auto now = std::chrono::steady_clock::now();
     std::erase_if(requested_, [now](const auto& asked) { return now - asked.second.at >= kFrameWait; });
     requested_[window] = {target, now};

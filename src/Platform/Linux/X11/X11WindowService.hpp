@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Support/SerialQueue.hpp"
 #include "Platform/Linux/X11/X11WindowWatch.hpp"
 #include "Platform/WindowService.hpp"
 
@@ -47,6 +48,8 @@ private:
         std::chrono::steady_clock::time_point at;
     };
     mutable std::map<::Window, Requested> requested_;
+    // Where frame requests wait on the window manager, away from the main thread. Goes first.
+    ThreadSerialQueue frameRequests_{"app.orvane.X11WindowService.frames"};
 };
 
 } // namespace orvane::linux_platform
