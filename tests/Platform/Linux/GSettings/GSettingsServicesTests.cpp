@@ -71,6 +71,12 @@ protected:
         g_settings_schema_unref(schema);
         return s;
     }
+    static std::string stringOf(GSettings* settings, const char* key) {
+        gchar* value = g_settings_get_string(settings, key);
+        std::string text = value;
+        g_free(value);
+        return text;
+    }
     // Lets GLib deliver its change signals until `done` holds (bounded).
     static void deliver(const std::function<bool()>& done) {
         for (int i = 0; i < 1000 && !done(); ++i) g_main_context_iteration(nullptr, FALSE);
@@ -146,12 +152,7 @@ TEST_F(GSettingsServicesTest, TheDarkModeActionTogglesTheInstalledPreference) {
         for (int i = 1; i < 8; ++i) slots.push_back(RingSlice::empty("e" + std::to_string(i)));
         return actions.live(Ring("Test", slots)).slots().front().detail;
     };
-    const auto preference = [&] {
-        gchar* value = g_settings_get_string(desktop, "color-scheme");
-        std::string text = value;
-        g_free(value);
-        return text;
-    };
+    const auto preference = [&] { return stringOf(desktop, "color-scheme"); };
 
     EXPECT_EQ(detail(), "Now off");
     {
@@ -204,12 +205,7 @@ TEST_F(GSettingsServicesTest, DesktopIconsTurnTheSwitchOfTheRunningDesktop) {
     EXPECT_EQ(cinnamon.areHidden(), false);
     EXPECT_TRUE(cinnamon.setHidden(true));
     EXPECT_EQ(cinnamon.areHidden(), true);
-    const auto layout = [&] {
-        gchar* value = g_settings_get_string(nemoSettings, "desktop-layout");
-        std::string text = value;
-        g_free(value);
-        return text;
-    };
+    const auto layout = [&] { return stringOf(nemoSettings, "desktop-layout"); };
     EXPECT_EQ(layout(), "false::false");
     EXPECT_TRUE(cinnamon.setHidden(false));
     EXPECT_EQ(layout(), "true::true");
