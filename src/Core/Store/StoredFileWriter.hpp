@@ -65,7 +65,9 @@ private:
         std::mutex mutex;
         std::map<std::string, std::filesystem::path> protectedFiles;
         Batch unsaved;              // the newest bytes of every file not yet on disk
-        bool journalOnDisk = false; // a journal may exist; it holds exactly `unsaved` whenever it does
+        // A journal may exist; whenever it does, it holds the newest bytes of every file in `unsaved` (after a
+        // replay that failed part-way, also the files it did write, in the bytes they now have).
+        bool journalOnDisk = false;
         bool reported = false;      // the last report named unsaved files
     };
 
