@@ -54,6 +54,9 @@ QVBoxLayout* column(int spacing) {
 constexpr int kBannerTextWidth = MenuBarPopoverView::kWidth - 2 * 12 - 2 * PopoverBanner::kPadding -
                                  PopoverBanner::kSymbolWidth - PopoverBanner::kSpacing;
 
+// The room beside the recovery line's symbol.
+constexpr int kRecoveryTextWidth = MenuBarPopoverView::kWidth - 2 * 12 - 14 - 6;
+
 // As tall as its lines at its width (an empty text has no height for a width: none).
 void fitHeight(QLabel& label) { label.setFixedHeight(std::max(0, label.heightForWidth(label.width()))); }
 
@@ -191,7 +194,9 @@ QWidget* MenuBarPopoverView::buildRecoveryLine() {
     QHBoxLayout* layout = row(6);
     line->setLayout(layout);
     layout->addWidget(PopoverLabel::symbol("lifepreserver", 12, Role::warning, 14));
-    layout->addWidget(new PopoverLabel(qt(MenuBarPopoverModel::kRecoveryLine), 11, QFont::Normal, Role::warning), 1);
+    recoveryText_ = new PopoverLabel(qt(MenuBarPopoverModel::kRecoveryLine), 11, QFont::Normal, Role::warning);
+    recoveryText_->setObjectName(QStringLiteral("recoveryText"));
+    layout->addWidget(wrapping(recoveryText_, kRecoveryTextWidth), 1);
     return line;
 }
 
@@ -250,6 +255,7 @@ void MenuBarPopoverView::observe() {
     RingStore& store = state_.store();
     connections_.push_back(store.observeSettings(redraw));
     connections_.push_back(store.observeRecovery(redraw));
+    connections_.push_back(store.observeUnsaved(redraw));
     connections_.push_back(state_.isAccessibilityTrusted().observe(redraw));
     connections_.push_back(state_.globeKeyUsage().observe(redraw));
     connections_.push_back(state_.activeSource().observe(redraw));
@@ -270,6 +276,9 @@ void MenuBarPopoverView::refresh() {
     inputs.accessibilityTrusted = state_.isAccessibilityTrusted().get();
     inputs.globeKeyConflict = state_.globeKeyConflict();
     inputs.hasRecoveryNotes = !state_.store().recovery().empty();
+    if (const auto& unsaved = state_.store().unsaved(); !unsaved.empty()) {
+        inputs.saveProblem = RingStore::saveFailureNote(unsaved);
+    }
     if (tools_.keepAwake) inputs.keepAwakeIndex = tools_.keepAwake->index().get();
     if (tools_.timer) {
         inputs.timerState = tools_.timer->state().get();
@@ -296,6 +305,10 @@ void MenuBarPopoverView::refresh() {
         fitHeight(*globeKeySentence_);
     }
     recoveryLine_->setVisible(model.showsRecoveryLine);
+    if (recoveryText_->text() != qt(model.recoveryLine)) {
+        recoveryText_->setText(qt(model.recoveryLine));
+        fitHeight(*recoveryText_);
+    }
     showTools(model.tools);
     // The menu is never empty, so the first refresh always fills it.
     if (model.menu != model_.menu) showMenu(model.menu);
