@@ -1,0 +1,27 @@
+#include "UI/Settings/PaneHeading.hpp"
+
+#include "UI/Brand/TextStyle.hpp"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace orvane {
+
+PaneHeading::PaneHeading(const std::string& title, const std::optional<std::string>& detail, QWidget* parent)
+    : QWidget(parent) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(3);
+    auto* heading = new QLabel(QString::fromStdString(title));
+    heading->setObjectName(QStringLiteral("paneHeadingTitle"));
+    TextStyle{13.5, QFont::DemiBold}.apply(*heading);
+    column->addWidget(heading);
+    if (detail) {
+        auto* note = new QLabel(QString::fromStdString(*detail));
+        note->setWordWrap(true);
+        TextStyle{11.5, QFont::Normal, true}.apply(*note);
+        column->addWidget(note);
+    }
+}
+
+} // namespace orvane
