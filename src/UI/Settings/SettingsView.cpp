@@ -76,10 +76,10 @@ void SettingsView::showEvent(QShowEvent* event) {
 }
 
 void SettingsView::scheduleTitle() {
-    // Set once the view sits in its window and the change that asked for it is done; an equal title stays.
+    // Set once the view sits in its window (it may be the window itself) and the change that asked for it is done;
+    // an equal title stays.
     QTimer::singleShot(0, this, [this] {
         QWidget* frame = window();
-        if (frame == this) return;
         const QString wanted = QString::fromStdString(title());
         if (frame->windowTitle() != wanted) frame->setWindowTitle(wanted);
     });

@@ -23,15 +23,13 @@ QSize Hairline::sizeHint() const { return {1, 1}; }
 void Hairline::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QColor color = KitCapsule::neutral(OrvaneAccent::isDark(palette()), 0.09, 0.08);
-    // Half a point: one device pixel at 2.0 scale, a pixel of half the strength at 1.0.
+    // Exactly one device pixel.
     const double ratio = devicePixelRatioF();
-    QColor drawn = color;
-    if (ratio < 2) drawn.setAlphaF(color.alphaF() * static_cast<float>(ratio / 2));
-    const double thickness = ratio < 2 ? 1.0 / ratio : 0.5;
+    const double thickness = ratio > 1 ? 1.0 / ratio : 1.0;
     if (orientation_ == Qt::Horizontal) {
-        painter.fillRect(QRectF(0, 0, width(), thickness), drawn);
+        painter.fillRect(QRectF(0, 0, width(), thickness), color);
     } else {
-        painter.fillRect(QRectF(0, 0, thickness, height()), drawn);
+        painter.fillRect(QRectF(0, 0, thickness, height()), color);
     }
 }
 

@@ -4,7 +4,7 @@
 
 namespace orvane {
 
-// A half-point line between two areas of a window, white at 9 % in the dark scheme and black at 8 % in the light
+// A line one device pixel thick between two areas of a window, white at 9 % in the dark scheme and black at 8 % in the light
 // one; decoration only, so assistive technology skips it.
 class Hairline final : public QWidget {
 public:

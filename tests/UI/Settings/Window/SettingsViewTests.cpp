@@ -18,7 +18,6 @@ namespace {
 // The settings window over the application state on the simulated desktop, ticking through its own driver.
 struct WindowBed {
     explicit WindowBed(bool dark = false) {
-        ensureWidgetApp();
         QApplication::setPalette(WindowAppearance::palette(dark));
         bed.sim.eventTaps->setAccessibilityTrusted(true);
         bed.state->refreshPermissions(false);
@@ -58,6 +57,8 @@ struct WindowBed {
         window.grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(QString::fromLatin1(name) + ".png"));
     }
 
+    // The application object comes before any widget.
+    bool hasApp = (ensureWidgetApp(), true);
     test::AppStateBed bed;
     std::shared_ptr<HapticDriver> haptics = std::make_shared<HapticDriver>(bed.sim.haptics);
     SettingsNavigation nav;
