@@ -1,4 +1,4 @@
-#include "UI/Settings/PaneHeading.hpp"
+#include "UI/Settings/Kit/PaneHeading.hpp"
 
 #include "UI/Brand/TextStyle.hpp"
 
@@ -7,19 +7,20 @@
 
 namespace orvane {
 
-PaneHeading::PaneHeading(const std::string& title, const std::optional<std::string>& detail, QWidget* parent)
+PaneHeading::PaneHeading(const std::string& title, const std::optional<std::string>& detail, PaneHeadingSizes sizes,
+                         QWidget* parent)
     : QWidget(parent) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(3);
     auto* heading = new QLabel(QString::fromStdString(title));
-    heading->setObjectName(QStringLiteral("paneHeadingTitle"));
-    TextStyle{13.5, QFont::DemiBold}.apply(*heading);
+    heading->setObjectName(QStringLiteral("headingTitle"));
+    TextStyle{sizes.title, sizes.titleWeight}.apply(*heading);
     column->addWidget(heading);
     if (detail) {
         auto* note = new QLabel(QString::fromStdString(*detail));
         note->setWordWrap(true);
-        TextStyle{11.5, QFont::Normal, true}.apply(*note);
+        TextStyle{sizes.detail, QFont::Normal, true}.apply(*note);
         column->addWidget(note);
     }
 }

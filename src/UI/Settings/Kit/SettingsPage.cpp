@@ -1,10 +1,9 @@
 #include "UI/Settings/Kit/SettingsPage.hpp"
 
-#include "UI/Brand/TextStyle.hpp"
+#include "UI/Settings/Kit/PaneHeading.hpp"
 #include "UI/Settings/Model/SettingsPageLayout.hpp"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -13,20 +12,8 @@ namespace orvane {
 namespace {
 
 QWidget* heading(const std::string& title, const std::optional<std::string>& subtitle) {
-    auto* block = new QWidget;
-    auto* column = new QVBoxLayout(block);
-    column->setContentsMargins(4, 0, 4, 0);
-    column->setSpacing(3);
-    auto* label = new QLabel(QString::fromStdString(title));
-    label->setObjectName(QStringLiteral("pageTitle"));
-    TextStyle{24, QFont::Bold}.apply(*label);
-    column->addWidget(label);
-    if (subtitle) {
-        auto* note = new QLabel(QString::fromStdString(*subtitle));
-        note->setWordWrap(true);
-        TextStyle{12.5, QFont::Normal, true}.apply(*note);
-        column->addWidget(note);
-    }
+    auto* block = new PaneHeading(title, subtitle, kPageHeading);
+    block->setContentsMargins(4, 0, 4, 0);
     return block;
 }
 

@@ -70,7 +70,7 @@ TEST(SettingsKit, APageCentresItsColumnAndPlacesTheAccessoryBeside) {
     EXPECT_GT(card->mapTo(&page, QPoint(0, 0)).x(), 28) << "a wide window centres the column";
 
     SettingsPage plain("General", std::nullopt, nullptr, {new QLabel("hidden"), 0, false});
-    EXPECT_EQ(plain.findChild<QLabel*>("pageTitle")->text(), "General");
+    EXPECT_EQ(plain.findChild<QLabel*>("headingTitle")->text(), "General");
 }
 
 } // namespace
