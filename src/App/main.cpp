@@ -81,9 +81,9 @@ int main(int argc, char** argv) {
     options.arguments = launch.rawArguments();
     options.launch = launch.arguments();
     orvane::AppDelegate delegate(platform, std::move(options));
-    // Files of later starts arrive here already made absolute by the sender.
-    launch.instance().onArguments = [&delegate](const std::vector<std::string>& files) {
-        delegate.openFiles(orvane::LaunchArguments::parse(files, "/").files);
+    // What later starts ask arrives here, their files already made absolute by the sender.
+    launch.instance().onArguments = [&delegate](const std::vector<std::string>& arguments) {
+        delegate.follow(orvane::LaunchArguments::parse(arguments, "/"));
     };
     QObject::connect(&app, &QGuiApplication::applicationStateChanged, &app, [&delegate](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive) delegate.becameActive();

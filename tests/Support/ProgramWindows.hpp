@@ -63,9 +63,24 @@ struct ProgramWindows {
         return windows;
     }
 
+    // The title as UTF-8: the EWMH name when the window has one (the old WM_NAME holds non-Latin text in another
+    // encoding), else WM_NAME.
     static std::string title(Display* dpy, Window window) {
-        XTextProperty text{};
         std::string result;
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        const Atom name = XInternAtom(dpy, "_NET_WM_NAME", False);
+        const Atom utf8 = XInternAtom(dpy, "UTF8_STRING", False);
+        if (XGetWindowProperty(dpy, window, name, 0, 1024, False, utf8, &type, &format, &count, &after, &data) ==
+                Success &&
+            data && type == utf8 && format == 8) {
+            result.assign(reinterpret_cast<char*>(data), count);
+        }
+        if (data) XFree(data);
+        if (!result.empty()) return result;
+        XTextProperty text{};
         if (XGetWMName(dpy, window, &text) && text.value) result.assign(reinterpret_cast<char*>(text.value), text.nitems);
         if (text.value) XFree(text.value);
         return result;

@@ -10,6 +10,7 @@
 #include "UI/Edge/EdgeHUDWidget.hpp"
 #include "UI/Panels/QtOverlayPanels.hpp"
 #include "UI/Ring/Practice/RingPracticeWindow.hpp"
+#include "UI/Settings/SettingsView.hpp"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -95,19 +96,28 @@ void AppDelegate::finishLaunching() {
         knobs_->keepAwake()->onChange = [this] { updateTrayText(); };
         buildPopover();
         tray_->onActivated = [this] { togglePopover(); };
-
-        const LaunchArguments& launch = options_.launch;
-        switch (launch.window) {
-        case LaunchArguments::Window::feelLab: openFeelLab(); break;
-        case LaunchArguments::Window::settings: openSettings(); break;
-        case LaunchArguments::Window::practice: openPractice(); break;
-        case LaunchArguments::Window::welcome: openWelcome(launch.welcomeStep); break;
-        case LaunchArguments::Window::none:
-            if (!state_->settings().onboardingCompleted) openWelcome();
-            break;
+        // A first start that names no window greets a new user.
+        if (options_.launch.window == LaunchArguments::Window::none && !state_->settings().onboardingCompleted) {
+            openWelcome();
         }
     }
-    openFiles(options_.launch.files);
+    follow(options_.launch);
+}
+
+void AppDelegate::follow(const LaunchArguments& launch) {
+    if (hasShutDown_) return;
+    switch (launch.window) {
+    case LaunchArguments::Window::feelLab: openFeelLab(); break;
+    case LaunchArguments::Window::settings:
+        // A name that is no pane leaves the window where it was.
+        if (launch.settingsWorkspace) navigation_.setWorkspace(*launch.settingsWorkspace);
+        openSettings();
+        break;
+    case LaunchArguments::Window::practice: openPractice(); break;
+    case LaunchArguments::Window::welcome: openWelcome(launch.welcomeStep); break;
+    case LaunchArguments::Window::none: break;
+    }
+    openFiles(launch.files);
 }
 
 void AppDelegate::becameActive() {
@@ -170,7 +180,20 @@ void AppDelegate::shutDown() {
 }
 
 void AppDelegate::openSettings() {
-    if (options_.showsDesktop) windows_.open(AppWindowKind::settings);
+    if (!options_.showsDesktop) return;
+    windows_.open(AppWindowKind::settings, [this]() -> QWidget* {
+        SettingsView::Options o;
+        o.openPractice = [this](const Ring& ring) { openPractice(ring); };
+        o.openWelcome = [this] { openWelcome(); };
+        // Every control of the window ticks through the live Ring's haptic driver, which the state keeps for as
+        // long as the windows live.
+        o.detent = {std::shared_ptr<HapticDriver>(std::shared_ptr<void>(), &state_->coordinator().haptics()),
+                    platform_.clock};
+        o.reduceMotion = [accessibility = platform_.accessibility] {
+            return accessibility && accessibility->current().reduceMotion;
+        };
+        return new SettingsView(*state_, navigation_, *platform_.uuids, std::move(o));
+    });
 }
 
 void AppDelegate::openWelcome(std::optional<WelcomeStep>) {
@@ -219,13 +242,14 @@ void AppDelegate::importPack(const std::string& path) {
     question.confirmTitle = "Import Ring";
     platform_.alerts->ask(question, [this, pack](bool confirmed) {
         if (!confirmed || hasShutDown_) return;
+        std::string id;
         try {
-            state_->store().install(pack, *platform_.uuids);
+            id = state_->store().install(pack, *platform_.uuids);
         } catch (const std::exception& error) {
             showError(error.what());
             return;
         }
-        // The settings window shows the new Ring once its editor exists.
+        navigation_.setDestination(SettingsDestination::ring(EditorRingID::stored(id)));
         openSettings();
     });
 }

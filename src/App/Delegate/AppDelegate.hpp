@@ -11,6 +11,7 @@
 #include "Platform/Platform.hpp"
 #include "UI/Popover/MenuBarPopover.hpp"
 #include "UI/Popover/MenuBarPopoverView.hpp"
+#include "UI/Settings/Model/SettingsNavigation.hpp"
 
 #include <filesystem>
 #include <memory>
@@ -52,6 +53,9 @@ public:
     void togglePopover();
     // Shuts down in order, then ends the event loop.
     void quit();
+    // What a start asks, at launch or handed over by a later start: the window it names (a settings pane first
+    // selected), then its files.
+    void follow(const LaunchArguments& launch);
     // Files opened with the program, at start or handed over by a later start: only a first Ring pack counts.
     void openFiles(const std::vector<std::string>& files);
     // Quit: stops every tool, restores every target and writes every pending file, once.
@@ -68,6 +72,8 @@ public:
     TrayIcon* tray() { return tray_.get(); }
     MenuBarPopover* popover() { return popover_.get(); }
     AppWindows& windows() { return windows_; }
+    // The settings window's selection, kept for the life of the program so the window reopens where it was.
+    SettingsNavigation& navigation() { return navigation_; }
     bool hasShutDown() const { return hasShutDown_; }
 
 private:
@@ -91,6 +97,7 @@ private:
     std::unique_ptr<TrayIcon> tray_;
     // Observes the state and the tools, so it goes before them.
     std::unique_ptr<MenuBarPopover> popover_;
+    SettingsNavigation navigation_;
     AppWindows windows_{platform_.preferences};
     bool hasShutDown_ = false;
 };

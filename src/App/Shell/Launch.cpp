@@ -41,7 +41,7 @@ std::optional<int> Launch::begin(FileSystem& files) {
         return 0;
     }
 
-    switch (instance_.start(arguments_.files)) {
+    switch (instance_.start(arguments_.handedOver())) {
     case SingleInstance::Role::primary:
         return std::nullopt;
     case SingleInstance::Role::handedOver:

@@ -9,17 +9,18 @@
 namespace orvane {
 
 // The first step of a start, before any service runs: read the command line, set up the desktop entries when the
-// user asked for that, and hand the files over to a program that already runs in this session.
+// user asked for that, and hand what the start asks (a window, files) over to a program that already runs in this
+// session.
 class Launch {
 public:
-    // An exit code when this process is done: the desktop set-up ran, or a running program took the files.
+    // An exit code when this process is done: the desktop set-up ran, or a running program took the arguments.
     // Reads the application's arguments, so the Qt application object must exist.
     std::optional<int> begin(FileSystem& files);
 
     const LaunchArguments& arguments() const { return arguments_; }
     // The command line after the program name, as given.
     const std::vector<std::string>& rawArguments() const { return raw_; }
-    // The running program's end: later starts' files arrive through its `onArguments`.
+    // The running program's end: later starts' arguments arrive through its `onArguments`.
     SingleInstance& instance() { return instance_; }
 
 private:

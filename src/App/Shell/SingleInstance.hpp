@@ -11,7 +11,7 @@
 namespace orvane {
 
 // Keeps one running program per user session. The first start holds a lock in a folder only the user can enter
-// and listens on a local socket beside it; a later start hands its arguments (the files it was given) to the first
+// and listens on a local socket beside it; a later start hands its arguments (a window to open, files) to the first
 // and exits. Both ends check that the peer runs as the same user. Main thread only.
 class SingleInstance final : public QObject {
 public:

@@ -65,6 +65,25 @@ LaunchArguments LaunchArguments::parse(const std::vector<std::string>& arguments
     return result;
 }
 
+std::vector<std::string> LaunchArguments::handedOver() const {
+    std::vector<std::string> arguments = files;
+    switch (window) {
+    case Window::none: break;
+    case Window::feelLab: arguments.emplace_back(kFeelLab); break;
+    case Window::settings:
+        arguments.emplace_back(kSettings);
+        if (settingsWorkspace) arguments.emplace_back(rawValue(*settingsWorkspace));
+        break;
+    case Window::practice: arguments.emplace_back(kPractice); break;
+    case Window::welcome:
+        arguments.emplace_back(kWelcome);
+        if (welcomeStep) arguments.emplace_back(rawValue(*welcomeStep));
+        break;
+    }
+    if (ringDemo) arguments.emplace_back(kRingDemo);
+    return arguments;
+}
+
 bool LaunchArguments::isRingPack(std::string_view path) {
     if (path.size() < kRingPackExtension.size()) return false;
     const auto tail = path.substr(path.size() - kRingPackExtension.size());

@@ -42,6 +42,11 @@ struct LaunchArguments {
     // `arguments` leaves out the program name. Unknown flags are ignored.
     static LaunchArguments parse(const std::vector<std::string>& arguments, const std::string& workingFolder);
 
+    // The arguments that ask the same of the running program from any working folder: the files (already absolute)
+    // first, so none is taken for a flag's value, then the window's flag with its value and the demo flag. The
+    // desktop set-up never travels: a start that asked for it did that and exited.
+    std::vector<std::string> handedOver() const;
+
     // The value after the first occurrence of `flag`: the next argument when there is one that does not begin
     // with "--".
     static std::optional<std::string> valueAfter(const std::vector<std::string>& arguments, std::string_view flag);

@@ -36,6 +36,8 @@ class RingStore : public std::enable_shared_from_this<RingStore> {
 public:
     static constexpr std::int64_t schemaVersion = StoredEnvelope::schemaVersion;
     static constexpr double coalesceDelay = 0.3;
+    // The most custom Rings the Rings file may hold.
+    static constexpr std::size_t maxCustomRings = 64;
     static constexpr const char* writerLabel = "app.orvane.RingStore.writer";
     static constexpr const char* ringsFileName = "rings.json";
     static constexpr const char* knobsFileName = "knobs.json";

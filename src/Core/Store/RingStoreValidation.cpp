@@ -9,7 +9,6 @@
 namespace orvane {
 namespace {
 
-constexpr std::size_t kMaxCustomRings = 64;
 constexpr std::size_t kMaxCustomKnobIDLength = 64;
 constexpr std::size_t kMaxCustomKnobNameLength = 40;
 
@@ -26,7 +25,7 @@ void RingStore::validate(const RingsFile& rings, const KnobsFile& knobs) {
     };
     check(rings.everyday);
     for (const auto& definition : rings.custom) check(definition);
-    if (rings.custom.size() > kMaxCustomRings) throw RingStoreError::invalid("Orvane keeps at most 64 Custom Rings");
+    if (rings.custom.size() > maxCustomRings) throw RingStoreError::invalid("Orvane keeps at most 64 Custom Rings");
 }
 
 void RingStore::validate(const KnobsFile& knobs) {

@@ -6,9 +6,9 @@
 #include "UI/Popover/PopoverBanner.hpp"
 #include "UI/Popover/PopoverLabel.hpp"
 #include "UI/Popover/PopoverNavRow.hpp"
-#include "UI/Popover/PopoverSwitch.hpp"
 #include "UI/Popover/PopoverTextButton.hpp"
 #include "UI/Popover/PopoverToolRowView.hpp"
+#include "UI/Settings/Kit/KitSwitch.hpp"
 #include "UI/Settings/Kit/PillButton.hpp"
 
 #include <QEvent>
@@ -137,7 +137,7 @@ QWidget* MenuBarPopoverView::buildHeader() {
     layout->addLayout(titles, 1);
     layout->addSpacing(4);
 
-    masterSwitch_ = new PopoverSwitch;
+    masterSwitch_ = new KitSwitch;
     masterSwitch_->setAccessibleName(QStringLiteral("Orvane"));
     connect(masterSwitch_, &QAbstractButton::toggled, this, [this](bool on) { state_.setMasterEnabled(on); });
     layout->addWidget(masterSwitch_);

@@ -13,7 +13,7 @@
 namespace orvane {
 
 class PopoverLabel;
-class PopoverSwitch;
+class KitSwitch;
 class PopoverToolRowView;
 class Wubbet;
 
@@ -83,7 +83,7 @@ private:
 
     Wubbet* mascot_ = nullptr;
     PopoverLabel* subtitle_ = nullptr;
-    PopoverSwitch* masterSwitch_ = nullptr;
+    KitSwitch* masterSwitch_ = nullptr;
     QWidget* accessibilityBanner_ = nullptr;
     QWidget* globeKeyBanner_ = nullptr;
     PopoverLabel* globeKeySentence_ = nullptr;

@@ -86,7 +86,17 @@ TEST_F(AppDelegateTest, ImportsOnlyAFirstRingPackSwitchedOffOnceConfirmed) {
     ASSERT_EQ(delegate.state().store().customRings().size(), before + 1);
     const RingDefinition& added = delegate.state().store().customRings().back().definition;
     EXPECT_FALSE(added.enabled);
+    // The settings window opens on the new Ring.
+    EXPECT_TRUE(delegate.navigation().destination() == SettingsDestination::ring(EditorRingID::stored(added.id)));
     EXPECT_FALSE(sim.alerts->isAsking());
+}
+
+TEST_F(AppDelegateTest, ALaterStartsSettingsPaneSelectsItAndAnUnknownOneLeavesTheSelection) {
+    delegate.follow(LaunchArguments::parse({"--settings", "triggers"}, "/"));
+    EXPECT_EQ(delegate.navigation().workspace().get(), SettingsWorkspace::triggers);
+    delegate.follow(LaunchArguments::parse({"--settings", "Triggers"}, "/"));
+    delegate.follow(LaunchArguments::parse({"--settings"}, "/"));
+    EXPECT_EQ(delegate.navigation().workspace().get(), SettingsWorkspace::triggers);
 }
 
 TEST_F(AppDelegateTest, APackThatFailsItsChecksAsksNothingAndChangesNothing) {

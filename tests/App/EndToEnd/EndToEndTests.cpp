@@ -337,11 +337,12 @@ TEST_F(EndToEnd, ARingPackHandedToTheRunningProgramIsImportedSwitchedOffAfterCon
         } else {
             tap(kReturn);
         }
-        // Importing opens the settings window on the new Ring; cancelling leaves nothing on screen.
+        // Importing opens the settings window on the new Ring, named in its title; cancelling leaves nothing on
+        // screen.
         ASSERT_TRUE(eventually([&] {
             const auto shown = windows();
             if (!confirm) return shown.empty();
-            return shown.size() == 1 && ProgramWindows::title(dpy(), shown.front()) == "Orvane Settings";
+            return shown.size() == 1 && ProgramWindows::title(dpy(), shown.front()) == "Orvane \u2014 Shared Tools";
         }, kPatience));
     }
 
@@ -353,6 +354,26 @@ TEST_F(EndToEnd, ARingPackHandedToTheRunningProgramIsImportedSwitchedOffAfterCon
     EXPECT_FALSE(rings.custom.front().enabled);
     EXPECT_EQ(rings.custom.front().slots[0].id, "darkMode");
     EXPECT_EQ(rings.everyday, ringsWithKeystroke().everyday) << "the user's own Rings are untouched";
+}
+
+TEST_F(EndToEnd, TheSettingsWindowOpensOnThePaneAskedForAndALaterStartSelectsAnother) {
+    writeDataFiles();
+    program_ = start({"--settings", "triggers"});
+    ASSERT_TRUE(program_->started());
+    const auto titled = [&](const std::string& title) {
+        return eventually([&] {
+            const auto shown = windows();
+            return shown.size() == 1 && ProgramWindows::title(dpy(), shown.front()) == title;
+        }, kPatience);
+    };
+    // The window's title names the selected pane.
+    ASSERT_TRUE(titled("Orvane \u2014 Triggers & Feel")) << describe() << "\n" << readFile(log());
+
+    // A later start hands its pane to the running program and ends; the same window moves to it.
+    auto second = start({"--settings", "general"});
+    EXPECT_EQ(second->waitForExit(kPatience), 0) << readFile(log());
+    EXPECT_TRUE(titled("Orvane \u2014 General")) << describe();
+    expectCleanExit();
 }
 
 TEST_F(EndToEnd, ADamagedRingsFileIsKeptAsideAndTheLastGoodCopyRestored) {

@@ -53,6 +53,25 @@ TEST(LaunchArgumentsTests, FilesAreTheArgumentsNoFlagTookAndComeBackAbsolute) {
               (std::vector<std::string>{"/x.orvanering", "/x.orvanering"}));
 }
 
+TEST(LaunchArgumentsTests, HandedOverArgumentsAskTheSameOfTheRunningProgram) {
+    const std::vector<std::vector<std::string>> cases{
+        {},
+        {"--settings", "general"},
+        // A file after a settings flag without a pane must not become the pane's name in the running program.
+        {"a.orvanering", "--settings"},
+        {"--settings", "nowhere", "b.orvanering"},
+        {"--welcome", "tour", "--ring-demo"},
+        {"--practice", "c.orvanering", "d.txt"},
+        {"--feel-lab"},
+    };
+    for (const auto& arguments : cases) {
+        SCOPED_TRACE(::testing::PrintToString(arguments));
+        const auto here = LaunchArguments::parse(arguments, "/home/u");
+        EXPECT_EQ(LaunchArguments::parse(here.handedOver(), "/elsewhere"), here);
+    }
+    EXPECT_TRUE(LaunchArguments::parse({"--install-desktop-entry"}, "/").handedOver().empty());
+}
+
 TEST(LaunchArgumentsTests, DesktopEntriesAreSetUpOnlyWhenAskedFor) {
     EXPECT_EQ(LaunchArguments::parse({"--install-desktop-entry"}, "/").desktopSetup,
               LaunchArguments::DesktopSetup::install);

@@ -37,7 +37,7 @@ void DetentPicker::select(int index) {
     if (index < 0 || index >= static_cast<int>(titles_.size()) || index == selected_) return;
     selected_ = index;
     update();
-    if (feel_.haptics && feel_.clock) feel_.haptics->fireDetent(1, feel_.clock->now());
+    feel_.tick();
     if (onChange_) onChange_(index);
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "Core/Feel/HapticDriver.hpp"
-#include "Core/Support/Clock.hpp"
+#include "UI/Settings/Kit/KitDetent.hpp"
 
 #include <QWidget>
 
@@ -16,11 +15,8 @@ namespace orvane {
 // one detent. The arrow keys move the choice while it has the keyboard.
 class DetentPicker final : public QWidget {
 public:
-    // The detent on change is felt through `haptics` at the time of `clock`, when both are given.
-    struct Feel {
-        std::shared_ptr<HapticDriver> haptics;
-        std::shared_ptr<const Clock> clock;
-    };
+    // The detent felt on a change.
+    using Feel = KitDetent;
 
     DetentPicker(std::vector<std::string> titles, int selected, std::function<void(int)> onChange, Feel feel = {},
                  QWidget* parent = nullptr);

@@ -3,7 +3,7 @@
 #include "UI/Brand/NeutralButtonStyle.hpp"
 #include "UI/Brand/OrvaneAccent.hpp"
 #include "UI/Settings/Kit/KitCapsule.hpp"
-#include "UI/Symbols/SymbolGlyphs.hpp"
+#include "UI/Settings/Kit/KitSymbol.hpp"
 
 #include <QFontMetricsF>
 
@@ -14,17 +14,6 @@ namespace orvane {
 namespace {
 
 constexpr double kSymbolGap = 5;
-
-QString symbolText(const std::string& symbol) {
-    const std::string_view glyph = SymbolGlyphs::glyph(symbol);
-    return QString::fromUtf8(glyph.data(), static_cast<int>(glyph.size()));
-}
-
-QFont symbolFont(int pixels) {
-    QFont font(QString::fromUtf8(SymbolGlyphs::fontFamily.data(), static_cast<int>(SymbolGlyphs::fontFamily.size())));
-    font.setPixelSize(pixels);
-    return font;
-}
 
 } // namespace
 
@@ -99,8 +88,8 @@ void PillButton::paintEvent(QPaintEvent*) {
     double x = (width() - contentWidth) / 2;
     painter.setPen(ink);
     if (options_.symbol) {
-        painter.setFont(symbolFont(static_cast<int>(std::lround(symbolSide))));
-        painter.drawText(QRectF(x, 0, symbolSide, height()), Qt::AlignCenter, symbolText(*options_.symbol));
+        painter.setFont(KitSymbol::font(static_cast<int>(std::lround(symbolSide))));
+        painter.drawText(QRectF(x, 0, symbolSide, height()), Qt::AlignCenter, KitSymbol::text(*options_.symbol));
         x += symbolSide + kSymbolGap;
     }
     painter.setFont(font);

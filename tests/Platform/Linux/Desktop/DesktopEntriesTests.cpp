@@ -2,6 +2,7 @@
 #include "Platform/Linux/Desktop/DesktopEntries.hpp"
 #include "Platform/Linux/Desktop/GioDesktopOpener.hpp"
 #include "Platform/Linux/Desktop/DesktopTestFolders.hpp"
+#include "UI/Settings/Model/AppChooserModel.hpp"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,27 @@ protected:
     DesktopTestFolders* folders_ = nullptr;
     DesktopEntries entries_;
 };
+
+// The app chooser lists what the desktop entries name, under the identifiers the workspace backend uses.
+TEST_F(DesktopEntriesTest, TheAppChooserListsTheInstalledAppsByTheirIdentifiers) {
+    std::vector<AppChooserModel::Choice> installed;
+    for (const auto& entry : entries_.all()) installed.push_back({entry.bundleID, entry.name, entry.icon});
+    const auto choices = AppChooserModel::choices(installed);
+    const auto named = [&](const std::string& name) -> std::optional<AppChooserModel::Choice> {
+        for (const auto& choice : choices) {
+            if (choice.name == name) return choice;
+        }
+        return std::nullopt;
+    };
+    ASSERT_TRUE(named("Orvane Test Client"));
+    EXPECT_EQ(named("Orvane Test Client")->bundleID, "org.orvane.TestClient");
+    EXPECT_EQ(named("Orvane Test Client")->icon, "/usr/share/icons/test-client.png");
+    ASSERT_TRUE(named("Firefox Stand-in"));
+    EXPECT_EQ(named("Firefox Stand-in")->bundleID, "org.mozilla.firefox");
+    EXPECT_EQ(AppChooserModel::matching(choices, "plain").size(), 1U);
+    EXPECT_TRUE(std::is_sorted(choices.begin(), choices.end(),
+                               [](const auto& a, const auto& b) { return a.name < b.name; }));
+}
 
 TEST_F(DesktopEntriesTest, FindsAndMatchesInstalledApps) {
     auto client = entries_.find("org.orvane.TestClient");

@@ -1,13 +1,12 @@
-#include "UI/Popover/PopoverSwitch.hpp"
+#include "UI/Settings/Kit/KitSwitch.hpp"
 
 #include "UI/Brand/NeutralButtonStyle.hpp"
-#include "UI/Popover/PopoverInk.hpp"
 #include "UI/Settings/Kit/KitCapsule.hpp"
 #include "UI/Brand/OrvaneAccent.hpp"
 
 namespace orvane {
 
-PopoverSwitch::PopoverSwitch(QWidget* parent) : QAbstractButton(parent) {
+KitSwitch::KitSwitch(QWidget* parent) : QAbstractButton(parent) {
     setCheckable(true);
     setProperty(NeutralButtonStyle::ownStyleProperty, true);
     setCursor(Qt::PointingHandCursor);
@@ -15,13 +14,13 @@ PopoverSwitch::PopoverSwitch(QWidget* parent) : QAbstractButton(parent) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-QSize PopoverSwitch::sizeHint() const { return {32, 18}; }
+QSize KitSwitch::sizeHint() const { return {32, 18}; }
 
-void PopoverSwitch::paintEvent(QPaintEvent*) {
+void KitSwitch::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const bool dark = OrvaneAccent::isDark(palette());
     const QPainterPath capsule = KitCapsule::prepare(painter, *this);
-    painter.fillPath(capsule, isChecked() ? PopoverInk::color(PopoverInk::Role::accent, palette())
+    painter.fillPath(capsule, isChecked() ? OrvaneAccent::color(dark)
                                           : KitCapsule::neutral(dark, 0.25, 0.16));
     if (hasFocus()) painter.strokePath(capsule, QPen(OrvaneAccent::color(dark), 1.5));
     const double side = height() - 4.0;

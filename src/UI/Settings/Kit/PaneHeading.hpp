@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QFont>
+#include <QWidget>
+
+#include <optional>
+#include <string>
+
+namespace orvane {
+
+// The text of a heading: sizes in points and the title's weight.
+struct PaneHeadingSizes {
+    double title;
+    QFont::Weight titleWeight;
+    double detail;
+};
+// An inspector's heading, and the larger one at the top of a settings page.
+inline constexpr PaneHeadingSizes kInspectorHeading{13.5, QFont::DemiBold, 11.5};
+inline constexpr PaneHeadingSizes kPageHeading{24, QFont::Bold, 12.5};
+
+// A title with an optional explanation that wraps under it: an inspector's heading at its regular sizes, a
+// settings page's at larger ones.
+class PaneHeading final : public QWidget {
+public:
+    PaneHeading(const std::string& title, const std::optional<std::string>& detail,
+                PaneHeadingSizes sizes = kInspectorHeading, QWidget* parent = nullptr);
+};
+
+} // namespace orvane

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QWidget>
+
+#include <optional>
+#include <string>
+
+class QVBoxLayout;
+
+namespace orvane {
+
+// A titled group of rows on the card surface: the title (with an optional view at its trailing end) above the
+// card, the rows inside it, an optional note below.
+class SettingsCard final : public QWidget {
+public:
+    SettingsCard(const std::optional<std::string>& title, const std::optional<std::string>& note,
+                 QWidget* headerTrailing = nullptr, QWidget* parent = nullptr);
+
+    // Rows go in top to bottom; each brings its own divider.
+    void addRow(QWidget* row);
+
+private:
+    QVBoxLayout* rows_ = nullptr;
+};
+
+} // namespace orvane

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QComboBox>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace orvane {
+
+// The pop-up menu of a settings row: one item per option, the chosen one shown; its title is its accessible name.
+// Space or the arrow keys open and move it, Esc closes it. No detent.
+class SettingsMenu final : public QComboBox {
+public:
+    SettingsMenu(const std::string& title, const std::vector<std::string>& options, int selected,
+                 std::function<void(int)> onChange, QWidget* parent = nullptr);
+
+    // The stored choice; tells nobody.
+    void setSelected(int index);
+};
+
+} // namespace orvane

@@ -1,0 +1,67 @@
+#include "UI/Settings/QtAppChooser.hpp"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QIcon>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace orvane {
+
+namespace {
+
+QIcon iconOf(const std::string& icon) {
+    const QString name = QString::fromStdString(icon);
+    if (QFileInfo(name).isAbsolute()) return QIcon(name);
+    return QIcon::fromTheme(name, QIcon::fromTheme(QStringLiteral("application-x-executable")));
+}
+
+} // namespace
+
+QtAppChooser::QtAppChooser(Installed installed, QWidget* parent) : installed_(std::move(installed)), parent_(parent) {}
+
+std::optional<std::string> QtAppChooser::chooseApp() {
+    const auto choices = AppChooserModel::choices(installed_ ? installed_() : std::vector<AppChooserModel::Choice>{});
+    QDialog dialog(parent_);
+    dialog.setWindowTitle(QStringLiteral("Choose an App"));
+    dialog.resize(420, 480);
+    auto* column = new QVBoxLayout(&dialog);
+    auto* search = new QLineEdit;
+    search->setPlaceholderText(QStringLiteral("Search"));
+    search->setAccessibleName(QStringLiteral("Search apps"));
+    search->setClearButtonEnabled(true);
+    column->addWidget(search);
+    auto* list = new QListWidget;
+    list->setAccessibleName(QStringLiteral("Apps"));
+    list->setIconSize(QSize(24, 24));
+    column->addWidget(list, 1);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel);
+    QPushButton* choose = buttons->addButton(QStringLiteral("Choose"), QDialogButtonBox::AcceptRole);
+    choose->setDefault(true);
+    column->addWidget(buttons);
+
+    const auto fill = [&](const QString& text) {
+        list->clear();
+        for (const auto& choice : AppChooserModel::matching(choices, text.toStdString())) {
+            auto* item = new QListWidgetItem(iconOf(choice.icon), QString::fromStdString(choice.name), list);
+            item->setData(Qt::UserRole, QString::fromStdString(choice.bundleID));
+            item->setToolTip(QString::fromStdString(choice.bundleID));
+        }
+        if (list->count() > 0) list->setCurrentRow(0);
+        choose->setEnabled(list->count() > 0);
+    };
+    fill({});
+    QObject::connect(search, &QLineEdit::textChanged, &dialog, fill);
+    QObject::connect(list, &QListWidget::itemActivated, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    search->setFocus();
+
+    if (dialog.exec() != QDialog::Accepted || !list->currentItem()) return std::nullopt;
+    return list->currentItem()->data(Qt::UserRole).toString().toStdString();
+}
+
+} // namespace orvane

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "Core/App/AppState.hpp"
+#include "Core/Ring/Ring.hpp"
+#include "Core/Support/Uuid.hpp"
+#include "UI/Settings/Kit/KitDetent.hpp"
+#include "UI/Settings/Model/SettingsNavigation.hpp"
+
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class QVBoxLayout;
+
+namespace orvane {
+
+class SettingsSidebar;
+
+// The settings window's content: the sidebar, a hairline, and the workspace under the banners for recovery notes
+// and a missing Accessibility permission. The workspace shows what the navigation selects and swaps when it
+// changes; the window's title follows the navigation and the store. Everything shown comes from the state, the
+// store and the navigation. Main thread only.
+class SettingsView final : public QWidget {
+public:
+    // Builds the view of a workspace; a workspace it leaves out (nullptr) shows a placeholder with its title.
+    using PaneFactory = std::function<QWidget*(SettingsWorkspace)>;
+
+    struct Options {
+        std::function<void(const Ring&)> openPractice;
+        std::function<void()> openWelcome;
+        // The detent every control in the window plays.
+        KitDetent detent;
+        // Whether the desktop asks for less motion; without it everything moves.
+        std::function<bool()> reduceMotion;
+        PaneFactory panes;
+    };
+
+    SettingsView(AppState& state, SettingsNavigation& nav, UuidSource& uuids, Options options,
+                 QWidget* parent = nullptr);
+
+    // The title the window takes once the view is in it.
+    std::string title() const;
+    SettingsSidebar& sidebar() const { return *sidebar_; }
+    // The workspace's current view.
+    QWidget* pane() const { return pane_; }
+    // The banners shown, in order.
+    std::vector<QWidget*> banners() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void showBanners();
+    void showPane();
+    void scheduleTitle();
+
+    AppState& state_;
+    SettingsNavigation& nav_;
+    Options options_;
+    SettingsSidebar* sidebar_ = nullptr;
+    QWidget* bannerArea_ = nullptr;
+    QVBoxLayout* bannerList_ = nullptr;
+    QVBoxLayout* workspace_ = nullptr;
+    QWidget* pane_ = nullptr;
+    std::vector<Connection> connections_;
+};
+
+} // namespace orvane

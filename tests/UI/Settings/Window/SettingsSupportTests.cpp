@@ -1,0 +1,77 @@
+#include "Support/WidgetTestApp.hpp"
+#include "UI/Settings/DraftField.hpp"
+#include "UI/Settings/KeyChordRecorder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <vector>
+
+namespace orvane {
+namespace {
+
+void type(QWidget& target, Qt::Key key, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+          quint32 nativeKeyCode = 0) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, nativeKeyCode, 0, 0, text);
+    QCoreApplication::sendEvent(&target, &press);
+}
+
+TEST(DraftField, TypingOffersEachDraftAndShowsTheRefusalUnderTheField) {
+    ensureWidgetApp();
+    std::vector<std::string> offered;
+    DraftField field("Name", "Work", std::nullopt, [&](const std::string& draft) -> std::optional<std::string> {
+        offered.push_back(draft);
+        return "Too long";
+    });
+    EXPECT_EQ(field.field()->text(), "Work");
+    EXPECT_EQ(field.field()->accessibleName(), "Name");
+    field.field()->setFocus();
+    field.field()->end(false);
+    type(*field.field(), Qt::Key_S, "s");
+    EXPECT_EQ(offered, std::vector<std::string>{"Works"});
+    EXPECT_TRUE(field.model().problem());
+    EXPECT_FALSE(field.findChildren<QLabel*>().back()->isHidden());
+
+    // The stored value changes elsewhere: it replaces the draft and the sentence goes.
+    field.setValue("Home");
+    EXPECT_EQ(field.field()->text(), "Home");
+    EXPECT_TRUE(field.findChildren<QLabel*>().back()->isHidden());
+    EXPECT_EQ(offered.size(), 1U);
+}
+
+TEST(KeyChordRecorder, RecordsTheWindowsOwnShortcutsThroughTheKeyTable) {
+    ensureWidgetApp();
+    std::vector<std::optional<KeyChord>> changes;
+    KeyChordRecorderModel::Host host{"None", true, [](const KeyChord& chord) { return chord.modifiers.rawValue != 0; },
+                                     [&](const std::optional<KeyChord>& chord) { changes.push_back(chord); }, nullptr};
+    // The test's key table: native code 24 is the stored Q (12).
+    KeyChordRecorder recorder(host, [](quint32 native) -> std::optional<std::uint16_t> {
+        if (native == 24) return 12;
+        return std::nullopt;
+    });
+    EXPECT_EQ(recorder.recordButton()->text(), "None");
+    recorder.recordButton()->click();
+    EXPECT_EQ(recorder.recordButton()->text(), QString::fromUtf8("Type a shortcut\u2026"));
+
+    // Ctrl+Q would quit elsewhere; here it is taken as a chord.
+    QKeyEvent shortcut(QEvent::ShortcutOverride, Qt::Key_Q, Qt::ControlModifier, 24, 0, 0, "q");
+    QCoreApplication::sendEvent(recorder.recordButton(), &shortcut);
+    EXPECT_TRUE(shortcut.isAccepted());
+    type(*recorder.recordButton(), Qt::Key_Q, "q", Qt::ControlModifier, 24);
+    ASSERT_EQ(changes.size(), 1U);
+    EXPECT_EQ(changes[0], (KeyChord{12, KeyChord::Modifiers::control}));
+    EXPECT_FALSE(recorder.model().recording());
+    recorder.setChord(changes[0]);
+    const QString shown = QString::fromStdString(changes[0]->displayText(nullptr));
+    EXPECT_TRUE(shown.startsWith(QString::fromUtf8("\u2303")));
+    EXPECT_EQ(recorder.recordButton()->text(), shown);
+    EXPECT_EQ(recorder.recordButton()->accessibleDescription(), shown);
+}
+
+} // namespace
+} // namespace orvane

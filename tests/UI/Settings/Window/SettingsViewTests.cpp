@@ -1,0 +1,181 @@
+#include "Core/App/AppStateBed.hpp"
+#include "Support/WidgetTestApp.hpp"
+#include "UI/Brand/WindowAppearance.hpp"
+#include "UI/Settings/Kit/KitSwitch.hpp"
+#include "UI/Settings/SettingsSidebar.hpp"
+#include "UI/Settings/SettingsView.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+
+namespace orvane {
+namespace {
+
+// The settings window over the application state on the simulated desktop, ticking through its own driver.
+struct WindowBed {
+    explicit WindowBed(bool dark = false) {
+        QApplication::setPalette(WindowAppearance::palette(dark));
+        bed.sim.eventTaps->setAccessibilityTrusted(true);
+        bed.state->refreshPermissions(false);
+        SettingsView::Options options;
+        options.detent = {haptics, bed.sim.clock};
+        window.setAttribute(Qt::WA_DontShowOnScreen);
+        view = new SettingsView(*bed.state, nav, *bed.sim.uuids, std::move(options), &window);
+        window.resize(1040, 700);
+        view->resize(window.size());
+        window.show();
+        settle();
+    }
+
+    void settle() {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        bed.sim.clock->advance(1); // each step a tick of its own
+    }
+
+    QAbstractButton* item(const QString& title) const {
+        for (QAbstractButton* row : view->sidebar().items()) {
+            if (row->text() == title) return row;
+        }
+        return nullptr;
+    }
+    QAbstractButton* button(const QString& text) const {
+        for (auto* b : view->findChildren<QAbstractButton*>()) {
+            if (b->text() == text && b->isVisibleTo(view)) return b;
+        }
+        return nullptr;
+    }
+    QString paneShown() const { return view->pane()->accessibleName(); }
+
+    void save(const char* name) {
+        const QByteArray folder = qgetenv("ORVANE_RENDER_DIR");
+        if (folder.isEmpty()) return;
+        window.grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(QString::fromLatin1(name) + ".png"));
+    }
+
+    // The application object comes before any widget.
+    bool hasApp = (ensureWidgetApp(), true);
+    test::AppStateBed bed;
+    std::shared_ptr<HapticDriver> haptics = std::make_shared<HapticDriver>(bed.sim.haptics);
+    SettingsNavigation nav;
+    QWidget window;
+    SettingsView* view = nullptr;
+};
+
+TEST(SettingsView, SidebarItemsMoveTheSelectionWithOneTickEachAndTheWorkspaceAndTitleFollow) {
+    WindowBed w;
+    EXPECT_EQ(w.window.windowTitle().toStdString(), "Orvane \u2014 " + w.bed.state->store().rings().everyday.name);
+    EXPECT_EQ(w.paneShown(), "Rings");
+    ASSERT_NE(w.item("Appearance"), nullptr);
+    EXPECT_TRUE(w.item(QString::fromStdString(w.bed.state->store().rings().everyday.name))->isChecked());
+
+    w.item("Appearance")->click();
+    w.settle();
+    EXPECT_EQ(w.nav.workspace().get(), SettingsWorkspace::appearance);
+    EXPECT_EQ(w.paneShown(), "Appearance");
+    EXPECT_EQ(w.window.windowTitle(), QString::fromUtf8("Orvane \u2014 Appearance"));
+    EXPECT_TRUE(w.item("Appearance")->isChecked());
+    EXPECT_EQ(w.haptics->totalTicksFired(), 1);
+
+    // The selected item again: no change, no tick; its checked state never flips by itself.
+    w.item("Appearance")->click();
+    w.settle();
+    EXPECT_TRUE(w.item("Appearance")->isChecked());
+    EXPECT_EQ(w.haptics->totalTicksFired(), 1);
+
+    w.item("Code & Docs")->click();
+    w.settle();
+    EXPECT_TRUE(w.nav.destination() == SettingsDestination::ring(EditorRingID::preset(AppRingFamily::code)));
+    EXPECT_EQ(w.window.windowTitle(), QString::fromUtf8("Orvane \u2014 Code & Docs"));
+    EXPECT_FALSE(w.item("Appearance")->isChecked());
+    EXPECT_EQ(w.haptics->totalTicksFired(), 2);
+    w.save("settings-light");
+
+    // A writer outside the sidebar (a later start's "--settings general") moves it too, without a tick.
+    w.nav.setWorkspace(SettingsWorkspace::general);
+    w.settle();
+    EXPECT_TRUE(w.item("General")->isChecked());
+    EXPECT_EQ(w.paneShown(), "General");
+    EXPECT_EQ(w.haptics->totalTicksFired(), 2);
+}
+
+TEST(SettingsView, BannersShowTheNotesThenAccessibilityAndTheirButtonsAct) {
+    WindowBed w(true);
+    EXPECT_TRUE(w.view->banners().empty());
+
+    w.bed.state->store().setRecovery({"rings.json was damaged.", "settings.json could not be saved."});
+    w.bed.sim.eventTaps->setAccessibilityTrusted(false);
+    w.bed.state->refreshPermissions(false);
+    w.settle();
+    const auto banners = w.view->banners();
+    ASSERT_EQ(banners.size(), 3U);
+    EXPECT_EQ(banners[0]->accessibleName(), "rings.json was damaged.");
+    EXPECT_EQ(banners[1]->accessibleName(), "settings.json could not be saved.");
+    EXPECT_EQ(banners[2]->accessibleName(),
+              "Orvane needs Accessibility to listen for your trigger and send controls.");
+    EXPECT_LT(banners[0]->y(), banners[1]->y());
+    EXPECT_LT(banners[1]->y(), banners[2]->y());
+    w.save("settings-dark-banners");
+
+    // One "Dismiss" clears every note and leaves the Accessibility banner.
+    w.button("Dismiss")->click();
+    w.settle();
+    EXPECT_TRUE(w.bed.state->store().recovery().empty());
+    ASSERT_EQ(w.view->banners().size(), 1U);
+
+    w.button("Permissions\u2026")->click();
+    w.settle();
+    EXPECT_EQ(w.nav.workspace().get(), SettingsWorkspace::permissions);
+    EXPECT_EQ(w.paneShown(), "Permissions");
+
+    // Granted, the banner goes by itself and the workspace starts at the top again.
+    w.bed.sim.eventTaps->setAccessibilityTrusted(true);
+    w.bed.state->refreshPermissions(false);
+    w.settle();
+    EXPECT_TRUE(w.view->banners().empty());
+    EXPECT_EQ(w.view->pane()->mapTo(w.view, QPoint(0, 0)).y(), 0);
+}
+
+TEST(SettingsView, AddRingOpensTheNewRingAndTheMasterSwitchFollowsEveryWriter) {
+    WindowBed w;
+    SettingsSidebar& sidebar = w.view->sidebar();
+    ASSERT_NE(sidebar.addRingButton(), nullptr);
+    sidebar.addRingButton()->click();
+    w.settle();
+    ASSERT_EQ(w.bed.state->store().rings().custom.size(), 1U);
+    const RingDefinition added = w.bed.state->store().rings().custom.front();
+    EXPECT_EQ(added.name, "Custom Ring");
+    EXPECT_TRUE(w.nav.destination() == SettingsDestination::ring(EditorRingID::stored(added.id)));
+    ASSERT_NE(w.item("Custom Ring"), nullptr);
+    EXPECT_TRUE(w.item("Custom Ring")->isChecked());
+    EXPECT_EQ(w.window.windowTitle(), QString::fromUtf8("Orvane \u2014 Custom Ring"));
+    EXPECT_EQ(w.haptics->totalTicksFired(), 1);
+
+    // Full: the row is disabled.
+    RingsFile rings = w.bed.state->store().rings();
+    while (rings.custom.size() < RingStore::maxCustomRings) rings.addCustomRing("Ring", *w.bed.sim.uuids);
+    w.bed.state->store().update(rings);
+    w.settle();
+    EXPECT_FALSE(sidebar.addRingButton()->isEnabled());
+
+    KitSwitch* master = sidebar.masterSwitch();
+    EXPECT_TRUE(master->isChecked());
+    EXPECT_EQ(master->accessibleName(), "Orvane is on");
+    master->click();
+    w.settle();
+    EXPECT_FALSE(w.bed.state->isMasterEnabled());
+    EXPECT_EQ(sidebar.findChild<QLabel*>("masterStatus")->text(), "Orvane is paused");
+    EXPECT_EQ(w.haptics->totalTicksFired(), 2);
+    // Switched back on elsewhere (the popover): the switch follows and ticks once.
+    w.bed.state->setMasterEnabled(true);
+    w.settle();
+    EXPECT_TRUE(master->isChecked());
+    EXPECT_EQ(w.haptics->totalTicksFired(), 3);
+}
+
+} // namespace
+} // namespace orvane
