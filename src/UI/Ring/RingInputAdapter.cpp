@@ -121,7 +121,10 @@ void RingInputAdapter::start() {
                                                       0, guarded(self, [](RingInputAdapter& adapter) {
                                                           if (adapter.flagsTap_) adapter.flagsTap_->setEnabled(true);
                                                       }));
-                                              } else if (e.type == InputEventType::flagsChanged) {
+                                              } else if (e.type == InputEventType::flagsChanged &&
+                                                         !SyntheticInput::isOrvane(e.sourceUserData)) {
+                                                  // The program's own posts lift a held trigger for a moment
+                                                  // and put it back: the user still holds it.
                                                   (*self)->flagsChanged(e.keyCode, e.flags);
                                               }
                                               return TapVerdict::pass;

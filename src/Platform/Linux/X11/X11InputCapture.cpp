@@ -19,6 +19,13 @@
 #include <set>
 
 namespace orvane::linux_platform {
+namespace {
+
+// Motion too: while the capture holds the pointer X gives this client no raw motion, and the Ring follows the
+// pointer through the grab's own motion events (the tap service reads them).
+constexpr unsigned kCapturedPointerEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+
+} // namespace
 
 struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
     std::shared_ptr<X11Connection> connection;
@@ -43,6 +50,15 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
     X11RawEventTranslator modifiers;
 
     Display* display() const { return connection->display(); }
+
+    // Grabbing again what this client holds already changes the grab without letting go in between.
+    int grabKeyboard() {
+        return XGrabKeyboard(display(), connection->root(), False, GrabModeAsync, GrabModeAsync, CurrentTime);
+    }
+    int grabPointer() {
+        return XGrabPointer(display(), connection->root(), False, kCapturedPointerEvents, GrabModeAsync, GrabModeAsync,
+                            None, None, CurrentTime);
+    }
 
     // X's thread.
     void onEvent(const XEvent& event) {
@@ -156,7 +172,7 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
         connection->checked([&] {
             XUngrabKeyboard(display(), CurrentTime);
             XTestFakeKeyEvent(display(), xKey, isDown, CurrentTime);
-            if (stillHeld) XGrabKeyboard(display(), connection->root(), False, GrabModeAsync, GrabModeAsync, CurrentTime);
+            if (stillHeld) grabKeyboard();
         });
     }
 
@@ -281,7 +297,6 @@ std::optional<Connection> X11InputCapture::grabButton(int button, ButtonHandler 
 
 InputCapture::Capture X11InputCapture::capture(KeyHandler keys, ButtonHandler buttons) {
     Display* display = core_->display();
-    const ::Window root = core_->connection->root();
     const bool wantsKeys = bool(keys), wantsButtons = bool(buttons);
     // The handlers are in place before the grabs: a key pressed the moment the grab holds is read on X's thread
     // while this thread still waits for the grab's answer, and it must find the capture it belongs to.
@@ -296,9 +311,8 @@ InputCapture::Capture X11InputCapture::capture(KeyHandler keys, ButtonHandler bu
     int keyboard = AlreadyGrabbed, pointer = AlreadyGrabbed;
     bool held[256] = {};
     core_->connection->checked([&] {
-        // Grabbing again what this client holds already changes the grab without letting go in between.
         if (wantsKeys) {
-            keyboard = XGrabKeyboard(display, root, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+            keyboard = core_->grabKeyboard();
             char keymap[32] = {};
             XQueryKeymap(display, keymap);
             X11KeyTranslation::keysDown(keymap, held);
@@ -312,10 +326,7 @@ InputCapture::Capture X11InputCapture::capture(KeyHandler keys, ButtonHandler bu
             if (core_->liveCapture == number) core_->modifiers.resetHeldKeys(held);
         }
         if (wantsButtons) {
-            // Motion too: while this grab holds the pointer X gives this client no raw motion, and the Ring
-            // follows the pointer through the grab's own motion events (the tap service reads them).
-            pointer = XGrabPointer(display, root, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
-                                   GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+            pointer = core_->grabPointer();
         } else {
             XUngrabPointer(display, CurrentTime);
         }
@@ -338,6 +349,30 @@ InputCapture::Capture X11InputCapture::capture(KeyHandler keys, ButtonHandler bu
         if (auto core = weak.lock()) core->endCapture(number);
     });
     return result;
+}
+
+void X11InputCapture::postPast(const std::function<void()>& post) {
+    bool keyboard = false, pointer = false;
+    {
+        std::lock_guard lock(core_->mutex);
+        keyboard = core_->liveCapture >= 0 && core_->keys;
+        pointer = core_->liveCapture >= 0 && core_->buttons;
+    }
+    int keyboardBack = GrabSuccess, pointerBack = GrabSuccess;
+    // X handles XTest input as it reads the request, so what `post` sends comes between the two sets of grabs.
+    core_->connection->checked([&] {
+        if (keyboard) XUngrabKeyboard(core_->display(), CurrentTime);
+        if (pointer) XUngrabPointer(core_->display(), CurrentTime);
+        post();
+        if (keyboard) keyboardBack = core_->grabKeyboard();
+        if (pointer) pointerBack = core_->grabPointer();
+    });
+    if (keyboardBack == GrabSuccess && pointerBack == GrabSuccess) return;
+    // Another program took what was let go (a menu the input opened): the capture goes on without it.
+    logLine("Orvane: another program took the keyboard or pointer while the program typed for the app");
+    std::lock_guard lock(core_->mutex);
+    if (keyboardBack != GrabSuccess) core_->keys = nullptr;
+    if (pointerBack != GrabSuccess) core_->buttons = nullptr;
 }
 
 } // namespace orvane::linux_platform
