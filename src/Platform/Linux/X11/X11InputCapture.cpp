@@ -34,6 +34,7 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
     int xHandler = 0;
     int xiOpcode = -1;
     bool cursorHidden = false; // main thread
+    ScopedTask retakeTask;     // main thread
 
     std::mutex mutex; // what X's thread reads
     std::map<unsigned, std::shared_ptr<ButtonHandler>> buttonGrabs; // by X button
@@ -186,6 +187,38 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
         }
         if (!handler) return;
         scheduler->post([handler, button = *button, isDown = xButton.type == ButtonPress] { (*handler)(button, isDown); });
+    }
+
+    // Takes the grabs of capture `number` back. Another client may hold what a post let go for a moment (the window
+    // manager's click binding freezes the pointer until it replays a posted press to the app): then it is taken
+    // back once free, never waited for.
+    static constexpr int retakeAttempts = 50;
+    static constexpr double retakeInterval = 0.02;
+    void retake(int number, bool keyboard, bool pointer, int attemptsLeft) {
+        {
+            std::lock_guard lock(mutex);
+            if (number < 0 || liveCapture != number) return;
+        }
+        int keyboardBack = GrabSuccess, pointerBack = GrabSuccess;
+        connection->checked([&] {
+            if (keyboard) keyboardBack = grabKeyboard();
+            if (pointer) pointerBack = grabPointer();
+        });
+        keyboard = keyboardBack != GrabSuccess;
+        pointer = pointerBack != GrabSuccess;
+        if (!keyboard && !pointer) return;
+        if (attemptsLeft > 0) {
+            retakeTask = scheduler->after(retakeInterval, [weak = weak_from_this(), number, keyboard, pointer,
+                                                           attemptsLeft] {
+                if (auto core = weak.lock()) core->retake(number, keyboard, pointer, attemptsLeft - 1);
+            });
+            return;
+        }
+        // Kept by another program (a menu the input opened): the capture goes on without it.
+        logLine("Orvane: another program took the keyboard or pointer while the program typed for the app");
+        std::lock_guard lock(mutex);
+        if (keyboard) keys = nullptr;
+        if (pointer) buttons = nullptr;
     }
 
     void endCapture(int number) {
@@ -352,27 +385,21 @@ InputCapture::Capture X11InputCapture::capture(KeyHandler keys, ButtonHandler bu
 }
 
 void X11InputCapture::postPast(const std::function<void()>& post) {
+    int number = -1;
     bool keyboard = false, pointer = false;
     {
         std::lock_guard lock(core_->mutex);
-        keyboard = core_->liveCapture >= 0 && core_->keys;
-        pointer = core_->liveCapture >= 0 && core_->buttons;
+        number = core_->liveCapture;
+        keyboard = number >= 0 && core_->keys;
+        pointer = number >= 0 && core_->buttons;
     }
-    int keyboardBack = GrabSuccess, pointerBack = GrabSuccess;
     // X handles XTest input as it reads the request, so what `post` sends comes between the two sets of grabs.
     core_->connection->checked([&] {
         if (keyboard) XUngrabKeyboard(core_->display(), CurrentTime);
         if (pointer) XUngrabPointer(core_->display(), CurrentTime);
         post();
-        if (keyboard) keyboardBack = core_->grabKeyboard();
-        if (pointer) pointerBack = core_->grabPointer();
     });
-    if (keyboardBack == GrabSuccess && pointerBack == GrabSuccess) return;
-    // Another program took what was let go (a menu the input opened): the capture goes on without it.
-    logLine("Orvane: another program took the keyboard or pointer while the program typed for the app");
-    std::lock_guard lock(core_->mutex);
-    if (keyboardBack != GrabSuccess) core_->keys = nullptr;
-    if (pointerBack != GrabSuccess) core_->buttons = nullptr;
+    core_->retake(number, keyboard, pointer, Core::retakeAttempts);
 }
 
 } // namespace orvane::linux_platform
