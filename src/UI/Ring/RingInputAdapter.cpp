@@ -613,15 +613,16 @@ TapVerdict RingInputAdapter::pointerMoved(const InputEvent& event) {
         cancelRing();
         return TapVerdict::pass;
     }
-    if (SyntheticInput::isOrvane(event.sourceUserData)) return TapVerdict::pass;
-    if (!hasPermission()) {
+    // The program's own drags (the slider Knob) move the pointer, never the Ring's marker.
+    const bool isOwn = SyntheticInput::isOrvane(event.sourceUserData);
+    if (!isOwn && !hasPermission()) {
         cancelRing();
         return TapVerdict::pass;
     }
     // The taps report that the pointer moved; how far is read from the pointer itself.
     const std::optional<Point> location = input_ ? input_->pointerLocation() : std::nullopt;
     if (!location) return TapVerdict::pass;
-    if (lastPointer_) {
+    if (lastPointer_ && !isOwn) {
         const double scale = overlay_->contentScale();
         overlay_->model().movePointer((location->x - lastPointer_->x) / scale, (lastPointer_->y - location->y) / scale);
     }

@@ -8,12 +8,19 @@
 #include "Core/Actions/SystemActions.hpp"
 #include "Core/Actions/SystemKeyPoster.hpp"
 #include "Core/Knob/Catalog/KnobLibrary.hpp"
+#include "Core/Knob/Workspace/SliderTarget.hpp"
 #include "Core/Ring/RingKeyPolicy.hpp"
 
 #include <QApplication>
 #include <QEvent>
+#include <QMouseEvent>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include "Platform/Linux/LinuxPlatform.hpp"
@@ -510,12 +517,15 @@ TEST_F(LiveRing, TheWindowMadeAheadDrawsTheFirstRingInTheUsersLook) {
     }
 }
 
-// The live Ring with Knobs that type into the app in front.
+// The live Ring with Knobs that act on the app in front: keystroke Knobs and the slider Knob.
 class LiveRingKnobs : public LiveRing {
 protected:
     void addParts(LiveRingParts& parts) override {
         auto keys = std::make_shared<SystemKeyPoster>(platform_.workspace, SyntheticInput(platform_.syntheticInput));
-        parts.knobs = std::make_shared<KnobController>(std::vector<std::shared_ptr<KnobTarget>>{}, keys);
+        auto slider = std::make_shared<SliderTarget>(SliderTarget::Services{
+            platform_.workspace, platform_.inputCapture, platform_.syntheticInput, platform_.eventTaps,
+            [] { return OrvaneSettings(); }, [] { return std::uint64_t(0); }});
+        parts.knobs = std::make_shared<KnobController>(std::vector<std::shared_ptr<KnobTarget>>{slider}, keys);
     }
 
     // The Everyday Ring's slices around `hub`.
@@ -615,6 +625,72 @@ TEST_F(LiveRingKnobs, EachKeystrokeKnobTypesOneChordADetentIntoTheApp) {
         EXPECT_EQ(appKeyModifiers_, std::vector<unsigned>(3, knob.modifiers));
         EXPECT_TRUE(std::holds_alternative<RingOutput::KnobCommitted>(outputs_.back().value()));
     }
+}
+
+// A slider that records what modifiers its drags carry.
+class RecordingSlider : public QSlider {
+public:
+    RecordingSlider() : QSlider(Qt::Horizontal) {}
+    QRect handle() {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        return style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+    }
+    // How far the handle travels, in pixels.
+    int span() {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        const QRect groove = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, this);
+        return groove.width() - handle().width();
+    }
+    std::vector<Qt::KeyboardModifiers> pressModifiers;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        pressModifiers.push_back(event->modifiers());
+        QSlider::mousePressEvent(event);
+    }
+};
+
+// The slider Knob drags the control under the pointer by the dialled amount, while the Ring holds the pointer and
+// the trigger is held: the drag goes past the Ring and carries no modifier.
+TEST_F(LiveRingKnobs, TheSliderKnobDragsTheSliderUnderThePointer) {
+    RecordingSlider slider;
+    slider.setGeometry(300, 300, 600, 40);
+    // Another app's: the slider Knob never drags this program's own controls.
+    const long pid = clients_->spawnProcess();
+    Display* dpy = clients_->display();
+    const Window window = Window(slider.winId());
+    XChangeProperty(dpy, window, XInternAtom(dpy, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&pid), 1);
+    char host[256] = {};
+    ::gethostname(host, sizeof host - 1);
+    XChangeProperty(dpy, window, XA_WM_CLIENT_MACHINE, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(host), int(std::strlen(host)));
+    XSync(dpy, False);
+    slider.show();
+    ASSERT_TRUE(pumpUntil([&] { return isViewable(window); }));
+    slider.setRange(0, slider.span()); // a pixel a step
+    slider.setValue(0);
+    clients_->askWindowManager(window, "_NET_ACTIVE_WINDOW");
+    ASSERT_TRUE(pumpUntil([&] { return clients_->active() == window; }));
+    const QPoint onHandle = slider.mapToGlobal(slider.handle().center());
+    XTestFakeMotionEvent(dpy, -1, onHandle.x(), onHandle.y(), CurrentTime);
+    XSync(dpy, False);
+
+    rings_ = {ringWithHub("Slider", KnobLibrary::knob("dialSlider"))};
+    ASSERT_TRUE(holdTrigger());
+    ASSERT_TRUE(dialTo(3));
+    const int dragged = int(3 * SliderTarget::step(OrvaneSettings().scrubSensitivity));
+    EXPECT_TRUE(pumpUntil([&] { return slider.value() == dragged; })) << slider.value();
+    EXPECT_TRUE(adapter_->isOpen()) << "the Ring stays open";
+    // A quick second press also reaches the slider as a double click, which presses again.
+    EXPECT_GE(slider.pressModifiers.size(), 3u);
+    EXPECT_EQ(std::count(slider.pressModifiers.begin(), slider.pressModifiers.end(), Qt::NoModifier),
+              std::ptrdiff_t(slider.pressModifiers.size()))
+        << "the drags carry no modifier";
+    letGo();
+    EXPECT_EQ(slider.value(), dragged);
 }
 
 } // namespace

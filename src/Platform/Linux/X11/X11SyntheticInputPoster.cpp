@@ -186,23 +186,20 @@ bool X11SyntheticInputPoster::postDrag(Point from, Point to) {
     const X11Coordinates coordinates = X11Coordinates::current(display, connection_->root());
     const Point start = coordinates.toX(from);
     const Point end = coordinates.toX(to);
-    const auto moveTo = [display](int x, int y) { return XTestFakeMotionEvent(display, -1, x, y, CurrentTime) != 0; };
-    const auto moveToPoint = [&](Point p) { return moveTo(int(std::lround(p.x)), int(std::lround(p.y))); };
+    const auto moveTo = [&](Point p) {
+        ledger_->record(X11SyntheticEventLedger::Source::motion, 0, true);
+        return XTestFakeMotionEvent(display, -1, int(std::lround(p.x)), int(std::lround(p.y)), CurrentTime) != 0;
+    };
+    // The pointer stays where the drag ends: a window manager's click binding may hold the press and what follows
+    // until it replays them to the app, and X would then see any later move before the drag's own.
     return postForTheApp({}, [&] {
-        // The drag is the app's alone: the pointer goes back to where the user left it.
-        ::Window root = 0, child = 0;
-        int x = 0, y = 0, windowX = 0, windowY = 0;
-        unsigned mask = 0;
-        const bool known = XQueryPointer(display, connection_->root(), &root, &child, &x, &y, &windowX, &windowY, &mask);
-        bool posted = moveToPoint(start);
+        bool posted = moveTo(start);
         ledger_->record(X11SyntheticEventLedger::Source::button, 1, true);
         posted = XTestFakeButtonEvent(display, 1, True, CurrentTime) != 0 && posted;
-        posted = moveToPoint(end) && posted;
+        posted = moveTo(end) && posted;
         // The button always goes up again, even after a failure, so that it never stays held.
         ledger_->record(X11SyntheticEventLedger::Source::button, 1, false);
-        posted = XTestFakeButtonEvent(display, 1, False, CurrentTime) != 0 && posted;
-        if (known) moveTo(x, y);
-        return posted;
+        return XTestFakeButtonEvent(display, 1, False, CurrentTime) != 0 && posted;
     });
 }
 

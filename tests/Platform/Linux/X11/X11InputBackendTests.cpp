@@ -625,8 +625,7 @@ TEST_F(X11InputBackend, AChordReachesTheAppPastTheCaptureWithExactlyItsModifiers
     EXPECT_TRUE(clicks.empty());
 }
 
-// A drag is the app's too: it goes past the capture's grab of the pointer, without the trigger's Control, and
-// leaves the pointer where the user has it.
+// A drag is the app's too: it goes past the capture's grab of the pointer, without the trigger's Control.
 TEST_F(X11InputBackend, ADragPressesAtItsStartAndReleasesAtItsEndPastTheCapture) {
     openAppWindow();
     auto capture = std::make_shared<X11InputCapture>(x11, scheduler);
@@ -637,23 +636,21 @@ TEST_F(X11InputBackend, ADragPressesAtItsStartAndReleasesAtItsEndPastTheCapture)
     auto held = capture->capture([](const CapturedKey&) { return true; },
                                  [&](int button, bool) { return clicks.push_back(button), true; });
     ASSERT_TRUE(held.hasPointer);
-    const auto before = capture->pointerLocation();
     ASSERT_TRUE(poster.postDrag({200, 500}, {242, 500}));
     const auto dragged = [&] {
         return std::find(windowMotionButtons.begin(), windowMotionButtons.end(), unsigned(Button1Mask)) !=
                windowMotionButtons.end();
     };
-    ASSERT_TRUE(pumpUntil([&] { return windowButtons.size() == 1 && dragged() && windowMotionButtons.back() == 0; }));
+    ASSERT_TRUE(pumpUntil([&] { return windowButtons.size() == 1 && dragged(); }));
     EXPECT_EQ(windowButtons, std::vector<unsigned>{1});
     EXPECT_EQ(windowButtonModifiers, std::vector<unsigned>{0}) << "the held trigger's Control is lifted";
     {
         std::lock_guard lock(mutex);
-        // Pressed at (200, 300) on the X screen, dragged to the end with the button held, then back.
+        // Pressed at (200, 300) on the X screen and dragged to the end with the button held.
         const auto drag = std::find(windowMotionButtons.begin(), windowMotionButtons.end(), unsigned(Button1Mask));
         EXPECT_EQ(windowMotion[std::size_t(drag - windowMotionButtons.begin())], (std::pair<int, int>{242, 300}));
-        EXPECT_EQ(windowMotion.back(), (std::pair<int, int>{400, 300}));
     }
-    EXPECT_EQ(capture->pointerLocation(), before);
+    EXPECT_EQ(capture->pointerLocation(), (Point{242, 500}));
     EXPECT_FALSE(inputIsFree());
     EXPECT_TRUE(clicks.empty()) << "the capture never sees the program's own clicks";
     held.release.disconnect();
