@@ -336,7 +336,7 @@ TEST_F(LiveRing, ThePointerMovesTheRingsPointerWhileTheRingHoldsIt) {
 }
 
 // A digit fires its slice's keystroke into the app in front, whichever way the Ring opened: with the trigger held
-// (the keystroke waits until the trigger is let go, so the app gets "x", not Ctrl+X), or with the hot key and
+// (the trigger goes up for the keystroke, so the app gets "x", not Ctrl+X), or with the hot key and
 // nothing held. The panel only ever shows once the Ring holds the keyboard, so no key typed at the sight of it
 // goes astray.
 TEST_F(LiveRing, ADigitTypesItsKeystrokeIntoTheAppHoweverTheRingOpened) {
