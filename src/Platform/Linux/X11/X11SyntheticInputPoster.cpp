@@ -108,7 +108,9 @@ std::vector<unsigned> X11SyntheticInputPoster::strayModifierKeys(const std::vect
     std::vector<unsigned> keys;
     XModifierKeymap* map = XGetModifierMapping(display);
     if (!map) return keys;
-    const auto keyAt = [map](int modifier, int i) { return unsigned(map->modifiermap[modifier * map->max_keypermod + i]); };
+    const auto keyAt = [map](int modifier, int i) {
+        return unsigned(map->modifiermap[modifier * map->max_keypermod + i]);
+    };
     unsigned own = 0;
     for (int modifier = 0; modifier < 8; ++modifier) {
         for (int i = 0; i < map->max_keypermod; ++i) {
