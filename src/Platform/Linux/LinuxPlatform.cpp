@@ -129,8 +129,9 @@ Platform makeLinuxPlatform(std::shared_ptr<Scheduler> scheduler) {
             x11, platform.scheduler, ledger,
             [touch = platform.touchDevices] { return !touch->createList().devices.empty(); });
         platform.hotkeys = std::make_shared<X11HotkeyService>(x11, platform.scheduler);
-        platform.syntheticInput = std::make_shared<X11SyntheticInputPoster>(x11, ledger, platform.scheduler);
-        platform.inputCapture = std::make_shared<X11InputCapture>(x11, platform.scheduler);
+        auto capture = std::make_shared<X11InputCapture>(x11, platform.scheduler);
+        platform.syntheticInput = std::make_shared<X11SyntheticInputPoster>(x11, ledger, platform.scheduler, capture);
+        platform.inputCapture = std::move(capture);
         platform.beep = std::make_shared<X11SystemBeep>(x11);
     }
     platform.idleInhibitor = std::make_shared<LogindIdleInhibitor>();

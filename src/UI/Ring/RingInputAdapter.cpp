@@ -123,7 +123,10 @@ void RingInputAdapter::start() {
                                                       0, guarded(self, [](RingInputAdapter& adapter) {
                                                           if (adapter.flagsTap_) adapter.flagsTap_->setEnabled(true);
                                                       }));
-                                              } else if (e.type == InputEventType::flagsChanged) {
+                                              } else if (e.type == InputEventType::flagsChanged &&
+                                                         !SyntheticInput::isOrvane(e.sourceUserData)) {
+                                                  // The program's own posts lift a held trigger for a moment
+                                                  // and put it back: the user still holds it.
                                                   (*self)->flagsChanged(e.keyCode, e.flags);
                                               }
                                               return TapVerdict::pass;
@@ -612,15 +615,16 @@ TapVerdict RingInputAdapter::pointerMoved(const InputEvent& event) {
         cancelRing();
         return TapVerdict::pass;
     }
-    if (SyntheticInput::isOrvane(event.sourceUserData)) return TapVerdict::pass;
-    if (!hasPermission()) {
+    // The program's own drags (the slider Knob) move the pointer, never the Ring's marker.
+    const bool isOwn = SyntheticInput::isOrvane(event.sourceUserData);
+    if (!isOwn && !hasPermission()) {
         cancelRing();
         return TapVerdict::pass;
     }
     // The taps report that the pointer moved; how far is read from the pointer itself.
     const std::optional<Point> location = input_ ? input_->pointerLocation() : std::nullopt;
     if (!location) return TapVerdict::pass;
-    if (lastPointer_) {
+    if (lastPointer_ && !isOwn) {
         const double scale = overlay_->contentScale();
         overlay_->model().movePointer((location->x - lastPointer_->x) / scale, (lastPointer_->y - location->y) / scale);
     }

@@ -7,12 +7,20 @@
 
 #include "Core/Actions/SystemActions.hpp"
 #include "Core/Actions/SystemKeyPoster.hpp"
+#include "Core/Knob/Catalog/KnobLibrary.hpp"
+#include "Core/Knob/Workspace/SliderTarget.hpp"
 #include "Core/Ring/RingKeyPolicy.hpp"
 
 #include <QApplication>
 #include <QEvent>
+#include <QMouseEvent>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include "Platform/Linux/LinuxPlatform.hpp"
@@ -28,10 +36,10 @@ namespace {
 using orvane::testing::X11TestClients;
 
 // X key codes of the test's keyboard (evdev + 8).
-constexpr unsigned kRightCtrl = 105, kDown = 116, kA = 38, kDigit6 = 15, kX = 53, kControlL = 37, kAltL = 64, kK = 45,
-                   kEscape = 9;
+constexpr unsigned kRightCtrl = 105, kDown = 116, kA = 38, kDigit3 = 12, kDigit6 = 15, kX = 53, kControlL = 37,
+                   kAltL = 64, kShiftL = 50, kK = 45, kEscape = 9, kSpace = 65, kTab = 23;
 // The same keys as the program names them.
-constexpr std::uint16_t kProgramX = 7, kProgramK = 40;
+constexpr std::uint16_t kProgramA = 0, kProgramX = 7, kProgramK = 40;
 
 // Calls `onShow` when a widget it watches is about to be shown, before its window is mapped.
 class ShowWatch : public QObject {
@@ -78,12 +86,12 @@ protected:
         actions.scheduler = platform_.scheduler;
         parts.actions = std::make_shared<SystemActions>(std::move(actions));
         // The sixth slot types "x" into the app in front.
-        parts.rings = [](const std::optional<std::string>&) {
-            std::vector<RingSlice> slots = Ring::everyday().slots();
-            slots[5] = slots[5].withKind(RingSliceKind::action(RingAction::keystroke(KeyChord{kProgramX, {}})),
-                                         std::nullopt);
-            return RingCatalog::Resolution{{Ring("Typing", slots, Ring::everyday().centerKnob())}, {}, false};
-        };
+        std::vector<RingSlice> slots = Ring::everyday().slots();
+        slots[5] = slots[5].withKind(RingSliceKind::action(RingAction::keystroke(KeyChord{kProgramX, {}})),
+                                     std::nullopt);
+        rings_ = {Ring("Typing", slots, Ring::everyday().centerKnob())};
+        parts.rings = [this](const std::optional<std::string>&) { return RingCatalog::Resolution{rings_, {}, false}; };
+        addParts(parts);
         parts.preparePanel = [this](RingPanelWidget& widget) {
             panel_ = &widget;
             ++panelsMade_;
@@ -108,6 +116,9 @@ protected:
         ASSERT_TRUE(pumpUntil([&] { return focus() == app_window_; }));
     }
 
+    // What a fixture adds to the live Ring's parts.
+    virtual void addParts(LiveRingParts&) {}
+
     void TearDown() override {
         adapter_.reset();
         coordinator_.reset();
@@ -131,7 +142,7 @@ protected:
                 XNextEvent(dpy, &event);
                 // Modifiers reach the app on their way down (the trigger, the hot key's); the test looks at the rest.
                 const bool isModifier = event.xkey.keycode == kRightCtrl || event.xkey.keycode == kControlL ||
-                                        event.xkey.keycode == kAltL;
+                                        event.xkey.keycode == kAltL || event.xkey.keycode == kShiftL;
                 if (event.type == KeyPress && event.xkey.window == app_window_ && !isModifier) {
                     appKeys_.push_back(event.xkey.keycode);
                     appKeyModifiers_.push_back(event.xkey.state & (ShiftMask | ControlMask | Mod1Mask | Mod4Mask));
@@ -189,13 +200,16 @@ protected:
         return free;
     }
 
-    bool inputIsFree() {
+    bool pointerIsFree() {
         Display* dpy = clients_->display();
-        const bool pointer = XGrabPointer(dpy, DefaultRootWindow(dpy), False, ButtonPressMask, GrabModeAsync, GrabModeAsync,
-                                          None, None, CurrentTime) == GrabSuccess;
+        const bool free = XGrabPointer(dpy, DefaultRootWindow(dpy), False, ButtonPressMask, GrabModeAsync,
+                                       GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
         XUngrabPointer(dpy, CurrentTime);
-        return keyboardIsFree() && pointer;
+        XSync(dpy, False);
+        return free;
     }
+
+    bool inputIsFree() { return pointerIsFree() && keyboardIsFree(); }
 
     static orvane::testing::TestXServer* server_;
     static QApplication* app_;
@@ -208,6 +222,7 @@ protected:
     RingPanelWidget* panel_ = nullptr;
     ShowWatch showWatch_;
     int panelsMade_ = 0;
+    std::vector<Ring> rings_; // the Rings offered over every app
     std::vector<RingOutput> outputs_;
     std::unique_ptr<X11TestClients> clients_;
     Window app_window_ = 0;
@@ -321,7 +336,7 @@ TEST_F(LiveRing, ThePointerMovesTheRingsPointerWhileTheRingHoldsIt) {
 }
 
 // A digit fires its slice's keystroke into the app in front, whichever way the Ring opened: with the trigger held
-// (the keystroke waits until the trigger is let go, so the app gets "x", not Ctrl+X), or with the hot key and
+// (the trigger goes up for the keystroke, so the app gets "x", not Ctrl+X), or with the hot key and
 // nothing held. The panel only ever shows once the Ring holds the keyboard, so no key typed at the sight of it
 // goes astray.
 TEST_F(LiveRing, ADigitTypesItsKeystrokeIntoTheAppHoweverTheRingOpened) {
@@ -500,6 +515,182 @@ TEST_F(LiveRing, TheWindowMadeAheadDrawsTheFirstRingInTheUsersLook) {
         }
         panel.reset();
     }
+}
+
+// The live Ring with Knobs that act on the app in front: keystroke Knobs and the slider Knob.
+class LiveRingKnobs : public LiveRing {
+protected:
+    void addParts(LiveRingParts& parts) override {
+        auto keys = std::make_shared<SystemKeyPoster>(platform_.workspace, SyntheticInput(platform_.syntheticInput));
+        auto slider = std::make_shared<SliderTarget>(SliderTarget::Services{
+            platform_.workspace, platform_.inputCapture, platform_.syntheticInput, platform_.eventTaps,
+            [] { return OrvaneSettings(); }, [] { return std::uint64_t(0); }});
+        parts.knobs = std::make_shared<KnobController>(std::vector<std::shared_ptr<KnobTarget>>{slider}, keys);
+    }
+
+    // The Everyday Ring's slices around `hub`.
+    static Ring ringWithHub(const std::string& name, const RingKnob& hub) {
+        return Ring(name, Ring::everyday().slots(), hub);
+    }
+
+    // Notches of the wheel up until the open Ring's Knob reads `value`, a detent a notch; false when it stops short.
+    bool dialTo(double value) {
+        wheel(4);
+        std::optional<double> now = knobValueOtherThan(std::nullopt);
+        while (now && *now < value) {
+            // A Knob that posts input lets go of the pointer for it; the Ring takes it back once it is free.
+            if (!pumpUntil([&] {
+                    scheduler_->advance(0.02);
+                    return !pointerIsFree();
+                }))
+                return false;
+            wheel(4);
+            now = knobValueOtherThan(now);
+        }
+        return now == value;
+    }
+
+    // Lets go of the trigger and waits until the Ring has closed and given everything back.
+    void letGo() {
+        key(kRightCtrl, false);
+        ASSERT_TRUE(pumpUntil([&] { return !adapter_->isOpen() && inputIsFree(); }));
+        scheduler_->advance(RingOverlayController::closeDelay + RingOverlayController::fireCloseExtra);
+        ASSERT_TRUE(pumpUntil([&] { return !isViewable(Window(panel_->winId())); }));
+    }
+};
+
+// With the trigger held, the Ring's keys reach it as the Ring's, though Right Ctrl is a Control key to X: Space
+// presses the hub's Knob, Tab switches to the next Ring, a digit fires its slot.
+TEST_F(LiveRingKnobs, TheRingsKeysWorkWhileTheTriggerIsHeld) {
+    std::vector<RingSlice> slots = Ring::everyday().slots();
+    slots[2] = slots[2].withKind(RingSliceKind::action(RingAction::keystroke(KeyChord{kProgramA, {}})), std::nullopt);
+    // Zoom's press types Ctrl+0 into the app.
+    rings_ = {ringWithHub("First", KnobLibrary::knob("zoom")), Ring("Second", slots, Ring::everyday().centerKnob())};
+    ASSERT_TRUE(holdTrigger());
+    key(kSpace, true);
+    key(kSpace, false);
+    ASSERT_TRUE(pumpUntil([&] { return !outputs_.empty() && !appKeys_.empty(); }));
+    EXPECT_TRUE(std::holds_alternative<RingOutput::KnobPressed>(outputs_.back().value()));
+    EXPECT_EQ(appKeys_, std::vector<unsigned>{19}) << "Ctrl+0";
+    EXPECT_EQ(appKeyModifiers_, std::vector<unsigned>{ControlMask});
+    letGo();
+
+    ASSERT_TRUE(holdTrigger());
+    key(kTab, true);
+    key(kTab, false);
+    ASSERT_TRUE(pumpUntil([&] { return adapter_->overlay().model().ringIndex().get() == 1; }));
+    ASSERT_TRUE(adapter_->isOpen());
+
+    key(kDigit3, true);
+    key(kDigit3, false);
+    ASSERT_TRUE(pumpUntil([&] { return !adapter_->isOpen() && appKeys_.size() == 2; }));
+    const auto* fired = std::get_if<RingOutput::Action>(&outputs_.back().value());
+    ASSERT_TRUE(fired);
+    EXPECT_EQ(fired->action, RingAction::keystroke(KeyChord{kProgramA, {}}));
+    EXPECT_EQ(appKeys_.back(), kA);
+    EXPECT_EQ(appKeyModifiers_.back(), 0u) << "typed without the held trigger's Control";
+    letGo();
+}
+
+// Each keystroke Knob types exactly one chord a detent into the app in front while the Ring stays open: its chords
+// go past the Ring's hold on the keyboard, never into the Ring's own key handling, and carry exactly their own
+// modifiers whatever the trigger holds.
+TEST_F(LiveRingKnobs, EachKeystrokeKnobTypesOneChordADetentIntoTheApp) {
+    using M = KeyChord::Modifiers;
+    const RingKnob custom("custom.test", "steps", 0, {-1000, 1000}, 1, {},
+                          KnobShortcuts{KeyChord{38, M::option | M::shift}, KeyChord{40, M::option | M::shift},
+                                        std::nullopt});
+    const struct {
+        RingKnob knob;
+        unsigned key; // what each detent up types, as X names it
+        unsigned modifiers;
+    } cases[] = {
+        {KnobLibrary::knob("tabs"), kTab, ControlMask},
+        {KnobLibrary::knob("undo"), 52, ControlMask | ShiftMask},
+        {KnobLibrary::knob("zoom"), 21, ControlMask},
+        {KnobLibrary::knob("scrub"), 114, 0},
+        {custom, kK, Mod1Mask | ShiftMask},
+    };
+    for (const auto& knob : cases) {
+        SCOPED_TRACE(knob.knob.id());
+        appKeys_.clear();
+        appKeyModifiers_.clear();
+        rings_ = {ringWithHub("Keys", knob.knob)};
+        ASSERT_TRUE(holdTrigger());
+        ASSERT_TRUE(dialTo(3));
+        ASSERT_TRUE(pumpUntil([&] { return appKeys_.size() >= 3; }));
+        EXPECT_TRUE(adapter_->isOpen()) << "the Ring stays open";
+        letGo();
+        EXPECT_EQ(appKeys_, std::vector<unsigned>(3, knob.key)) << "one chord a detent, and nothing more";
+        EXPECT_EQ(appKeyModifiers_, std::vector<unsigned>(3, knob.modifiers));
+        EXPECT_TRUE(std::holds_alternative<RingOutput::KnobCommitted>(outputs_.back().value()));
+    }
+}
+
+// A slider that records what modifiers its drags carry.
+class RecordingSlider : public QSlider {
+public:
+    RecordingSlider() : QSlider(Qt::Horizontal) {}
+    QRect handle() {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        return style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+    }
+    // How far the handle travels, in pixels.
+    int span() {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        const QRect groove = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, this);
+        return groove.width() - handle().width();
+    }
+    std::vector<Qt::KeyboardModifiers> pressModifiers;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        pressModifiers.push_back(event->modifiers());
+        QSlider::mousePressEvent(event);
+    }
+};
+
+// The slider Knob drags the control under the pointer by the dialled amount, while the Ring holds the pointer and
+// the trigger is held: the drag goes past the Ring and carries no modifier.
+TEST_F(LiveRingKnobs, TheSliderKnobDragsTheSliderUnderThePointer) {
+    RecordingSlider slider;
+    slider.setGeometry(300, 300, 600, 40);
+    // Another app's: the slider Knob never drags this program's own controls.
+    const long pid = clients_->spawnProcess();
+    Display* dpy = clients_->display();
+    const Window window = Window(slider.winId());
+    XChangeProperty(dpy, window, XInternAtom(dpy, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&pid), 1);
+    char host[256] = {};
+    ::gethostname(host, sizeof host - 1);
+    XChangeProperty(dpy, window, XA_WM_CLIENT_MACHINE, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(host), int(std::strlen(host)));
+    XSync(dpy, False);
+    slider.show();
+    ASSERT_TRUE(pumpUntil([&] { return isViewable(window); }));
+    slider.setRange(0, slider.span()); // a pixel a step
+    slider.setValue(0);
+    clients_->askWindowManager(window, "_NET_ACTIVE_WINDOW");
+    ASSERT_TRUE(pumpUntil([&] { return clients_->active() == window; }));
+    const QPoint onHandle = slider.mapToGlobal(slider.handle().center());
+    XTestFakeMotionEvent(dpy, -1, onHandle.x(), onHandle.y(), CurrentTime);
+    XSync(dpy, False);
+
+    rings_ = {ringWithHub("Slider", KnobLibrary::knob("dialSlider"))};
+    ASSERT_TRUE(holdTrigger());
+    ASSERT_TRUE(dialTo(3));
+    const int dragged = int(3 * SliderTarget::step(OrvaneSettings().scrubSensitivity));
+    EXPECT_TRUE(pumpUntil([&] { return slider.value() == dragged; })) << slider.value();
+    EXPECT_TRUE(adapter_->isOpen()) << "the Ring stays open";
+    // A quick second press also reaches the slider as a double click, which presses again.
+    EXPECT_GE(slider.pressModifiers.size(), 3u);
+    EXPECT_EQ(std::count(slider.pressModifiers.begin(), slider.pressModifiers.end(), Qt::NoModifier),
+              std::ptrdiff_t(slider.pressModifiers.size()))
+        << "the drags carry no modifier";
+    letGo();
+    EXPECT_EQ(slider.value(), dragged);
 }
 
 } // namespace

@@ -195,12 +195,13 @@ struct X11EventTapService::Core : std::enable_shared_from_this<Core> {
         // While the wheel is grabbed its turns arrive through the grab, where they can still be withheld.
         const bool isButton = source == X11SyntheticEventLedger::Source::button && input.kind != X11RawInput::Kind::motion;
         if (isButton && isWheel(input.detail) && wheelGrabbed) return;
-        bool isOwn = false;
-        if (input.kind != X11RawInput::Kind::motion) {
-            isOwn = ledger->claim(source, input.detail, input.kind == X11RawInput::Kind::keyPress ||
-                                                            input.kind == X11RawInput::Kind::buttonPress,
-                                  xtestDevices.count(raw.sourceid) > 0);
-        }
+        const bool fromXTest = xtestDevices.count(raw.sourceid) > 0;
+        const bool isOwn = input.kind == X11RawInput::Kind::motion
+                               ? ledger->claim(X11SyntheticEventLedger::Source::motion, 0, true, fromXTest)
+                               : ledger->claim(source, input.detail,
+                                               input.kind == X11RawInput::Kind::keyPress ||
+                                                   input.kind == X11RawInput::Kind::buttonPress,
+                                               fromXTest);
         auto translated = translator.translate(input);
         if (!translated) return;
         if (isOwn) translated->sourceUserData = SyntheticInput::marker;

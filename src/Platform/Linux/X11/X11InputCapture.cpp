@@ -19,6 +19,13 @@
 #include <set>
 
 namespace orvane::linux_platform {
+namespace {
+
+// Motion too: while the capture holds the pointer X gives this client no raw motion, and the Ring follows the
+// pointer through the grab's own motion events (the tap service reads them).
+constexpr unsigned kCapturedPointerEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+
+} // namespace
 
 struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
     std::shared_ptr<X11Connection> connection;
@@ -27,6 +34,7 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
     int xHandler = 0;
     int xiOpcode = -1;
     bool cursorHidden = false; // main thread
+    ScopedTask retakeTask;     // main thread
 
     std::mutex mutex; // what X's thread reads
     std::map<unsigned, std::shared_ptr<ButtonHandler>> buttonGrabs; // by X button
@@ -43,6 +51,15 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
     X11RawEventTranslator modifiers;
 
     Display* display() const { return connection->display(); }
+
+    // Grabbing again what this client holds already changes the grab without letting go in between.
+    int grabKeyboard() {
+        return XGrabKeyboard(display(), connection->root(), False, GrabModeAsync, GrabModeAsync, CurrentTime);
+    }
+    int grabPointer() {
+        return XGrabPointer(display(), connection->root(), False, kCapturedPointerEvents, GrabModeAsync, GrabModeAsync,
+                            None, None, CurrentTime);
+    }
 
     // X's thread.
     void onEvent(const XEvent& event) {
@@ -156,7 +173,7 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
         connection->checked([&] {
             XUngrabKeyboard(display(), CurrentTime);
             XTestFakeKeyEvent(display(), xKey, isDown, CurrentTime);
-            if (stillHeld) XGrabKeyboard(display(), connection->root(), False, GrabModeAsync, GrabModeAsync, CurrentTime);
+            if (stillHeld) grabKeyboard();
         });
     }
 
@@ -170,6 +187,38 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
         }
         if (!handler) return;
         scheduler->post([handler, button = *button, isDown = xButton.type == ButtonPress] { (*handler)(button, isDown); });
+    }
+
+    // Takes the grabs of capture `number` back. Another client may hold what a post let go for a moment (the window
+    // manager's click binding freezes the pointer until it replays a posted press to the app): then it is taken
+    // back once free, never waited for.
+    static constexpr int retakeAttempts = 50;
+    static constexpr double retakeInterval = 0.02;
+    void retake(int number, bool keyboard, bool pointer, int attemptsLeft) {
+        {
+            std::lock_guard lock(mutex);
+            if (number < 0 || liveCapture != number) return;
+        }
+        int keyboardBack = GrabSuccess, pointerBack = GrabSuccess;
+        connection->checked([&] {
+            if (keyboard) keyboardBack = grabKeyboard();
+            if (pointer) pointerBack = grabPointer();
+        });
+        keyboard = keyboardBack != GrabSuccess;
+        pointer = pointerBack != GrabSuccess;
+        if (!keyboard && !pointer) return;
+        if (attemptsLeft > 0) {
+            retakeTask = scheduler->after(retakeInterval, [weak = weak_from_this(), number, keyboard, pointer,
+                                                           attemptsLeft] {
+                if (auto core = weak.lock()) core->retake(number, keyboard, pointer, attemptsLeft - 1);
+            });
+            return;
+        }
+        // Kept by another program (a menu the input opened): the capture goes on without it.
+        logLine("Orvane: another program took the keyboard or pointer while the program typed for the app");
+        std::lock_guard lock(mutex);
+        if (keyboard) keys = nullptr;
+        if (pointer) buttons = nullptr;
     }
 
     void endCapture(int number) {
@@ -281,7 +330,6 @@ std::optional<Connection> X11InputCapture::grabButton(int button, ButtonHandler 
 
 InputCapture::Capture X11InputCapture::capture(KeyHandler keys, ButtonHandler buttons) {
     Display* display = core_->display();
-    const ::Window root = core_->connection->root();
     const bool wantsKeys = bool(keys), wantsButtons = bool(buttons);
     // The handlers are in place before the grabs: a key pressed the moment the grab holds is read on X's thread
     // while this thread still waits for the grab's answer, and it must find the capture it belongs to.
@@ -296,9 +344,8 @@ InputCapture::Capture X11InputCapture::capture(KeyHandler keys, ButtonHandler bu
     int keyboard = AlreadyGrabbed, pointer = AlreadyGrabbed;
     bool held[256] = {};
     core_->connection->checked([&] {
-        // Grabbing again what this client holds already changes the grab without letting go in between.
         if (wantsKeys) {
-            keyboard = XGrabKeyboard(display, root, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+            keyboard = core_->grabKeyboard();
             char keymap[32] = {};
             XQueryKeymap(display, keymap);
             X11KeyTranslation::keysDown(keymap, held);
@@ -312,10 +359,7 @@ InputCapture::Capture X11InputCapture::capture(KeyHandler keys, ButtonHandler bu
             if (core_->liveCapture == number) core_->modifiers.resetHeldKeys(held);
         }
         if (wantsButtons) {
-            // Motion too: while this grab holds the pointer X gives this client no raw motion, and the Ring
-            // follows the pointer through the grab's own motion events (the tap service reads them).
-            pointer = XGrabPointer(display, root, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
-                                   GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+            pointer = core_->grabPointer();
         } else {
             XUngrabPointer(display, CurrentTime);
         }
@@ -338,6 +382,24 @@ InputCapture::Capture X11InputCapture::capture(KeyHandler keys, ButtonHandler bu
         if (auto core = weak.lock()) core->endCapture(number);
     });
     return result;
+}
+
+void X11InputCapture::postPast(const std::function<void()>& post) {
+    int number = -1;
+    bool keyboard = false, pointer = false;
+    {
+        std::lock_guard lock(core_->mutex);
+        number = core_->liveCapture;
+        keyboard = number >= 0 && core_->keys;
+        pointer = number >= 0 && core_->buttons;
+    }
+    // X handles XTest input as it reads the request, so what `post` sends comes between the two sets of grabs.
+    core_->connection->checked([&] {
+        if (keyboard) XUngrabKeyboard(core_->display(), CurrentTime);
+        if (pointer) XUngrabPointer(core_->display(), CurrentTime);
+        post();
+    });
+    core_->retake(number, keyboard, pointer, Core::retakeAttempts);
 }
 
 } // namespace orvane::linux_platform

@@ -4,6 +4,7 @@
 #include "Platform/InputCapture.hpp"
 #include "Platform/Linux/X11/X11Connection.hpp"
 
+#include <functional>
 #include <memory>
 
 namespace orvane::linux_platform {
@@ -23,6 +24,11 @@ public:
     void setCursorHidden(bool hidden) override;
     std::optional<Connection> grabButton(int button, ButtonHandler handler) override;
     Capture capture(KeyHandler keys, ButtonHandler buttons) override;
+
+    // Runs `post` (XTest requests for input the program makes for the app in front) with the capture's grabs let
+    // go, and takes them back after: X hands the input of a test device to the client holding the grab, which
+    // would take the program's own keystrokes and drags for the user's. Main thread.
+    void postPast(const std::function<void()>& post);
 
 private:
     struct Core;

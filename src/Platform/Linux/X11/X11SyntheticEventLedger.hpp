@@ -14,7 +14,7 @@ namespace orvane::linux_platform {
 // test drivers) stays the user's. Thread-safe: the poster writes on the main thread, the tap reads on X's thread.
 class X11SyntheticEventLedger {
 public:
-    enum class Source { key, button };
+    enum class Source { key, button, motion }; // a motion's detail is 0, its direction down
 
     // How long a post waits for its event before it is forgotten.
     static constexpr double window = 1.0;

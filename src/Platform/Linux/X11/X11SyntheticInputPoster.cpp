@@ -1,14 +1,15 @@
 #include "Platform/Linux/X11/X11SyntheticInputPoster.hpp"
 
-#include "Core/Support/Log.hpp"
 #include "Platform/Linux/X11/X11Coordinates.hpp"
 #include "Platform/Linux/X11/X11KeyTranslation.hpp"
 
 #include <X11/XF86keysym.h>
-#include <X11/XKBlib.h>
+#include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace orvane::linux_platform {
 
@@ -21,101 +22,133 @@ constexpr unsigned kHeldModifiers = ShiftMask | ControlMask | Mod1Mask | Mod3Mas
 
 X11SyntheticInputPoster::X11SyntheticInputPoster(std::shared_ptr<X11Connection> connection,
                                                  std::shared_ptr<X11SyntheticEventLedger> ledger,
-                                                 std::shared_ptr<Scheduler> scheduler)
+                                                 std::shared_ptr<Scheduler> scheduler,
+                                                 std::shared_ptr<X11InputCapture> capture)
     : connection_(std::move(connection)),
       ledger_(std::move(ledger)),
       scheduler_(std::move(scheduler)),
+      capture_(std::move(capture)),
       self_(std::make_shared<X11SyntheticInputPoster*>(this)) {
     Display* display = connection_->display();
     int event = 0, error = 0, major = 0, minor = 0;
     hasXTest_ = XTestQueryExtension(display, &event, &error, &major, &minor);
-    int opcode = 0, xkbMajor = XkbMajorVersion, xkbMinor = XkbMinorVersion;
-    if (!XkbQueryExtension(display, &opcode, &xkbEventBase_, &error, &xkbMajor, &xkbMinor)) xkbEventBase_ = -1;
-    // A change of the held modifiers only matters while a chord waits for them (then it is watched).
-    xHandler_ = connection_->addHandler([base = xkbEventBase_, scheduler = scheduler_,
-                                         weak = std::weak_ptr(self_)](const XEvent& e) {
-        if (base < 0 || e.type != base || reinterpret_cast<const XkbEvent&>(e).any.xkb_type != XkbStateNotify) return;
-        scheduler->post([weak] {
-            if (const auto self = weak.lock()) (*self)->sendWaiting();
-        });
+    if (!XQueryExtension(display, "XInputExtension", &xiOpcode_, &event, &error)) xiOpcode_ = -1;
+    int count = 0;
+    XIDeviceInfo* devices = xiOpcode_ < 0 ? nullptr : XIQueryDevice(display, XIAllDevices, &count);
+    for (int i = 0; i < count; ++i) {
+        if (devices[i].use == XISlaveKeyboard && devices[i].name && std::strstr(devices[i].name, "XTEST"))
+            testKeyboard_ = devices[i].deviceid;
+    }
+    if (devices) XIFreeDeviceInfo(devices);
+    // The taps select raw input on this connection; the poster reads the keys of it too.
+    xHandler_ = connection_->addHandler([this, opcode = xiOpcode_](const XEvent& e) {
+        if (e.type != GenericEvent || e.xcookie.extension != opcode || !e.xcookie.data) return;
+        if (e.xcookie.evtype != XI_RawKeyPress && e.xcookie.evtype != XI_RawKeyRelease) return;
+        const auto& raw = *static_cast<const XIRawEvent*>(e.xcookie.data);
+        onRawKey(e.xcookie.evtype == XI_RawKeyPress, static_cast<unsigned>(raw.detail), raw.sourceid);
     });
 }
 
 X11SyntheticInputPoster::~X11SyntheticInputPoster() {
     connection_->removeHandler(xHandler_);
-    watchModifiers(false);
+    std::set<unsigned> held;
+    {
+        std::lock_guard lock(mutex_);
+        held.swap(heldForUser_);
+        held.insert(putBack_.begin(), putBack_.end());
+    }
+    // Nothing the program put down stays down on the test device after it.
+    for (const unsigned key : held) fakeKey(key, false);
+    connection_->flush();
 }
 
 bool X11SyntheticInputPoster::postKeyChord(std::uint16_t keyCode, std::uint64_t flags) {
     const auto key = X11KeyTranslation::xKeyCode(keyCode);
     if (!hasXTest_ || !key) return false;
-    waiting_.push_back({X11KeyTranslation::xModifierKeyCodes(flags), *key});
-    const bool sent = sendWaiting();
-    if (!waiting_.empty() && !patience_.isActive()) {
-        patience_ = scheduler_->after(heldModifierPatience, [weak = std::weak_ptr(self_)] {
-            if (const auto self = weak.lock()) (*self)->dropWaiting();
-        });
-    }
-    return sent;
+    const std::vector<unsigned> modifiers = X11KeyTranslation::xModifierKeyCodes(flags);
+    return postForTheApp(modifiers, [&] {
+        bool posted = true;
+        for (const unsigned modifier : modifiers) posted = fakeKey(modifier, true) && posted;
+        posted = fakeKey(*key, true) && posted;
+        posted = fakeKey(*key, false) && posted;
+        // Always let go of every modifier, even after a failure, so that none stays held.
+        for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it) posted = fakeKey(*it, false) && posted;
+        return posted;
+    });
 }
 
-bool X11SyntheticInputPoster::sendWaiting() {
-    bool sent = true;
-    for (;;) {
-        while (!waiting_.empty() && strayModifiers(waiting_.front()) == 0) {
-            sent = send(waiting_.front()) && sent;
-            waiting_.pop_front();
+bool X11SyntheticInputPoster::postForTheApp(const std::vector<unsigned>& ownModifiers,
+                                            const std::function<bool()>& input) {
+    bool posted = false;
+    std::vector<unsigned> lifted;
+    const auto post = [&] {
+        lifted = strayModifierKeys(ownModifiers);
+        {
+            std::lock_guard lock(mutex_);
+            putBack_.insert(lifted.begin(), lifted.end());
         }
-        if (waiting_.empty() || watching_) break;
-        // Watch first, then look again: a modifier let go between the first look and the watch is not missed.
-        watchModifiers(true);
+        for (const unsigned key : lifted) fakeKey(key, false);
+        posted = input();
+        for (const unsigned key : lifted) fakeKey(key, true);
+    };
+    if (capture_) {
+        capture_->postPast(post);
+    } else {
+        connection_->checked(post);
     }
-    if (waiting_.empty()) {
-        watchModifiers(false);
-        patience_.cancel();
-    }
-    return sent;
-}
-
-bool X11SyntheticInputPoster::send(const Chord& chord) {
-    bool posted = true;
-    for (const unsigned modifier : chord.modifiers) posted = fakeKey(modifier, true) && posted;
-    posted = fakeKey(chord.key, true) && posted;
-    posted = fakeKey(chord.key, false) && posted;
-    // Always let go of every modifier, even after a failure, so that none stays held.
-    for (auto it = chord.modifiers.rbegin(); it != chord.modifiers.rend(); ++it) posted = fakeKey(*it, false) && posted;
-    connection_->flush();
     return posted;
 }
 
-unsigned X11SyntheticInputPoster::strayModifiers(const Chord& chord) const {
-    if (xkbEventBase_ < 0) return 0; // nothing to tell: the chord goes as it is
+std::vector<unsigned> X11SyntheticInputPoster::strayModifierKeys(const std::vector<unsigned>& ownModifiers) const {
     Display* display = connection_->display();
-    XkbStateRec state{};
-    int status = BadImplementation;
-    connection_->checked([&] { status = XkbGetState(display, XkbUseCoreKbd, &state); });
-    if (status != Success) return 0;
+    char keymap[32] = {};
+    XQueryKeymap(display, keymap);
+    bool isDown[256] = {};
+    X11KeyTranslation::keysDown(keymap, isDown);
+    std::vector<unsigned> keys;
+    XModifierKeymap* map = XGetModifierMapping(display);
+    if (!map) return keys;
+    const auto keyAt = [map](int modifier, int i) {
+        return unsigned(map->modifiermap[modifier * map->max_keypermod + i]);
+    };
     unsigned own = 0;
-    for (const unsigned modifier : chord.modifiers)
-        own |= XkbKeysymToModifiers(display, XkbKeycodeToKeysym(display, KeyCode(modifier), 0, 0));
-    return state.base_mods & kHeldModifiers & ~own;
+    for (int modifier = 0; modifier < 8; ++modifier) {
+        for (int i = 0; i < map->max_keypermod; ++i) {
+            const unsigned key = keyAt(modifier, i);
+            if (std::find(ownModifiers.begin(), ownModifiers.end(), key) != ownModifiers.end()) own |= 1u << modifier;
+        }
+    }
+    for (int modifier = 0; modifier < 8; ++modifier) {
+        if (!((1u << modifier) & kHeldModifiers & ~own)) continue;
+        for (int i = 0; i < map->max_keypermod; ++i) {
+            const unsigned key = keyAt(modifier, i);
+            if (key != 0 && isDown[key] && std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
+        }
+    }
+    XFreeModifiermap(map);
+    return keys;
 }
 
-void X11SyntheticInputPoster::watchModifiers(bool watch) {
-    if (xkbEventBase_ < 0 || watch == watching_) return;
-    watching_ = watch;
-    const unsigned long mask = watch ? XkbModifierBaseMask : 0;
-    XkbSelectEventDetails(connection_->display(), XkbUseCoreKbd, XkbStateNotify, XkbModifierBaseMask, mask);
-    connection_->flush();
-}
-
-void X11SyntheticInputPoster::dropWaiting() {
-    if (waiting_.empty()) return;
-    logLine("Orvane: keystroke not sent: other modifier keys were still held " +
-            std::to_string(int(heldModifierPatience)) + " s later and would have changed it");
-    waiting_.clear();
-    watchModifiers(false);
-    patience_.cancel();
+void X11SyntheticInputPoster::onRawKey(bool isPress, unsigned xKey, int sourceDevice) {
+    bool letGo = false;
+    {
+        std::lock_guard lock(mutex_);
+        if (isPress) {
+            // X handled the press that put the key back: from now on a release is the user's.
+            if (sourceDevice == testKeyboard_ && putBack_.erase(xKey)) heldForUser_.insert(xKey);
+            return;
+        }
+        // Let go through the test device (the capture's hand-on of the user's release, another XTest client): it
+        // is up there already. Let go on a real keyboard: the test device still holds it.
+        letGo = heldForUser_.erase(xKey) && sourceDevice != testKeyboard_;
+    }
+    if (!letGo) return;
+    scheduler_->post([weak = std::weak_ptr(self_), xKey] {
+        const auto self = weak.lock();
+        if (!self) return;
+        (*self)->fakeKey(xKey, false);
+        (*self)->connection_->flush();
+    });
 }
 
 bool X11SyntheticInputPoster::postMediaKey(MediaKey key) {
@@ -125,10 +158,11 @@ bool X11SyntheticInputPoster::postMediaKey(MediaKey key) {
     if (key == MediaKey::previous) symbol = XF86XK_AudioPrev;
     const unsigned xKey = XKeysymToKeycode(connection_->display(), symbol);
     if (xKey == 0) return false; // the keyboard map has no such key
-    const bool pressed = fakeKey(xKey, true);
-    const bool posted = fakeKey(xKey, false) && pressed;
-    connection_->flush();
-    return posted;
+    // The desktop's media-key bindings take the bare key only.
+    return postForTheApp({}, [&] {
+        const bool pressed = fakeKey(xKey, true);
+        return fakeKey(xKey, false) && pressed;
+    });
 }
 
 bool X11SyntheticInputPoster::postKey(std::uint16_t keyCode, bool isDown) {
@@ -154,18 +188,21 @@ bool X11SyntheticInputPoster::postDrag(Point from, Point to) {
     const X11Coordinates coordinates = X11Coordinates::current(display, connection_->root());
     const Point start = coordinates.toX(from);
     const Point end = coordinates.toX(to);
-    const auto moveTo = [display](Point p) {
+    const auto moveTo = [&](Point p) {
+        ledger_->record(X11SyntheticEventLedger::Source::motion, 0, true);
         return XTestFakeMotionEvent(display, -1, int(std::lround(p.x)), int(std::lround(p.y)), CurrentTime) != 0;
     };
-    bool posted = moveTo(start);
-    ledger_->record(X11SyntheticEventLedger::Source::button, 1, true);
-    posted = XTestFakeButtonEvent(display, 1, True, CurrentTime) != 0 && posted;
-    posted = moveTo(end) && posted;
-    // The button always goes up again, even after a failure, so that it never stays held.
-    ledger_->record(X11SyntheticEventLedger::Source::button, 1, false);
-    posted = XTestFakeButtonEvent(display, 1, False, CurrentTime) != 0 && posted;
-    connection_->flush();
-    return posted;
+    // The pointer stays where the drag ends: a window manager's click binding may hold the press and what follows
+    // until it replays them to the app, and X would then see any later move before the drag's own.
+    return postForTheApp({}, [&] {
+        bool posted = moveTo(start);
+        ledger_->record(X11SyntheticEventLedger::Source::button, 1, true);
+        posted = XTestFakeButtonEvent(display, 1, True, CurrentTime) != 0 && posted;
+        posted = moveTo(end) && posted;
+        // The button always goes up again, even after a failure, so that it never stays held.
+        ledger_->record(X11SyntheticEventLedger::Source::button, 1, false);
+        return XTestFakeButtonEvent(display, 1, False, CurrentTime) != 0 && posted;
+    });
 }
 
 bool X11SyntheticInputPoster::fakeKey(unsigned xKeyCode, bool isDown) {

@@ -2,25 +2,29 @@
 
 #include "Core/Support/Scheduler.hpp"
 #include "Platform/Linux/X11/X11Connection.hpp"
+#include "Platform/Linux/X11/X11InputCapture.hpp"
 #include "Platform/Linux/X11/X11SyntheticEventLedger.hpp"
 #include "Platform/SyntheticInputPoster.hpp"
 
-#include <deque>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <vector>
 
 namespace orvane::linux_platform {
 
 // Posts input through XTest and notes each event in the ledger the taps read, so that they know it as the
-// program's own. XTest keys carry whatever modifiers the user holds, so a chord waits until the modifiers it does
-// not hold are let go (the Ring's trigger, typically): "x" must not reach the app as Ctrl+X.
+// program's own. Chords, media keys and drags are for the app in front: they go past the capture's grabs (an open
+// Ring holds keyboard and pointer), and carry exactly their own modifiers. XTest input carries the modifiers of
+// every key held, so a held modifier key the input does not press itself (the Ring's trigger, typically) goes up
+// for the post and down again after: "x" must not reach the app as Ctrl+X.
 class X11SyntheticInputPoster final : public SyntheticInputPoster {
 public:
-    // How long a chord waits for held modifiers to be let go before it is dropped.
-    static constexpr double heldModifierPatience = 3;
-
+    // `capture` (optional) is the one whose grabs the posts go past.
     X11SyntheticInputPoster(std::shared_ptr<X11Connection> connection,
-                            std::shared_ptr<X11SyntheticEventLedger> ledger, std::shared_ptr<Scheduler> scheduler);
+                            std::shared_ptr<X11SyntheticEventLedger> ledger, std::shared_ptr<Scheduler> scheduler,
+                            std::shared_ptr<X11InputCapture> capture = nullptr);
     ~X11SyntheticInputPoster() override;
     X11SyntheticInputPoster(const X11SyntheticInputPoster&) = delete;
     X11SyntheticInputPoster& operator=(const X11SyntheticInputPoster&) = delete;
@@ -32,29 +36,31 @@ public:
     bool postDrag(Point from, Point to) override;
 
 private:
-    struct Chord {
-        std::vector<unsigned> modifiers; // X key codes, pressed in order
-        unsigned key = 0;
-    };
-
     bool fakeKey(unsigned xKeyCode, bool isDown);
-    bool send(const Chord& chord);
-    // The modifiers (an X mask) the user holds that the chord does not press itself.
-    unsigned strayModifiers(const Chord& chord) const;
-    // Sends the waiting chords, in order, while nothing stray is held; true unless a send failed.
-    bool sendWaiting();
-    void watchModifiers(bool watch);
-    void dropWaiting();
+    // Runs `input` for the app in front, past the capture, with the held modifier keys lifted that add modifiers
+    // the keys `ownModifiers` (X key codes) do not; answers what `input` answered.
+    bool postForTheApp(const std::vector<unsigned>& ownModifiers, const std::function<bool()>& input);
+    // The modifier keys held now that add a modifier none of `ownModifiers` adds.
+    std::vector<unsigned> strayModifierKeys(const std::vector<unsigned>& ownModifiers) const;
+    // X's thread: follows the keys put back down, until the user lets go of them.
+    void onRawKey(bool isPress, unsigned xKey, int sourceDevice);
 
     std::shared_ptr<X11Connection> connection_;
     std::shared_ptr<X11SyntheticEventLedger> ledger_;
     std::shared_ptr<Scheduler> scheduler_;
+    std::shared_ptr<X11InputCapture> capture_;
     bool hasXTest_ = false;
-    int xkbEventBase_ = -1;
+    int xiOpcode_ = -1;
+    int testKeyboard_ = -1; // the XTest keyboard device, which posts this client's keys
     int xHandler_ = 0;
-    bool watching_ = false;
-    std::deque<Chord> waiting_; // main thread
-    ScopedTask patience_;
+
+    // A lifted key put back down through XTest stays down on the test device after the user lets go of the real
+    // key, and X would keep it held there: such keys are let go on the test device with the user's release. A key
+    // waits in `putBack_` until X has handled the press that put it back, so the lift's own release before it is
+    // never taken for the user's.
+    std::mutex mutex_;
+    std::set<unsigned> putBack_;
+    std::set<unsigned> heldForUser_;
     // Tasks posted from X's thread check this before touching the poster.
     std::shared_ptr<X11SyntheticInputPoster*> self_;
 };

@@ -14,6 +14,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -42,7 +43,14 @@ protected:
         taps = std::make_unique<X11EventTapService>(x11, scheduler, ledger, [] { return false; });
         client->addHandler([this](const XEvent& event) {
             std::lock_guard lock(mutex);
-            if (event.type == ButtonPress) windowButtons.push_back(event.xbutton.button);
+            if (event.type == ButtonPress) {
+                windowButtons.push_back(event.xbutton.button);
+                windowButtonModifiers.push_back(event.xbutton.state & (ShiftMask | ControlMask | Mod1Mask));
+            }
+            if (event.type == MotionNotify) {
+                windowMotion.emplace_back(event.xmotion.x_root, event.xmotion.y_root);
+                windowMotionButtons.push_back(event.xmotion.state & Button1Mask);
+            }
             if (event.type == KeyPress) {
                 windowKeys.push_back(event.xkey.keycode);
                 windowKeyModifiers.push_back(event.xkey.state & (ShiftMask | ControlMask | Mod1Mask));
@@ -84,7 +92,7 @@ protected:
         Display* dpy = client->display();
         XSetWindowAttributes attributes{};
         attributes.override_redirect = True;
-        attributes.event_mask = ButtonPressMask | KeyPressMask;
+        attributes.event_mask = ButtonPressMask | KeyPressMask | PointerMotionMask;
         const Window window = XCreateWindow(dpy, client->root(), 0, 0, 1280, 800, 0, CopyFromParent, InputOutput,
                                             CopyFromParent, CWOverrideRedirect | CWEventMask, &attributes);
         XMapRaised(dpy, window);
@@ -141,6 +149,9 @@ protected:
 
     std::mutex mutex; // guards what the client's thread records
     std::vector<unsigned> windowButtons;
+    std::vector<unsigned> windowButtonModifiers; // held with each of windowButtons
+    std::vector<std::pair<int, int>> windowMotion; // where the pointer moved, on the X screen
+    std::vector<unsigned> windowMotionButtons;     // whether the left button was held with each
     std::vector<unsigned> windowKeys;
     std::vector<unsigned> windowKeyModifiers; // held with each of windowKeys
     std::vector<InputEvent> tapped; // main thread
@@ -571,48 +582,80 @@ TEST_F(X11InputBackend, PointerLocationIsInTheModelsSpaceAndTheCursorHides) {
     XFree(image);
 }
 
-// A posted drag presses the left button where it starts and lets go where it ends.
-TEST_F(X11InputBackend, AChordWaitsUntilTheModifiersItDoesNotPressAreLetGo) {
+// A chord is the app's, whatever holds the keyboard: it goes past an open Ring's grab and carries exactly its own
+// modifiers. Right Ctrl, the Ring's trigger, stays held for Command-T, which presses Control itself; for a bare "a"
+// it goes up and comes back down, so the app never sees Ctrl+A and the user's hold goes on.
+TEST_F(X11InputBackend, AChordReachesTheAppPastTheCaptureWithExactlyItsModifiers) {
     openAppWindow();
-    X11SyntheticInputPoster poster(x11, ledger, scheduler);
-    // Right Ctrl held (the Ring's trigger): Command-T presses Control itself and goes at once; a bare "a" goes
-    // when Right Ctrl is let go, so the app never sees Ctrl+A.
+    auto capture = std::make_shared<X11InputCapture>(x11, scheduler);
+    X11SyntheticInputPoster poster(x11, ledger, scheduler, capture);
+    auto tap = recordingTap(eventMaskBit(InputEventType::flagsChanged), TapVerdict::pass);
     userKey(xRightCtrl, true);
     syncClient();
+    ASSERT_TRUE(pumpUntil([&] { return windowKeys.size() == 1 && tapped.size() == 1; }));
+    std::vector<CapturedKey> captured;
+    std::vector<int> clicks;
+    auto held = capture->capture([&](const CapturedKey& key) { return captured.push_back(key), true; },
+                                 [&](int button, bool) { return clicks.push_back(button), true; });
+    ASSERT_TRUE(held.hasKeyboard && held.hasPointer);
+
     ASSERT_TRUE(poster.postKeyChord(17, flags::command));
     ASSERT_TRUE(poster.postKeyChord(0, 0));
-    ASSERT_TRUE(pumpUntil([&] { return windowKeys.size() >= 3; }));
+    ASSERT_TRUE(pumpUntil([&] { return windowKeys.size() >= 5; }));
+    EXPECT_EQ(windowKeys, (std::vector<unsigned>{xRightCtrl, xLeftCtrl, xT, xA, xRightCtrl}));
+    EXPECT_EQ(windowKeyModifiers, (std::vector<unsigned>{0, ControlMask, ControlMask, 0, 0}));
+    EXPECT_FALSE(inputIsFree()) << "the capture holds keyboard and pointer again";
+    EXPECT_TRUE(captured.empty()) << "the capture never sees the program's own keys";
+    // The trigger's lift and return are the program's own: the taps know the user still holds it.
+    for (const InputEvent& event : std::vector<InputEvent>(tapped.begin() + 1, tapped.end())) {
+        EXPECT_EQ(event.sourceUserData, SyntheticInput::marker) << event.keyCode;
+    }
+
+    // The user lets go of the trigger while the capture holds the keyboard; it reaches the capture, and nothing the
+    // program put down stays down once the capture ends.
     userKey(xRightCtrl, false);
     syncClient();
-    ASSERT_TRUE(pumpUntil([&] { return windowKeys.size() >= 4; }));
-    EXPECT_EQ(windowKeys, (std::vector<unsigned>{xRightCtrl, xLeftCtrl, xT, xA}));
-    EXPECT_EQ(windowKeyModifiers, (std::vector<unsigned>{0, ControlMask, ControlMask, 0}));
-
-    // Shift held past the poster's patience, twice: each chord is dropped, never sent late.
-    windowKeys.clear();
-    windowKeyModifiers.clear();
-    for (int round = 0; round < 2; ++round) {
-        userKey(xLeftShift, true);
-        syncClient();
-        ASSERT_TRUE(poster.postKeyChord(0, 0));
-        scheduler->advance(X11SyntheticInputPoster::heldModifierPatience);
-        userKey(xLeftShift, false);
-        syncClient();
-    }
-    ASSERT_TRUE(poster.postKeyChord(17, 0));
-    ASSERT_TRUE(pumpUntil([&] { return windowKeys.size() >= 3; }));
-    EXPECT_EQ(windowKeys, (std::vector<unsigned>{xLeftShift, xLeftShift, xT}));
-    EXPECT_EQ(windowKeyModifiers, (std::vector<unsigned>{0, 0, 0}));
+    ASSERT_TRUE(pumpUntil([&] { return !captured.empty(); }));
+    EXPECT_EQ(captured.back(), (CapturedKey{63, 0, false}));
+    held.release.disconnect();
+    EXPECT_TRUE(inputIsFree());
+    char keymap[32] = {};
+    XQueryKeymap(client->display(), keymap);
+    EXPECT_EQ((keymap[xRightCtrl / 8] >> (xRightCtrl % 8)) & 1, 0);
+    EXPECT_TRUE(clicks.empty());
 }
 
-TEST_F(X11InputBackend, ADragPressesAtItsStartAndReleasesAtItsEnd) {
+// A drag is the app's too: it goes past the capture's grab of the pointer, without the trigger's Control.
+TEST_F(X11InputBackend, ADragPressesAtItsStartAndReleasesAtItsEndPastTheCapture) {
     openAppWindow();
-    X11SyntheticInputPoster poster(x11, ledger, scheduler);
-    X11InputCapture capture(x11, scheduler);
+    auto capture = std::make_shared<X11InputCapture>(x11, scheduler);
+    X11SyntheticInputPoster poster(x11, ledger, scheduler, capture);
+    userKey(xRightCtrl, true);
+    syncClient();
+    std::vector<int> clicks;
+    auto held = capture->capture([](const CapturedKey&) { return true; },
+                                 [&](int button, bool) { return clicks.push_back(button), true; });
+    ASSERT_TRUE(held.hasPointer);
     ASSERT_TRUE(poster.postDrag({200, 500}, {242, 500}));
-    ASSERT_TRUE(pumpUntil([&] { return windowButtons.size() == 1; }));
+    const auto dragged = [&] {
+        return std::find(windowMotionButtons.begin(), windowMotionButtons.end(), unsigned(Button1Mask)) !=
+               windowMotionButtons.end();
+    };
+    ASSERT_TRUE(pumpUntil([&] { return windowButtons.size() == 1 && dragged(); }));
     EXPECT_EQ(windowButtons, std::vector<unsigned>{1});
-    EXPECT_EQ(capture.pointerLocation(), (Point{242, 500}));
+    EXPECT_EQ(windowButtonModifiers, std::vector<unsigned>{0}) << "the held trigger's Control is lifted";
+    {
+        std::lock_guard lock(mutex);
+        // Pressed at (200, 300) on the X screen and dragged to the end with the button held.
+        const auto drag = std::find(windowMotionButtons.begin(), windowMotionButtons.end(), unsigned(Button1Mask));
+        EXPECT_EQ(windowMotion[std::size_t(drag - windowMotionButtons.begin())], (std::pair<int, int>{242, 300}));
+    }
+    EXPECT_EQ(capture->pointerLocation(), (Point{242, 500}));
+    EXPECT_FALSE(inputIsFree());
+    EXPECT_TRUE(clicks.empty()) << "the capture never sees the program's own clicks";
+    held.release.disconnect();
+    userKey(xRightCtrl, false);
+    syncClient();
     ::Window root = 0, child = 0;
     int x = 0, y = 0, wx = 0, wy = 0;
     unsigned mask = 0;
