@@ -89,20 +89,32 @@ double median(std::vector<double> values) {
 // Each iteration opens the Ring with the hot key and releases it with the hot key again. The time is the map's;
 // the CPU time counts the probe's own busy waits for the frames and the closing, so it says little. With `afterPick` (the
 // argument 1) the pointer first moves toward a slot, so the Ring is released toward it with its rim bent, and the
-// next opening starts from that Ring. Besides the times to the map and to the first frame: how long the opening's
-// first frames took to paint and how many of them took the Ring's glass from a kept picture.
+// next opening starts from that Ring. The second argument is what lies behind the glass: 0 nothing captured (the
+// glass draws its own gradient), 1 the screen frosted on a desktop without a compositor (the window cut to the
+// Ring's outline over the captured screen), 2 the same with a compositor (claimed by the probe). Besides the times to
+// the map and to the first frame: how long the opening's first frames took to paint and how many of them took the
+// Ring's glass from a kept picture.
 void BM_HotKeyToRingPanelMapped(benchmark::State& state) {
     if (!server || !server->problem().empty()) {
         state.SkipWithError("no X server");
         return;
     }
     const bool afterPick = state.range(0) != 0;
+    const auto behind = state.range(1);
     orvane::testing::TempFolder folder;
     ::setenv("XDG_CONFIG_HOME", folder.path().c_str(), 1);
+    Display* dpy = XOpenDisplay(server->display().c_str());
+    if (behind == 2) {
+        // The probe's own client stands in for a compositing manager: it owns the screen's selection.
+        const Window manager = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 1, 1, 0, 0, 0);
+        XSetSelectionOwner(dpy, XInternAtom(dpy, "_NET_WM_CM_S0", False), manager, CurrentTime);
+        XSync(dpy, False);
+    }
     ManualClock manual;
     auto scheduler = std::make_shared<ManualScheduler>(manual);
     Platform platform = linux_platform::makeLinuxPlatform(scheduler);
     platform.panels = std::make_shared<ui::QtOverlayPanels>(platform.windows);
+    if (behind == 0) platform.screenBackdrop = nullptr;
     SpinInputCoordinator coordinator(platform);
     coordinator.start();
 
@@ -153,7 +165,6 @@ void BM_HotKeyToRingPanelMapped(benchmark::State& state) {
     adapter->setHotkey(KeyChord{40, KeyChord::Modifiers{KeyChord::Modifiers::control.rawValue |
                                                         KeyChord::Modifiers::option.rawValue}});
 
-    Display* dpy = XOpenDisplay(server->display().c_str());
     constexpr int kHomeX = 640, kHomeY = 400;
     XTestFakeMotionEvent(dpy, -1, kHomeX, kHomeY, CurrentTime);
     XSync(dpy, False);
@@ -245,7 +256,9 @@ void BM_HotKeyToRingPanelMapped(benchmark::State& state) {
     adapter.reset();
     XCloseDisplay(dpy);
 }
-BENCHMARK(BM_HotKeyToRingPanelMapped)->Arg(0)->Arg(1)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HotKeyToRingPanelMapped)
+    ->ArgsProduct({{0, 1}, {0, 1, 2}})
+    ->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -19,7 +19,8 @@ std::unique_ptr<RingInputAdapter> makeLiveRing(const Platform& platform, SpinInp
     services.actions = std::move(parts.actions);
     services.cursor = std::make_shared<SystemRingCursorController>(platform.inputCapture);
     services.panels = QtRingPanel::factory(std::dynamic_pointer_cast<ui::QtOverlayPanels>(platform.panels),
-                                           platform.clock, std::move(parts.preparePanel), std::move(parts.appearance));
+                                           platform.clock, std::move(parts.preparePanel), std::move(parts.appearance),
+                                           {platform.screenBackdrop, platform.compositor});
     if (parts.rings) {
         services.rings = std::move(parts.rings);
     } else if (auto store = parts.store) {
