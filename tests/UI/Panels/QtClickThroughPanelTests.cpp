@@ -129,7 +129,7 @@ TEST_F(QtClickThroughPanelTest, RoomDimmerKeepsTheFocusedWindowBrightOrHides) {
     ASSERT_TRUE(eventually([&] { return clients_->active() == browserWindow; }));
 
     auto dimmer = RoomDimmer::create({scheduler_, screens, std::make_shared<QtOverlayPanels>(windows_), workspace,
-                                      windows_, std::make_shared<sim::SimPowerEvents>()});
+                                      windows_, std::make_shared<sim::SimPowerEvents>(), nullptr});
     dimmer->set(50);
     ASSERT_EQ(screens->screens().size(), 1u);
     const ClickThroughPanel* panel = dimmer->panel(screens->screens().front().displayID);

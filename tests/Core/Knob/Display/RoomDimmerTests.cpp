@@ -60,7 +60,7 @@ protected:
     std::shared_ptr<sim::SimWorkspace>& workspace = sim.workspace;
     std::shared_ptr<sim::SimOverlayPanels>& panels = sim.panels;
     std::shared_ptr<RoomDimmer> dimmer =
-        RoomDimmer::create({sim.scheduler, screens, panels, workspace, windows, sim.powerEvents});
+        RoomDimmer::create({sim.scheduler, screens, panels, workspace, windows, sim.powerEvents, sim.compositor});
     WindowID editorWindow = 0;
     WindowID browserBack = 0;
     WindowID browserFront = 0;
@@ -207,7 +207,6 @@ TEST_F(RoomDimmerTest, DimmerKnobTurnsTheLevel) {
 }
 
 TEST_F(RoomDimmerTest, WithoutACompositorTheDimmerIsUnavailableAndKeepsItsLevel) {
-    dimmer = RoomDimmer::create({sim.scheduler, screens, panels, workspace, windows, sim.powerEvents, sim.compositor});
     DimmerKnobTarget target(dimmer);
     dimmer->set(40);
     ASSERT_NE(dimmer->panel(1), nullptr);
