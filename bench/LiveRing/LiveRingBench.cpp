@@ -165,6 +165,9 @@ void BM_HotKeyToRingPanelMapped(benchmark::State& state) {
     adapter->setHotkey(KeyChord{40, KeyChord::Modifiers{KeyChord::Modifiers::control.rawValue |
                                                         KeyChord::Modifiers::option.rawValue}});
 
+    // The hot key is held while the opening's first frames are waited for: a slow build would see the server repeat
+    // it, and the repeat closes the Ring.
+    XAutoRepeatOff(dpy);
     constexpr int kHomeX = 640, kHomeY = 400;
     XTestFakeMotionEvent(dpy, -1, kHomeX, kHomeY, CurrentTime);
     XSync(dpy, False);
@@ -254,6 +257,7 @@ void BM_HotKeyToRingPanelMapped(benchmark::State& state) {
     state.counters["glass_kept"] = counted ? static_cast<double>(kept) / counted : 0;
     state.counters["ring_frame_glass_kept"] = firstRing.empty() ? 0 : static_cast<double>(firstKept) / firstRing.size();
     adapter.reset();
+    XAutoRepeatOn(dpy);
     XCloseDisplay(dpy);
 }
 BENCHMARK(BM_HotKeyToRingPanelMapped)
