@@ -72,7 +72,8 @@ std::filesystem::path dataFolder(const char* xdgConfigHome, const char* home) {
 }
 
 std::filesystem::path savedRampsFile(const std::filesystem::path& dataFolder, const char* xdgRuntimeDir) {
-    if (xdgRuntimeDir && xdgRuntimeDir[0] == '/') return std::filesystem::path(xdgRuntimeDir) / "orvane-gamma-ramps.json";
+    if (xdgRuntimeDir && xdgRuntimeDir[0] == '/')
+        return std::filesystem::path(xdgRuntimeDir) / "orvane-gamma-ramps.json";
     return dataFolder / "gamma-ramps.json";
 }
 
