@@ -89,16 +89,26 @@ double median(std::vector<double> values) {
 // Each iteration opens the Ring with the hot key and releases it with the hot key again. The time is the map's;
 // the CPU time counts the probe's own busy waits for the frames and the closing, so it says little. With `afterPick` (the
 // argument 1) the pointer first moves toward a slot, so the Ring is released toward it with its rim bent, and the
-// next opening starts from that Ring. Besides the times to the map and to the first frame: how long the opening's
-// first frames took to paint and how many of them took the Ring's glass from a kept picture.
+// next opening starts from that Ring. The second argument is the desktop: 0 without a compositing manager (the
+// window is cut to the Ring's outline), 1 with one (claimed by the probe). Besides the times to
+// the map and to the first frame: how long the opening's first frames took to paint and how many of them took the
+// Ring's glass from a kept picture.
 void BM_HotKeyToRingPanelMapped(benchmark::State& state) {
     if (!server || !server->problem().empty()) {
         state.SkipWithError("no X server");
         return;
     }
     const bool afterPick = state.range(0) != 0;
+    const bool compositing = state.range(1) != 0;
     orvane::testing::TempFolder folder;
     ::setenv("XDG_CONFIG_HOME", folder.path().c_str(), 1);
+    Display* dpy = XOpenDisplay(server->display().c_str());
+    if (compositing) {
+        // The probe's own client stands in for a compositing manager: it owns the screen's selection.
+        const Window manager = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 1, 1, 0, 0, 0);
+        XSetSelectionOwner(dpy, XInternAtom(dpy, "_NET_WM_CM_S0", False), manager, CurrentTime);
+        XSync(dpy, False);
+    }
     ManualClock manual;
     auto scheduler = std::make_shared<ManualScheduler>(manual);
     Platform platform = linux_platform::makeLinuxPlatform(scheduler);
@@ -153,7 +163,9 @@ void BM_HotKeyToRingPanelMapped(benchmark::State& state) {
     adapter->setHotkey(KeyChord{40, KeyChord::Modifiers{KeyChord::Modifiers::control.rawValue |
                                                         KeyChord::Modifiers::option.rawValue}});
 
-    Display* dpy = XOpenDisplay(server->display().c_str());
+    // The hot key is held while the opening's first frames are waited for: a slow build would see the server repeat
+    // it, and the repeat closes the Ring.
+    XAutoRepeatOff(dpy);
     constexpr int kHomeX = 640, kHomeY = 400;
     XTestFakeMotionEvent(dpy, -1, kHomeX, kHomeY, CurrentTime);
     XSync(dpy, False);
@@ -243,9 +255,12 @@ void BM_HotKeyToRingPanelMapped(benchmark::State& state) {
     state.counters["glass_kept"] = counted ? static_cast<double>(kept) / counted : 0;
     state.counters["ring_frame_glass_kept"] = firstRing.empty() ? 0 : static_cast<double>(firstKept) / firstRing.size();
     adapter.reset();
+    XAutoRepeatOn(dpy);
     XCloseDisplay(dpy);
 }
-BENCHMARK(BM_HotKeyToRingPanelMapped)->Arg(0)->Arg(1)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HotKeyToRingPanelMapped)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

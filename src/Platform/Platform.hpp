@@ -12,8 +12,10 @@
 #include "Platform/Clipboard.hpp"
 #include "Platform/ColorSchemeService.hpp"
 #include "Platform/DesktopIcons.hpp"
+#include "Platform/CompositorWatch.hpp"
 #include "Platform/ConfirmationAlert.hpp"
 #include "Platform/DdcServices.hpp"
+#include "Platform/DisplayGamma.hpp"
 #include "Platform/DesktopOpener.hpp"
 #include "Platform/DisplayBacklight.hpp"
 #include "Platform/EventTap.hpp"
@@ -78,6 +80,9 @@ struct Platform {
     std::shared_ptr<ScreenService> screens;
     std::shared_ptr<DesktopOpener> opener;
     std::shared_ptr<OverlayPanels> panels;
+    // Whether windows can be see-through, and the displays' colour ramps for dimming without it.
+    std::shared_ptr<CompositorWatch> compositor;
+    std::shared_ptr<DisplayGamma> displayGamma;
     std::shared_ptr<IdleInhibitor> idleInhibitor;
     std::shared_ptr<KeyboardBacklight> keyboardBacklight;
     std::shared_ptr<NightLight> nightLight;

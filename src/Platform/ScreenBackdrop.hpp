@@ -25,8 +25,10 @@ public:
     // Empty when captures work; otherwise why they do not.
     virtual std::string unavailableReason() const = 0;
     // The frosted picture of `area`, its size that of the area; `scale` is device pixels per point, so the blur is
-    // the same size in points on every screen. None when the desktop cannot be captured (logged).
-    virtual std::optional<PixelImage> frostedCapture(const DesktopArea& area, double scale) = 0;
+    // the same size in points on every screen. `sharp`, when given, gets the same capture unblurred (what a window
+    // without see-through parts shows in their place). None when the desktop cannot be captured (logged).
+    virtual std::optional<PixelImage> frostedCapture(const DesktopArea& area, double scale,
+                                                     PixelImage* sharp = nullptr) = 0;
 };
 
 } // namespace orvane

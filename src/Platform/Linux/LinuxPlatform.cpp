@@ -29,7 +29,9 @@
 #include "Platform/Linux/UnavailableAppPreferences.hpp"
 #include "Platform/Linux/UnavailableArtworkLoader.hpp"
 #include "Platform/Linux/UnavailableColorSampler.hpp"
+#include "Platform/Linux/UnavailableCompositorWatch.hpp"
 #include "Platform/Linux/UnavailableDisplayBacklight.hpp"
+#include "Platform/Linux/UnavailableDisplayGamma.hpp"
 #include "Platform/Linux/UnavailableEventTapService.hpp"
 #include "Platform/Linux/UnavailableHotkeyService.hpp"
 #include "Platform/Linux/UnavailableInputCapture.hpp"
@@ -40,6 +42,8 @@
 #include "Platform/Linux/UnavailableSystemBeep.hpp"
 #include "Platform/Linux/UnavailableWindowService.hpp"
 #include "Platform/Linux/UnavailableWorkspace.hpp"
+#include "Platform/Linux/X11/X11CompositorWatch.hpp"
+#include "Platform/Linux/X11/X11DisplayGamma.hpp"
 #include "Platform/Linux/X11/X11EventTapService.hpp"
 #include "Platform/Linux/X11/X11HotkeyService.hpp"
 #include "Platform/Linux/X11/X11InputCapture.hpp"
@@ -68,6 +72,12 @@ std::filesystem::path dataFolder(const char* xdgConfigHome, const char* home) {
         base = "/tmp";
     }
     return base / ".config" / "Orvane";
+}
+
+std::filesystem::path savedRampsFile(const std::filesystem::path& dataFolder, const char* xdgRuntimeDir) {
+    if (xdgRuntimeDir && xdgRuntimeDir[0] == '/')
+        return std::filesystem::path(xdgRuntimeDir) / "orvane-gamma-ramps.json";
+    return dataFolder / "gamma-ramps.json";
 }
 
 Platform makeLinuxPlatform(std::shared_ptr<Scheduler> scheduler) {
@@ -102,6 +112,8 @@ Platform makeLinuxPlatform(std::shared_ptr<Scheduler> scheduler) {
     platform.windows = std::make_shared<UnavailableWindowService>();
     platform.screens = std::make_shared<UnavailableScreenService>();
     platform.panels = std::make_shared<UnavailableOverlayPanels>();
+    platform.compositor = std::make_shared<UnavailableCompositorWatch>();
+    platform.displayGamma = std::make_shared<UnavailableDisplayGamma>();
     platform.displayBacklight = std::make_shared<UnavailableDisplayBacklight>();
     platform.syntheticInput = std::make_shared<UnavailableSyntheticInputPoster>();
     platform.inputCapture = std::make_shared<UnavailableInputCapture>();
@@ -115,6 +127,8 @@ Platform makeLinuxPlatform(std::shared_ptr<Scheduler> scheduler) {
     // The desktop and the input each have a connection of their own, so neither's event selection replaces the
     // other's. Click-through panels are Qt windows: the application installs them once Qt runs.
     if (auto x11 = X11Connection::open()) {
+        platform.compositor = std::make_shared<X11CompositorWatch>(x11, platform.scheduler);
+        platform.displayGamma = std::make_shared<X11DisplayGamma>(x11, savedRampsFile(platform.dataFolder));
         auto properties = std::make_shared<X11WindowProperties>(std::move(x11));
         auto watch = std::make_shared<X11WindowWatch>(properties, platform.scheduler);
         platform.screens = std::make_shared<X11ScreenService>(properties, platform.scheduler);

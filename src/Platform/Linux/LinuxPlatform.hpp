@@ -12,6 +12,11 @@ namespace orvane::linux_platform {
 std::filesystem::path dataFolder(const char* xdgConfigHome = std::getenv("XDG_CONFIG_HOME"),
                                  const char* home = std::getenv("HOME"));
 
+// Where the displays' colour ramps as found are kept while the screen shade dims them: the session's runtime
+// folder (gone with the session, as the ramps are), else the data folder.
+std::filesystem::path savedRampsFile(const std::filesystem::path& dataFolder,
+                                     const char* xdgRuntimeDir = std::getenv("XDG_RUNTIME_DIR"));
+
 // The real services of a Linux desktop, with the given main-thread scheduler. Installs the system-log sink.
 Platform makeLinuxPlatform(std::shared_ptr<Scheduler> scheduler);
 

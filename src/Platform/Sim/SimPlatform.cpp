@@ -30,6 +30,8 @@ SimPlatform::SimPlatform()
       displayBacklight(std::make_shared<SimDisplayBacklight>()),
       accessibility(std::make_shared<SimAccessibilitySettings>()),
       colorScheme(std::make_shared<SimColorSchemeService>()),
+      compositor(std::make_shared<SimCompositorWatch>()),
+      displayGamma(std::make_shared<SimDisplayGamma>()),
       screenBackdrop(std::make_shared<SimScreenBackdrop>()) {
     platform.clock = clock;
     platform.scheduler = scheduler;
@@ -64,6 +66,8 @@ SimPlatform::SimPlatform()
     platform.accessibility = accessibility;
     platform.colorScheme = colorScheme;
     platform.desktopIcons = desktopIcons;
+    platform.compositor = compositor;
+    platform.displayGamma = displayGamma;
     platform.screenBackdrop = screenBackdrop;
     platform.beep = beep;
     platform.notice = notice;

@@ -10,6 +10,8 @@
 #include "Platform/Sim/SimColorSampler.hpp"
 #include "Platform/Sim/SimColorSchemeService.hpp"
 #include "Platform/Sim/SimDesktopIcons.hpp"
+#include "Platform/Sim/SimCompositorWatch.hpp"
+#include "Platform/Sim/SimDisplayGamma.hpp"
 #include "Platform/Sim/SimConfirmationAlert.hpp"
 #include "Platform/Sim/SimDdcServices.hpp"
 #include "Platform/Sim/SimDesktopOpener.hpp"
@@ -85,6 +87,8 @@ struct SimPlatform {
     std::shared_ptr<SimAccessibilitySettings> accessibility;
     std::shared_ptr<SimColorSchemeService> colorScheme;
     std::shared_ptr<SimDesktopIcons> desktopIcons = std::make_shared<SimDesktopIcons>();
+    std::shared_ptr<SimCompositorWatch> compositor;
+    std::shared_ptr<SimDisplayGamma> displayGamma;
     std::shared_ptr<SimScreenBackdrop> screenBackdrop;
     std::shared_ptr<SimSystemBeep> beep = std::make_shared<SimSystemBeep>();
     std::shared_ptr<SimNoticePanel> notice = std::make_shared<SimNoticePanel>();

@@ -10,7 +10,8 @@ namespace orvane::sim {
 class SimScreenBackdrop final : public ScreenBackdrop {
 public:
     std::string unavailableReason() const override { return unavailableReason_; }
-    std::optional<PixelImage> frostedCapture(const DesktopArea& area, double scale) override;
+    std::optional<PixelImage> frostedCapture(const DesktopArea& area, double scale,
+                                             PixelImage* sharp = nullptr) override;
 
     // An opaque 0xAARRGGBB colour.
     std::uint32_t color = 0xFF4A6D8C;

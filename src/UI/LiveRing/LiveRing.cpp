@@ -19,7 +19,10 @@ std::unique_ptr<RingInputAdapter> makeLiveRing(const Platform& platform, SpinInp
     services.actions = std::move(parts.actions);
     services.cursor = std::make_shared<SystemRingCursorController>(platform.inputCapture);
     services.panels = QtRingPanel::factory(std::dynamic_pointer_cast<ui::QtOverlayPanels>(platform.panels),
-                                           platform.clock, std::move(parts.preparePanel), std::move(parts.appearance));
+                                           platform.clock, std::move(parts.preparePanel), std::move(parts.appearance),
+                                           // Capturing and frosting the screen as a Ring opens costs far more
+                                           // than the opening's budget: the live glass draws its own gradient.
+                                           {nullptr, platform.compositor});
     if (parts.rings) {
         services.rings = std::move(parts.rings);
     } else if (auto store = parts.store) {

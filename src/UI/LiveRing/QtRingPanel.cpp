@@ -14,9 +14,10 @@ constexpr Rect kParked{{0, 0}, RingResolverConfiguration::canvasDiameter, RingRe
 // The shared window: made when there is none (the first one, or one a panel still holds), then kept. The one made
 // ahead of the first Ring also draws a Ring offscreen, so the first Ring's frames cost no more than later ones.
 std::shared_ptr<QtRingPanel::Window> makeWindow(ui::QtOverlayPanels& panels, const std::shared_ptr<Clock>& clock,
+                                                const RingPanelWidget::Desktop& desktop,
                                                 const std::function<void(RingPanelWidget&)>& prepare,
                                                 const std::function<RingAppearance()>* ahead) {
-    auto widget = std::make_unique<RingPanelWidget>(clock);
+    auto widget = std::make_unique<RingPanelWidget>(clock, desktop);
     RingPanelWidget* raw = widget.get();
     if (prepare) prepare(*raw);
     auto panel = panels.makeContentPanel(kParked, std::move(widget));
@@ -40,12 +41,12 @@ QtRingPanel::~QtRingPanel() {
 
 RingPanelFactory QtRingPanel::factory(std::shared_ptr<ui::QtOverlayPanels> panels, std::shared_ptr<Clock> clock,
                                       std::function<void(RingPanelWidget&)> prepare,
-                                      std::function<RingAppearance()> appearance) {
+                                      std::function<RingAppearance()> appearance, RingPanelWidget::Desktop desktop) {
     if (!panels) return [](const Rect&, bool) { return nullptr; };
-    auto spare = std::make_shared<std::shared_ptr<Window>>(makeWindow(*panels, clock, prepare, &appearance));
+    auto spare = std::make_shared<std::shared_ptr<Window>>(makeWindow(*panels, clock, desktop, prepare, &appearance));
     return [=](const Rect& frame, bool clickMode) -> std::unique_ptr<RingPanel> {
         // A window still held by a live panel is not shared: a second one is made (and kept after).
-        if (!*spare || spare->use_count() > 1) *spare = makeWindow(*panels, clock, prepare, nullptr);
+        if (!*spare || spare->use_count() > 1) *spare = makeWindow(*panels, clock, desktop, prepare, nullptr);
         if (!*spare) return nullptr;
         auto panel = std::make_unique<QtRingPanel>(*spare, clickMode);
         panel->setFrame(frame);

@@ -1,5 +1,6 @@
 #include "UI/LiveRing/RingPanelWidget.hpp"
 
+#include "UI/Ring/PixelImageQt.hpp"
 #include "UI/Ring/RingPresentation.hpp"
 #include "UI/Ring/RingView.hpp"
 
@@ -8,6 +9,8 @@
 #include <QWindow>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
+#include <QTransform>
 
 #include <cmath>
 
@@ -22,32 +25,43 @@ RingViewModel::Environment viewEnvironment(const RingAppearance& appearance) {
     return environment;
 }
 
-// The glass the panel draws the Ring with, at `pixelScale` pixels per canvas point, keeping pictures in `cache`.
-RingView::Glass viewGlass(const RingAppearance& appearance, double pixelScale, RingViewCache& cache) {
+// The glass the panel draws the Ring with, at `pixelScale` pixels per canvas point, keeping pictures in `cache`;
+// `frost` is the blurred screen behind the canvas, when it could be captured.
+RingView::Glass viewGlass(const RingAppearance& appearance, double pixelScale, RingViewCache& cache,
+                          const QImage* frost = nullptr) {
     RingGlassLook::Environment glass;
     glass.material = appearance.material;
     glass.scheme = appearance.scheme;
     glass.systemScheme = ColorScheme::dark;
-    // Nothing frosts behind the panel yet: the glass draws its own gradient.
-    glass.backdropAvailable = false;
-    return RingView::Glass{glass, nullptr, pixelScale, &cache};
+    glass.backdropAvailable = frost != nullptr;
+    return RingView::Glass{glass, frost, pixelScale, &cache};
 }
 
-// The Ring as the panel draws it: the canvas scaled by `scale` around the middle of `size` (widget points), on a
-// device of `pixelRatio` pixels per point.
-void paintRing(QPainter& painter, QSizeF size, const RingPresentation& model, const RingAppearance& appearance,
-               double scale, double pixelRatio, RingViewCache& cache) {
+// Where the canvas lies in the widget: scaled by `scale` around the middle of `size` (widget points).
+QTransform canvasPlacement(QSizeF size, double scale) {
     const double half = RingResolverConfiguration::canvasDiameter / 2;
+    QTransform placement;
+    placement.translate(size.width() / 2.0 - half * scale, size.height() / 2.0 - half * scale);
+    placement.scale(scale, scale);
+    return placement;
+}
+
+RingViewModel viewModel(const RingPresentation& model, const RingAppearance& appearance) {
+    return RingViewModel::make(model, model.motion().frame(), viewEnvironment(appearance));
+}
+
+// The Ring as the panel draws it, on a device of `pixelRatio` pixels per point.
+void paintRing(QPainter& painter, QSizeF size, const RingViewModel& vm, const RingAppearance& appearance,
+               double scale, double pixelRatio, RingViewCache& cache, const QImage* frost = nullptr) {
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate(size.width() / 2.0 - half * scale, size.height() / 2.0 - half * scale);
-    painter.scale(scale, scale);
-    RingView::paint(painter, RingViewModel::make(model, model.motion().frame(), viewEnvironment(appearance)),
-                    viewGlass(appearance, scale * pixelRatio, cache));
+    painter.setTransform(canvasPlacement(size, scale), true);
+    RingView::paint(painter, vm, viewGlass(appearance, scale * pixelRatio, cache, frost));
 }
 
 } // namespace
 
-RingPanelWidget::RingPanelWidget(std::shared_ptr<Clock> clock) : clock_(std::move(clock)) {}
+RingPanelWidget::RingPanelWidget(std::shared_ptr<Clock> clock, Desktop desktop)
+    : clock_(std::move(clock)), desktop_(std::move(desktop)) {}
 
 RingPanelWidget::~RingPanelWidget() { setContent(std::nullopt); }
 
@@ -84,7 +98,7 @@ void RingPanelWidget::prewarm(const RingAppearance& appearance) {
     for (int pass = 0; pass < 2; ++pass) {
         canvas.fill(Qt::transparent);
         QPainter painter(&canvas);
-        paintRing(painter, {side, side}, model, appearance, appearance.size, ratio, viewCache_);
+        paintRing(painter, {side, side}, viewModel(model, appearance), appearance, appearance.size, ratio, viewCache_);
     }
 }
 
@@ -97,6 +111,8 @@ void RingPanelWidget::setContent(std::optional<RingPanelContent> content) {
     content_ = std::move(content);
     if (content_ && content_->presentation) {
         prepareWindow();
+        captureBehind();
+        cutToOutline(viewModel(*content_->presentation, content_->appearance), true);
         RingMotionDriver& motion = content_->presentation->motion();
         frames_ = motion.observeFrame([this](const RingFluid::Frame&) {
             unpainted_ = true;
@@ -119,15 +135,60 @@ void RingPanelWidget::keepNextOpening(const RingPanelContent& last) {
                         viewGlass(last.appearance, last.scale * devicePixelRatioF(), viewCache_));
 }
 
+bool RingPanelWidget::isSeeThrough() const { return !desktop_.compositor || desktop_.compositor->isCompositing(); }
+
+void RingPanelWidget::captureBehind() {
+    // A Ring reopened where the last one still shows keeps the picture taken before that one showed.
+    if (isVisible() && geometry() == capturedGeometry_) return;
+    frost_ = QImage();
+    behind_ = QImage();
+    capturedGeometry_ = geometry();
+    if (!desktop_.screen) return;
+    const double ratio = devicePixelRatioF();
+    const QRect g = geometry();
+    const DesktopArea area{int(std::lround(g.x() * ratio)), int(std::lround(g.y() * ratio)),
+                           int(std::lround(g.width() * ratio)), int(std::lround(g.height() * ratio))};
+    const bool seeThrough = isSeeThrough();
+    PixelImage sharp;
+    const auto frosted = desktop_.screen->frostedCapture(area, ratio, seeThrough ? nullptr : &sharp);
+    if (!frosted) return;
+    frost_ = toQImage(*frosted);
+    frost_.setDevicePixelRatio(ratio);
+    if (seeThrough) return;
+    behind_ = toQImage(sharp);
+    behind_.setDevicePixelRatio(ratio);
+}
+
+void RingPanelWidget::cutToOutline(const RingViewModel& vm, bool opening) {
+    QRegion outline;
+    if (!isSeeThrough()) {
+        const QPainterPath path = canvasPlacement(size(), content_->scale).map(RingView::outline(vm));
+        // Within one Ring the shape only grows: what it no longer covers shows the captured screen, which looks
+        // the same, and the window is not reshaped on every frame.
+        outline = (opening ? QRegion() : outline_) | QRegion(path.toFillPolygon().toPolygon(), Qt::WindingFill);
+    }
+    if (!opening && outline == outline_) return;
+    outline_ = outline;
+    // The window's own shape (the X Shape extension on X11): set on the native window, as a widget's mask would
+    // ask for a repaint of its own.
+    if (QWindow* window = windowHandle()) window->setMask(outline_);
+}
+
 void RingPanelWidget::paintEvent(QPaintEvent*) {
     unpainted_ = false;
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(rect(), Qt::transparent);
+    if (behind_.isNull()) {
+        painter.fillRect(rect(), Qt::transparent);
+    } else {
+        painter.drawImage(rect(), behind_);
+    }
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     if (!content_ || !content_->presentation) return;
-    paintRing(painter, size(), *content_->presentation, content_->appearance, content_->scale, devicePixelRatioF(),
-              viewCache_);
+    const RingViewModel vm = viewModel(*content_->presentation, content_->appearance);
+    cutToOutline(vm, false);
+    paintRing(painter, size(), vm, content_->appearance, content_->scale, devicePixelRatioF(), viewCache_,
+              frost_.isNull() ? nullptr : &frost_);
     if (onPainted) onPainted();
 }
 

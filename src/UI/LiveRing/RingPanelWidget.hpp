@@ -1,10 +1,15 @@
 #pragma once
 
 #include "Core/Support/Clock.hpp"
+#include "Platform/CompositorWatch.hpp"
 #include "Platform/Linux/Qt/QtWindowFrameClock.hpp"
+#include "Platform/ScreenBackdrop.hpp"
 #include "UI/Ring/RingViewCache.hpp"
+#include "UI/Ring/RingViewModel.hpp"
 #include "UI/Ring/RingPanel.hpp"
 
+#include <QImage>
+#include <QRegion>
 #include <QWidget>
 
 #include <functional>
@@ -15,9 +20,21 @@ namespace orvane {
 
 // What the Ring panel shows: the presentation's Ring, redrawn on every frame the motion driver publishes. The
 // driver steps on the window's own frame clock, which pauses whenever the Ring rests.
+//
+// The glass frosts what lies behind the window, captured as each Ring opens. Without a compositing manager the
+// window cannot be see-through: it is cut to the Ring's outline and shows the captured screen around the glass, so
+// it looks the same.
 class RingPanelWidget final : public QWidget {
 public:
-    explicit RingPanelWidget(std::shared_ptr<Clock> clock);
+    // What lies behind the panel. Without `screen` nothing is captured: the glass draws its own gradient and,
+    // without a compositor, only the window's shape keeps the desktop visible around the Ring. Without `compositor`
+    // the window is taken as see-through.
+    struct Desktop {
+        std::shared_ptr<ScreenBackdrop> screen;
+        std::shared_ptr<CompositorWatch> compositor;
+    };
+
+    explicit RingPanelWidget(std::shared_ptr<Clock> clock, Desktop desktop = {});
     ~RingPanelWidget() override;
 
     // Makes the native window and its frame clock now rather than at the first Ring.
@@ -41,8 +58,21 @@ private:
     // toward a slot), the next opening starts with that bend springing back: the glass of its first visible frame
     // is drawn now, so that frame finds it kept.
     void keepNextOpening(const RingPanelContent& last);
+    // Captures what lies under the window before it shows: the frost for the glass and, without a compositor,
+    // the sharp picture shown around the glass.
+    void captureBehind();
+    // Whether a compositing manager lets the window's clear pixels show what lies behind it.
+    bool isSeeThrough() const;
+    // Without a compositor, cuts the window to what the Ring covers in `vm`'s frame (of the content shown) and,
+    // unless it is `opening`, in the frames before it; with one, lets it be whole.
+    void cutToOutline(const RingViewModel& vm, bool opening);
 
     std::shared_ptr<Clock> clock_;
+    Desktop desktop_;
+    QImage frost_;
+    QImage behind_;          // null while the window can be see-through
+    QRect capturedGeometry_; // where the window was when the screen was captured
+    QRegion outline_;        // the window's shape now; empty when it is whole
     std::shared_ptr<linux_platform::QtWindowFrameClock> frameClock_;
     std::optional<RingPanelContent> content_;
     // Kept across Rings: the next Ring opens with the pictures the last one drew.

@@ -1,5 +1,6 @@
 #include "UI/Ring/RingView.hpp"
 
+#include "UI/Ring/PixelImageQt.hpp"
 #include "UI/Ring/RingDropletShape.hpp"
 #include "UI/Ring/RingGlassPainter.hpp"
 #include "UI/Ring/RingHubArc.hpp"
@@ -15,6 +16,7 @@
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -86,15 +88,16 @@ void drawLine(QPainter& painter, const QString& text, QFont font, QPointF center
                      Qt::AlignCenter, shown);
 }
 
-QImage toQImage(const PixelImage& image) {
-    return QImage(reinterpret_cast<const uchar*>(image.pixels.data()), image.width, image.height,
-                  QImage::Format_ARGB32_Premultiplied)
-        .copy();
+// Where the frost lies in the Ring's own coordinates: the whole canvas on screen, however far the Ring has grown or
+// lifted, so the backdrop stays in place behind glass that moves.
+QRectF frostRect(const RingViewModel& vm) {
+    const double scale = vm.scale > 0 ? vm.scale : 1;
+    return {-kCanvas / 2 / scale, (-kCanvas / 2 - vm.lift) / scale, kCanvas / scale, kCanvas / scale};
 }
 
 // The droplets' glass, behind everything else. They come and go with a fan, so they are drawn every frame.
 void paintDroplets(QPainter& painter, const RingViewModel& vm, const RingView::Glass& glass) {
-    const QRectF frostArea(-kCanvas / 2, -kCanvas / 2, kCanvas, kCanvas);
+    const QRectF frostArea = frostRect(vm);
     const RingGlassLook smoked = RingGlassLook::surface(false, true, glass.environment);
     for (const auto& plate : vm.droplets) {
         if (plate.opacity <= 0) continue;
@@ -111,7 +114,7 @@ void paintDroplets(QPainter& painter, const RingViewModel& vm, const RingView::G
 // keeps.
 void paintGlassBody(QPainter& painter, const RingViewModel& vm, const RingView::Glass& glass) {
     const auto& env = glass.environment;
-    const QRectF frostArea(-kCanvas / 2, -kCanvas / 2, kCanvas, kCanvas);
+    const QRectF frostArea = frostRect(vm);
     const Point lean{vm.lean.width, vm.lean.height};
     const RingGlassLook smoked = RingGlassLook::surface(false, true, env);
     RingGlassPainter::paint(painter, circle(lean, kHubWell), RingGlassLook::hubWell(env), glass.frost, frostArea);
@@ -522,6 +525,23 @@ void RingView::keepGlass(const RingViewModel& vm, const Glass& glass) {
     // The plain Ring's glass, evenly swollen, is the one every opening keeps anyway.
     if (vm.style == RingStyle::segmentedGlass && key.isPlainRim()) return;
     glass.cache->keepGlass(key, swell, glassArea(vm), [&](QPainter& canvas) { paintGlassBody(canvas, vm, glass); });
+}
+
+QPainterPath RingView::outline(const RingViewModel& vm) {
+    // Room for the shadows below the glass and the edges' antialiasing.
+    constexpr double kMargin = 8;
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    path.addEllipse(qsquare({vm.lean.width, vm.lean.height}, kRimFrame + 2 * kMargin));
+    for (const auto& plate : vm.droplets)
+        if (plate.opacity > 0) path.addEllipse(qsquare(plate.center, kDropletFrame + 2 * kMargin));
+    for (const auto& plate : vm.plates)
+        if (plate.opacity > 0) path.addEllipse(qsquare(plate.center, kPlate * plate.scale + 2 * kMargin));
+    QTransform placed;
+    placed.translate(kCanvas / 2, kCanvas / 2 + vm.lift);
+    const double scale = std::max(vm.scale, 1.0);
+    placed.scale(scale, scale);
+    return placed.map(path);
 }
 
 QImage RingView::render(const RingPresentation& model, const RingViewModel::Environment& environment,

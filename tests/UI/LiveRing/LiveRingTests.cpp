@@ -29,6 +29,7 @@
 #include "UI/Panels/QtOverlayPanels.hpp"
 
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/shape.h>
 
 namespace orvane {
 namespace {
@@ -691,6 +692,66 @@ TEST_F(LiveRingKnobs, TheSliderKnobDragsTheSliderUnderThePointer) {
         << "the drags carry no modifier";
     letGo();
     EXPECT_EQ(slider.value(), dragged);
+// On a desktop without a compositing manager the Ring's window cannot be see-through: it is cut to the Ring's
+// outline, so the desktop shows around it instead of a black square. With a compositor the window stays whole and
+// see-through.
+TEST_F(LiveRing, TheWindowIsCutToTheRingWithoutACompositor) {
+    Display* dpy = clients_->display();
+    const Window root = DefaultRootWindow(dpy);
+    XSetWindowBackground(dpy, root, 0xF07828); // an orange desktop
+    XClearWindow(dpy, root);
+    XSync(dpy, False);
+    const auto rootPixel = [&](int x, int y) {
+        XImage* image = XGetImage(dpy, root, x, y, 1, 1, AllPlanes, ZPixmap);
+        const unsigned long pixel = image ? XGetPixel(image, 0, 0) : 0;
+        if (image) XDestroyImage(image);
+        return QColor(QRgb(pixel));
+    };
+    // The Ring opens centred on (640, 400).
+    const int side = int(RingResolverConfiguration::canvasDiameter);
+    const auto openRing = [&] {
+        ASSERT_TRUE(holdTrigger());
+        ASSERT_TRUE(pumpUntil([&] { return isViewable(Window(panel_->winId())); }));
+        ASSERT_TRUE(pumpUntil([&] { return adapter_->overlay().model().motion().fluid().isResting(); }));
+    };
+    const auto closeRing = [&] {
+        key(kRightCtrl, false);
+        ASSERT_TRUE(pumpUntil([&] { return !adapter_->isOpen(); }));
+        scheduler_->advance(RingOverlayController::closeDelay + RingOverlayController::fireCloseExtra);
+        ASSERT_TRUE(pumpUntil([&] { return !isViewable(Window(panel_->winId())); }));
+    };
+    const auto boundingRectangles = [&] {
+        int count = 0, ordering = 0;
+        XRectangle* rectangles =
+            XShapeGetRectangles(dpy, Window(panel_->winId()), ShapeBounding, &count, &ordering);
+        std::vector<QRect> result;
+        for (int i = 0; i < count; ++i)
+            result.emplace_back(rectangles[i].x, rectangles[i].y, rectangles[i].width, rectangles[i].height);
+        if (rectangles) XFree(rectangles);
+        return result;
+    };
+
+    ASSERT_FALSE(platform_.compositor->isCompositing()) << "openbox composites nothing";
+    openRing();
+    const QPoint corner(640 - side / 2 + 4, 400 + side / 2 - 4); // in the window, outside the Ring's outline
+    EXPECT_TRUE(pumpUntil([&] { return rootPixel(corner.x(), corner.y()) == QColor(0xF0, 0x78, 0x28); }))
+        << "the desktop shows around the Ring";
+    EXPECT_GT(boundingRectangles().size(), 1u) << "cut to the Ring's round outline";
+    closeRing();
+
+    // A compositing manager starts: the next Ring's window is whole.
+    const Window manager = XCreateSimpleWindow(dpy, root, 0, 0, 1, 1, 0, 0, 0);
+    XSetSelectionOwner(dpy, XInternAtom(dpy, "_NET_WM_CM_S0", False), manager, CurrentTime);
+    XSync(dpy, False);
+    ASSERT_TRUE(pumpUntil([&] { return platform_.compositor->isCompositing(); }));
+    openRing();
+    EXPECT_EQ(boundingRectangles(), (std::vector<QRect>{QRect(0, 0, side, side)}));
+    const QImage shown = panel_->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(4, side - 4).alpha(), 0) << "see-through around the Ring";
+    closeRing();
+    XDestroyWindow(dpy, manager);
+    XSync(dpy, False);
+    EXPECT_TRUE(pumpUntil([&] { return !platform_.compositor->isCompositing(); }));
 }
 
 } // namespace

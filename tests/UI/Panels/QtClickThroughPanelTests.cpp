@@ -3,12 +3,17 @@
 #include "UI/Panels/QtDesktopTest.hpp"
 
 #include "Core/Knob/Display/RoomDimmer.hpp"
+#include "Core/Knob/Display/ScreenShade.hpp"
 #include "Core/Support/Clock.hpp"
+#include "Platform/Linux/TempFolder.hpp"
+#include "Platform/Linux/X11/X11CompositorWatch.hpp"
+#include "Platform/Linux/X11/X11DisplayGamma.hpp"
 #include "Platform/Linux/X11/X11ScreenService.hpp"
 #include "Platform/Linux/X11/X11WindowService.hpp"
 #include "Platform/Linux/X11/X11Workspace.hpp"
 #include "Platform/Sim/SimPowerEvents.hpp"
 
+#include <X11/extensions/Xrandr.h>
 #include <X11/extensions/shape.h>
 
 #include <gtest/gtest.h>
@@ -124,7 +129,7 @@ TEST_F(QtClickThroughPanelTest, RoomDimmerKeepsTheFocusedWindowBrightOrHides) {
     ASSERT_TRUE(eventually([&] { return clients_->active() == browserWindow; }));
 
     auto dimmer = RoomDimmer::create({scheduler_, screens, std::make_shared<QtOverlayPanels>(windows_), workspace,
-                                      windows_, std::make_shared<sim::SimPowerEvents>()});
+                                      windows_, std::make_shared<sim::SimPowerEvents>(), nullptr});
     dimmer->set(50);
     ASSERT_EQ(screens->screens().size(), 1u);
     const ClickThroughPanel* panel = dimmer->panel(screens->screens().front().displayID);
@@ -236,6 +241,54 @@ TEST_F(QtClickThroughPanelTest, ContentPanelShowsItsWidgetAboveWindowsAndLetsCli
     EXPECT_TRUE(eventually([&] { return topmost(id); }));
     EXPECT_EQ(clients_->active(), window);
     hud->orderOut();
+}
+
+TEST_F(QtClickThroughPanelTest, WithoutACompositorTheShadeDimsTheColourRampsAndLeavesTheScreenVisible) {
+    // The desktop is orange; openbox composites nothing.
+    Display* dpy = clients_->display();
+    const Window root = DefaultRootWindow(dpy);
+    XSetWindowBackground(dpy, root, 0xF07828);
+    XClearWindow(dpy, root);
+    XSync(dpy, False);
+    const auto pixelAt = [&](int x, int y) {
+        XImage* image = XGetImage(dpy, root, x, y, 1, 1, AllPlanes, ZPixmap);
+        const unsigned long pixel = image ? XGetPixel(image, 0, 0) : 0;
+        if (image) XDestroyImage(image);
+        return pixel;
+    };
+    XRRScreenResources* resources = XRRGetScreenResourcesCurrent(dpy, root);
+    ASSERT_TRUE(resources && resources->ncrtc > 0);
+    const RRCrtc crtc = resources->crtcs[0];
+    XRRFreeScreenResources(resources);
+    const auto topOfRamp = [&] {
+        XRRCrtcGamma* gamma = XRRGetCrtcGamma(dpy, crtc);
+        const unsigned short top = gamma && gamma->size ? gamma->red[gamma->size - 1] : 0;
+        if (gamma) XRRFreeGamma(gamma);
+        return top;
+    };
+    const unsigned short found = topOfRamp();
+
+    orvane::testing::TempFolder folder;
+    auto screens = std::make_shared<linux_platform::X11ScreenService>(properties_, scheduler_);
+    auto compositor = std::make_shared<linux_platform::X11CompositorWatch>(connection_, scheduler_);
+    ASSERT_FALSE(compositor->isCompositing());
+    auto gamma = std::make_shared<linux_platform::X11DisplayGamma>(connection_, folder.path() / "ramps.json");
+    auto shade = ScreenShade::create(screens, std::make_shared<QtOverlayPanels>(windows_), {compositor, gamma});
+    const std::uint32_t display = screens->screens().front().displayID;
+
+    shade->set(0.5, display);
+    EXPECT_EQ(topOfRamp(), 32768) << "the ramp, as found the identity, scaled to half";
+    EXPECT_EQ(shade->panel(display), nullptr);
+    EXPECT_EQ(pixelAt(640, 400), 0xF07828u) << "no black panel over the desktop";
+
+    // Cleared: the ramps as found, exactly.
+    shade->set(0, display);
+    EXPECT_EQ(topOfRamp(), found);
+    shade->set(0.25, display);
+    EXPECT_NE(topOfRamp(), found);
+    shade.reset();
+    EXPECT_EQ(topOfRamp(), found) << "given back as the shade goes";
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "ramps.json"));
 }
 
 } // namespace

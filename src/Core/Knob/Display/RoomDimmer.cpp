@@ -6,7 +6,18 @@
 namespace orvane {
 
 std::shared_ptr<RoomDimmer> RoomDimmer::create(Services services, bool presents) {
-    return std::shared_ptr<RoomDimmer>(new RoomDimmer(std::move(services), presents));
+    auto dimmer = std::shared_ptr<RoomDimmer>(new RoomDimmer(std::move(services), presents));
+    if (const auto& compositor = dimmer->services_.compositor) {
+        dimmer->compositorWatch_ = compositor->observe([weak = std::weak_ptr<RoomDimmer>(dimmer)](bool) {
+            if (auto self = weak.lock()) self->sync();
+        });
+    }
+    return dimmer;
+}
+
+std::string RoomDimmer::unavailableReason() const {
+    if (services_.compositor && !services_.compositor->isCompositing()) return withoutCompositorReason;
+    return {};
 }
 
 RoomDimmer::RoomDimmer(Services services, bool presents) : services_(std::move(services)), presents_(presents) {}
@@ -25,7 +36,7 @@ void RoomDimmer::set(double level) {
 
 void RoomDimmer::sync() {
     if (!presents_) return;
-    if (level_.get() <= 0) {
+    if (level_.get() <= 0 || !unavailableReason().empty()) {
         tearDown();
         return;
     }

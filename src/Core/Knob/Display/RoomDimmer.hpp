@@ -2,6 +2,7 @@
 
 #include "Core/Support/Observable.hpp"
 #include "Core/Support/Scheduler.hpp"
+#include "Platform/CompositorWatch.hpp"
 #include "Platform/OverlayPanels.hpp"
 #include "Platform/PowerEvents.hpp"
 #include "Platform/ScreenService.hpp"
@@ -13,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace orvane {
@@ -26,6 +28,8 @@ public:
     static constexpr double settleDelay = 0.12;
     // How long after a re-order the order is checked.
     static constexpr double verifyDelay = 0.15;
+    // Without a compositing manager a panel cannot be see-through: it would black out the desktop.
+    static constexpr const char* withoutCompositorReason = "Needs a compositing manager";
 
     struct Services {
         std::shared_ptr<Scheduler> scheduler;
@@ -34,6 +38,8 @@ public:
         std::shared_ptr<Workspace> workspace;
         std::shared_ptr<WindowService> windows;
         std::shared_ptr<PowerEvents> power;
+        // Whether panels can be see-through; taken as always when left out.
+        std::shared_ptr<CompositorWatch> compositor;
     };
     // `presents` false keeps the level but never shows a panel (for scenes and tests without a desktop).
     static std::shared_ptr<RoomDimmer> create(Services services, bool presents = true);
@@ -44,6 +50,8 @@ public:
     // Percent, 0…90.
     double level() const { return level_.get(); }
     [[nodiscard]] Connection observe(std::function<void(const double&)> slot) { return level_.observe(std::move(slot)); }
+    // Empty when the dimmer can show; otherwise why not. The level is kept meanwhile and shows once it can.
+    std::string unavailableReason() const;
     // Clamps into 0…90 (not a number counts as 0) and, when the level changes, shows, fades or removes the panels.
     void set(double level);
     // Creates, resizes, fades or removes panels to match the screens, then re-orders them; tears down at level 0.
@@ -80,6 +88,7 @@ private:
     std::map<std::uint32_t, std::unique_ptr<ClickThroughPanel>> panels_;
     std::vector<Connection> observers_;
     Connection focusWatch_;
+    Connection compositorWatch_;
     std::optional<std::int32_t> watchedPID_;
     ScopedTask settleTask_;
     ScopedTask verifyTask_;

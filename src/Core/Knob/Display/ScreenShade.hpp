@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Core/Support/Observable.hpp"
+#include "Platform/CompositorWatch.hpp"
+#include "Platform/DisplayGamma.hpp"
 #include "Platform/OverlayPanels.hpp"
 #include "Platform/ScreenService.hpp"
 
@@ -8,19 +10,29 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 
 namespace orvane {
 
 // Darkens whole displays in software: a black click-through panel over each shaded display, in front of every
-// window, at an opacity of 0.001…0.8. Main thread only.
+// window, at an opacity of 0.001…0.8. Without a compositing manager such a panel would be opaque black: the
+// displays' colour ramps are scaled as the panel would darken them instead, and put back as found when the shade
+// clears, the compositor returns or the shade goes. Main thread only.
 class ScreenShade : public std::enable_shared_from_this<ScreenShade> {
 public:
     using Alphas = std::map<std::uint32_t, double>;
     static constexpr double maxOpacity = 0.8;
     static constexpr double minOpacity = 0.001;
 
+    // What dims without a compositing manager; left out, the shade always uses panels.
+    struct WithoutCompositor {
+        std::shared_ptr<CompositorWatch> compositor;
+        std::shared_ptr<DisplayGamma> gamma;
+    };
+
     static std::shared_ptr<ScreenShade> create(std::shared_ptr<ScreenService> screens,
-                                               std::shared_ptr<OverlayPanels> panels);
+                                               std::shared_ptr<OverlayPanels> panels,
+                                               WithoutCompositor withoutCompositor = {});
     ~ScreenShade();
     ScreenShade(const ScreenShade&) = delete;
     ScreenShade& operator=(const ScreenShade&) = delete;
@@ -33,7 +45,8 @@ public:
     void set(double opacity, std::uint32_t display);
     // Replaces every shade (an empty map clears them all), then brings the panels in line.
     void setAlphas(Alphas alphas);
-    // Drops the shades of displays that are gone and shows one panel per shaded display, covering it whole.
+    // Drops the shades of displays that are gone and shows one panel per shaded display, covering it whole (or
+    // dims its colour ramps, without a compositing manager).
     void sync();
 
     [[nodiscard]] Connection observe(std::function<void(const Alphas&)> slot) { return alphas_.observe(std::move(slot)); }
@@ -41,13 +54,22 @@ public:
     const ClickThroughPanel* panel(std::uint32_t display) const;
 
 private:
-    ScreenShade(std::shared_ptr<ScreenService> screens, std::shared_ptr<OverlayPanels> panels);
+    ScreenShade(std::shared_ptr<ScreenService> screens, std::shared_ptr<OverlayPanels> panels,
+                WithoutCompositor withoutCompositor);
+    bool dimsRamps() const;
+    void syncPanels(const std::map<std::uint32_t, Rect>& connected);
+    // Brings the colour ramps in line with `alphas` (all as found for an empty map).
+    void syncRamps(const Alphas& alphas);
 
     std::shared_ptr<ScreenService> screens_;
     std::shared_ptr<OverlayPanels> overlayPanels_;
+    WithoutCompositor withoutCompositor_;
     Observable<Alphas> alphas_;
     std::map<std::uint32_t, std::unique_ptr<ClickThroughPanel>> panels_;
     Connection screenObserver_;
+    Connection compositorObserver_;
+    // The displays whose colour ramps are dimmed now.
+    std::set<std::uint32_t> dimmedRamps_;
 };
 
 } // namespace orvane

@@ -31,12 +31,13 @@ RunningAppQueries SystemKnobs::runningApps(std::shared_ptr<Workspace> workspace)
 SystemKnobs::SystemKnobs(const Platform& platform, Options options)
     : platform_(platform), options_(std::move(options)) {
     if (!options_.ddcQueue) options_.ddcQueue = std::make_shared<ThreadSerialQueue>(ExternalDisplays::queueLabel);
-    shade_ = ScreenShade::create(platform_.screens, platform_.panels);
+    shade_ = ScreenShade::create(platform_.screens, platform_.panels,
+                                 {platform_.compositor, platform_.displayGamma});
     externals_ = ExternalDisplays::create(
         {platform_.scheduler, options_.ddcQueue, platform_.ddcServices, platform_.screens, platform_.powerEvents});
     externals_->start();
     dimmer_ = RoomDimmer::create({platform_.scheduler, platform_.screens, platform_.panels, platform_.workspace,
-                                  platform_.windows, platform_.powerEvents},
+                                  platform_.windows, platform_.powerEvents, platform_.compositor},
                                  options_.presentsPanels);
     timer_ = std::make_shared<WindUpTimer>(platform_.clock, platform_.scheduler, options_.chime);
     keepAwake_ = std::make_shared<KeepAwake>(platform_.idleInhibitor, platform_.scheduler);

@@ -173,9 +173,11 @@ std::optional<PixelImage> XShmScreenBackdrop::capture(const DesktopArea& area) {
     return out;
 }
 
-std::optional<PixelImage> XShmScreenBackdrop::frostedCapture(const DesktopArea& area, double scale) {
+std::optional<PixelImage> XShmScreenBackdrop::frostedCapture(const DesktopArea& area, double scale,
+                                                             PixelImage* sharp) {
     auto captured = capture(area);
     if (!captured) return std::nullopt;
+    if (sharp) *sharp = *captured;
     const double pixelsPerPoint = std::isfinite(scale) && scale > 0 ? scale : 1;
     return FrostBlur::apply(*captured, frostRadius * pixelsPerPoint);
 }

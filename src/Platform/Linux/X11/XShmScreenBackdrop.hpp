@@ -19,7 +19,8 @@ public:
     ~XShmScreenBackdrop() override;
 
     std::string unavailableReason() const override;
-    std::optional<PixelImage> frostedCapture(const DesktopArea& area, double scale) override;
+    std::optional<PixelImage> frostedCapture(const DesktopArea& area, double scale,
+                                             PixelImage* sharp = nullptr) override;
 
     // The unblurred capture; parts of `area` off the screen are transparent.
     std::optional<PixelImage> capture(const DesktopArea& area);

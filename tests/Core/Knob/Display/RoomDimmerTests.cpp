@@ -60,7 +60,7 @@ protected:
     std::shared_ptr<sim::SimWorkspace>& workspace = sim.workspace;
     std::shared_ptr<sim::SimOverlayPanels>& panels = sim.panels;
     std::shared_ptr<RoomDimmer> dimmer =
-        RoomDimmer::create({sim.scheduler, screens, panels, workspace, windows, sim.powerEvents});
+        RoomDimmer::create({sim.scheduler, screens, panels, workspace, windows, sim.powerEvents, sim.compositor});
     WindowID editorWindow = 0;
     WindowID browserBack = 0;
     WindowID browserFront = 0;
@@ -204,6 +204,24 @@ TEST_F(RoomDimmerTest, DimmerKnobTurnsTheLevel) {
     EXPECT_EQ(knob.read({}), KnobReadback::value(90));
     knob.restore(0);
     EXPECT_EQ(dimmer->panel(1), nullptr);
+}
+
+TEST_F(RoomDimmerTest, WithoutACompositorTheDimmerIsUnavailableAndKeepsItsLevel) {
+    DimmerKnobTarget target(dimmer);
+    dimmer->set(40);
+    ASSERT_NE(dimmer->panel(1), nullptr);
+
+    // An opaque black panel would hide the desktop: none shows, and the Knob says why.
+    sim.compositor->setCompositing(false);
+    EXPECT_EQ(dimmer->panel(1), nullptr);
+    EXPECT_EQ(target.read({}), KnobReadback::unavailable("Needs a compositing manager"));
+    EXPECT_EQ(target.write(60), std::nullopt);
+    EXPECT_EQ(dimmer->level(), 40);
+
+    sim.compositor->setCompositing(true);
+    ASSERT_NE(dimmer->panel(1), nullptr);
+    EXPECT_EQ(dimmer->panel(1)->alpha(), 0.4);
+    EXPECT_EQ(target.read({}), KnobReadback::value(40));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "Core/Knob/Display/ScreenShade.hpp"
 
+#include "Platform/Sim/SimCompositorWatch.hpp"
+#include "Platform/Sim/SimDisplayGamma.hpp"
 #include "Platform/Sim/SimOverlayPanels.hpp"
 #include "Platform/Sim/SimScreenService.hpp"
 
@@ -74,6 +76,44 @@ TEST_F(ScreenShadeTest, WithoutPanelsTheShadeIsKeptButNothingShows) {
     shade->set(0.5, 1);
     EXPECT_EQ(shade->alpha(1), 0.5);
     EXPECT_EQ(shade->panel(1), nullptr);
+}
+
+TEST(ScreenShadeWithoutCompositorTest, DimsTheColourRampsAndMovesBackToPanelsWithTheCompositor) {
+    const ScreenInfo left{1, "eDP-1", Rect{{0, 0}, 1440, 900}, Rect{{0, 0}, 1440, 875}, {}};
+    const ScreenInfo right{5, "HDMI-1", Rect{{1440, 0}, 1920, 1080}, Rect{{1440, 0}, 1920, 1080}, {}};
+    auto screens = std::make_shared<sim::SimScreenService>();
+    screens->setScreens({left, right});
+    auto panels = std::make_shared<sim::SimOverlayPanels>(std::make_shared<sim::SimWindowService>(), 100);
+    auto compositor = std::make_shared<sim::SimCompositorWatch>();
+    compositor->setCompositing(false);
+    auto gamma = std::make_shared<sim::SimDisplayGamma>();
+    auto shade = ScreenShade::create(screens, panels, {compositor, gamma});
+
+    // A black panel at 0.5 darkens to half: the ramps scale to half, and no panel shows.
+    shade->set(0.5, 1);
+    shade->set(0.25, 5);
+    EXPECT_EQ(gamma->levels(), (std::map<std::uint32_t, double>{{1, 0.5}, {5, 0.75}}));
+    EXPECT_EQ(shade->panel(1), nullptr);
+    shade->set(0, 5);
+    EXPECT_EQ(gamma->levels(), (std::map<std::uint32_t, double>{{1, 0.5}}));
+
+    // A compositor starting takes the shade to panels and gives the ramps back; ending it takes it back.
+    compositor->setCompositing(true);
+    EXPECT_TRUE(gamma->levels().empty());
+    ASSERT_NE(shade->panel(1), nullptr);
+    EXPECT_EQ(shade->panel(1)->alpha(), 0.5);
+    compositor->setCompositing(false);
+    EXPECT_EQ(shade->panel(1), nullptr);
+    EXPECT_EQ(gamma->level(1), 0.5);
+
+    // An unplugged display and the shade's end give its ramps back.
+    screens->setScreens({right});
+    EXPECT_TRUE(gamma->levels().empty());
+    screens->setScreens({left, right});
+    shade->set(0.8, 1);
+    EXPECT_DOUBLE_EQ(gamma->level(1), 0.2);
+    shade.reset();
+    EXPECT_TRUE(gamma->levels().empty());
 }
 
 } // namespace
