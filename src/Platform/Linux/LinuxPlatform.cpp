@@ -67,9 +67,10 @@ std::filesystem::path dataFolder(const char* xdgConfigHome, const char* home) {
     return base / ".config" / "Orvane";
 }
 
-Platform makeLinuxPlatform(std::shared_ptr<Scheduler> scheduler) {
+Platform makeLinuxPlatform(std::shared_ptr<Scheduler> scheduler, std::shared_ptr<EmergencyRelease> emergencyRelease) {
     setLogSink(std::make_shared<SyslogSink>());
     Platform platform;
+    platform.emergencyRelease = std::move(emergencyRelease);
     platform.clock = std::make_shared<SteadyClock>();
     platform.scheduler = std::move(scheduler);
     platform.haptics = std::make_shared<LinuxHaptics>();
@@ -127,7 +128,7 @@ Platform makeLinuxPlatform(std::shared_ptr<Scheduler> scheduler) {
             [touch = platform.touchDevices] { return !touch->createList().devices.empty(); });
         platform.hotkeys = std::make_shared<X11HotkeyService>(x11, platform.scheduler);
         platform.syntheticInput = std::make_shared<X11SyntheticInputPoster>(x11, ledger, platform.scheduler);
-        platform.inputCapture = std::make_shared<X11InputCapture>(x11, platform.scheduler);
+        platform.inputCapture = std::make_shared<X11InputCapture>(x11, platform.scheduler, platform.emergencyRelease);
         platform.beep = std::make_shared<X11SystemBeep>(x11);
     }
     platform.idleInhibitor = std::make_shared<LogindIdleInhibitor>();

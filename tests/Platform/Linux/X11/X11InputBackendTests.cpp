@@ -10,11 +10,13 @@
 #include "Platform/Linux/X11/X11SyntheticInputPoster.hpp"
 #include "Support/TestXServer.hpp"
 
+#include <X11/extensions/XInput.h>
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
 
 #include <chrono>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -65,6 +67,20 @@ protected:
         return false;
     }
 
+    // Waits (bounded) for the server's answer while the main thread is stuck: nothing the program posted to it runs.
+    template <typename Predicate>
+    bool waitWithoutMainThread(Predicate done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < deadline) {
+            {
+                std::lock_guard lock(mutex);
+                if (done()) return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return false;
+    }
+
     // Waits for the server to take the client's requests; the events they caused go to its reader.
     void syncClient() {
         XSync(client->display(), False);
@@ -77,6 +93,50 @@ protected:
         XTestFakeButtonEvent(client->display(), button, True, CurrentTime);
         XTestFakeButtonEvent(client->display(), button, False, CurrentTime);
         syncClient();
+    }
+
+    // The slave keyboard of the given kind: the server's own ("Xvfb keyboard", the user's physical keys) or the
+    // XTest device the program posts and hands keys on through.
+    int slaveKeyboard(bool xtest) {
+        int count = 0, found = 0;
+        XIDeviceInfo* devices = XIQueryDevice(client->display(), XIAllDevices, &count);
+        for (int i = 0; i < count; ++i) {
+            if (devices[i].use == XISlaveKeyboard && (std::strstr(devices[i].name, "XTEST") != nullptr) == xtest) {
+                found = devices[i].deviceid;
+            }
+        }
+        XIFreeDeviceInfo(devices);
+        return found;
+    }
+
+    // A key of the user's physical keyboard, so it is told apart from what the program holds on the XTest device.
+    void physicalKey(unsigned key, bool down) {
+        XDevice* keyboard = XOpenDevice(client->display(), static_cast<XID>(slaveKeyboard(false)));
+        ASSERT_NE(keyboard, nullptr);
+        XTestFakeDeviceKeyEvent(client->display(), keyboard, key, down, nullptr, 0, CurrentTime);
+        XCloseDevice(client->display(), keyboard);
+        syncClient();
+    }
+
+    // Whether the XTest device holds `key` down: a key the program handed on and has not let go of yet.
+    bool heldOnTestDevice(unsigned key) {
+        XDevice* keyboard = XOpenDevice(client->display(), static_cast<XID>(slaveKeyboard(true)));
+        if (!keyboard) return false;
+        bool held = false;
+        if (XDeviceState* state = XQueryDeviceState(client->display(), keyboard)) {
+            const auto* item = state->data;
+            for (int c = 0; c < state->num_classes; ++c) {
+                if (item->c_class == KeyClass) {
+                    const auto* keys = reinterpret_cast<const XKeyState*>(item);
+                    held = (keys->keys[key / 8] >> (key % 8)) & 1;
+                }
+                item = reinterpret_cast<const XInputClass*>(reinterpret_cast<const char*>(item) + item->length);
+            }
+            XFreeDeviceState(state);
+        }
+        XCloseDevice(client->display(), keyboard);
+        syncClient();
+        return held;
     }
 
     // An ordinary app window under the pointer that listens to button presses.
@@ -618,6 +678,119 @@ TEST_F(X11InputBackend, ADragPressesAtItsStartAndReleasesAtItsEnd) {
     unsigned mask = 0;
     XQueryPointer(client->display(), client->root(), &root, &child, &x, &y, &wx, &wy, &mask);
     EXPECT_EQ(mask & Button1Mask, 0u);
+}
+
+// The main thread stops answering (here: the test runs none of its tasks) while the program holds the user's input
+// back. Within the watchdog's patience the input goes to the app after all: the Ring's frozen button press is
+// replayed, an open Ring lets go of the keyboard and the pointer and hands on the key it held, a wheel turn goes on.
+// When the main thread comes back, its late decisions change nothing.
+TEST_F(X11InputBackend, AStalledMainThreadNeverKeepsTheUsersInput) {
+    openAppWindow();
+    X11InputCapture capture(x11, scheduler);
+    int ringCalls = 0;
+    const auto ringTakesAll = [&](int, bool) {
+        ++ringCalls;
+        return true;
+    };
+    // The main thread comes back.
+    const auto settle = [&] {
+        syncClient();
+        ASSERT_TRUE(pumpUntil([&] { return inputIsFree(); }));
+        scheduler->runDue();
+        EXPECT_EQ(ringCalls, 0) << "a lapsed decision never reaches the Ring";
+        EXPECT_FALSE(heldOnTestDevice(xA));
+        syncClient();
+    };
+    const auto forgetAppInput = [&] {
+        std::lock_guard lock(mutex);
+        windowKeys.clear();
+        windowButtons.clear();
+    };
+    {
+        SCOPED_TRACE("the Ring mouse button is grabbed");
+        auto grab = capture.grabButton(3, ringTakesAll);
+        ASSERT_TRUE(grab);
+        userClick(8);
+        ASSERT_TRUE(waitWithoutMainThread([&] { return windowButtons == std::vector<unsigned>{8}; }));
+        physicalKey(xA, true);
+        physicalKey(xA, false);
+        ASSERT_TRUE(waitWithoutMainThread([&] { return windowKeys == std::vector<unsigned>{xA}; }));
+        grab.reset();
+        settle();
+        forgetAppInput();
+    }
+    {
+        SCOPED_TRACE("a Ring is open");
+        auto captured = capture.capture(
+            [&](const CapturedKey&) {
+                ++ringCalls;
+                return true;
+            },
+            ringTakesAll);
+        ASSERT_TRUE(captured.hasKeyboard && captured.hasPointer);
+        physicalKey(xA, true);
+        ASSERT_TRUE(waitWithoutMainThread([&] { return windowKeys == std::vector<unsigned>{xA}; }));
+        EXPECT_TRUE(heldOnTestDevice(xA)) << "handed on while the user holds it";
+        physicalKey(xA, false);
+        userClick(1);
+        ASSERT_TRUE(waitWithoutMainThread([&] { return windowButtons == std::vector<unsigned>{1}; }));
+        EXPECT_TRUE(waitWithoutMainThread([&] { return !heldOnTestDevice(xA); }))
+            << "let go with the user's key, the main thread still stuck";
+        settle();
+        EXPECT_EQ(windowKeys, std::vector<unsigned>{xA}) << "handed on once";
+        forgetAppInput();
+    }
+    {
+        SCOPED_TRACE("the wheel is grabbed");
+        auto tap = recordingTap(eventMaskBit(InputEventType::scrollWheel), TapVerdict::swallow);
+        ASSERT_TRUE(taps->isWheelGrabbed());
+        userClick(4);
+        ASSERT_TRUE(waitWithoutMainThread([&] { return windowButtons == std::vector<unsigned>{4}; }));
+        scheduler->runDue();
+        EXPECT_TRUE(tapped.empty());
+        // Answered in time, the wheel is the Ring's again.
+        userClick(5);
+        ASSERT_TRUE(pumpUntil([&] { return tapped.size() == 1; }));
+        syncClient();
+        EXPECT_EQ(windowButtons, std::vector<unsigned>{4});
+    }
+}
+
+// A key the capture hands on is held down on the XTest device until the user lets go of it. Whichever way the
+// program stops following the key, the hand-on lets go of it too, so no key stays down or repeats into the app.
+TEST_F(X11InputBackend, AKeyHandedOnNeverStaysDown) {
+    openAppWindow();
+    enum class End { userLetsGoAfterTheRingClosed, captureGoes, programEndedByForce };
+    for (const End end : {End::userLetsGoAfterTheRingClosed, End::captureGoes, End::programEndedByForce}) {
+        SCOPED_TRACE(int(end));
+        auto emergency = std::make_shared<EmergencyRelease>();
+        auto capture = std::make_unique<X11InputCapture>(x11, scheduler, emergency);
+        auto captured = capture->capture([](const CapturedKey&) { return false; }, nullptr);
+        ASSERT_TRUE(captured.hasKeyboard);
+        physicalKey(xLeftShift, true);
+        ASSERT_TRUE(pumpUntil([&] { return !windowKeys.empty(); }));
+        EXPECT_TRUE(heldOnTestDevice(xLeftShift));
+        switch (end) {
+        case End::userLetsGoAfterTheRingClosed:
+            captured.release.disconnect();
+            physicalKey(xLeftShift, false); // the main thread does nothing from here on
+            break;
+        case End::captureGoes:
+            capture.reset();
+            break;
+        case End::programEndedByForce:
+            emergency->releaseAll();
+            break;
+        }
+        EXPECT_TRUE(waitWithoutMainThread([&] { return !heldOnTestDevice(xLeftShift); }));
+        physicalKey(xLeftShift, false);
+        captured.release.disconnect();
+        capture.reset();
+        scheduler->runDue();
+        EXPECT_TRUE(inputIsFree());
+        std::lock_guard lock(mutex);
+        windowKeys.clear();
+    }
 }
 
 } // namespace
