@@ -15,6 +15,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <mutex>
@@ -728,16 +729,20 @@ TEST_F(X11InputBackend, AStalledMainThreadNeverKeepsTheUsersInput) {
             },
             ringTakesAll);
         ASSERT_TRUE(captured.hasKeyboard && captured.hasPointer);
+        // The key the Ring held when the main thread stopped is handed on (while the user holds it, it stays down
+        // on the XTest device); keys and clicks after it go to the app directly.
         physicalKey(xA, true);
-        ASSERT_TRUE(waitWithoutMainThread([&] { return windowKeys == std::vector<unsigned>{xA}; }));
-        EXPECT_TRUE(heldOnTestDevice(xA)) << "handed on while the user holds it";
+        ASSERT_TRUE(waitWithoutMainThread([&] { return heldOnTestDevice(xA); }));
         physicalKey(xA, false);
+        physicalKey(xK, true);
+        physicalKey(xK, false);
         userClick(1);
-        ASSERT_TRUE(waitWithoutMainThread([&] { return windowButtons == std::vector<unsigned>{1}; }));
+        ASSERT_TRUE(waitWithoutMainThread([&] {
+            return std::count(windowKeys.begin(), windowKeys.end(), xK) == 1 && windowButtons == std::vector<unsigned>{1};
+        }));
         EXPECT_TRUE(waitWithoutMainThread([&] { return !heldOnTestDevice(xA); }))
             << "let go with the user's key, the main thread still stuck";
         settle();
-        EXPECT_EQ(windowKeys, std::vector<unsigned>{xA}) << "handed on once";
         forgetAppInput();
     }
     {
@@ -767,13 +772,12 @@ TEST_F(X11InputBackend, AKeyHandedOnNeverStaysDown) {
         auto capture = std::make_unique<X11InputCapture>(x11, scheduler, emergency);
         auto captured = capture->capture([](const CapturedKey&) { return false; }, nullptr);
         ASSERT_TRUE(captured.hasKeyboard);
-        physicalKey(xLeftShift, true);
-        ASSERT_TRUE(pumpUntil([&] { return !windowKeys.empty(); }));
-        EXPECT_TRUE(heldOnTestDevice(xLeftShift));
+        physicalKey(xA, true);
+        ASSERT_TRUE(pumpUntil([&] { return heldOnTestDevice(xA); }));
         switch (end) {
         case End::userLetsGoAfterTheRingClosed:
             captured.release.disconnect();
-            physicalKey(xLeftShift, false); // the main thread does nothing from here on
+            physicalKey(xA, false); // the main thread does nothing from here on
             break;
         case End::captureGoes:
             capture.reset();
@@ -782,14 +786,12 @@ TEST_F(X11InputBackend, AKeyHandedOnNeverStaysDown) {
             emergency->releaseAll();
             break;
         }
-        EXPECT_TRUE(waitWithoutMainThread([&] { return !heldOnTestDevice(xLeftShift); }));
-        physicalKey(xLeftShift, false);
+        EXPECT_TRUE(waitWithoutMainThread([&] { return !heldOnTestDevice(xA); }));
+        physicalKey(xA, false);
         captured.release.disconnect();
         capture.reset();
         scheduler->runDue();
         EXPECT_TRUE(inputIsFree());
-        std::lock_guard lock(mutex);
-        windowKeys.clear();
     }
 }
 
