@@ -15,6 +15,7 @@
 #include <X11/extensions/Xfixes.h>
 #include <X11/extensions/Xrandr.h>
 
+#include <limits>
 #include <map>
 #include <mutex>
 #include <set>
@@ -36,6 +37,9 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
     int grabbedPointer = 0;
     int captureNumber = 0;
     int liveCapture = -1;
+    // The request that grabbed the keyboard for the live capture: a key event the server made before it reached
+    // this client through some other grab of its own (the hot key's), and is no key of the capture's.
+    unsigned long keyboardGrabSerial = 0;
     std::shared_ptr<KeyHandler> keys;
     std::shared_ptr<ButtonHandler> buttons;
     // Keys of the capture on their way to the main thread, handed on by the watchdog when the main thread does
@@ -143,7 +147,7 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
         std::uint64_t flags = 0;
         {
             std::lock_guard lock(mutex);
-            if (liveCapture >= 0 && keys) {
+            if (liveCapture >= 0 && keys && key.serial >= keyboardGrabSerial) {
                 modifiers.translate(
                     {isDown ? X11RawInput::Kind::keyPress : X11RawInput::Kind::keyRelease, key.keycode});
                 number = liveCapture;
@@ -151,7 +155,9 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
             }
         }
         if (number < 0) {
-            // Caught as the capture ended: a release still ends a press that was handed on.
+            // Caught as the capture ended, or before it began: a release still ends a press that was handed on. A
+            // press from before the grab (the hot key that opens the Ring, pressed again as it opens) is the hot
+            // key's alone: taken by the capture too, it would be handed on and fire the hot key once more.
             if (!isDown) onKeyReleasedFreely(key.keycode);
             return;
         }
@@ -401,12 +407,14 @@ InputCapture::Capture X11InputCapture::capture(KeyHandler keys, ButtonHandler bu
         std::lock_guard lock(core_->mutex);
         number = core_->captureNumber++;
         core_->liveCapture = number;
+        core_->keyboardGrabSerial = std::numeric_limits<unsigned long>::max();
         core_->keys = wantsKeys ? std::make_shared<KeyHandler>(std::move(keys)) : nullptr;
         core_->buttons = wantsButtons ? std::make_shared<ButtonHandler>(std::move(buttons)) : nullptr;
     }
     int keyboard = AlreadyGrabbed, pointer = AlreadyGrabbed;
     bool held[256] = {};
     core_->connection->checked([&] {
+        const unsigned long grabSerial = NextRequest(display);
         // Grabbing again what this client holds already changes the grab without letting go in between.
         if (wantsKeys) {
             keyboard = XGrabKeyboard(display, root, False, GrabModeAsync, GrabModeAsync, CurrentTime);
@@ -420,7 +428,10 @@ InputCapture::Capture X11InputCapture::capture(KeyHandler keys, ButtonHandler bu
         // this picture of the keyboard, or is older and replays in order on top of it.
         {
             std::lock_guard lock(core_->mutex);
-            if (core_->liveCapture == number) core_->modifiers.resetHeldKeys(held);
+            if (core_->liveCapture == number) {
+                core_->modifiers.resetHeldKeys(held);
+                core_->keyboardGrabSerial = grabSerial;
+            }
         }
         if (wantsButtons) {
             // Motion too: while this grab holds the pointer X gives this client no raw motion, and the Ring
