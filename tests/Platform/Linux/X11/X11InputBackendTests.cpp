@@ -489,6 +489,48 @@ TEST_F(X11InputBackend, TheHotKeyFiresAgainAfterItsReleaseWentToTheApp) {
     EXPECT_TRUE(pumpUntil([&] { return fired == 2; })) << "the second press was taken for a repeat";
 }
 
+// The hot key is pressed again just as the Ring it opened takes the keyboard: the press reached the program through
+// the hot key's own grab, before the capture's. It toggles the Ring and nothing else; were the capture to take it
+// too, without the modifiers it never saw go down, the Ring would hand it on and the hot key would fire twice.
+TEST_F(X11InputBackend, AHotKeyPressFromBeforeTheCapturesGrabIsTheHotKeysAlone) {
+    openAppWindow();
+    X11HotkeyService hotkeys(x11, scheduler);
+    X11InputCapture capture(x11, scheduler);
+    int fired = 0;
+    auto handler = hotkeys.installPressedHandler([&](const HotkeyID&) { ++fired; });
+    auto hotkey = hotkeys.registerHotkey(17, hotkey_modifiers::command | hotkey_modifiers::shift, HotkeyID{1, 1});
+    ASSERT_TRUE(handler && hotkey);
+    std::vector<CapturedKey> captured;
+    // The program's reader waits while the press arrives; the capture begins before the reader gets to it.
+    XLockDisplay(x11->display());
+    userKey(xLeftCtrl, true);
+    userKey(xLeftShift, true);
+    userKey(xT, true);
+    syncClient();
+    auto ring = capture.capture(
+        [&](const CapturedKey& key) {
+            captured.push_back(key);
+            return false;
+        },
+        nullptr);
+    XUnlockDisplay(x11->display());
+    x11->flush();
+    ASSERT_TRUE(ring.hasKeyboard);
+    ASSERT_TRUE(pumpUntil([&] { return fired == 1; }));
+    userKey(xT, false);
+    syncClient();
+    ASSERT_TRUE(pumpUntil([&] { return !captured.empty(); }));
+    scheduler->runDue();
+    EXPECT_EQ(fired, 1);
+    ASSERT_EQ(captured.size(), 1u);
+    EXPECT_FALSE(captured.front().isDown) << "the press was the hot key's";
+    userKey(xLeftShift, false);
+    userKey(xLeftCtrl, false);
+    ring.release.disconnect();
+    syncClient();
+    EXPECT_TRUE(pumpUntil([&] { return inputIsFree(); }));
+}
+
 TEST_F(X11InputBackend, TheRingButtonTakesItsPressesAndReplaysTheOthers) {
     openAppWindow();
     X11InputCapture capture(x11, scheduler);
