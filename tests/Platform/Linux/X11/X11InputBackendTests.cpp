@@ -156,6 +156,14 @@ protected:
         return window;
     }
 
+    // Ctrl-Shift-T as the hot key, counting in `fired` how often it fires; both stay while the pair lives.
+    static std::pair<std::optional<Connection>, std::optional<Connection>> countedHotkey(X11HotkeyService& hotkeys,
+                                                                                        int& fired) {
+        auto handler = hotkeys.installPressedHandler([&fired](const HotkeyID&) { ++fired; });
+        return {std::move(handler),
+                hotkeys.registerHotkey(17, hotkey_modifiers::command | hotkey_modifiers::shift, HotkeyID{1, 1})};
+    }
+
     // An enabled tap that records in `tapped` all it is shown and answers `verdict`.
     std::unique_ptr<EventTapPort> recordingTap(std::uint64_t mask, TapVerdict verdict) {
         auto tap = taps->createTap(mask, [this, verdict](const InputEvent& event) {
@@ -462,9 +470,8 @@ TEST_F(X11InputBackend, TheHotKeyFiresAgainAfterItsReleaseWentToTheApp) {
     X11HotkeyService hotkeys(x11, scheduler);
     X11InputCapture capture(x11, scheduler);
     int fired = 0;
-    auto handler = hotkeys.installPressedHandler([&](const HotkeyID&) { ++fired; });
-    auto hotkey = hotkeys.registerHotkey(17, hotkey_modifiers::command | hotkey_modifiers::shift, HotkeyID{1, 1});
-    ASSERT_TRUE(handler && hotkey);
+    const auto hotkey = countedHotkey(hotkeys, fired);
+    ASSERT_TRUE(hotkey.first && hotkey.second);
     userKey(xLeftCtrl, true);
     userKey(xLeftShift, true);
     userKey(xT, true);
@@ -497,9 +504,8 @@ TEST_F(X11InputBackend, AHotKeyPressFromBeforeTheCapturesGrabIsTheHotKeysAlone) 
     X11HotkeyService hotkeys(x11, scheduler);
     X11InputCapture capture(x11, scheduler);
     int fired = 0;
-    auto handler = hotkeys.installPressedHandler([&](const HotkeyID&) { ++fired; });
-    auto hotkey = hotkeys.registerHotkey(17, hotkey_modifiers::command | hotkey_modifiers::shift, HotkeyID{1, 1});
-    ASSERT_TRUE(handler && hotkey);
+    const auto hotkey = countedHotkey(hotkeys, fired);
+    ASSERT_TRUE(hotkey.first && hotkey.second);
     std::vector<CapturedKey> captured;
     // The program's reader waits while the press arrives; the capture begins before the reader gets to it.
     XLockDisplay(x11->display());
