@@ -5,6 +5,7 @@
 #include "Platform/Linux/LinuxPlatform.hpp"
 #include "Platform/Linux/Artwork/QtArtworkLoader.hpp"
 #include "Platform/Linux/Qt/QtClipboard.hpp"
+#include "Platform/Linux/TerminationWatch.hpp"
 #include "Platform/Linux/X11/XShmScreenBackdrop.hpp"
 #include "UI/Panels/QtColorSampler.hpp"
 #include "UI/Panels/QtConfirmationAlert.hpp"
@@ -13,40 +14,7 @@
 #include "UI/Panels/QtRegionTextGrabber.hpp"
 
 #include <QApplication>
-#include <QSocketNotifier>
 #include <QTimer>
-
-#include <csignal>
-#include <sys/socket.h>
-#include <unistd.h>
-
-namespace {
-
-int signalPipe[2] = {-1, -1};
-
-void onTerminationSignal(int) {
-    const char byte = 1;
-    [[maybe_unused]] const auto n = ::write(signalPipe[1], &byte, 1);
-}
-
-// SIGINT and SIGTERM end the event loop cleanly instead of killing the process mid-write.
-void quitOnTerminationSignals(QApplication& app) {
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0) return;
-    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
-    QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app] {
-        char byte = 0;
-        [[maybe_unused]] const auto n = ::read(signalPipe[0], &byte, 1);
-        app.quit();
-    });
-    struct sigaction action {};
-    action.sa_handler = onTerminationSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    ::sigaction(SIGINT, &action, nullptr);
-    ::sigaction(SIGTERM, &action, nullptr);
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -54,7 +22,16 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION));
     QApplication::setOrganizationDomain("orvane.app");
     QApplication::setQuitOnLastWindowClosed(false);
-    quitOnTerminationSignals(app);
+    // SIGINT and SIGTERM end the event loop cleanly instead of killing the process mid-write; when the main thread
+    // cannot get there, the watch ends the program itself, with what the back-ends hold given back.
+    auto emergencyRelease = std::make_shared<orvane::EmergencyRelease>();
+    std::unique_ptr<orvane::linux_platform::TerminationWatch> termination;
+    termination = std::make_unique<orvane::linux_platform::TerminationWatch>(emergencyRelease, [&app, &termination] {
+        QMetaObject::invokeMethod(&app, [&termination] {
+            termination->takenUp();
+            QCoreApplication::quit();
+        }, Qt::QueuedConnection);
+    });
 
     // Launch: the desktop-entry set-up the user asked for, or a hand-over to the program already running.
     orvane::Launch launch;
@@ -64,10 +41,10 @@ int main(int argc, char** argv) {
     }
 
     auto scheduler = std::make_shared<orvane::QtScheduler>();
-    orvane::Platform platform = orvane::linux_platform::makeLinuxPlatform(scheduler);
+    orvane::Platform platform = orvane::linux_platform::makeLinuxPlatform(scheduler, emergencyRelease);
     platform.panels = std::make_shared<orvane::ui::QtOverlayPanels>(platform.windows);
     platform.notice = std::make_shared<orvane::ui::QtNoticePanel>();
-    platform.artwork = std::make_shared<orvane::linux_platform::QtArtworkLoader>(platform.scheduler);
+    platform.artwork = std::make_shared<orvane::linux_platform::QtArtworkLoader>(platform.scheduler, platform.fileSystem);
     platform.alerts = std::make_shared<orvane::ui::QtConfirmationAlert>();
     platform.clipboard = std::make_shared<orvane::linux_platform::QtClipboard>();
     // Picking a colour and grabbing text read the X screen; elsewhere the stand-ins stay.

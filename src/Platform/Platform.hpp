@@ -18,6 +18,7 @@
 #include "Platform/DisplayGamma.hpp"
 #include "Platform/DesktopOpener.hpp"
 #include "Platform/DisplayBacklight.hpp"
+#include "Platform/EmergencyRelease.hpp"
 #include "Platform/EventTap.hpp"
 #include "Platform/FileSystem.hpp"
 #include "Platform/Haptics.hpp"
@@ -58,6 +59,8 @@ struct Platform {
     std::shared_ptr<Clock> clock;
     // The main thread's task queue (the Qt event loop in the app, a manual one in tests).
     std::shared_ptr<Scheduler> scheduler;
+    // What the back-ends hold, given back when the program is ended by force.
+    std::shared_ptr<EmergencyRelease> emergencyRelease;
     std::shared_ptr<WallClock> wallClock;
     std::shared_ptr<UuidSource> uuids;
     std::shared_ptr<FileSystem> fileSystem;

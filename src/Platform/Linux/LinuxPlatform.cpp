@@ -80,9 +80,10 @@ std::filesystem::path savedRampsFile(const std::filesystem::path& dataFolder, co
     return dataFolder / "gamma-ramps.json";
 }
 
-Platform makeLinuxPlatform(std::shared_ptr<Scheduler> scheduler) {
+Platform makeLinuxPlatform(std::shared_ptr<Scheduler> scheduler, std::shared_ptr<EmergencyRelease> emergencyRelease) {
     setLogSink(std::make_shared<SyslogSink>());
     Platform platform;
+    platform.emergencyRelease = std::move(emergencyRelease);
     platform.clock = std::make_shared<SteadyClock>();
     platform.scheduler = std::move(scheduler);
     platform.haptics = std::make_shared<LinuxHaptics>();
@@ -143,7 +144,7 @@ Platform makeLinuxPlatform(std::shared_ptr<Scheduler> scheduler) {
             x11, platform.scheduler, ledger,
             [touch = platform.touchDevices] { return !touch->createList().devices.empty(); });
         platform.hotkeys = std::make_shared<X11HotkeyService>(x11, platform.scheduler);
-        auto capture = std::make_shared<X11InputCapture>(x11, platform.scheduler);
+        auto capture = std::make_shared<X11InputCapture>(x11, platform.scheduler, platform.emergencyRelease);
         platform.syntheticInput = std::make_shared<X11SyntheticInputPoster>(x11, ledger, platform.scheduler, capture);
         platform.inputCapture = std::move(capture);
         platform.beep = std::make_shared<X11SystemBeep>(x11);

@@ -17,7 +17,9 @@ std::filesystem::path dataFolder(const char* xdgConfigHome = std::getenv("XDG_CO
 std::filesystem::path savedRampsFile(const std::filesystem::path& dataFolder,
                                      const char* xdgRuntimeDir = std::getenv("XDG_RUNTIME_DIR"));
 
-// The real services of a Linux desktop, with the given main-thread scheduler. Installs the system-log sink.
-Platform makeLinuxPlatform(std::shared_ptr<Scheduler> scheduler);
+// The real services of a Linux desktop, with the given main-thread scheduler; the back-ends add what they hold to
+// `emergencyRelease`. Installs the system-log sink.
+Platform makeLinuxPlatform(std::shared_ptr<Scheduler> scheduler,
+                           std::shared_ptr<EmergencyRelease> emergencyRelease = std::make_shared<EmergencyRelease>());
 
 } // namespace orvane::linux_platform

@@ -1,7 +1,6 @@
 #include "Platform/Linux/Artwork/QtArtworkLoader.hpp"
 
 #include <QBuffer>
-#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QNetworkAccessManager>
@@ -13,7 +12,8 @@
 
 namespace orvane::linux_platform {
 
-QtArtworkLoader::QtArtworkLoader(std::shared_ptr<Scheduler> scheduler) : scheduler_(std::move(scheduler)) {}
+QtArtworkLoader::QtArtworkLoader(std::shared_ptr<Scheduler> scheduler, std::shared_ptr<FileSystem> files)
+    : scheduler_(std::move(scheduler)), files_(std::move(files)) {}
 
 QtArtworkLoader::~QtArtworkLoader() = default;
 
@@ -42,15 +42,21 @@ void QtArtworkLoader::decodeLater(QByteArray data, std::function<void(std::optio
     });
 }
 
+// The path is the player's word, and the player may name a pipe, a device or a huge file: the file system reads
+// regular files only, never waits in open() and stops at the cap, and it does so on the queue, never on the main
+// thread, which may hold the keyboard and the pointer for an open Ring meanwhile.
+void QtArtworkLoader::readLater(std::string path, std::function<void(std::optional<PixelImage>)> done) {
+    queue_.async([scheduler = scheduler_, files = files_, path = std::move(path), done = std::move(done)] {
+        const FileRead file = files->readAtMost(path, std::size_t(maximumBytes));
+        auto image = file.ok() ? decode(QByteArray::fromStdString(file.data)) : std::nullopt;
+        scheduler->post([done, image = std::move(image)] { done(image); });
+    });
+}
+
 void QtArtworkLoader::load(const std::string& address, std::function<void(std::optional<PixelImage>)> done) {
     const QUrl url(QString::fromStdString(address), QUrl::StrictMode);
     if (url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty()) return download(address, done);
-    if (url.isValid() && url.isLocalFile() && url.host().isEmpty()) {
-        QFile file(url.toLocalFile());
-        if (file.open(QIODevice::ReadOnly) && file.size() <= maximumBytes) {
-            return decodeLater(file.read(maximumBytes), std::move(done));
-        }
-    }
+    if (url.isValid() && url.isLocalFile() && url.host().isEmpty()) return readLater(url.toLocalFile().toStdString(), done);
     scheduler_->post([done = std::move(done)] { done(std::nullopt); });
 }
 

@@ -2,6 +2,7 @@
 
 #include "Core/Actions/SyntheticInput.hpp"
 #include "Core/Support/Log.hpp"
+#include "Platform/Linux/X11/X11GrabWatchdog.hpp"
 #include "Platform/Linux/X11/X11KeyTranslation.hpp"
 #include "Platform/Linux/X11/X11KeyboardUngrabNotice.hpp"
 #include "Platform/Linux/X11/X11RawEventTranslator.hpp"
@@ -42,6 +43,7 @@ struct X11EventTapService::Core : std::enable_shared_from_this<Core> {
     std::shared_ptr<X11Connection> connection;
     std::shared_ptr<Scheduler> scheduler;
     std::shared_ptr<X11SyntheticEventLedger> ledger;
+    X11GrabWatchdog watchdog;
     int xiOpcode = -1;
     Atom ungrabNotice = 0;
     bool isSupported = false;
@@ -266,9 +268,15 @@ struct X11EventTapService::Core : std::enable_shared_from_this<Core> {
             return;
         }
         if (isOwn) translated->sourceUserData = SyntheticInput::marker;
-        // The pointer stays frozen until the taps decide; the answer comes back whatever happens to the taps.
-        scheduler->post([core = shared_from_this(), event = *translated, pointer, time] {
-            core->allow(pointer, core->deliver(event), time);
+        // The pointer stays frozen until the taps decide; the answer comes back whatever happens to the taps. When
+        // the main thread does not decide in time, the turn is the app's.
+        auto answer = watchdog.expect([weak = weak_from_this(), pointer, time] {
+            if (auto core = weak.lock()) core->allow(pointer, TapVerdict::pass, time);
+        });
+        scheduler->post([core = shared_from_this(), event = *translated, pointer, time, answer] {
+            if (answer->hasLapsed()) return;
+            const TapVerdict verdict = core->deliver(event);
+            if (answer->give()) core->allow(pointer, verdict, time);
         });
     }
 

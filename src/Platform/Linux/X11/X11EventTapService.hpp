@@ -14,7 +14,8 @@ namespace orvane::linux_platform {
 // scrolling, translated into canonical events on X's thread and handed to the taps on the main thread. Raw events
 // only watch; what a tap swallows must not reach the app, so while an enabled tap watches scrolling the wheel
 // buttons are grabbed, and each turn goes on to the app only when no tap swallows it; while the program's own grab
-// holds the pointer, the turns reach the taps through that grab instead. Pointer motion cannot be taken back once
+// holds the pointer, the turns reach the taps through that grab instead. A turn the main thread has not decided on
+// within the grab watchdog's patience goes on to the app. Pointer motion cannot be taken back once
 // X has delivered it; a trackpad spin keeps it away at the device (the touchpad's evdev grab).
 class X11EventTapService final : public EventTapService {
 public:

@@ -3,6 +3,7 @@
 #include "Core/Support/Log.hpp"
 #include "Platform/EventTap.hpp"
 #include "Platform/Linux/X11/X11Coordinates.hpp"
+#include "Platform/Linux/X11/X11GrabWatchdog.hpp"
 #include "Platform/Linux/X11/X11KeyboardUngrabNotice.hpp"
 #include "Platform/Linux/X11/X11KeyTranslation.hpp"
 #include "Platform/Linux/X11/X11RawEventTranslator.hpp"
@@ -14,6 +15,7 @@
 #include <X11/extensions/Xfixes.h>
 #include <X11/extensions/Xrandr.h>
 
+#include <limits>
 #include <map>
 #include <mutex>
 #include <set>
@@ -31,6 +33,8 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
     std::shared_ptr<X11Connection> connection;
     std::shared_ptr<Scheduler> scheduler;
     std::unique_ptr<X11KeyboardUngrabNotice> ungrabNotice;
+    X11GrabWatchdog watchdog;
+    Connection emergencyHook;
     int xHandler = 0;
     int xiOpcode = -1;
     bool cursorHidden = false; // main thread
@@ -41,8 +45,23 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
     int grabbedPointer = 0;
     int captureNumber = 0;
     int liveCapture = -1;
+    // The request that grabbed the keyboard for the live capture: a key event the server made before it reached
+    // this client through some other grab of its own (the hot key's), and is no key of the capture's.
+    unsigned long keyboardGrabSerial = 0;
     std::shared_ptr<KeyHandler> keys;
     std::shared_ptr<ButtonHandler> buttons;
+    // Keys of the capture on their way to the main thread, handed on by the watchdog when the main thread does
+    // not take them up in time.
+    struct PendingKey {
+        std::shared_ptr<X11GrabWatchdog::Answer> answer;
+        unsigned xKey = 0;
+        bool isDown = false;
+    };
+    std::vector<PendingKey> pendingKeys;
+
+    // Held while a key is handed on, so a press and its release reach the server in order whichever thread sends
+    // them. Taken before `mutex` and before the display, never while holding either.
+    std::mutex handOnMutex;
     // Keys whose press was handed on and whose release has not been: the handed-on press holds them down on the
     // server's test device until the program lets go of them too.
     std::set<unsigned> handedOnDown;
@@ -70,13 +89,7 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
         } else if (event.type == GenericEvent && event.xcookie.extension == xiOpcode && event.xcookie.data &&
                    event.xcookie.evtype == XI_RawKeyRelease) {
             // Raw input comes only while the program holds no keyboard, so after any hand-on of the press.
-            const auto xKey = static_cast<unsigned>(static_cast<const XIRawEvent*>(event.xcookie.data)->detail);
-            bool handedOn = false;
-            {
-                std::lock_guard lock(mutex);
-                handedOn = handedOnDown.count(xKey) > 0;
-            }
-            if (handedOn) onKeyReleasedFreely(xKey);
+            onKeyReleasedFreely(static_cast<unsigned>(static_cast<const XIRawEvent*>(event.xcookie.data)->detail));
         } else if (event.type == KeyPress || event.type == KeyRelease) {
             onCapturedKey(event.xkey);
         } else if (event.type == ButtonPress || event.type == ButtonRelease) {
@@ -95,53 +108,89 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
         const auto button = X11KeyTranslation::buttonFromX(static_cast<unsigned>(device.detail));
         const int pointer = device.deviceid;
         const Time time = device.time;
-        // A press freezes the pointer until the program answers; the release of a taken press just reports.
-        scheduler->post([core = shared_from_this(), handler, button = button.value_or(-1), isDown, pointer, time] {
-            const bool taken = (*handler)(button, isDown);
-            if (!isDown) return;
-            XIAllowEvents(core->display(), pointer, taken ? XIAsyncDevice : XIReplayDevice, time);
-            core->connection->flush();
+        if (!isDown) { // the release of a taken press just reports
+            scheduler->post([handler, button = button.value_or(-1)] { (*handler)(button, false); });
+            return;
+        }
+        // A press freezes the pointer until the program answers; without an answer in time it goes to the app, and
+        // so does its release then.
+        auto answer = watchdog.expect([weak = weak_from_this(), pointer, time] {
+            if (auto core = weak.lock()) core->allow(pointer, false, time);
+        });
+        scheduler->post([core = shared_from_this(), handler, button = button.value_or(-1), answer, pointer, time] {
+            if (answer->hasLapsed()) return;
+            const bool taken = (*handler)(button, true);
+            if (answer->give()) core->allow(pointer, taken, time);
         });
     }
 
+    void allow(int pointer, bool taken, Time time) {
+        XIAllowEvents(display(), pointer, taken ? XIAsyncDevice : XIReplayDevice, time);
+        connection->flush();
+    }
+
     // The user let go of a key while the program did not hold the keyboard. When its press had been handed on,
-    // the hand-on still holds it down: let go of it there too, or the server would repeat it into the app.
-    // X's thread; the release follows, on the main thread, the hand-on of the press it ends.
+    // the hand-on still holds it down: let go of it there too, or the server would repeat it into the app. X's
+    // thread: a press already handed on is let go at once, whatever the main thread is doing; a press still on
+    // its way to the main thread is let go there, after its hand-on.
     void onKeyReleasedFreely(unsigned xKey) {
+        if (releaseHandedOn(xKey)) return;
         scheduler->post([weak = weak_from_this(), xKey] {
             if (auto core = weak.lock()) core->releaseHandedOn(xKey);
         });
     }
 
-    void releaseHandedOn(unsigned xKey) {
-        {
-            std::lock_guard lock(mutex);
-            if (!handedOnDown.erase(xKey)) return;
-        }
+    // Whether `xKey` was down through a hand-on, now let go.
+    bool releaseHandedOn(unsigned xKey) {
+        std::lock_guard handingOn(handOnMutex);
+        if (!handedOnDown.erase(xKey)) return false;
         connection->checked([&] { XTestFakeKeyEvent(display(), xKey, False, CurrentTime); });
+        return true;
+    }
+
+    // Lets go of every key a hand-on still holds down: when the program can no longer follow their releases.
+    void releaseAllHandedOn() {
+        std::lock_guard handingOn(handOnMutex);
+        connection->checked([&] {
+            for (const unsigned xKey : handedOnDown) XTestFakeKeyEvent(display(), xKey, False, CurrentTime);
+        });
+        handedOnDown.clear();
     }
 
     void onCapturedKey(const XKeyEvent& key) {
         const auto keyCode = X11KeyTranslation::keyCodeFromX(key.keycode);
         const bool isDown = key.type == KeyPress;
-        int number = 0;
+        int number = -1;
         std::uint64_t flags = 0;
         {
             std::lock_guard lock(mutex);
-            if (liveCapture < 0 || !keys) {
-                // Caught as the capture ended: a release still ends a press that was handed on.
-                if (!isDown) onKeyReleasedFreely(key.keycode);
-                return;
+            if (liveCapture >= 0 && keys && key.serial >= keyboardGrabSerial) {
+                modifiers.translate(
+                    {isDown ? X11RawInput::Kind::keyPress : X11RawInput::Kind::keyRelease, key.keycode});
+                number = liveCapture;
+                flags = modifiers.flags();
             }
-            modifiers.translate({isDown ? X11RawInput::Kind::keyPress : X11RawInput::Kind::keyRelease, key.keycode});
-            if (!keyCode) return;
-            number = liveCapture;
-            flags = modifiers.flags();
         }
+        if (number < 0) {
+            // Caught as the capture ended, or before it began: a release still ends a press that was handed on. A
+            // press from before the grab (the hot key that opens the Ring, pressed again as it opens) is the hot
+            // key's alone: taken by the capture too, it would be handed on and fire the hot key once more.
+            if (!isDown) onKeyReleasedFreely(key.keycode);
+            return;
+        }
+        if (!keyCode) return;
         if (X11KeyTranslation::carriesFunctionFlag(*keyCode)) flags |= event_flags::secondaryFn;
         const CapturedKey captured{*keyCode, flags, isDown};
         const unsigned xKey = key.keycode;
-        scheduler->post([core = shared_from_this(), captured, xKey, number] {
+        const auto answer = expectAnswer(number);
+        {
+            std::lock_guard lock(mutex);
+            std::erase_if(pendingKeys, [](const PendingKey& pending) { return !pending.answer->isOwed(); });
+            pendingKeys.push_back({answer, xKey, isDown});
+        }
+        scheduler->post([core = shared_from_this(), captured, xKey, number, answer] {
+            // Taken up late, the key went on to the app already.
+            if (!answer->give()) return;
             std::shared_ptr<KeyHandler> handler;
             {
                 std::lock_guard lock(core->mutex);
@@ -160,15 +209,16 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
     // that ended the capture (a key that closes the Ring) leaves the keyboard free. The key stays the user's: X kept
     // it from the taps while the keyboard was held, so the replay is the only time they see it.
     void replayKey(unsigned xKey, bool isDown, int number) {
+        std::lock_guard handingOn(handOnMutex);
         bool stillHeld = false;
         {
             std::lock_guard lock(mutex);
             stillHeld = liveCapture == number && keys;
-            if (isDown) {
-                handedOnDown.insert(xKey);
-            } else {
-                handedOnDown.erase(xKey);
-            }
+        }
+        if (isDown) {
+            handedOnDown.insert(xKey);
+        } else {
+            handedOnDown.erase(xKey);
         }
         connection->checked([&] {
             XUngrabKeyboard(display(), CurrentTime);
@@ -180,13 +230,70 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
     void onCapturedButton(const XButtonEvent& xButton) {
         const auto button = X11KeyTranslation::buttonFromX(xButton.button);
         std::shared_ptr<ButtonHandler> handler;
+        int number = 0;
         {
             std::lock_guard lock(mutex);
             if (liveCapture < 0 || !button) return;
             handler = buttons;
+            number = liveCapture;
         }
         if (!handler) return;
-        scheduler->post([handler, button = *button, isDown = xButton.type == ButtonPress] { (*handler)(button, isDown); });
+        scheduler->post([handler, button = *button, isDown = xButton.type == ButtonPress, answer = expectAnswer(number)] {
+            if (answer->give()) (*handler)(button, isDown);
+        });
+    }
+
+    // An input of capture `number` went to the main thread: unless it is taken up in time, the capture ends.
+    std::shared_ptr<X11GrabWatchdog::Answer> expectAnswer(int number) {
+        return watchdog.expect([weak = weak_from_this(), number] {
+            if (auto core = weak.lock()) core->giveUp(number);
+        });
+    }
+
+    // The watchdog's thread: the main thread did not take up the capture's input in time. The keyboard and the
+    // pointer go back to the user at once; keys still on their way to the main thread go on to the app, as the
+    // capture hands on what it does not use, and so the program holds no key down it cannot follow any more.
+    // Clicks meant for the Ring are dropped.
+    void giveUp(int number) {
+        std::vector<PendingKey> lapsed;
+        {
+            std::lock_guard lock(mutex);
+            if (liveCapture != number) return;
+            liveCapture = -1;
+            keys = nullptr;
+            buttons = nullptr;
+            for (PendingKey& pending : pendingKeys) {
+                if (pending.answer->lapse() || pending.answer->hasLapsed()) lapsed.push_back(std::move(pending));
+            }
+            pendingKeys.clear();
+        }
+        logLine("Orvane: the program did not answer in time; keys and clicks go to the app again");
+        {
+            std::lock_guard handingOn(handOnMutex);
+            connection->checked([&] {
+                XUngrabKeyboard(display(), CurrentTime);
+                XUngrabPointer(display(), CurrentTime);
+                for (const PendingKey& pending : lapsed) {
+                    if (pending.isDown) {
+                        handedOnDown.insert(pending.xKey);
+                    } else if (!handedOnDown.erase(pending.xKey)) {
+                        continue;
+                    }
+                    XTestFakeKeyEvent(display(), pending.xKey, pending.isDown, CurrentTime);
+                }
+            });
+        }
+        ungrabNotice->post();
+    }
+
+    // Any thread, when the program is ended by force: nothing it holds stays with the server. Button grabs end
+    // with the connection.
+    void releaseEverything() {
+        releaseAllHandedOn();
+        connection->checked([&] {
+            XUngrabKeyboard(display(), CurrentTime);
+            XUngrabPointer(display(), CurrentTime);
+        });
     }
 
     // Takes the grabs of capture `number` back. Another client may hold what a post let go for a moment (the window
@@ -228,6 +335,7 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
             liveCapture = -1;
             keys = nullptr;
             buttons = nullptr;
+            pendingKeys.clear();
         }
         connection->checked([&] {
             XUngrabKeyboard(display(), CurrentTime);
@@ -249,7 +357,8 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
     }
 };
 
-X11InputCapture::X11InputCapture(std::shared_ptr<X11Connection> connection, std::shared_ptr<Scheduler> scheduler)
+X11InputCapture::X11InputCapture(std::shared_ptr<X11Connection> connection, std::shared_ptr<Scheduler> scheduler,
+                                 const std::shared_ptr<EmergencyRelease>& emergency)
     : core_(std::make_shared<Core>()) {
     core_->connection = std::move(connection);
     core_->scheduler = std::move(scheduler);
@@ -261,11 +370,19 @@ X11InputCapture::X11InputCapture(std::shared_ptr<X11Connection> connection, std:
     XkbSetDetectableAutoRepeat(core_->display(), True, nullptr);
     core_->connection->flush();
     core_->xHandler = core_->connection->addHandler([core = core_](const XEvent& e) { core->onEvent(e); });
+    if (emergency) {
+        core_->emergencyHook = emergency->add([weak = std::weak_ptr<Core>(core_)] {
+            if (const auto core = weak.lock()) core->releaseEverything();
+        });
+    }
 }
 
 X11InputCapture::~X11InputCapture() {
+    core_->emergencyHook.disconnect();
     core_->connection->removeHandler(core_->xHandler);
     core_->endCapture(core_->liveCapture);
+    // Their releases can no longer be followed.
+    core_->releaseAllHandedOn();
     std::vector<unsigned> grabbed;
     {
         std::lock_guard lock(core_->mutex);
@@ -338,12 +455,15 @@ InputCapture::Capture X11InputCapture::capture(KeyHandler keys, ButtonHandler bu
         std::lock_guard lock(core_->mutex);
         number = core_->captureNumber++;
         core_->liveCapture = number;
+        core_->keyboardGrabSerial = std::numeric_limits<unsigned long>::max();
         core_->keys = wantsKeys ? std::make_shared<KeyHandler>(std::move(keys)) : nullptr;
         core_->buttons = wantsButtons ? std::make_shared<ButtonHandler>(std::move(buttons)) : nullptr;
     }
     int keyboard = AlreadyGrabbed, pointer = AlreadyGrabbed;
     bool held[256] = {};
     core_->connection->checked([&] {
+        const unsigned long grabSerial = NextRequest(display);
+        // Grabbing again what this client holds already changes the grab without letting go in between.
         if (wantsKeys) {
             keyboard = core_->grabKeyboard();
             char keymap[32] = {};
@@ -356,7 +476,10 @@ InputCapture::Capture X11InputCapture::capture(KeyHandler keys, ButtonHandler bu
         // this picture of the keyboard, or is older and replays in order on top of it.
         {
             std::lock_guard lock(core_->mutex);
-            if (core_->liveCapture == number) core_->modifiers.resetHeldKeys(held);
+            if (core_->liveCapture == number) {
+                core_->modifiers.resetHeldKeys(held);
+                core_->keyboardGrabSerial = grabSerial;
+            }
         }
         if (wantsButtons) {
             pointer = core_->grabPointer();

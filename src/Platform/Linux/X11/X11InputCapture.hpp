@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Support/Scheduler.hpp"
+#include "Platform/EmergencyRelease.hpp"
 #include "Platform/InputCapture.hpp"
 #include "Platform/Linux/X11/X11Connection.hpp"
 
@@ -12,10 +13,14 @@ namespace orvane::linux_platform {
 // Grabs on an X server: a synchronous passive grab of the Ring mouse button (a press the program does not take is
 // replayed to the app), active keyboard and pointer grabs for a capture (keys the program does not take are handed
 // on through XTest, as the user's), the pointer through XQueryPointer and the cursor through XFixes. Every grab is
-// released when its connection ends and when this object goes.
+// released when its connection ends and when this object goes, and so is every key a hand-on holds down. Nothing
+// waits on the main thread for long: a press or a captured input it has not taken up within the watchdog's
+// patience goes to the app, and a capture then lets go of the keyboard and the pointer.
 class X11InputCapture final : public InputCapture {
 public:
-    X11InputCapture(std::shared_ptr<X11Connection> connection, std::shared_ptr<Scheduler> scheduler);
+    // `emergency` (optional) gets the release of what this holds when the program is ended by force.
+    X11InputCapture(std::shared_ptr<X11Connection> connection, std::shared_ptr<Scheduler> scheduler,
+                    const std::shared_ptr<EmergencyRelease>& emergency = nullptr);
     ~X11InputCapture() override;
     X11InputCapture(const X11InputCapture&) = delete;
     X11InputCapture& operator=(const X11InputCapture&) = delete;

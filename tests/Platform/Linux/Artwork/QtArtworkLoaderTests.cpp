@@ -1,5 +1,6 @@
 #include "Core/Support/Clock.hpp"
 #include "Platform/Linux/Artwork/QtArtworkLoader.hpp"
+#include "Platform/Linux/LinuxFileSystem.hpp"
 #include "Platform/Linux/TempFolder.hpp"
 
 #include <QCoreApplication>
@@ -8,20 +9,23 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <thread>
 
 namespace orvane::linux_platform {
 namespace {
 
-// Local covers are read and decoded off the main thread; anything that is no picture, too large, or not an https
-// or local file address gives nothing, and so does a download that fails.
+// Local covers are read and decoded off the main thread; anything that is no picture, too large, no regular file
+// (a pipe nobody writes to would block a plain open for ever, a device never ends), or not an https or local file
+// address gives nothing, and so does a download that fails.
 TEST(QtArtworkLoader, LoadsLocalCoversAndRefusesEverythingElse) {
     int argc = 0;
     QCoreApplication app(argc, nullptr);
     ManualClock clock;
     auto scheduler = std::make_shared<ManualScheduler>(clock);
-    QtArtworkLoader loader(scheduler);
+    QtArtworkLoader loader(scheduler, std::make_shared<LinuxFileSystem>());
     testing::TempFolder folder;
 
     QImage picture(3, 2, QImage::Format_ARGB32);
@@ -38,6 +42,8 @@ TEST(QtArtworkLoader, LoadsLocalCoversAndRefusesEverythingElse) {
     ASSERT_TRUE(big.open(QIODevice::WriteOnly));
     ASSERT_TRUE(big.resize(QtArtworkLoader::maximumBytes + 1));
     big.close();
+    const std::string pipe = (folder.path() / "pipe.png").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
 
     const auto load = [&](const std::string& url) {
         std::optional<std::optional<PixelImage>> result;
@@ -56,7 +62,7 @@ TEST(QtArtworkLoader, LoadsLocalCoversAndRefusesEverythingElse) {
     EXPECT_EQ(image->width, 3);
     EXPECT_EQ(image->height, 2);
     EXPECT_EQ(image->at(2, 1), 0xffff0000u);
-    for (const std::string& refused : std::vector<std::string>{"file://" + text, "file://" + huge, "http://localhost/cover.png",
+    for (const std::string& refused : std::vector<std::string>{"file://" + text, "file://" + huge, "file://" + pipe, "file:///dev/zero", "http://localhost/cover.png",
                                        "ftp://localhost/cover.png", "file://otherhost" + cover, "junk",
                                        "https://127.0.0.1:1/cover.png"}) {
         EXPECT_FALSE(load(refused)) << refused;

@@ -10,12 +10,14 @@
 #include "Platform/Linux/X11/X11SyntheticInputPoster.hpp"
 #include "Support/TestXServer.hpp"
 
+#include <X11/extensions/XInput.h>
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -73,6 +75,20 @@ protected:
         return false;
     }
 
+    // Waits (bounded) for the server's answer while the main thread is stuck: nothing the program posted to it runs.
+    template <typename Predicate>
+    bool waitWithoutMainThread(Predicate done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < deadline) {
+            {
+                std::lock_guard lock(mutex);
+                if (done()) return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return false;
+    }
+
     // Waits for the server to take the client's requests; the events they caused go to its reader.
     void syncClient() {
         XSync(client->display(), False);
@@ -85,6 +101,50 @@ protected:
         XTestFakeButtonEvent(client->display(), button, True, CurrentTime);
         XTestFakeButtonEvent(client->display(), button, False, CurrentTime);
         syncClient();
+    }
+
+    // The slave keyboard of the given kind: the server's own ("Xvfb keyboard", the user's physical keys) or the
+    // XTest device the program posts and hands keys on through.
+    int slaveKeyboard(bool xtest) {
+        int count = 0, found = 0;
+        XIDeviceInfo* devices = XIQueryDevice(client->display(), XIAllDevices, &count);
+        for (int i = 0; i < count; ++i) {
+            if (devices[i].use == XISlaveKeyboard && (std::strstr(devices[i].name, "XTEST") != nullptr) == xtest) {
+                found = devices[i].deviceid;
+            }
+        }
+        XIFreeDeviceInfo(devices);
+        return found;
+    }
+
+    // A key of the user's physical keyboard, so it is told apart from what the program holds on the XTest device.
+    void physicalKey(unsigned key, bool down) {
+        XDevice* keyboard = XOpenDevice(client->display(), static_cast<XID>(slaveKeyboard(false)));
+        ASSERT_NE(keyboard, nullptr);
+        XTestFakeDeviceKeyEvent(client->display(), keyboard, key, down, nullptr, 0, CurrentTime);
+        XCloseDevice(client->display(), keyboard);
+        syncClient();
+    }
+
+    // Whether the XTest device holds `key` down: a key the program handed on and has not let go of yet.
+    bool heldOnTestDevice(unsigned key) {
+        XDevice* keyboard = XOpenDevice(client->display(), static_cast<XID>(slaveKeyboard(true)));
+        if (!keyboard) return false;
+        bool held = false;
+        if (XDeviceState* state = XQueryDeviceState(client->display(), keyboard)) {
+            const auto* item = state->data;
+            for (int c = 0; c < state->num_classes; ++c) {
+                if (item->c_class == KeyClass) {
+                    const auto* keys = reinterpret_cast<const XKeyState*>(item);
+                    held = (keys->keys[key / 8] >> (key % 8)) & 1;
+                }
+                item = reinterpret_cast<const XInputClass*>(reinterpret_cast<const char*>(item) + item->length);
+            }
+            XFreeDeviceState(state);
+        }
+        XCloseDevice(client->display(), keyboard);
+        syncClient();
+        return held;
     }
 
     // An ordinary app window under the pointer that listens to button presses.
@@ -101,6 +161,14 @@ protected:
         XTestFakeMotionEvent(dpy, -1, 400, 300, CurrentTime);
         syncClient();
         return window;
+    }
+
+    // Ctrl-Shift-T as the hot key, counting in `fired` how often it fires; both stay while the pair lives.
+    static std::pair<std::optional<Connection>, std::optional<Connection>> countedHotkey(X11HotkeyService& hotkeys,
+                                                                                        int& fired) {
+        auto handler = hotkeys.installPressedHandler([&fired](const HotkeyID&) { ++fired; });
+        return {std::move(handler),
+                hotkeys.registerHotkey(17, hotkey_modifiers::command | hotkey_modifiers::shift, HotkeyID{1, 1})};
     }
 
     // An enabled tap that records in `tapped` all it is shown and answers `verdict`.
@@ -412,9 +480,8 @@ TEST_F(X11InputBackend, TheHotKeyFiresAgainAfterItsReleaseWentToTheApp) {
     X11HotkeyService hotkeys(x11, scheduler);
     X11InputCapture capture(x11, scheduler);
     int fired = 0;
-    auto handler = hotkeys.installPressedHandler([&](const HotkeyID&) { ++fired; });
-    auto hotkey = hotkeys.registerHotkey(17, hotkey_modifiers::command | hotkey_modifiers::shift, HotkeyID{1, 1});
-    ASSERT_TRUE(handler && hotkey);
+    const auto hotkey = countedHotkey(hotkeys, fired);
+    ASSERT_TRUE(hotkey.first && hotkey.second);
     userKey(xLeftCtrl, true);
     userKey(xLeftShift, true);
     userKey(xT, true);
@@ -437,6 +504,47 @@ TEST_F(X11InputBackend, TheHotKeyFiresAgainAfterItsReleaseWentToTheApp) {
     userKey(xLeftCtrl, false);
     syncClient();
     EXPECT_TRUE(pumpUntil([&] { return fired == 2; })) << "the second press was taken for a repeat";
+}
+
+// The hot key is pressed again just as the Ring it opened takes the keyboard: the press reached the program through
+// the hot key's own grab, before the capture's. It toggles the Ring and nothing else; were the capture to take it
+// too, without the modifiers it never saw go down, the Ring would hand it on and the hot key would fire twice.
+TEST_F(X11InputBackend, AHotKeyPressFromBeforeTheCapturesGrabIsTheHotKeysAlone) {
+    openAppWindow();
+    X11HotkeyService hotkeys(x11, scheduler);
+    X11InputCapture capture(x11, scheduler);
+    int fired = 0;
+    const auto hotkey = countedHotkey(hotkeys, fired);
+    ASSERT_TRUE(hotkey.first && hotkey.second);
+    std::vector<CapturedKey> captured;
+    // The program's reader waits while the press arrives; the capture begins before the reader gets to it.
+    XLockDisplay(x11->display());
+    userKey(xLeftCtrl, true);
+    userKey(xLeftShift, true);
+    userKey(xT, true);
+    syncClient();
+    auto ring = capture.capture(
+        [&](const CapturedKey& key) {
+            captured.push_back(key);
+            return false;
+        },
+        nullptr);
+    XUnlockDisplay(x11->display());
+    x11->flush();
+    ASSERT_TRUE(ring.hasKeyboard);
+    ASSERT_TRUE(pumpUntil([&] { return fired == 1; }));
+    userKey(xT, false);
+    syncClient();
+    ASSERT_TRUE(pumpUntil([&] { return !captured.empty(); }));
+    scheduler->runDue();
+    EXPECT_EQ(fired, 1);
+    ASSERT_EQ(captured.size(), 1u);
+    EXPECT_FALSE(captured.front().isDown) << "the press was the hot key's";
+    userKey(xLeftShift, false);
+    userKey(xLeftCtrl, false);
+    ring.release.disconnect();
+    syncClient();
+    EXPECT_TRUE(pumpUntil([&] { return inputIsFree(); }));
 }
 
 TEST_F(X11InputBackend, TheRingButtonTakesItsPressesAndReplaysTheOthers) {
@@ -661,6 +769,120 @@ TEST_F(X11InputBackend, ADragPressesAtItsStartAndReleasesAtItsEndPastTheCapture)
     unsigned mask = 0;
     XQueryPointer(client->display(), client->root(), &root, &child, &x, &y, &wx, &wy, &mask);
     EXPECT_EQ(mask & Button1Mask, 0u);
+}
+
+// The main thread stops answering (here: the test runs none of its tasks) while the program holds the user's input
+// back. Within the watchdog's patience the input goes to the app after all: the Ring's frozen button press is
+// replayed, an open Ring lets go of the keyboard and the pointer and hands on the key it held, a wheel turn goes on.
+// When the main thread comes back, its late decisions change nothing.
+TEST_F(X11InputBackend, AStalledMainThreadNeverKeepsTheUsersInput) {
+    openAppWindow();
+    X11InputCapture capture(x11, scheduler);
+    int ringCalls = 0;
+    const auto ringTakesAll = [&](int, bool) {
+        ++ringCalls;
+        return true;
+    };
+    // The main thread comes back.
+    const auto settle = [&] {
+        syncClient();
+        ASSERT_TRUE(pumpUntil([&] { return inputIsFree(); }));
+        scheduler->runDue();
+        EXPECT_EQ(ringCalls, 0) << "a lapsed decision never reaches the Ring";
+        EXPECT_FALSE(heldOnTestDevice(xA));
+        syncClient();
+    };
+    const auto forgetAppInput = [&] {
+        std::lock_guard lock(mutex);
+        windowKeys.clear();
+        windowButtons.clear();
+    };
+    {
+        SCOPED_TRACE("the Ring mouse button is grabbed");
+        auto grab = capture.grabButton(3, ringTakesAll);
+        ASSERT_TRUE(grab);
+        userClick(8);
+        ASSERT_TRUE(waitWithoutMainThread([&] { return windowButtons == std::vector<unsigned>{8}; }));
+        physicalKey(xA, true);
+        physicalKey(xA, false);
+        ASSERT_TRUE(waitWithoutMainThread([&] { return windowKeys == std::vector<unsigned>{xA}; }));
+        grab.reset();
+        settle();
+        forgetAppInput();
+    }
+    {
+        SCOPED_TRACE("a Ring is open");
+        auto captured = capture.capture(
+            [&](const CapturedKey&) {
+                ++ringCalls;
+                return true;
+            },
+            ringTakesAll);
+        ASSERT_TRUE(captured.hasKeyboard && captured.hasPointer);
+        // The key the Ring held when the main thread stopped is handed on (while the user holds it, it stays down
+        // on the XTest device); keys and clicks after it go to the app directly.
+        physicalKey(xA, true);
+        ASSERT_TRUE(waitWithoutMainThread([&] { return heldOnTestDevice(xA); }));
+        physicalKey(xA, false);
+        physicalKey(xK, true);
+        physicalKey(xK, false);
+        userClick(1);
+        ASSERT_TRUE(waitWithoutMainThread([&] {
+            return std::count(windowKeys.begin(), windowKeys.end(), xK) == 1 && windowButtons == std::vector<unsigned>{1};
+        }));
+        EXPECT_TRUE(waitWithoutMainThread([&] { return !heldOnTestDevice(xA); }))
+            << "let go with the user's key, the main thread still stuck";
+        settle();
+        forgetAppInput();
+    }
+    {
+        SCOPED_TRACE("the wheel is grabbed");
+        auto tap = recordingTap(eventMaskBit(InputEventType::scrollWheel), TapVerdict::swallow);
+        ASSERT_TRUE(taps->isWheelGrabbed());
+        userClick(4);
+        ASSERT_TRUE(waitWithoutMainThread([&] { return windowButtons == std::vector<unsigned>{4}; }));
+        scheduler->runDue();
+        EXPECT_TRUE(tapped.empty());
+        // Answered in time, the wheel is the Ring's again.
+        userClick(5);
+        ASSERT_TRUE(pumpUntil([&] { return tapped.size() == 1; }));
+        syncClient();
+        EXPECT_EQ(windowButtons, std::vector<unsigned>{4});
+    }
+}
+
+// A key the capture hands on is held down on the XTest device until the user lets go of it. Whichever way the
+// program stops following the key, the hand-on lets go of it too, so no key stays down or repeats into the app.
+TEST_F(X11InputBackend, AKeyHandedOnNeverStaysDown) {
+    openAppWindow();
+    enum class End { userLetsGoAfterTheRingClosed, captureGoes, programEndedByForce };
+    for (const End end : {End::userLetsGoAfterTheRingClosed, End::captureGoes, End::programEndedByForce}) {
+        SCOPED_TRACE(int(end));
+        auto emergency = std::make_shared<EmergencyRelease>();
+        auto capture = std::make_unique<X11InputCapture>(x11, scheduler, emergency);
+        auto captured = capture->capture([](const CapturedKey&) { return false; }, nullptr);
+        ASSERT_TRUE(captured.hasKeyboard);
+        physicalKey(xA, true);
+        ASSERT_TRUE(pumpUntil([&] { return heldOnTestDevice(xA); }));
+        switch (end) {
+        case End::userLetsGoAfterTheRingClosed:
+            captured.release.disconnect();
+            physicalKey(xA, false); // the main thread does nothing from here on
+            break;
+        case End::captureGoes:
+            capture.reset();
+            break;
+        case End::programEndedByForce:
+            emergency->releaseAll();
+            break;
+        }
+        EXPECT_TRUE(waitWithoutMainThread([&] { return !heldOnTestDevice(xA); }));
+        physicalKey(xA, false);
+        captured.release.disconnect();
+        capture.reset();
+        scheduler->runDue();
+        EXPECT_TRUE(inputIsFree());
+    }
 }
 
 } // namespace
