@@ -88,10 +88,16 @@ void removeQuietly(const std::filesystem::path& file) {
 
 } // namespace
 
-X11DisplayGamma::X11DisplayGamma(std::shared_ptr<X11Connection> connection, std::filesystem::path savedRamps)
+X11DisplayGamma::X11DisplayGamma(std::shared_ptr<X11Connection> connection, std::filesystem::path savedRamps,
+                                 EmergencyRelease* emergency)
     : connection_(std::move(connection)), savedRamps_(std::move(savedRamps)),
       randr_(hasGamma(connection_->display())) {
     if (randr_) restoreSaved(*connection_, savedRamps_);
+    if (randr_ && emergency) {
+        // Over a connection of its own: the program's may be held by a thread that no longer answers.
+        const std::string name = DisplayString(connection_->display());
+        emergencyRestore_ = emergency->add([file = savedRamps_, name] { restoreSaved(file, name.c_str()); });
+    }
 }
 
 X11DisplayGamma::~X11DisplayGamma() { restore(); }

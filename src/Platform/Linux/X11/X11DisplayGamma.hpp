@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/DisplayGamma.hpp"
+#include "Platform/EmergencyRelease.hpp"
 #include "Platform/Linux/X11/X11Connection.hpp"
 
 #include <filesystem>
@@ -21,8 +22,10 @@ public:
         friend bool operator==(const Ramps&, const Ramps&) = default;
     };
 
-    // Puts back the ramps a run before left in `savedRamps` (when they belong to this display).
-    X11DisplayGamma(std::shared_ptr<X11Connection> connection, std::filesystem::path savedRamps);
+    // Puts back the ramps a run before left in `savedRamps` (when they belong to this display). A program ended by
+    // force puts the ramps back through `emergency`.
+    X11DisplayGamma(std::shared_ptr<X11Connection> connection, std::filesystem::path savedRamps,
+                    EmergencyRelease* emergency = nullptr);
     // Puts back every ramp changed.
     ~X11DisplayGamma() override;
     X11DisplayGamma(const X11DisplayGamma&) = delete;
@@ -52,6 +55,7 @@ private:
     std::map<unsigned long, Ramps> found_;
     // The CRTCs each dimmed display's outputs use.
     std::map<std::uint32_t, std::vector<unsigned long>> dimmed_;
+    Connection emergencyRestore_;
 };
 
 } // namespace orvane::linux_platform
