@@ -75,7 +75,15 @@ AppState::Seams AppDelegate::seams() {
     }
     seams.enableRecentClips = [this](bool on) { actions_->clips().enable(on); };
     seams.cancelUtilityActions = [this] { actions_->utility().cancel(); };
-    if (options_.showsDesktop) seams.applyWindowAppearance = &WindowAppearance::apply;
+    if (options_.showsDesktop) {
+        seams.applyWindowAppearance = [this](AppearanceScheme scheme) {
+            windowScheme_ = scheme;
+            applyWindowAppearance();
+        };
+        if (platform_.colorScheme) {
+            desktopSchemeChanges_ = platform_.colorScheme->observe([this](ColorScheme) { applyWindowAppearance(); });
+        }
+    }
     // The HUD shows only where the panels are Qt windows; Linux has no update mechanism.
     if (auto panels = std::dynamic_pointer_cast<ui::QtOverlayPanels>(platform_.panels)) {
         seams.edgeHUDPanel =
@@ -192,6 +200,7 @@ void AppDelegate::openPractice(std::optional<Ring> ring) {
         o.haptics = std::shared_ptr<HapticDriver>(std::shared_ptr<void>(), &coordinator.haptics());
         o.audio = std::shared_ptr<RingCuePlayer>(std::shared_ptr<void>(), &coordinator.audio());
         o.isDemo = options_.launch.ringDemo;
+        o.accessibility = platform_.accessibility;
         return new RingPracticeWindow(ring.value_or(state_->store().everydayRing()), state_->settings().appearance,
                                       std::move(o));
     });
@@ -231,6 +240,12 @@ void AppDelegate::importPack(const std::string& path) {
 void AppDelegate::showError(const std::string& message) {
     logLine("Orvane: " + message);
     if (options_.showsDesktop) QMessageBox::warning(nullptr, QStringLiteral("Orvane"), QString::fromStdString(message));
+}
+
+void AppDelegate::applyWindowAppearance() {
+    if (!windowScheme_) return; // the settings are not read yet
+    WindowAppearance::apply(*windowScheme_,
+                            platform_.colorScheme ? platform_.colorScheme->current() : ColorScheme::light);
 }
 
 void AppDelegate::updateTrayText() {

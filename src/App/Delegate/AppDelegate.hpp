@@ -72,6 +72,8 @@ public:
 private:
     AppState::Seams seams();
     void updateTrayText();
+    // The windows' look: the user's scheme over the desktop's.
+    void applyWindowAppearance();
     void buildPopover();
     void showAbout();
     // An action of the popover: the popover closes before it runs.
@@ -89,6 +91,8 @@ private:
     std::unique_ptr<MenuBarPopover> popover_;
     AppWindows windows_{platform_.preferences};
     bool hasShutDown_ = false;
+    std::optional<AppearanceScheme> windowScheme_;
+    Connection desktopSchemeChanges_;
 };
 
 } // namespace orvane

@@ -15,14 +15,14 @@ constexpr Rect kParked{{0, 0}, RingResolverConfiguration::canvasDiameter, RingRe
 // ahead of the first Ring also draws a Ring offscreen, so the first Ring's frames cost no more than later ones.
 std::shared_ptr<QtRingPanel::Window> makeWindow(ui::QtOverlayPanels& panels, const std::shared_ptr<Clock>& clock,
                                                 const std::function<void(RingPanelWidget&)>& prepare,
-                                                const std::function<RingAppearance()>* ahead) {
+                                                const std::function<RingPanelContent()>* ahead) {
     auto widget = std::make_unique<RingPanelWidget>(clock);
     RingPanelWidget* raw = widget.get();
     if (prepare) prepare(*raw);
     auto panel = panels.makeContentPanel(kParked, std::move(widget));
     if (!panel) return nullptr;
     raw->prepareWindow();
-    if (ahead) raw->prewarm(*ahead ? (*ahead)() : RingAppearance{});
+    if (ahead) raw->prewarm(*ahead ? (*ahead)() : RingPanelContent{});
     return std::make_shared<QtRingPanel::Window>(QtRingPanel::Window{std::move(panel), raw});
 }
 
@@ -40,9 +40,9 @@ QtRingPanel::~QtRingPanel() {
 
 RingPanelFactory QtRingPanel::factory(std::shared_ptr<ui::QtOverlayPanels> panels, std::shared_ptr<Clock> clock,
                                       std::function<void(RingPanelWidget&)> prepare,
-                                      std::function<RingAppearance()> appearance) {
+                                      std::function<RingPanelContent()> look) {
     if (!panels) return [](const Rect&, bool) { return nullptr; };
-    auto spare = std::make_shared<std::shared_ptr<Window>>(makeWindow(*panels, clock, prepare, &appearance));
+    auto spare = std::make_shared<std::shared_ptr<Window>>(makeWindow(*panels, clock, prepare, &look));
     return [=](const Rect& frame, bool clickMode) -> std::unique_ptr<RingPanel> {
         // A window still held by a live panel is not shared: a second one is made (and kept after).
         if (!*spare || spare->use_count() > 1) *spare = makeWindow(*panels, clock, prepare, nullptr);

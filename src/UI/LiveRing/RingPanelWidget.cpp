@@ -1,5 +1,6 @@
 #include "UI/LiveRing/RingPanelWidget.hpp"
 
+#include "UI/Ring/AppIconCache.hpp"
 #include "UI/Ring/RingPresentation.hpp"
 #include "UI/Ring/RingView.hpp"
 
@@ -15,39 +16,51 @@ namespace orvane {
 
 namespace {
 
-// The Ring's look as the user set it, for the view model.
-RingViewModel::Environment viewEnvironment(const RingAppearance& appearance) {
+// The Ring's look as the user set it, with the app icons it shows, for the view model.
+RingViewModel::Environment viewEnvironment(const RingAppearance& appearance, const RingPresentation& model) {
     RingViewModel::Environment environment;
     environment.appearance = appearance;
+    AppIconCache::shared().fill(environment, model);
     return environment;
 }
 
 // The glass the panel draws the Ring with, at `pixelScale` pixels per canvas point, keeping pictures in `cache`.
-RingView::Glass viewGlass(const RingAppearance& appearance, double pixelScale, RingViewCache& cache) {
+RingView::Glass viewGlass(const RingPanelContent& content, double pixelScale, RingViewCache& cache) {
+    const RingAppearance& appearance = content.appearance;
     RingGlassLook::Environment glass;
     glass.material = appearance.material;
     glass.scheme = appearance.scheme;
-    glass.systemScheme = ColorScheme::dark;
+    glass.systemScheme = content.systemScheme;
+    glass.reduceTransparency = content.reduceTransparency;
     // Nothing frosts behind the panel yet: the glass draws its own gradient.
     glass.backdropAvailable = false;
     return RingView::Glass{glass, nullptr, pixelScale, &cache};
 }
 
-// The Ring as the panel draws it: the canvas scaled by `scale` around the middle of `size` (widget points), on a
-// device of `pixelRatio` pixels per point.
-void paintRing(QPainter& painter, QSizeF size, const RingPresentation& model, const RingAppearance& appearance,
-               double scale, double pixelRatio, RingViewCache& cache) {
+// The Ring of `content` as the panel draws it: the canvas scaled by `scale` around the middle of `size` (widget
+// points), on a device of `pixelRatio` pixels per point. Returns what a screen reader says of it.
+std::string paintRing(QPainter& painter, QSizeF size, const RingPanelContent& content, double scale,
+                      double pixelRatio, RingViewCache& cache) {
+    const RingPresentation& model = *content.presentation;
     const double half = RingResolverConfiguration::canvasDiameter / 2;
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(size.width() / 2.0 - half * scale, size.height() / 2.0 - half * scale);
     painter.scale(scale, scale);
-    RingView::paint(painter, RingViewModel::make(model, model.motion().frame(), viewEnvironment(appearance)),
-                    viewGlass(appearance, scale * pixelRatio, cache));
+    RingViewModel view = RingViewModel::make(model, model.motion().frame(), viewEnvironment(content.appearance, model));
+    RingView::paint(painter, view, viewGlass(content, scale * pixelRatio, cache));
+    return std::move(view.accessibilityLabel);
 }
 
 } // namespace
 
-RingPanelWidget::RingPanelWidget(std::shared_ptr<Clock> clock) : clock_(std::move(clock)) {}
+RingPanelWidget::RingPanelWidget(std::shared_ptr<Clock> clock) : clock_(std::move(clock)) {
+    // An app icon that arrives after the frame that asked for it is shown at once, also on a Ring at rest.
+    iconsLoaded_ = AppIconCache::shared().observeLoaded([this] {
+        if (!content_) return;
+        unpainted_ = true;
+        update();
+    });
+}
 
 RingPanelWidget::~RingPanelWidget() { setContent(std::nullopt); }
 
@@ -67,7 +80,7 @@ bool RingPanelWidget::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void RingPanelWidget::prewarm(const RingAppearance& appearance) {
+void RingPanelWidget::prewarm(const RingPanelContent& look) {
     // A resting Everyday Ring at the look's size, drawn offscreen: the first Ring's opening then finds the fonts
     // loaded and the plain Ring's glass, hub and slices kept. Drawn twice, as the glass is kept only when asked for
     // twice in a row.
@@ -76,6 +89,9 @@ void RingPanelWidget::prewarm(const RingAppearance& appearance) {
     model.begin({}, {});
     model.motion().fluid().snap();
     model.motion().wake();
+    RingPanelContent content = look;
+    content.presentation = &model;
+    const RingAppearance& appearance = look.appearance;
     const double ratio = devicePixelRatioF();
     const double side = RingResolverConfiguration::canvasDiameter * appearance.size;
     const int pixels = static_cast<int>(std::ceil(side * ratio));
@@ -84,7 +100,7 @@ void RingPanelWidget::prewarm(const RingAppearance& appearance) {
     for (int pass = 0; pass < 2; ++pass) {
         canvas.fill(Qt::transparent);
         QPainter painter(&canvas);
-        paintRing(painter, {side, side}, model, appearance, appearance.size, ratio, viewCache_);
+        paintRing(painter, {side, side}, content, appearance.size, ratio, viewCache_);
     }
 }
 
@@ -115,8 +131,8 @@ void RingPanelWidget::keepNextOpening(const RingPanelContent& last) {
     // The frame clock's first tick steps the motion one refresh; the frame before it is still transparent.
     const double refresh = frameClock_ ? frameClock_->refreshInterval() : 1.0 / 60;
     const RingFluid::Frame first = model.openingFrame(refresh);
-    RingView::keepGlass(RingViewModel::make(model, first, viewEnvironment(last.appearance)),
-                        viewGlass(last.appearance, last.scale * devicePixelRatioF(), viewCache_));
+    RingView::keepGlass(RingViewModel::make(model, first, viewEnvironment(last.appearance, model)),
+                        viewGlass(last, last.scale * devicePixelRatioF(), viewCache_));
 }
 
 void RingPanelWidget::paintEvent(QPaintEvent*) {
@@ -126,8 +142,9 @@ void RingPanelWidget::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), Qt::transparent);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     if (!content_ || !content_->presentation) return;
-    paintRing(painter, size(), *content_->presentation, content_->appearance, content_->scale, devicePixelRatioF(),
-              viewCache_);
+    const std::string label = paintRing(painter, size(), *content_, content_->scale, devicePixelRatioF(), viewCache_);
+    // A screen reader reads the Ring as the panel's name: what is focused and its value, as drawn.
+    if (QString name = QString::fromStdString(label); name != accessibleName()) setAccessibleName(name);
     if (onPainted) onPainted();
 }
 

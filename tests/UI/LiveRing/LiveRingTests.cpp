@@ -479,7 +479,7 @@ TEST_F(LiveRing, TheWindowMadeAheadDrawsTheFirstRingInTheUsersLook) {
         RingPanelWidget* widget = nullptr;
         const RingPanelFactory factory = QtRingPanel::factory(
             panels, platform_.clock, [&](RingPanelWidget& made) { widget = &made; },
-            given ? std::function<RingAppearance()>([&] { return look; }) : nullptr);
+            given ? std::function<RingPanelContent()>([&] { return RingPanelContent{nullptr, look}; }) : nullptr);
         ASSERT_TRUE(widget);
         const int drawnAhead = widget->viewCache().drawCount();
 
