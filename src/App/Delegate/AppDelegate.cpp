@@ -78,10 +78,10 @@ AppState::Seams AppDelegate::seams() {
     if (options_.showsDesktop) {
         seams.applyWindowAppearance = [this](AppearanceScheme scheme) {
             windowScheme_ = scheme;
-            applyWindowAppearance();
+            followDesktopScheme();
         };
         if (platform_.colorScheme) {
-            desktopSchemeChanges_ = platform_.colorScheme->observe([this](ColorScheme) { applyWindowAppearance(); });
+            desktopSchemeChanges_ = platform_.colorScheme->observe([this](ColorScheme) { followDesktopScheme(); });
         }
     }
     // The HUD shows only where the panels are Qt windows; Linux has no update mechanism.
@@ -95,7 +95,8 @@ AppState::Seams AppDelegate::seams() {
 void AppDelegate::finishLaunching() {
     if (state_->isHeadless()) return;
     if (options_.showsDesktop) {
-        tray_ = std::make_unique<TrayIcon>();
+        tray_ = std::make_unique<TrayIcon>(platform_.colorScheme ? platform_.colorScheme->current()
+                                                                 : ColorScheme::light);
         tray_->setVisible(true);
         knobs_->timer()->onChange = [this] { updateTrayText(); };
         knobs_->keepAwake()->onChange = [this] { updateTrayText(); };
@@ -159,9 +160,9 @@ void AppDelegate::buildPopover() {
 }
 
 void AppDelegate::showAbout() {
-    QString text = QStringLiteral("Orvane");
-    if (!QCoreApplication::applicationVersion().isEmpty()) text += QStringLiteral(" ") + QCoreApplication::applicationVersion();
-    QMessageBox::about(nullptr, QStringLiteral("About Orvane"), text);
+    if (!options_.showsDesktop) return;
+    if (!about_) about_ = std::make_unique<AboutPanel>(QCoreApplication::applicationVersion());
+    about_->present();
 }
 
 void AppDelegate::shutDown() {
@@ -242,10 +243,11 @@ void AppDelegate::showError(const std::string& message) {
     if (options_.showsDesktop) QMessageBox::warning(nullptr, QStringLiteral("Orvane"), QString::fromStdString(message));
 }
 
-void AppDelegate::applyWindowAppearance() {
-    if (!windowScheme_) return; // the settings are not read yet
-    WindowAppearance::apply(*windowScheme_,
-                            platform_.colorScheme ? platform_.colorScheme->current() : ColorScheme::light);
+void AppDelegate::followDesktopScheme() {
+    const ColorScheme desktop = platform_.colorScheme ? platform_.colorScheme->current() : ColorScheme::light;
+    // The tray sits in the desktop's panel, which takes the desktop's scheme whatever the program's own.
+    if (tray_) tray_->setPanelScheme(desktop);
+    if (windowScheme_) WindowAppearance::apply(*windowScheme_, desktop);
 }
 
 void AppDelegate::updateTrayText() {

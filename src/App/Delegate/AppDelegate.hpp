@@ -1,5 +1,6 @@
 #pragma once
 
+#include "App/Shell/AboutPanel.hpp"
 #include "App/Shell/AppWindows.hpp"
 #include "App/Shell/TrayIcon.hpp"
 #include "Core/App/ActionBackEnd.hpp"
@@ -66,14 +67,16 @@ public:
     ActionBackEnd& actions() { return *actions_; }
     TrayIcon* tray() { return tray_.get(); }
     MenuBarPopover* popover() { return popover_.get(); }
+    // The About panel once it was asked for.
+    AboutPanel* aboutPanel() { return about_.get(); }
     AppWindows& windows() { return windows_; }
     bool hasShutDown() const { return hasShutDown_; }
 
 private:
     AppState::Seams seams();
     void updateTrayText();
-    // The windows' look: the user's scheme over the desktop's.
-    void applyWindowAppearance();
+    // The windows' look (the user's scheme over the desktop's) and the tray icon's ink.
+    void followDesktopScheme();
     void buildPopover();
     void showAbout();
     // An action of the popover: the popover closes before it runs.
@@ -90,6 +93,7 @@ private:
     // Observes the state and the tools, so it goes before them.
     std::unique_ptr<MenuBarPopover> popover_;
     AppWindows windows_{platform_.preferences};
+    std::unique_ptr<AboutPanel> about_;
     bool hasShutDown_ = false;
     std::optional<AppearanceScheme> windowScheme_;
     Connection desktopSchemeChanges_;
