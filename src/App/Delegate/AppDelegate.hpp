@@ -61,6 +61,8 @@ public:
     void openWelcome(std::optional<WelcomeStep> step = std::nullopt);
     void openPractice(std::optional<Ring> ring = std::nullopt);
     void openFeelLab();
+    // The About panel in front (one at a time).
+    void showAbout();
 
     AppState& state() { return *state_; }
     SystemKnobs& knobs() { return *knobs_; }
@@ -78,7 +80,6 @@ private:
     // The windows' look (the user's scheme over the desktop's) and the tray icon's ink.
     void followDesktopScheme();
     void buildPopover();
-    void showAbout();
     // An action of the popover: the popover closes before it runs.
     std::function<void()> fromPopover(std::function<void()> action);
     void importPack(const std::string& path);

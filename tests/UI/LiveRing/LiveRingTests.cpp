@@ -17,6 +17,7 @@
 
 #include "Platform/Linux/LinuxPlatform.hpp"
 #include "Platform/Linux/TempFolder.hpp"
+#include "Platform/Sim/SimAccessibilitySettings.hpp"
 #include "Platform/Linux/X11/X11TestClients.hpp"
 #include "UI/Panels/QtOverlayPanels.hpp"
 
@@ -68,6 +69,8 @@ protected:
         if (!server_->problem().empty()) GTEST_SKIP() << server_->problem();
         ::setenv("XDG_CONFIG_HOME", folder_.path().c_str(), 1);
         platform_ = linux_platform::makeLinuxPlatform(scheduler_);
+        // The desktop's accessibility settings as the test switches them.
+        platform_.accessibility = accessibility_;
         platform_.panels = std::make_shared<ui::QtOverlayPanels>(platform_.windows);
         coordinator_ = std::make_unique<SpinInputCoordinator>(platform_);
         coordinator_->start();
@@ -203,6 +206,7 @@ protected:
     ManualClock clock_;
     std::shared_ptr<ManualScheduler> scheduler_ = std::make_shared<ManualScheduler>(clock_);
     Platform platform_;
+    std::shared_ptr<sim::SimAccessibilitySettings> accessibility_ = std::make_shared<sim::SimAccessibilitySettings>();
     std::unique_ptr<SpinInputCoordinator> coordinator_;
     std::unique_ptr<RingInputAdapter> adapter_;
     RingPanelWidget* panel_ = nullptr;
@@ -460,6 +464,26 @@ TEST_F(LiveRing, EachFrameOfAnOpeningIsPaintedOnce) {
     EXPECT_LE(paints, frames + 2) << frames << " frames";
     EXPECT_FALSE(unpainted) << "the Ring at rest is shown";
     panel_->onPainted = nullptr;
+    key(kRightCtrl, false);
+    ASSERT_TRUE(pumpUntil([&] { return !adapter_->isOpen(); }));
+}
+
+// A screen reader finds the Ring by its panel's name, which says what the Ring shows as it changes; the desktop's
+// Reduce Motion, switched while the program runs, tunes the Ring's motion.
+TEST_F(LiveRing, ThePanelIsNamedForScreenReadersAndTheMotionFollowsReduceMotion) {
+    accessibility_->set({true, false});
+    RingMotionDriver& motion = adapter_->overlay().model().motion();
+    EXPECT_TRUE(motion.reduceMotion());
+    ASSERT_TRUE(holdTrigger());
+    ASSERT_TRUE(pumpUntil([&] { return panel_->accessibleName() == "Typing Ring. 8 slices. Select a direction"; }))
+        << panel_->accessibleName().toStdString();
+    accessibility_->set({false, false});
+    EXPECT_FALSE(motion.reduceMotion());
+    key(kDown, true);
+    key(kDown, false);
+    EXPECT_TRUE(pumpUntil([&] {
+        return panel_->accessibleName().startsWith("Typing Ring. ") && !panel_->accessibleName().contains("8 slices");
+    })) << panel_->accessibleName().toStdString();
     key(kRightCtrl, false);
     ASSERT_TRUE(pumpUntil([&] { return !adapter_->isOpen(); }));
 }
