@@ -28,7 +28,7 @@ AboutPanel::AboutPanel(const QString& version, QWidget* parent)
     name->setObjectName(QStringLiteral("aboutName"));
     QFont bold = name->font();
     bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.25);
+    if (bold.pointSizeF() > 0) bold.setPointSizeF(bold.pointSizeF() * 1.25);
     name->setFont(bold);
     name->setAlignment(Qt::AlignHCenter);
     layout->addWidget(name);

@@ -2,6 +2,8 @@
 
 #include <gio/gio.h>
 
+#include <cstdint>
+
 namespace orvane::linux_platform {
 
 namespace {
@@ -29,36 +31,25 @@ bool cancelled(GError* error) { return error && g_error_matches(error, G_IO_ERRO
 } // namespace
 
 PortalAppearance::PortalAppearance(const std::string& busAddress) : cancellable_(g_cancellable_new()) {
-    const auto onBus = +[](GObject*, GAsyncResult* result, gpointer self) {
-        GError* error = nullptr;
-        // The same finish call answers both ways of connecting.
-        GDBusConnection* bus = g_dbus_connection_new_for_address_finish(result, &error);
-        if (cancelled(error)) {
-            g_error_free(error);
-            return;
-        }
-        if (error) g_error_free(error);
-        if (bus) static_cast<PortalAppearance*>(self)->connected(bus);
-    };
     if (busAddress.empty()) {
-        g_bus_get(G_BUS_TYPE_SESSION, cancellable_,
-                  +[](GObject*, GAsyncResult* result, gpointer self) {
-                      GError* error = nullptr;
-                      GDBusConnection* bus = g_bus_get_finish(result, &error);
-                      if (cancelled(error)) {
-                          g_error_free(error);
-                          return;
-                      }
-                      if (error) g_error_free(error);
-                      if (bus) static_cast<PortalAppearance*>(self)->connected(bus);
-                  },
-                  this);
+        g_bus_get(G_BUS_TYPE_SESSION, cancellable_, &PortalAppearance::onBus<g_bus_get_finish>, this);
     } else {
         g_dbus_connection_new_for_address(busAddress.c_str(),
                                           GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
                                                                G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-                                          nullptr, cancellable_, onBus, this);
+                                          nullptr, cancellable_,
+                                          &PortalAppearance::onBus<g_dbus_connection_new_for_address_finish>, this);
     }
+}
+
+template <GDBusConnection* (*finish)(GAsyncResult*, GError**)>
+void PortalAppearance::onBus(GObject*, GAsyncResult* result, void* self) {
+    GError* error = nullptr;
+    GDBusConnection* bus = finish(result, &error);
+    // Cancelled: the object is gone.
+    const bool gone = cancelled(error);
+    if (error) g_error_free(error);
+    if (!gone && bus) static_cast<PortalAppearance*>(self)->connected(bus);
 }
 
 PortalAppearance::~PortalAppearance() {

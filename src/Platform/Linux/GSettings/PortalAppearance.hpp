@@ -7,8 +7,12 @@
 #include <optional>
 #include <string>
 
+typedef struct _GAsyncResult GAsyncResult;
 typedef struct _GCancellable GCancellable;
 typedef struct _GDBusConnection GDBusConnection;
+typedef struct _GError GError;
+typedef struct _GObject GObject;
+typedef struct _GVariant GVariant;
 
 namespace orvane::linux_platform {
 
@@ -38,9 +42,12 @@ public:
     [[nodiscard]] Connection observe(std::function<void()> handler) { return changed_.connect(std::move(handler)); }
 
 private:
+    // The answer to connecting to the bus, read by `finish`.
+    template <GDBusConnection* (*finish)(GAsyncResult*, GError**)>
+    static void onBus(GObject* source, GAsyncResult* result, void* self);
     void connected(GDBusConnection* bus);
     // One setting of the namespace, as the portal gives it (a variant, possibly wrapped once more).
-    void take(const char* key, struct _GVariant* value, Values& into) const;
+    void take(const char* key, GVariant* value, Values& into) const;
     void update(const Values& values);
 
     GCancellable* cancellable_;
