@@ -292,7 +292,7 @@ void RingInputAdapter::fillHub() {
         return;
     }
     const MediaController::Status& status = media_->status();
-    RingHub hub{nullptr, true, name, std::nullopt};
+    RingHub hub{nullptr, true, name, std::nullopt, {}};
     using Kind = MediaController::Status::Kind;
     switch (status.kind) {
     case Kind::unsupported:
