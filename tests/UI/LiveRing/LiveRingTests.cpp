@@ -503,7 +503,10 @@ TEST_F(LiveRing, TheWindowMadeAheadDrawsTheFirstRingInTheUsersLook) {
         RingPanelWidget* widget = nullptr;
         const RingPanelFactory factory = QtRingPanel::factory(
             panels, platform_.clock, [&](RingPanelWidget& made) { widget = &made; },
-            given ? std::function<RingPanelContent()>([&] { return RingPanelContent{nullptr, look}; }) : nullptr);
+            given ? std::function<RingPanelContent()>([&] {
+                return RingPanelContent{nullptr, look, look.size, nullptr, ColorScheme::light, false};
+            })
+                  : nullptr);
         ASSERT_TRUE(widget);
         const int drawnAhead = widget->viewCache().drawCount();
 
@@ -514,7 +517,7 @@ TEST_F(LiveRing, TheWindowMadeAheadDrawsTheFirstRingInTheUsersLook) {
         const double side = RingResolverConfiguration::canvasDiameter * look.size;
         std::unique_ptr<RingPanel> panel = factory({{0, 0}, side, side}, false);
         ASSERT_TRUE(panel);
-        panel->setContent(RingPanelContent{&ring, look, look.size, nullptr});
+        panel->setContent(RingPanelContent{&ring, look, look.size, nullptr, ColorScheme::light, false});
         const QPixmap shown = widget->grab();
         EXPECT_FALSE(shown.isNull());
         if (given) {

@@ -163,7 +163,7 @@ TEST_F(Overlay, WithoutAPanelTheRingDoesNotStayOpenUnseen) {
     auto lonely = std::make_unique<RingOverlayController>(
         RingPresentation::Collaborators{},
         RingOverlayController::Services{cursor, nullptr, sim.platform.screens, nullptr, sim.platform.scheduler,
-                                        sim.platform.clock});
+                                        sim.platform.clock, nullptr});
     EXPECT_FALSE(lonely->show({700, 450}, false, {}));
     EXPECT_FALSE(lonely->model().session().state().isLive());
     EXPECT_FALSE(cursor->hidden);

@@ -39,7 +39,7 @@ class RingPracticeRender : public ::testing::TestWithParam<std::tuple<bool, bool
 protected:
     RingPracticeRender() {
         ensureWidgetApp();
-        window = new RingPracticeWindow(std::nullopt, {}, {scheduler, clock, nullptr, nullptr, false});
+        window = new RingPracticeWindow(std::nullopt, {}, {scheduler, clock, nullptr, nullptr, false, nullptr});
         window->setPalette(schemePalette(dark()));
         window->view().setWarmBackdrop(warm());
         window->show();
@@ -130,7 +130,7 @@ TEST(RingPracticeDesktop, TheHubDrawsTheAppsIconFromItsPathOrTheIconTheme) {
 
     auto clock = std::make_shared<ManualClock>(5);
     auto scheduler = std::make_shared<ManualScheduler>(*clock);
-    RingPracticeWindow window(std::nullopt, {}, {scheduler, clock, nullptr, nullptr, false});
+    RingPracticeWindow window(std::nullopt, {}, {scheduler, clock, nullptr, nullptr, false, nullptr});
     window.show();
     RingPresentation& model = window.presentation();
     RingStage& stage = window.view().stage();
