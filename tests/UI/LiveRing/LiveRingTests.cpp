@@ -479,10 +479,12 @@ TEST_F(LiveRing, ThePanelIsNamedForScreenReadersAndTheMotionFollowsReduceMotion)
         << panel_->accessibleName().toStdString();
     accessibility_->set({false, false});
     EXPECT_FALSE(motion.reduceMotion());
+    // Down turns the centre Knob: the name gives its value.
     key(kDown, true);
     key(kDown, false);
     EXPECT_TRUE(pumpUntil([&] {
-        return panel_->accessibleName().startsWith("Typing Ring. ") && !panel_->accessibleName().contains("8 slices");
+        const QString name = panel_->accessibleName();
+        return name.startsWith("Typing Ring. 8 slices. ") && name.endsWith("%");
     })) << panel_->accessibleName().toStdString();
     key(kRightCtrl, false);
     ASSERT_TRUE(pumpUntil([&] { return !adapter_->isOpen(); }));
