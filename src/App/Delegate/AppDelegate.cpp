@@ -78,7 +78,15 @@ AppState::Seams AppDelegate::seams() {
     }
     seams.enableRecentClips = [this](bool on) { actions_->clips().enable(on); };
     seams.cancelUtilityActions = [this] { actions_->utility().cancel(); };
-    if (options_.showsDesktop) seams.applyWindowAppearance = &WindowAppearance::apply;
+    if (options_.showsDesktop) {
+        seams.applyWindowAppearance = [this](AppearanceScheme scheme) {
+            windowScheme_ = scheme;
+            followDesktopScheme();
+        };
+        if (platform_.colorScheme) {
+            desktopSchemeChanges_ = platform_.colorScheme->observe([this](ColorScheme) { followDesktopScheme(); });
+        }
+    }
     // The HUD shows only where the panels are Qt windows; Linux has no update mechanism.
     if (auto panels = std::dynamic_pointer_cast<ui::QtOverlayPanels>(platform_.panels)) {
         seams.edgeHUDPanel =
@@ -90,7 +98,8 @@ AppState::Seams AppDelegate::seams() {
 void AppDelegate::finishLaunching() {
     if (state_->isHeadless()) return;
     if (options_.showsDesktop) {
-        tray_ = std::make_unique<TrayIcon>();
+        tray_ = std::make_unique<TrayIcon>(platform_.colorScheme ? platform_.colorScheme->current()
+                                                                 : ColorScheme::light);
         tray_->setVisible(true);
         knobs_->timer()->onChange = [this] { updateTrayText(); };
         knobs_->keepAwake()->onChange = [this] { updateTrayText(); };
@@ -163,9 +172,9 @@ void AppDelegate::buildPopover() {
 }
 
 void AppDelegate::showAbout() {
-    QString text = QStringLiteral("Orvane");
-    if (!QCoreApplication::applicationVersion().isEmpty()) text += QStringLiteral(" ") + QCoreApplication::applicationVersion();
-    QMessageBox::about(nullptr, QStringLiteral("About Orvane"), text);
+    if (!options_.showsDesktop) return;
+    if (!about_) about_ = std::make_unique<AboutPanel>(QCoreApplication::applicationVersion());
+    about_->present();
 }
 
 void AppDelegate::shutDown() {
@@ -217,6 +226,7 @@ void AppDelegate::openPractice(std::optional<Ring> ring) {
         o.haptics = std::shared_ptr<HapticDriver>(std::shared_ptr<void>(), &coordinator.haptics());
         o.audio = std::shared_ptr<RingCuePlayer>(std::shared_ptr<void>(), &coordinator.audio());
         o.isDemo = options_.launch.ringDemo;
+        o.accessibility = platform_.accessibility;
         return new RingPracticeWindow(ring.value_or(state_->store().everydayRing()), state_->settings().appearance,
                                       std::move(o));
     });
@@ -257,6 +267,13 @@ void AppDelegate::importPack(const std::string& path) {
 void AppDelegate::showError(const std::string& message) {
     logLine("Orvane: " + message);
     if (options_.showsDesktop) QMessageBox::warning(nullptr, QStringLiteral("Orvane"), QString::fromStdString(message));
+}
+
+void AppDelegate::followDesktopScheme() {
+    const ColorScheme desktop = platform_.colorScheme ? platform_.colorScheme->current() : ColorScheme::light;
+    // The tray sits in the desktop's panel, which takes the desktop's scheme whatever the program's own.
+    if (tray_) tray_->setPanelScheme(desktop);
+    if (windowScheme_) WindowAppearance::apply(*windowScheme_, desktop);
 }
 
 void AppDelegate::updateTrayText() {

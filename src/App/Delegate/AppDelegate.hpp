@@ -1,5 +1,6 @@
 #pragma once
 
+#include "App/Shell/AboutPanel.hpp"
 #include "App/Shell/AppWindows.hpp"
 #include "App/Shell/TrayIcon.hpp"
 #include "Core/App/ActionBackEnd.hpp"
@@ -65,12 +66,16 @@ public:
     void openWelcome(std::optional<WelcomeStep> step = std::nullopt);
     void openPractice(std::optional<Ring> ring = std::nullopt);
     void openFeelLab();
+    // The About panel in front (one at a time).
+    void showAbout();
 
     AppState& state() { return *state_; }
     SystemKnobs& knobs() { return *knobs_; }
     ActionBackEnd& actions() { return *actions_; }
     TrayIcon* tray() { return tray_.get(); }
     MenuBarPopover* popover() { return popover_.get(); }
+    // The About panel once it was asked for.
+    AboutPanel* aboutPanel() { return about_.get(); }
     AppWindows& windows() { return windows_; }
     // The settings window's selection, kept for the life of the program so the window reopens where it was.
     SettingsNavigation& navigation() { return navigation_; }
@@ -79,8 +84,9 @@ public:
 private:
     AppState::Seams seams();
     void updateTrayText();
+    // The windows' look (the user's scheme over the desktop's) and the tray icon's ink.
+    void followDesktopScheme();
     void buildPopover();
-    void showAbout();
     // An action of the popover: the popover closes before it runs.
     std::function<void()> fromPopover(std::function<void()> action);
     void importPack(const std::string& path);
@@ -99,7 +105,10 @@ private:
     std::unique_ptr<MenuBarPopover> popover_;
     SettingsNavigation navigation_;
     AppWindows windows_{platform_.preferences};
+    std::unique_ptr<AboutPanel> about_;
     bool hasShutDown_ = false;
+    std::optional<AppearanceScheme> windowScheme_;
+    Connection desktopSchemeChanges_;
 };
 
 } // namespace orvane

@@ -18,8 +18,8 @@ QString qt(std::string_view text) { return QString::fromUtf8(text.data(), static
 
 } // namespace
 
-TrayIcon::TrayIcon() {
-    item_.setIcon(icon());
+TrayIcon::TrayIcon(ColorScheme panel) : panel_(panel) {
+    item_.setIcon(icon(panel_));
     shown_ = StatusItemText::make(std::nullopt, false);
     item_.setToolTip(qt(shown_.accessibilityLabel));
     connect(&item_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
@@ -33,17 +33,28 @@ void TrayIcon::show(const StatusItemText& text) {
     item_.setToolTip(qt(text.accessibilityLabel));
 }
 
-QIcon TrayIcon::icon() {
-    if (QFile::exists(kArtwork)) return QIcon(kArtwork);
+void TrayIcon::setPanelScheme(ColorScheme panel) {
+    if (panel == panel_) return;
+    panel_ = panel;
+    item_.setIcon(icon(panel_));
+}
+
+QIcon TrayIcon::icon(ColorScheme panel) {
     QPixmap pixmap(kGlyphPixels, kGlyphPixels);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
-    QFont font(qt(SymbolGlyphs::fontFamily));
-    font.setPixelSize(kGlyphPixels);
-    painter.setFont(font);
-    // Most panels are dark; the artwork, when present, is used instead.
-    painter.setPen(Qt::white);
-    painter.drawText(pixmap.rect(), Qt::AlignCenter, qt(SymbolGlyphs::glyph("dial.medium.fill")));
+    if (QFile::exists(kArtwork)) {
+        painter.drawPixmap(0, 0, QIcon(kArtwork).pixmap(kGlyphPixels, kGlyphPixels));
+    } else {
+        QFont font(qt(SymbolGlyphs::fontFamily));
+        font.setPixelSize(kGlyphPixels);
+        painter.setFont(font);
+        painter.drawText(pixmap.rect(), Qt::AlignCenter, qt(SymbolGlyphs::glyph("dial.medium.fill")));
+    }
+    // The drawing keeps its shape and shading (its alpha); only its ink follows the panel.
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(pixmap.rect(), panel == ColorScheme::dark ? Qt::white : Qt::black);
+    painter.end();
     return QIcon(pixmap);
 }
 

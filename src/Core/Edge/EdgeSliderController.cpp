@@ -27,22 +27,15 @@ double EdgeSliderController::stepped(const RingKnob& knob, double value, int ste
     return next;
 }
 
-void EdgeSliderController::clearTexts() {
-    // A stroke that does not begin must not leave the last stroke's value behind for the summary line.
-    knob_.reset();
-    value_ = 0;
-    hud_.model().note.set(std::nullopt);
-    hud_.model().unavailable.set(std::nullopt);
-    render();
-}
-
 void EdgeSliderController::begin(EdgeSide side) {
     target_.reset();
+    // A stroke on a side that is off, or whose Knob has no target, is ignored: the last stroke's Knob, value and
+    // texts stay as they were.
     const auto id = knobID(settings.assignment(side));
-    if (!id) return clearTexts();
+    if (!id) return;
     const KnobLibrary::Entry* entry = KnobLibrary::entry(*id);
     const auto found = targets_.find(std::string(*id));
-    if (!entry || found == targets_.end()) return clearTexts();
+    if (!entry || found == targets_.end()) return;
 
     const Point pointer = (services_.pointer ? services_.pointer() : std::nullopt).value_or(Point{});
     EdgeHUDModel& model = hud_.model();

@@ -72,8 +72,6 @@ public:
     static constexpr double hideDelay = 0.5;
 
 private:
-    void clearTexts();
-
     Services services_;
     EdgeHUD hud_;
     std::map<std::string, std::shared_ptr<KnobTarget>> targets_;

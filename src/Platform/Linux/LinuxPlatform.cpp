@@ -157,8 +157,10 @@ Platform makeLinuxPlatform(std::shared_ptr<Scheduler> scheduler, std::shared_ptr
     platform.screenLocker = std::make_shared<LogindScreenLocker>();
     platform.trash = std::make_shared<FreedesktopTrash>();
     platform.ddcServices = std::make_shared<I2cDdcServices>();
-    platform.accessibility = std::make_shared<GSettingsAccessibility>();
-    platform.colorScheme = std::make_shared<GSettingsColorScheme>();
+    // The portal's appearance settings are read once for both.
+    const auto portal = std::make_shared<PortalAppearance>();
+    platform.accessibility = std::make_shared<GSettingsAccessibility>(nullptr, portal);
+    platform.colorScheme = std::make_shared<GSettingsColorScheme>(nullptr, portal);
     const char* currentDesktop = std::getenv("XDG_CURRENT_DESKTOP");
     platform.desktopIcons = std::make_shared<GSettingsDesktopIcons>(currentDesktop ? currentDesktop : "");
     platform.screenBackdrop = std::make_shared<XShmScreenBackdrop>();

@@ -68,10 +68,11 @@ QPalette WindowAppearance::palette(bool dark) {
     return fusion ? fusion->standardPalette() : QPalette(Qt::white);
 }
 
-void WindowAppearance::apply(AppearanceScheme scheme) {
+void WindowAppearance::apply(AppearanceScheme scheme, ColorScheme desktopScheme) {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
     QString& desktop = desktopStyle();
     if (desktop.isEmpty()) desktop = QApplication::style()->name();
+    if (scheme == AppearanceScheme::automatic && desktopScheme == ColorScheme::dark) scheme = AppearanceScheme::dark;
     if (scheme == AppearanceScheme::automatic) {
         useStyle(desktop);
         // A palette that sets nothing resolves to the desktop's own.

@@ -78,7 +78,9 @@ void EdgeHUDWidget::paintEvent(QPaintEvent*) {
     RingGlassLook::Environment environment;
     // Nothing frosts behind a small HUD panel: its glass is the gradient that reads as glass on its own.
     environment.backdropAvailable = false;
+    // Its white ink is made for dark glass, whatever the desktop's scheme.
     environment.systemScheme = ColorScheme::dark;
+    environment.reduceTransparency = accessibility_ && accessibility_->current().reduceTransparency;
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.fillRect(rect(), Qt::transparent);

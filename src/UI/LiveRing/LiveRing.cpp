@@ -18,8 +18,15 @@ std::unique_ptr<RingInputAdapter> makeLiveRing(const Platform& platform, SpinInp
     services.knobs = std::move(parts.knobs);
     services.actions = std::move(parts.actions);
     services.cursor = std::make_shared<SystemRingCursorController>(platform.inputCapture);
+    std::function<RingPanelContent()> look;
+    if (parts.appearance) {
+        look = [appearance = std::move(parts.appearance), schemes = platform.colorScheme,
+                accessibility = platform.accessibility] {
+            return RingOverlayController::desktopLook(appearance(), schemes.get(), accessibility.get());
+        };
+    }
     services.panels = QtRingPanel::factory(std::dynamic_pointer_cast<ui::QtOverlayPanels>(platform.panels),
-                                           platform.clock, std::move(parts.preparePanel), std::move(parts.appearance),
+                                           platform.clock, std::move(parts.preparePanel), std::move(look),
                                            // Capturing and frosting the screen as a Ring opens costs far more
                                            // than the opening's budget: the live glass draws its own gradient.
                                            {nullptr, platform.compositor});

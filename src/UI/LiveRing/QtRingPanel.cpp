@@ -16,14 +16,14 @@ constexpr Rect kParked{{0, 0}, RingResolverConfiguration::canvasDiameter, RingRe
 std::shared_ptr<QtRingPanel::Window> makeWindow(ui::QtOverlayPanels& panels, const std::shared_ptr<Clock>& clock,
                                                 const RingPanelWidget::Desktop& desktop,
                                                 const std::function<void(RingPanelWidget&)>& prepare,
-                                                const std::function<RingAppearance()>* ahead) {
+                                                const std::function<RingPanelContent()>* ahead) {
     auto widget = std::make_unique<RingPanelWidget>(clock, desktop);
     RingPanelWidget* raw = widget.get();
     if (prepare) prepare(*raw);
     auto panel = panels.makeContentPanel(kParked, std::move(widget));
     if (!panel) return nullptr;
     raw->prepareWindow();
-    if (ahead) raw->prewarm(*ahead ? (*ahead)() : RingAppearance{});
+    if (ahead) raw->prewarm(*ahead ? (*ahead)() : RingPanelContent{});
     return std::make_shared<QtRingPanel::Window>(QtRingPanel::Window{std::move(panel), raw});
 }
 
@@ -41,9 +41,9 @@ QtRingPanel::~QtRingPanel() {
 
 RingPanelFactory QtRingPanel::factory(std::shared_ptr<ui::QtOverlayPanels> panels, std::shared_ptr<Clock> clock,
                                       std::function<void(RingPanelWidget&)> prepare,
-                                      std::function<RingAppearance()> appearance, RingPanelWidget::Desktop desktop) {
+                                      std::function<RingPanelContent()> look, RingPanelWidget::Desktop desktop) {
     if (!panels) return [](const Rect&, bool) { return nullptr; };
-    auto spare = std::make_shared<std::shared_ptr<Window>>(makeWindow(*panels, clock, desktop, prepare, &appearance));
+    auto spare = std::make_shared<std::shared_ptr<Window>>(makeWindow(*panels, clock, desktop, prepare, &look));
     return [=](const Rect& frame, bool clickMode) -> std::unique_ptr<RingPanel> {
         // A window still held by a live panel is not shared: a second one is made (and kept after).
         if (!*spare || spare->use_count() > 1) *spare = makeWindow(*panels, clock, desktop, prepare, nullptr);

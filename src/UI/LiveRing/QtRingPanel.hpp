@@ -29,11 +29,11 @@ public:
     QtRingPanel& operator=(const QtRingPanel&) = delete;
 
     // Panels over `panels`; makes none without a display. The window is made at once, ready for the first Ring,
-    // which it draws ahead in the look `appearance` gives (the default look without it). `desktop` is what lies
-    // behind the window, for the glass's frost.
+    // which it draws ahead in the look `look` gives (the default look without it). `desktop` is what lies behind
+    // the window.
     static RingPanelFactory factory(std::shared_ptr<ui::QtOverlayPanels> panels, std::shared_ptr<Clock> clock,
                                     std::function<void(RingPanelWidget&)> prepare = nullptr,
-                                    std::function<RingAppearance()> appearance = nullptr,
+                                    std::function<RingPanelContent()> look = nullptr,
                                     RingPanelWidget::Desktop desktop = {});
 
     void setFrame(const Rect& frame) override { window_->panel->setFrame(frame); }

@@ -1,5 +1,6 @@
 #include "UI/LiveRing/RingPanelWidget.hpp"
 
+#include "UI/Ring/AppIconCache.hpp"
 #include "UI/Ring/PixelImageQt.hpp"
 #include "UI/Ring/RingPresentation.hpp"
 #include "UI/Ring/RingView.hpp"
@@ -18,21 +19,24 @@ namespace orvane {
 
 namespace {
 
-// The Ring's look as the user set it, for the view model.
-RingViewModel::Environment viewEnvironment(const RingAppearance& appearance) {
+// The Ring's look as the user set it, with the app icons it shows, for the view model.
+RingViewModel::Environment viewEnvironment(const RingAppearance& appearance, const RingPresentation& model) {
     RingViewModel::Environment environment;
     environment.appearance = appearance;
+    AppIconCache::shared().fill(environment, model);
     return environment;
 }
 
 // The glass the panel draws the Ring with, at `pixelScale` pixels per canvas point, keeping pictures in `cache`;
-// `frost` is the blurred screen behind the canvas, when it could be captured.
-RingView::Glass viewGlass(const RingAppearance& appearance, double pixelScale, RingViewCache& cache,
+// `frost` is the blurred screen behind the canvas, when it was captured.
+RingView::Glass viewGlass(const RingPanelContent& content, double pixelScale, RingViewCache& cache,
                           const QImage* frost = nullptr) {
+    const RingAppearance& appearance = content.appearance;
     RingGlassLook::Environment glass;
     glass.material = appearance.material;
     glass.scheme = appearance.scheme;
-    glass.systemScheme = ColorScheme::dark;
+    glass.systemScheme = content.systemScheme;
+    glass.reduceTransparency = content.reduceTransparency;
     glass.backdropAvailable = frost != nullptr;
     return RingView::Glass{glass, frost, pixelScale, &cache};
 }
@@ -47,21 +51,28 @@ QTransform canvasPlacement(QSizeF size, double scale) {
 }
 
 RingViewModel viewModel(const RingPresentation& model, const RingAppearance& appearance) {
-    return RingViewModel::make(model, model.motion().frame(), viewEnvironment(appearance));
+    return RingViewModel::make(model, model.motion().frame(), viewEnvironment(appearance, model));
 }
 
-// The Ring as the panel draws it, on a device of `pixelRatio` pixels per point.
-void paintRing(QPainter& painter, QSizeF size, const RingViewModel& vm, const RingAppearance& appearance,
-               double scale, double pixelRatio, RingViewCache& cache, const QImage* frost = nullptr) {
+// The Ring `vm` shows, in the look of `content`, on a device of `pixelRatio` pixels per point.
+void paintRing(QPainter& painter, QSizeF size, const RingViewModel& vm, const RingPanelContent& content, double scale,
+               double pixelRatio, RingViewCache& cache, const QImage* frost = nullptr) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setTransform(canvasPlacement(size, scale), true);
-    RingView::paint(painter, vm, viewGlass(appearance, scale * pixelRatio, cache, frost));
+    RingView::paint(painter, vm, viewGlass(content, scale * pixelRatio, cache, frost));
 }
 
 } // namespace
 
 RingPanelWidget::RingPanelWidget(std::shared_ptr<Clock> clock, Desktop desktop)
-    : clock_(std::move(clock)), desktop_(std::move(desktop)) {}
+    : clock_(std::move(clock)), desktop_(std::move(desktop)) {
+    // An app icon that arrives after the frame that asked for it is shown at once, also on a Ring at rest.
+    iconsLoaded_ = AppIconCache::shared().observeLoaded([this] {
+        if (!content_) return;
+        unpainted_ = true;
+        update();
+    });
+}
 
 RingPanelWidget::~RingPanelWidget() { setContent(std::nullopt); }
 
@@ -81,7 +92,7 @@ bool RingPanelWidget::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void RingPanelWidget::prewarm(const RingAppearance& appearance) {
+void RingPanelWidget::prewarm(const RingPanelContent& look) {
     // A resting Everyday Ring at the look's size, drawn offscreen: the first Ring's opening then finds the fonts
     // loaded and the plain Ring's glass, hub and slices kept. Drawn twice, as the glass is kept only when asked for
     // twice in a row.
@@ -90,6 +101,9 @@ void RingPanelWidget::prewarm(const RingAppearance& appearance) {
     model.begin({}, {});
     model.motion().fluid().snap();
     model.motion().wake();
+    RingPanelContent content = look;
+    content.presentation = &model;
+    const RingAppearance& appearance = look.appearance;
     const double ratio = devicePixelRatioF();
     const double side = RingResolverConfiguration::canvasDiameter * appearance.size;
     const int pixels = static_cast<int>(std::ceil(side * ratio));
@@ -98,7 +112,7 @@ void RingPanelWidget::prewarm(const RingAppearance& appearance) {
     for (int pass = 0; pass < 2; ++pass) {
         canvas.fill(Qt::transparent);
         QPainter painter(&canvas);
-        paintRing(painter, {side, side}, viewModel(model, appearance), appearance, appearance.size, ratio, viewCache_);
+        paintRing(painter, {side, side}, viewModel(model, appearance), content, appearance.size, ratio, viewCache_);
     }
 }
 
@@ -131,8 +145,8 @@ void RingPanelWidget::keepNextOpening(const RingPanelContent& last) {
     // The frame clock's first tick steps the motion one refresh; the frame before it is still transparent.
     const double refresh = frameClock_ ? frameClock_->refreshInterval() : 1.0 / 60;
     const RingFluid::Frame first = model.openingFrame(refresh);
-    RingView::keepGlass(RingViewModel::make(model, first, viewEnvironment(last.appearance)),
-                        viewGlass(last.appearance, last.scale * devicePixelRatioF(), viewCache_));
+    RingView::keepGlass(RingViewModel::make(model, first, viewEnvironment(last.appearance, model)),
+                        viewGlass(last, last.scale * devicePixelRatioF(), viewCache_));
 }
 
 bool RingPanelWidget::isSeeThrough() const { return !desktop_.compositor || desktop_.compositor->isCompositing(); }
@@ -187,8 +201,10 @@ void RingPanelWidget::paintEvent(QPaintEvent*) {
     if (!content_ || !content_->presentation) return;
     const RingViewModel vm = viewModel(*content_->presentation, content_->appearance);
     cutToOutline(vm, false);
-    paintRing(painter, size(), vm, content_->appearance, content_->scale, devicePixelRatioF(), viewCache_,
+    paintRing(painter, size(), vm, *content_, content_->scale, devicePixelRatioF(), viewCache_,
               frost_.isNull() ? nullptr : &frost_);
+    // A screen reader reads the Ring as the panel's name: what is focused and its value, as drawn.
+    if (QString name = QString::fromStdString(vm.accessibilityLabel); name != accessibleName()) setAccessibleName(name);
     if (onPainted) onPainted();
 }
 

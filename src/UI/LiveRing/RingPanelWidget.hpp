@@ -39,9 +39,9 @@ public:
 
     // Makes the native window and its frame clock now rather than at the first Ring.
     void prepareWindow();
-    // Draws a resting Ring of `look` offscreen once, so the first Ring shown with that look finds its fonts loaded
-    // and its pictures kept.
-    void prewarm(const RingAppearance& look = {});
+    // Draws a resting Ring in the look of `look` (its appearance, scheme and transparency; its presentation is not
+    // used) offscreen once, so the first Ring shown with that look finds its fonts loaded and its pictures kept.
+    void prewarm(const RingPanelContent& look = {});
     void setContent(std::optional<RingPanelContent> content);
     // Runs after each frame is painted (a probe of how soon the first one appears).
     std::function<void()> onPainted;
@@ -78,6 +78,7 @@ private:
     // Kept across Rings: the next Ring opens with the pictures the last one drew.
     RingViewCache viewCache_;
     Connection frames_;
+    Connection iconsLoaded_;
     // A new frame (or new content) waits to be painted.
     bool unpainted_ = true;
 };

@@ -60,7 +60,8 @@ RingInputAdapter::RingInputAdapter(const Platform& platform, SpinInputCoordinato
     overlay_ = std::make_unique<RingOverlayController>(
         std::move(collaborators),
         RingOverlayController::Services{std::move(services.cursor), std::move(services.panels), platform.screens,
-                                        platform.accessibility, platform.scheduler, platform.clock});
+                                        platform.accessibility, platform.scheduler, platform.clock,
+                                        platform.colorScheme});
 
     RingPresentation& model = overlay_->model();
     overlay_->onFinish = guarded(self_, [](RingInputAdapter& self) { self.endOwnership(); });
@@ -291,12 +292,12 @@ void RingInputAdapter::fillHub() {
     }
     const std::string name = front->name.empty() ? model.ring().get().name() : front->name;
     if (family_ != AppRingFamily::media || !media_) {
-        // Linux apps name their icon by theme; the hub shows the app by its name alone.
-        model.setHub(RingHub{nullptr, false, model.ring().get().name(), front->name});
+        // The hub shows the app's icon above its name; the view finds the icon by the name the app gives.
+        model.setHub(RingHub{nullptr, false, model.ring().get().name(), front->name, front->icon});
         return;
     }
     const MediaController::Status& status = media_->status();
-    RingHub hub{nullptr, true, name, std::nullopt};
+    RingHub hub{nullptr, true, name, std::nullopt, {}};
     using Kind = MediaController::Status::Kind;
     switch (status.kind) {
     case Kind::unsupported:

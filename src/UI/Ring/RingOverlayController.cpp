@@ -13,6 +13,30 @@ RingOverlayController::RingOverlayController(RingPresentation::Collaborators col
         if (onFinish) onFinish();
         dismiss(false);
     };
+    model_.motion().setReduceMotion(reduceMotion());
+    // A change of the desktop's settings reaches a Ring that is up at once: a calm tuning for the motion under way,
+    // and glass of the new scheme or transparency from its next frame.
+    if (services_.accessibility) {
+        accessibilityChanges_ = services_.accessibility->observe([this](const AccessibilitySettings::Values& values) {
+            model_.motion().setReduceMotion(values.reduceMotion);
+            if (panel_) showContent();
+        });
+    }
+    if (services_.colorScheme) {
+        schemeChanges_ = services_.colorScheme->observe([this](ColorScheme) {
+            if (panel_) showContent();
+        });
+    }
+}
+
+RingPanelContent RingOverlayController::desktopLook(const RingAppearance& appearance,
+                                                    const ColorSchemeService* colorScheme,
+                                                    const AccessibilitySettings* accessibility) {
+    RingPanelContent look;
+    look.appearance = appearance;
+    look.systemScheme = colorScheme ? colorScheme->current() : ColorScheme::light;
+    look.reduceTransparency = accessibility && accessibility->current().reduceTransparency;
+    return look;
 }
 
 RingOverlayController::~RingOverlayController() {
@@ -42,14 +66,17 @@ bool RingOverlayController::show(Point anchor, bool clickMode, std::vector<Ring>
     }
     panel_->setIgnoresMouseEvents(!clickMode);
     panel_->setFrame(*frame);
-    RingPanelContent content;
+    showContent();
+    panel_->orderFrontRegardless();
+    return true;
+}
+
+void RingOverlayController::showContent() {
+    RingPanelContent content = desktopLook(appearance, services_.colorScheme.get(), services_.accessibility.get());
     content.presentation = &model_;
-    content.appearance = appearance;
     content.scale = contentScale_;
     content.onClick = [this] { model_.send(RingSession::Event::click(), model_.session().generation()); };
     panel_->setContent(std::move(content));
-    panel_->orderFrontRegardless();
-    return true;
 }
 
 std::optional<Rect> RingOverlayController::beginSession(Point anchor, const std::vector<RingPlacement::Screen>& screens,

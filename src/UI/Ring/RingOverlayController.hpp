@@ -6,6 +6,7 @@
 #include "Core/Support/Clock.hpp"
 #include "Core/Support/Scheduler.hpp"
 #include "Platform/AccessibilitySettings.hpp"
+#include "Platform/ColorSchemeService.hpp"
 #include "Platform/ScreenService.hpp"
 #include "UI/Ring/RingCursorControlling.hpp"
 #include "UI/Ring/RingPanel.hpp"
@@ -20,7 +21,8 @@ namespace orvane {
 
 // Puts the live Ring on screen and takes it away: owns its presentation, places and scales the panel at the
 // pointer, hides the cursor while the Ring is up, and releases the panel once the closing motion has played. A Ring
-// that opens again while the panel is still closing reuses it. Main thread only.
+// that opens again while the panel is still closing reuses it. The Ring follows the desktop's Reduce Motion, Reduce
+// Transparency and colour scheme, also when they change while it is up. Main thread only.
 class RingOverlayController {
 public:
     // How long the panel stays after a Ring closed, so the closing motion can play; a fire adds its own flourish.
@@ -36,7 +38,13 @@ public:
         std::shared_ptr<AccessibilitySettings> accessibility;
         std::shared_ptr<Scheduler> scheduler;
         std::shared_ptr<const Clock> clock;
+        std::shared_ptr<ColorSchemeService> colorScheme;
     };
+
+    // A panel's look for `appearance` in the desktop's scheme and transparency as they are now (either service
+    // may be missing: light, and transparent).
+    static RingPanelContent desktopLook(const RingAppearance& appearance, const ColorSchemeService* colorScheme,
+                                        const AccessibilitySettings* accessibility);
 
     RingOverlayController(RingPresentation::Collaborators collaborators, Services services);
     ~RingOverlayController();
@@ -65,6 +73,8 @@ private:
     void restoreCursor(bool logFailure = true);
     void releaseContent();
     bool reduceMotion() const;
+    // Hands the panel its content anew, in the desktop's look as it is now.
+    void showContent();
 
     RingPresentation model_;
     Services services_;
@@ -72,6 +82,8 @@ private:
     ScopedTask closeTask_;
     bool isCursorHidden_ = false;
     double contentScale_ = 1;
+    Connection accessibilityChanges_;
+    Connection schemeChanges_;
 };
 
 } // namespace orvane

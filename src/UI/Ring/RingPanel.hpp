@@ -2,6 +2,7 @@
 
 #include "Core/Math/Rect.hpp"
 #include "Core/Store/RingAppearance.hpp"
+#include "Platform/ColorSchemeService.hpp"
 
 #include <functional>
 #include <memory>
@@ -11,14 +12,16 @@ namespace orvane {
 
 class RingPresentation;
 
-// What a Ring panel shows: the presentation's Ring drawn with `appearance`, the 680-point canvas scaled by
-// `scale` around the panel's centre. A click on the panel (possible only while it takes mouse events) runs
-// `onClick`.
+// What a Ring panel shows: the presentation's Ring drawn with `appearance` in the desktop's colour scheme (and
+// solid glass when the desktop asks for less transparency), the 680-point canvas scaled by `scale` around the
+// panel's centre. A click on the panel (possible only while it takes mouse events) runs `onClick`.
 struct RingPanelContent {
     RingPresentation* presentation = nullptr;
     RingAppearance appearance;
     double scale = 1;
     std::function<void()> onClick;
+    ColorScheme systemScheme = ColorScheme::light;
+    bool reduceTransparency = false;
 };
 
 // The window of the live Ring: borderless, above every app and on every desktop, never taking the keyboard focus

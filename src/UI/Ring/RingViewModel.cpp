@@ -181,8 +181,8 @@ RingViewModel::Hub hubContent(const Reading& r) {
     hub.tilt = f.hubTilt;
     hub.lines = mainBlock(r);
     const auto& appHub = r.model.hub().get();
-    if (appHub && appHub->image && !appHub->fillsHub && !r.focused && !r.shownKnob && !r.openGroup())
-        hub.icon = appHub->image;
+    if (appHub && !appHub->fillsHub && !r.focused && !r.shownKnob && !r.openGroup())
+        hub.icon = appHub->image ? appHub->image : r.environment.hubIcon;
     hub.lines.push_back({r.hint(), 8, false, true, 0.75, 98, 1});
     const auto next = r.model.nextRingName();
     if (next && !r.openGroup() && !r.focused && !r.state.is<State::Adjusting>())

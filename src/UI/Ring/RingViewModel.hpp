@@ -25,6 +25,8 @@ struct RingViewModel {
         RingAppearance appearance;
         // App icons of an open Smart Group, by slice identifier.
         std::map<std::string, std::shared_ptr<const PixelImage>> appIcons;
+        // The icon an App Ring's hub names (`RingHub::icon`), when it has been found.
+        std::shared_ptr<const PixelImage> hubIcon;
     };
 
     struct Glyph {

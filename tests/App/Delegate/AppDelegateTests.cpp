@@ -3,10 +3,13 @@
 #include "Core/Store/RingPack.hpp"
 #include "Platform/Sim/SimPlatform.hpp"
 #include "Support/WidgetTestApp.hpp"
+#include "UI/Brand/OrvaneAccent.hpp"
+#include "UI/Brand/WindowAppearance.hpp"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QLabel>
 
 namespace orvane {
 namespace {
@@ -149,6 +152,87 @@ TEST(AppDelegatePopover, ShowsTheRecoveryLineAfterADamagedRingsFileAndQuitsInOrd
     EXPECT_EQ(delegate.knobs().dimmer()->level(), 20);
     delegate.togglePopover();
     EXPECT_FALSE(delegate.popover()->isVisible());
+}
+
+// The program with its tray, popover and windows over the simulated desktop, as a user meets it.
+struct AppDelegateDesktop : ::testing::Test {
+    AppDelegateDesktop() {
+        ensureWidgetApp();
+        AppDelegate::Options options;
+        options.armsTriggers = false;
+        options.launch.window = LaunchArguments::Window::none;
+        options.throwAwayStoreIn = "/tmp";
+        delegate = std::make_unique<AppDelegate>(sim.platform, options);
+        delegate->finishLaunching();
+    }
+    ~AppDelegateDesktop() override {
+        delegate.reset();
+        WindowAppearance::apply(AppearanceScheme::automatic);
+    }
+    MenuBarPopoverView& view() { return dynamic_cast<MenuBarPopoverView&>(delegate->popover()->content()); }
+    QAbstractButton* button(const QString& text) {
+        for (auto* button : view().findChildren<QAbstractButton*>()) {
+            if (button->text() == text) return button;
+        }
+        return nullptr;
+    }
+
+    sim::SimPlatform sim;
+    std::unique_ptr<AppDelegate> delegate;
+};
+
+TEST_F(AppDelegateDesktop, ThePopoverAndTheTrayFollowTheDesktopTurningDarkAndBack) {
+    delegate->togglePopover();
+    const auto dark = [&] {
+        QCoreApplication::processEvents();
+        return OrvaneAccent::isDark(view().palette());
+    };
+    EXPECT_FALSE(dark());
+    const QImage lightIcon = delegate->tray()->item().icon().pixmap(32, 32).toImage();
+    sim.colorScheme->change(ColorScheme::dark);
+    EXPECT_TRUE(dark()) << "the open popover turns dark";
+    EXPECT_NE(delegate->tray()->item().icon().pixmap(32, 32).toImage(), lightIcon);
+    sim.colorScheme->change(ColorScheme::light);
+    EXPECT_FALSE(dark());
+}
+
+TEST_F(AppDelegateDesktop, TheAboutPanelShowsTheWholeTitleTheNameAndTheVersion) {
+    QCoreApplication::setApplicationVersion("1.2.3");
+    delegate->showAbout();
+    AboutPanel* about = delegate->aboutPanel();
+    ASSERT_NE(about, nullptr);
+    EXPECT_TRUE(about->isVisible());
+    EXPECT_EQ(about->windowTitle(), "About Orvane");
+    EXPECT_GE(about->width(), about->fontMetrics().horizontalAdvance(about->windowTitle()) + 120)
+        << "room for the whole title beside the title bar's buttons";
+    auto* name = about->findChild<QLabel*>("aboutName");
+    auto* version = about->findChild<QLabel*>("aboutVersion");
+    ASSERT_TRUE(name && version);
+    EXPECT_EQ(name->text(), "Orvane");
+    EXPECT_EQ(version->text(), "Version 1.2.3");
+    EXPECT_GE(about->height(), name->sizeHint().height() + version->sizeHint().height() + 64);
+
+    // Asked for again after it was closed, the same panel comes back.
+    about->close();
+    delegate->showAbout();
+    EXPECT_EQ(delegate->aboutPanel(), about);
+    EXPECT_TRUE(about->isVisible());
+    QCoreApplication::setApplicationVersion({});
+}
+
+TEST_F(AppDelegateDesktop, GettingStartedOpensTheWelcomeWindowEachTimeAfterItWasClosed) {
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        delegate->togglePopover();
+        QAbstractButton* gettingStarted = button("Getting Started");
+        ASSERT_NE(gettingStarted, nullptr);
+        gettingStarted->click();
+        QWidget* welcome = delegate->windows().window(AppWindowKind::welcome);
+        ASSERT_NE(welcome, nullptr);
+        EXPECT_TRUE(welcome->isVisible());
+        welcome->close();
+        QCoreApplication::processEvents();
+    }
 }
 
 } // namespace

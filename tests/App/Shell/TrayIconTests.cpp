@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPixmap>
+
 namespace orvane {
 namespace {
 
@@ -15,6 +18,32 @@ TEST(TrayIconTests, TheTooltipCarriesTheTimerAndKeepAwakeInWords) {
     EXPECT_EQ(tray.item().toolTip(), "Orvane, ❙❙ 5m, Keep Awake on");
     tray.show(StatusItemText::make(std::nullopt, false));
     EXPECT_EQ(tray.item().toolTip(), "Orvane");
+}
+
+// The icon stands out from the panel it sits in: white ink on a dark panel, black on a light one, and it changes
+// when the panel does.
+TEST(TrayIconTests, TheIconsInkFollowsThePanelsScheme) {
+    testing::ensureQtApplication();
+    const auto ink = [](const QIcon& icon) {
+        const QImage image = icon.pixmap(32, 32).toImage();
+        double lightness = 0, weight = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                lightness += c.lightnessF() * c.alphaF();
+                weight += c.alphaF();
+            }
+        }
+        EXPECT_GT(weight, 20) << "the icon draws something";
+        return weight > 0 ? lightness / weight : -1;
+    };
+    EXPECT_GT(ink(TrayIcon::icon(ColorScheme::dark)), 0.9);
+    EXPECT_LT(ink(TrayIcon::icon(ColorScheme::light)), 0.1);
+
+    TrayIcon tray(ColorScheme::light);
+    EXPECT_LT(ink(tray.item().icon()), 0.1);
+    tray.setPanelScheme(ColorScheme::dark);
+    EXPECT_GT(ink(tray.item().icon()), 0.9);
 }
 
 } // namespace

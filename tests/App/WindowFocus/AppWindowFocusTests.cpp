@@ -1,6 +1,7 @@
 #include "App/Shell/AppWindows.hpp"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QWindow>
 
 // Before Xlib's None macro.
@@ -62,6 +63,27 @@ TEST_F(AppWindowFocusTest, AWindowStillToAppearNeverTakesTheKeyboardBackLater) {
     windows_.open(AppWindowKind::welcome);
     ASSERT_TRUE(clients_->syncWithWindowManager());
     EXPECT_TRUE(eventually([&] { return focus() == Window(welcome->winId()); }));
+}
+
+// The user closes each window with its title bar's close button (the window manager's close), then asks for it
+// again: it is back on screen, whatever its reuse rule.
+TEST_F(AppWindowFocusTest, EveryWindowOpensAgainAfterTheUserClosedIt) {
+    for (const AppWindowKind kind :
+         {AppWindowKind::welcome, AppWindowKind::settings, AppWindowKind::practice, AppWindowKind::feelLab}) {
+        SCOPED_TRACE(AppWindowRules::of(kind).title);
+        for (int round = 0; round < 2; ++round) {
+            QPointer<QWidget> window = windows_.open(kind);
+            ASSERT_TRUE(eventually([&] {
+                QCoreApplication::processEvents();
+                return window && managed(window) && window->windowHandle()->isExposed();
+            })) << "round " << round;
+            clients_->askWindowManager(Window(window->winId()), "_NET_CLOSE_WINDOW");
+            ASSERT_TRUE(eventually([&] {
+                QCoreApplication::processEvents();
+                return !window || !window->isVisible();
+            })) << "round " << round;
+        }
+    }
 }
 
 } // namespace

@@ -222,16 +222,29 @@ TEST(EdgeSliderController, TabsPostTheTabChordsAndCountSteps) {
     EXPECT_EQ(bed.keys->chords, (std::vector<KeyChord>{next, next, previous, previous, previous}));
 }
 
-TEST(EdgeSliderController, AStrokeThatDoesNotBeginClearsTheLastStrokesTexts) {
-    SliderBed bed;
-    bed.controller.begin(EdgeSide::right);
-    bed.controller.end();
-    ASSERT_EQ(bed.model().valueText.get(), "37%");
-    bed.controller.settings.right = EdgeAssignment::off;
-    bed.controller.begin(EdgeSide::right);
-    EXPECT_EQ(bed.model().valueText.get(), "");
-    EXPECT_EQ(bed.model().progress.get(), std::nullopt);
-    EXPECT_EQ(bed.controller.knob(), std::nullopt);
+TEST(EdgeSliderController, AStrokeThatDoesNotBeginKeepsTheLastStrokesKnobAndTexts) {
+    const EdgeSliderSettings ignored[] = {
+        {true, EdgeAssignment::brightness, EdgeAssignment::off},
+        {false, EdgeAssignment::brightness, EdgeAssignment::volume},
+        {true, EdgeAssignment::brightness, EdgeAssignment::dimmer}, // no target for it
+    };
+    for (const EdgeSliderSettings& settings : ignored) {
+        SliderBed bed;
+        bed.controller.begin(EdgeSide::right);
+        bed.move(1);
+        bed.controller.end();
+        ASSERT_EQ(bed.model().valueText.get(), "40%");
+        bed.controller.settings = settings;
+        bed.controller.begin(EdgeSide::right);
+        EXPECT_EQ(bed.model().valueText.get(), "40%");
+        EXPECT_EQ(bed.model().progress.get(), std::optional<double>(0.4));
+        EXPECT_EQ(bed.model().title.get(), "Volume");
+        ASSERT_TRUE(bed.controller.knob());
+        EXPECT_EQ(bed.controller.knob()->value(), 37);
+        EXPECT_FALSE(bed.controller.isSliding());
+        bed.move(1);
+        EXPECT_EQ(bed.volume->calls.size(), 2u) << "a read and the one write of the first stroke";
+    }
 }
 
 TEST(EdgeSliderController, EndHidesAfterHalfASecondAndStopHidesAtOnce) {

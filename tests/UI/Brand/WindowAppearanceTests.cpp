@@ -32,6 +32,14 @@ TEST(WindowAppearance, TheSchemeRecoloursEveryWindowAndAutomaticBringsBackTheDes
     EXPECT_FALSE(OrvaneAccent::isDark(window.palette()));
     EXPECT_LT(QApplication::palette().color(QPalette::WindowText).lightnessF(), 0.5);
 
+    // Automatic follows a desktop that turned dark, and back.
+    WindowAppearance::apply(AppearanceScheme::automatic, ColorScheme::dark);
+    QApplication::processEvents();
+    EXPECT_TRUE(OrvaneAccent::isDark(window.palette()));
+    WindowAppearance::apply(AppearanceScheme::light, ColorScheme::dark);
+    QApplication::processEvents();
+    EXPECT_FALSE(OrvaneAccent::isDark(window.palette())) << "the user's own choice wins";
+
     apply(AppearanceScheme::dark);
     apply(AppearanceScheme::automatic);
     EXPECT_EQ(QApplication::style()->name(), desktopStyle);

@@ -25,6 +25,7 @@
 
 #include "Platform/Linux/LinuxPlatform.hpp"
 #include "Platform/Linux/TempFolder.hpp"
+#include "Platform/Sim/SimAccessibilitySettings.hpp"
 #include "Platform/Linux/X11/X11TestClients.hpp"
 #include "UI/Panels/QtOverlayPanels.hpp"
 
@@ -77,6 +78,8 @@ protected:
         if (!server_->problem().empty()) GTEST_SKIP() << server_->problem();
         ::setenv("XDG_CONFIG_HOME", folder_.path().c_str(), 1);
         platform_ = linux_platform::makeLinuxPlatform(scheduler_);
+        // The desktop's accessibility settings as the test switches them.
+        platform_.accessibility = accessibility_;
         platform_.panels = std::make_shared<ui::QtOverlayPanels>(platform_.windows);
         coordinator_ = std::make_unique<SpinInputCoordinator>(platform_);
         coordinator_->start();
@@ -218,6 +221,7 @@ protected:
     ManualClock clock_;
     std::shared_ptr<ManualScheduler> scheduler_ = std::make_shared<ManualScheduler>(clock_);
     Platform platform_;
+    std::shared_ptr<sim::SimAccessibilitySettings> accessibility_ = std::make_shared<sim::SimAccessibilitySettings>();
     std::unique_ptr<SpinInputCoordinator> coordinator_;
     std::unique_ptr<RingInputAdapter> adapter_;
     RingPanelWidget* panel_ = nullptr;
@@ -480,6 +484,28 @@ TEST_F(LiveRing, EachFrameOfAnOpeningIsPaintedOnce) {
     ASSERT_TRUE(pumpUntil([&] { return !adapter_->isOpen(); }));
 }
 
+// A screen reader finds the Ring by its panel's name, which says what the Ring shows as it changes; the desktop's
+// Reduce Motion, switched while the program runs, tunes the Ring's motion.
+TEST_F(LiveRing, ThePanelIsNamedForScreenReadersAndTheMotionFollowsReduceMotion) {
+    accessibility_->set({true, false});
+    RingMotionDriver& motion = adapter_->overlay().model().motion();
+    EXPECT_TRUE(motion.reduceMotion());
+    ASSERT_TRUE(holdTrigger());
+    ASSERT_TRUE(pumpUntil([&] { return panel_->accessibleName() == "Typing Ring. 8 slices. Select a direction"; }))
+        << panel_->accessibleName().toStdString();
+    accessibility_->set({false, false});
+    EXPECT_FALSE(motion.reduceMotion());
+    // Down turns the centre Knob: the name gives its value.
+    key(kDown, true);
+    key(kDown, false);
+    EXPECT_TRUE(pumpUntil([&] {
+        const QString name = panel_->accessibleName();
+        return name.startsWith("Typing Ring. 8 slices. ") && name.endsWith("%");
+    })) << panel_->accessibleName().toStdString();
+    key(kRightCtrl, false);
+    ASSERT_TRUE(pumpUntil([&] { return !adapter_->isOpen(); }));
+}
+
 // The window made ahead of the first Ring draws a Ring in the look the program is given: a Ring of the user's
 // size, style and material then opens with its glass, hub and slices kept. Without it the window draws the default
 // look, and such a Ring draws them all anew.
@@ -495,7 +521,10 @@ TEST_F(LiveRing, TheWindowMadeAheadDrawsTheFirstRingInTheUsersLook) {
         RingPanelWidget* widget = nullptr;
         const RingPanelFactory factory = QtRingPanel::factory(
             panels, platform_.clock, [&](RingPanelWidget& made) { widget = &made; },
-            given ? std::function<RingAppearance()>([&] { return look; }) : nullptr);
+            given ? std::function<RingPanelContent()>([&] {
+                return RingPanelContent{nullptr, look, look.size, nullptr, ColorScheme::light, false};
+            })
+                  : nullptr);
         ASSERT_TRUE(widget);
         const int drawnAhead = widget->viewCache().drawCount();
 
@@ -506,7 +535,7 @@ TEST_F(LiveRing, TheWindowMadeAheadDrawsTheFirstRingInTheUsersLook) {
         const double side = RingResolverConfiguration::canvasDiameter * look.size;
         std::unique_ptr<RingPanel> panel = factory({{0, 0}, side, side}, false);
         ASSERT_TRUE(panel);
-        panel->setContent(RingPanelContent{&ring, look, look.size, nullptr});
+        panel->setContent(RingPanelContent{&ring, look, look.size, nullptr, ColorScheme::light, false});
         const QPixmap shown = widget->grab();
         EXPECT_FALSE(shown.isNull());
         if (given) {

@@ -413,10 +413,10 @@ TEST_F(MediaHub, ShowsTheTrackOverItsArtistOrWhatItIsDoing) {
         RingHub shown;
     };
     const Case cases[] = {
-        {"Playing", "Song", "Band", {nullptr, true, "Song", "Band"}},
-        {"Paused", "Song", "", {nullptr, true, "Song", "Paused"}},
-        {"Playing", "Song", "", {nullptr, true, "Song", "Music Box"}},
-        {"Paused", "", "Band", {nullptr, true, "Music Box", "Band"}},
+        {"Playing", "Song", "Band", {nullptr, true, "Song", "Band", {}}},
+        {"Paused", "Song", "", {nullptr, true, "Song", "Paused", {}}},
+        {"Playing", "Song", "", {nullptr, true, "Song", "Music Box", {}}},
+        {"Paused", "", "Band", {nullptr, true, "Music Box", "Band", {}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.status) + " " + c.title + " / " + c.artist);

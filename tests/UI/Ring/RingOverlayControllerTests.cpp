@@ -20,7 +20,7 @@ struct Overlay : ::testing::Test {
         overlay = std::make_unique<RingOverlayController>(
             RingPresentation::Collaborators{},
             RingOverlayController::Services{cursor, panels.factory(), sim.platform.screens, sim.platform.accessibility,
-                                            sim.platform.scheduler, sim.platform.clock});
+                                            sim.platform.scheduler, sim.platform.clock, sim.platform.colorScheme});
         overlay->onFinish = [this] { finishes.push_back(cursor->hidden); };
     }
 
@@ -91,6 +91,32 @@ TEST_F(Overlay, ReleasesThePanelAfterTheClosingMotion) {
     }
 }
 
+TEST_F(Overlay, TheRingFollowsTheDesktopsMotionTransparencyAndSchemeAlsoWhileItIsUp) {
+    sim.accessibility->set({true, false});
+    sim.colorScheme->change(ColorScheme::dark);
+    ASSERT_TRUE(overlay->show({700, 450}, false, {}));
+    auto panel = panels.shown();
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(model().motion().reduceMotion()) << "the calm tuning drives the opening";
+    EXPECT_EQ(panel->systemScheme, ColorScheme::dark);
+    EXPECT_FALSE(panel->reduceTransparency);
+
+    sim.accessibility->set({false, true});
+    EXPECT_FALSE(model().motion().reduceMotion());
+    EXPECT_TRUE(panel->reduceTransparency);
+    sim.colorScheme->change(ColorScheme::light);
+    EXPECT_EQ(panel->systemScheme, ColorScheme::light);
+    EXPECT_TRUE(panel->hasContent);
+    EXPECT_TRUE(model().session().state().isLive()) << "the Ring goes on as it was";
+
+    // Between Rings only the motion's tuning changes; the next Ring opens in the look of the moment.
+    overlay->dismiss(true);
+    sim.accessibility->set({true, false});
+    EXPECT_TRUE(model().motion().reduceMotion());
+    ASSERT_TRUE(overlay->show({700, 450}, false, {}));
+    EXPECT_FALSE(panels.shown()->reduceTransparency);
+}
+
 TEST_F(Overlay, ARingOpenedWhileTheLastOneClosesKeepsThePanel) {
     ASSERT_TRUE(overlay->show({700, 450}, false, {}));
     fire();
@@ -137,7 +163,7 @@ TEST_F(Overlay, WithoutAPanelTheRingDoesNotStayOpenUnseen) {
     auto lonely = std::make_unique<RingOverlayController>(
         RingPresentation::Collaborators{},
         RingOverlayController::Services{cursor, nullptr, sim.platform.screens, nullptr, sim.platform.scheduler,
-                                        sim.platform.clock});
+                                        sim.platform.clock, nullptr});
     EXPECT_FALSE(lonely->show({700, 450}, false, {}));
     EXPECT_FALSE(lonely->model().session().state().isLive());
     EXPECT_FALSE(cursor->hidden);

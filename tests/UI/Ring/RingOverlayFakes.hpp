@@ -19,6 +19,8 @@ struct PanelRecord {
     bool released = false;
     double scale = 0;
     std::function<void()> onClick;
+    ColorScheme systemScheme = ColorScheme::light;
+    bool reduceTransparency = false;
 };
 
 class FakeRingPanel final : public RingPanel {
@@ -31,6 +33,10 @@ public:
         record_->hasContent = content.has_value();
         record_->scale = content ? content->scale : 0;
         record_->onClick = content ? content->onClick : nullptr;
+        if (content) {
+            record_->systemScheme = content->systemScheme;
+            record_->reduceTransparency = content->reduceTransparency;
+        }
     }
     void orderFrontRegardless() override { record_->onScreen = true; }
     void orderOut() override { record_->onScreen = false; }

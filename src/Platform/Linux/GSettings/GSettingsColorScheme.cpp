@@ -4,12 +4,14 @@
 
 namespace orvane::linux_platform {
 
-GSettingsColorScheme::GSettingsColorScheme(GSettingsSchemaSource* source)
-    : interface_("org.gnome.desktop.interface", [this] { refresh(); }, source) {
+GSettingsColorScheme::GSettingsColorScheme(GSettingsSchemaSource* source, std::shared_ptr<PortalAppearance> portal)
+    : interface_("org.gnome.desktop.interface", [this] { refresh(); }, source), portal_(std::move(portal)) {
     scheme_ = current();
+    if (portal_) portalChanges_ = portal_->observe([this] { refresh(); });
 }
 
 ColorScheme GSettingsColorScheme::current() const {
+    if (portal_ && portal_->values().colorScheme) return *portal_->values().colorScheme;
     if (interface_.hasKey("color-scheme")) {
         const std::string preference = interface_.string("color-scheme");
         if (preference == "prefer-dark") return ColorScheme::dark;

@@ -2,6 +2,7 @@
 
 #include "Platform/Linux/Qt/QtWindowFrameClock.hpp"
 #include "UI/Ring/Practice/RingPracticeView.hpp"
+#include "UI/Ring/Practice/RingStage.hpp"
 
 #include <QVBoxLayout>
 
@@ -23,9 +24,20 @@ RingPracticeWindow::RingPracticeWindow(std::optional<Ring> ring, RingAppearance 
     layout->addWidget(view_);
     setMinimumSize(520, 560);
     resize(defaultWidth, defaultHeight);
+    if (const auto& accessibility = options_.accessibility) {
+        follow(accessibility->current());
+        accessibilityChanges_ =
+            accessibility->observe([this](const AccessibilitySettings::Values& values) { follow(values); });
+    }
+}
+
+void RingPracticeWindow::follow(const AccessibilitySettings::Values& values) {
+    presentation_->motion().setReduceMotion(values.reduceMotion);
+    view_->stage().setReduceTransparency(values.reduceTransparency);
 }
 
 RingPracticeWindow::~RingPracticeWindow() {
+    accessibilityChanges_.disconnect();
     presentation_->motion().detach();
     // The view goes before the presentation it draws.
     delete view_;

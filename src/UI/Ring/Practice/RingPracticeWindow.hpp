@@ -6,6 +6,7 @@
 #include "Core/Store/RingAppearance.hpp"
 #include "Core/Support/Clock.hpp"
 #include "Core/Support/Scheduler.hpp"
+#include "Platform/AccessibilitySettings.hpp"
 #include "Platform/FrameClock.hpp"
 #include "UI/Ring/RingPresentation.hpp"
 
@@ -30,6 +31,8 @@ public:
         std::shared_ptr<RingCuePlayer> audio;
         // Started with "--ring-demo": a closed Ring stays closed until Reset.
         bool isDemo = false;
+        // The desktop's Reduce Motion and Reduce Transparency, followed as they change; both off without it.
+        std::shared_ptr<AccessibilitySettings> accessibility;
     };
 
     static constexpr int defaultWidth = 740;
@@ -46,10 +49,13 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void follow(const AccessibilitySettings::Values& values);
+
     Options options_;
     std::unique_ptr<RingPresentation> presentation_;
     RingPracticeView* view_;
     std::shared_ptr<FrameClock> frameClock_;
+    Connection accessibilityChanges_;
 };
 
 } // namespace orvane

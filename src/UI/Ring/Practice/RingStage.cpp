@@ -2,6 +2,7 @@
 
 #include "UI/Brand/ImageBlur.hpp"
 #include "UI/Brand/OrvaneAccent.hpp"
+#include "UI/Ring/AppIconCache.hpp"
 #include "UI/Ring/RingView.hpp"
 
 #include <QPainter>
@@ -33,7 +34,14 @@ RingStage::RingStage(RingPresentation& model, RingAppearance appearance, RingSta
     observers_.push_back(model_.displayState().observe(redraw));
     observers_.push_back(model_.ring().observe(redraw));
     observers_.push_back(model_.isVisible().observe(redraw));
+    observers_.push_back(AppIconCache::shared().observeLoaded([this] { update(); }));
     setScale(1);
+}
+
+void RingStage::setReduceTransparency(bool reduce) {
+    if (reduce == reduceTransparency_) return;
+    reduceTransparency_ = reduce;
+    update();
 }
 
 void RingStage::setScale(double scale) {
@@ -88,12 +96,14 @@ void RingStage::paintEvent(QPaintEvent*) {
     glass.material = appearance_.material;
     glass.scheme = appearance_.scheme;
     glass.systemScheme = OrvaneAccent::isDark(palette()) ? ColorScheme::dark : ColorScheme::light;
+    glass.reduceTransparency = reduceTransparency_;
     // The frost blends with the stage's own backdrop, so it is there even when the stage is rendered to an image.
     glass.backdropAvailable = true;
     const QImage& frost = frostImage(pixels);
     painter.scale(scale_, scale_);
     RingViewModel::Environment environment;
     environment.appearance = appearance_;
+    AppIconCache::shared().fill(environment, model_);
     RingView::paint(painter, RingViewModel::make(model_, model_.motion().frame(), environment),
                     RingView::Glass{glass, &frost, scale_ * pixelRatio});
     painter.restore();

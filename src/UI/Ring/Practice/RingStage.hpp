@@ -28,6 +28,8 @@ public:
     double scale() const { return scale_; }
     void setBackdrop(RingStageBackdrop backdrop);
     void setCornerRadius(double radius);
+    // The desktop's Reduce Transparency: the glass is drawn solid.
+    void setReduceTransparency(bool reduce);
     RingPracticeInputView& input() { return *input_; }
 
 protected:
@@ -43,6 +45,7 @@ private:
     RingStageBackdrop backdrop_;
     double scale_ = 1;
     double cornerRadius_ = defaultCornerRadius;
+    bool reduceTransparency_ = false;
     RingPracticeInputView* input_;
     std::vector<Connection> observers_;
     mutable QImage backdropCache_;

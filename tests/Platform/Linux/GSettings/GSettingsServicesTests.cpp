@@ -5,7 +5,9 @@
 #include "Platform/Linux/GSettings/GSettingsAccessibility.hpp"
 #include "Platform/Linux/GSettings/GSettingsColorScheme.hpp"
 #include "Platform/Linux/GSettings/GSettingsDesktopIcons.hpp"
+#include "Platform/Linux/GSettings/PortalAppearance.hpp"
 #include "Platform/Linux/TempFolder.hpp"
+#include "Support/PrivateBus.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
 
 namespace orvane::linux_platform {
 namespace {
@@ -37,6 +40,64 @@ constexpr const char* schemaXml = R"(<schemalist>
     <key name="desktop-layout" type="s"><default>"true::false"</default></key>
   </schema>
 </schemalist>)";
+
+// A stand-in desktop portal on a private bus: its Settings interface with the appearance namespace, whose values a
+// test sets and announces as the portal does.
+class StandInPortal {
+public:
+    explicit StandInPortal(const std::string& address) {
+        bus_ = g_dbus_connection_new_for_address_sync(
+            address.c_str(),
+            GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                 G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+            nullptr, nullptr, nullptr);
+        if (!bus_) return;
+        node_ = g_dbus_node_info_new_for_xml(R"(<node><interface name="org.freedesktop.portal.Settings">
+              <method name="ReadAll"><arg type="as" direction="in"/><arg type="a{sa{sv}}" direction="out"/></method>
+              <signal name="SettingChanged"><arg type="s"/><arg type="s"/><arg type="v"/></signal>
+            </interface></node>)",
+                                             nullptr);
+        static const GDBusInterfaceVTable vtable{
+            +[](GDBusConnection*, const char*, const char*, const char*, const char*, GVariant*,
+                GDBusMethodInvocation* invocation, gpointer self) {
+                GVariantBuilder settings;
+                g_variant_builder_init(&settings, G_VARIANT_TYPE("a{sv}"));
+                for (const auto& [key, value] : static_cast<StandInPortal*>(self)->values_)
+                    g_variant_builder_add(&settings, "{sv}", key.c_str(), g_variant_new_uint32(value));
+                GVariantBuilder spaces;
+                g_variant_builder_init(&spaces, G_VARIANT_TYPE("a{sa{sv}}"));
+                g_variant_builder_add(&spaces, "{sa{sv}}", "org.freedesktop.appearance", &settings);
+                g_dbus_method_invocation_return_value(invocation, g_variant_new("(a{sa{sv}})", &spaces));
+            },
+            nullptr, nullptr, {}};
+        g_dbus_connection_register_object(bus_, "/org/freedesktop/portal/desktop", node_->interfaces[0], &vtable,
+                                          this, nullptr, nullptr);
+        GVariant* reply = g_dbus_connection_call_sync(
+            bus_, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
+            g_variant_new("(su)", "org.freedesktop.portal.Desktop", 0u), nullptr, G_DBUS_CALL_FLAGS_NONE, -1,
+            nullptr, nullptr);
+        if (reply) g_variant_unref(reply);
+    }
+    ~StandInPortal() {
+        if (bus_) g_object_unref(bus_);
+        if (node_) g_dbus_node_info_unref(node_);
+    }
+
+    void set(const std::string& key, std::uint32_t value) {
+        values_[key] = value;
+        g_dbus_connection_emit_signal(bus_, nullptr, "/org/freedesktop/portal/desktop",
+                                      "org.freedesktop.portal.Settings", "SettingChanged",
+                                      g_variant_new("(ssv)", "org.freedesktop.appearance", key.c_str(),
+                                                    g_variant_new_uint32(value)),
+                                      nullptr);
+        g_dbus_connection_flush_sync(bus_, nullptr, nullptr);
+    }
+
+private:
+    GDBusConnection* bus_ = nullptr;
+    GDBusNodeInfo* node_ = nullptr;
+    std::map<std::string, std::uint32_t> values_;
+};
 
 class GSettingsServicesTest : public ::testing::Test {
 protected:
@@ -80,6 +141,14 @@ protected:
     // Lets GLib deliver its change signals until `done` holds (bounded).
     static void deliver(const std::function<bool()>& done) {
         for (int i = 0; i < 1000 && !done(); ++i) g_main_context_iteration(nullptr, FALSE);
+    }
+    // Runs GLib's loop until `done` holds or five seconds passed: for answers that come over a bus.
+    static void arrive(const std::function<bool()>& done) {
+        bool expired = false;
+        const guint timer = g_timeout_add(
+            5000, +[](gpointer flag) { return *static_cast<bool*>(flag) = true, G_SOURCE_REMOVE; }, &expired);
+        while (!done() && !expired) g_main_context_iteration(nullptr, TRUE);
+        if (!expired) g_source_remove(timer);
     }
 
     testing::TempFolder folder_;
@@ -129,6 +198,50 @@ TEST_F(GSettingsServicesTest, ReadsTheColourSchemeFromThePreferenceOrTheThemeNam
 
     g_settings_set_enum(interface_, "color-scheme", 1);
     deliver([&] { return changes == 3; });
+    EXPECT_EQ(scheme.current(), ColorScheme::dark);
+}
+
+// Where a desktop portal runs, its appearance settings win over GNOME's, and a value it has no preference for
+// leaves GNOME's; without a portal GNOME's settings are all there is.
+TEST_F(GSettingsServicesTest, ThePortalsAppearanceWinsWhereOneRuns) {
+    orvane::testing::PrivateBus bus;
+    if (bus.address().empty()) GTEST_SKIP() << "dbus-daemon is not installed";
+    {
+        // No portal on the bus: nothing is known, and nothing waits for it.
+        const auto none = std::make_shared<PortalAppearance>(bus.address());
+        GSettingsColorScheme scheme(source_, none);
+        g_settings_set_enum(interface_, "color-scheme", 1);
+        deliver([&] { return scheme.current() == ColorScheme::dark; });
+        EXPECT_EQ(scheme.current(), ColorScheme::dark);
+        EXPECT_EQ(none->values(), PortalAppearance::Values{});
+        g_settings_reset(interface_, "color-scheme");
+    }
+
+    StandInPortal stand_in(bus.address());
+    stand_in.set("color-scheme", 1);
+    stand_in.set("contrast", 1);
+    const auto portal = std::make_shared<PortalAppearance>(bus.address());
+    GSettingsColorScheme scheme(source_, portal);
+    GSettingsAccessibility accessibility(source_, portal);
+    std::vector<ColorScheme> schemes;
+    std::vector<AccessibilitySettings::Values> values;
+    auto schemeChanges = scheme.observe([&](ColorScheme s) { schemes.push_back(s); });
+    auto accessibilityChanges = accessibility.observe([&](const AccessibilitySettings::Values& v) { values.push_back(v); });
+    arrive([&] { return !schemes.empty() && !values.empty(); });
+    EXPECT_EQ(schemes, std::vector<ColorScheme>{ColorScheme::dark});
+    EXPECT_EQ(values, (std::vector<AccessibilitySettings::Values>{{false, true}}));
+
+    // Its changes arrive as they are announced; GNOME's own preference does not override it.
+    g_settings_set_enum(interface_, "color-scheme", 1);
+    stand_in.set("color-scheme", 2);
+    stand_in.set("reduced-motion", 1);
+    arrive([&] { return schemes.size() == 2 && values.size() == 2; });
+    EXPECT_EQ(scheme.current(), ColorScheme::light);
+    EXPECT_EQ(accessibility.current(), (AccessibilitySettings::Values{true, true}));
+
+    // "No preference" hands the colour scheme back to GNOME's setting.
+    stand_in.set("color-scheme", 0);
+    arrive([&] { return schemes.size() == 3; });
     EXPECT_EQ(scheme.current(), ColorScheme::dark);
 }
 

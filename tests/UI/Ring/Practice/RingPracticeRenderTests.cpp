@@ -1,5 +1,7 @@
 #include "Core/Support/Clock.hpp"
 #include "Core/Support/Scheduler.hpp"
+#include "Platform/Linux/TempFolder.hpp"
+#include "Platform/Sim/SimAccessibilitySettings.hpp"
 #include "Support/WidgetTestApp.hpp"
 #include "UI/Ring/Practice/RingPracticeView.hpp"
 #include "UI/Ring/Practice/RingPracticeWindow.hpp"
@@ -7,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QIcon>
 #include <QPalette>
 
 #include <cstdlib>
@@ -33,7 +39,7 @@ class RingPracticeRender : public ::testing::TestWithParam<std::tuple<bool, bool
 protected:
     RingPracticeRender() {
         ensureWidgetApp();
-        window = new RingPracticeWindow(std::nullopt, {}, {scheduler, clock, nullptr, nullptr, false});
+        window = new RingPracticeWindow(std::nullopt, {}, {scheduler, clock, nullptr, nullptr, false, nullptr});
         window->setPalette(schemePalette(dark()));
         window->view().setWarmBackdrop(warm());
         window->show();
@@ -88,6 +94,79 @@ TEST_P(RingPracticeRender, TheRingSitsInTheMiddleOfItsBackdropAtRestFocusedAndTu
     const QImage turning = render("turning");
     EXPECT_TRUE(model().session().state().is<RingSession::State::Adjusting>());
     EXPECT_NE(turning, focused);
+}
+
+// The pixels of `image` inside `area` that are plain red (the test's app icon).
+int redPixels(const QImage& image, const QRect& area) {
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 220 && c.green() < 40 && c.blue() < 40) ++count;
+        }
+    }
+    return count;
+}
+
+// An App Ring's hub shows the app's icon as its desktop entry names it: by an image's path, or by a name the icon
+// theme knows. The icon is found after the frame that first asks for it, never during it, and is kept.
+TEST(RingPracticeDesktop, TheHubDrawsTheAppsIconFromItsPathOrTheIconTheme) {
+    ensureWidgetApp();
+    orvane::testing::TempFolder folder;
+    QImage red(48, 48, QImage::Format_ARGB32_Premultiplied);
+    red.fill(Qt::red);
+    const QString themes = QString::fromStdString((folder.path() / "icons").string());
+    ASSERT_TRUE(QDir().mkpath(themes + "/hicolor/48x48/apps"));
+    {
+        QFile index(themes + "/hicolor/index.theme");
+        ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+        index.write("[Icon Theme]\nName=Hicolor\nDirectories=48x48/apps\n\n[48x48/apps]\nSize=48\nType=Fixed\n");
+    }
+    ASSERT_TRUE(red.save(themes + "/hicolor/48x48/apps/org.example.Red.png"));
+    const QString path = QString::fromStdString((folder.path() / "red.png").string());
+    ASSERT_TRUE(red.save(path));
+    QIcon::setThemeSearchPaths({themes});
+    QIcon::setThemeName("hicolor");
+
+    auto clock = std::make_shared<ManualClock>(5);
+    auto scheduler = std::make_shared<ManualScheduler>(*clock);
+    RingPracticeWindow window(std::nullopt, {}, {scheduler, clock, nullptr, nullptr, false, nullptr});
+    window.show();
+    RingPresentation& model = window.presentation();
+    RingStage& stage = window.view().stage();
+    const QRect hub(stage.mapTo(&window, stage.rect().center()) - QPoint(60, 60), QSize(120, 120));
+    for (const std::string& icon : {path.toStdString(), std::string("org.example.Red")}) {
+        SCOPED_TRACE(icon);
+        model.setHub(RingHub{nullptr, false, "Editor", std::string("Red"), icon});
+        model.motion().fluid().snap();
+        model.motion().wake();
+        EXPECT_EQ(redPixels(window.grab().toImage(), hub), 0) << "the first frame does not wait for the icon";
+        QCoreApplication::processEvents();
+        EXPECT_GT(redPixels(window.grab().toImage(), hub), 200) << "the icon above the app's name";
+    }
+    QIcon::setThemeSearchPaths({});
+}
+
+// The practice Ring follows the desktop's Reduce Motion and Reduce Transparency as they change.
+TEST(RingPracticeDesktop, FollowsReduceMotionAndReduceTransparency) {
+    ensureWidgetApp();
+    auto clock = std::make_shared<ManualClock>(5);
+    auto scheduler = std::make_shared<ManualScheduler>(*clock);
+    auto accessibility = std::make_shared<sim::SimAccessibilitySettings>();
+    accessibility->set({true, false});
+    RingPracticeWindow window(std::nullopt, {}, {scheduler, clock, nullptr, nullptr, false, accessibility});
+    window.show();
+    RingPresentation& model = window.presentation();
+    model.motion().fluid().snap();
+    model.motion().wake();
+    EXPECT_TRUE(model.motion().reduceMotion());
+    const QImage glass = window.grab().toImage();
+
+    accessibility->set({false, true});
+    EXPECT_FALSE(model.motion().reduceMotion());
+    model.motion().fluid().snap();
+    model.motion().wake();
+    EXPECT_NE(window.grab().toImage(), glass) << "the glass is drawn solid";
 }
 
 INSTANTIATE_TEST_SUITE_P(BackdropsAndSchemes, RingPracticeRender,

@@ -1,0 +1,144 @@
+#include "Platform/Linux/GSettings/PortalAppearance.hpp"
+
+#include <gio/gio.h>
+
+#include <cstdint>
+
+namespace orvane::linux_platform {
+
+namespace {
+
+constexpr const char* kPortal = "org.freedesktop.portal.Desktop";
+constexpr const char* kPath = "/org/freedesktop/portal/desktop";
+constexpr const char* kSettings = "org.freedesktop.portal.Settings";
+constexpr const char* kNamespace = "org.freedesktop.appearance";
+// How long the first read may take before the portal counts as absent (a portal that hangs blocks nothing).
+constexpr int kReadTimeoutMs = 5000;
+
+// The value inside any number of variant wrappers (older portals wrap a setting twice); the caller unrefs it.
+GVariant* unwrapped(GVariant* value) {
+    GVariant* inner = g_variant_ref(value);
+    while (g_variant_is_of_type(inner, G_VARIANT_TYPE_VARIANT)) {
+        GVariant* next = g_variant_get_variant(inner);
+        g_variant_unref(inner);
+        inner = next;
+    }
+    return inner;
+}
+
+bool cancelled(GError* error) { return error && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED); }
+
+} // namespace
+
+PortalAppearance::PortalAppearance(const std::string& busAddress) : cancellable_(g_cancellable_new()) {
+    if (busAddress.empty()) {
+        g_bus_get(G_BUS_TYPE_SESSION, cancellable_, &PortalAppearance::onBus<g_bus_get_finish>, this);
+    } else {
+        g_dbus_connection_new_for_address(busAddress.c_str(),
+                                          GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                                               G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+                                          nullptr, cancellable_,
+                                          &PortalAppearance::onBus<g_dbus_connection_new_for_address_finish>, this);
+    }
+}
+
+template <GDBusConnection* (*finish)(GAsyncResult*, GError**)>
+void PortalAppearance::onBus(GObject*, GAsyncResult* result, void* self) {
+    GError* error = nullptr;
+    GDBusConnection* bus = finish(result, &error);
+    // Cancelled: the object is gone.
+    const bool gone = cancelled(error);
+    if (error) g_error_free(error);
+    if (!gone && bus) static_cast<PortalAppearance*>(self)->connected(bus);
+}
+
+PortalAppearance::~PortalAppearance() {
+    // Answers still on their way find the request cancelled and leave this object alone.
+    g_cancellable_cancel(cancellable_);
+    g_object_unref(cancellable_);
+    if (bus_) {
+        if (subscription_) g_dbus_connection_signal_unsubscribe(bus_, subscription_);
+        g_object_unref(bus_);
+    }
+}
+
+void PortalAppearance::connected(GDBusConnection* bus) {
+    bus_ = bus;
+    subscription_ = g_dbus_connection_signal_subscribe(
+        bus_, kPortal, kSettings, "SettingChanged", kPath, kNamespace, G_DBUS_SIGNAL_FLAGS_NONE,
+        +[](GDBusConnection*, const char*, const char*, const char*, const char*, GVariant* parameters,
+            gpointer data) {
+            auto* self = static_cast<PortalAppearance*>(data);
+            if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(ssv)"))) return;
+            const char* space = nullptr;
+            const char* key = nullptr;
+            GVariant* value = nullptr;
+            g_variant_get(parameters, "(&s&sv)", &space, &key, &value);
+            Values values = self->values_;
+            if (g_strcmp0(space, kNamespace) == 0) self->take(key, value, values);
+            g_variant_unref(value);
+            self->update(values);
+        },
+        this, nullptr);
+    const char* const namespaces[] = {kNamespace, nullptr};
+    g_dbus_connection_call(
+        bus_, kPortal, kPath, kSettings, "ReadAll", g_variant_new("(^as)", namespaces),
+        G_VARIANT_TYPE("(a{sa{sv}})"), G_DBUS_CALL_FLAGS_NO_AUTO_START, kReadTimeoutMs, cancellable_,
+        +[](GObject* source, GAsyncResult* result, gpointer data) {
+            GError* error = nullptr;
+            GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
+            if (error) {
+                // No portal, or one without settings: the desktop's own settings are all there is.
+                g_error_free(error);
+                return;
+            }
+            auto* self = static_cast<PortalAppearance*>(data);
+            Values values = self->values_;
+            GVariant* spaces = g_variant_get_child_value(reply, 0);
+            GVariant* settings = g_variant_lookup_value(spaces, kNamespace, G_VARIANT_TYPE("a{sv}"));
+            if (settings) {
+                GVariantIter iter;
+                g_variant_iter_init(&iter, settings);
+                const char* key = nullptr;
+                GVariant* value = nullptr;
+                while (g_variant_iter_next(&iter, "{&sv}", &key, &value)) {
+                    self->take(key, value, values);
+                    g_variant_unref(value);
+                }
+                g_variant_unref(settings);
+            }
+            g_variant_unref(spaces);
+            g_variant_unref(reply);
+            self->update(values);
+        },
+        this);
+}
+
+void PortalAppearance::take(const char* key, GVariant* value, Values& into) const {
+    GVariant* inner = unwrapped(value);
+    // Each setting is a number: 0 is "no preference", 1 the dark, higher-contrast or reduced-motion choice, and
+    // for the colour scheme 2 is light. Anything else is not understood and counts as unknown.
+    std::optional<std::uint32_t> number;
+    if (g_variant_is_of_type(inner, G_VARIANT_TYPE_UINT32)) number = g_variant_get_uint32(inner);
+    if (g_variant_is_of_type(inner, G_VARIANT_TYPE_INT32) && g_variant_get_int32(inner) >= 0)
+        number = std::uint32_t(g_variant_get_int32(inner));
+    g_variant_unref(inner);
+    const std::string name = key;
+    if (name == "color-scheme") {
+        into.colorScheme = number == 1u   ? std::optional(ColorScheme::dark)
+                           : number == 2u ? std::optional(ColorScheme::light)
+                                          : std::nullopt;
+    } else if (name == "contrast") {
+        into.highContrast = number && *number <= 1 ? std::optional(*number == 1) : std::nullopt;
+    } else if (name == "reduced-motion") {
+        into.reducedMotion = number && *number <= 1 ? std::optional(*number == 1) : std::nullopt;
+    }
+}
+
+void PortalAppearance::update(const Values& values) {
+    if (values == values_) return;
+    values_ = values;
+    changed_.emit();
+}
+
+} // namespace orvane::linux_platform
