@@ -721,6 +721,8 @@ TEST_F(LiveRingKnobs, TheSliderKnobDragsTheSliderUnderThePointer) {
         << "the drags carry no modifier";
     letGo();
     EXPECT_EQ(slider.value(), dragged);
+}
+
 // On a desktop without a compositing manager the Ring's window cannot be see-through: it is cut to the Ring's
 // outline, so the desktop shows around it instead of a black square. With a compositor the window stays whole and
 // see-through.
