@@ -1,9 +1,16 @@
 # Helpers shared by every area's CMakeLists.txt.
 
-set(ORVANE_WARNINGS -Wall -Wextra -Werror)
-# g++ 12 reports -Wrestrict on ordinary std::string concatenation at -O3 (a known false positive); keep it a warning.
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  list(APPEND ORVANE_WARNINGS -Wno-error=restrict)
+set(ORVANE_WARNINGS -Wall -Wextra)
+# Warnings are errors only in the project's own builds (scripts/test turns this on): a packager's build with another
+# compiler or flags must never fail on a warning.
+if(ORVANE_WERROR)
+  list(APPEND ORVANE_WARNINGS -Werror)
+  # g++ 12's flow-based warnings fire on ordinary std::string, std::vector and std::variant code once the optimiser
+  # inlines it (known false positives of that release): they are shown, not fatal.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    list(APPEND ORVANE_WARNINGS -Wno-error=restrict -Wno-error=array-bounds -Wno-error=stringop-overflow
+         -Wno-error=stringop-overread -Wno-error=maybe-uninitialized)
+  endif()
 endif()
 
 # Adds every direct or nested sub-folder of DIR that has a CMakeLists.txt, in a stable order.
