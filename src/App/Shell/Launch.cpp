@@ -20,10 +20,32 @@ std::optional<std::string> environment(const char* name) {
 
 } // namespace
 
+Launch::Launch(std::shared_ptr<Scheduler> scheduler)
+    : instance_(SingleInstance::defaultFolder(), std::move(scheduler)) {}
+
+std::optional<int> Launch::answerWithoutStarting(int argc, char** argv, std::string_view version) {
+    const auto arguments = LaunchArguments::parse(std::vector<std::string>(argv + 1, argv + argc), {});
+    if (arguments.help) {
+        std::printf("%s", LaunchArguments::usage("orvane").c_str());
+        return 0;
+    }
+    if (arguments.version) {
+        std::printf("Orvane %.*s\n", static_cast<int>(version.size()), version.data());
+        return 0;
+    }
+    return std::nullopt;
+}
+
 std::optional<int> Launch::begin(FileSystem& files) {
     const QStringList all = QCoreApplication::arguments();
     for (qsizetype i = 1; i < all.size(); ++i) raw_.push_back(all[i].toStdString());
     arguments_ = LaunchArguments::parse(raw_, QDir::currentPath().toStdString());
+    // Qt has taken its own options out of the arguments by now, so what is left unknown is a mistake.
+    if (arguments_.unknownOption) {
+        std::fprintf(stderr, "orvane: unknown option %s\nTry \"orvane --help\" for the options.\n",
+                     arguments_.unknownOption->c_str());
+        return 2;
+    }
 
     if (arguments_.desktopSetup != LaunchArguments::DesktopSetup::none) {
         DesktopEntryInstaller installer(

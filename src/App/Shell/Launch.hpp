@@ -4,7 +4,9 @@
 #include "Core/Shell/LaunchArguments.hpp"
 #include "Platform/FileSystem.hpp"
 
+#include <memory>
 #include <optional>
+#include <string_view>
 
 namespace orvane {
 
@@ -12,7 +14,14 @@ namespace orvane {
 // user asked for that, and hand the files over to a program that already runs in this session.
 class Launch {
 public:
-    // An exit code when this process is done: the desktop set-up ran, or a running program took the files.
+    explicit Launch(std::shared_ptr<Scheduler> scheduler);
+
+    // An exit code when the command line asks only for the usage text or the version, printed here. Runs before
+    // the Qt application exists, so both work without a display.
+    static std::optional<int> answerWithoutStarting(int argc, char** argv, std::string_view version);
+
+    // An exit code when this process is done: an unknown option (2), the desktop set-up ran, or a running program
+    // took the files.
     // Reads the application's arguments, so the Qt application object must exist.
     std::optional<int> begin(FileSystem& files);
 
@@ -25,7 +34,7 @@ public:
 private:
     LaunchArguments arguments_;
     std::vector<std::string> raw_;
-    SingleInstance instance_{SingleInstance::defaultFolder()};
+    SingleInstance instance_;
 };
 
 } // namespace orvane
