@@ -16,12 +16,11 @@ class Launch {
 public:
     explicit Launch(std::shared_ptr<Scheduler> scheduler);
 
-    // An exit code when the command line asks only for the usage text or the version, printed here. Runs before
-    // the Qt application exists, so both work without a display.
+    // An exit code when the command line asks only for the usage text or the version (0), printed here, or holds
+    // an option that is none of ours nor Qt's (2). Runs before the Qt application exists: no display is needed.
     static std::optional<int> answerWithoutStarting(int argc, char** argv, std::string_view version);
 
-    // An exit code when this process is done: an unknown option (2), the desktop set-up ran, or a running program
-    // took the files.
+    // An exit code when this process is done: the desktop set-up ran, or a running program took the files.
     // Reads the application's arguments, so the Qt application object must exist.
     std::optional<int> begin(FileSystem& files);
 

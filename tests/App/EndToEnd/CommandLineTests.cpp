@@ -23,15 +23,16 @@ TEST(CommandLine, HelpAndVersionAnswerAndAnUnknownOptionIsRefused) {
                           "--feel-lab", "--install-desktop-entry", "--version"}},
         {{"--practice", "--version"}, 0, {"Orvane " ORVANE_VERSION "\n"}},
         {{"--settings", "general", "--no-such-option"}, 2, {"unknown option --no-such-option", "orvane --help"}},
+        // Qt's own options are no mistake.
+        {{"--platform", "offscreen", "--version"}, 0, {"Orvane "}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.arguments));
         const auto log = temp.path() / "output";
         std::filesystem::remove(log);
-        // No display at all: neither answer needs one, and the refusal comes before the program would use it.
+        // No display at all: none of these answers needs one.
         orvane::testing::ChildProgram program(ORVANE_PROGRAM, c.arguments,
-                                              {{"DISPLAY", ""}, {"QT_QPA_PLATFORM", "offscreen"},
-                                               {"XDG_RUNTIME_DIR", temp.path().string()}},
+                                              {{"DISPLAY", ""}, {"XDG_RUNTIME_DIR", temp.path().string()}},
                                               log);
         ASSERT_TRUE(program.started());
         EXPECT_EQ(program.waitForExit(), c.exitCode);
