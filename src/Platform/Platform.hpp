@@ -11,6 +11,7 @@
 #include "Platform/AudioSystem.hpp"
 #include "Platform/Clipboard.hpp"
 #include "Platform/ColorSchemeService.hpp"
+#include "Platform/DesktopIcons.hpp"
 #include "Platform/ConfirmationAlert.hpp"
 #include "Platform/DdcServices.hpp"
 #include "Platform/DesktopOpener.hpp"
@@ -91,6 +92,7 @@ struct Platform {
     std::shared_ptr<DisplayBacklight> displayBacklight;
     std::shared_ptr<AccessibilitySettings> accessibility;
     std::shared_ptr<ColorSchemeService> colorScheme;
+    std::shared_ptr<DesktopIcons> desktopIcons;
     // What lies behind the Ring, frosted for its glass.
     std::shared_ptr<ScreenBackdrop> screenBackdrop;
     // The alert sound, the notice panel (null until a display runs it), other apps' menu bars and scripts.

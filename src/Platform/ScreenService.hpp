@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -67,6 +68,14 @@ inline std::optional<ScreenInfo> screenOverlapping(const std::vector<ScreenInfo>
     }
     if (!best) return std::nullopt;
     return *best;
+}
+
+// The origin of a `width` × `height` window centred in `area`. Window positions are whole points counted down from
+// the top of the main screen (`mainHeight` high), so the centre is rounded there, halves away from zero: an odd
+// spare height leaves the extra point above the window.
+inline Point centredWindowOrigin(const Rect& area, double width, double height, double mainHeight) {
+    const double top = std::round(mainHeight - area.maxY() + (area.height - height) * 0.5);
+    return {std::round(area.midX() - width * 0.5), mainHeight - top - height};
 }
 
 } // namespace orvane

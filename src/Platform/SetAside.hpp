@@ -37,10 +37,16 @@ struct SetAside {
     // Gives file `name` in `folder` its set-aside name; the file stays where it is too.
     static SetAside keep(FileSystem& files, const std::filesystem::path& folder, const std::string& name,
                          double unixSeconds) {
+        return keep(files, folder / name, folder, name, unixSeconds);
+    }
+
+    // Gives the file at `from` (a copy that stands for file `name` in `folder`) the set-aside name of `name`.
+    static SetAside keep(FileSystem& files, const std::filesystem::path& from, const std::filesystem::path& folder,
+                         const std::string& name, double unixSeconds) {
         for (int attempt = 0; attempt < maxNumber; ++attempt) {
             const auto candidate = freeName(files, folder, name, unixSeconds);
             if (!candidate) break;
-            const auto result = files.keepCopy(folder / name, folder / *candidate);
+            const auto result = files.keepCopy(from, folder / *candidate);
             if (result.ok()) return {candidate, ""};
             // Taken in the meantime: try the next free name; any other failure will not improve with another.
             if (!files.exists(folder / *candidate)) return {std::nullopt, result.error};

@@ -51,8 +51,9 @@ public:
     virtual bool isMovableAndResizable(WindowID window) const = 0;
     // The outer frame; none when the window is gone.
     virtual std::optional<Rect> frame(WindowID window) const = 0;
-    // Asks for a new outer frame and waits (briefly) for the window to take it; false when the window is gone or
-    // refused the request. Read the frame back to learn what it took.
+    // Asks for a new outer frame (a maximized window stops being maximized) without waiting for the desktop to
+    // apply it; false when the window is gone or the request cannot be made. Until the desktop has taken the frame
+    // (for a short while at most), `frame` answers the frame asked for; after that, what the window took.
     virtual bool setFrame(WindowID window, const Rect& frame) = 0;
     // Raises the window within its app and gives it the focus; false when it is gone.
     virtual bool raise(WindowID window) = 0;

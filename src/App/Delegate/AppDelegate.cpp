@@ -35,11 +35,13 @@ AppDelegate::AppDelegate(Platform platform, Options options)
     knobOptions.notice = [this](const std::string& text) {
         if (actions_) actions_->notice().show(text, std::nullopt, kNoticeSeconds);
     };
-    // The timer's chime and the alert both sound as the desktop's bell until the program has sounds of its own.
-    knobOptions.chime = [beep = platform_.beep] {
+    // The timer ends with its own chime on the sound output; the alert is the desktop's bell.
+    knobOptions.chime = [this] {
+        if (chime_) chime_->play();
+    };
+    knobOptions.beep = [beep = platform_.beep] {
         if (beep) beep->beep();
     };
-    knobOptions.beep = knobOptions.chime;
     knobOptions.modifiers = [this] {
         return state_ ? state_->coordinator().eventTap().heldModifierFlags() : std::uint64_t{0};
     };

@@ -4,6 +4,7 @@
 #include "App/Shell/TrayIcon.hpp"
 #include "Core/App/ActionBackEnd.hpp"
 #include "Core/App/AppState.hpp"
+#include "Core/Feel/TimerChimePlayer.hpp"
 #include "Core/Knob/System/SystemKnobs.hpp"
 #include "Core/Ring/Ring.hpp"
 #include "Core/Shell/LaunchArguments.hpp"
@@ -81,6 +82,9 @@ private:
 
     Platform platform_;
     Options options_;
+    // Outlives the timer that rings it; none without a sound output.
+    std::unique_ptr<TimerChimePlayer> chime_ =
+        platform_.audioOutput ? std::make_unique<TimerChimePlayer>(platform_.audioOutput, platform_.scheduler) : nullptr;
     std::unique_ptr<SystemKnobs> knobs_;
     std::unique_ptr<ActionBackEnd> actions_;
     std::unique_ptr<AppState> state_;

@@ -96,7 +96,9 @@ ActionOutcome SystemActions::runScene(const std::vector<SceneStep>& steps) {
             }
         } else if (const auto* action = step.asAction(); action->id == "hideDesktop") {
             // A scene only ever hides the icons, so running it twice leaves them hidden.
-            if (!services_.hideDesktopIcons || !services_.hideDesktopIcons()) reason = "Desktop setting did not change";
+            const auto outcome = services_.hideDesktopIcons ? services_.hideDesktopIcons()
+                                                            : ActionOutcome::failed(texts::noDesktopIcons);
+            if (outcome.isFailed()) reason = outcome.message();
         } else {
             const auto outcome = performSystem(action->id);
             if (outcome.isFailed()) reason = outcome.message();

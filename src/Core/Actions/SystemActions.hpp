@@ -70,10 +70,10 @@ public:
         // Makes the Knob setter of one scene run (a fresh Knob controller over the system's targets).
         std::function<SceneLevels()> sceneLevels;
         UtilityAction utilityAction;
-        // Whether the desktop icons are hidden now.
-        std::function<bool()> desktopHidden;
-        // Hides the desktop icons (never shows them); true when the setting reads back as hidden.
-        std::function<bool()> hideDesktopIcons;
+        // Whether the desktop icons are hidden now; none when this desktop has no switch for them.
+        std::function<std::optional<bool>()> desktopHidden;
+        // Hides the desktop icons (never shows them).
+        std::function<ActionOutcome()> hideDesktopIcons;
         // Whether the app has a focused window that can be both moved and resized.
         std::function<bool(std::int32_t pid)> focusedWindow;
         // Moves the app's focused window ("left", "right", "maximize", "center"); true when it ended up there.
@@ -130,6 +130,8 @@ private:
     ActionOutcome lockScreen();
     ActionOutcome hideOthers();
     ActionOutcome screenshot();
+    // The first screenshot tool installed; none without one.
+    std::optional<std::string> screenshotTool() const;
     ActionOutcome transport(MediaCommand command, MediaKey key);
     // Asks before emptying the trash; runs after the Action returned, so it holds only what it needs.
     static void confirmEmptyTrash(const std::shared_ptr<ConfirmationAlert>& alerts, const std::shared_ptr<Trash>& trash,

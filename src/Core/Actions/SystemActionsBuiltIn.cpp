@@ -143,18 +143,19 @@ ActionOutcome SystemActions::hideOthers() {
     return ActionOutcome::done();
 }
 
-ActionOutcome SystemActions::screenshot() {
-    auto& workspace = services_.workspace;
+std::optional<std::string> SystemActions::screenshotTool() const {
+    if (!services_.workspace) return std::nullopt;
     for (const auto tool : kScreenshotApps) {
-        const std::string bundleID(tool);
-        if (!workspace || !workspace->installedApp(bundleID)) continue;
-        // A launch that fails later is only logged: the tool is the user's to fix.
-        const bool started = workspace->launch(bundleID, LaunchOptions{}, [bundleID](const std::string& error) {
-            if (!error.empty()) logLine("Orvane: couldn't open " + bundleID + ": " + error);
-        });
-        if (started) return ActionOutcome::sent();
+        std::string bundleID(tool);
+        if (services_.workspace->installedApp(bundleID)) return bundleID;
     }
-    return ActionOutcome::failed("Screenshot isn't on this computer");
+    return std::nullopt;
+}
+
+ActionOutcome SystemActions::screenshot() {
+    const auto tool = screenshotTool();
+    if (!tool) return ActionOutcome::failed(texts::noScreenshotTool);
+    return openApp(*tool);
 }
 
 ActionOutcome SystemActions::transport(MediaCommand command, MediaKey key) {

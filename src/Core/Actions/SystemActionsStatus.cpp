@@ -15,9 +15,9 @@ namespace {
 std::string onOff(bool on) { return on ? "Now on" : "Now off"; }
 
 // Identifiers that are always offered and show nothing of their own.
-constexpr std::array<std::string_view, 12> kPlain{
-    "pickColor", "grabText", "cleanMode",     "plainPaste", "ejectExternal", "panicMute",
-    "lockScreen", "hideOthers", "nextTrack", "previousTrack", "screenshot",   "emptyTrash"};
+constexpr std::array<std::string_view, 11> kPlain{
+    "pickColor",  "grabText",   "cleanMode", "plainPaste",    "ejectExternal", "panicMute",
+    "lockScreen", "hideOthers", "nextTrack", "previousTrack", "emptyTrash"};
 
 bool isPlain(const std::string& id) { return std::find(kPlain.begin(), kPlain.end(), id) != kPlain.end(); }
 
@@ -126,8 +126,13 @@ SystemActions::Status SystemActions::status(const RingAction& action) {
 SystemActions::Status SystemActions::systemStatus(const std::string& id) {
     if (isPlain(id)) return {};
     if (id == "hideDesktop") {
-        const bool hidden = services_.desktopHidden && services_.desktopHidden();
-        return {hidden ? "Show Desktop Icons" : "Hide Desktop Icons", {}, {}};
+        const auto hidden = services_.desktopHidden ? services_.desktopHidden() : std::nullopt;
+        if (!hidden) return {{}, texts::noDesktopIcons, {}};
+        return {*hidden ? "Show Desktop Icons" : "Hide Desktop Icons", {}, {}};
+    }
+    if (id == "screenshot") {
+        if (!screenshotTool()) return {{}, texts::noScreenshotTool, {}};
+        return {};
     }
     if (const auto reason = texts::notOnThisComputer(id)) return {{}, *reason, {}};
     if (id == "darkMode") {

@@ -24,7 +24,7 @@ std::optional<WindowID> WindowSnap::focusedWindow(std::int32_t pid) const {
     return window;
 }
 
-Rect WindowSnap::frame(Mode mode, const Rect& current, const Rect& visible) {
+Rect WindowSnap::frame(Mode mode, const Rect& current, const Rect& visible, double mainHeight) {
     // Halves are whole points wide; an odd width leaves one column between them uncovered.
     const double half = std::floor(visible.width * 0.5);
     switch (mode) {
@@ -34,7 +34,7 @@ Rect WindowSnap::frame(Mode mode, const Rect& current, const Rect& visible) {
     case Mode::center: {
         const double width = std::min(visible.width, current.width);
         const double height = std::min(visible.height, current.height);
-        return {{std::round(visible.midX() - width * 0.5), std::round(visible.midY() - height * 0.5)}, width, height};
+        return {centredWindowOrigin(visible, width, height, mainHeight), width, height};
     }
     }
     return current;
@@ -45,9 +45,10 @@ bool WindowSnap::snap(Mode mode, std::int32_t pid) {
     if (!window) return false;
     const auto current = windows_->frame(*window);
     if (!current) return false;
-    const auto screen = screenOverlapping(screens_->screens(), *current);
+    const auto screens = screens_->screens();
+    const auto screen = screenOverlapping(screens, *current);
     if (!screen) return false;
-    const Rect target = frame(mode, *current, screen->visibleFrame);
+    const Rect target = frame(mode, *current, screen->visibleFrame, screens.front().frame.height);
     // The desktop may round the frame to the app's size steps or keep it from shrinking; whatever it took counts.
     (void)windows_->setFrame(*window, target);
     const auto reached = windows_->frame(*window);

@@ -28,8 +28,8 @@ public:
     // no screen, or the window stayed put away from its target.
     bool snap(Mode mode, std::int32_t pid);
 
-    // Where the window goes, on a screen whose usable area is `visible`.
-    static Rect frame(Mode mode, const Rect& current, const Rect& visible);
+    // Where the window goes, on a screen whose usable area is `visible`, with a main screen `mainHeight` high.
+    static Rect frame(Mode mode, const Rect& current, const Rect& visible, double mainHeight);
 
 private:
     std::shared_ptr<WindowService> windows_;

@@ -1,6 +1,7 @@
 #include "Core/App/ActionBackEnd.hpp"
 
 #include "Core/Actions/AppMenus.hpp"
+#include "Core/Actions/SystemActionTexts.hpp"
 #include "Core/Actions/SystemKeyPoster.hpp"
 
 namespace orvane {
@@ -16,7 +17,7 @@ ActionBackEnd::ActionBackEnd(const Platform& platform, const SystemKnobs& knobs,
     const auto keys = std::make_shared<SystemKeyPoster>(platform.workspace, SyntheticInput(platform.syntheticInput));
     utility_ = std::make_shared<UtilityActions>(UtilityActions::Services{
         platform.scheduler, platform.clipboard, platform.colorSampler, platform.textGrabber, cleanMode_, notice_, keys,
-        microphone_, knobs.systemAudio(), platform.volumes, platform.alerts});
+        microphone_, knobs.systemAudio(), platform.volumes, platform.alerts, platform.desktopIcons});
 
     SystemActions::Services s;
     s.workspace = platform.workspace;
@@ -72,13 +73,13 @@ ActionBackEnd::ActionBackEnd(const Platform& platform, const SystemKnobs& knobs,
         const auto live = utility.lock();
         return live ? live->perform(id, app, settings()) : std::nullopt;
     };
-    s.desktopHidden = [utility] {
+    s.desktopHidden = [utility]() -> std::optional<bool> {
         const auto live = utility.lock();
-        return live && live->desktopHidden();
+        return live ? live->desktopHidden() : std::nullopt;
     };
     s.hideDesktopIcons = [utility] {
         const auto live = utility.lock();
-        return live && !live->setDesktop(true).isFailed();
+        return live ? live->setDesktop(true) : ActionOutcome::failed(texts::noDesktopIcons);
     };
     const std::weak_ptr<WindowSnap> snap = snap_;
     s.focusedWindow = [snap](std::int32_t pid) {

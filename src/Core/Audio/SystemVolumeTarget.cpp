@@ -16,14 +16,15 @@ SystemVolumeTarget::SystemVolumeTarget(std::shared_ptr<SystemAudio> audio, Audio
 
 std::string SystemVolumeTarget::id() const { return isInput() ? kMicGainID : kVolumeID; }
 
-float SystemVolumeTarget::deviceLevel(double percent) {
+float SystemVolumeTarget::deviceLevel(double percent, double ceiling) {
     if (std::isnan(percent)) return 0.0f;
-    return static_cast<float>(std::clamp(percent / 100.0, 0.0, 1.0));
+    return static_cast<float>(std::clamp(percent / 100.0, 0.0, ceiling));
 }
 
 KnobReadback SystemVolumeTarget::read(Point) {
     device_.reset();
     mutedAtRead_.reset();
+    levelAtRead_.reset();
     speakers_.reset();
 
     const auto device = audio_->defaultDevice(scope_);
@@ -44,6 +45,7 @@ KnobReadback SystemVolumeTarget::read(Point) {
                                                    : "Can't read this output's volume");
     }
     device_ = device;
+    levelAtRead_ = level;
     mutedAtRead_ = audio_->audio().isMuted(*device, scope_);
     return KnobReadback::value(static_cast<double>(*level) * 100);
 }
@@ -69,7 +71,7 @@ void SystemVolumeTarget::restore(double value) {
         return;
     }
     if (!device_) return;
-    (void)audio_->setVolume(*device_, scope_, deviceLevel(value));
+    (void)audio_->setVolume(*device_, scope_, deviceLevel(value, std::max(1.0, double(levelAtRead_.value_or(1)))));
     if (!mutedAtRead_) return;
     if (audio_->isMuted(*device_, scope_) == *mutedAtRead_) return;
     (void)audio_->setMuted(*device_, scope_, *mutedAtRead_);

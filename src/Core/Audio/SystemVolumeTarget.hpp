@@ -27,14 +27,16 @@ public:
     void restore(double value) override;
 
 private:
-    // The level as the device takes it: a fraction clamped to 0…1, with a value that is not a number as 0.
-    static float deviceLevel(double percent);
+    // The level as the device takes it: a fraction clamped to 0…`ceiling`, with a value that is not a number as 0.
+    static float deviceLevel(double percent, double ceiling = 1);
     bool isInput() const { return scope_ == AudioScope::input; }
 
     std::shared_ptr<SystemAudio> audio_;
     AudioScope scope_;
     std::optional<std::string> device_;
     std::optional<bool> mutedAtRead_;
+    // The level found at reading; a device boosted past 100 % gets exactly that level back on restore.
+    std::optional<float> levelAtRead_;
     std::optional<std::uint32_t> speakers_;
     std::optional<double> levelBeforeMute_;
 };

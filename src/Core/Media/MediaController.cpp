@@ -40,14 +40,24 @@ std::optional<MediaPlayerInfo> MediaController::playerOf(const RunningApp& app,
     return std::nullopt;
 }
 
-void MediaController::refresh() {
+void MediaController::refresh() { refresh(true); }
+
+void MediaController::refresh(bool showReading) {
     const int token = ++readToken_;
     pendingSeek_.reset();
     const std::optional<RunningApp> front = services_.workspace->frontmostApp();
-    status_ = Status{Status::Kind::reading, {}, {}};
+    if (showReading) status_ = Status{Status::Kind::reading, {}, {}};
     services_.players->list([weak = weak_from_this(), front, token](std::vector<MediaPlayerInfo> players) {
         if (auto self = weak.lock(); self && self->readToken_ == token) self->choose(front, players, token);
     });
+}
+
+void MediaController::followFrontApp() {
+    frontWatch_ = services_.workspace->observe([weak = weak_from_this()](const WorkspaceEvent& event) {
+        if (event.kind == WorkspaceEvent::Kind::spaceChanged) return;
+        if (auto self = weak.lock()) self->refresh(false);
+    });
+    refresh(false);
 }
 
 void MediaController::choose(const std::optional<RunningApp>& front, const std::vector<MediaPlayerInfo>& players,

@@ -55,6 +55,9 @@ public:
     void setOnUpdate(std::function<void()> handler) { onUpdate_ = std::move(handler); }
 
     void refresh();
+    // Refreshes in the background whenever another app comes to the front or one quits, so the player in front is
+    // known before a Ring opened over it reads its Knobs.
+    void followFrontApp();
     // Asks the player to jump to `seconds`; the newest request wins. False without a playing item or for a
     // position that is not a number.
     bool seek(double seconds);
@@ -68,6 +71,8 @@ public:
 
 private:
     explicit MediaController(Services services) : services_(std::move(services)) {}
+    // A refresh in the background keeps showing the last status until its answer comes.
+    void refresh(bool showReading);
     void choose(const std::optional<RunningApp>& front, const std::vector<MediaPlayerInfo>& players, int token);
     void read(int token);
     void sendNextSeek();
@@ -85,6 +90,7 @@ private:
     bool isSeeking_ = false;
     std::optional<double> pendingSeek_;
     std::optional<std::pair<std::string, PixelImage>> artworkCache_;
+    Connection frontWatch_;
 };
 
 } // namespace orvane

@@ -16,7 +16,7 @@ struct PreviewSamples {
 PreviewSamples samples(SmartGroup group) {
     switch (group) {
     case SmartGroup::outputs: return {{"Speakers", "Headphones", "Display"}, "hifispeaker.2"};
-    case SmartGroup::apps: return {{"Finder", "Music", "Safari"}, "square.grid.2x2"};
+    case SmartGroup::apps: return {{"Files", "Music", "Browser"}, "square.grid.2x2"};
     case SmartGroup::clips: return {{"Sample note", "Sample link"}, "list.clipboard"};
     case SmartGroup::audioApps: return {{"Music", "Browser"}, "speaker.wave.2"};
     }

@@ -25,7 +25,9 @@ RingKnob baseKnob(const KnobsFile& file, std::string_view id) {
 RingKnob KnobsFile::knob(std::string_view id) const {
     auto base = baseKnob(*this, id);
     const auto entry = levels.find(std::string(id));
-    if (entry == levels.end()) return base;
+    // Keystroke and "steps" Knobs have no levels to stop at: an entry for one, as another build may write, is
+    // never used and never refused.
+    if (entry == levels.end() || base.shortcuts() || base.unit() == "steps") return base;
 
     const auto refusal = [&] {
         return RingStoreError::invalid("Quick levels for “" + std::string(id) +
@@ -35,13 +37,9 @@ RingKnob KnobsFile::knob(std::string_view id) const {
     // Sorting needs an order, which NaN does not have; the Knob refuses it anyway.
     if (!std::all_of(stops.begin(), stops.end(), [](double v) { return std::isfinite(v); })) throw refusal();
     std::sort(stops.begin(), stops.end());
-    // Keystroke and "steps" Knobs keep their own stops, but their stored levels must still be sane: they come back
-    // into play when the file is edited or shared.
-    const bool usesLevels = !base.shortcuts() && base.unit() != "steps";
     try {
-        RingKnob leveled(base.id(), base.unit(), base.value(), base.range(), base.step(), std::move(stops),
-                         std::nullopt, base.pressTitle());
-        return usesLevels ? leveled : base;
+        return RingKnob(base.id(), base.unit(), base.value(), base.range(), base.step(), std::move(stops),
+                        std::nullopt, base.pressTitle());
     } catch (const RingValidationError&) {
         throw refusal();
     }

@@ -20,8 +20,8 @@ struct KnobsFile {
 
     // The compiled Knob for an identifier: the catalog's, the seek Knob, else the first Custom Knob with it (first
     // match wins), with its quick levels, sorted, as stops when it is neither a keystroke nor a "steps" Knob.
-    // Throws RingStoreError(invalid) for an identifier of nothing or quick levels that do not fit the Knob (checked
-    // for every Knob, even those that ignore them), and passes on the error of a Custom Knob.
+    // Throws RingStoreError(invalid) for an identifier of nothing or quick levels that do not fit a Knob that uses
+    // them (an entry for a Knob that ignores levels is never checked), and passes on the error of a Custom Knob.
     RingKnob knob(std::string_view id) const;
 
     // Quick levels as the user types them (KnobsFileLevels.cpp).

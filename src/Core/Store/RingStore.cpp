@@ -8,6 +8,9 @@
 #include "Platform/Platform.hpp"
 #include "Platform/Preferences.hpp"
 
+#include <algorithm>
+#include <iterator>
+
 namespace orvane {
 
 RingStore::Services RingStore::Services::of(const Platform& platform) {
@@ -20,8 +23,8 @@ std::shared_ptr<RingStore> RingStore::open(std::filesystem::path directory, Serv
     std::shared_ptr<RingStore> store(new RingStore(std::move(directory), std::move(services)));
     store->writer_ = StoredFileWriter::make(
         store->directory_, store->services_.fileSystem, store->services_.scheduler, store->services_.writer,
-        coalesceDelay, [weak = std::weak_ptr<RingStore>(store)](const std::vector<std::string>& names) {
-            if (auto self = weak.lock()) self->addNote(saveFailureNote(names));
+        coalesceDelay, [weak = std::weak_ptr<RingStore>(store)](const StoredFileWriter::Unsaved& unsaved) {
+            if (auto self = weak.lock()) self->noteUnsaved(unsaved);
         });
     store->load(migratingFrom.get());
     return store;
@@ -30,28 +33,48 @@ std::shared_ptr<RingStore> RingStore::open(std::filesystem::path directory, Serv
 RingStore::RingStore(std::filesystem::path directory, Services services)
     : directory_(std::move(directory)), services_(std::move(services)) {}
 
+namespace {
+
+KnobsFile checkedKnobs(const json::Json& content) {
+    auto knobs = KnobsFile::fromJson(content);
+    RingStore::validate(knobs);
+    return knobs;
+}
+
+RingsFile checkedRings(const json::Json& content, const KnobsFile& knobs) {
+    auto rings = RingsFile::fromJson(content);
+    RingStore::validate(rings, knobs);
+    return rings;
+}
+
+} // namespace
+
 void RingStore::load(const Preferences* migratingFrom) {
     auto& files = *services_.fileSystem;
     files.createDirectories(directory_);
     files.removeLeftovers(directory_);
     std::vector<std::string> notes;
-    StoredFileReader reader(files, *services_.wallClock, directory_, writer_->resumeInterrupted());
+    StoredFileReader reader(files, *services_.wallClock, directory_);
 
-    setKnobs(reader
-                 .load(knobsFileName, notes,
-                       [](const json::Json& content) {
-                           auto knobs = KnobsFile::fromJson(content);
-                           validate(knobs);
-                           return knobs;
-                       })
-                 .value_or(KnobsFile{}));
+    // Loaded before the journal is replayed only when the journal holds no Knobs, so the replay cannot change them.
+    std::optional<KnobsFile> storedKnobs;
+    const auto loadKnobs = [&]() -> const KnobsFile& {
+        if (!storedKnobs) storedKnobs = reader.load(knobsFileName, notes, checkedKnobs).value_or(KnobsFile{});
+        return *storedKnobs;
+    };
+    const auto journal =
+        reader.journal(notes, [&](const SaveJournal::Files& saved) { return journalFailure(saved, loadKnobs); });
+    StoredFileWriter::Unsaved unsaved;
+    if (journal) {
+        auto resumed = writer_->resumeInterrupted(*journal);
+        reader.readFromJournal(std::move(resumed.bytes));
+        unsaved = std::move(resumed.failures);
+    }
+
+    setKnobs(loadKnobs());
     setRings(reader
                  .load(ringsFileName, notes,
-                       [this](const json::Json& content) {
-                           auto rings = RingsFile::fromJson(content);
-                           validate(rings, knobs());
-                           return rings;
-                       })
+                       [this](const json::Json& content) { return checkedRings(content, knobs()); })
                  .value_or(RingsFile{}));
 
     if (auto stored = reader.load(settingsFileName, notes, OrvaneSettings::fromJson)) {
@@ -68,7 +91,36 @@ void RingStore::load(const Preferences* migratingFrom) {
     // The notes also go to the system log: a desktop without a tray never shows the popover that lists them.
     for (const auto& note : notes) logLine("Orvane: " + note);
     setRecovery(std::move(notes));
+    if (!unsaved.empty()) noteUnsaved(unsaved);
     compile();
+}
+
+std::optional<std::string> RingStore::journalFailure(const SaveJournal::Files& saved,
+                                                     const std::function<const KnobsFile&()>& storedKnobs) {
+    for (const auto& [name, bytes] : saved) {
+        if (name != knobsFileName && name != ringsFileName && name != settingsFileName) {
+            return "it holds “" + name + "”, which isn't an Orvane data file";
+        }
+    }
+    // The reason the journal's version of file `name` fails, if it has one.
+    const auto failureOf = [&](const std::string& name,
+                               const StoredFileReader::Accept& accept) -> std::optional<std::string> {
+        const auto file = saved.find(name);
+        if (file == saved.end()) return std::nullopt;
+        const auto failed = StoredFileReader::failure({FileRead::Status::ok, file->second, ""}, accept);
+        if (!failed) return std::nullopt;
+        return "its " + name + ": " + *failed;
+    };
+    std::optional<KnobsFile> knobs;
+    if (auto failed = failureOf(knobsFileName, [&](const json::Json& content) { knobs = checkedKnobs(content); })) {
+        return failed;
+    }
+    if (auto failed = failureOf(ringsFileName, [&](const json::Json& content) {
+            checkedRings(content, knobs ? *knobs : storedKnobs());
+        })) {
+        return failed;
+    }
+    return failureOf(settingsFileName, [](const json::Json& content) { OrvaneSettings::fromJson(content); });
 }
 
 void RingStore::update(RingsFile rings) {
@@ -119,7 +171,7 @@ void RingStore::enqueueContent(const std::string& name, const std::function<json
     try {
         bytes = StoredEnvelope::encode(content());
     } catch (const json::EncodeError&) {
-        addNote(saveFailureNote({name}));
+        addNote(saveFailureNote({{name, ""}}));
         return;
     }
     writer_->schedule(name, std::move(bytes));
@@ -131,10 +183,50 @@ void RingStore::addNote(std::string note) {
     setRecovery(std::move(notes));
 }
 
-std::string RingStore::saveFailureNote(const std::vector<std::string>& names) {
-    std::string joined;
-    for (const auto& name : names) joined += (joined.empty() ? "" : ", ") + name;
-    return "Couldn't save " + joined + ". Your changes are kept until Orvane quits.";
+void RingStore::noteUnsaved(const StoredFileWriter::Unsaved& files) {
+    auto notes = recovery();
+    std::set<std::string> noted;
+    for (auto note = saveNotes_.begin(); note != saveNotes_.end();) {
+        const bool allSaved = std::none_of(note->files.begin(), note->files.end(),
+                                           [&](const std::string& name) { return files.count(name) > 0; });
+        if (allSaved) {
+            // Saved after all: the note is no longer true (unless the user dismissed it already).
+            if (const auto text = std::find(notes.begin(), notes.end(), note->text); text != notes.end()) {
+                notes.erase(text);
+            }
+            note = saveNotes_.erase(note);
+        } else {
+            noted.insert(note->files.begin(), note->files.end());
+            ++note;
+        }
+    }
+    // A file that keeps failing is told about once, however many saves it misses.
+    StoredFileWriter::Unsaved fresh;
+    for (const auto& [name, reason] : files) {
+        if (!noted.count(name)) fresh[name] = reason;
+    }
+    if (!fresh.empty()) {
+        SaveNote note{saveFailureNote(fresh), {}};
+        for (const auto& [name, reason] : fresh) note.files.insert(name);
+        logLine("Orvane: " + note.text);
+        notes.push_back(note.text);
+        saveNotes_.push_back(std::move(note));
+    }
+    setRecovery(std::move(notes));
+    unsaved_.set(files);
+}
+
+std::string RingStore::saveFailureNote(const StoredFileWriter::Unsaved& files) {
+    std::string text = "Couldn't save ";
+    for (auto file = files.begin(); file != files.end(); ++file) {
+        if (file != files.begin()) text += ", ";
+        text += file->first;
+        // Files that failed for the same reason share it: it follows the last of them.
+        const auto next = std::next(file);
+        const bool sharesNext = next != files.end() && next->second == file->second;
+        if (!file->second.empty() && !sharesNext) text += " (" + file->second + ")";
+    }
+    return text + ". Your changes are kept until Orvane quits.";
 }
 
 } // namespace orvane

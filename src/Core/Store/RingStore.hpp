@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,8 @@ public:
     const Ring& everydayRing() const { return everydayRing_.get(); }
     const std::vector<CompiledRing>& customRings() const { return customRings_.get(); }
     const std::vector<std::string>& recovery() const { return recovery_.get(); } // user-facing notes, oldest first
+    // The files whose newest version could not be saved yet, each with why; they are retried with every save.
+    const StoredFileWriter::Unsaved& unsaved() const { return unsaved_.get(); }
 
     void setRings(RingsFile value) { rings_.set(std::move(value)); }
     void setKnobs(KnobsFile value) { knobs_.set(std::move(value)); }
@@ -90,6 +93,9 @@ public:
     }
     [[nodiscard]] Connection observeRecovery(std::function<void(const std::vector<std::string>&)> fn) {
         return recovery_.observe(std::move(fn));
+    }
+    [[nodiscard]] Connection observeUnsaved(std::function<void(const StoredFileWriter::Unsaved&)> fn) {
+        return unsaved_.observe(std::move(fn));
     }
 
     // Whole-file checks; each throws the RingStoreError the user sees. Rings: the Everyday ID, unique Ring IDs and
@@ -132,6 +138,9 @@ public:
     // For the quit path: writes everything pending now and returns when it is on disk.
     void flush();
     void dismissRecovery() { setRecovery({}); }
+    // "Couldn't save knobs.json, rings.json (No space left on device). Your changes are kept until Orvane quits.":
+    // the files by name, each reason after the files it belongs to; a file without a reason has none.
+    static std::string saveFailureNote(const StoredFileWriter::Unsaved& files);
 
     // Whether a write is waiting for the coalescing delay (for status and tests).
     bool isWriteWaiting() const { return writer_->isWaiting(); }
@@ -145,9 +154,15 @@ private:
     void load(const Preferences* migratingFrom);
     // Puts new data in place, recompiles and only then tells observers, so none sees a half-replaced store.
     void replaceData(KnobsFile knobs, RingsFile rings, std::optional<OrvaneSettings> settings);
+    // At start-up: the reason the files of a save journal fail the checks a save passes, or nothing. Rings are
+    // checked against the journal's Knobs, else against `storedKnobs()`.
+    static std::optional<std::string> journalFailure(const SaveJournal::Files& saved,
+                                                     const std::function<const KnobsFile&()>& storedKnobs);
     void enqueueContent(const std::string& name, const std::function<json::Json()>& content);
     void addNote(std::string note);
-    static std::string saveFailureNote(const std::vector<std::string>& names);
+    // Takes the writer's word on the files still unsaved: one note for the files that newly failed, and the notes
+    // of files saved since taken back.
+    void noteUnsaved(const StoredFileWriter::Unsaved& files);
 
     std::filesystem::path directory_;
     Services services_;
@@ -157,6 +172,13 @@ private:
     Observable<Ring> everydayRing_{Ring::everyday()};
     Observable<std::vector<CompiledRing>> customRings_;
     Observable<std::vector<std::string>> recovery_;
+    Observable<StoredFileWriter::Unsaved> unsaved_;
+    // The save-failure notes given, each with the files it names; a note goes once all of them are saved.
+    struct SaveNote {
+        std::string text;
+        std::set<std::string> files;
+    };
+    std::vector<SaveNote> saveNotes_;
     std::shared_ptr<StoredFileWriter> writer_;
 };
 

@@ -27,10 +27,4 @@ std::optional<SaveJournal::Files> SaveJournal::decode(std::string_view bytes) {
     }
 }
 
-bool SaveJournal::writeWithLastGood(FileSystem& files, const std::filesystem::path& directory,
-                                    const std::string& name, std::string_view bytes) {
-    return files.writeAtomically(directory / name, bytes).ok() &&
-           files.writeAtomically(directory / (name + ".lastgood"), bytes).ok();
-}
-
 } // namespace orvane

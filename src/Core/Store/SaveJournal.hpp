@@ -12,8 +12,9 @@ namespace orvane {
 
 // Makes a save that changes several data files all-or-nothing. The new bytes of every file go into one journal,
 // written atomically before the first file is touched and removed once the last one is on disk; a journal found at
-// start-up belongs to a save that was cut off, which is then completed from it. The data files themselves keep
-// their names and formats.
+// start-up belongs to a save that was cut off, which is then completed from it once every file in it passes the
+// checks a save passes (a journal that does not is set aside). The data files themselves keep their names and
+// formats.
 class SaveJournal {
 public:
     static constexpr const char* fileName = "saving.journal";
@@ -25,10 +26,6 @@ public:
     static std::string encode(const Files& files);
     // The files of a journal, or nothing when the bytes are not one (only plain file names are accepted).
     static std::optional<Files> decode(std::string_view bytes);
-
-    // Writes the file and then its ".lastgood" copy; false when either write failed.
-    static bool writeWithLastGood(FileSystem& files, const std::filesystem::path& directory, const std::string& name,
-                                  std::string_view bytes);
 };
 
 } // namespace orvane

@@ -4,6 +4,7 @@
 #include "Core/Store/StoredEnvelope.hpp"
 #include "Core/Support/Clock.hpp"
 #include "Platform/FileSystem.hpp"
+#include "Platform/SetAside.hpp"
 
 #include <functional>
 #include <filesystem>
@@ -18,15 +19,25 @@ namespace orvane {
 // kMaxDataFileBytes) is kept under "<stem>-unreadable-<unix seconds>.json" (numbered "-2", "-3" … when that name
 // is taken; nothing is ever replaced) and replaced by its ".lastgood" copy when that copy passes the same checks;
 // either way one note tells the user what really happened. The file leaves its place only once its copy exists,
-// so a crash or a full disk part-way loses nothing. Only a file that does not exist counts as missing.
+// so a crash or a full disk part-way loses nothing. Only a file that does not exist counts as missing; a missing
+// file whose last good copy exists is put back from that copy, with a note, and a last good copy that cannot be
+// used is set aside like the file, so nothing but a good load or a save ever replaces it.
 class StoredFileReader {
 public:
-    // `unsaved`: files whose newest bytes are still only in the save journal; they are read from there.
-    StoredFileReader(FileSystem& files, const WallClock& wallClock, std::filesystem::path directory,
-                     SaveJournal::Files unsaved);
+    using Accept = std::function<void(const json::Json&)>;
+    // The files of a save journal → why they fail the checks a save passes, or nothing when they pass.
+    using JournalCheck = std::function<std::optional<std::string>(const SaveJournal::Files&)>;
+
+    StoredFileReader(FileSystem& files, const WallClock& wallClock, std::filesystem::path directory);
+
+    // The journal of a save that a crash cut off, when there is one and `check` accepts its files. One that is not
+    // a journal or fails the check is set aside with a note, and the files are loaded as they are.
+    std::optional<SaveJournal::Files> journal(std::vector<std::string>& notes, const JournalCheck& check);
+    // Files whose newest bytes are still only in the save journal; from now on they are read from there.
+    void readFromJournal(SaveJournal::Files unsaved) { unsaved_ = std::move(unsaved); }
 
     // The value of file `name`, made by `decode` (content → value, throwing when it does not decode or fails its
-    // check), or nothing when the file is missing or neither it nor its last good copy can be used.
+    // check), or nothing when neither the file nor its last good copy exists or can be used.
     template <class Decode>
     auto load(const std::string& name, std::vector<std::string>& notes, Decode decode)
         -> std::optional<decltype(decode(json::Json()))> {
@@ -35,19 +46,26 @@ public:
         return value;
     }
 
-    // Files that could not be set aside and stay in place, each with the path to keep it under before it is
-    // replaced.
+    // Nothing when `accept` took the content of what was read; otherwise the reason the user reads: a
+    // RingStoreError's own sentence, "it isn't valid JSON" for anything else that went wrong decoding.
+    static std::optional<std::string> failure(const FileRead& read, const Accept& accept);
+
+    // Files that could not be set aside and stay in place, by their names in the folder, each with the path to
+    // keep it under before it is replaced.
     const std::map<std::string, std::filesystem::path>& unmoved() const { return unmoved_; }
 
 private:
     // Runs `accept` on the content of the file, else of its last good copy, until one does not throw.
-    void loadInto(const std::string& name, std::vector<std::string>& notes,
-              const std::function<void(const json::Json&)>& accept);
+    void loadInto(const std::string& name, std::vector<std::string>& notes, const Accept& accept);
+    // A missing file: put back from its last good copy when there is one.
+    void restoreMissing(const std::string& name, std::vector<std::string>& notes, const Accept& accept);
     FileRead readData(const std::string& name);
-    // Nothing when `accept` took the file's content; otherwise the reason the user reads: a RingStoreError's own
-    // sentence, "it isn't valid JSON" for anything else that went wrong decoding.
-    static std::optional<std::string> decodeInto(const FileRead& read,
-                                                 const std::function<void(const json::Json&)>& accept);
+    // Why a read of at most `limit` bytes gave no content to decode.
+    static std::string readProblem(const FileRead& read, std::size_t limit);
+    // Gives the unusable file at `from` the set-aside name of file `name`; when that fails, it stays in `unmoved`.
+    SetAside keepAside(const std::filesystem::path& from, const std::string& name);
+    // How a note ends once `what` was set aside, or could not be.
+    static std::string keptEnding(const SetAside& kept, const std::string& what);
     std::filesystem::path lastGoodPath(const std::string& name) const;
 
     FileSystem& files_;

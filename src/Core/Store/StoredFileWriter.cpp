@@ -8,41 +8,38 @@ std::shared_ptr<StoredFileWriter> StoredFileWriter::make(std::filesystem::path d
                                                          std::shared_ptr<FileSystem> files,
                                                          std::shared_ptr<Scheduler> scheduler,
                                                          std::shared_ptr<SerialQueue> queue, double delay,
-                                                         FailureHandler onFailure) {
+                                                         ReportHandler onReport) {
     return std::shared_ptr<StoredFileWriter>(new StoredFileWriter(std::move(directory), std::move(files),
                                                                   std::move(scheduler), std::move(queue), delay,
-                                                                  std::move(onFailure)));
+                                                                  std::move(onReport)));
 }
 
 StoredFileWriter::StoredFileWriter(std::filesystem::path directory, std::shared_ptr<FileSystem> files,
                                    std::shared_ptr<Scheduler> scheduler, std::shared_ptr<SerialQueue> queue,
-                                   double delay, FailureHandler onFailure)
+                                   double delay, ReportHandler onReport)
     : directory_(std::move(directory)), files_(std::move(files)), scheduler_(std::move(scheduler)),
-      queue_(std::move(queue)), delayLength_(delay), onFailure_(std::move(onFailure)) {}
+      queue_(std::move(queue)), delayLength_(delay), onReport_(std::move(onReport)) {}
 
 void StoredFileWriter::protect(const std::string& name, std::filesystem::path setAside) {
     std::lock_guard lock(shared_->mutex);
     shared_->protectedFiles[name] = std::move(setAside);
 }
 
-SaveJournal::Files StoredFileWriter::resumeInterrupted() {
-    const auto journal = directory_ / SaveJournal::fileName;
-    const auto read = files_->readAtMost(journal, SaveJournal::maxBytes);
-    if (read.status == FileRead::Status::notFound) return {};
-    const auto recorded = read.ok() ? SaveJournal::decode(read.data) : std::nullopt;
-    // A journal lands whole before any file is written, so one that is not whole was never acted on.
-    if (!recorded) {
-        files_->remove(journal);
-        return {};
-    }
-    SaveJournal::Files unsaved;
-    for (const auto& [name, bytes] : *recorded) {
-        if (!SaveJournal::writeWithLastGood(*files_, directory_, name, bytes)) unsaved[name] = bytes;
-    }
+StoredFileWriter::Resumed StoredFileWriter::resumeInterrupted(const SaveJournal::Files& recorded) {
     std::lock_guard lock(shared_->mutex);
-    shared_->unsaved = unsaved;
-    shared_->journalOnDisk = !files_->remove(journal).ok() || !unsaved.empty();
-    return unsaved;
+    Resumed resumed;
+    for (const auto& [name, bytes] : recorded) {
+        if (const auto result = writeFile(*files_, directory_, name, bytes, *shared_); !result.ok()) {
+            resumed.bytes[name] = bytes;
+            resumed.failures[name] = result.error;
+        }
+    }
+    shared_->unsaved = resumed.bytes;
+    shared_->reported = !resumed.failures.empty();
+    // While files are unsaved, the journal stays: it holds them whole for the next start.
+    shared_->journalOnDisk =
+        !resumed.bytes.empty() || !files_->remove(directory_ / SaveJournal::fileName).ok();
+    return resumed;
 }
 
 void StoredFileWriter::schedule(const std::string& name, std::string bytes) {
@@ -66,53 +63,80 @@ void StoredFileWriter::handOver(bool evenEmpty) {
     if (pending_.empty() && !evenEmpty) return;
     queue_->async([files = files_, directory = directory_, batch = std::exchange(pending_, {}), shared = shared_,
                    scheduler = scheduler_, weak = weak_from_this()]() mutable {
-        auto failed = write(*files, directory, std::move(batch), *shared);
-        if (failed.empty()) return;
-        scheduler->post([weak, failed = std::move(failed)] {
-            if (auto self = weak.lock()) self->onFailure_(failed);
+        auto unsaved = write(*files, directory, std::move(batch), *shared);
+        {
+            std::lock_guard lock(shared->mutex);
+            // Quiet while everything saves; once a file failed, also the batch that saves it again is told.
+            if (unsaved.empty() && !std::exchange(shared->reported, false)) return;
+            shared->reported = !unsaved.empty();
+        }
+        scheduler->post([weak, unsaved = std::move(unsaved)] {
+            if (auto self = weak.lock()) self->onReport_(unsaved);
         });
     });
 }
 
-bool StoredFileWriter::recordJournal(FileSystem& files, const std::filesystem::path& directory, Shared& shared) {
+FileResult StoredFileWriter::setAsideFirst(FileSystem& files, const std::filesystem::path& directory,
+                                           const std::string& name, Shared& shared) {
+    const auto aside = shared.protectedFiles.find(name);
+    if (aside == shared.protectedFiles.end()) return FileResult::success();
+    const auto path = directory / name;
+    if (files.exists(path)) {
+        if (auto kept = files.keepCopy(path, aside->second); !kept.ok()) return kept;
+    }
+    shared.protectedFiles.erase(aside);
+    return FileResult::success();
+}
+
+FileResult StoredFileWriter::writeFile(FileSystem& files, const std::filesystem::path& directory,
+                                       const std::string& name, const std::string& bytes, Shared& shared) {
+    const auto lastGood = name + ".lastgood";
+    for (const auto& target : {name, lastGood}) {
+        if (auto result = setAsideFirst(files, directory, target, shared); !result.ok()) return result;
+    }
+    if (auto result = files.writeAtomically(directory / name, bytes); !result.ok()) return result;
+    return files.writeAtomically(directory / lastGood, bytes);
+}
+
+FileResult StoredFileWriter::recordJournal(FileSystem& files, const std::filesystem::path& directory,
+                                           Shared& shared) {
     const auto journal = directory / SaveJournal::fileName;
     if (shared.unsaved.size() > 1) {
         // Written over any older journal: the old one's files are all in `unsaved`, in newer or equal versions.
-        if (!files.writeAtomically(journal, SaveJournal::encode(shared.unsaved)).ok()) return false;
+        if (auto result = setAsideFirst(files, directory, SaveJournal::fileName, shared); !result.ok()) {
+            return result;
+        }
+        if (auto result = files.writeAtomically(journal, SaveJournal::encode(shared.unsaved)); !result.ok()) {
+            return result;
+        }
         shared.journalOnDisk = true;
-        return true;
+        return FileResult::success();
     }
     // A single file is atomic by itself; a journal left from before would replay older bytes over it.
-    if (shared.journalOnDisk && files.exists(journal) && !files.remove(journal).ok()) return false;
+    if (shared.journalOnDisk && files.exists(journal)) {
+        if (auto result = files.remove(journal); !result.ok()) return result;
+    }
     shared.journalOnDisk = false;
-    return true;
+    return FileResult::success();
 }
 
-std::vector<std::string> StoredFileWriter::write(FileSystem& files, const std::filesystem::path& directory,
-                                                 Batch batch, Shared& shared) {
+StoredFileWriter::Unsaved StoredFileWriter::write(FileSystem& files, const std::filesystem::path& directory,
+                                                  Batch batch, Shared& shared) {
     std::lock_guard lock(shared.mutex);
     files.createDirectories(directory);
     // Batches run in order, so a batch's bytes are always newer than what an earlier one left unsaved.
     for (auto& [name, bytes] : batch) shared.unsaved[name] = std::move(bytes);
-    std::vector<std::string> failed;
+    Unsaved failed;
     if (shared.unsaved.empty()) return failed;
-    if (!recordJournal(files, directory, shared)) {
-        for (const auto& [name, bytes] : shared.unsaved) failed.push_back(name);
+    if (const auto journal = recordJournal(files, directory, shared); !journal.ok()) {
+        for (const auto& [name, bytes] : shared.unsaved) failed[name] = journal.error;
         return failed;
     }
     for (auto it = shared.unsaved.begin(); it != shared.unsaved.end();) {
-        const auto& name = it->first;
-        const auto path = directory / name;
-        bool saved = true;
-        if (const auto aside = shared.protectedFiles.find(name); aside != shared.protectedFiles.end()) {
-            // The unusable file in place is kept under its set-aside name before the new bytes replace it.
-            saved = !files.exists(path) || files.keepCopy(path, aside->second).ok();
-            if (saved) shared.protectedFiles.erase(aside);
-        }
-        if (saved && SaveJournal::writeWithLastGood(files, directory, name, it->second)) {
+        if (const auto result = writeFile(files, directory, it->first, it->second, shared); result.ok()) {
             it = shared.unsaved.erase(it);
         } else {
-            failed.push_back(name);
+            failed[it->first] = result.error;
             ++it;
         }
     }

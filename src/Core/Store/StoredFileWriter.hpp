@@ -22,22 +22,30 @@ namespace orvane {
 // stays unsaved: it is written again with the next batch and at flush, unless a newer version replaces it first.
 class StoredFileWriter : public std::enable_shared_from_this<StoredFileWriter> {
 public:
-    // Told on the main thread of the files of one batch that could not be saved, sorted by name.
-    using FailureHandler = std::function<void(const std::vector<std::string>& names)>;
+    // The files whose newest bytes are not on disk, each with the reason its last write failed.
+    using Unsaved = std::map<std::string, std::string>;
+    // Told on the main thread of every file still unsaved after a batch, whenever one is or an earlier batch left
+    // one: an empty report says the files that failed before are saved now.
+    using ReportHandler = std::function<void(const Unsaved&)>;
 
     static std::shared_ptr<StoredFileWriter> make(std::filesystem::path directory, std::shared_ptr<FileSystem> files,
                                                   std::shared_ptr<Scheduler> scheduler,
                                                   std::shared_ptr<SerialQueue> queue, double delay,
-                                                  FailureHandler onFailure);
+                                                  ReportHandler onReport);
 
-    // Main thread. Files whose unusable version could not be set aside: before the file is written, it is moved to
-    // `setAside` first, and while that fails the file is not written.
+    // Main thread. Files in the folder (a data file, its ".lastgood" copy or the journal) holding something that
+    // could not be set aside: before the file is written, it is kept under `setAside` first, and while that fails
+    // the file is not written.
     void protect(const std::string& name, std::filesystem::path setAside);
 
-    // Main thread, at start-up before anything is scheduled: completes a save that a crash cut off, from its
-    // journal. Returns the files it could not write yet, whose bytes count as theirs (the writer keeps them unsaved
-    // and retries them with the next batch).
-    SaveJournal::Files resumeInterrupted();
+    struct Resumed {
+        SaveJournal::Files bytes; // the files that could not be written yet, whose bytes count as theirs
+        Unsaved failures;         // why each failed
+    };
+    // Main thread, at start-up before anything is scheduled: completes a save that a crash cut off from its
+    // journal's files, which the caller has checked, and removes the journal. The files it could not write yet stay
+    // unsaved and are retried with the next batch.
+    Resumed resumeInterrupted(const SaveJournal::Files& recorded);
 
     // Main thread: `bytes` replace whatever waits for `name`; starts the delay unless one runs.
     void schedule(const std::string& name, std::string bytes);
@@ -56,28 +64,36 @@ private:
     struct Shared {
         std::mutex mutex;
         std::map<std::string, std::filesystem::path> protectedFiles;
-        Batch unsaved;             // the newest bytes of every file not yet on disk
-        bool journalOnDisk = false; // a journal may exist; it holds exactly `unsaved` whenever it does
+        Batch unsaved;              // the newest bytes of every file not yet on disk
+        // A journal may exist; whenever it does, it holds the newest bytes of every file in `unsaved` (after a
+        // replay that failed part-way, also the files it did write, in the bytes they now have).
+        bool journalOnDisk = false;
+        bool reported = false;      // the last report named unsaved files
     };
 
     StoredFileWriter(std::filesystem::path directory, std::shared_ptr<FileSystem> files,
                      std::shared_ptr<Scheduler> scheduler, std::shared_ptr<SerialQueue> queue, double delay,
-                     FailureHandler onFailure);
+                     ReportHandler onReport);
 
     // Hands `pending_` to the queue; with `evenEmpty`, also a batch of nothing that retries unsaved files.
     void handOver(bool evenEmpty);
-    // The writer block: runs on the queue and touches only what it is given. Returns the names it failed to save.
-    static std::vector<std::string> write(FileSystem& files, const std::filesystem::path& directory, Batch batch,
-                                          Shared& shared);
+    // The writer block: runs on the queue and touches only what it is given. Returns the files still unsaved.
+    static Unsaved write(FileSystem& files, const std::filesystem::path& directory, Batch batch, Shared& shared);
     // Under the lock: makes the journal match `unsaved` (written when it holds several files, else removed).
-    static bool recordJournal(FileSystem& files, const std::filesystem::path& directory, Shared& shared);
+    static FileResult recordJournal(FileSystem& files, const std::filesystem::path& directory, Shared& shared);
+    // Under the lock: writes the file and its ".lastgood" copy, each after what a protection keeps in its place.
+    static FileResult writeFile(FileSystem& files, const std::filesystem::path& directory, const std::string& name,
+                                const std::string& bytes, Shared& shared);
+    // Under the lock: keeps what is at file `name` under its set-aside name, when it is protected and exists.
+    static FileResult setAsideFirst(FileSystem& files, const std::filesystem::path& directory,
+                                    const std::string& name, Shared& shared);
 
     std::filesystem::path directory_;
     std::shared_ptr<FileSystem> files_;
     std::shared_ptr<Scheduler> scheduler_;
     std::shared_ptr<SerialQueue> queue_;
     double delayLength_;
-    FailureHandler onFailure_;
+    ReportHandler onReport_;
     std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
     Batch pending_;
     ScopedTask delay_;

@@ -78,6 +78,15 @@ std::size_t graphemeCount(std::string_view utf8) {
     return count;
 }
 
+std::string utf8Prefix(std::string_view utf8, std::size_t maxBytes) {
+    if (utf8.size() <= maxBytes) return std::string(utf8);
+    std::size_t end = maxBytes;
+    // Back off continuation bytes (10xxxxxx) so the cut lands on the start of a character; a character has at most
+    // three of them, so invalid text is cut where it is.
+    while (end > 0 && maxBytes - end < 3 && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) --end;
+    return std::string(utf8.substr(0, end));
+}
+
 std::string graphemePrefix(std::string_view utf8, std::size_t count) {
     const auto text = icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
     auto* it = characterBreaks();

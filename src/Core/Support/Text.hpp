@@ -14,6 +14,9 @@ std::size_t graphemeCount(std::string_view utf8);
 // The first `count` user-perceived characters of the text (all of it when it is shorter).
 std::string graphemePrefix(std::string_view utf8, std::size_t count);
 
+// At most `maxBytes` bytes of the text, cut before a character rather than inside one.
+std::string utf8Prefix(std::string_view utf8, std::size_t maxBytes);
+
 // The text without leading and trailing white space and newlines (Unicode White_Space).
 std::string trimmed(std::string_view utf8);
 

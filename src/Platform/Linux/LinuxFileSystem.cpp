@@ -30,7 +30,9 @@ std::string randomSuffix() {
     return suffix;
 }
 
+// The system's words for an error, except that a directory is a folder in everything this program tells the user.
 std::string errorText(int error) {
+    if (error == EISDIR) return "Is a folder";
     return std::strerror(error);
 }
 
@@ -103,14 +105,15 @@ FileRead openForReading(const std::filesystem::path& path, FileDescriptor& file)
     return {FileRead::Status::ok, "", ""};
 }
 
-// A copy of `from` made as `to`, created exclusively and synced; 0 or the error (nothing left at `to` then).
-int copyExclusively(const std::filesystem::path& from, const std::filesystem::path& to) {
+// A copy of `from` made as `to`, created exclusively and synced (nothing is left at `to` when it fails).
+FileResult copyExclusively(const std::filesystem::path& from, const std::filesystem::path& to) {
     FileDescriptor source;
     if (const auto opened = openForReading(from, source); !opened.ok()) {
-        return opened.status == FileRead::Status::notFound ? ENOENT : EIO;
+        // Why the source cannot be copied, in the same words a read of it gives.
+        return FileResult::failure(opened.status == FileRead::Status::notFound ? errorText(ENOENT) : opened.error);
     }
     FileDescriptor target{::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600)};
-    if (target.fd < 0) return errno;
+    if (target.fd < 0) return FileResult::failure(errorText(errno));
     int error = 0;
     char buffer[65536];
     while (error == 0) {
@@ -124,8 +127,9 @@ int copyExclusively(const std::filesystem::path& from, const std::filesystem::pa
     }
     if (error == 0 && ::fsync(target.fd) != 0) error = errno;
     if (const int closed = target.closeNow(); error == 0) error = closed;
-    if (error != 0) ::unlink(to.c_str());
-    return error;
+    if (error == 0) return FileResult::success();
+    ::unlink(to.c_str());
+    return FileResult::failure(errorText(error));
 }
 
 } // namespace
@@ -190,9 +194,7 @@ FileResult LinuxFileSystem::keepCopy(const std::filesystem::path& from, const st
         // Where the file system has no hard links for these two names, a copy keeps the bytes as well.
         const bool linksUnavailable = error == EXDEV || error == EPERM || error == EOPNOTSUPP || error == EMLINK;
         if (!linksUnavailable) return FileResult::failure(errorText(error));
-        if (const int copyError = copyExclusively(from, to); copyError != 0) {
-            return FileResult::failure(errorText(copyError));
-        }
+        if (auto copied = copyExclusively(from, to); !copied.ok()) return copied;
     }
     if (const int error = syncFolder(folderOf(to)); error != 0) return FileResult::failure(errorText(error));
     return FileResult::success();

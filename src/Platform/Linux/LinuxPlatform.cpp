@@ -8,6 +8,7 @@
 #include "Platform/Linux/Display/SysfsBacklight.hpp"
 #include "Platform/Linux/GSettings/GSettingsAccessibility.hpp"
 #include "Platform/Linux/GSettings/GSettingsColorScheme.hpp"
+#include "Platform/Linux/GSettings/GSettingsDesktopIcons.hpp"
 #include "Platform/Linux/JsonFilePreferences.hpp"
 #include "Platform/Linux/Keyboard/X11KeyboardLayout.hpp"
 #include "Platform/Linux/Keyboard/XkbKeyboardLayout.hpp"
@@ -51,6 +52,8 @@
 
 #include <pwd.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 namespace orvane::linux_platform {
 
@@ -139,6 +142,8 @@ Platform makeLinuxPlatform(std::shared_ptr<Scheduler> scheduler) {
     platform.ddcServices = std::make_shared<I2cDdcServices>();
     platform.accessibility = std::make_shared<GSettingsAccessibility>();
     platform.colorScheme = std::make_shared<GSettingsColorScheme>();
+    const char* currentDesktop = std::getenv("XDG_CURRENT_DESKTOP");
+    platform.desktopIcons = std::make_shared<GSettingsDesktopIcons>(currentDesktop ? currentDesktop : "");
     platform.screenBackdrop = std::make_shared<XShmScreenBackdrop>();
     // The notice panel is a Qt window: the application installs it once Qt runs.
     platform.menus = std::make_shared<AtspiMenuAccessibility>();

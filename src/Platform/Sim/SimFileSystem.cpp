@@ -14,7 +14,7 @@ FileRead SimFileSystem::read(const std::filesystem::path& path) {
     }
     const auto it = files_.find(k);
     if (it == files_.end()) {
-        if (directories_.count(k)) return {FileRead::Status::unreadable, "", "Is a directory"};
+        if (directories_.count(k)) return {FileRead::Status::unreadable, "", "Is a folder"};
         return {FileRead::Status::notFound, "", ""};
     }
     return {FileRead::Status::ok, it->second, ""};
@@ -44,6 +44,7 @@ FileResult SimFileSystem::writeAtomically(const std::filesystem::path& path, std
     std::lock_guard lock(mutex_);
     const auto k = key(path);
     if (auto fault = writeFaults_.find(k); fault != writeFaults_.end()) return FileResult::failure(fault->second);
+    if (directories_.count(k)) return FileResult::failure("Is a folder");
     const auto parent = key(path.parent_path());
     if (!parent.empty() && parent != "." && !directories_.count(parent)) {
         return FileResult::failure("No such file or directory");
@@ -60,7 +61,9 @@ FileResult SimFileSystem::keepCopy(const std::filesystem::path& from, const std:
     const auto f = key(from);
     if (auto fault = copyFaults_.find(f); fault != copyFaults_.end()) return FileResult::failure(fault->second);
     const auto it = files_.find(f);
-    if (it == files_.end()) return FileResult::failure("No such file or directory");
+    if (it == files_.end()) {
+        return FileResult::failure(directories_.count(f) ? "Is a folder" : "No such file or directory");
+    }
     const auto t = key(to);
     if (files_.count(t) || directories_.count(t) || readFaults_.count(t)) return FileResult::failure("File exists");
     if (!mayChange()) return FileResult::failure("Killed");

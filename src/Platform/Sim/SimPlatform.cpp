@@ -63,6 +63,7 @@ SimPlatform::SimPlatform()
     platform.displayBacklight = displayBacklight;
     platform.accessibility = accessibility;
     platform.colorScheme = colorScheme;
+    platform.desktopIcons = desktopIcons;
     platform.screenBackdrop = screenBackdrop;
     platform.beep = beep;
     platform.notice = notice;

@@ -9,6 +9,7 @@
 #include "Platform/Sim/SimClipboard.hpp"
 #include "Platform/Sim/SimColorSampler.hpp"
 #include "Platform/Sim/SimColorSchemeService.hpp"
+#include "Platform/Sim/SimDesktopIcons.hpp"
 #include "Platform/Sim/SimConfirmationAlert.hpp"
 #include "Platform/Sim/SimDdcServices.hpp"
 #include "Platform/Sim/SimDesktopOpener.hpp"
@@ -83,6 +84,7 @@ struct SimPlatform {
     std::shared_ptr<SimDisplayBacklight> displayBacklight;
     std::shared_ptr<SimAccessibilitySettings> accessibility;
     std::shared_ptr<SimColorSchemeService> colorScheme;
+    std::shared_ptr<SimDesktopIcons> desktopIcons = std::make_shared<SimDesktopIcons>();
     std::shared_ptr<SimScreenBackdrop> screenBackdrop;
     std::shared_ptr<SimSystemBeep> beep = std::make_shared<SimSystemBeep>();
     std::shared_ptr<SimNoticePanel> notice = std::make_shared<SimNoticePanel>();

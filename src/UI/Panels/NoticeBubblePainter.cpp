@@ -4,6 +4,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 
 namespace orvane::ui {
 namespace {
@@ -11,6 +12,16 @@ namespace {
 constexpr int swatchRadius = 6;
 constexpr int cornerRadius = 10;
 constexpr int fontPoints = 13;
+
+// The room `text` takes in `font`: one line when it fits in `maxWidth`, else the lines wrapped at word breaks (a word
+// longer than `maxWidth` keeps its width). Rounded up, so drawing in that room never elides.
+QSize textSize(const QString& text, const QFont& font, int maxWidth) {
+    const QFontMetricsF metrics(font);
+    const double line = metrics.horizontalAdvance(text);
+    if (line <= maxWidth) return {int(std::ceil(line)), int(std::ceil(metrics.height()))};
+    const QRectF wrapped = metrics.boundingRect(QRectF(0, 0, maxWidth, 1e6), Qt::TextWordWrap, text);
+    return {int(std::ceil(wrapped.width())), int(std::ceil(wrapped.height()))};
+}
 
 } // namespace
 
@@ -21,11 +32,11 @@ QFont NoticeBubblePainter::font(const QFont& base) {
     return font;
 }
 
-QSize NoticeBubblePainter::size(const QString& text, bool withSwatch, const QFont& font) {
-    const QFontMetrics metrics(font);
-    const int contentHeight = std::max(metrics.height(), withSwatch ? int(swatchSize) : 0);
+QSize NoticeBubblePainter::size(const QString& text, bool withSwatch, const QFont& font, int maxTextWidth) {
+    const QSize content = textSize(text, font, maxTextWidth);
+    const int contentHeight = std::max(content.height(), withSwatch ? int(swatchSize) : 0);
     const int swatchWidth = withSwatch ? swatchSize + spacing : 0;
-    return {insetX + swatchWidth + metrics.horizontalAdvance(text) + insetX, insetY + contentHeight + insetY};
+    return {insetX + swatchWidth + content.width() + insetX, insetY + contentHeight + insetY};
 }
 
 void NoticeBubblePainter::paint(QPainter& painter, const QRectF& frame, const QString& text,
@@ -46,8 +57,13 @@ void NoticeBubblePainter::paint(QPainter& painter, const QRectF& frame, const QS
     }
     painter.setPen(Qt::white);
     painter.setFont(font);
-    const QString shown = QFontMetrics(font).elidedText(text, Qt::ElideRight, int(content.width()));
-    painter.drawText(content, Qt::AlignVCenter | alignment, shown);
+    const QSize needed = textSize(text, font, std::max(1, int(content.width())));
+    if (needed.width() <= content.width() + 0.5 && needed.height() <= content.height() + 0.5) {
+        painter.drawText(content, Qt::AlignVCenter | alignment | Qt::TextWordWrap, text);
+    } else {
+        painter.drawText(content, Qt::AlignVCenter | alignment,
+                         QFontMetricsF(font).elidedText(text, Qt::ElideRight, content.width()));
+    }
     painter.restore();
 }
 

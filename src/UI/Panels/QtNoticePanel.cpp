@@ -6,7 +6,15 @@
 #include <QPainter>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace orvane::ui {
+namespace {
+
+// A longer notice wraps onto more lines rather than running across the screen.
+constexpr int kMaxTextWidth = 480;
+
+} // namespace
 
 class QtNoticePanel::View final : public QWidget {
 public:
@@ -20,10 +28,10 @@ public:
         setFont(NoticeBubblePainter::font(font()));
     }
 
-    void setContent(const std::string& text, const std::optional<Rgb>& swatch) {
+    void setContent(const std::string& text, const std::optional<Rgb>& swatch, int maxTextWidth) {
         text_ = QString::fromStdString(text);
         swatch_ = swatch;
-        setFixedSize(NoticeBubblePainter::size(text_, swatch_.has_value(), font()));
+        setFixedSize(NoticeBubblePainter::size(text_, swatch_.has_value(), font(), maxTextWidth));
         update();
     }
 
@@ -47,8 +55,10 @@ QtNoticePanel::QtNoticePanel() : view_(std::make_unique<View>()) {}
 QtNoticePanel::~QtNoticePanel() = default;
 
 void QtNoticePanel::show(const std::string& text, const std::optional<Rgb>& swatch) {
-    view_->setContent(text, swatch);
-    if (const auto* screen = QGuiApplication::primaryScreen()) {
+    const auto* screen = QGuiApplication::primaryScreen();
+    const int screenWidth = screen ? screen->geometry().width() : kMaxTextWidth;
+    view_->setContent(text, swatch, std::clamp(screenWidth * 3 / 4, 1, kMaxTextWidth));
+    if (screen) {
         // Centred across, and a little above the middle, where a glance at the screen finds it.
         const QRect area = screen->geometry();
         const int x = area.x() + (area.width() - view_->width()) / 2;

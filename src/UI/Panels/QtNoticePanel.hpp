@@ -9,8 +9,8 @@
 
 namespace orvane::ui {
 
-// The notice as a Qt window: a small rounded dark panel with a line of text (after a colour swatch when there is
-// one), centred a little above the middle of the main screen. It is a tooltip-type window, so the window manager
+// The notice as a Qt window: a small rounded dark panel with its whole text (after a colour swatch when there is
+// one), wrapped onto more lines when it is long, centred a little above the middle of the main screen. It is a tooltip-type window, so the window manager
 // never gives it the focus, shows it on every desktop and over full-screen windows, and clicks pass through it.
 class QtNoticePanel final : public NoticePanel {
 public:

@@ -52,6 +52,9 @@ QVBoxLayout* column(int spacing) {
 constexpr int kBannerTextWidth = MenuBarPopoverView::kWidth - 2 * 12 - 2 * PopoverBanner::kPadding -
                                  PopoverBanner::kSymbolWidth - PopoverBanner::kSpacing;
 
+// The room beside the recovery line's symbol.
+constexpr int kRecoveryTextWidth = MenuBarPopoverView::kWidth - 2 * 12 - 14 - 6;
+
 // As tall as its lines at its width (an empty text has no height for a width: none).
 void fitHeight(QLabel& label) { label.setFixedHeight(std::max(0, label.heightForWidth(label.width()))); }
 
@@ -189,8 +192,10 @@ QWidget* MenuBarPopoverView::buildRecoveryLine() {
     QHBoxLayout* layout = row(6);
     line->setLayout(layout);
     layout->addWidget(PopoverLabel::symbol("lifepreserver", 12, Role::warning, 14));
-    layout->addWidget(
-        new PopoverLabel(PopoverInk::text(MenuBarPopoverModel::kRecoveryLine), 11, QFont::Normal, Role::warning), 1);
+    recoveryText_ =
+        new PopoverLabel(PopoverInk::text(MenuBarPopoverModel::kRecoveryLine), 11, QFont::Normal, Role::warning);
+    recoveryText_->setObjectName(QStringLiteral("recoveryText"));
+    layout->addWidget(wrapping(recoveryText_, kRecoveryTextWidth), 1);
     return line;
 }
 
@@ -249,6 +254,7 @@ void MenuBarPopoverView::observe() {
     RingStore& store = state_.store();
     connections_.push_back(store.observeSettings(redraw));
     connections_.push_back(store.observeRecovery(redraw));
+    connections_.push_back(store.observeUnsaved(redraw));
     connections_.push_back(state_.isAccessibilityTrusted().observe(redraw));
     connections_.push_back(state_.globeKeyUsage().observe(redraw));
     connections_.push_back(state_.activeSource().observe(redraw));
@@ -269,6 +275,9 @@ void MenuBarPopoverView::refresh() {
     inputs.accessibilityTrusted = state_.isAccessibilityTrusted().get();
     inputs.globeKeyConflict = state_.globeKeyConflict();
     inputs.hasRecoveryNotes = !state_.store().recovery().empty();
+    if (const auto& unsaved = state_.store().unsaved(); !unsaved.empty()) {
+        inputs.saveProblem = RingStore::saveFailureNote(unsaved);
+    }
     if (tools_.keepAwake) inputs.keepAwakeIndex = tools_.keepAwake->index().get();
     if (tools_.timer) {
         inputs.timerState = tools_.timer->state().get();
@@ -295,6 +304,10 @@ void MenuBarPopoverView::refresh() {
         fitHeight(*globeKeySentence_);
     }
     recoveryLine_->setVisible(model.showsRecoveryLine);
+    if (recoveryText_->text() != PopoverInk::text(model.recoveryLine)) {
+        recoveryText_->setText(PopoverInk::text(model.recoveryLine));
+        fitHeight(*recoveryText_);
+    }
     showTools(model.tools);
     // The menu is never empty, so the first refresh always fills it.
     if (model.menu != model_.menu) showMenu(model.menu);

@@ -88,6 +88,7 @@ private:
     QWidget* globeKeyBanner_ = nullptr;
     PopoverLabel* globeKeySentence_ = nullptr;
     QWidget* recoveryLine_ = nullptr;
+    PopoverLabel* recoveryText_ = nullptr;
     QWidget* toolsSection_ = nullptr;
     QWidget* toolsDivider_ = nullptr;
     std::vector<PopoverToolRowView*> toolRows_;

@@ -71,9 +71,11 @@ RingInputAdapter::RingInputAdapter(const Platform& platform, SpinInputCoordinato
     }));
     if (media_) {
         media_->setOnUpdate(guarded(self_, [](RingInputAdapter& self) {
-            if (!self.isOpen() || self.family_ != AppRingFamily::media) return;
+            // The Knobs that follow the player, on any Ring; the hub only on a media Ring.
+            if (!self.isOpen()) return;
             self.overlay_->model().refresh("seek");
-            self.fillHub();
+            self.overlay_->model().refresh("playbackSpeed");
+            if (self.family_ == AppRingFamily::media) self.fillHub();
         }));
     }
 }

@@ -55,6 +55,16 @@ TEST_F(AppDelegateTest, ShutDownStopsTheToolsRestoresTheTargetsAndWritesTheStore
     EXPECT_EQ(delegate.knobs().dimmer()->level(), 20);
 }
 
+TEST_F(AppDelegateTest, TheTimerEndsWithItsChimeOnTheSoundOutput) {
+    delegate.finishLaunching();
+    delegate.knobs().timer()->start(1);
+    sim.scheduler->advance(59);
+    EXPECT_FALSE(sim.audioOutput->isStreamRunning());
+    sim.scheduler->advance(1);
+    EXPECT_TRUE(sim.audioOutput->isStreamRunning());
+    EXPECT_EQ(sim.beep->count(), 0);
+}
+
 TEST_F(AppDelegateTest, ImportsOnlyAFirstRingPackSwitchedOffOnceConfirmed) {
     const std::size_t before = delegate.state().store().customRings().size();
     writePack("/home/u/Focus.ORVANERING", "  Focus\n");

@@ -34,7 +34,8 @@ struct ActionsFixture {
     // The utility Actions: these identifiers answer, every call is recorded.
     std::map<std::string, ActionOutcome> utility;
     std::vector<std::string> utilityRuns;
-    bool desktopHidden = false;
+    // The desktop icons' switch: none when the desktop has none.
+    std::optional<bool> desktopHidden = false;
     bool desktopSettingSticks = true;
     // Apps with a window that can be moved; snapping works for them unless `snapRefused`.
     std::set<std::int32_t> movableWindows;
@@ -93,8 +94,9 @@ struct ActionsFixture {
         };
         s.desktopHidden = [this] { return desktopHidden; };
         s.hideDesktopIcons = [this] {
+            if (!desktopHidden) return ActionOutcome::failed("This desktop can't hide its icons");
             if (desktopSettingSticks) desktopHidden = true;
-            return desktopHidden;
+            return *desktopHidden ? ActionOutcome::done() : ActionOutcome::failed("Desktop setting did not change");
         };
         s.focusedWindow = [this](std::int32_t pid) {
             ++windowQueries;

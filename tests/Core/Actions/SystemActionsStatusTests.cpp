@@ -29,6 +29,7 @@ TEST(SystemActionsStatusTests, EveryBuiltInIdentifierShowsItsLiveStatus) {
     const Case cases[] = {
         {"hideDesktop", {}, {"Hide Desktop Icons", {}, {}}},
         {"hideDesktop", [](Machine& m) { m.desktopHidden = true; }, {"Show Desktop Icons", {}, {}}},
+        {"hideDesktop", [](Machine& m) { m.desktopHidden.reset(); }, {{}, "This desktop can't hide its icons", {}}},
         {"pickColor", {}, {}},
         {"grabText", {}, {}},
         {"cleanMode", {}, {}},
@@ -60,7 +61,7 @@ TEST(SystemActionsStatusTests, EveryBuiltInIdentifierShowsItsLiveStatus) {
          {{}, "This output can't be muted", {}}},
         {"lockScreen", {}, {}},
         {"missionControl", {}, {{}, "Overview isn't on this computer", {}}},
-        {"appExpose", {}, {{}, "App Exposé isn't on this computer", {}}},
+        {"appExpose", {}, {{}, "App Windows isn't on this computer", {}}},
         {"hideOthers", {}, {}},
         {"snapLeft", {}, {{}, "No window to move here", {}}},
         {"snapRight", [](Machine& m) { m.movableWindows = {editorPID}; }, {}},
@@ -84,8 +85,10 @@ TEST(SystemActionsStatusTests, EveryBuiltInIdentifierShowsItsLiveStatus) {
         {"playPause", [](Machine& m) { m.play(browserPID, "Playing", "Elsewhere"); }, {}},
         {"nextTrack", {}, {}},
         {"previousTrack", {}, {}},
-        {"screenshot", {}, {}},
-        {"notificationCenter", {}, {{}, "Notification Center isn't on this computer", {}}},
+        {"screenshot", {}, {{}, "Screenshot isn't on this computer", {}}},
+        {"screenshot", [](Machine& m) { m.sim.workspace->install(installedApp("org.flameshot.Flameshot", "Flameshot")); },
+         {}},
+        {"notificationCenter", {}, {{}, "Notification List isn't on this computer", {}}},
         {"sample", {}, {{}, "Not available yet", {}}},
     };
     for (const auto& c : cases) {

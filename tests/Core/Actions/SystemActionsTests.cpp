@@ -155,7 +155,7 @@ TEST_F(SystemActionsTests, SceneRunsStepsInOrderWithAFreshController) {
                                           SceneStep::action("panicMute"), SceneStep::action("hideDesktop")});
     EXPECT_EQ(actions.perform(scene), ActionOutcome::done());
     EXPECT_EQ(actions.perform(scene), ActionOutcome::done()); // hiding twice leaves the icons hidden
-    EXPECT_TRUE(desktopHidden);
+    EXPECT_EQ(desktopHidden, true);
     EXPECT_EQ(sceneControllers, 2);
     EXPECT_EQ(levelsSet, (std::vector<std::pair<std::string, double>>{{"volume", 40}, {"volume", 40}}));
     EXPECT_EQ(snaps.size(), 2u);
@@ -195,6 +195,9 @@ TEST_F(SystemActionsTests, SceneStopsAtTheFirstFailingStep) {
     desktopSettingSticks = false;
     EXPECT_EQ(actions.perform(RingAction::scene({SceneStep::action("hideDesktop")})),
               ActionOutcome::failed("Scene stopped at step 1: Desktop setting did not change"));
+    desktopHidden.reset();
+    EXPECT_EQ(actions.perform(RingAction::scene({SceneStep::action("hideDesktop")})),
+              ActionOutcome::failed("Scene stopped at step 1: This desktop can't hide its icons"));
 }
 
 TEST_F(SystemActionsTests, SceneStopsWhenTheAppChangesBetweenSteps) {

@@ -33,14 +33,15 @@ TEST(WindowSnap, TargetFrames) {
         {Mode::left, small, {{100, 40}, 720, 860}},
         {Mode::right, small, {{821, 40}, 720, 860}},
         {Mode::maximize, small, visible},
-        // Centred and rounded half away from zero (820.5 − 250.5 = 570, 470 − 150.5 = 319.5 → 320).
-        {Mode::center, small, {{570, 320}, 501, 301}},
+        // Centred and rounded half away from zero from the main screen's top: 820.5 − 250.5 = 570 across, and
+        // 100 + 279.5 = 379.5 → 380 down, so the window's bottom is at 1000 − 380 − 301 = 319.
+        {Mode::center, small, {{570, 319}, 501, 301}},
         // Larger than the screen: shrinks to it in both dimensions.
         {Mode::center, huge, visible},
         {Mode::center, {{0, 0}, 400, 2000}, {{621, 40}, 400, 860}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(WindowSnap::frame(c.mode, c.current, visible), c.target) << rawValue(c.mode);
+        EXPECT_EQ(WindowSnap::frame(c.mode, c.current, visible, 1000), c.target) << rawValue(c.mode);
     }
 }
 

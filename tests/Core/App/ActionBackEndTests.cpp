@@ -49,9 +49,20 @@ TEST_F(ActionBackEndTest, PicksAColourInTheChosenFormatOntoTheClipboard) {
     EXPECT_EQ(sim.notice->current()->text, "Copied rgb(255, 128, 0)");
 }
 
-TEST_F(ActionBackEndTest, ScenesCannotHideTheDesktopIconsHere) {
-    EXPECT_TRUE(backEnd.actions()->perform(RingAction::system("hideDesktop")).isFailed());
-    EXPECT_FALSE(backEnd.utility().desktopHidden());
+TEST_F(ActionBackEndTest, TheDesktopIconsAreHiddenThroughTheDesktopsSwitchOrShownUnavailable) {
+    SystemActions& actions = *backEnd.actions();
+    const auto scene = RingAction::scene({SceneStep::action("hideDesktop")});
+    actions.live(Ring::everyday());
+    EXPECT_EQ(actions.perform(RingAction::system("hideDesktop")), ActionOutcome::done());
+    EXPECT_EQ(sim.desktopIcons->areHidden(), true);
+    EXPECT_EQ(actions.unavailableReason(RingAction::system("hideDesktop")), std::nullopt);
+    EXPECT_EQ(actions.perform(scene), ActionOutcome::done()); // a scene only hides
+    EXPECT_EQ(sim.desktopIcons->areHidden(), true);
+
+    sim.desktopIcons->setOffered(false);
+    EXPECT_EQ(actions.unavailableReason(RingAction::system("hideDesktop")), "This desktop can't hide its icons");
+    EXPECT_EQ(actions.perform(scene),
+              ActionOutcome::failed("Scene stopped at step 1: This desktop can't hide its icons"));
 }
 
 } // namespace

@@ -127,6 +127,20 @@ TEST_F(SystemVolumeTargetTest, RestorePutsTheLevelAndTheMuteStateBack) {
     EXPECT_EQ(sim->muteWrites(), muteWrites);
 }
 
+// A sound server lets an output go past 100 %; cancelling a turn puts that level back, not 100 %.
+TEST_F(SystemVolumeTargetTest, RestoreBringsBackABoostedLevelExactly) {
+    speakers().volume = 1.2f;
+    const KnobReadback read = volume.read({});
+    const auto* found = std::get_if<KnobReadback::Value>(&read.kind);
+    ASSERT_NE(found, nullptr);
+    ASSERT_TRUE(volume.write(90));
+    volume.restore(found->value);
+    EXPECT_EQ(*speakers().volume, 1.2f);
+
+    // Turning still stays within 100 %.
+    ASSERT_EQ(volume.write(130), 100);
+}
+
 TEST_F(SystemVolumeTargetTest, WritesAreRefusedWhenTheDeviceFails) {
     ASSERT_EQ(volume.read({}), KnobReadback::value(50));
     speakers().volumeWriteFails = true;

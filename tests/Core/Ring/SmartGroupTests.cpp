@@ -25,7 +25,7 @@ TEST(SmartGroup, PreviewHoldsPlaceholderChildren) {
         std::string childSymbol;
     } cases[] = {
         {SmartGroup::outputs, {"Speakers", "Headphones", "Display"}, "hifispeaker.2"},
-        {SmartGroup::apps, {"Finder", "Music", "Safari"}, "square.grid.2x2"},
+        {SmartGroup::apps, {"Files", "Music", "Browser"}, "square.grid.2x2"},
         {SmartGroup::clips, {"Sample note", "Sample link"}, "list.clipboard"},
         {SmartGroup::audioApps, {"Music", "Browser"}, "speaker.wave.2"},
     };

@@ -101,19 +101,25 @@ TEST(KnobsFile, AppliesQuickLevelsSortedOnlyToAbsoluteKnobs) {
     EXPECT_EQ(file.knob("scroll"), scroll().knob());
     EXPECT_TRUE(file.knob("timer").stops().empty());
 
-    // Knobs that ignore their levels still refuse levels that break the same rules.
+    // Levels that break the rules are refused for a Knob that uses them; for a keystroke or "steps" Knob, as
+    // another build may store, they are never used and never refused.
     for (const std::string id : {"volume", "tabs", "windows", "scroll"}) {
-        const auto message = "Quick levels for “" + id + "” must be at most eight values inside its range";
         for (const auto& bad : std::vector<std::vector<double>>{{1, 2, 3, 4, 5, 6, 7, 8, 9},
                                                                 {1e300},
                                                                 {-1e300},
                                                                 {std::nan("")},
                                                                 {std::numeric_limits<double>::infinity()}}) {
-            KnobsFile refused;
-            refused.custom.push_back(scroll());
-            refused.levels[id] = bad;
-            EXPECT_EQ(invalidMessage([&] { refused.knob(id); }), message) << id;
-            EXPECT_EQ(invalidMessage([&] { RingStore::validate(refused); }), message) << id;
+            KnobsFile file;
+            file.custom.push_back(scroll());
+            file.levels[id] = bad;
+            if (id == "volume") {
+                const auto message = "Quick levels for “volume” must be at most eight values inside its range";
+                EXPECT_EQ(invalidMessage([&] { file.knob(id); }), message);
+                EXPECT_EQ(invalidMessage([&] { RingStore::validate(file); }), message);
+            } else {
+                EXPECT_EQ(file.knob(id), (KnobsFile{{scroll()}, {}}.knob(id))) << id;
+                EXPECT_NO_THROW(RingStore::validate(file)) << id;
+            }
         }
     }
     for (const auto& bad : std::vector<std::vector<double>>{{101}, {-1}}) {

@@ -1,5 +1,6 @@
 #include "Core/Store/OrvaneBackup.hpp"
 #include "Core/Store/SaveJournal.hpp"
+#include "Core/Store/StoredEnvelope.hpp"
 #include "ArrowsKnob.hpp"
 #include "SimStore.hpp"
 
@@ -146,6 +147,113 @@ TEST(RingStoreCrash, ACrashWhileRecoveringNeverLosesTheLastGoodRings) {
         EXPECT_EQ(f.content("rings.json.lastgood"), edited.toJson()) << label;
         EXPECT_EQ(f.file("rings-unreadable-1700000000.json"), "{damaged") << label;
     }
+}
+
+// A journal is replayed only when every file in it passes the checks a save passes. A damaged or foreign one would
+// otherwise be written over the files and their last good copies: it is set aside with a note, and the files load
+// as they are.
+TEST(RingStoreCrash, AJournalThatFailsTheChecksIsSetAsideAndTheFilesLoadAsTheyAre) {
+    const auto old = DataSet::using_("old-knob", "R-1");
+    const auto fresh = DataSet::using_("new-knob", "R-2");
+    const auto envelope = [](const json::Json& content) { return StoredEnvelope::encode(content); };
+    const auto journal = [](const SaveJournal::Files& files) { return SaveJournal::encode(files); };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"not a journal", "garbage", "it isn't valid JSON"},
+        {"a journal of something else", R"({"files": {"rings.json": 7}})", "it isn't valid JSON"},
+        {"damaged Rings",
+         journal({{"knobs.json", envelope(fresh.knobs.toJson())}, {"rings.json", "{damaged"}}),
+         "its rings.json: it isn't valid JSON"},
+        {"Rings without their Knobs",
+         journal({{"rings.json", envelope(fresh.rings.toJson())}, {"settings.json", envelope(json::Json::object())}}),
+         "its rings.json: Unknown Knob “new-knob”"},
+        {"Knobs that fail their check",
+         journal({{"knobs.json", envelope(DataSet::using_("volume", "R-2").knobs.toJson())},
+                  {"rings.json", envelope(old.rings.toJson())}}),
+         "its knobs.json: Custom Knob “Arrows” reuses a library ID"},
+        {"newer settings",
+         journal({{"rings.json", envelope(old.rings.toJson())},
+                  {"settings.json", R"({"schemaVersion": 2, "content": {}})"}}),
+         "its settings.json: Made by a newer Orvane (schema 2)"},
+        {"a file that is not ours",
+         journal({{"rings.json", envelope(old.rings.toJson())}, {"notes.txt", "hello"}}),
+         "it holds “notes.txt”, which isn't an Orvane data file"},
+    };
+    for (const auto& c : cases) {
+        testing::SimStore f;
+        putOldSetup(f);
+        f.put(SaveJournal::fileName, c.bytes);
+        const auto before = f.names();
+
+        const auto store = f.open();
+        EXPECT_EQ(store->recovery(), std::vector<std::string>{"saving.journal couldn't be used (" + c.reason +
+                                                              "). Orvane left your files as they were and kept the "
+                                                              "journal as saving-unreadable-1700000000.json."})
+            << c.name;
+        EXPECT_EQ(store->knobs(), old.knobs) << c.name;
+        EXPECT_EQ(store->rings(), old.rings) << c.name;
+        EXPECT_EQ(f.content("rings.json.lastgood"), old.rings.toJson()) << c.name;
+        EXPECT_EQ(f.content("knobs.json.lastgood"), old.knobs.toJson()) << c.name;
+        EXPECT_EQ(f.file("saving-unreadable-1700000000.json"), c.bytes) << c.name;
+        EXPECT_FALSE(f.file(SaveJournal::fileName)) << c.name;
+        EXPECT_FALSE(f.file("notes.txt")) << c.name;
+
+        // The next start finds nothing left to note.
+        EXPECT_TRUE(f.open()->recovery().empty()) << c.name;
+    }
+
+    // A journal that passes is replayed: Rings checked against the Knobs on disk when it holds none.
+    testing::SimStore f;
+    putOldSetup(f);
+    auto renamed = old.rings;
+    renamed.custom[0].name = "Renamed";
+    OrvaneSettings quiet;
+    quiet.focusSounds = false;
+    f.put(SaveJournal::fileName,
+          journal({{"rings.json", envelope(renamed.toJson())}, {"settings.json", envelope(quiet.toJson())}}));
+    const auto store = f.open();
+    EXPECT_TRUE(store->recovery().empty());
+    EXPECT_EQ(store->rings(), renamed);
+    EXPECT_EQ(store->settings(), quiet);
+    EXPECT_EQ(f.content("rings.json.lastgood"), renamed.toJson());
+    EXPECT_FALSE(f.file(SaveJournal::fileName));
+}
+
+// A journal that cannot be set aside stays where it is, and no later save writes over it before it could be kept.
+TEST(RingStoreCrash, AJournalThatCannotBeSetAsideIsNeverWrittenOver) {
+    const auto old = DataSet::using_("old-knob", "R-1");
+    testing::SimStore f;
+    putOldSetup(f);
+    f.put(SaveJournal::fileName, "garbage");
+    f.sim.fileSystem->failCopies(f.folder / SaveJournal::fileName);
+    const auto store = f.open();
+    EXPECT_EQ(store->recovery(), std::vector<std::string>{"saving.journal couldn't be used (it isn't valid JSON). "
+                                                          "Orvane left your files as they were; the journal stays "
+                                                          "where it is, as it couldn't be set aside (Operation not "
+                                                          "permitted)."});
+    EXPECT_EQ(store->rings(), old.rings);
+
+    // A save of two files needs the journal: it waits until the old one is kept.
+    OrvaneSettings quiet;
+    quiet.focusSounds = false;
+    auto renamed = old.rings;
+    renamed.custom[0].name = "Renamed";
+    store->update(quiet);
+    store->update(renamed);
+    store->flush();
+    f.sim.scheduler->runDue();
+    EXPECT_EQ(f.file(SaveJournal::fileName), "garbage");
+    EXPECT_EQ(store->unsaved().size(), 2u);
+    f.sim.fileSystem->clearFaults();
+    store->flush();
+    f.sim.scheduler->runDue();
+    EXPECT_EQ(f.file("saving-unreadable-1700000000.json"), "garbage");
+    EXPECT_EQ(f.content("rings.json"), renamed.toJson());
+    EXPECT_TRUE(store->unsaved().empty());
 }
 
 } // namespace

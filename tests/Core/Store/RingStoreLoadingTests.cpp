@@ -63,24 +63,31 @@ TEST_F(RingStoreLoading, RecoveryMatrix) {
             const auto store = f.open();
             const auto label = std::string(condition.name) + " / last good " + std::to_string(int(lastGood));
             const bool missing = condition.reason.empty();
-            const bool restored = !missing && lastGood == LastGood::good;
+            const bool restored = lastGood == LastGood::good;
 
+            // A missing file comes back from its last good copy; a bad copy is set aside in its stead.
             std::vector<std::string> expectedNotes;
-            if (restored) {
-                expectedNotes.push_back("rings.json couldn't be used (" + condition.reason +
-                                        "). Orvane restored the last good copy and kept your file as " + kSetAside +
-                                        ".");
+            if (missing && lastGood == LastGood::good) {
+                expectedNotes.push_back("rings.json was missing. Orvane restored the last good copy.");
+            } else if (missing && lastGood == LastGood::bad) {
+                expectedNotes.push_back("rings.json was missing, and its last good copy couldn't be used (it isn't "
+                                        "valid JSON). Orvane started from defaults and kept the copy as " +
+                                        kSetAside + ".");
             } else if (!missing) {
-                expectedNotes.push_back("rings.json couldn't be used (" + condition.reason +
-                                        "). Orvane started from defaults and kept your file as " + kSetAside + ".");
+                expectedNotes.push_back("rings.json couldn't be used (" + condition.reason + "). Orvane " +
+                                        (restored ? "restored the last good copy" : "started from defaults") +
+                                        " and kept your file as " + kSetAside + ".");
             }
             EXPECT_EQ(store->recovery(), expectedNotes) << label;
             EXPECT_EQ(store->rings(), restored ? ringsWithWork() : RingsFile{}) << label;
             EXPECT_EQ(f.sim.fileSystem->contents(f.folder / "rings.json"),
                       restored ? std::optional(lastGoodBytes) : std::nullopt)
                 << label;
-            EXPECT_EQ(f.sim.fileSystem->contents(f.folder / kSetAside), missing ? std::nullopt : badBytes) << label;
-            EXPECT_EQ(f.sim.fileSystem->contents(f.folder / "rings.json.lastgood"), lastGoodFile) << label;
+            const auto setAside = missing ? (lastGood == LastGood::bad ? lastGoodFile : std::nullopt) : badBytes;
+            EXPECT_EQ(f.sim.fileSystem->contents(f.folder / kSetAside), setAside) << label;
+            EXPECT_EQ(f.sim.fileSystem->contents(f.folder / "rings.json.lastgood"),
+                      missing && lastGood == LastGood::bad ? std::nullopt : lastGoodFile)
+                << label;
             EXPECT_FALSE(store->isWriteWaiting()) << label;
         }
     }
@@ -191,12 +198,93 @@ TEST_F(RingStoreLoading, ANewerSettingsFileIsSetAsideAndTheOldPreferencesMigrate
     EXPECT_TRUE(store->isWriteWaiting());
 }
 
-TEST_F(RingStoreLoading, ADeletedFileIgnoresItsLastGoodCopy) {
+TEST_F(RingStoreLoading, EveryDeletedFileComesBackFromItsLastGoodCopyBeforeAnythingIsMigrated) {
+    KnobsFile knobs;
+    knobs.levels["volume"] = {10};
+    OrvaneSettings settings;
+    settings.numberKeys = false;
+    putContent("knobs.json.lastgood", knobs.toJson());
     putContent("rings.json.lastgood", ringsWithWork().toJson());
+    putContent("settings.json.lastgood", settings.toJson());
+    const auto lastGoods = std::vector{file("knobs.json.lastgood"), file("rings.json.lastgood"),
+                                       file("settings.json.lastgood")};
+    auto preferences = std::make_shared<sim::SimPreferences>();
+    preferences->set("orvane.numberKeys", true);
+
+    const auto store = open(preferences);
+    EXPECT_EQ(store->knobs(), knobs);
+    EXPECT_EQ(store->rings(), ringsWithWork());
+    EXPECT_EQ(store->settings(), settings);
+    EXPECT_EQ(store->recovery(), (std::vector<std::string>{
+                                     "knobs.json was missing. Orvane restored the last good copy.",
+                                     "rings.json was missing. Orvane restored the last good copy.",
+                                     "settings.json was missing. Orvane restored the last good copy.",
+                                 }));
+    EXPECT_EQ((std::vector{file("knobs.json"), file("rings.json"), file("settings.json")}), lastGoods);
+    // The old preferences never replace the user's settings, and nothing is written until the user changes something.
+    EXPECT_FALSE(store->isWriteWaiting());
+    sim.scheduler->advance(1);
+    EXPECT_EQ((std::vector{file("knobs.json.lastgood"), file("rings.json.lastgood"), file("settings.json.lastgood")}),
+              lastGoods);
+    EXPECT_TRUE(open()->recovery().empty());
+}
+
+TEST_F(RingStoreLoading, AMissingFileWhoseCopyCannotBePutBackIsUsedFromTheCopy) {
+    putContent("rings.json.lastgood", ringsWithWork().toJson());
+    sim.fileSystem->failWrites(folder / "rings.json");
+    const auto store = open();
+    EXPECT_EQ(store->rings(), ringsWithWork());
+    EXPECT_EQ(store->recovery(),
+              std::vector<std::string>{"rings.json was missing. Orvane is using the last good copy."});
+    EXPECT_FALSE(file("rings.json"));
+}
+
+TEST_F(RingStoreLoading, AMissingFilesBadCopyThatCannotBeSetAsideIsNeverWrittenOver) {
+    put("settings.json.lastgood", "{damaged");
+    sim.fileSystem->failCopies(folder / "settings.json.lastgood");
+    const auto store = open(std::make_shared<sim::SimPreferences>());
+    EXPECT_EQ(store->recovery(), std::vector<std::string>{
+                                     "settings.json was missing, and its last good copy couldn't be used (it isn't "
+                                     "valid JSON). Orvane started from defaults; the copy stays where it is, as it "
+                                     "couldn't be set aside (Operation not permitted)."});
+    // The migrated settings wait until the copy is kept.
+    sim.scheduler->advance(0.3);
+    EXPECT_EQ(file("settings.json.lastgood"), "{damaged");
+    EXPECT_FALSE(file("settings.json"));
+    sim.fileSystem->clearFaults();
+    store->flush();
+    EXPECT_EQ(file("settings-unreadable-1700000000.json"), "{damaged");
+    EXPECT_EQ(content("settings.json.lastgood"), store->settings().toJson());
+}
+
+TEST_F(RingStoreLoading, AFolderInAFilesPlaceIsNamedAsOne) {
+    sim.fileSystem->createDirectories(folder / "settings.json");
+    const auto store = open();
+    EXPECT_EQ(store->recovery(), std::vector<std::string>{
+                                     "settings.json couldn't be used (it can't be read: Is a folder). Orvane started "
+                                     "from defaults; your file stays where it is, as it couldn't be set aside (Is a "
+                                     "folder)."});
+}
+
+TEST_F(RingStoreLoading, QuickLevelsForKnobsThatHaveNoneLoadAndAreNeverUsed) {
+    // As another build may write them: levels for a keystroke Knob, a "steps" Knob and a Custom Knob.
+    KnobsFile knobs;
+    knobs.custom.push_back({"keys", "Keys", "bolt", {123, {}}, {124, {}}, std::nullopt, std::nullopt,
+                            DetentSensitivity::medium});
+    knobs.levels["tabs"] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    knobs.levels["keys"] = {5000};
+    auto rings = ringsWithWork();
+    rings.custom[0].center = "keys";
+    rings.custom[0].slots[0].content = SliceContent::knob("tabs");
+    putContent("knobs.json", knobs.toJson());
+    putContent("rings.json", rings.toJson());
+
     const auto store = open();
     EXPECT_TRUE(store->recovery().empty());
-    EXPECT_EQ(store->rings(), RingsFile{});
-    EXPECT_FALSE(file("rings.json"));
+    EXPECT_EQ(store->knobs(), knobs);
+    EXPECT_EQ(store->rings(), rings);
+    ASSERT_EQ(store->customRings().size(), 1u);
+    EXPECT_EQ(store->knobs().knob("tabs"), KnobLibrary::knob("tabs"));
 }
 
 TEST_F(RingStoreLoading, AnUnreadableFileIsNeverOverwrittenBeforeItIsSetAside) {
@@ -218,7 +306,8 @@ TEST_F(RingStoreLoading, AnUnreadableFileIsNeverOverwrittenBeforeItIsSetAside) {
     store->update(ringsWithWork());
     sim.scheduler->advance(0.3);
     EXPECT_EQ(file("rings.json"), original);
-    EXPECT_EQ(store->recovery().back(), "Couldn't save rings.json. Your changes are kept until Orvane quits.");
+    EXPECT_EQ(store->recovery().back(),
+              "Couldn't save rings.json (Operation not permitted). Your changes are kept until Orvane quits.");
 
     // Once it can be copied, the next save sets it aside first.
     sim.fileSystem->clearFaults();

@@ -97,12 +97,12 @@ TEST_F(RingStoreUpdate, ValidateKnobsMessages) {
         {"levels for nothing", [](KnobsFile& k) { k.levels["nothing"] = {1}; }, "Unknown Knob “nothing”"},
         {"levels out of range", [](KnobsFile& k) { k.levels["timer"] = {0}; },
          "Quick levels for “timer” must be at most eight values inside its range"},
-        {"levels for a Custom Knob",
+        {"levels for a Custom Knob, never used",
          [](KnobsFile& k) {
              k.custom = {scrollKnob("a")};
              k.levels["a"] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
          },
-         "Quick levels for “a” must be at most eight values inside its range"},
+         "(accepted)"},
     };
     for (const auto& c : cases) {
         KnobsFile knobs;

@@ -62,7 +62,7 @@ TEST_F(RingStoreWriting, FlushWritesAtOnceAndTheTaskThenWritesNothing) {
     EXPECT_EQ(writes("rings.json"), 1);
 }
 
-TEST_F(RingStoreWriting, AFailedBatchAddsOneNoteAndIsRetriedWithTheNextBatch) {
+TEST_F(RingStoreWriting, AFailingFileIsNotedOnceRetriedWithEveryBatchAndItsNoteTakenBackOnceSaved) {
     const auto store = open();
     sim.fileSystem->failWrites(folder / "settings.json");
     sim.fileSystem->failWrites(folder / "rings.json");
@@ -71,18 +71,59 @@ TEST_F(RingStoreWriting, AFailedBatchAddsOneNoteAndIsRetriedWithTheNextBatch) {
     store->update(quiet);
     store->update(ringsWithWork());
     sim.scheduler->advance(0.3);
-    EXPECT_EQ(store->recovery(), std::vector<std::string>{"Couldn't save rings.json, settings.json" + kKeptNote});
+    const auto note = "Couldn't save rings.json, settings.json (No space left on device)" + kKeptNote;
+    EXPECT_EQ(store->recovery(), std::vector<std::string>{note});
+    EXPECT_EQ(store->unsaved(), (StoredFileWriter::Unsaved{{"rings.json", "No space left on device"},
+                                                           {"settings.json", "No space left on device"}}));
     EXPECT_EQ(store->rings(), ringsWithWork()); // the values in memory stay
     EXPECT_EQ(store->settings(), quiet);
 
-    // The next change to another file takes the failed ones along.
-    sim.fileSystem->clearFaults();
+    // Failing again, with another file that now fails for its own reason: only that file is new to the user.
+    sim.fileSystem->failWrites(folder / "knobs.json", "Read-only file system");
     store->update(volumeLevels({20}));
+    sim.scheduler->advance(0.3);
+    EXPECT_EQ(store->recovery(), (std::vector<std::string>{
+                                     note, "Couldn't save knobs.json (Read-only file system)" + kKeptNote}));
+    EXPECT_EQ(store->unsaved().size(), 3u);
+
+    // The next change to any file takes the failed ones along; the notes go as their files are saved.
+    sim.fileSystem->clearFaults();
+    sim.fileSystem->failWrites(folder / "knobs.json", "Read-only file system");
+    store->update(volumeLevels({30}));
     sim.scheduler->advance(0.3);
     EXPECT_EQ(content("rings.json"), ringsWithWork().toJson());
     EXPECT_EQ(content("settings.json"), quiet.toJson());
-    EXPECT_EQ(content("knobs.json"), volumeLevels({20}).toJson());
-    EXPECT_EQ(store->recovery().size(), 1u);
+    EXPECT_EQ(store->recovery(),
+              std::vector<std::string>{"Couldn't save knobs.json (Read-only file system)" + kKeptNote});
+    sim.fileSystem->clearFaults();
+    store->update(volumeLevels({40}));
+    sim.scheduler->advance(0.3);
+    EXPECT_EQ(content("knobs.json"), volumeLevels({40}).toJson());
+    EXPECT_TRUE(store->recovery().empty());
+    EXPECT_TRUE(store->unsaved().empty());
+
+    // A dismissed note is not given again while its file keeps failing; the unsaved files stay known.
+    sim.fileSystem->failWrites(folder / "rings.json");
+    store->update(RingsFile{});
+    sim.scheduler->advance(0.3);
+    store->dismissRecovery();
+    store->update(ringsWithWork());
+    sim.scheduler->advance(0.3);
+    EXPECT_TRUE(store->recovery().empty());
+    EXPECT_EQ(store->unsaved().count("rings.json"), 1u);
+}
+
+TEST_F(RingStoreWriting, AFolderInAFilesPlaceIsNamedAndNeverReplaced) {
+    sim.fileSystem->createDirectories(folder / "rings.json");
+    const auto store = open();
+    store->dismissRecovery();
+    store->update(ringsWithWork());
+    sim.scheduler->advance(0.3);
+    store->update(RingsFile{});
+    store->flush();
+    sim.scheduler->runDue();
+    EXPECT_EQ(store->recovery(), std::vector<std::string>{"Couldn't save rings.json (Is a folder)" + kKeptNote});
+    EXPECT_FALSE(file("rings.json"));
 }
 
 TEST_F(RingStoreWriting, FlushRetriesFailedFilesButNeverAnOlderVersion) {
@@ -90,7 +131,8 @@ TEST_F(RingStoreWriting, FlushRetriesFailedFilesButNeverAnOlderVersion) {
     sim.fileSystem->failWrites(folder / "knobs.json.lastgood");
     store->update(volumeLevels({1}));
     sim.scheduler->advance(0.3);
-    EXPECT_EQ(store->recovery(), std::vector<std::string>{"Couldn't save knobs.json" + kKeptNote});
+    EXPECT_EQ(store->recovery(),
+              std::vector<std::string>{"Couldn't save knobs.json (No space left on device)" + kKeptNote});
     sim.fileSystem->clearFaults();
     store->flush();
     EXPECT_EQ(content("knobs.json.lastgood"), volumeLevels({1}).toJson());
@@ -117,10 +159,14 @@ TEST_F(RingStoreWriting, FlushWaitsForEarlierBatchesAndTakesBackWhatTheyFailed) 
     queue->runNext();
     sim.fileSystem->clearFaults();
     // The failure's note has not reached the main thread yet; flush still writes the file.
+    std::vector<std::vector<std::string>> told;
+    auto connection = store->observeRecovery([&](const std::vector<std::string>& notes) { told.push_back(notes); });
     store->flush();
     EXPECT_EQ(content("rings.json"), ringsWithWork().toJson());
     sim.scheduler->runDue();
-    EXPECT_EQ(store->recovery(), std::vector<std::string>{"Couldn't save rings.json" + kKeptNote});
+    // In order: the failure, then the save that mended it.
+    EXPECT_EQ(told, (std::vector<std::vector<std::string>>{
+                        {"Couldn't save rings.json (No space left on device)" + kKeptNote}, {}}));
 }
 
 TEST_F(RingStoreWriting, AValueJsonCannotHoldIsReportedNotDropped) {

@@ -34,6 +34,18 @@ TEST(Text, GraphemePrefixNeverSplitsACharacter) {
     EXPECT_EQ(graphemePrefix("", 3), "");
 }
 
+TEST(Text, Utf8PrefixCutsBetweenCharacters) {
+    const std::string euro = "\xE2\x82\xAC";   // 3 bytes
+    const std::string face = "\xF0\x9F\x98\x80"; // 4 bytes
+    EXPECT_EQ(utf8Prefix("abc", 2), "ab");
+    EXPECT_EQ(utf8Prefix("abc", 9), "abc");
+    EXPECT_EQ(utf8Prefix("a" + euro, 3), "a");
+    EXPECT_EQ(utf8Prefix("a" + euro, 4), "a" + euro);
+    EXPECT_EQ(utf8Prefix("a" + face + "b", 4), "a");
+    EXPECT_EQ(utf8Prefix("a" + face + "b", 5), "a" + face);
+    EXPECT_EQ(utf8Prefix("\x80\x80\x80\x80\x80\x80", 5).size(), 2u); // stray continuation bytes: cut nearby
+}
+
 TEST(Text, InvalidUtf8IsCountedWithoutFailing) {
     EXPECT_EQ(graphemeCount("a\xFF" "b"), 3u);
 }

@@ -1,6 +1,7 @@
 #include "Core/Store/RingStore.hpp"
 #include "Core/Store/StoredEnvelope.hpp"
 #include "Platform/Linux/LinuxFileSystem.hpp"
+#include "Platform/Sim/SimPreferences.hpp"
 #include "TempFolder.hpp"
 
 #include <gtest/gtest.h>
@@ -181,6 +182,94 @@ TEST(RingStoreOnDisk, AKilledSaveLeavesOneWholeSetup) {
             EXPECT_EQ(loaded, newSetup);
         }
     }
+}
+
+RingStore::Services inlineServices(ManualClock& clock) {
+    return {std::make_shared<LinuxFileSystem>(), std::make_shared<ManualWallClock>(),
+            std::make_shared<ManualScheduler>(clock), std::make_shared<InlineSerialQueue>(RingStore::writerLabel)};
+}
+
+// The program killed after its changes reached the disk, then one data file deleted: the next start puts it back
+// from its last good copy and says so; neither the defaults nor the old preferences take its place, now or at the
+// next save.
+TEST(RingStoreOnDisk, AFileDeletedAfterAKillComesBackFromItsLastGoodCopy) {
+    KnobsFile knobs;
+    knobs.levels["volume"] = {10, 20};
+    RingsFile rings;
+    rings.custom.push_back(RingDefinition::blank("work", "Work"));
+    OrvaneSettings settings;
+    settings.focusSounds = false;
+    auto preferences = std::make_shared<sim::SimPreferences>();
+    preferences->set("orvane.focusSounds", true);
+
+    for (const std::string name : {"knobs.json", "rings.json", "settings.json"}) {
+        testing::TempFolder temp;
+        const auto folder = temp.path() / "Orvane";
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ManualClock clock;
+            auto services = inlineServices(clock);
+            const auto store = RingStore::open(folder, services);
+            store->update(knobs);
+            store->update(rings);
+            store->update(settings);
+            std::static_pointer_cast<ManualScheduler>(services.scheduler)->advance(RingStore::coalesceDelay);
+            ::kill(::getpid(), SIGKILL);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << name;
+        const auto lastGood = readFile(folder / (name + ".lastgood"));
+        ASSERT_FALSE(lastGood.empty()) << name;
+        std::filesystem::remove(folder / name);
+
+        ManualClock clock;
+        auto services = inlineServices(clock);
+        const auto store = RingStore::open(folder, services, preferences);
+        EXPECT_EQ(store->recovery(), std::vector<std::string>{name + " was missing. Orvane restored the last good copy."});
+        EXPECT_EQ(store->knobs(), knobs) << name;
+        EXPECT_EQ(store->rings(), rings) << name;
+        EXPECT_EQ(store->settings(), settings) << name;
+        EXPECT_EQ(readFile(folder / name), lastGood) << name;
+        store->flush();
+        EXPECT_EQ(readFile(folder / (name + ".lastgood")), lastGood) << name;
+        EXPECT_TRUE(RingStore::open(folder, services, preferences)->recovery().empty()) << name;
+    }
+}
+
+// A folder where a data file belongs: the notes name it as a folder, the save that cannot replace it is told
+// once however often it is retried, and once the folder is gone the kept change is saved and its note taken back.
+TEST(RingStoreOnDisk, AFolderInAFilesPlaceIsToldOnceAndTheChangeKeptUntilItCanBeSaved) {
+    testing::TempFolder temp;
+    const auto folder = temp.path() / "Orvane";
+    std::filesystem::create_directories(folder / "settings.json");
+    ManualClock clock;
+    auto services = inlineServices(clock);
+    auto& scheduler = static_cast<ManualScheduler&>(*services.scheduler);
+    const auto store = RingStore::open(folder, services);
+    const std::string loadNote = "settings.json couldn't be used (it can't be read: Is a folder). Orvane started "
+                                 "from defaults; your file stays where it is, as it couldn't be set aside (Is a "
+                                 "folder).";
+    EXPECT_EQ(store->recovery(), std::vector<std::string>{loadNote});
+
+    auto settings = store->settings();
+    for (const bool on : {false, true, false}) {
+        settings.focusSounds = on;
+        store->update(settings);
+        scheduler.advance(RingStore::coalesceDelay);
+    }
+    const std::string saveNote = "Couldn't save settings.json (Is a folder). Your changes are kept until Orvane quits.";
+    EXPECT_EQ(store->recovery(), (std::vector<std::string>{loadNote, saveNote}));
+    EXPECT_EQ(store->unsaved(), (StoredFileWriter::Unsaved{{"settings.json", "Is a folder"}}));
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "settings.json"));
+
+    std::filesystem::remove(folder / "settings.json");
+    store->update(RingsFile{});
+    scheduler.advance(RingStore::coalesceDelay);
+    EXPECT_EQ(store->recovery(), std::vector<std::string>{loadNote});
+    EXPECT_TRUE(store->unsaved().empty());
+    EXPECT_EQ(StoredEnvelope::content(readFile(folder / "settings.json")), settings.toJson());
 }
 
 } // namespace

@@ -177,6 +177,33 @@ TEST(MenuBarPopoverView, BannersFollowTheStateAndTheRowsAndMenuCallTheirActions)
     EXPECT_EQ(p.calls["about"], 1);
 }
 
+TEST(MenuBarPopoverView, TheRecoveryLineTellsOfASaveThatKeepsFailingUntilItIsSaved) {
+    PopoverBed p;
+    RingStore& store = p.bed.state->store();
+    const auto text = [&] { return p.view->findChild<QLabel*>(QStringLiteral("recoveryText"))->text(); };
+    const auto change = [&] {
+        auto settings = store.settings();
+        settings.focusSounds = !settings.focusSounds;
+        store.update(settings);
+        store.flush();
+        p.bed.sim.scheduler->runDue(); // the writer's word reaches the main thread
+    };
+    p.bed.sim.fileSystem->failWrites(store.directory() / "settings.json", "Is a folder");
+    change();
+    EXPECT_TRUE(p.shows("recoveryLine"));
+    EXPECT_EQ(text(), QStringLiteral("Couldn't save settings.json (Is a folder). Your changes are kept until Orvane "
+                                     "quits."));
+    store.dismissRecovery(); // still true, so still shown
+    EXPECT_TRUE(p.shows("recoveryLine"));
+    save(*p.view, "popover-save-problem");
+
+    p.bed.sim.fileSystem->clearFaults();
+    change();
+    EXPECT_FALSE(p.shows("recoveryLine"));
+    store.setRecovery({"rings.json was missing. Orvane restored the last good copy."});
+    EXPECT_EQ(text(), QStringLiteral("A settings file was restored. See Settings."));
+}
+
 TEST(MenuBarPopoverView, ItsTextsTakeTheInkOfTheDarkScheme) {
     PopoverBed p;
     p.bed.knobs.keepAwake()->commit(6);

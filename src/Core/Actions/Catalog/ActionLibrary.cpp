@@ -12,13 +12,11 @@ using C = ActionLibrary::Category;
 
 std::vector<ActionLibrary::Entry> makeActionEntries() {
     const std::optional<std::string> none;
-    const std::optional<std::string> systemEvents = "Control System Events (Automation)";
     return {
-        {"darkMode", "Dark Mode", "moon", C::appearance, {"light", "theme", "appearance", "night"}, false,
-         systemEvents},
-        {"dockAutohide", "Dock Hiding", "dock.rectangle", C::appearance, {"dock", "autohide", "hide", "show"}, false,
-         systemEvents},
-        {"nightShift", "Night Shift", "moon.haze", C::display, {"warm", "blue light", "color temperature"}, false,
+        {"darkMode", "Dark Mode", "moon", C::appearance, {"light", "theme", "appearance", "night"}, false, none},
+        {"dockAutohide", "Panel Hiding", "dock.rectangle", C::appearance, {"panel", "dock", "autohide", "hide", "show"},
+         false, none},
+        {"nightShift", "Night Light", "moon.haze", C::display, {"warm", "blue light", "color temperature"}, false,
          none},
         {"trueTone", "True Tone", "circle.lefthalf.filled", C::display, {"white balance", "ambient", "color"}, false,
          none},
@@ -26,9 +24,9 @@ std::vector<ActionLibrary::Entry> makeActionEntries() {
         {"outputMute", "Mute Sound", "speaker.slash", C::soundPower, {"volume", "mute", "silence", "audio"}, false,
          none},
         {"lockScreen", "Lock Screen", "lock", C::soundPower, {"lock", "away", "security", "sleep"}, false, none},
-        {"missionControl", "Mission Control", "rectangle.3.group", C::windows,
-         {"spaces", "expose", "overview", "desktops"}, false, none},
-        {"appExpose", "App Exposé", "macwindow.on.rectangle", C::windows, {"expose", "app windows", "overview"},
+        {"missionControl", "Overview", "rectangle.3.group", C::windows, {"spaces", "expose", "workspaces", "desktops"},
+         false, none},
+        {"appExpose", "App Windows", "macwindow.on.rectangle", C::windows, {"app windows", "overview", "expose"},
          false, none},
         {"hideOthers", "Hide Others", "eye.slash", C::windows, {"hide", "focus", "declutter", "apps"}, false, none},
         {"snapLeft", "Left Half", "rectangle.lefthalf.filled", C::windows, {"snap", "tile", "window", "split"}, false,
@@ -39,10 +37,9 @@ std::vector<ActionLibrary::Entry> makeActionEntries() {
          none},
         {"snapCenter", "Center", "rectangle.center.inset.filled", C::windows, {"snap", "middle", "window"}, false,
          none},
-        {"hiddenFiles", "Hidden Files", "eye", C::files, {"dotfiles", "show hidden", "finder", "invisible"}, false,
-         none},
-        {"emptyTrash", "Empty Trash", "trash", C::files, {"delete", "bin", "clean", "finder"}, true,
-         "Control Finder (Automation)"},
+        {"hiddenFiles", "Hidden Files", "eye", C::files, {"dotfiles", "show hidden", "file manager", "invisible"},
+         false, none},
+        {"emptyTrash", "Empty Trash", "trash", C::files, {"delete", "bin", "clean", "file manager"}, true, none},
         {"newTab", "New Tab", "plus.square.on.square", C::browser, {"tab", "open", "browser"}, false, none},
         {"closeTab", "Close Tab", "xmark.square", C::browser, {"tab", "close", "browser"}, false, none},
         {"reopenTab", "Reopen Tab", "arrow.uturn.left.square", C::browser, {"tab", "restore", "undo close", "browser"},
@@ -53,7 +50,7 @@ std::vector<ActionLibrary::Entry> makeActionEntries() {
          none},
         {"screenshot", "Screenshot", "camera.viewfinder", C::focus, {"capture", "screen", "record", "grab"}, false,
          none},
-        {"notificationCenter", "Notification Center", "bell", C::focus, {"notifications", "widgets", "alerts"}, false,
+        {"notificationCenter", "Notification List", "bell", C::focus, {"notifications", "widgets", "alerts"}, false,
          none},
         {"pickColor", "Pick Color", "eyedropper", C::display, {"hex", "pixel", "loupe"}, false, none},
         {"grabText", "Grab Text", "text.viewfinder", C::files, {"screen", "ocr", "copy"}, false,
@@ -155,7 +152,7 @@ std::string_view title(ActionLibrary::Category value) {
     case C::display: return "Display";
     case C::soundPower: return "Sound & Power";
     case C::windows: return "Windows";
-    case C::files: return "Files & Finder";
+    case C::files: return "Files";
     case C::browser: return "Browser";
     case C::media: return "Media";
     case C::focus: return "Focus";

@@ -2,6 +2,7 @@
 
 #include "Core/Actions/ColorCopyFormat.hpp"
 #include "Core/Actions/RecentClips.hpp"
+#include "Core/Actions/SystemActionTexts.hpp"
 
 #include <algorithm>
 #include <filesystem>
@@ -36,20 +37,24 @@ std::optional<ActionOutcome> UtilityActions::perform(const std::string& id, cons
         return ActionOutcome::failed("Allow Accessibility for Clean Mode");
     }
     if (id == "plainPaste") return plainPaste(app);
-    if (id == "hideDesktop") return setDesktop(!desktopHidden());
+    if (id == "hideDesktop") return setDesktop(!desktopHidden().value_or(false));
     if (id == "panicMute") return panicMute();
     if (id == "ejectExternal") return ejectExternal();
     return std::nullopt;
 }
 
-std::optional<std::string> UtilityActions::unavailableReason(const std::string& id) {
-    if (id == "hideDesktop") return desktopIconsUnavailable;
-    return std::nullopt;
+std::optional<bool> UtilityActions::desktopHidden() const {
+    if (!services_.desktopIcons) return std::nullopt;
+    return services_.desktopIcons->areHidden();
 }
 
-ActionOutcome UtilityActions::setDesktop(bool) {
-    // Answering success here would claim an effect that never happened.
-    return ActionOutcome::failed(desktopDidNotChange);
+ActionOutcome UtilityActions::setDesktop(bool hidden) {
+    if (!desktopHidden()) return ActionOutcome::failed(texts::noDesktopIcons);
+    // Answering success for a switch that did not turn would claim an effect that never happened.
+    if (!services_.desktopIcons->setHidden(hidden) || desktopHidden() != hidden) {
+        return ActionOutcome::failed(desktopDidNotChange);
+    }
+    return ActionOutcome::done();
 }
 
 void UtilityActions::cancel() {

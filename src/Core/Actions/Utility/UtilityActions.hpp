@@ -10,6 +10,7 @@
 #include "Platform/Clipboard.hpp"
 #include "Platform/ColorSampler.hpp"
 #include "Platform/ConfirmationAlert.hpp"
+#include "Platform/DesktopIcons.hpp"
 #include "Platform/MountedVolumes.hpp"
 #include "Platform/RegionTextGrabber.hpp"
 #include "Platform/Workspace.hpp"
@@ -25,8 +26,6 @@ namespace orvane {
 // through the outcome, and `cancel()` voids all of them at once. Main thread only.
 class UtilityActions {
 public:
-    static constexpr const char* desktopIconsUnavailable = "This desktop can't hide its icons";
-
     struct Services {
         std::shared_ptr<Scheduler> scheduler;
         std::shared_ptr<Clipboard> clipboard;
@@ -40,6 +39,7 @@ public:
         std::shared_ptr<SystemAudio> audio;
         std::shared_ptr<MountedVolumes> volumes;
         std::shared_ptr<ConfirmationAlert> alerts;
+        std::shared_ptr<DesktopIcons> desktopIcons;
     };
 
     explicit UtilityActions(Services services) : services_(std::move(services)) {}
@@ -54,11 +54,10 @@ public:
     // changes nothing, and the notice goes away.
     void cancel();
 
-    // Linux desktops have no common switch for their desktop icons, so they never read as hidden and can't be hidden.
-    bool desktopHidden() const { return false; }
+    // Whether the desktop icons are hidden; none on a desktop without a switch for them.
+    std::optional<bool> desktopHidden() const;
+    // Shows or hides the desktop icons; done only when the switch reads back as asked.
     ActionOutcome setDesktop(bool hidden);
-    // Why a tool can't run on this desktop at all; nothing when it can.
-    static std::optional<std::string> unavailableReason(const std::string& id);
 
     // Whether a volume is one "ejectExternal" offers: known not to be internal, local, ejectable and not hidden.
     static bool isExternal(const MountedVolume& volume);

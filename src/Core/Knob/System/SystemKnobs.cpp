@@ -42,6 +42,7 @@ SystemKnobs::SystemKnobs(const Platform& platform, Options options)
     keepAwake_ = std::make_shared<KeepAwake>(platform_.idleInhibitor, platform_.scheduler);
     media_ = MediaController::create(
         {platform_.workspace, platform_.mediaPlayers, platform_.syntheticInput, platform_.artwork, options_.beep});
+    media_->followFrontApp();
     systemAudio_ = std::make_shared<SystemAudio>(platform_.audioSystem,
                                                  std::make_shared<ExternalSpeakerDisplays>(externals_, platform_.screens));
     appAudio_ = std::make_shared<AppAudio>(platform_.audioSystem, platform_.processes,

@@ -8,10 +8,6 @@ namespace {
 
 constexpr const char* noWindow = "No resizable window";
 
-Point centred(const Rect& area, double width, double height) {
-    return {std::round(area.midX() - width * 0.5), std::round(area.midY() - height * 0.5)};
-}
-
 } // namespace
 
 WindowScaleTarget::WindowScaleTarget(std::shared_ptr<Workspace> workspace, std::shared_ptr<WindowService> windows,
@@ -27,11 +23,13 @@ KnobReadback WindowScaleTarget::read(Point) {
     if (!focused || !windows_->isMovableAndResizable(*focused)) return KnobReadback::unavailable(noWindow);
     const auto frame = windows_->frame(*focused);
     if (!frame) return KnobReadback::unavailable(noWindow);
-    const auto screen = screenOverlapping(screens_->screens(), *frame);
+    const auto screens = screens_->screens();
+    const auto screen = screenOverlapping(screens, *frame);
     if (!screen || screen->visibleFrame.isEmpty()) return KnobReadback::unavailable(noWindow);
     window_ = focused;
     original_ = *frame;
     visible_ = screen->visibleFrame;
+    mainHeight_ = screens.front().frame.height;
     return KnobReadback::value(frame->width * 100 / visible_.width);
 }
 
@@ -41,11 +39,11 @@ std::optional<double> WindowScaleTarget::write(double value) {
     }
     const double width = std::round(value * visible_.width / 100);
     const double height = std::round(value * visible_.height / 100);
-    (void)windows_->setFrame(*window_, Rect{centred(visible_, width, height), width, height});
+    (void)windows_->setFrame(*window_, Rect{centredWindowOrigin(visible_, width, height, mainHeight_), width, height});
     const auto reached = windows_->frame(*window_);
     if (reached && std::abs(reached->width - width) <= tolerance && std::abs(reached->height - height) <= tolerance) {
         // A window that rounds its size (to its character cells, say) is centred with the size it took.
-        const Point origin = centred(visible_, reached->width, reached->height);
+        const Point origin = centredWindowOrigin(visible_, reached->width, reached->height, mainHeight_);
         if (reached->origin != origin) (void)windows_->setFrame(*window_, Rect{origin, reached->width, reached->height});
         applied_ = value;
         return reached->width * 100 / visible_.width;

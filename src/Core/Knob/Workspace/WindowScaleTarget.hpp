@@ -37,6 +37,8 @@ private:
     std::optional<WindowID> window_;
     Rect original_;
     Rect visible_;
+    // The height of the main screen, from whose top window positions are counted.
+    double mainHeight_ = 0;
     std::optional<double> applied_;
 };
 

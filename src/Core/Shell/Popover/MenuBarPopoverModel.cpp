@@ -31,7 +31,8 @@ MenuBarPopoverModel MenuBarPopoverModel::make(const Inputs& inputs) {
     model.mascotAsleep = !inputs.masterEnabled;
     model.showsAccessibilityBanner = !inputs.accessibilityTrusted;
     model.globeKeyBanner = inputs.globeKeyConflict;
-    model.showsRecoveryLine = inputs.hasRecoveryNotes;
+    model.showsRecoveryLine = inputs.hasRecoveryNotes || inputs.saveProblem;
+    model.recoveryLine = inputs.saveProblem.value_or(kRecoveryLine);
 
     if (inputs.keepAwakeIndex != 0) {
         model.tools.push_back({PopoverToolRow::Kind::keepAwake, "cup.and.saucer",

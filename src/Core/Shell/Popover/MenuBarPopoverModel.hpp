@@ -41,6 +41,8 @@ struct MenuBarPopoverModel {
         // The globe-key conflict sentence, none when there is nothing to raise (or it was dismissed).
         std::optional<std::string> globeKeyConflict;
         bool hasRecoveryNotes = false;
+        // The store's sentence about files it cannot save now, none while every change is on disk.
+        std::optional<std::string> saveProblem;
         int keepAwakeIndex = 0;
         WindUpTimer::State timerState = WindUpTimer::Idle{};
         double timerRemaining = 0;
@@ -56,6 +58,9 @@ struct MenuBarPopoverModel {
     bool showsAccessibilityBanner = false;
     std::optional<std::string> globeKeyBanner;
     bool showsRecoveryLine = false;
+    // What the recovery line says: a save that keeps failing outranks a file restored at start-up, and stays until
+    // the file is saved, even once the notes are dismissed.
+    std::string recoveryLine = kRecoveryLine;
     // Empty when no tool runs; the section and its divider are then left out.
     std::vector<PopoverToolRow> tools;
     std::vector<PopoverMenuItem> menu;

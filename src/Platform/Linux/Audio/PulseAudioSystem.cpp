@@ -299,9 +299,11 @@ bool PulseAudioSystem::setDefaultDevice(AudioScope scope, const std::string& uid
 }
 
 bool PulseAudioSystem::hasSettableVolume(const std::string& uid, AudioScope scope) {
-    // The server scales every sink and source in software when the hardware can't, so each one can be set.
+    // The server scales every sink and source in software when the hardware can't, so each one with a volume can be
+    // set; one that reports no channel volume at all (a passthrough output) has a fixed volume.
     std::lock_guard lock(mirror_->mutex);
-    return findSide(mirror_->state, uid, scope) != nullptr;
+    const Side* side = findSide(mirror_->state, uid, scope);
+    return side && pa_cvolume_valid(&side->volume);
 }
 
 std::optional<float> PulseAudioSystem::volume(const std::string& uid, AudioScope scope) {

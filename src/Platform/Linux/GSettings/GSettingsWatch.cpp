@@ -72,12 +72,19 @@ std::string GSettingsWatch::string(const char* key) const {
 }
 
 bool GSettingsWatch::setString(const char* key, const std::string& value) {
-    GVariant* current = valueOf(settings_, key, G_VARIANT_TYPE_STRING);
-    if (!current) return false;
-    g_variant_unref(current);
-    if (!g_settings_is_writable(settings_, key)) return false;
     // A value outside an enumeration's choices is refused here rather than written.
-    return g_settings_set_value(settings_, key, g_variant_new_string(value.c_str()));
+    return setValue(key, g_variant_new_string(value.c_str()));
+}
+
+bool GSettingsWatch::setBoolean(const char* key, bool value) { return setValue(key, g_variant_new_boolean(value)); }
+
+bool GSettingsWatch::setValue(const char* key, GVariant* value) {
+    g_variant_ref_sink(value);
+    GVariant* current = valueOf(settings_, key, g_variant_get_type(value));
+    const bool written = current && g_settings_is_writable(settings_, key) && g_settings_set_value(settings_, key, value);
+    if (current) g_variant_unref(current);
+    g_variant_unref(value);
+    return written;
 }
 
 } // namespace orvane::linux_platform

@@ -5,6 +5,7 @@
 
 typedef struct _GSettings GSettings;
 typedef struct _GSettingsSchemaSource GSettingsSchemaSource;
+typedef struct _GVariant GVariant;
 
 namespace orvane::linux_platform {
 
@@ -27,8 +28,13 @@ public:
     // Writes a string key (an enumeration by its nick); false for a missing, read-only or other-typed key or a value
     // outside its choices.
     bool setString(const char* key, const std::string& value);
+    // Writes a boolean key; false for a missing, read-only or other-typed key.
+    bool setBoolean(const char* key, bool value);
 
 private:
+    // Writes `value` (floating, taken here) when the key exists with its type and may be written.
+    bool setValue(const char* key, GVariant* value);
+
     GSettings* settings_ = nullptr;
     unsigned long handler_ = 0;
     std::function<void()> onChange_;

@@ -1,7 +1,12 @@
 #include "Platform/Linux/Media/MprisMediaPlayers.hpp"
 
+#include "Core/Support/Text.hpp"
+
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <limits>
 
 namespace orvane::linux_platform {
 
@@ -12,6 +17,26 @@ constexpr const char* kPath = "/org/mpris/MediaPlayer2";
 constexpr const char* kRoot = "org.mpris.MediaPlayer2";
 constexpr const char* kPlayer = "org.mpris.MediaPlayer2.Player";
 constexpr const char* kNoTrack = "/org/mpris/MediaPlayer2/TrackList/NoTrack";
+
+// What a player sends is capped as it is read: a title of many megabytes would otherwise be copied and laid out at
+// every Ring opening.
+constexpr std::size_t kMaxText = 4096;
+constexpr std::size_t kMaxArtists = 32;
+// Times are microseconds. Anything not finite, negative or past 2^53 µs (about 285 years) is not a time a player
+// can mean, and keeps every sum made with such times far from the 64-bit range.
+constexpr double kMaxMicroseconds = 9007199254740992.0;
+
+std::optional<double> playerTime(std::optional<double> microseconds) {
+    if (!microseconds || !std::isfinite(*microseconds) || *microseconds < 0 || *microseconds > kMaxMicroseconds) {
+        return std::nullopt;
+    }
+    return microseconds;
+}
+
+// A text cut to the cap; the reader keeps one byte more than the cap so a longer text can be told apart.
+std::string cappedText(const char* text) {
+    return text ? std::string(text, std::min(std::strlen(text), kMaxText + 1)) : std::string();
+}
 
 // A failed call's text; empty when `r` reports success.
 std::string failure(const sd_bus_error& error, int r) { return r < 0 ? describeBusError(error, r) : std::string(); }
@@ -31,27 +56,29 @@ int readVariant(sd_bus_message* m, Value& value) {
     if (r <= 0 || type != 'v') return r < 0 ? r : -EBADMSG;
     if ((r = sd_bus_message_enter_container(m, 'v', contents)) < 0) return r;
     const std::string signature = contents;
+    // Each number is read at its own width and signedness: a `u` of 2^31 or more is a large number, not a negative one.
+    const auto readNumber = [&]<typename T>(T n) {
+        if ((r = sd_bus_message_read_basic(m, signature[0], &n)) >= 0) value.number = double(n);
+    };
     if (signature == "s" || signature == "o") {
         const char* text = nullptr;
         r = sd_bus_message_read_basic(m, signature[0], &text);
-        if (r >= 0 && text) value.text = text;
+        if (r >= 0) value.text = cappedText(text);
     } else if (signature == "x") {
-        std::int64_t n = 0;
-        if ((r = sd_bus_message_read_basic(m, 'x', &n)) >= 0) value.number = double(n);
+        readNumber(std::int64_t(0));
     } else if (signature == "t") {
-        std::uint64_t n = 0;
-        if ((r = sd_bus_message_read_basic(m, 't', &n)) >= 0) value.number = double(n);
-    } else if (signature == "i" || signature == "u") {
-        std::int32_t n = 0;
-        if ((r = sd_bus_message_read_basic(m, signature[0], &n)) >= 0) value.number = double(n);
+        readNumber(std::uint64_t(0));
+    } else if (signature == "i") {
+        readNumber(std::int32_t(0));
+    } else if (signature == "u") {
+        readNumber(std::uint32_t(0));
     } else if (signature == "d") {
-        double n = 0;
-        if ((r = sd_bus_message_read_basic(m, 'd', &n)) >= 0) value.number = n;
+        readNumber(0.0);
     } else if (signature == "as") {
         char** strv = nullptr;
         if ((r = sd_bus_message_read_strv(m, &strv)) >= 0 && strv) {
             for (char** s = strv; *s; ++s) {
-                value.texts.emplace_back(*s);
+                if (value.texts.size() < kMaxArtists) value.texts.push_back(cappedText(*s));
                 free(*s);
             }
             free(strv);
@@ -87,14 +114,16 @@ int readMetadata(sd_bus_message* m, Reading& reading) {
     return forEachEntry(m, [&](const std::string& key) {
         Value value;
         const int r = readVariant(m, value);
-        if (key == "mpris:length") reading.state.length = value.number;
-        if (key == "xesam:title") reading.state.title = value.text;
-        if (key == "mpris:artUrl") reading.state.artURL = value.text;
-        if (key == "mpris:trackid") reading.trackID = value.text;
+        // A cut address or track would name something else: one over the cap is dropped instead.
+        const bool whole = value.text.size() <= kMaxText;
+        if (key == "mpris:length") reading.state.length = playerTime(value.number);
+        if (key == "xesam:title") reading.state.title = text::utf8Prefix(value.text, kMaxText);
+        if (key == "mpris:artUrl" && whole) reading.state.artURL = value.text;
+        if (key == "mpris:trackid" && whole) reading.trackID = value.text;
         if (key == "xesam:artist") {
-            for (const std::string& artist : value.texts) {
-                reading.state.artist += (reading.state.artist.empty() ? "" : ", ") + artist;
-            }
+            std::string artists;
+            for (const std::string& artist : value.texts) artists += (artists.empty() ? "" : ", ") + artist;
+            reading.state.artist = text::utf8Prefix(artists, kMaxText);
         }
         return r;
     });
@@ -121,8 +150,8 @@ std::optional<Reading> readPlayer(sd_bus* bus, const std::string& player, std::s
             }
             Value value;
             const int s = readVariant(reply.get(), value);
-            if (key == "PlaybackStatus") reading.state.playbackStatus = value.text;
-            if (key == "Position") reading.state.position = value.number;
+            if (key == "PlaybackStatus") reading.state.playbackStatus = text::utf8Prefix(value.text, kMaxText);
+            if (key == "Position") reading.state.position = playerTime(value.number);
             if (key == "Rate" && value.number && std::isfinite(*value.number)) reading.state.rate = *value.number;
             return s;
         });
@@ -136,8 +165,8 @@ std::optional<Reading> readPlayer(sd_bus* bus, const std::string& player, std::s
 std::string property(sd_bus* bus, const std::string& player, const char* interface, const char* name) {
     char* text = nullptr;
     std::string value;
-    if (sd_bus_get_property_string(bus, player.c_str(), kPath, interface, name, nullptr, &text) >= 0 && text) {
-        value = text;
+    if (sd_bus_get_property_string(bus, player.c_str(), kPath, interface, name, nullptr, &text) >= 0) {
+        value = text::utf8Prefix(cappedText(text), kMaxText);
     }
     free(text);
     return value;
@@ -189,7 +218,10 @@ void MprisMediaPlayers::list(std::function<void(std::vector<MediaPlayerInfo>)> d
                 if (sd_bus_call_method(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
                                        "GetConnectionUnixProcessID", nullptr, &pidReply, "s", player.c_str()) >= 0) {
                     SdBusMessagePtr reply(pidReply);
-                    if (sd_bus_message_read_basic(reply.get(), 'u', &pid) >= 0) info.pid = std::int32_t(pid);
+                    if (sd_bus_message_read_basic(reply.get(), 'u', &pid) >= 0 &&
+                        pid <= std::uint32_t(std::numeric_limits<std::int32_t>::max())) {
+                        info.pid = std::int32_t(pid);
+                    }
                 }
                 info.desktopEntry = property(bus, player, kRoot, "DesktopEntry");
                 info.playbackStatus = property(bus, player, kPlayer, "PlaybackStatus");
@@ -224,7 +256,9 @@ void MprisMediaPlayers::setPosition(const std::string& player, double seconds, D
             std::string error;
             const auto reading = readPlayer(bus, player, error);
             if (!reading) return answer(error);
-            const auto target = static_cast<std::int64_t>(std::llround(seconds * 1e6));
+            // Both times lie within [0, 2^53] µs, so neither the jump nor the target can overflow.
+            const double microseconds = std::isfinite(seconds) ? std::clamp(seconds * 1e6, 0.0, kMaxMicroseconds) : 0.0;
+            const auto target = static_cast<std::int64_t>(std::llround(microseconds));
             sd_bus_error busError = SD_BUS_ERROR_NULL;
             int r = 0;
             if (!reading->trackID.empty() && reading->trackID != kNoTrack) {

@@ -3,9 +3,17 @@
 #include "Core/Math/Point.hpp"
 #include "Core/Math/Rect.hpp"
 
+#include <cstdint>
+
 struct _XDisplay;
 
 namespace orvane::linux_platform {
+
+// The widest span X draws in: its sizes are 16-bit. Values other clients hand over (frame extents, work areas) are
+// cut to it before any sum.
+constexpr long kLargestPixelSpan = 65535;
+// Well beyond any screen, and small enough that sums of a few such values never overflow an int.
+constexpr std::int64_t kPixelLimit = std::int64_t(1) << 20;
 
 // A rectangle in X root-window coordinates: pixels, y down, origin at the root's top-left corner.
 struct XRect {
@@ -14,6 +22,11 @@ struct XRect {
     int width = 0;
     int height = 0;
     friend bool operator==(const XRect&, const XRect&) = default;
+
+    // A rectangle computed in a wide type, each value kept within the pixel limit (sizes not below 0).
+    static XRect clamped(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height);
+    // The common part of two rectangles; empty when they do not overlap.
+    static XRect intersection(const XRect& a, const XRect& b);
 };
 
 // The one conversion between X root coordinates and the model's global space (y up, origin at the bottom-left of
@@ -25,10 +38,11 @@ struct X11Coordinates {
     Point toX(Point p) const { return {p.x + mainScreen.x, (mainScreen.y + mainScreen.height) - p.y}; }
 
     Rect toModel(const XRect& r) const {
-        const Point bottomLeft = toModel(r.x, r.y + r.height);
+        const Point bottomLeft = toModel(r.x, double(r.y) + r.height);
         return {bottomLeft, double(r.width), double(r.height)};
     }
-    // Rounded to whole pixels; the top-left corner keeps its position exactly when the model rectangle came from X.
+    // Rounded to whole pixels and kept within the pixel limit; the top-left corner keeps its position exactly when
+    // the model rectangle came from X.
     XRect toX(const Rect& r) const;
 
     // The conversion of the display's screen as it is now: the main screen is the primary monitor, else the first,

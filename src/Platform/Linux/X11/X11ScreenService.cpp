@@ -9,13 +9,6 @@
 namespace orvane::linux_platform {
 namespace {
 
-XRect intersection(const XRect& a, const XRect& b) {
-    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    const int x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
-    if (x1 <= x0 || y1 <= y0) return {};
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
 std::vector<std::uint8_t> edidOf(X11WindowProperties& properties, RROutput output) {
     std::vector<std::uint8_t> edid;
     const Atom name = properties.atom("EDID");
@@ -91,10 +84,13 @@ std::vector<X11Monitor> X11ScreenService::monitors(X11WindowProperties& properti
     const auto areas = properties.longs(properties.root(), properties.atom("_NET_WORKAREA"), XA_CARDINAL);
     for (X11Monitor& monitor : result) {
         monitor.workArea = monitor.frame;
-        if (areas.size() >= (desktop + 1) * 4) {
-            const XRect area{int(areas[desktop * 4]), int(areas[desktop * 4 + 1]), int(areas[desktop * 4 + 2]),
-                             int(areas[desktop * 4 + 3])};
-            const XRect usable = intersection(monitor.frame, area);
+        if (desktop < areas.size() / 4) {
+            // Another client may have written any 32-bit values here: each is cut to what X can draw.
+            const auto value = [&](std::size_t i) {
+                return std::int64_t(std::min(areas[desktop * 4 + i], (unsigned long)kLargestPixelSpan));
+            };
+            const XRect area = XRect::clamped(value(0), value(1), value(2), value(3));
+            const XRect usable = XRect::intersection(monitor.frame, area);
             if (usable.width > 0 && usable.height > 0) monitor.workArea = usable;
         }
     }

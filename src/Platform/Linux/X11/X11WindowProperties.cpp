@@ -2,6 +2,8 @@
 
 #include <X11/Xutil.h>
 
+#include <algorithm>
+
 namespace orvane::linux_platform {
 
 X11WindowProperties::X11WindowProperties(std::shared_ptr<X11Connection> connection)
@@ -78,14 +80,16 @@ std::string X11WindowProperties::text(::Window window, const char* property) {
 }
 
 std::pair<std::string, std::string> X11WindowProperties::windowClass(::Window window) {
-    // WM_CLASS holds two NUL-terminated strings: the instance, then the class.
-    const std::string raw = text(window, "WM_CLASS");
+    return splitWindowClass(text(window, "WM_CLASS"));
+}
+
+std::pair<std::string, std::string> X11WindowProperties::splitWindowClass(std::string_view raw) {
+    // WM_CLASS holds two NUL-terminated strings, the instance and then the class; anything a client put after them
+    // belongs to neither.
     const auto split = raw.find('\0');
-    if (split == std::string::npos) return {raw, {}};
-    std::string instance = raw.substr(0, split);
-    std::string cls = raw.substr(split + 1);
-    if (!cls.empty() && cls.back() == '\0') cls.pop_back();
-    return {instance, cls};
+    if (split == std::string_view::npos) return {std::string(raw), {}};
+    const std::string_view rest = raw.substr(split + 1);
+    return {std::string(raw.substr(0, split)), std::string(rest.substr(0, rest.find('\0')))};
 }
 
 std::optional<XRect> X11WindowProperties::clientGeometry(::Window window) {
@@ -104,15 +108,17 @@ std::optional<XRect> X11WindowProperties::clientGeometry(::Window window) {
 std::array<long, 4> X11WindowProperties::frameExtents(::Window window) {
     const auto values = longs(window, atom("_NET_FRAME_EXTENTS"), XA_CARDINAL);
     if (values.size() < 4) return {0, 0, 0, 0};
-    return {long(values[0]), long(values[1]), long(values[2]), long(values[3])};
+    // Any client may write this property: a border wider than X can draw is taken as the widest it can.
+    const auto sane = [](unsigned long v) { return long(std::min(v, (unsigned long)kLargestPixelSpan)); };
+    return {sane(values[0]), sane(values[1]), sane(values[2]), sane(values[3])};
 }
 
 std::optional<XRect> X11WindowProperties::outerFrame(::Window window) {
     auto client = clientGeometry(window);
     if (!client) return std::nullopt;
     const auto [left, right, top, bottom] = frameExtents(window);
-    return XRect{client->x - int(left), client->y - int(top), client->width + int(left + right),
-                 client->height + int(top + bottom)};
+    return XRect::clamped(std::int64_t(client->x) - left, std::int64_t(client->y) - top,
+                          std::int64_t(client->width) + left + right, std::int64_t(client->height) + top + bottom);
 }
 
 bool X11WindowProperties::isViewable(::Window window) {

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -37,13 +38,15 @@ public:
     std::string text(::Window window, const char* property);
     // WM_CLASS: instance and class.
     std::pair<std::string, std::string> windowClass(::Window window);
+    // The instance and class of a WM_CLASS value as read.
+    static std::pair<std::string, std::string> splitWindowClass(std::string_view raw);
     bool hasAtom(::Window window, const char* property, const char* value);
 
     // The client area in root coordinates; none when the window is gone.
     std::optional<XRect> clientGeometry(::Window window);
     // The outer frame (client area plus the decorations the window manager reports) in root coordinates.
     std::optional<XRect> outerFrame(::Window window);
-    // Left, right, top and bottom decoration sizes.
+    // Left, right, top and bottom decoration sizes, each at most the largest span X can draw.
     std::array<long, 4> frameExtents(::Window window);
     // Mapped and viewable.
     bool isViewable(::Window window);

@@ -20,8 +20,8 @@ constexpr long kBelow = 1;
 constexpr auto kFrameWait = std::chrono::milliseconds(300);
 // How long a window manager that places windows relative to a sibling takes at most.
 constexpr auto kRestackWait = std::chrono::milliseconds(100);
-// A frame that stopped changing this long is what the window took (a size rounded to the app's increments).
-constexpr auto kFrameSettled = std::chrono::milliseconds(40);
+// _NET_WM_STATE actions.
+constexpr long kStateRemove = 0;
 
 std::string hostName() {
     char name[256] = {};
@@ -41,6 +41,29 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 
 bool isMinimized(X11WindowProperties& p, ::Window window) {
     return p.hasAtom(window, "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN");
+}
+
+bool isMaximized(X11WindowProperties& p, ::Window window) {
+    return p.hasAtom(window, "_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_VERT") ||
+           p.hasAtom(window, "_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_HORZ");
+}
+
+// Asks the window manager to give the window the outer frame `target`. Runs off the main thread: a maximized window
+// first gives that up, and its decorations (and so the client size that makes the frame) are known only once the
+// manager has handled that.
+void moveResize(X11WindowProperties& p, ::Window window, const XRect& target) {
+    if (isMaximized(p, window)) {
+        p.sendToWindowManager(window, "_NET_WM_STATE",
+                              {kStateRemove, long(p.atom("_NET_WM_STATE_MAXIMIZED_VERT")),
+                               long(p.atom("_NET_WM_STATE_MAXIMIZED_HORZ")), X11WindowProperties::kSourcePager, 0});
+        (void)waitUntil([&] { return !isMaximized(p, window); }, kFrameWait);
+    }
+    const auto [left, right, top, bottom] = p.frameExtents(window);
+    // North-west gravity: the position is where the outer frame's top-left corner goes; the size is the client's.
+    const long flags = NorthWestGravity | (0xF << 8) | (X11WindowProperties::kSourcePager << 12);
+    p.sendToWindowManager(window, "_NET_MOVERESIZE_WINDOW",
+                          {flags, target.x, target.y, std::max(1L, target.width - left - right),
+                           std::max(1L, target.height - top - bottom)});
 }
 
 } // namespace
@@ -152,7 +175,19 @@ bool X11WindowService::isMovableAndResizable(WindowID window) const {
 
 std::optional<Rect> X11WindowService::frame(WindowID window) const {
     auto outer = properties_->outerFrame(window);
-    if (!outer) return std::nullopt;
+    if (!outer) {
+        requested_.erase(window);
+        return std::nullopt;
+    }
+    // Until the window manager took the frame last asked for (or let the time for it pass), that frame is the
+    // window's: the caller reads back what it asked without waiting for another client.
+    if (auto asked = requested_.find(window); asked != requested_.end()) {
+        if (!(*outer == asked->second.frame) && std::chrono::steady_clock::now() - asked->second.at < kFrameWait) {
+            outer = asked->second.frame;
+        } else {
+            requested_.erase(asked);
+        }
+    }
     return X11ScreenService::coordinates(*properties_).toModel(*outer);
 }
 
@@ -161,33 +196,14 @@ bool X11WindowService::setFrame(WindowID window, const Rect& frame) {
           frame.width < 1e6 && frame.height < 1e6)) {
         return false;
     }
-    auto initial = properties_->outerFrame(window);
-    if (!initial) return false;
+    if (!properties_->exists(window)) return false;
     const XRect target = X11ScreenService::coordinates(*properties_).toX(frame);
-    const auto [left, right, top, bottom] = properties_->frameExtents(window);
-    // North-west gravity: the position is where the outer frame's top-left corner goes; the size is the client's.
-    const long flags = NorthWestGravity | (0xF << 8) | (X11WindowProperties::kSourcePager << 12);
-    properties_->sendToWindowManager(window, "_NET_MOVERESIZE_WINDOW",
-                                     {flags, target.x, target.y, std::max(1L, target.width - left - right),
-                                      std::max(1L, target.height - top - bottom)});
-    // Wait until the window took the frame, or settled on another one, or the manager let the time pass.
-    const auto start = std::chrono::steady_clock::now();
-    auto last = *initial;
-    auto lastChange = start;
-    while (std::chrono::steady_clock::now() - start < kFrameWait) {
-        auto now = properties_->outerFrame(window);
-        if (!now) return false;
-        if (*now == target) return true;
-        const auto time = std::chrono::steady_clock::now();
-        if (!(*now == last)) {
-            last = *now;
-            lastChange = time;
-        } else if (!(*now == *initial) && time - lastChange >= kFrameSettled) {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(4));
-    }
-    return !(last == *initial);
+    // One queue keeps the requests in the order they were made.
+    frameRequests_.async([properties = properties_, window, target] { moveResize(*properties, window, target); });
+    const auto now = std::chrono::steady_clock::now();
+    std::erase_if(requested_, [now](const auto& asked) { return now - asked.second.at >= kFrameWait; });
+    requested_[window] = {target, now};
+    return true;
 }
 
 bool X11WindowService::raise(WindowID window) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "Core/Support/SerialQueue.hpp"
 #include "Platform/Linux/X11/X11WindowWatch.hpp"
 #include "Platform/WindowService.hpp"
 
+#include <chrono>
 #include <map>
 #include <memory>
 
@@ -40,6 +42,14 @@ private:
     Connection watchConnection_;
     // The window manager does not place windows relative to a sibling.
     bool siblingsIgnored_ = false;
+    // The frame last asked of each window and when, until the window manager took it.
+    struct Requested {
+        XRect frame;
+        std::chrono::steady_clock::time_point at;
+    };
+    mutable std::map<::Window, Requested> requested_;
+    // Where frame requests wait on the window manager, away from the main thread. Goes first.
+    ThreadSerialQueue frameRequests_{"app.orvane.X11WindowService.frames"};
 };
 
 } // namespace orvane::linux_platform

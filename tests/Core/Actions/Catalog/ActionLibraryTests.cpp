@@ -21,7 +21,7 @@ std::vector<std::string> ids(const std::vector<ActionLibrary::Entry>& entries) {
 TEST(ActionLibrary, CategoriesInOrderWithTitles) {
     const std::pair<const char*, const char*> rows[] = {
         {"appearance", "Appearance"}, {"display", "Display"}, {"soundPower", "Sound & Power"},
-        {"windows", "Windows"},       {"files", "Files & Finder"}, {"browser", "Browser"},
+        {"windows", "Windows"},       {"files", "Files"}, {"browser", "Browser"},
         {"media", "Media"},           {"focus", "Focus"}};
     const auto& cases = allCases<C>();
     ASSERT_EQ(cases.size(), std::size(rows));
@@ -55,11 +55,15 @@ TEST(ActionLibrary, ThirtyOneUniqueEntriesInCatalogOrder) {
 TEST(ActionLibrary, EntriesHoldTheirDescriptions) {
     const ActionLibrary::Entry rows[] = {
         {"darkMode", "Dark Mode", "moon", C::appearance, {"light", "theme", "appearance", "night"}, false,
-         "Control System Events (Automation)"},
-        {"appExpose", "App Exposé", "macwindow.on.rectangle", C::windows, {"expose", "app windows", "overview"},
+         std::nullopt},
+        {"nightShift", "Night Light", "moon.haze", C::display, {"warm", "blue light", "color temperature"}, false,
+         std::nullopt},
+        {"missionControl", "Overview", "rectangle.3.group", C::windows, {"spaces", "expose", "workspaces", "desktops"},
          false, std::nullopt},
-        {"emptyTrash", "Empty Trash", "trash", C::files, {"delete", "bin", "clean", "finder"}, true,
-         "Control Finder (Automation)"},
+        {"appExpose", "App Windows", "macwindow.on.rectangle", C::windows, {"app windows", "overview", "expose"},
+         false, std::nullopt},
+        {"emptyTrash", "Empty Trash", "trash", C::files, {"delete", "bin", "clean", "file manager"}, true,
+         std::nullopt},
         {"grabText", "Grab Text", "text.viewfinder", C::files, {"screen", "ocr", "copy"}, false,
          "Capture the region you select"},
         {"hideDesktop", "Hide Desktop Icons", "desktopcomputer", C::appearance, {}, false, std::nullopt},
@@ -89,7 +93,7 @@ TEST(ActionLibrary, SearchMatchesEveryWordIgnoringCaseAndDiacritics) {
         {"  WINDOW\tsnap  max ", {"snapMaximize"}},                    // words may match different texts
         {"tab close", {"closeTab", "reopenTab"}},                       // "undo close" is a keyword
         {"light", {"darkMode", "nightShift"}},                         // a keyword, and inside "blue light"
-        {"finder", {"hiddenFiles", "emptyTrash", "grabText", "plainPaste", "ejectExternal"}},
+        {"files", {"hiddenFiles", "emptyTrash", "grabText", "plainPaste", "ejectExternal"}},
         {"snap nothing", {}},
         {"zzz", {}},
     };

@@ -48,7 +48,8 @@ struct UtilityActionsTest : ::testing::Test {
     std::shared_ptr<ScriptedKeys> keys = std::make_shared<ScriptedKeys>();
     UtilityActions actions{{sim.scheduler, sim.clipboard, sim.colorSampler, sim.textGrabber,
                             std::make_shared<CleanMode>(sim.inputCapture, sim.scheduler, notice), notice, keys,
-                            std::make_shared<Microphone>(audio, sim.preferences), audio, sim.volumes, sim.alerts}};
+                            std::make_shared<Microphone>(audio, sim.preferences), audio, sim.volumes, sim.alerts,
+                            sim.desktopIcons}};
 };
 
 TEST_F(UtilityActionsTest, OtherIdentifiersAreNotTools) {
@@ -169,12 +170,18 @@ TEST_F(UtilityActionsTest, PlainPasteRewritesOnlyWhenThePasteCanLand) {
     EXPECT_EQ(perform("plainPaste", std::nullopt), ActionOutcome::failed(noText));
 }
 
-TEST_F(UtilityActionsTest, HideDesktopIsUnavailableAndNeverClaimsSuccess) {
-    EXPECT_FALSE(actions.desktopHidden());
-    EXPECT_EQ(perform("hideDesktop"), ActionOutcome::failed("Desktop setting did not change"));
+TEST_F(UtilityActionsTest, HideDesktopTogglesTheSwitchAndNeverClaimsAnEffectItDidNotHave) {
+    EXPECT_EQ(actions.desktopHidden(), false);
+    EXPECT_EQ(perform("hideDesktop"), ActionOutcome::done());
+    EXPECT_EQ(actions.desktopHidden(), true);
+    EXPECT_EQ(perform("hideDesktop"), ActionOutcome::done());
+    EXPECT_EQ(actions.desktopHidden(), false);
+
+    sim.desktopIcons->setIgnoring(true);
     EXPECT_EQ(actions.setDesktop(true), ActionOutcome::failed("Desktop setting did not change"));
-    EXPECT_EQ(UtilityActions::unavailableReason("hideDesktop"), "This desktop can't hide its icons");
-    EXPECT_EQ(UtilityActions::unavailableReason("panicMute"), std::nullopt);
+    sim.desktopIcons->setOffered(false);
+    EXPECT_EQ(actions.desktopHidden(), std::nullopt);
+    EXPECT_EQ(perform("hideDesktop"), ActionOutcome::failed("This desktop can't hide its icons"));
 }
 
 TEST_F(UtilityActionsTest, PanicMuteMutesBothAndNeverUnmutes) {

@@ -35,6 +35,9 @@ TEST_F(WorkspaceTargetsTest, WindowScaleReadsTheShareAndResizesCentredInTheUsabl
     const auto requests = sim.windows->frameRequests().size();
     EXPECT_TRUE(scale.commit(60));
     EXPECT_EQ(sim.windows->frameRequests().size(), requests);
+    // An odd spare height (900 − 549) is rounded from the screen's top: 175.5 points above becomes 176.
+    EXPECT_EQ(scale.write(61), 61);
+    EXPECT_EQ(sim.windows->frame(id), (Rect{{293, 275}, 915, 549}));
 
     for (const double refused : {59.0, 101.0, std::nan("")}) EXPECT_EQ(scale.write(refused), std::nullopt);
     scale.restore(60);

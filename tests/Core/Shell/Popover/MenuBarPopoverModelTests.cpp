@@ -14,6 +14,20 @@ TEST(MenuBarPopoverModelTests, NoRunningToolMeansNoToolsSection) {
     EXPECT_FALSE(model.showsAccessibilityBanner || model.globeKeyBanner || model.showsRecoveryLine);
 }
 
+TEST(MenuBarPopoverModelTests, ASaveThatKeepsFailingOutranksARestoredFileEvenWithoutNotes) {
+    MenuBarPopoverModel::Inputs inputs;
+    inputs.hasRecoveryNotes = true;
+    EXPECT_EQ(MenuBarPopoverModel::make(inputs).recoveryLine, "A settings file was restored. See Settings.");
+    const std::string problem = "Couldn't save rings.json (Is a folder). Your changes are kept until Orvane quits.";
+    for (const bool notes : {true, false}) {
+        inputs.hasRecoveryNotes = notes;
+        inputs.saveProblem = problem;
+        const auto model = MenuBarPopoverModel::make(inputs);
+        EXPECT_TRUE(model.showsRecoveryLine);
+        EXPECT_EQ(model.recoveryLine, problem);
+    }
+}
+
 TEST(MenuBarPopoverModelTests, BannersAndToolRowsShowInTheirOrder) {
     MenuBarPopoverModel::Inputs inputs;
     inputs.masterEnabled = false;

@@ -4,6 +4,7 @@
 #include "Core/Support/Log.hpp"
 #include "Platform/Linux/GSettings/GSettingsAccessibility.hpp"
 #include "Platform/Linux/GSettings/GSettingsColorScheme.hpp"
+#include "Platform/Linux/GSettings/GSettingsDesktopIcons.hpp"
 #include "Platform/Linux/TempFolder.hpp"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,12 @@ constexpr const char* schemaXml = R"(<schemalist>
   </schema>
   <schema id="org.gnome.desktop.a11y.interface" path="/org/gnome/desktop/a11y/interface/">
     <key name="high-contrast" type="b"><default>false</default></key>
+  </schema>
+  <schema id="org.mate.background" path="/org/mate/desktop/background/">
+    <key name="show-desktop-icons" type="b"><default>true</default></key>
+  </schema>
+  <schema id="org.nemo.desktop" path="/org/nemo/desktop/">
+    <key name="desktop-layout" type="s"><default>"true::false"</default></key>
   </schema>
 </schemalist>)";
 
@@ -63,6 +70,12 @@ protected:
         GSettings* s = g_settings_new_full(schema, nullptr, nullptr);
         g_settings_schema_unref(schema);
         return s;
+    }
+    static std::string stringOf(GSettings* settings, const char* key) {
+        gchar* value = g_settings_get_string(settings, key);
+        std::string text = value;
+        g_free(value);
+        return text;
     }
     // Lets GLib deliver its change signals until `done` holds (bounded).
     static void deliver(const std::function<bool()>& done) {
@@ -139,12 +152,7 @@ TEST_F(GSettingsServicesTest, TheDarkModeActionTogglesTheInstalledPreference) {
         for (int i = 1; i < 8; ++i) slots.push_back(RingSlice::empty("e" + std::to_string(i)));
         return actions.live(Ring("Test", slots)).slots().front().detail;
     };
-    const auto preference = [&] {
-        gchar* value = g_settings_get_string(desktop, "color-scheme");
-        std::string text = value;
-        g_free(value);
-        return text;
-    };
+    const auto preference = [&] { return stringOf(desktop, "color-scheme"); };
 
     EXPECT_EQ(detail(), "Now off");
     {
@@ -172,6 +180,47 @@ TEST_F(GSettingsServicesTest, TheDarkModeActionTogglesTheInstalledPreference) {
     g_settings_reset(desktop, "gtk-theme");
     g_settings_reset(desktop, "color-scheme");
     g_object_unref(desktop);
+}
+
+TEST_F(GSettingsServicesTest, DesktopIconsTurnTheSwitchOfTheRunningDesktop) {
+    GSettingsDesktopIcons gnome("ubuntu:GNOME", source_);
+    EXPECT_EQ(gnome.areHidden(), std::nullopt);
+    EXPECT_FALSE(gnome.setHidden(true));
+
+    GSettings* mateSettings = settings("org.mate.background");
+    GSettingsDesktopIcons mate("MATE", source_);
+    EXPECT_EQ(mate.areHidden(), false);
+    EXPECT_TRUE(mate.setHidden(true));
+    EXPECT_EQ(mate.areHidden(), true);
+    EXPECT_FALSE(g_settings_get_boolean(mateSettings, "show-desktop-icons"));
+    EXPECT_TRUE(mate.setHidden(false));
+    EXPECT_TRUE(g_settings_get_boolean(mateSettings, "show-desktop-icons"));
+    g_settings_reset(mateSettings, "show-desktop-icons");
+    g_object_unref(mateSettings);
+
+    // Nemo's layout comes back as it was, icons on every monitor included.
+    GSettings* nemoSettings = settings("org.nemo.desktop");
+    g_settings_set_string(nemoSettings, "desktop-layout", "true::true");
+    GSettingsDesktopIcons cinnamon("X-Cinnamon", source_);
+    EXPECT_EQ(cinnamon.areHidden(), false);
+    EXPECT_TRUE(cinnamon.setHidden(true));
+    EXPECT_EQ(cinnamon.areHidden(), true);
+    const auto layout = [&] { return stringOf(nemoSettings, "desktop-layout"); };
+    EXPECT_EQ(layout(), "false::false");
+    EXPECT_TRUE(cinnamon.setHidden(false));
+    EXPECT_EQ(layout(), "true::true");
+    g_settings_reset(nemoSettings, "desktop-layout");
+    g_object_unref(nemoSettings);
+
+    // The desktop is named but its file manager's schema is not installed.
+    const auto other = folder_.path() / "bare";
+    std::filesystem::create_directories(other);
+    std::ofstream(other / "bare.gschema.xml") << "<schemalist/>";
+    ASSERT_EQ(std::system(("glib-compile-schemas " + other.string()).c_str()), 0);
+    GSettingsSchemaSource* bare = g_settings_schema_source_new_from_directory(other.c_str(), nullptr, TRUE, nullptr);
+    ASSERT_NE(bare, nullptr);
+    EXPECT_EQ(GSettingsDesktopIcons("MATE", bare).areHidden(), std::nullopt);
+    g_settings_schema_source_unref(bare);
 }
 
 TEST_F(GSettingsServicesTest, ADesktopWithoutTheSchemasReadsAsOff) {

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 namespace orvane::linux_platform {
@@ -108,6 +109,54 @@ TEST_F(MprisMediaPlayersTest, SeekingSendsTheNewestPositionAndStaysWithinTheTrac
     EXPECT_EQ(beeps, 0);
 }
 
+// A player controls every byte it sends: oversized texts are capped, numbers are read at their own width, and times
+// that are not times are unknown.
+TEST_F(MprisMediaPlayersTest, WhatAPlayerSendsIsBoundedAndNumbersKeepTheirMeaning) {
+    struct Case {
+        const char* name;
+        char lengthType;
+        std::int64_t length;
+        double lengthReal;
+        double duration;
+    };
+    const Case cases[] = {
+        {"32-bit unsigned length past 2^31", 'u', 3'000'000'000, 0, 3000},
+        {"length not a number", 'd', 0, std::nan(""), 0},
+        {"length past the 64-bit range", 'd', 0, 1e30, 0},
+        {"negative length", 'x', -5'000'000, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StandInMediaPlayer::State state = song();
+        state.lengthType = c.lengthType;
+        state.length = c.length;
+        state.lengthReal = c.lengthReal;
+        state.title = std::string(1 << 20, 'T');
+        state.artists = std::vector<std::string>(100, std::string(10'000, 'A'));
+        state.artURL = "file:///" + std::string(20'000, 'c');
+        startPlayer(std::move(state));
+        ASSERT_TRUE(refreshed());
+        const NowPlaying& now = media->status().nowPlaying;
+        EXPECT_DOUBLE_EQ(now.duration, c.duration);
+        EXPECT_EQ(now.title, std::string(4096, 'T'));
+        EXPECT_LE(now.artist.size(), 4096u);
+        EXPECT_EQ(now.artworkURL, std::nullopt); // a cut address would name another file
+        player.reset();
+    }
+}
+
+TEST_F(MprisMediaPlayersTest, APositionThatIsNotANumberSeeksFromTheStart) {
+    StandInMediaPlayer::State state = song();
+    state.trackID.clear(); // only a relative jump can be asked for
+    state.positionReal = std::nan("");
+    startPlayer(std::move(state));
+    ASSERT_TRUE(refreshed());
+    EXPECT_DOUBLE_EQ(media->status().nowPlaying.position, 0);
+    EXPECT_EQ(seek.write(30), 30);
+    ASSERT_TRUE(until([&] { return player->jumps().size() == 1; }));
+    EXPECT_EQ(player->jumps(), std::vector<std::int64_t>{30'000'000});
+}
+
 TEST_F(MprisMediaPlayersTest, TransportGoesToThePlayer) {
     startPlayer(song());
     ASSERT_TRUE(refreshed());
@@ -135,6 +184,24 @@ TEST_F(MprisMediaPlayersTest, TheRateKnobSetsTheRateAndSaysWhenThePlayerIgnoresI
     ASSERT_TRUE(until([&] { return !notices.empty(); }));
     EXPECT_EQ(notices, std::vector<std::string>{"Movie did not accept this rate"});
     EXPECT_EQ(player->state().rate, 1.5);
+}
+
+// The rate Knob is read the moment a Ring opens: the player of the app in front must be known by then, without the
+// Ring asking for it.
+TEST_F(MprisMediaPlayersTest, TheRateKnobKnowsThePlayerInFrontBeforeARingOpens) {
+    startPlayer(song());
+    workspace->addApp({5151, "org.example.editor", "Editor", "", "", AppActivationPolicy::regular, false});
+    PlaybackRateTarget rate(workspace, media, [](const std::string&) {});
+    media->followFrontApp();
+    ASSERT_TRUE(until([&] { return media->frontPlayerApp() == 4242; }));
+    EXPECT_EQ(rate.read({}), KnobReadback::value(1));
+
+    workspace->bringToFront(5151);
+    ASSERT_TRUE(until([&] { return media->frontPlayerApp() == std::nullopt; }));
+    EXPECT_EQ(rate.read({}), KnobReadback::unavailable("Open over a movie player"));
+    workspace->bringToFront(4242);
+    ASSERT_TRUE(until([&] { return media->frontPlayerApp() == 4242; }));
+    EXPECT_EQ(rate.read({}), KnobReadback::value(1));
 }
 
 TEST_F(MprisMediaPlayersTest, APlayerThatVanishesMidTurnIsLoggedAndThenNoLongerFound) {

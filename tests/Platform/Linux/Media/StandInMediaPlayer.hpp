@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,6 +20,11 @@ public:
         std::string status = "Playing";
         std::int64_t position = 0; // microseconds
         std::int64_t length = 0;
+        // How the metadata sends the length: 'x' (as players should), 'u' (32 bits, unsigned) or 'd' (`lengthReal`).
+        char lengthType = 'x';
+        double lengthReal = 0;
+        // When set, Position is sent as this floating-point number (players are not meant to).
+        std::optional<double> positionReal;
         std::string title;
         std::vector<std::string> artists;
         std::string artURL;
@@ -36,7 +42,7 @@ public:
         sd_bus_add_object_vtable(bus_.get(), nullptr, "/org/mpris/MediaPlayer2", "org.mpris.MediaPlayer2", rootTable(),
                                  this);
         sd_bus_add_object_vtable(bus_.get(), nullptr, "/org/mpris/MediaPlayer2", "org.mpris.MediaPlayer2.Player",
-                                 playerTable(), this);
+                                 state_.positionReal ? playerTable<'d'>() : playerTable<'x'>(), this);
         sd_bus_request_name(bus_.get(), ("org.mpris.MediaPlayer2." + name).c_str(), 0);
         thread_ = std::thread([this] {
             while (!stop_) {
@@ -62,6 +68,11 @@ public:
         std::lock_guard guard(mutex_);
         return seeks_;
     }
+    // The offsets asked by Seek, in microseconds, in order.
+    std::vector<std::int64_t> jumps() const {
+        std::lock_guard guard(mutex_);
+        return jumps_;
+    }
     std::vector<std::string> commands() const {
         std::lock_guard guard(mutex_);
         return commands_;
@@ -82,7 +93,9 @@ private:
     static int position(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void* data,
                         sd_bus_error*) {
         std::lock_guard guard(self(data).mutex_);
-        return sd_bus_message_append(reply, "x", self(data).state_.position);
+        const State& state = self(data).state_;
+        if (state.positionReal) return sd_bus_message_append(reply, "d", *state.positionReal);
+        return sd_bus_message_append(reply, "x", state.position);
     }
     static int rate(sd_bus*, const char*, const char*, const char* property, sd_bus_message* reply, void* data,
                     sd_bus_error*) {
@@ -112,8 +125,14 @@ private:
         const auto entry = [&](const char* key, const char* type, auto... values) {
             if (r >= 0) r = sd_bus_message_append(reply, "{sv}", key, type, values...);
         };
-        entry("mpris:trackid", "o", p.state_.trackID.c_str());
-        entry("mpris:length", "x", p.state_.length);
+        if (!p.state_.trackID.empty()) entry("mpris:trackid", "o", p.state_.trackID.c_str());
+        if (p.state_.lengthType == 'u') {
+            entry("mpris:length", "u", std::uint32_t(p.state_.length));
+        } else if (p.state_.lengthType == 'd') {
+            entry("mpris:length", "d", p.state_.lengthReal);
+        } else {
+            entry("mpris:length", "x", p.state_.length);
+        }
         entry("xesam:title", "s", p.state_.title.c_str());
         if (!p.state_.artURL.empty()) entry("mpris:artUrl", "s", p.state_.artURL.c_str());
         if (r >= 0) r = sd_bus_message_open_container(reply, 'e', "sv");
@@ -142,6 +161,16 @@ private:
         }
         return sd_bus_reply_method_return(call, "");
     }
+    static int seek(sd_bus_message* call, void* data, sd_bus_error*) {
+        StandInMediaPlayer& p = self(data);
+        std::int64_t offset = 0;
+        sd_bus_message_read(call, "x", &offset);
+        {
+            std::lock_guard guard(p.mutex_);
+            p.jumps_.push_back(offset);
+        }
+        return sd_bus_reply_method_return(call, "");
+    }
     static int command(sd_bus_message* call, void* data, sd_bus_error*) {
         StandInMediaPlayer& p = self(data);
         {
@@ -162,16 +191,20 @@ private:
         };
         return table;
     }
+    // `positionType` is the signature Position is declared with.
+    template <char positionType>
     static const sd_bus_vtable* playerTable() {
+        static constexpr char positionSignature[] = {positionType, 0};
         static const sd_bus_vtable table[] = {
             SD_BUS_VTABLE_START(0),
             SD_BUS_PROPERTY("PlaybackStatus", "s", text, 0, 0),
-            SD_BUS_PROPERTY("Position", "x", position, 0, 0),
+            SD_BUS_PROPERTY("Position", positionSignature, position, 0, 0),
             SD_BUS_PROPERTY("Metadata", "a{sv}", metadata, 0, 0),
             SD_BUS_WRITABLE_PROPERTY("Rate", "d", rate, setRate, 0, 0),
             SD_BUS_PROPERTY("MinimumRate", "d", rate, 0, 0),
             SD_BUS_PROPERTY("MaximumRate", "d", rate, 0, 0),
             SD_BUS_METHOD("SetPosition", "ox", "", setPosition, 0),
+            SD_BUS_METHOD("Seek", "x", "", seek, 0),
             SD_BUS_METHOD("PlayPause", "", "", command, 0),
             SD_BUS_METHOD("Next", "", "", command, 0),
             SD_BUS_METHOD("Previous", "", "", command, 0),
@@ -185,6 +218,7 @@ private:
     mutable std::mutex mutex_;
     State state_;
     std::vector<std::int64_t> seeks_;
+    std::vector<std::int64_t> jumps_;
     std::vector<std::string> commands_;
     std::thread thread_;
     std::atomic<bool> stop_{false};

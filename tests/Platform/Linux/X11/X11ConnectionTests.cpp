@@ -3,10 +3,12 @@
 
 #include "Platform/Linux/X11/X11Connection.hpp"
 #include "Platform/Linux/X11/X11Coordinates.hpp"
+#include "Platform/Linux/X11/X11WindowProperties.hpp"
 #include "Support/TestXServer.hpp"
 
 #include <chrono>
 #include <condition_variable>
+#include <limits>
 
 namespace orvane::linux_platform {
 namespace {
@@ -22,6 +24,35 @@ TEST(X11Coordinates, ConvertsBetweenRootAndModelSpace) {
     EXPECT_EQ(model, (Rect{{80, 500}, 400, 200}));
     EXPECT_EQ(coordinates.toX(model), window);
     EXPECT_EQ(coordinates.toX(Point{80, 500}), (Point{2000, 500}));
+}
+
+TEST(X11Coordinates, ExtremeRectanglesConvertWithoutOverflow) {
+    const X11Coordinates coordinates{XRect{0, 0, 1280, 800}};
+    const int largest = std::numeric_limits<int>::max();
+    EXPECT_EQ(coordinates.toModel(XRect{0, largest, 10, largest}),
+              (Rect{{0, 800 - 2.0 * largest}, 10, double(largest)}));
+    // Model rectangles far outside anything X can draw end at the pixel limit.
+    const XRect far = coordinates.toX(Rect{{1e300, 1e300}, 1e300, 1e300});
+    EXPECT_EQ(far, (XRect{int(kPixelLimit), int(-kPixelLimit), int(kPixelLimit), int(kPixelLimit)}));
+    EXPECT_EQ(XRect::intersection(XRect{0, 0, 1280, 800}, XRect{largest - 5, 0, largest, 800}), XRect{});
+    EXPECT_EQ(XRect::intersection(XRect{0, 30, 1280, 800}, XRect{100, 0, largest, largest}),
+              (XRect{100, 30, 1180, 800}));
+}
+
+TEST(X11WindowProperties, WindowClassIsExactlyTheFirstTwoStrings) {
+    using namespace std::string_literals;
+    const struct {
+        std::string raw;
+        std::pair<std::string, std::string> expected;
+    } cases[] = {
+        {"xterm\0XTerm\0"s, {"xterm", "XTerm"}},
+        {"xterm\0XTerm"s, {"xterm", "XTerm"}}, // the last NUL left out
+        {"xterm\0XTerm\0third\0"s, {"xterm", "XTerm"}},
+        {"xterm\0XTerm\0third"s, {"xterm", "XTerm"}},
+        {"xterm"s, {"xterm", ""}},
+        {"\0\0"s, {"", ""}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(X11WindowProperties::splitWindowClass(c.raw), c.expected) << c.raw;
 }
 
 TEST(X11Connection, DeliversEventsAndTrapsErrors) {

@@ -43,6 +43,16 @@ protected:
         watch_.reset();
     }
 
+    // The frame the window manager gave the window, whatever was asked of it last.
+    Rect actualFrame(Window window) {
+        return X11WindowService::describe(*properties_, window, X11ScreenService::coordinates(*properties_)).frame;
+    }
+    // Whether the window manager shows the window maximized in either direction.
+    bool isMaximized(Window window) {
+        return properties_->hasAtom(window, "_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_VERT") ||
+               properties_->hasAtom(window, "_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_HORZ");
+    }
+
     // Runs what the back-ends posted to the main thread until `condition` holds (bounded).
     bool pumpUntil(const std::function<bool()>& condition) {
         return eventually([&] {
@@ -86,6 +96,48 @@ TEST_F(X11DesktopTest, ScreensFollowTheWorkArea) {
     EXPECT_TRUE(pumpUntil([&] { return changes > 0; }));
     clients_->close(dock);
     EXPECT_TRUE(pumpUntil([&] { return screens.screens()[0].visibleFrame == Rect{{0, 0}, 1280, 800}; }));
+}
+
+// Any client may write the properties the frames are read from: values near 2^32 are cut to what X can draw.
+TEST_F(X11DesktopTest, PropertiesOtherClientsWriteAreReadWithinTheScreensRange) {
+    Display* dpy = clients_->display();
+    const Window window = clients_->open({0, "orvane", "OrvaneTestClient", 100, 100, 300, 200});
+    ASSERT_TRUE(eventually([&] { return properties_->isViewable(window); }));
+    const long huge[4] = {0x7fffffff, 0x7fffffff, 0xfffffffe, 0x7fffffff};
+    XChangeProperty(dpy, window, clients_->atom("_NET_FRAME_EXTENTS"), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(huge), 4);
+    const std::string wmClass("orvane\0OrvaneTestClient\0third", 30);
+    XChangeProperty(dpy, window, XA_WM_CLASS, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(wmClass.data()), int(wmClass.size()));
+    XSync(dpy, False);
+    ASSERT_TRUE(eventually([&] { return properties_->frameExtents(window)[2] == kLargestPixelSpan; }));
+    const auto outer = properties_->outerFrame(window);
+    ASSERT_TRUE(outer);
+    EXPECT_EQ(outer->width, int(std::min<std::int64_t>(kPixelLimit, 300 + 2 * kLargestPixelSpan)));
+    EXPECT_GE(outer->x, -kPixelLimit);
+    const auto info = X11WindowService::describe(*properties_, window, X11ScreenService::coordinates(*properties_));
+    EXPECT_EQ(info.frame.width, double(outer->width));
+    EXPECT_EQ(properties_->windowClass(window), (std::pair<std::string, std::string>{"orvane", "OrvaneTestClient"}));
+
+    // A work area that reaches past 2^31 leaves the whole screen usable.
+    const Window root = DefaultRootWindow(dpy);
+    const Atom workArea = clients_->atom("_NET_WORKAREA");
+    const auto before = properties_->longs(properties_->root(), workArea, XA_CARDINAL);
+    const long area[4] = {0x7fffff00, 0x7fffff00, 0x7fffffff, 0x7fffffff};
+    XChangeProperty(dpy, root, workArea, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(area), 4);
+    XSync(dpy, False);
+    ASSERT_TRUE(eventually([&] {
+        const auto now = properties_->longs(properties_->root(), workArea, XA_CARDINAL);
+        return !now.empty() && now.front() == 0x7fffff00;
+    }));
+    const auto monitors = X11ScreenService::monitors(*properties_);
+    EXPECT_EQ(monitors.front().workArea, monitors.front().frame);
+    std::vector<long> restored(before.begin(), before.end());
+    XChangeProperty(dpy, root, workArea, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(restored.data()), int(restored.size()));
+    XSync(dpy, False);
+    clients_->close(window);
 }
 
 TEST_F(X11DesktopTest, NamesTheAppInFrontAndBringsAppsForward) {
@@ -183,6 +235,8 @@ TEST_F(X11DesktopTest, MovesResizesAndStacksWindows) {
     const Rect target{{40, 60}, 640, 480};
     EXPECT_TRUE(windows.setFrame(front, target));
     EXPECT_EQ(windows.frame(front), target);
+    EXPECT_TRUE(eventually([&] { return actualFrame(front) == target; }));
+    EXPECT_EQ(windows.frame(front), target);
     const auto onScreen = windows.onScreenWindows();
     ASSERT_GE(onScreen.size(), 3u);
     EXPECT_EQ(onScreen.front().id, front);
@@ -244,8 +298,10 @@ TEST_F(X11DesktopTest, WindowKnobsScaleAndCycleRealWindows) {
     EXPECT_NEAR(scaled->height, usable.height * 0.6, 2);
     EXPECT_NEAR(scaled->midX(), usable.midX(), 1);
     EXPECT_NEAR(scaled->midY(), usable.midY(), 1);
+    EXPECT_TRUE(eventually([&] { return actualFrame(second) == *scaled; }));
     scale.restore(60);
     EXPECT_EQ(windows->frame(second), before);
+    EXPECT_TRUE(eventually([&] { return actualFrame(second) == *before; }));
 
     WindowCycleTarget cycle(workspace, windows);
     ASSERT_EQ(cycle.read({}), KnobReadback::value(0));
@@ -266,12 +322,15 @@ TEST_F(X11DesktopTest, SnapsTheFocusedWindowToEachHalfAndBack) {
 
     WindowSnap snap(windows, screens);
     const Rect visible = screens->screens().front().visibleFrame;
+    const double mainHeight = screens->screens().front().frame.height;
     const auto original = windows->frame(window);
     ASSERT_TRUE(original);
     using Mode = WindowSnap::Mode;
     for (const Mode mode : {Mode::left, Mode::right, Mode::maximize, Mode::left}) {
+        const Rect target = WindowSnap::frame(mode, *original, visible, mainHeight);
         EXPECT_TRUE(snap.snap(mode, owner)) << rawValue(mode);
-        EXPECT_EQ(windows->frame(window), WindowSnap::frame(mode, *original, visible)) << rawValue(mode);
+        EXPECT_EQ(windows->frame(window), target) << rawValue(mode);
+        EXPECT_TRUE(eventually([&] { return actualFrame(window) == target; })) << rawValue(mode);
     }
     // Already on the left half: nothing moves, and that is a success.
     EXPECT_TRUE(snap.snap(Mode::left, owner));
@@ -279,7 +338,18 @@ TEST_F(X11DesktopTest, SnapsTheFocusedWindowToEachHalfAndBack) {
     // Centred keeps the size it has (the half), back in the middle of the screen.
     const auto half = windows->frame(window);
     EXPECT_TRUE(snap.snap(Mode::center, owner));
-    EXPECT_EQ(windows->frame(window), WindowSnap::frame(Mode::center, *half, visible));
+    const Rect centred = WindowSnap::frame(Mode::center, *half, visible, mainHeight);
+    EXPECT_TRUE(eventually([&] { return actualFrame(window) == centred; }));
+
+    // A maximized window gives that up and takes the half.
+    properties_->sendToWindowManager(window, "_NET_WM_STATE",
+                                     {1, long(properties_->atom("_NET_WM_STATE_MAXIMIZED_VERT")),
+                                      long(properties_->atom("_NET_WM_STATE_MAXIMIZED_HORZ")), 2, 0});
+    ASSERT_TRUE(eventually([&] { return isMaximized(window); }));
+    EXPECT_TRUE(snap.snap(Mode::right, owner));
+    const Rect right = WindowSnap::frame(Mode::right, *original, visible, mainHeight);
+    EXPECT_TRUE(eventually([&] { return !isMaximized(window) && actualFrame(window) == right; }));
+    EXPECT_EQ(windows->frame(window), right);
 
     // A fixed-size window is not offered.
     const Window fixed = clients_->open({owner, "orvane", "OrvaneTestClient", 600, 100, 200, 100, true});
