@@ -1,10 +1,39 @@
 # Helpers shared by every area's CMakeLists.txt.
 
-set(ORVANE_WARNINGS -Wall -Wextra -Werror)
-# g++ 12 reports -Wrestrict on ordinary std::string concatenation at -O3 (a known false positive); keep it a warning.
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  list(APPEND ORVANE_WARNINGS -Wno-error=restrict)
+set(ORVANE_WARNINGS -Wall -Wextra)
+# Warnings are errors only in the project's own builds (scripts/test turns this on): a packager's build with another
+# compiler or flags must never fail on a warning.
+if(ORVANE_WERROR)
+  list(APPEND ORVANE_WARNINGS -Werror)
+  # g++ 12's flow-based warnings fire on ordinary std::string, std::vector and std::variant code once the optimiser
+  # inlines it (known false positives of that release): they are shown, not fatal.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    list(APPEND ORVANE_WARNINGS -Wno-error=restrict -Wno-error=array-bounds -Wno-error=stringop-overflow
+         -Wno-error=stringop-overread -Wno-error=maybe-uninitialized)
+  endif()
 endif()
+
+# In a unity build (scripts/test turns it on) the files of a target compile together. Xlib's macros (None, Bool,
+# Status ...) would then rewrite the Qt and GoogleTest headers of the files after them, so a file that reaches for an
+# X header, directly or through the project's X11 headers and test servers, compiles on its own. (Other names private
+# to a file must differ from those of the files beside it, and a type with linkage never holds one of them.)
+set(ORVANE_X11_INCLUDE "^#include [<\"].*(X11|xcb/|XServer|ProgramWindows|QtDesktopTest|XTestUser)")
+
+function(orvane_unity_sources target)
+  if(NOT CMAKE_UNITY_BUILD)
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  foreach(source IN LISTS sources)
+    get_filename_component(path ${source} ABSOLUTE)
+    if(path MATCHES "\\.cpp$")
+      file(STRINGS ${path} x11 REGEX "${ORVANE_X11_INCLUDE}")
+      if(x11)
+        set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endif()
+  endforeach()
+endfunction()
 
 # Adds every direct or nested sub-folder of DIR that has a CMakeLists.txt, in a stable order.
 function(orvane_add_subdirectories dir)
@@ -24,6 +53,7 @@ function(orvane_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_compile_options(${name} PRIVATE ${ORVANE_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  orvane_unity_sources(${name})
 endfunction()
 
 # orvane_area_library(NAME [DEPS ...] [PRIVATE_DEPS ...]): a library of every .cpp file in the calling folder, so
@@ -40,6 +70,7 @@ function(orvane_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
   target_compile_options(${name} PRIVATE ${ORVANE_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  orvane_unity_sources(${name})
   # No precompiled headers: one per test program took ~140 MB a build (about 15 GB for the two builds the test script
   # makes) and saved little time, as the tests' own code dominates their compile time.
   add_test(NAME ${name} COMMAND ${name})

@@ -17,6 +17,7 @@
 #include <QTimer>
 
 int main(int argc, char** argv) {
+    if (const auto exitCode = orvane::Launch::answerWithoutStarting(argc, argv, ORVANE_VERSION)) return *exitCode;
     QApplication app(argc, argv);
     QApplication::setApplicationName("Orvane");
     QApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION));
@@ -33,14 +34,14 @@ int main(int argc, char** argv) {
         }, Qt::QueuedConnection);
     });
 
+    auto scheduler = std::make_shared<orvane::QtScheduler>();
     // Launch: the desktop-entry set-up the user asked for, or a hand-over to the program already running.
-    orvane::Launch launch;
+    orvane::Launch launch(scheduler);
     {
         orvane::linux_platform::LinuxFileSystem files;
         if (const auto exitCode = launch.begin(files)) return *exitCode;
     }
 
-    auto scheduler = std::make_shared<orvane::QtScheduler>();
     orvane::Platform platform = orvane::linux_platform::makeLinuxPlatform(scheduler, emergencyRelease);
     platform.panels = std::make_shared<orvane::ui::QtOverlayPanels>(platform.windows);
     platform.notice = std::make_shared<orvane::ui::QtNoticePanel>();

@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 
@@ -19,6 +21,36 @@ std::optional<std::string> environment(const char* name) {
 }
 
 } // namespace
+
+Launch::Launch(std::shared_ptr<Scheduler> scheduler)
+    : instance_(SingleInstance::defaultFolder(), std::move(scheduler)) {}
+
+std::optional<int> Launch::answerWithoutStarting(int argc, char** argv, std::string_view version) {
+    // Qt's own options, which it also takes with two dashes; the application object removes them later.
+    constexpr std::array<std::string_view, 12> qtOptions{"--platform", "--platformpluginpath", "--platformtheme",
+                                                         "--plugin",   "--display",            "--geometry",
+                                                         "--name",     "--title",              "--reverse",
+                                                         "--session",  "--style",              "--stylesheet"};
+    std::vector<std::string> ours;
+    for (int i = 1; i < argc; ++i) {
+        if (std::find(qtOptions.begin(), qtOptions.end(), argv[i]) == qtOptions.end()) ours.emplace_back(argv[i]);
+    }
+    const auto arguments = LaunchArguments::parse(ours, {});
+    if (arguments.help) {
+        std::printf("%s", LaunchArguments::usage("orvane").c_str());
+        return 0;
+    }
+    if (arguments.version) {
+        std::printf("Orvane %.*s\n", static_cast<int>(version.size()), version.data());
+        return 0;
+    }
+    if (arguments.unknownOption) {
+        std::fprintf(stderr, "orvane: unknown option %s\nTry \"orvane --help\" for the options.\n",
+                     arguments.unknownOption->c_str());
+        return 2;
+    }
+    return std::nullopt;
+}
 
 std::optional<int> Launch::begin(FileSystem& files) {
     const QStringList all = QCoreApplication::arguments();

@@ -4,7 +4,9 @@
 #include "Core/Shell/LaunchArguments.hpp"
 #include "Platform/FileSystem.hpp"
 
+#include <memory>
 #include <optional>
+#include <string_view>
 
 namespace orvane {
 
@@ -13,6 +15,12 @@ namespace orvane {
 // session.
 class Launch {
 public:
+    explicit Launch(std::shared_ptr<Scheduler> scheduler);
+
+    // An exit code when the command line asks only for the usage text or the version (0), printed here, or holds
+    // an option that is none of ours nor Qt's (2). Runs before the Qt application exists: no display is needed.
+    static std::optional<int> answerWithoutStarting(int argc, char** argv, std::string_view version);
+
     // An exit code when this process is done: the desktop set-up ran, or a running program took the arguments.
     // Reads the application's arguments, so the Qt application object must exist.
     std::optional<int> begin(FileSystem& files);
@@ -26,7 +34,7 @@ public:
 private:
     LaunchArguments arguments_;
     std::vector<std::string> raw_;
-    SingleInstance instance_{SingleInstance::defaultFolder()};
+    SingleInstance instance_;
 };
 
 } // namespace orvane

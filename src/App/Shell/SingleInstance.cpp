@@ -1,6 +1,7 @@
 #include "App/Shell/SingleInstance.hpp"
 
 #include <QLocalSocket>
+#include <QPointer>
 #include <QThread>
 
 #include <cerrno>
@@ -41,7 +42,8 @@ std::vector<std::string> splitMessage(const QByteArray& message) {
 
 } // namespace
 
-SingleInstance::SingleInstance(std::filesystem::path folder) : folder_(std::move(folder)) {}
+SingleInstance::SingleInstance(std::filesystem::path folder, std::shared_ptr<Scheduler> scheduler)
+    : folder_(std::move(folder)), scheduler_(std::move(scheduler)) {}
 
 SingleInstance::~SingleInstance() {
     // Stop listening before giving up the lock, so the socket of a program that starts next is never removed.
@@ -126,26 +128,44 @@ bool SingleInstance::handOver(const std::vector<std::string>& arguments) {
 
 void SingleInstance::accept() {
     while (QLocalSocket* socket = server_.nextPendingConnection()) {
-        if (!peerIsThisUser(socket->socketDescriptor())) {
+        if (!peerIsThisUser(socket->socketDescriptor()) || waiting_ >= kMaxWaitingStarts) {
             socket->abort();
             socket->deleteLater();
             continue;
         }
+        ++waiting_;
         struct Incoming {
             QByteArray data;
             bool refused = false;
+            bool finished = false;
+            ScopedTask deadline;
         };
         auto incoming = std::make_shared<Incoming>();
-        connect(socket, &QLocalSocket::readyRead, this, [socket, incoming] {
+        // Runs once per connection, whether the peer ended it or it was dropped.
+        const auto finish = [this, socket, incoming] {
+            if (incoming->finished) return;
+            incoming->finished = true;
+            incoming->deadline.cancel();
+            --waiting_;
+            socket->deleteLater();
+        };
+        const auto drop = [socket, incoming, finish] {
+            incoming->refused = true;
+            socket->abort();
+            finish();
+        };
+        // The socket goes with the server, so a deadline that outlives it does nothing.
+        incoming->deadline = scheduler_->after(kMessageTimeoutSeconds, [alive = QPointer(socket), drop] {
+            if (alive) drop();
+        });
+        connect(socket, &QLocalSocket::readyRead, this, [socket, incoming, drop] {
             if (incoming->refused) return;
             incoming->data.append(socket->readAll());
-            if (incoming->data.size() > kMaxMessageBytes) {
-                incoming->refused = true;
-                socket->abort();
-            }
+            if (incoming->data.size() > kMaxMessageBytes) drop();
         });
-        connect(socket, &QLocalSocket::disconnected, this, [this, socket, incoming] {
-            socket->deleteLater();
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket, incoming, finish] {
+            if (incoming->finished) return;
+            finish();
             if (incoming->refused) return;
             incoming->data.append(socket->readAll());
             // Every argument ends with a NUL: anything else was cut off. A start without arguments sends nothing.

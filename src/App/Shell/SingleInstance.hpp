@@ -1,10 +1,13 @@
 #pragma once
 
+#include "Core/Support/Scheduler.hpp"
+
 #include <QLocalServer>
 #include <QObject>
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,7 +15,9 @@ namespace orvane {
 
 // Keeps one running program per user session. The first start holds a lock in a folder only the user can enter
 // and listens on a local socket beside it; a later start hands its arguments (a window to open, files) to the first
-// and exits. Both ends check that the peer runs as the same user. Main thread only.
+// and exits. Both ends check that the peer runs as the same user. A few later starts may be heard at once, each for
+// a few seconds (timed by the scheduler), so a stuck or hostile peer holds neither memory nor the socket. Main thread
+// only.
 class SingleInstance final : public QObject {
 public:
     enum class Role {
@@ -23,7 +28,7 @@ public:
 
     // `folder` holds the lock and the socket; it is created private (0700) and refused when anyone else may
     // enter it.
-    explicit SingleInstance(std::filesystem::path folder);
+    SingleInstance(std::filesystem::path folder, std::shared_ptr<Scheduler> scheduler);
     ~SingleInstance() override;
 
     // $XDG_RUNTIME_DIR/orvane, else a folder of the user's own in the temporary directory.
@@ -37,12 +42,19 @@ public:
     // The arguments of each later start, in the running program.
     std::function<void(const std::vector<std::string>&)> onArguments;
 
+    // Later starts heard at once; one more is turned away.
+    static constexpr int kMaxWaitingStarts = 8;
+    // A later start that has not sent all its arguments by then is dropped.
+    static constexpr double kMessageTimeoutSeconds = 5.0;
+
 private:
     std::string preparePrivateFolder();
     bool handOver(const std::vector<std::string>& arguments);
     void accept();
 
     std::filesystem::path folder_;
+    std::shared_ptr<Scheduler> scheduler_;
+    int waiting_ = 0;
     int lock_ = -1;
     QLocalServer server_;
     std::string error_;

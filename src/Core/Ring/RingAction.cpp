@@ -11,7 +11,7 @@
 namespace orvane {
 namespace {
 
-constexpr std::array<const char*, 8> kCaseNames{"system", "keystroke", "app",  "shortcut",
+constexpr std::array<const char*, 8> kActionCaseNames{"system", "keystroke", "app",  "shortcut",
                                                 "folder", "link",      "scene", "menu"};
 
 bool isIdentifierCharacter(char c) {
@@ -140,7 +140,7 @@ json::Json RingAction::toJson() const {
 }
 
 RingAction RingAction::fromJson(const json::Json& value) {
-    const auto [name, payload] = json::unionCase(value, kCaseNames);
+    const auto [name, payload] = json::unionCase(value, kActionCaseNames);
     const auto& p = *payload;
     if (name == "system") return system(json::requiredString(p, "_0"));
     if (name == "keystroke") return keystroke(KeyChord::fromJson(json::required(p, "_0")));

@@ -10,7 +10,7 @@ namespace orvane {
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 constexpr double degree = pi / 180;
 constexpr double slotAngle = pi / 4;
 

@@ -7,7 +7,7 @@
 namespace orvane {
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 constexpr double sectorWidth = pi / 4;
 // A focused child holds its fan this many points inside the outer radius, so the radius border does not flicker.
 constexpr double fanRadiusHysteresis = 8.0;

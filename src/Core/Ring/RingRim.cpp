@@ -11,23 +11,23 @@ namespace orvane {
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 constexpr int N = RingRim::sampleCount;
-constexpr int M = RingRim::modeCount;
+constexpr int kModes = RingRim::modeCount;
 
 // cos(mθk) and sin(mθk) for every sample and mode, in both orders: projecting runs over modes for each sample and
 // summing the displacement over samples for each mode, so each loop reads memory in a line.
 struct Basis {
-    std::array<std::array<double, M>, N> cosByMode{};
-    std::array<std::array<double, M>, N> sinByMode{};
-    std::array<std::array<double, N>, M> cosBySample{};
-    std::array<std::array<double, N>, M> sinBySample{};
-    std::array<double, M> omega{};
-    std::array<double, M> damping{};
+    std::array<std::array<double, kModes>, N> cosByMode{};
+    std::array<std::array<double, kModes>, N> sinByMode{};
+    std::array<std::array<double, N>, kModes> cosBySample{};
+    std::array<std::array<double, N>, kModes> sinBySample{};
+    std::array<double, kModes> omega{};
+    std::array<double, kModes> damping{};
 
     Basis() {
         for (int k = 0; k < N; ++k) {
-            for (int m = 0; m < M; ++m) {
+            for (int m = 0; m < kModes; ++m) {
                 const double a = m * RingRim::angle(k);
                 cosByMode[k][m] = cosBySample[m][k] = std::cos(a);
                 sinByMode[k][m] = sinBySample[m][k] = std::sin(a);
@@ -37,7 +37,7 @@ struct Basis {
         damping[0] = 0.6;
         omega[1] = 6 * pi;
         damping[1] = 0.85;
-        for (int m = 2; m < M; ++m) {
+        for (int m = 2; m < kModes; ++m) {
             omega[m] = 5 * pi * std::sqrt((m * m - 1) / 3.0);
             damping[m] = std::min(0.3 + 0.07 * (m - 2), 1.0);
         }
@@ -56,12 +56,12 @@ void project(const RingRim::Samples& samples, RingRim::Modes& cosines, RingRim::
     for (int k = 0; k < N; ++k) {
         const double s = samples[k];
         if (s == 0) continue;
-        for (int m = 0; m < M; ++m) {
+        for (int m = 0; m < kModes; ++m) {
             cosines[m] += s * b.cosByMode[k][m];
             sines[m] += s * b.sinByMode[k][m];
         }
     }
-    for (int m = 0; m < M; ++m) {
+    for (int m = 0; m < kModes; ++m) {
         const double w = m == 0 ? 1.0 / N : 2.0 / N;
         cosines[m] *= w;
         sines[m] *= w;
@@ -106,7 +106,7 @@ void RingRim::step(double dt, const Samples& target) {
     project(target, targetCosines, targetSines);
     if (!(dt > 0)) return;
     const Basis& b = basis();
-    for (int m = 0; m < M; ++m) {
+    for (int m = 0; m < kModes; ++m) {
         RingSpring::advance(cosines[m], cosineSpeeds[m], targetCosines[m], b.omega[m], b.damping[m], dt);
         RingSpring::advance(sines[m], sineSpeeds[m], targetSines[m], b.omega[m], b.damping[m], dt);
     }
@@ -118,7 +118,7 @@ void RingRim::strike(double angle, double halfWidth, double impulse) {
     Modes c;
     Modes s;
     project(bump, c, s);
-    for (int m = 0; m < M; ++m) {
+    for (int m = 0; m < kModes; ++m) {
         cosineSpeeds[m] += c[m];
         sineSpeeds[m] += s[m];
     }
@@ -131,7 +131,7 @@ void RingRim::pulse(double speed) {
 RingRim::Samples RingRim::displacement() const {
     const Basis& b = basis();
     Samples out{};
-    for (int m = 0; m < M; ++m) {
+    for (int m = 0; m < kModes; ++m) {
         const double c = cosines[m];
         const double s = sines[m];
         if (c == 0 && s == 0) continue;
@@ -160,7 +160,7 @@ double RingRim::velocity(double angle) const {
 }
 
 bool RingRim::isResting() const {
-    for (int m = 0; m < M; ++m) {
+    for (int m = 0; m < kModes; ++m) {
         if (std::abs(cosines[m] - targetCosines[m]) > 0.02 || std::abs(sines[m] - targetSines[m]) > 0.02 ||
             std::abs(cosineSpeeds[m]) > 0.4 || std::abs(sineSpeeds[m]) > 0.4)
             return false;

@@ -5,7 +5,7 @@
 namespace orvane {
 namespace {
 
-constexpr std::array<const char*, 2> kCaseNames{"action", "level"};
+constexpr std::array<const char*, 2> kStepCaseNames{"action", "level"};
 
 } // namespace
 
@@ -16,7 +16,7 @@ json::Json SceneStep::toJson() const {
 }
 
 SceneStep SceneStep::fromJson(const json::Json& value) {
-    const auto [name, payload] = json::unionCase(value, kCaseNames);
+    const auto [name, payload] = json::unionCase(value, kStepCaseNames);
     if (name == "action") return action(json::requiredString(*payload, "_0"));
     return level(json::requiredString(*payload, "_0"), json::requiredDouble(*payload, "_1"));
 }

@@ -1,5 +1,7 @@
 #include "Core/Shell/DesktopEntryInstaller.hpp"
 
+#include <algorithm>
+
 namespace orvane {
 
 namespace {
@@ -22,8 +24,12 @@ DesktopEntryInstaller::DesktopEntryInstaller(FileSystem& files, Folders folders,
     : files_(files), folders_(std::move(folders)), executable_(std::move(executable)) {}
 
 std::string DesktopEntryInstaller::execArgument(std::string_view argument) {
-    constexpr std::string_view reserved = " \t\n\"'\\><~|&;$*?#()`";
-    const bool quoted = argument.find_first_of(reserved) != std::string_view::npos;
+    constexpr std::string_view reserved = " \"'\\><~|&;$*?#()`";
+    // Control characters never stand bare: tab and newline split arguments, and a desktop trims carriage return,
+    // vertical tab and form feed from the ends of the line.
+    const bool quoted = std::any_of(argument.begin(), argument.end(), [&](char c) {
+        return reserved.find(c) != std::string_view::npos || static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+    });
     std::string result = quoted ? "\"" : "";
     for (const char c : argument) {
         // Inside quotes, these four are escaped with a backslash; the entry's own string escaping then doubles
@@ -37,6 +43,10 @@ std::string DesktopEntryInstaller::execArgument(std::string_view argument) {
             result += "%%"; // field codes start with '%'
         } else if (c == '\n') {
             result += "\\n";
+        } else if (c == '\t') {
+            result += "\\t";
+        } else if (c == '\r') {
+            result += "\\r";
         } else {
             result += c;
         }
@@ -45,12 +55,22 @@ std::string DesktopEntryInstaller::execArgument(std::string_view argument) {
     return result;
 }
 
+std::string DesktopEntryInstaller::execLine(bool withFiles) const {
+    const std::string program = executable_.string();
+    // GIO looks the program up by the line's first word before it turns "%%" back into "%", and refuses the entry
+    // when nothing is there: a path with a per cent sign is started through env, which it finds.
+    std::string line = program.find('%') == std::string::npos ? "" : "env ";
+    line += execArgument(program);
+    if (withFiles) line += " %F";
+    return line;
+}
+
 std::string DesktopEntryInstaller::entry(bool autostart) const {
     std::string text = "[Desktop Entry]\n"
                        "Type=Application\n"
                        "Name=Orvane\n"
                        "Comment=A Ring of actions and dials at the pointer\n"
-                       "Exec=" + execArgument(executable_.string()) + (autostart ? "" : " %F") + "\n"
+                       "Exec=" + execLine(!autostart) + "\n"
                        "Icon=app.orvane.Orvane\n"
                        "Terminal=false\n"
                        "Categories=Utility;\n"

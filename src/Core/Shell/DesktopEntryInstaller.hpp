@@ -45,6 +45,8 @@ public:
     static std::string execArgument(std::string_view argument);
 
 private:
+    // The program, and the files to open when `withFiles`.
+    std::string execLine(bool withFiles) const;
     std::string entry(bool autostart) const;
 
     FileSystem& files_;

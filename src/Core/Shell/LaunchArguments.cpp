@@ -1,13 +1,53 @@
 #include "Core/Shell/LaunchArguments.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 
 namespace orvane {
 
 namespace {
 
+// The names a value may take, from a raw name table: "a, b, c".
+template <const auto& table>
+std::string namesIn() {
+    std::string names;
+    for (const auto& [entry, name] : table) names += (names.empty() ? "" : ", ") + std::string(name);
+    return names;
+}
+
+// One option of the command line, as the usage text shows it.
+struct Option {
+    std::string_view flag;
+    std::string_view value; // the name of the value it may take; empty when it takes none
+    std::string_view help;
+    std::string (*values)() = nullptr; // the names the value may take, listed after the help
+};
+
+constexpr std::string_view kHeadless = "start without the updater and the global triggers";
+
+// Every option the program accepts, in the order the usage text lists them.
+constexpr std::array kOptions{
+    Option{LaunchArguments::kSettings, "<pane>", "open the settings window at a pane:", namesIn<kSettingsWorkspaceNames>},
+    Option{LaunchArguments::kWelcome, "<step>", "open the welcome flow at a step, even after it was done:",
+           namesIn<kWelcomeStepNames>},
+    Option{LaunchArguments::kPractice, "", "open the practice window"},
+    Option{LaunchArguments::kFeelLab, "", "open the feel and tools lab"},
+    Option{LaunchArguments::kRingDemo, "", "keep a closed Ring closed in the practice window"},
+    Option{"--render-ring", "", kHeadless},
+    Option{"--render-expansion", "", kHeadless},
+    Option{"--perform", "", kHeadless},
+    Option{LaunchArguments::kInstallDesktopEntry, "", "add Orvane to the application menu and to autostart"},
+    Option{LaunchArguments::kRemoveDesktopEntry, "", "take Orvane out of the application menu and autostart"},
+    Option{LaunchArguments::kHelp, "", "show this text"},
+    Option{LaunchArguments::kVersion, "", "show the version"},
+};
+
 bool isFlag(std::string_view argument) { return argument.starts_with("--"); }
+
+bool isOption(std::string_view argument) {
+    return std::any_of(kOptions.begin(), kOptions.end(), [&](const Option& o) { return o.flag == argument; });
+}
 
 bool contains(const std::vector<std::string>& arguments, std::string_view flag) {
     return std::find(arguments.begin(), arguments.end(), flag) != arguments.end();
@@ -19,6 +59,17 @@ std::string absoluteAgainst(const std::string& path, const std::string& folder) 
 }
 
 } // namespace
+
+std::string LaunchArguments::usage(std::string_view program) {
+    std::string text = "Usage: " + std::string(program) + " [option ...] [file.orvanering ...]\n\nOptions:\n";
+    for (const Option& option : kOptions) {
+        std::string name = "  " + std::string(option.flag);
+        if (!option.value.empty()) name += " " + std::string(option.value);
+        name.resize(std::max<std::size_t>(name.size() + 2, 28), ' ');
+        text += name + std::string(option.help) + (option.values ? " " + option.values() : "") + "\n";
+    }
+    return text;
+}
 
 std::optional<std::string> LaunchArguments::valueAfter(const std::vector<std::string>& arguments,
                                                        std::string_view flag) {
@@ -50,6 +101,11 @@ LaunchArguments LaunchArguments::parse(const std::vector<std::string>& arguments
         if (const auto name = valueAfter(arguments, kWelcome)) result.welcomeStep = welcomeStepFromRaw(*name);
     }
     result.ringDemo = contains(arguments, kRingDemo);
+    result.help = contains(arguments, kHelp);
+    result.version = contains(arguments, kVersion);
+    const auto unknown = std::find_if(arguments.begin(), arguments.end(),
+                                      [](const std::string& a) { return isFlag(a) && !isOption(a); });
+    if (unknown != arguments.end()) result.unknownOption = *unknown;
     if (contains(arguments, kInstallDesktopEntry)) {
         result.desktopSetup = DesktopSetup::install;
     } else if (contains(arguments, kRemoveDesktopEntry)) {

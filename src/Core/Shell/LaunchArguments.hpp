@@ -10,8 +10,8 @@
 
 namespace orvane {
 
-// What the command line asks of a start: at most one window to open, the Ring demo mode, files to open, and the
-// desktop-entry set-up that only ever runs when the user asks for it.
+// What the command line asks of a start: at most one window to open, the Ring demo mode, files to open, the
+// desktop-entry set-up that only ever runs when the user asks for it, or only the usage text or the version.
 struct LaunchArguments {
     // The window to open at start; the first listed flag present wins.
     enum class Window { none, feelLab, settings, practice, welcome };
@@ -25,7 +25,12 @@ struct LaunchArguments {
     static constexpr std::string_view kRingDemo = "--ring-demo";
     static constexpr std::string_view kInstallDesktopEntry = "--install-desktop-entry";
     static constexpr std::string_view kRemoveDesktopEntry = "--remove-desktop-entry";
+    static constexpr std::string_view kHelp = "--help";
+    static constexpr std::string_view kVersion = "--version";
     static constexpr std::string_view kRingPackExtension = ".orvanering";
+
+    // The usage text: every option the program accepts, one a line.
+    static std::string usage(std::string_view program);
 
     Window window = Window::none;
     // With `settings`: the pane named after the flag, none when the name was missing or unknown.
@@ -34,12 +39,17 @@ struct LaunchArguments {
     std::optional<WelcomeStep> welcomeStep;
     bool ringDemo = false;
     DesktopSetup desktopSetup = DesktopSetup::none;
+    // "--help" or "--version": the program answers and exits without starting.
+    bool help = false;
+    bool version = false;
+    // The first argument that begins with "--" and is none of the options.
+    std::optional<std::string> unknownOption;
     // Every argument that is neither a flag nor a flag's value, made absolute against the working folder, in order.
     std::vector<std::string> files;
 
     friend bool operator==(const LaunchArguments&, const LaunchArguments&) = default;
 
-    // `arguments` leaves out the program name. Unknown flags are ignored.
+    // `arguments` leaves out the program name.
     static LaunchArguments parse(const std::vector<std::string>& arguments, const std::string& workingFolder);
 
     // The arguments that ask the same of the running program from any working folder: the files (already absolute)

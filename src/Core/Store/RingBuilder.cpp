@@ -10,7 +10,6 @@ namespace orvane {
 namespace {
 
 constexpr std::size_t kMaxRingIDLength = 64;
-constexpr std::size_t kMaxNameLength = 40;
 constexpr std::size_t kMaxSliceIDLength = 96;
 constexpr std::size_t kMaxTitleLength = 40;
 constexpr std::size_t kMaxSymbolLength = 64;

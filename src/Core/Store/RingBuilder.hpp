@@ -3,6 +3,7 @@
 #include "Core/Ring/Ring.hpp"
 #include "Core/Ring/RingValidationError.hpp"
 
+#include <cstddef>
 #include <string_view>
 
 namespace orvane {
@@ -14,6 +15,9 @@ struct RingDefinition;
 // sentence that names the Ring.
 class RingBuilder {
 public:
+    // The longest Ring name, in user-perceived characters.
+    static constexpr std::size_t kMaxNameLength = 40;
+
     // The compiled Ring of `definition` against the Custom Knobs and quick levels of `knobs`. Throws
     // RingStoreError(invalid) with the user's sentence, checking in order: the identifier, the trimmed name, the
     // slot count, the apps, the slices in slot order, the centre Knob, then the compiled Ring's own checks. Pure.

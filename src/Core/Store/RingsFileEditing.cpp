@@ -1,6 +1,7 @@
 #include "Core/Store/RingsFile.hpp"
 
 #include "Core/Store/KnobsFile.hpp"
+#include "Core/Store/RingBuilder.hpp"
 #include "Core/Support/Text.hpp"
 
 #include <algorithm>
@@ -8,8 +9,6 @@
 
 namespace orvane {
 namespace {
-
-constexpr std::size_t kMaxNameLength = 40;
 
 std::string uniqueName(const RingsFile& rings, const std::string& base) {
     std::set<std::string> inUse;
@@ -55,7 +54,7 @@ RingDefinition RingsFile::addCustomRing(const std::string& baseName, UuidSource&
 RingDefinition RingsFile::duplicate(const Ring& ring, const std::string& baseName, std::vector<std::string> apps,
                                     KnobsFile& knobs, UuidSource& uuids) {
     // Cut after making the name unique, as the user typed it: a cut name may repeat another, which is allowed.
-    auto name = text::graphemePrefix(uniqueName(*this, baseName), kMaxNameLength);
+    auto name = text::graphemePrefix(uniqueName(*this, baseName), RingBuilder::kMaxNameLength);
     auto definition = RingDefinition::fromRing(ring, uuids.make(), knobs, std::move(apps));
     definition.name = std::move(name);
     definition.enabled = true;

@@ -27,8 +27,6 @@ namespace {
 
 using Role = PopoverInk::Role;
 
-QString qt(const std::string& text) { return QString::fromStdString(text); }
-
 QFrame* divider() {
     auto* line = new QFrame;
     line->setFrameShape(QFrame::HLine);
@@ -194,7 +192,8 @@ QWidget* MenuBarPopoverView::buildRecoveryLine() {
     QHBoxLayout* layout = row(6);
     line->setLayout(layout);
     layout->addWidget(PopoverLabel::symbol("lifepreserver", 12, Role::warning, 14));
-    recoveryText_ = new PopoverLabel(qt(MenuBarPopoverModel::kRecoveryLine), 11, QFont::Normal, Role::warning);
+    recoveryText_ =
+        new PopoverLabel(PopoverInk::text(MenuBarPopoverModel::kRecoveryLine), 11, QFont::Normal, Role::warning);
     recoveryText_->setObjectName(QStringLiteral("recoveryText"));
     layout->addWidget(wrapping(recoveryText_, kRecoveryTextWidth), 1);
     return line;
@@ -295,18 +294,18 @@ void MenuBarPopoverView::refresh() {
         const QSignalBlocker quiet(masterSwitch_);
         masterSwitch_->setChecked(inputs.masterEnabled);
     }
-    const QString subtitle = qt(state_.statusSubtitle());
+    const QString subtitle = PopoverInk::text(state_.statusSubtitle());
     subtitle_->setText(subtitle);
     subtitle_->setToolTip(subtitle);
     accessibilityBanner_->setVisible(model.showsAccessibilityBanner);
     globeKeyBanner_->setVisible(model.globeKeyBanner.has_value());
-    if (model.globeKeyBanner && globeKeySentence_->text() != qt(*model.globeKeyBanner)) {
-        globeKeySentence_->setText(qt(*model.globeKeyBanner));
+    if (model.globeKeyBanner && globeKeySentence_->text() != PopoverInk::text(*model.globeKeyBanner)) {
+        globeKeySentence_->setText(PopoverInk::text(*model.globeKeyBanner));
         fitHeight(*globeKeySentence_);
     }
     recoveryLine_->setVisible(model.showsRecoveryLine);
-    if (recoveryText_->text() != qt(model.recoveryLine)) {
-        recoveryText_->setText(qt(model.recoveryLine));
+    if (recoveryText_->text() != PopoverInk::text(model.recoveryLine)) {
+        recoveryText_->setText(PopoverInk::text(model.recoveryLine));
         fitHeight(*recoveryText_);
     }
     showTools(model.tools);
@@ -378,7 +377,7 @@ void MenuBarPopoverView::showMenu(const std::vector<PopoverMenuItem>& items) {
             menu_->addSeparator();
             continue;
         }
-        QAction* action = menu_->addAction(qt(item.title));
+        QAction* action = menu_->addAction(PopoverInk::text(item.title));
         action->setEnabled(item.enabled);
         connect(action, &QAction::triggered, this, [run = menuAction(item.title)] {
             if (run) run();

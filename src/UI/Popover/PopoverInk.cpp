@@ -9,8 +9,6 @@ namespace orvane {
 
 namespace {
 
-QString qt(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
 QColor faded(QColor color, float alpha) {
     color.setAlphaF(alpha);
     return color;
@@ -39,11 +37,15 @@ QFont PopoverInk::font(const QFont& base, double pixels, QFont::Weight weight) {
 }
 
 QFont PopoverInk::symbolFont(double pixels) {
-    QFont font(qt(SymbolGlyphs::fontFamily));
+    QFont font(text(SymbolGlyphs::fontFamily));
     font.setPixelSize(static_cast<int>(std::lround(pixels)));
     return font;
 }
 
-QString PopoverInk::glyph(std::string_view symbol) { return qt(SymbolGlyphs::glyph(symbol)); }
+QString PopoverInk::text(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+QString PopoverInk::glyph(std::string_view symbol) { return text(SymbolGlyphs::glyph(symbol)); }
 
 } // namespace orvane

@@ -19,6 +19,8 @@ struct PopoverInk {
     // The icon font at `pixels`, and the glyph it draws for a symbol name.
     static QFont symbolFont(double pixels);
     static QString glyph(std::string_view symbol);
+    // A model's text (UTF-8) as Qt text.
+    static QString text(std::string_view utf8);
 };
 
 } // namespace orvane

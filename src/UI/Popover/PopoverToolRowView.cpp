@@ -18,8 +18,6 @@ using Kind = PopoverToolRow::Kind;
 
 constexpr double kTextPixels = 13;
 
-QString qt(const std::string& text) { return QString::fromStdString(text); }
-
 int sliderPosition(double level) {
     return static_cast<int>(std::lround(level * PopoverToolRowView::kSliderSteps));
 }
@@ -37,7 +35,8 @@ PopoverToolRowView::PopoverToolRowView(const PopoverToolRow& row, double dimmerL
     layout->addWidget(symbol_);
 
     const bool isTimer = row.kind == Kind::timer;
-    text_ = new PopoverLabel(qt(row.text), kTextPixels, isTimer ? QFont::Medium : QFont::Normal, Role::primary);
+    text_ = new PopoverLabel(PopoverInk::text(row.text), kTextPixels, isTimer ? QFont::Medium : QFont::Normal,
+                             Role::primary);
     if (isTimer) {
         // The countdown's digits keep their places while it ticks.
         QFont digits = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -47,11 +46,11 @@ PopoverToolRowView::PopoverToolRowView(const PopoverToolRow& row, double dimmerL
         // The longest text: it gives way to the button rather than widening the popover.
         text_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         text_->setMinimumWidth(40);
-        text_->setToolTip(qt(row.text));
+        text_->setToolTip(PopoverInk::text(row.text));
     }
     layout->addWidget(text_, row.kind == Kind::shade ? 1 : 0);
     if (row.detail) {
-        detail_ = new PopoverLabel(qt(*row.detail), 11, QFont::Normal, Role::secondary);
+        detail_ = new PopoverLabel(PopoverInk::text(*row.detail), 11, QFont::Normal, Role::secondary);
         layout->addWidget(detail_);
     }
 
@@ -59,8 +58,10 @@ PopoverToolRowView::PopoverToolRowView(const PopoverToolRow& row, double dimmerL
         slider_ = new QSlider(Qt::Horizontal);
         slider_->setRange(0, 90 * kSliderSteps);
         slider_->setValue(sliderPosition(dimmerLevel));
-        slider_->setAccessibleName(qt(row.text));
-        if (row.sliderAccessibilityValue) slider_->setAccessibleDescription(qt(*row.sliderAccessibilityValue));
+        slider_->setAccessibleName(PopoverInk::text(row.text));
+        if (row.sliderAccessibilityValue) {
+            slider_->setAccessibleDescription(PopoverInk::text(*row.sliderAccessibilityValue));
+        }
         connect(slider_, &QSlider::valueChanged, this, [slider = handlers.slider](int value) {
             if (slider) slider(static_cast<double>(value) / kSliderSteps);
         });
@@ -82,14 +83,16 @@ bool PopoverToolRowView::fits(const PopoverToolRow& row) const {
 }
 
 void PopoverToolRowView::present(const PopoverToolRow& row, double dimmerLevel) {
-    text_->setText(qt(row.text));
-    if (detail_ && row.detail) detail_->setText(qt(*row.detail));
+    text_->setText(PopoverInk::text(row.text));
+    if (detail_ && row.detail) detail_->setText(PopoverInk::text(*row.detail));
     // A slider held by the user is left alone: the level follows it, not the other way round.
     if (slider_ && !slider_->isSliderDown()) {
         const QSignalBlocker quiet(slider_);
         slider_->setValue(sliderPosition(dimmerLevel));
     }
-    if (slider_ && row.sliderAccessibilityValue) slider_->setAccessibleDescription(qt(*row.sliderAccessibilityValue));
+    if (slider_ && row.sliderAccessibilityValue) {
+        slider_->setAccessibleDescription(PopoverInk::text(*row.sliderAccessibilityValue));
+    }
     row_ = row;
 }
 

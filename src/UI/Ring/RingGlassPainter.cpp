@@ -1,13 +1,11 @@
 #include "UI/Ring/RingGlassPainter.hpp"
+#include "UI/Ring/GreyInk.hpp"
 
 #include <QLinearGradient>
 
 namespace orvane {
 
 namespace {
-
-QColor white(double alpha) { return QColor::fromRgbF(1, 1, 1, static_cast<float>(alpha)); }
-QColor black(double alpha) { return QColor::fromRgbF(0, 0, 0, static_cast<float>(alpha)); }
 
 // Light falls from the top-leading corner of the shape to its bottom-trailing one.
 QLinearGradient diagonal(const QPainterPath& shape, const QColor& from, const QColor& middle, const QColor& to) {
@@ -38,7 +36,7 @@ void RingGlassPainter::paint(QPainter& painter, const QPainterPath& shape, const
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    const QColor overlay = black(look.overlayBlack);
+    const QColor overlay = GreyInk::black(look.overlayBlack);
     switch (look.fill) {
     case RingGlassLook::Fill::solid: {
         const auto level = static_cast<float>(look.solidWhite);
@@ -47,9 +45,10 @@ void RingGlassPainter::paint(QPainter& painter, const QPainterPath& shape, const
     }
     case RingGlassLook::Fill::offscreen: {
         // A dark base, the diagonal light over it, the overlay over both.
-        const QColor base = black(0.55);
+        const QColor base = GreyInk::black(0.55);
         const auto layered = [&](const QColor& light) { return over(overlay, over(light, base)); };
-        painter.fillPath(shape, diagonal(shape, layered(white(0.2)), layered(black(0.45)), layered(white(0.08))));
+        painter.fillPath(shape, diagonal(shape, layered(GreyInk::white(0.2)), layered(GreyInk::black(0.45)),
+                                         layered(GreyInk::white(0.08))));
         break;
     }
     case RingGlassLook::Fill::frost:
@@ -59,11 +58,11 @@ void RingGlassPainter::paint(QPainter& painter, const QPainterPath& shape, const
             painter.drawImage(frostArea, *frost);
             painter.restore();
         }
-        painter.fillPath(shape, over(overlay, black(frostVeil)));
+        painter.fillPath(shape, over(overlay, GreyInk::black(frostVeil)));
         break;
     }
     if (look.rimStroke) {
-        QPen pen(QBrush(diagonal(shape, white(0.65), white(0.06), black(0.2))), 0.5);
+        QPen pen(QBrush(diagonal(shape, GreyInk::white(0.65), GreyInk::white(0.06), GreyInk::black(0.2))), 0.5);
         painter.strokePath(shape, pen);
     }
     painter.restore();

@@ -1,6 +1,7 @@
 #include "UI/Ring/RingView.hpp"
 
 #include "UI/Ring/PixelImageQt.hpp"
+#include "UI/Ring/GreyInk.hpp"
 #include "UI/Ring/RingDropletShape.hpp"
 #include "UI/Ring/RingGlassPainter.hpp"
 #include "UI/Ring/RingHubArc.hpp"
@@ -39,8 +40,6 @@ constexpr double kMarker = 6;
 constexpr double kInnerArcSpan = 0.3490658504;
 constexpr double kOuterArcSpan = 0.4537856055;
 
-QColor white(double alpha) { return QColor::fromRgbF(1, 1, 1, static_cast<float>(alpha)); }
-QColor black(double alpha) { return QColor::fromRgbF(0, 0, 0, static_cast<float>(alpha)); }
 QColor color(const Rgb& c, double alpha = 1) {
     return QColor::fromRgbF(static_cast<float>(c.red), static_cast<float>(c.green), static_cast<float>(c.blue),
                             static_cast<float>(alpha));
@@ -59,7 +58,7 @@ QPainterPath circle(Point center, double diameter) {
 void shadow(QPainter& painter, const QPainterPath& shape, double alpha, QPointF offset) {
     painter.save();
     painter.translate(offset);
-    painter.fillPath(shape, black(alpha / 2));
+    painter.fillPath(shape, GreyInk::black(alpha / 2));
     painter.restore();
 }
 
@@ -142,11 +141,12 @@ void paintGlassBody(QPainter& painter, const RingViewModel& vm, const RingView::
     if (annulus) {
         // The dividers between the slots, drawn with the glass they divide.
         const std::vector<double> rim(vm.rim.begin(), vm.rim.end());
-        painter.strokePath(toQPainterPath(RingRimDividers{rim}.path(square(lean, kRimFrame))), QPen(white(0.2), 0.5));
+        painter.strokePath(toQPainterPath(RingRimDividers{rim}.path(square(lean, kRimFrame))),
+                           QPen(GreyInk::white(0.2), 0.5));
         QLinearGradient light(at(lean) - QPointF(kRimFrame / 2, kRimFrame / 2), at(lean) + QPointF(kRimFrame / 2, kRimFrame / 2));
-        light.setColorAt(0, white(0.55));
-        light.setColorAt(0.5, white(0.12));
-        light.setColorAt(1, black(0.1));
+        light.setColorAt(0, GreyInk::white(0.55));
+        light.setColorAt(0.5, GreyInk::white(0.12));
+        light.setColorAt(1, GreyInk::black(0.1));
         painter.strokePath(*annulus, QPen(QBrush(light), 1 / glass.displayScale));
     }
 }
@@ -226,7 +226,7 @@ void paintGlass(QPainter& painter, const RingViewModel& vm, const RingView::Glas
 void paintGlow(QPainter& painter, Point center, const Rgb& palette, double opacity) {
     QRadialGradient glow(at(center), kGlow / 2);
     glow.setColorAt(0, color(palette, 0.07 * opacity));
-    glow.setColorAt(0.5, white(0.03 * opacity));
+    glow.setColorAt(0.5, GreyInk::white(0.03 * opacity));
     glow.setColorAt(1, Qt::transparent);
     painter.fillPath(circle(center, kGlow), glow);
 }
@@ -250,7 +250,7 @@ void paintRimLights(QPainter& painter, const RingViewModel& vm, const RingView::
         paintGlow(painter, vm.glowCenter, vm.palette, vm.glowOpacity);
     }
     if (vm.style == RingStyle::segmentedGlass && vm.glowOpacity > 0) {
-        QPen pen(white(0.5 * vm.glowOpacity), 1.25, Qt::SolidLine, Qt::RoundCap);
+        QPen pen(GreyInk::white(0.5 * vm.glowOpacity), 1.25, Qt::SolidLine, Qt::RoundCap);
         painter.strokePath(toQPainterPath(RingRimHighlight{rim, vm.aimAngle}.path(frame)), pen);
     }
 }
@@ -275,7 +275,7 @@ struct SliceStack {
 // A slice's halo, glyph, mark and label around its centre, at its own size.
 void paintSliceContent(QPainter& painter, const RingViewModel::Slice& slice) {
     QRadialGradient halo(QPointF(0, 0), 28);
-    halo.setColorAt(12.0 / 28, black(0.24));
+    halo.setColorAt(12.0 / 28, GreyInk::black(0.24));
     halo.setColorAt(1, Qt::transparent);
     painter.fillPath(circle({0, 0}, 56), halo);
 
@@ -306,7 +306,7 @@ void paintSliceContent(QPainter& painter, const RingViewModel::Slice& slice) {
         const QRectF box(-40, glyphCenter.y() - glyphHeight / 2, 80, glyphHeight);
         painter.setFont(font);
         // The glow (lit) or the drop shadow under the glyph.
-        painter.setPen(slice.lit ? color(slice.glyphColor, 0.35) : black(0.45));
+        painter.setPen(slice.lit ? color(slice.glyphColor, 0.35) : GreyInk::black(0.45));
         painter.drawText(box.translated(0, 1), Qt::AlignCenter, text);
         painter.setPen(ink);
         painter.drawText(box, Qt::AlignCenter, text);
@@ -317,19 +317,19 @@ void paintSliceContent(QPainter& painter, const RingViewModel::Slice& slice) {
         const QPointF markCenter(0, y + 4.5);
         if (slice.kindMark == RingViewModel::KindMark::knob) {
             // A ring open at the bottom.
-            QPen pen(white(0.6), 1, Qt::SolidLine, Qt::RoundCap);
+            QPen pen(GreyInk::white(0.6), 1, Qt::SolidLine, Qt::RoundCap);
             painter.setPen(pen);
             painter.setBrush(Qt::NoBrush);
             painter.drawArc(QRectF(markCenter.x() - 4.5, markCenter.y() - 4.5, 9, 9), -54 * 16, 288 * 16);
         } else if (slice.kindMark == RingViewModel::KindMark::group) {
             painter.setPen(Qt::NoPen);
-            painter.setBrush(white(0.6));
+            painter.setBrush(GreyInk::white(0.6));
             painter.drawEllipse(markCenter, 1.5, 1.5);
         }
         y += markHeight + slice.spacing;
     }
     if (slice.label) {
-        painter.setPen(white(0.85));
+        painter.setPen(GreyInk::white(0.85));
         drawLine(painter, QString::fromStdString(*slice.label), textFont(9, true, false), QPointF(0, y + 6),
                  slice.labelWidth, 0.7);
     }
@@ -383,7 +383,7 @@ void paintHubContent(QPainter& painter, const RingViewModel::Hub& hub, const Hub
     painter.save();
     painter.rotate(hub.tilt);
     const QPainterPath disc = circle({0, 0}, kHubGlass);
-    painter.fillPath(disc, black(0.38));
+    painter.fillPath(disc, GreyInk::black(0.38));
     if (hub.artwork || hub.artworkPlaceholder) {
         painter.save();
         painter.setClipPath(disc);
@@ -392,17 +392,17 @@ void paintHubContent(QPainter& painter, const RingViewModel::Hub& hub, const Hub
             painter.drawImage(qsquare({0, 0}, kHubGlass), toQImage(*hub.artwork));
         } else {
             QLinearGradient shade(0, -kHubGlass / 2, 0, kHubGlass / 2);
-            shade.setColorAt(0, white(0.1));
-            shade.setColorAt(1, white(0.02));
+            shade.setColorAt(0, GreyInk::white(0.1));
+            shade.setColorAt(1, GreyInk::white(0.02));
             painter.fillPath(disc, shade);
             QFont font(QString::fromUtf8(SymbolGlyphs::fontFamily.data(), static_cast<int>(SymbolGlyphs::fontFamily.size())));
             font.setPixelSize(30);
             painter.setFont(font);
-            painter.setPen(white(0.25));
+            painter.setPen(GreyInk::white(0.25));
             const std::string_view note = SymbolGlyphs::glyph("music.note");
             painter.drawText(qsquare({0, 0}, kHubGlass), Qt::AlignCenter, QString::fromUtf8(note.data(), static_cast<int>(note.size())));
         }
-        painter.fillPath(disc, black(hub.artworkVeil));
+        painter.fillPath(disc, GreyInk::black(hub.artworkVeil));
         painter.restore();
     }
 
@@ -420,20 +420,20 @@ void paintHubContent(QPainter& painter, const RingViewModel::Hub& hub, const Hub
         if (line.maxLines > 1 && QFontMetricsF(font).horizontalAdvance(text) > line.maxWidth) {
             painter.setFont(font);
             const QRectF box(-line.maxWidth / 2, y, line.maxWidth, heights[i]);
-            painter.setPen(black(0.65));
+            painter.setPen(GreyInk::black(0.65));
             painter.drawText(box.translated(0, 1), Qt::AlignCenter | Qt::TextWordWrap, text);
-            painter.setPen(white(line.opacity));
+            painter.setPen(GreyInk::white(line.opacity));
             painter.drawText(box, Qt::AlignCenter | Qt::TextWordWrap, text);
         } else {
             const QPointF center(0, y + heights[i] / 2);
-            painter.setPen(black(0.65 * line.opacity));
+            painter.setPen(GreyInk::black(0.65 * line.opacity));
             drawLine(painter, text, font, center + QPointF(0, 1), line.maxWidth, 0.65);
-            painter.setPen(white(line.opacity));
+            painter.setPen(GreyInk::white(line.opacity));
             drawLine(painter, text, font, center, line.maxWidth, 0.65);
         }
         y += heights[i] + 2;
     }
-    painter.strokePath(disc, QPen(black(0.24), 1));
+    painter.strokePath(disc, QPen(GreyInk::black(0.24), 1));
     painter.restore();
 }
 
@@ -470,7 +470,7 @@ void paintHub(QPainter& painter, const RingViewModel::Hub& hub, const RingView::
     const auto arc = [&](double span, double frame, double width, double alpha, double opacity) {
         if (opacity <= 0) return;
         const QPainterPath path = toQPainterPath(RingHubArc{hub.arcAngle, span}.path(square({0, 0}, frame)));
-        painter.strokePath(path, QPen(white(alpha * opacity), width, Qt::SolidLine, Qt::RoundCap));
+        painter.strokePath(path, QPen(GreyInk::white(alpha * opacity), width, Qt::SolidLine, Qt::RoundCap));
     };
     arc(kInnerArcSpan, 128, 2, 0.3, hub.innerArcOpacity);
     arc(kOuterArcSpan, 136, 2.5, 0.7, hub.outerArcOpacity);
@@ -479,7 +479,7 @@ void paintHub(QPainter& painter, const RingViewModel::Hub& hub, const RingView::
         const auto& value = *hub.valueArc;
         painter.save();
         painter.rotate(value.rotation + 90); // the arc starts at 12 o'clock and grows clockwise
-        QPen pen(white(value.opacity), value.lineWidth, Qt::SolidLine, Qt::RoundCap);
+        QPen pen(GreyInk::white(value.opacity), value.lineWidth, Qt::SolidLine, Qt::RoundCap);
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
         painter.drawArc(qsquare({0, 0}, 129), 90 * 16, -static_cast<int>(value.fraction * 360 * 16));
@@ -495,7 +495,7 @@ void paintMarker(QPainter& painter, const RingViewModel& vm) {
     const QPainterPath dot = circle(vm.marker->center, kMarker);
     painter.fillPath(circle(vm.marker->center, kMarker + 4), color(vm.palette, 0.25));
     painter.fillPath(dot, color(vm.palette));
-    painter.strokePath(dot, QPen(white(0.65), 0.5));
+    painter.strokePath(dot, QPen(GreyInk::white(0.65), 0.5));
     painter.restore();
 }
 

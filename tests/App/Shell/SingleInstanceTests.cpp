@@ -1,6 +1,9 @@
 #include "App/Shell/QtTestApplication.hpp"
 #include "App/Shell/SingleInstance.hpp"
+#include "Core/Support/Clock.hpp"
 #include "Platform/Linux/TempFolder.hpp"
+
+#include <QLocalSocket>
 
 #include <gtest/gtest.h>
 
@@ -18,10 +21,12 @@ protected:
     std::filesystem::path folder() const { return temp_.path() / "run"; }
 
     testing::TempFolder temp_;
+    ManualClock clock_;
+    std::shared_ptr<ManualScheduler> scheduler_ = std::make_shared<ManualScheduler>(clock_);
 };
 
 TEST_F(SingleInstanceTest, LaterStartsHandTheirArgumentsToTheRunningOne) {
-    SingleInstance running(folder());
+    SingleInstance running(folder(), scheduler_);
     std::vector<std::vector<std::string>> received;
     running.onArguments = [&](const std::vector<std::string>& arguments) { received.push_back(arguments); };
     ASSERT_EQ(running.start({}), Role::primary) << running.error();
@@ -31,9 +36,9 @@ TEST_F(SingleInstanceTest, LaterStartsHandTheirArgumentsToTheRunningOne) {
     EXPECT_EQ(info.st_mode & 0777, 0700u);
 
     const std::vector<std::string> files{"/home/u/Work.orvanering", "/home/u/with space/ü.orvanering"};
-    SingleInstance second(folder());
+    SingleInstance second(folder(), scheduler_);
     EXPECT_EQ(second.start(files), Role::handedOver) << second.error();
-    SingleInstance third(folder());
+    SingleInstance third(folder(), scheduler_);
     EXPECT_EQ(third.start({}), Role::handedOver) << third.error();
 
     ASSERT_TRUE(testing::processEventsUntil([&] { return received.size() == 2; }));
@@ -43,18 +48,51 @@ TEST_F(SingleInstanceTest, LaterStartsHandTheirArgumentsToTheRunningOne) {
 
 TEST_F(SingleInstanceTest, TheNextStartTakesOverOnceTheRunningOneEnded) {
     {
-        SingleInstance first(folder());
+        SingleInstance first(folder(), scheduler_);
         ASSERT_EQ(first.start({}), Role::primary) << first.error();
     }
     // What a crashed program leaves behind: a socket file nobody listens on.
     std::ofstream(folder() / "instance") << "";
-    SingleInstance next(folder());
+    SingleInstance next(folder(), scheduler_);
     std::vector<std::string> received{"none yet"};
     next.onArguments = [&](const std::vector<std::string>& arguments) { received = arguments; };
     ASSERT_EQ(next.start({}), Role::primary) << next.error();
-    SingleInstance later(folder());
+    SingleInstance later(folder(), scheduler_);
     EXPECT_EQ(later.start({"/x.orvanering"}), Role::handedOver) << later.error();
     EXPECT_TRUE(testing::processEventsUntil([&] { return received == std::vector<std::string>{"/x.orvanering"}; }));
+}
+
+// A peer that connects and never finishes its message (stuck, or hostile) must not keep the socket busy.
+TEST_F(SingleInstanceTest, StartsThatNeverFinishAreLimitedAndDroppedAfterTheirTime) {
+    SingleInstance running(folder(), scheduler_);
+    std::vector<std::vector<std::string>> received;
+    running.onArguments = [&](const std::vector<std::string>& arguments) { received.push_back(arguments); };
+    ASSERT_EQ(running.start({}), Role::primary) << running.error();
+
+    const QString socketPath = QString::fromStdString((folder() / "instance").string());
+    std::vector<std::unique_ptr<QLocalSocket>> stuck;
+    for (int i = 0; i <= SingleInstance::kMaxWaitingStarts; ++i) {
+        auto& socket = stuck.emplace_back(std::make_unique<QLocalSocket>());
+        socket->connectToServer(socketPath);
+        ASSERT_TRUE(socket->waitForConnected(2000));
+        socket->write("/half/a/path"); // no closing NUL
+        socket->flush();
+    }
+    const auto connected = [&] {
+        return std::count_if(stuck.begin(), stuck.end(),
+                             [](const auto& s) { return s->state() == QLocalSocket::ConnectedState; });
+    };
+    // One more than the limit is turned away at once; the others wait.
+    ASSERT_TRUE(testing::processEventsUntil([&] { return connected() == SingleInstance::kMaxWaitingStarts; }));
+
+    scheduler_->advance(SingleInstance::kMessageTimeoutSeconds);
+    EXPECT_TRUE(testing::processEventsUntil([&] { return connected() == 0; }));
+    EXPECT_TRUE(received.empty());
+
+    // With them gone, a real start is heard again.
+    SingleInstance later(folder(), scheduler_);
+    EXPECT_EQ(later.start({"/x.orvanering"}), Role::handedOver) << later.error();
+    EXPECT_TRUE(testing::processEventsUntil([&] { return received.size() == 1; }));
 }
 
 TEST_F(SingleInstanceTest, AFolderOthersCanEnterIsNeverUsed) {
@@ -63,7 +101,7 @@ TEST_F(SingleInstanceTest, AFolderOthersCanEnterIsNeverUsed) {
                                                std::filesystem::perms::group_exec |
                                                std::filesystem::perms::others_read |
                                                std::filesystem::perms::others_exec);
-    SingleInstance open(folder());
+    SingleInstance open(folder(), scheduler_);
     EXPECT_EQ(open.start({}), Role::unavailable);
     EXPECT_EQ(open.error(), folder().string() + " is not a folder private to this user");
 
@@ -72,7 +110,7 @@ TEST_F(SingleInstanceTest, AFolderOthersCanEnterIsNeverUsed) {
     std::filesystem::create_directory(target);
     std::filesystem::permissions(target, std::filesystem::perms::owner_all);
     std::filesystem::create_directory_symlink(target, temp_.path() / "link");
-    SingleInstance linked(temp_.path() / "link");
+    SingleInstance linked(temp_.path() / "link", scheduler_);
     EXPECT_EQ(linked.start({}), Role::unavailable);
 }
 

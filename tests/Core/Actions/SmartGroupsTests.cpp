@@ -6,14 +6,14 @@
 namespace orvane {
 namespace {
 
-constexpr std::int32_t editorPID = 7;
+constexpr std::int32_t kEditorPID = 7;
 
 struct SmartGroupsTests : ::testing::Test, ActionsFixture {
     SystemActions actions{services()};
 
     void SetUp() override {
-        sim.workspace->addApp(runningApp(editorPID, "org.example.Editor", "Editor"));
-        sim.workspace->bringToFront(editorPID);
+        sim.workspace->addApp(runningApp(kEditorPID, "org.example.Editor", "Editor"));
+        sim.workspace->bringToFront(kEditorPID);
     }
 
     // The children of a Smart Group of this kind in a Ring opened now, and the group slice itself.
@@ -155,7 +155,7 @@ TEST_F(SmartGroupsTests, AClipIsPastedOnlyIntoTheAppTheRingOpenedOver) {
     clipboard.reset();
     sim.workspace->bringToFront(8);
     EXPECT_EQ(fire(children(group)[0]), ActionOutcome::failed("Clip or destination changed"));
-    sim.workspace->bringToFront(editorPID);
+    sim.workspace->bringToFront(kEditorPID);
     clips = {{"c2", "second"}};
     EXPECT_EQ(fire(children(group)[0]), ActionOutcome::failed("Clip or destination changed"));
     EXPECT_FALSE(clipboard);

@@ -12,7 +12,7 @@ namespace {
 
 using sim::SimMenuElement;
 
-constexpr std::int32_t editorPID = 7;
+constexpr std::int32_t kSystemEditorPID = 7;
 constexpr std::int32_t otherPID = 8;
 
 struct SystemActionsTests : ::testing::Test, ActionsFixture {
@@ -37,13 +37,13 @@ struct SystemActionsTests : ::testing::Test, ActionsFixture {
     }
 
     void SetUp() override {
-        sim.workspace->addApp(runningApp(editorPID, "org.example.Editor", "Editor"));
+        sim.workspace->addApp(runningApp(kSystemEditorPID, "org.example.Editor", "Editor"));
         sim.workspace->addApp(runningApp(otherPID, "org.example.Other"));
         sim.workspace->install(installedApp("org.example.Editor", "Editor"));
         sim.workspace->install(installedApp("org.example.Mail", "Mail"));
         sim.opener->addFolder("/home/user/Projects");
-        bold = sim.menus->addMenuBar(editorPID)->addSubmenu("Format")->add(SimMenuElement::item("Bold"));
-        sim.workspace->bringToFront(editorPID);
+        bold = sim.menus->addMenuBar(kSystemEditorPID)->addSubmenu("Format")->add(SimMenuElement::item("Bold"));
+        sim.workspace->bringToFront(kSystemEditorPID);
         sim.inputCapture->movePointer(Point{300, 200});
         actions.live(Ring::everyday());
     }
@@ -86,7 +86,7 @@ TEST_F(SystemActionsTests, OutcomeTable) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         sim.opener->refuse(false);
-        sim.workspace->bringToFront(editorPID);
+        sim.workspace->bringToFront(kSystemEditorPID);
         actions.live(Ring::everyday());
         if (c.state) c.state();
         ScopedLogCapture log;
@@ -149,7 +149,7 @@ TEST_F(SystemActionsTests, LateLaunchFailureLogsAndBeepsWithoutANotice) {
 }
 
 TEST_F(SystemActionsTests, SceneRunsStepsInOrderWithAFreshController) {
-    movableWindows = {editorPID};
+    movableWindows = {kSystemEditorPID};
     utility = {{"panicMute", ActionOutcome::sent()}};
     const auto scene = RingAction::scene({SceneStep::level("volume", 40), SceneStep::action("snapLeft"),
                                           SceneStep::action("panicMute"), SceneStep::action("hideDesktop")});
@@ -163,7 +163,7 @@ TEST_F(SystemActionsTests, SceneRunsStepsInOrderWithAFreshController) {
 }
 
 TEST_F(SystemActionsTests, SceneStopsAtTheFirstFailingStep) {
-    movableWindows = {editorPID};
+    movableWindows = {kSystemEditorPID};
     utility = {{"micMute", ActionOutcome::failed("No microphone")}};
     refusedKnobs = {"brightness"};
     const auto volumeTitle = KnobLibrary::entry("volume")->title;
@@ -216,7 +216,7 @@ TEST_F(SystemActionsTests, SceneStopsWhenTheAppChangesBetweenSteps) {
     EXPECT_TRUE(levelsSet.empty());
 
     sim.workspace->quit(otherPID);
-    sim.workspace->quit(editorPID);
+    sim.workspace->quit(kSystemEditorPID);
     EXPECT_EQ(switching.perform(RingAction::scene({SceneStep::level("volume", 20)})),
               ActionOutcome::failed("Scene stopped: app changed"));
 }
@@ -228,7 +228,7 @@ TEST_F(SystemActionsTests, UnavailableReasonsLookAtTheAppInFrontNow) {
               "Open over Editor");
     EXPECT_EQ(actions.unavailableReason(RingAction::menu("org.example.Unknown", {"File"})),
               "Open over org.example.Unknown");
-    sim.workspace->bringToFront(editorPID);
+    sim.workspace->bringToFront(kSystemEditorPID);
     sim.inputCapture->movePointer(Point{10, 20});
     EXPECT_EQ(actions.unavailableReason(RingAction::keystroke(KeyChord{0, {}})), std::nullopt);
     EXPECT_EQ(actions.origin(), (Point{10, 20}));

@@ -25,7 +25,7 @@ using sim::wheelScroll;
 
 constexpr std::int64_t keyA = 0;
 
-class GlobalEventTapTest : public testing::Test {
+class GlobalEventTapTest : public ::testing::Test {
 protected:
     void start() {
         tap.start([this](bool active, double at) { modifierChanges.emplace_back(active, at); },

@@ -85,7 +85,7 @@ const std::vector<TriggerCase>& triggerCases() {
     return cases;
 }
 
-class TriggerFlagSequence : public testing::TestWithParam<TriggerCase> {};
+class TriggerFlagSequence : public ::testing::TestWithParam<TriggerCase> {};
 
 TEST_P(TriggerFlagSequence, TellsWhetherTheTriggerIsHeld) {
     const auto& c = GetParam();
@@ -95,7 +95,7 @@ TEST_P(TriggerFlagSequence, TellsWhetherTheTriggerIsHeld) {
     EXPECT_EQ(tracker.latestFlags, c.steps.back().flags);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryTrigger, TriggerFlagSequence, testing::ValuesIn(triggerCases()),
+INSTANTIATE_TEST_SUITE_P(EveryTrigger, TriggerFlagSequence, ::testing::ValuesIn(triggerCases()),
                          [](const auto& info) { return info.param.name; });
 
 TEST(ModifierStateTracker, OtherEventsReleaseKeysWhoseFlagIsGone) {

@@ -22,13 +22,13 @@ using Edge = EdgeSliderRecognizer;
 namespace keys = modifier_key_codes;
 
 constexpr Point padCenter{0.5, 0.5};
-constexpr Point thumbSpot{0.05, 0.05};
+constexpr Point padThumbSpot{0.05, 0.05};
 constexpr Point cornerCircleCenter{0.55, 0.5};
 constexpr double frameInterval = 0.01;
 
 // A point on a circle; angles in degrees, mathematical (counter-clockwise, y up). Rounded as a trackpad reports it,
 // so that points compare equal after the trip through a contact record.
-Point onCircle(double degrees, Point center = padCenter, double radius = 0.25) {
+Point onPadCircle(double degrees, Point center = padCenter, double radius = 0.25) {
     const double a = degrees * std::numbers::pi / 180;
     return {static_cast<float>(center.x + radius * std::cos(a)), static_cast<float>(center.y + radius * std::sin(a))};
 }
@@ -76,7 +76,7 @@ struct SpinInputCoordinatorTest : ::testing::Test {
         const double direction = toDegrees > fromDegrees ? 3 : -3;
         for (double deg = land ? fromDegrees : fromDegrees + direction;
              direction > 0 ? deg <= toDegrees : deg >= toDegrees; deg += direction) {
-            const Point p = onCircle(deg);
+            const Point p = onPadCircle(deg);
             frame({touch(1, p.x, p.y)});
         }
     }
@@ -89,8 +89,8 @@ struct SpinInputCoordinatorTest : ::testing::Test {
     // A thumb resting in the corner while finger 2 circles counter-clockwise until the recognizer arms.
     void startCornerSpin(double toDegrees = 0) {
         for (double deg = -90; deg <= toDegrees; deg += 3) {
-            const Point p = onCircle(deg, cornerCircleCenter, 0.2);
-            frame({touch(1, thumbSpot.x, thumbSpot.y), touch(2, p.x, p.y)});
+            const Point p = onPadCircle(deg, cornerCircleCenter, 0.2);
+            frame({touch(1, padThumbSpot.x, padThumbSpot.y), touch(2, p.x, p.y)});
         }
         ASSERT_EQ(coordinator->activeSource(), Source::cornerThumbSpin);
     }
@@ -153,7 +153,7 @@ TEST_F(SpinInputCoordinatorTest, ModifierTrackpadSpinStartsAfterTravelTurnsInFel
     ASSERT_NE(first, nullptr);
     // Measured from where the finger landed, clockwise positive.
     EXPECT_NEAR(first->step.clockwiseAngleDeltaRadians, 6 * std::numbers::pi / 180, 1e-6);
-    EXPECT_EQ(first->fingerPoint, onCircle(84));
+    EXPECT_EQ(first->fingerPoint, onPadCircle(84));
     EXPECT_EQ(first->activeCenter, padCenter);
     EXPECT_TRUE(pointerFrozen()) << "a spinning finger must not move the pointer";
     EXPECT_EQ(sim.eventTaps->post(sim::continuousScroll(20, flags)), TapVerdict::swallow);
@@ -181,7 +181,7 @@ TEST_F(SpinInputCoordinatorTest, ModifierSpinFollowsOneFingerAndIgnoresPalms) {
     lift();
 
     // A contact of exactly 26 is a finger; a second finger landing later is ignored and the first keeps the spin.
-    const Point a = onCircle(90), b = onCircle(84), c = onCircle(78);
+    const Point a = onPadCircle(90), b = onPadCircle(84), c = onPadCircle(78);
     frame({touch(1, a.x, a.y, 26)});
     frame({touch(1, b.x, b.y, 26), touch(2, 0.2, 0.2)});
     frame({touch(1, c.x, c.y, 26), touch(2, 0.25, 0.2)});
@@ -195,7 +195,7 @@ TEST_F(SpinInputCoordinatorTest, ModifierSpinFollowsOneFingerAndIgnoresPalms) {
     // A palm alone never starts tracking.
     events.clear();
     for (double deg = 90; deg >= 30; deg -= 3) {
-        const Point p = onCircle(deg);
+        const Point p = onPadCircle(deg);
         frame({touch(3, p.x, p.y, 30)});
     }
     EXPECT_TRUE(events.empty());
@@ -203,7 +203,7 @@ TEST_F(SpinInputCoordinatorTest, ModifierSpinFollowsOneFingerAndIgnoresPalms) {
 
 TEST_F(SpinInputCoordinatorTest, AHandedOverFingerContinuesTheSessionAndAModifierScrollChangesNothing) {
     startModifierSpin();
-    const Point p = onCircle(60);
+    const Point p = onPadCircle(60);
     // Finger 1 lifts while finger 2 remains: tracking moves to it without ending the session.
     frame({touch(1, p.x, p.y), touch(2, 0.25, 0.25)});
     frame({touch(2, 0.25, 0.25)});
@@ -226,22 +226,22 @@ TEST_F(SpinInputCoordinatorTest, CornerThumbSpinArmsTurnsAndEndsWhenTheSpinnerLi
     EXPECT_TRUE(pointerFrozen());
 
     for (double deg = 3; deg <= 120; deg += 3) {
-        const Point p = onCircle(deg, cornerCircleCenter, 0.2);
-        frame({touch(1, thumbSpot.x, thumbSpot.y), touch(2, p.x, p.y)});
+        const Point p = onPadCircle(deg, cornerCircleCenter, 0.2);
+        frame({touch(1, padThumbSpot.x, padThumbSpot.y), touch(2, p.x, p.y)});
     }
     // Counter-clockwise: negative detents, each one felt and heard.
     EXPECT_LE(detentSum(), -8);
     EXPECT_EQ(coordinator->haptics().totalTicksFired(), -detentSum());
     EXPECT_EQ(soundsStarted(), stepsWithDetents());
 
-    frame({touch(1, thumbSpot.x, thumbSpot.y)});
+    frame({touch(1, padThumbSpot.x, padThumbSpot.y)});
     EXPECT_EQ(events.back(), ended(Source::cornerThumbSpin, false));
     EXPECT_FALSE(pointerFrozen());
 }
 
 TEST_F(SpinInputCoordinatorTest, CornerSpinBrokenOffByAThirdFingerIsCancelled) {
     startCornerSpin();
-    frame({touch(1, thumbSpot.x, thumbSpot.y), touch(2, 0.7, 0.5), touch(3, 0.5, 0.8)});
+    frame({touch(1, padThumbSpot.x, padThumbSpot.y), touch(2, 0.7, 0.5), touch(3, 0.5, 0.8)});
     EXPECT_EQ(events.back(), ended(Source::cornerThumbSpin, true));
     EXPECT_FALSE(pointerFrozen());
 }
@@ -249,14 +249,14 @@ TEST_F(SpinInputCoordinatorTest, CornerSpinBrokenOffByAThirdFingerIsCancelled) {
 TEST_F(SpinInputCoordinatorTest, TriggerPressedDuringACornerSpinHandsOverToAModifierSpin) {
     startCornerSpin();
     holdTrigger();
-    const Point p = onCircle(3, cornerCircleCenter, 0.2);
-    frame({touch(1, thumbSpot.x, thumbSpot.y), touch(2, p.x, p.y)});
+    const Point p = onPadCircle(3, cornerCircleCenter, 0.2);
+    frame({touch(1, padThumbSpot.x, padThumbSpot.y), touch(2, p.x, p.y)});
     EXPECT_EQ(events.back(), ended(Source::cornerThumbSpin, false));
     EXPECT_FALSE(pointerFrozen()) << "two fingers are no modifier spin";
 
     // The thumb lifts; the spinner alone turns the modifier spin.
     for (double deg = 6; deg <= 30; deg += 3) {
-        const Point q = onCircle(deg, cornerCircleCenter, 0.2);
+        const Point q = onPadCircle(deg, cornerCircleCenter, 0.2);
         frame({touch(2, q.x, q.y)});
     }
     EXPECT_EQ(sessionEvents(), (std::vector<RotaryEvent>{started(Source::cornerThumbSpin),
@@ -268,8 +268,8 @@ TEST_F(SpinInputCoordinatorTest, TriggerPressedDuringACornerSpinHandsOverToAModi
 TEST_F(SpinInputCoordinatorTest, CornerSpinsWaitWhileTheTriggerIsHeldAndStopWhenSwitchedOff) {
     holdTrigger();
     for (double deg = -90; deg <= 0; deg += 3) {
-        const Point p = onCircle(deg, cornerCircleCenter, 0.2);
-        frame({touch(1, thumbSpot.x, thumbSpot.y), touch(2, p.x, p.y)});
+        const Point p = onPadCircle(deg, cornerCircleCenter, 0.2);
+        frame({touch(1, padThumbSpot.x, padThumbSpot.y), touch(2, p.x, p.y)});
     }
     EXPECT_TRUE(events.empty()) << "with the trigger held, two fingers are neither spin";
     releaseTrigger();
@@ -277,8 +277,8 @@ TEST_F(SpinInputCoordinatorTest, CornerSpinsWaitWhileTheTriggerIsHeldAndStopWhen
 
     startCornerSpin();
     coordinator->setCornerThumbSpinEnabled(false);
-    const Point p = onCircle(3, cornerCircleCenter, 0.2);
-    frame({touch(1, thumbSpot.x, thumbSpot.y), touch(2, p.x, p.y)});
+    const Point p = onPadCircle(3, cornerCircleCenter, 0.2);
+    frame({touch(1, padThumbSpot.x, padThumbSpot.y), touch(2, p.x, p.y)});
     EXPECT_EQ(events.back(), ended(Source::cornerThumbSpin, false));
     EXPECT_FALSE(pointerFrozen());
 }
@@ -288,8 +288,8 @@ TEST_F(SpinInputCoordinatorTest, HandsLandingWhileTypingStartNoCornerSpin) {
     post(sim::keyDown(0));
     EXPECT_EQ(coordinator->lastTypingLockTimestamp(), 1.0);
     for (double deg = -90; deg <= 0; deg += 3) {
-        const Point p = onCircle(deg, cornerCircleCenter, 0.2);
-        frame({touch(1, thumbSpot.x, thumbSpot.y), touch(2, p.x, p.y)});
+        const Point p = onPadCircle(deg, cornerCircleCenter, 0.2);
+        frame({touch(1, padThumbSpot.x, padThumbSpot.y), touch(2, p.x, p.y)});
     }
     EXPECT_TRUE(events.empty());
     lift();
@@ -351,7 +351,7 @@ TEST_F(SpinInputCoordinatorTest, SensitivitySetsTheDetentSize) {
         coordinator->setSensitivity(sensitivity);
         coordinator->beginPlaygroundSpin(padCenter);
         double t = 0;
-        for (double deg = 90; deg >= 90 - 363; deg -= 3) coordinator->ingestPlaygroundPoint(onCircle(deg), t += 0.01);
+        for (double deg = 90; deg >= 90 - 363; deg -= 3) coordinator->ingestPlaygroundPoint(onPadCircle(deg), t += 0.01);
         coordinator->endPlaygroundSpin();
         EXPECT_EQ(detentSum(), detentsPerTurn);
         EXPECT_EQ(coordinator->ingestPlaygroundScroll(2, t += 1).detentsDelta, 2) << "a scroll unit is a detent";
@@ -387,13 +387,13 @@ TEST_F(SpinInputCoordinatorTest, PlaygroundPointsTurnAroundTheLabCentreUntilEnde
     coordinator->beginPlaygroundSpin(center);
     EXPECT_EQ(events.back(), started(Source::inWindowPlayground));
     double t = 0;
-    for (double deg = 0; deg <= 93; deg += 3) coordinator->ingestPlaygroundPoint(onCircle(deg, center, 0.2), t += 0.01);
+    for (double deg = 0; deg <= 93; deg += 3) coordinator->ingestPlaygroundPoint(onPadCircle(deg, center, 0.2), t += 0.01);
     EXPECT_EQ(detentSum(), -6);
     // Near, not equal: g++ 12 at -O2 may skip the float rounding of the vectorised points in the loop above.
     const auto last = updates().back()->fingerPoint;
     ASSERT_TRUE(last.has_value());
-    EXPECT_NEAR(last->x, onCircle(93, center, 0.2).x, 1e-6);
-    EXPECT_NEAR(last->y, onCircle(93, center, 0.2).y, 1e-6);
+    EXPECT_NEAR(last->x, onPadCircle(93, center, 0.2).x, 1e-6);
+    EXPECT_NEAR(last->y, onPadCircle(93, center, 0.2).y, 1e-6);
     EXPECT_NEAR(updates().back()->activeCenter.x, center.x, 0.02);
     EXPECT_EQ(soundsStarted(), stepsWithDetents());
     // Points never end the session on their own.
@@ -547,13 +547,13 @@ INSTANTIATE_TEST_SUITE_P(
                    t.coordinator->refreshEventTapPermissionState();
                }},
         Ending{"ModifierOnlyAPalmLeft", G::modifierSpin, [](T& t) { t.frame({touch(1, 0.5, 0.5, 40)}); }},
-        Ending{"CornerSpinnerLifted", G::cornerSpin, [](T& t) { t.frame({touch(1, thumbSpot.x, thumbSpot.y)}); }},
+        Ending{"CornerSpinnerLifted", G::cornerSpin, [](T& t) { t.frame({touch(1, padThumbSpot.x, padThumbSpot.y)}); }},
         Ending{"CornerThirdFinger", G::cornerSpin,
-               [](T& t) { t.frame({touch(1, thumbSpot.x, thumbSpot.y), touch(2, 0.7, 0.5), touch(3, 0.5, 0.8)}); }},
+               [](T& t) { t.frame({touch(1, padThumbSpot.x, padThumbSpot.y), touch(2, 0.7, 0.5), touch(3, 0.5, 0.8)}); }},
         Ending{"CornerTriggerPressed", G::cornerSpin,
                [](T& t) {
                    t.holdTrigger();
-                   t.frame({touch(1, thumbSpot.x, thumbSpot.y), touch(2, 0.75, 0.5)});
+                   t.frame({touch(1, padThumbSpot.x, padThumbSpot.y), touch(2, 0.75, 0.5)});
                }},
         Ending{"CornerFramesStop", G::cornerSpin, framesStop},
         Ending{"CornerStop", G::cornerSpin, [](T& t) { t.coordinator->stop(); }},
@@ -567,7 +567,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SpinInputCoordinatorTest, FramesThatKeepComingKeepASteadyFingerSpinning) {
     startModifierSpin();
     // A finger resting still: the pad repeats its frame, far more often than the silence limit.
-    const Point p = onCircle(60);
+    const Point p = onPadCircle(60);
     for (int i = 0; i < 100; ++i) frame({touch(1, p.x, p.y)}, 0.1);
     EXPECT_EQ(coordinator->activeSource(), Source::modifierTrackpadSpin);
     EXPECT_TRUE(pointerFrozen());

@@ -7,13 +7,13 @@
 namespace orvane {
 namespace {
 
-constexpr std::int64_t keyA = 0;
+constexpr std::int64_t kKeyA = 0;
 
 TEST(TypingCooldownGuard, CoolsDownForItsPeriodAfterATypingKey) {
     TypingCooldownGuard guard(0.35);
     EXPECT_FALSE(guard.isCoolingDown(0));
 
-    guard.recordKeyDown(keyA, 1.0);
+    guard.recordKeyDown(kKeyA, 1.0);
     struct {
         double at;
         bool cooling;
@@ -36,7 +36,7 @@ TEST(TypingCooldownGuard, ModifierKeysNeverCountAsTyping) {
     }
 
     TypingCooldownGuard guard;
-    guard.recordKeyDown(keyA, 1.0);
+    guard.recordKeyDown(kKeyA, 1.0);
     guard.recordKeyDown(modifier_key_codes::shift, 1.3);
     EXPECT_EQ(guard.lastTypingKeystrokeTimestamp, 1.0);
     EXPECT_FALSE(guard.isCoolingDown(1.35));

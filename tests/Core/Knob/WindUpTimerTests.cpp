@@ -12,7 +12,7 @@
 namespace orvane {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kNotANumber = std::numeric_limits<double>::quiet_NaN();
 
 class WindUpTimerTest : public ::testing::Test {
 protected:
@@ -37,7 +37,7 @@ TEST_F(WindUpTimerTest, StartRoundsAndClampsItsMinutes) {
         EXPECT_EQ(state(), WindUpTimer::State(WindUpTimer::Running{sim.clock->now() + minutes * 60})) << asked;
     }
     const int before = changes;
-    timer->start(kNaN);
+    timer->start(kNotANumber);
     timer->start(std::numeric_limits<double>::infinity());
     EXPECT_EQ(changes, before);
     EXPECT_EQ(timer->lastMinutes().get(), 1);
@@ -133,7 +133,7 @@ TEST_F(WindUpTimerTest, ATimerThatGoesAwayLeavesNoTaskBehind) {
 TEST(WindUpTimerTexts, ClockAndMenuBarTexts) {
     const std::vector<std::pair<double, std::string>> clocks{
         {0, "0:00"}, {59.01, "1:00"}, {65, "1:05"}, {3599, "59:59"}, {3600, "1:00:00"}, {3661, "1:01:01"},
-        {-5, "0:00"}, {kNaN, "0:00"}};
+        {-5, "0:00"}, {kNotANumber, "0:00"}};
     for (const auto& [seconds, text] : clocks) EXPECT_EQ(WindUpTimer::clock(seconds), text) << seconds;
     const std::vector<std::pair<double, std::string>> menuBar{
         {60, "1:00"}, {60.5, "2m"}, {61, "2m"}, {1500, "25m"}, {59, "0:59"}};
@@ -214,7 +214,7 @@ TEST_F(TimerKnobTest, OnePressATurn) {
 }
 
 TEST_F(TimerKnobTest, RefusesValuesThatAreNotFinite) {
-    EXPECT_EQ(knob.write(kNaN), std::nullopt);
+    EXPECT_EQ(knob.write(kNotANumber), std::nullopt);
     EXPECT_EQ(knob.write(-std::numeric_limits<double>::infinity()), std::nullopt);
 }
 

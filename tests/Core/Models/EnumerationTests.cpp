@@ -142,7 +142,7 @@ TEST(CornerThumbZone, ContainsUsesInclusiveCornerBands) {
         {0.1, nan, false, false, false, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "(" << c.x << ", " << c.y << ")");
+        SCOPED_TRACE(::testing::Message() << "(" << c.x << ", " << c.y << ")");
         EXPECT_EQ(contains(CornerThumbZone::eitherLeft, c.x, c.y), c.eitherLeft);
         EXPECT_EQ(contains(CornerThumbZone::bottomLeft, c.x, c.y), c.bottomLeft);
         EXPECT_EQ(contains(CornerThumbZone::topLeft, c.x, c.y), c.topLeft);

@@ -10,7 +10,7 @@
 namespace orvane {
 namespace {
 
-std::vector<std::string> slotIDs(const Ring& ring) {
+std::vector<std::string> builtInSlotIDs(const Ring& ring) {
     std::vector<std::string> ids;
     for (const auto& slot : ring.slots()) ids.push_back(slot.id);
     return ids;
@@ -25,7 +25,7 @@ std::vector<std::string> childIDs(const RingSlice& group) {
 TEST(BuiltInRings, EverydayIsMadeFromTheCatalogs) {
     const Ring& everyday = Ring::everyday();
     EXPECT_EQ(everyday.name(), "Everyday");
-    EXPECT_EQ(slotIDs(everyday), (std::vector<std::string>{"volume", "brightness", "dimmer", "timer", "micMute",
+    EXPECT_EQ(builtInSlotIDs(everyday), (std::vector<std::string>{"volume", "brightness", "dimmer", "timer", "micMute",
                                                            "screenshot", "darkMode", "lockScreen"}));
     EXPECT_EQ(everyday.slots()[0], KnobLibrary::slice("volume"));
     EXPECT_EQ(everyday.slots()[6], ActionLibrary::slice("darkMode"));

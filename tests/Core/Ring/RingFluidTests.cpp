@@ -10,7 +10,7 @@
 namespace orvane {
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 constexpr double frameTime = 1.0 / 120;
 
 RingResolverConfiguration ringGeometry() {

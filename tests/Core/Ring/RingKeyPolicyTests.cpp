@@ -10,7 +10,7 @@ namespace orvane {
 namespace {
 
 namespace f = event_flags;
-using Event = std::optional<RingSessionEvent>;
+using MaybeEvent = std::optional<RingSessionEvent>;
 constexpr std::uint64_t leftCommandDevice = 0x08;
 constexpr std::uint64_t leftOptionDevice = 0x20;
 constexpr std::uint64_t arrowFlags = f::secondaryFn; // arrow and page keys carry the Function flag themselves
@@ -18,7 +18,7 @@ constexpr std::uint64_t arrowFlags = f::secondaryFn; // arrow and page keys carr
 TEST(RingKeyPolicy, MapsEveryRingKeyWithoutModifiers) {
     const struct {
         std::int64_t keyCode;
-        Event expected;
+        MaybeEvent expected;
     } cases[] = {
         {53, RingSessionEvent::escape()},     {126, RingSessionEvent::wheel(1)},   {124, RingSessionEvent::wheel(1)},
         {125, RingSessionEvent::wheel(-1)},   {123, RingSessionEvent::wheel(-1)},  {116, RingSessionEvent::wheel(1)},
@@ -47,7 +47,7 @@ TEST(RingKeyPolicy, AllowsExactlyTheTriggersModifiers) {
         TriggerModifier trigger;
         std::int64_t keyCode;
         std::uint64_t flags;
-        Event expected;
+        MaybeEvent expected;
     } cases[] = {
         {TriggerModifier::rightCommand, 124, arrowFlags | f::command | f::rightCommandDevice, RingSessionEvent::wheel(1)},
         {TriggerModifier::rightCommand, 124, arrowFlags | f::command | leftCommandDevice, std::nullopt},

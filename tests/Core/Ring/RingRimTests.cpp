@@ -11,7 +11,7 @@
 namespace orvane {
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 const RingRim::Samples flat{};
 
 // Steps a rim toward a flat target until it rests; returns the steps taken (0 when it never settled).

@@ -52,6 +52,10 @@ TEST(DesktopEntryInstallerTests, ExecArgumentsQuoteAndEscapeWhatTheLineReserves)
         {"/opt/a\"b", "\"/opt/a\\\\\"b\""},
         {"/opt/a\\b", "\"/opt/a\\\\\\\\b\""},
         {"/opt/100%", "/opt/100%%"},
+        // Control characters are quoted; those the entry has escapes for are written with them.
+        {"/opt/a\tb\nc\rd", "\"/opt/a\\tb\\nc\\rd\""},
+        {"/opt/orvane\v", "\"/opt/orvane\v\""},
+        {"/opt/orvane\f", "\"/opt/orvane\f\""},
     };
     for (const auto& [argument, expected] : cases) EXPECT_EQ(DesktopEntryInstaller::execArgument(argument), expected);
 }

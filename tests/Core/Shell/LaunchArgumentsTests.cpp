@@ -81,6 +81,20 @@ TEST(LaunchArgumentsTests, DesktopEntriesAreSetUpOnlyWhenAskedFor) {
               LaunchArguments::DesktopSetup::none);
 }
 
+TEST(LaunchArgumentsTests, HelpVersionAndTheFirstUnknownOptionAreNoted) {
+    const auto plain = LaunchArguments::parse({"--settings", "general", "--ring-demo", "-x.orvanering"}, "/");
+    EXPECT_FALSE(plain.help || plain.version || plain.unknownOption);
+    const auto asked = LaunchArguments::parse({"--practice", "--version", "--help"}, "/");
+    EXPECT_TRUE(asked.help && asked.version);
+    // A value after an option is still no option of its own.
+    const auto unknown = LaunchArguments::parse({"--welcome", "tour", "--nope", "--also-not", "--perform"}, "/");
+    EXPECT_EQ(unknown.unknownOption, "--nope");
+    EXPECT_EQ(unknown.welcomeStep, WelcomeStep::tour);
+    const std::string usage = LaunchArguments::usage("orvane");
+    EXPECT_NE(usage.find("  --settings <pane>"), std::string::npos) << usage;
+    EXPECT_NE(usage.find("edgeSliders"), std::string::npos) << usage;
+}
+
 TEST(LaunchArgumentsTests, OnlyTheFirstOpenedFileIsImportedAndOnlyWhenItIsAPack) {
     EXPECT_EQ(LaunchArguments::ringPackToOpen({"/a/Work.OrvaneRing", "/a/b.orvanering"}), "/a/Work.OrvaneRing");
     EXPECT_EQ(LaunchArguments::ringPackToOpen({"/a/b.txt", "/a/b.orvanering"}), std::nullopt);

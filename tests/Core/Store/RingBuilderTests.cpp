@@ -40,7 +40,7 @@ RingDefinition ring(std::function<void(RingDefinition&)> change = {}) {
     return r;
 }
 
-CustomKnobDefinition customKnob(std::string id, std::string title = "Scroll") {
+CustomKnobDefinition dialKnob(std::string id, std::string title = "Scroll") {
     return {std::move(id), std::move(title), "dial.medium", {33, {}}, {30, {}}, std::nullopt, std::nullopt,
             DetentSensitivity::medium};
 }
@@ -57,7 +57,7 @@ std::string builderMessage(const RingDefinition& definition, const KnobsFile& kn
 
 TEST(RingBuilder, RefusesWithTheFirstFailingChecksSentence) {
     KnobsFile badCustom;
-    badCustom.custom.push_back(customKnob("c1"));
+    badCustom.custom.push_back(dialKnob("c1"));
     badCustom.custom.back().increase.keyCode = 60; // a modifier key
     KnobsFile levels;
     levels.levels["appVolume"] = {10, 20};
@@ -141,7 +141,7 @@ TEST(RingBuilder, RefusesWithTheFirstFailingChecksSentence) {
 
 TEST(RingBuilder, CompilesTheStoredRing) {
     KnobsFile knobs;
-    knobs.custom.push_back(customKnob("scroll"));
+    knobs.custom.push_back(dialKnob("scroll"));
     knobs.levels["volume"] = {100, 10};
     auto definition = ring([](auto& r) {
         r.id = std::string(64, 'x');

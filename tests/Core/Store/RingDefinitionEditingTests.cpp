@@ -5,12 +5,12 @@
 namespace orvane {
 namespace {
 
-SliceDefinition slice(std::string id, SliceContent content = SliceContent::knob("volume")) {
+SliceDefinition definedSlice(std::string id, SliceContent content = SliceContent::knob("volume")) {
     return {std::move(id), "T", "circle", std::nullopt, std::move(content)};
 }
 
-SliceDefinition group(std::string id, std::vector<SliceDefinition> children) {
-    return slice(std::move(id), SliceContent::group(std::move(children)));
+SliceDefinition groupSlice(std::string id, std::vector<SliceDefinition> children) {
+    return definedSlice(std::move(id), SliceContent::group(std::move(children)));
 }
 
 std::vector<std::string> slotIDs(const RingDefinition& ring) {
@@ -35,8 +35,8 @@ TEST(RingDefinitionEditing, UniqueTakesTheFirstFreeSuffix) {
 
 TEST(RingDefinitionEditing, AllIDsListsGroupChildrenButNotSmartGroups) {
     auto ring = RingDefinition::blank("r", "R");
-    ring.slots[1] = group("g", {slice("c1"), slice("c2")});
-    ring.slots[2] = slice("s", SliceContent::smart(SmartGroup::clips));
+    ring.slots[1] = groupSlice("g", {definedSlice("c1"), definedSlice("c2")});
+    ring.slots[2] = definedSlice("s", SliceContent::smart(SmartGroup::clips));
     EXPECT_TRUE(ring.allIDs().count("c2"));
     EXPECT_TRUE(ring.allIDs().count("s"));
     EXPECT_FALSE(ring.allIDs(1).count("c1"));
@@ -74,23 +74,23 @@ TEST(RingDefinitionEditing, MoveSlotWrapsRoundTheRing) {
 
 TEST(RingDefinitionEditing, PlaceMakesIDsUniqueInTheRing) {
     auto ring = RingDefinition::blank("r", "R");
-    ring.place(slice("r.slot3"), 0);
+    ring.place(definedSlice("r.slot3"), 0);
     EXPECT_EQ(ring.slots[0].id, "r.slot3-2");
-    ring.place(slice("r.slot3"), 3); // over the slot holding that ID: kept
+    ring.place(definedSlice("r.slot3"), 3); // over the slot holding that ID: kept
     EXPECT_EQ(ring.slots[3].id, "r.slot3");
-    ring.place(slice(""), 4);
-    ring.place(slice(""), 5);
+    ring.place(definedSlice(""), 4);
+    ring.place(definedSlice(""), 5);
     EXPECT_EQ(ring.slots[4].id, "slice");
     EXPECT_EQ(ring.slots[5].id, "slice-2");
 
-    ring.place(group("g", {slice("x"), slice("x"), slice("g"), slice("r.slot7")}), 6);
+    ring.place(groupSlice("g", {definedSlice("x"), definedSlice("x"), definedSlice("g"), definedSlice("r.slot7")}), 6);
     EXPECT_EQ(ring.slots[6].id, "g");
     EXPECT_EQ(childIDs(ring, 6), (std::vector<std::string>{"x", "x-2", "g-2", "r.slot7-2"}));
     EXPECT_EQ(ring.slots[6].title, "T");
 
     const auto before = ring;
-    ring.place(slice("z"), 8);
-    ring.place(slice("z"), -1);
+    ring.place(definedSlice("z"), 8);
+    ring.place(definedSlice("z"), -1);
     EXPECT_EQ(ring, before);
 }
 
@@ -102,40 +102,40 @@ TEST(RingDefinitionEditing, ClearSlotUsesTheRingsSlotID) {
     EXPECT_EQ(ring.slots[2].symbol, "circle.dotted");
 
     auto taken = RingDefinition::blank("r", "R");
-    taken.slots[0] = slice("r.slot2");
+    taken.slots[0] = definedSlice("r.slot2");
     taken.clearSlot(2);
     EXPECT_EQ(taken.slots[2].id, "r.slot2-2");
 }
 
 TEST(RingDefinitionEditing, ChildrenStayFlatAndAtMostEight) {
     auto ring = RingDefinition::blank("r", "R");
-    ring.slots[0] = group("g", {});
-    ring.slots[1] = slice("s", SliceContent::smart(SmartGroup::apps));
-    for (int i = 0; i < 8; ++i) ring.addChild(slice("c"), 0);
+    ring.slots[0] = groupSlice("g", {});
+    ring.slots[1] = definedSlice("s", SliceContent::smart(SmartGroup::apps));
+    for (int i = 0; i < 8; ++i) ring.addChild(definedSlice("c"), 0);
     EXPECT_EQ(childIDs(ring, 0),
               (std::vector<std::string>{"c", "c-2", "c-3", "c-4", "c-5", "c-6", "c-7", "c-8"}));
 
     const auto full = ring;
-    ring.addChild(slice("ninth"), 0);
+    ring.addChild(definedSlice("ninth"), 0);
     EXPECT_EQ(ring, full);
 
     auto roomy = RingDefinition::blank("r", "R");
-    roomy.slots[0] = group("g", {});
-    roomy.slots[1] = slice("s", SliceContent::smart(SmartGroup::apps));
+    roomy.slots[0] = groupSlice("g", {});
+    roomy.slots[1] = definedSlice("s", SliceContent::smart(SmartGroup::apps));
     const auto empty = roomy;
-    roomy.addChild(group("inner", {}), 0);
-    roomy.addChild(slice("smart", SliceContent::smart(SmartGroup::clips)), 0);
-    roomy.addChild(slice("c"), 1); // into a Smart Group
-    roomy.addChild(slice("c"), 2); // not a Group
-    roomy.addChild(slice("c"), 8);
+    roomy.addChild(groupSlice("inner", {}), 0);
+    roomy.addChild(definedSlice("smart", SliceContent::smart(SmartGroup::clips)), 0);
+    roomy.addChild(definedSlice("c"), 1); // into a Smart Group
+    roomy.addChild(definedSlice("c"), 2); // not a Group
+    roomy.addChild(definedSlice("c"), 8);
     EXPECT_EQ(roomy, empty);
-    roomy.addChild(slice("r.slot4"), 0); // unique against every slot, none left out
+    roomy.addChild(definedSlice("r.slot4"), 0); // unique against every slot, none left out
     EXPECT_EQ(childIDs(roomy, 0), (std::vector<std::string>{"r.slot4-2"}));
 }
 
 TEST(RingDefinitionEditing, MoveRemoveAndReplaceChildren) {
     auto ring = RingDefinition::blank("r", "R");
-    ring.slots[0] = group("g", {slice("a"), slice("b"), slice("c")});
+    ring.slots[0] = groupSlice("g", {definedSlice("a"), definedSlice("b"), definedSlice("c")});
     const auto start = ring;
 
     ring.moveChild(0, -1, 0);
@@ -147,12 +147,12 @@ TEST(RingDefinitionEditing, MoveRemoveAndReplaceChildren) {
     ring.moveChild(0, 2, 0);
     EXPECT_EQ(childIDs(ring, 0), (std::vector<std::string>{"c", "b", "a"}));
 
-    ring.replaceChild(1, 0, slice("a")); // kept as it is, even when the ID repeats
+    ring.replaceChild(1, 0, definedSlice("a")); // kept as it is, even when the ID repeats
     EXPECT_EQ(childIDs(ring, 0), (std::vector<std::string>{"c", "a", "a"}));
     const auto replaced = ring;
-    ring.replaceChild(1, 0, group("inner", {}));
-    ring.replaceChild(1, 0, slice("s", SliceContent::smart(SmartGroup::outputs)));
-    ring.replaceChild(3, 0, slice("x"));
+    ring.replaceChild(1, 0, groupSlice("inner", {}));
+    ring.replaceChild(1, 0, definedSlice("s", SliceContent::smart(SmartGroup::outputs)));
+    ring.replaceChild(3, 0, definedSlice("x"));
     EXPECT_EQ(ring, replaced);
 
     ring.removeChild(3, 0);

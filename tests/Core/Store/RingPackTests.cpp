@@ -3,19 +3,14 @@
 #include "Core/Store/RingStoreError.hpp"
 #include "Platform/Sim/SimFileSystem.hpp"
 
+#include "ArrowsKnob.hpp"
+
 #include <gtest/gtest.h>
 
 namespace orvane {
 namespace {
 
-using M = KeyChord::Modifiers;
-
 const std::filesystem::path kFile = "/home/u/Arrows.orvanering";
-
-CustomKnobDefinition customKnob(std::string id, std::string title = "Arrows") {
-    return {std::move(id), std::move(title), "arrow.left.and.right", {123, M{}}, {124, M{}}, std::nullopt,
-            std::nullopt, DetentSensitivity::medium};
-}
 
 // A Ring using the Custom Knob "arrows" in a Group and "other" in its hub.
 RingDefinition ringUsingCustomKnobs() {
@@ -36,7 +31,7 @@ std::string messageOf(const std::function<void()>& fn) {
 }
 
 TEST(RingPack, MakeKeepsOnlyTheCustomKnobsTheRingUses) {
-    const KnobsFile knobs{{customKnob("other"), customKnob("unused"), customKnob("arrows")}, {{"volume", {10}}}};
+    const KnobsFile knobs{{testing::arrowsKnob("other"), testing::arrowsKnob("unused"), testing::arrowsKnob("arrows")}, {{"volume", {10}}}};
     const auto pack = RingPack::make(ringUsingCustomKnobs(), knobs);
     EXPECT_EQ(pack.version, 1);
     ASSERT_EQ(pack.custom.size(), 2u);
@@ -51,7 +46,7 @@ TEST(RingPack, MakeKeepsOnlyTheCustomKnobsTheRingUses) {
 TEST(RingPack, WriteAndReadRoundTrip) {
     sim::SimFileSystem files;
     files.createDirectories("/home/u");
-    const auto pack = RingPack::make(ringUsingCustomKnobs(), {{customKnob("arrows"), customKnob("other")}, {}});
+    const auto pack = RingPack::make(ringUsingCustomKnobs(), {{testing::arrowsKnob("arrows"), testing::arrowsKnob("other")}, {}});
     pack.write(files, kFile);
     const auto text = *files.contents(kFile);
     EXPECT_LT(text.find("\"custom\""), text.find("\"ring\""));
@@ -124,7 +119,7 @@ TEST(RingPack, WriteRefusesAnOversizePackAndWritesNothing) {
 }
 
 TEST(RingPack, ValidateRefusalsInOrder) {
-    const auto valid = RingPack::make(ringUsingCustomKnobs(), {{customKnob("arrows"), customKnob("other")}, {}});
+    const auto valid = RingPack::make(ringUsingCustomKnobs(), {{testing::arrowsKnob("arrows"), testing::arrowsKnob("other")}, {}});
     EXPECT_NO_THROW(RingStore::validate(valid));
 
     struct Case {
@@ -136,7 +131,7 @@ TEST(RingPack, ValidateRefusalsInOrder) {
         {"newer", [](RingPack& p) { p.version = 2; }, "Made by a newer Orvane (schema 2)"},
         {"older", [](RingPack& p) { p.version = 0; }, "Unknown Ring pack version (0)"},
         {"bad knob title", [](RingPack& p) { p.custom[0].title = " "; }, "Custom Knob names need 1–40 characters"},
-        {"knob reusing a catalog ID", [](RingPack& p) { p.custom.push_back(customKnob("volume", "Loud")); },
+        {"knob reusing a catalog ID", [](RingPack& p) { p.custom.push_back(testing::arrowsKnob("volume", "Loud")); },
          "Custom Knob “Loud” reuses a library ID"},
         {"missing knob", [](RingPack& p) { p.custom.pop_back(); }, "Unknown Knob “other”"},
         {"seven slots", [](RingPack& p) { p.ring.slots.pop_back(); }, "“Arrows” needs exactly eight slots"},
@@ -145,7 +140,7 @@ TEST(RingPack, ValidateRefusalsInOrder) {
              p.ring.slots[3].content = SliceContent::action(RingAction::link("javascript:alert(1)"));
          },
          "“Arrows”: a slice's shortcut, app, folder or link isn't valid or safe"},
-        {"unreferenced knob", [](RingPack& p) { p.custom.push_back(customKnob("spare")); }, "Unreferenced Custom Knob"},
+        {"unreferenced knob", [](RingPack& p) { p.custom.push_back(testing::arrowsKnob("spare")); }, "Unreferenced Custom Knob"},
         {"unknown action in a group",
          [](RingPack& p) {
              p.ring.slots[0] = {"g", "Group", "folder", std::nullopt,

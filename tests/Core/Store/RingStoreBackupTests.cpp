@@ -12,7 +12,7 @@ using M = KeyChord::Modifiers;
 
 const std::filesystem::path kBackup = "/home/u/Documents/Orvane Backup.json";
 
-CustomKnobDefinition customKnob(std::string id) {
+CustomKnobDefinition fineArrowsKnob(std::string id) {
     return {std::move(id), "Arrows", "arrow.left.and.right", {123, M{}}, {124, M{}}, std::nullopt, std::nullopt,
             DetentSensitivity::fine};
 }
@@ -20,7 +20,7 @@ CustomKnobDefinition customKnob(std::string id) {
 // A setup worth keeping: a Custom Knob used by a custom Ring, quick levels and changed settings.
 OrvaneBackup sampleBackup() {
     OrvaneBackup backup;
-    backup.knobs = {{customKnob("arrows")}, {{"volume", {5, 50}}}};
+    backup.knobs = {{fineArrowsKnob("arrows")}, {{"volume", {5, 50}}}};
     auto ring = RingDefinition::blank("R-1", "Mine");
     ring.center = "arrows";
     backup.rings.custom.push_back(ring);
@@ -114,7 +114,7 @@ TEST(RingStoreBackup, RefusalsChangeNothing) {
     bed.files->failReads("/home/u/Documents/locked.json");
 
     // The current store has "arrows" too: the backup's own Knobs are what counts.
-    bed.store->update(KnobsFile{{customKnob("arrows")}, {}});
+    bed.store->update(KnobsFile{{fineArrowsKnob("arrows")}, {}});
     bed.settle();
     const auto rings = bed.store->rings();
     const auto knobs = bed.store->knobs();

@@ -1,6 +1,7 @@
 #include "Core/Store/OrvaneBackup.hpp"
 #include "Core/Store/SaveJournal.hpp"
 #include "Core/Store/StoredEnvelope.hpp"
+#include "ArrowsKnob.hpp"
 #include "SimStore.hpp"
 
 #include <gtest/gtest.h>
@@ -10,13 +11,6 @@
 namespace orvane {
 namespace {
 
-using M = KeyChord::Modifiers;
-
-CustomKnobDefinition customKnob(std::string id) {
-    return {std::move(id), "Arrows", "arrow.left.and.right", {123, M{}}, {124, M{}}, std::nullopt, std::nullopt,
-            DetentSensitivity::medium};
-}
-
 // Knobs and Rings that only make sense together: the Ring's centre is the Custom Knob `knobID`.
 struct DataSet {
     KnobsFile knobs;
@@ -24,7 +18,7 @@ struct DataSet {
 
     static DataSet using_(const std::string& knobID, const std::string& ringID) {
         DataSet setup;
-        setup.knobs.custom.push_back(customKnob(knobID));
+        setup.knobs.custom.push_back(testing::arrowsKnob(knobID));
         auto ring = RingDefinition::blank(ringID, "Mine");
         ring.center = knobID;
         setup.rings.custom.push_back(ring);
@@ -63,7 +57,7 @@ std::vector<Batch> batches() {
          [](RingStore& store, testing::SimStore&) {
              // Add a Knob, repoint the Ring at it, remove the old Knob: one batch on disk.
              auto knobs = store.knobs();
-             knobs.custom.push_back(customKnob("new-knob"));
+             knobs.custom.push_back(testing::arrowsKnob("new-knob"));
              store.update(knobs);
              auto rings = store.rings();
              rings.custom[0].center = "new-knob";

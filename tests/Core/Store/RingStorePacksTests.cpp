@@ -1,18 +1,12 @@
 #include "Core/Store/RingStoreError.hpp"
 #include "Core/Store/StarterPack.hpp"
+#include "ArrowsKnob.hpp"
 #include "StoreTestBed.hpp"
 
 #include <gtest/gtest.h>
 
 namespace orvane {
 namespace {
-
-using M = KeyChord::Modifiers;
-
-CustomKnobDefinition customKnob(std::string id, std::string title = "Arrows") {
-    return {std::move(id), std::move(title), "arrow.left.and.right", {123, M{}}, {124, M{}}, std::nullopt,
-            std::nullopt, DetentSensitivity::medium};
-}
 
 RingPack packUsing(const std::string& knobID, CustomKnobDefinition knob) {
     auto ring = RingDefinition::blank("R-1", "Shared");
@@ -29,7 +23,7 @@ struct InstallTest : ::testing::Test {
     SequentialUuidSource uuids;
 
     void SetUp() override {
-        bed.store->update(KnobsFile{{customKnob("arrows")}, {{"volume", {10, 20}}}});
+        bed.store->update(KnobsFile{{testing::arrowsKnob("arrows")}, {{"volume", {10, 20}}}});
         auto rings = bed.store->rings();
         auto mine = RingDefinition::blank("MINE", "Mine");
         mine.center = "arrows";
@@ -65,14 +59,14 @@ TEST_F(InstallTest, InstalledRingIsLastDisabledAndNewlyIdentified) {
 }
 
 TEST_F(InstallTest, AnEqualCustomKnobIsReusedADifferentOneRenamed) {
-    bed.store->install(packUsing("arrows", customKnob("arrows")), uuids);
+    bed.store->install(packUsing("arrows", testing::arrowsKnob("arrows")), uuids);
     EXPECT_EQ(bed.store->knobs().custom.size(), 1u);
 
     const auto before = bed.store->rings().custom[0];
-    const auto id = bed.store->install(packUsing("arrows", customKnob("arrows", "Their Arrows")), uuids);
+    const auto id = bed.store->install(packUsing("arrows", testing::arrowsKnob("arrows", "Their Arrows")), uuids);
     const auto& knobs = bed.store->knobs();
     ASSERT_EQ(knobs.custom.size(), 2u);
-    EXPECT_EQ(knobs.custom[0], customKnob("arrows"));
+    EXPECT_EQ(knobs.custom[0], testing::arrowsKnob("arrows"));
     const auto fresh = knobs.custom[1].id;
     EXPECT_NE(fresh, "arrows");
     EXPECT_EQ(knobs.custom[1].title, "Their Arrows");
@@ -107,7 +101,7 @@ TEST_F(InstallTest, RefusalsChangeNothing) {
     };
     for (const auto& c : std::vector<Case>{
              {pack(StarterPack::figma, uuids), "Orvane keeps at most 64 Custom Rings"},
-             {packUsing("spare", customKnob("spare", "Different")), "Orvane keeps at most 64 Custom Rings"},
+             {packUsing("spare", testing::arrowsKnob("spare", "Different")), "Orvane keeps at most 64 Custom Rings"},
              {unknownAction, "Pack uses an unknown Action"},
          }) {
         try {
@@ -131,7 +125,7 @@ TEST_F(InstallTest, ObserversHearOnceEverythingIsInPlace) {
         ++knobNotes;
         ringsHadTheNewKnob = bed.store->rings().custom.size() == 2;
     });
-    bed.store->install(packUsing("fresh", customKnob("fresh")), uuids);
+    bed.store->install(packUsing("fresh", testing::arrowsKnob("fresh")), uuids);
     EXPECT_EQ(knobNotes, 1);
     EXPECT_TRUE(ringsHadTheNewKnob);
 }

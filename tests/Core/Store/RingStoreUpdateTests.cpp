@@ -10,7 +10,7 @@ namespace {
 
 class RingStoreUpdate : public ::testing::Test, public testing::SimStore {};
 
-CustomKnobDefinition customKnob(std::string id, std::string title = "Scroll") {
+CustomKnobDefinition scrollKnob(std::string id, std::string title = "Scroll") {
     return {std::move(id), std::move(title), "scroll", {126, {}}, {125, {}}, std::nullopt, std::nullopt,
             DetentSensitivity::medium};
 }
@@ -73,24 +73,24 @@ TEST_F(RingStoreUpdate, ValidateKnobsMessages) {
         std::function<void(KnobsFile&)> change;
         std::string message;
     } cases[] = {
-        {"empty id", [](KnobsFile& k) { k.custom = {customKnob("")}; }, "Custom Knob IDs need 1–64 characters"},
-        {"65-character id", [](KnobsFile& k) { k.custom = {customKnob(std::string(65, 'k'))}; },
+        {"empty id", [](KnobsFile& k) { k.custom = {scrollKnob("")}; }, "Custom Knob IDs need 1–64 characters"},
+        {"65-character id", [](KnobsFile& k) { k.custom = {scrollKnob(std::string(65, 'k'))}; },
          "Custom Knob IDs need 1–64 characters"},
-        {"64-character id", [](KnobsFile& k) { k.custom = {customKnob(std::string(64, 'k'))}; }, "(accepted)"},
-        {"shared id", [](KnobsFile& k) { k.custom = {customKnob("a"), customKnob("b"), customKnob("a")}; },
+        {"64-character id", [](KnobsFile& k) { k.custom = {scrollKnob(std::string(64, 'k'))}; }, "(accepted)"},
+        {"shared id", [](KnobsFile& k) { k.custom = {scrollKnob("a"), scrollKnob("b"), scrollKnob("a")}; },
          "Two Custom Knobs share the ID “a”"},
-        {"spaces-only title", [](KnobsFile& k) { k.custom = {customKnob("a", " \t ")}; },
+        {"spaces-only title", [](KnobsFile& k) { k.custom = {scrollKnob("a", " \t ")}; },
          "Custom Knob names need 1–40 characters"},
-        {"41-character title", [](KnobsFile& k) { k.custom = {customKnob("a", std::string(41, 't'))}; },
+        {"41-character title", [](KnobsFile& k) { k.custom = {scrollKnob("a", std::string(41, 't'))}; },
          "Custom Knob names need 1–40 characters"},
         {"40 characters around a space",
-         [](KnobsFile& k) { k.custom = {customKnob("a", " " + std::string(38, 't') + " ")}; },
+         [](KnobsFile& k) { k.custom = {scrollKnob("a", " " + std::string(38, 't') + " ")}; },
          "(accepted)"},
-        {"library id", [](KnobsFile& k) { k.custom = {customKnob("volume", "Loud")}; },
+        {"library id", [](KnobsFile& k) { k.custom = {scrollKnob("volume", "Loud")}; },
          "Custom Knob “Loud” reuses a library ID"},
         {"invalid chord",
          [](KnobsFile& k) {
-             k.custom = {customKnob("a", "Page")};
+             k.custom = {scrollKnob("a", "Page")};
              k.custom[0].press = KeyChord{200, {}};
          },
          "Custom Knob “Page” has an invalid shortcut"},
@@ -99,7 +99,7 @@ TEST_F(RingStoreUpdate, ValidateKnobsMessages) {
          "Quick levels for “timer” must be at most eight values inside its range"},
         {"levels for a Custom Knob, never used",
          [](KnobsFile& k) {
-             k.custom = {customKnob("a")};
+             k.custom = {scrollKnob("a")};
              k.levels["a"] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
          },
          "(accepted)"},
@@ -114,7 +114,7 @@ TEST_F(RingStoreUpdate, ValidateKnobsMessages) {
 TEST_F(RingStoreUpdate, ARefusedUpdateChangesNothing) {
     const auto store = open();
     KnobsFile knobs;
-    knobs.custom = {customKnob("scroll")};
+    knobs.custom = {scrollKnob("scroll")};
     store->update(knobs);
     auto rings = ringsWithWork();
     rings.custom[0].slots[0].content = SliceContent::knob("scroll");

@@ -6,7 +6,7 @@
 namespace orvane {
 namespace {
 
-json::Json parsed(const char* text) {
+json::Json parsedJson(const char* text) {
     return json::parse(text);
 }
 
@@ -23,10 +23,10 @@ TEST(SliceDefinition, ContentJsonForEveryCase) {
         {SliceContent::empty(), R"({"empty": {}})"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(c.content.toJson(), parsed(c.stored)) << c.stored;
-        EXPECT_EQ(SliceContent::fromJson(parsed(c.stored)), c.content) << c.stored;
+        EXPECT_EQ(c.content.toJson(), parsedJson(c.stored)) << c.stored;
+        EXPECT_EQ(SliceContent::fromJson(parsedJson(c.stored)), c.content) << c.stored;
     }
-    EXPECT_EQ(SliceContent::fromJson(parsed(R"({"empty": {"ignored": 1}, "other": {}})")), SliceContent::empty());
+    EXPECT_EQ(SliceContent::fromJson(parsedJson(R"({"empty": {"ignored": 1}, "other": {}})")), SliceContent::empty());
 
     struct Broken {
         const char* stored;
@@ -42,7 +42,7 @@ TEST(SliceDefinition, ContentJsonForEveryCase) {
     };
     for (const auto& b : broken) {
         try {
-            SliceContent::fromJson(parsed(b.stored));
+            SliceContent::fromJson(parsedJson(b.stored));
             ADD_FAILURE() << b.stored;
         } catch (const json::DecodeError& e) {
             if (*b.message) {

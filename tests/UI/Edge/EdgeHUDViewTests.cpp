@@ -17,7 +17,7 @@ namespace orvane {
 namespace {
 
 // Text needs a running Qt application; the offscreen platform is enough.
-class QtApplication final : public testing::Environment {
+class QtApplication final : public ::testing::Environment {
 public:
     void SetUp() override {
         static int argc = 1;
@@ -30,7 +30,7 @@ public:
 private:
     std::unique_ptr<QApplication> app_;
 };
-const testing::Environment* const kQt = testing::AddGlobalTestEnvironment(new QtApplication);
+const ::testing::Environment* const kQt = ::testing::AddGlobalTestEnvironment(new QtApplication);
 
 void fill(EdgeHUDModel& model, std::string symbol, std::string value, std::optional<double> progress,
           std::optional<std::string> note = std::nullopt, std::optional<std::string> unavailable = std::nullopt) {

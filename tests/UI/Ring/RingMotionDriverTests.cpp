@@ -9,7 +9,7 @@
 namespace orvane {
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 class RingMotionDriverTest : public ::testing::Test {
 protected:

@@ -13,7 +13,7 @@
 namespace orvane {
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 const Rect canvas{{0, 0}, 680, 680};
 const Point centre{340, 340};
 

@@ -11,7 +11,7 @@ namespace {
 
 using Event = RingSession::Event;
 
-Point toward(int slot, double radius = 100) {
+Point towardSlot(int slot, double radius = 100) {
     const double angle = slot * std::numbers::pi / 4;
     return {std::sin(angle) * radius, std::cos(angle) * radius};
 }
@@ -94,13 +94,13 @@ TEST_F(RingViewModelTest, HubTextsAndHints) {
     EXPECT_EQ(hubTexts(), (std::vector<std::string>{"Everyday", "SCROLL FOR VOLUME"}));
     EXPECT_EQ(view().accessibilityLabel, "Everyday Ring. 8 slices. Select a direction");
 
-    send(Event::move(toward(4)));
+    send(Event::move(towardSlot(4)));
     EXPECT_EQ(hubTexts(), (std::vector<std::string>{"Mic mute", "LET GO TO RUN"}));
     model.setFiresOnClick(true);
     EXPECT_EQ(hubTexts().back(), "CLICK TO RUN");
     EXPECT_EQ(view().accessibilityLabel, "Everyday Ring. Mic mute. Select a direction");
 
-    send(Event::move(toward(0)));
+    send(Event::move(towardSlot(0)));
     EXPECT_EQ(hubTexts(), (std::vector<std::string>{"50%", "Volume", "SCROLL OR PICK"}));
     EXPECT_EQ(view().accessibilityLabel, "Everyday Ring. Volume. 50%");
     ASSERT_TRUE(view().hub.valueArc);
@@ -115,7 +115,7 @@ TEST_F(RingViewModelTest, HubTextsAndHints) {
     EXPECT_EQ(turning.hub.valueArc->opacity, 0.8);
 
     send(Event::escape());
-    send(Event::move(toward(2))); // the dimmer has no press
+    send(Event::move(towardSlot(2))); // the dimmer has no press
     send(Event::wheel(1));
     EXPECT_EQ(hubTexts().back(), "SCROLL OR SPIN");
 }
@@ -132,16 +132,16 @@ TEST_F(RingViewModelTest, HubCasesOfSlicesAndGroups) {
     EXPECT_EQ(view().slots[1].glyph.text, "42");
     EXPECT_EQ(view().slots[7].glyph.kind, RingViewModel::Glyph::Kind::space);
 
-    send(Event::move(toward(6)));
+    send(Event::move(towardSlot(6)));
     EXPECT_EQ(hubTexts(), (std::vector<std::string>{"Dark Mode", "Not here", "UNAVAILABLE"}));
     EXPECT_EQ(view().slots[6].opacity, 0.4);
     EXPECT_FALSE(view().slots[6].lit);
     EXPECT_EQ(view().accessibilityLabel, "Tools Ring. Dark Mode. Not here");
 
-    send(Event::move(toward(7)));
+    send(Event::move(towardSlot(7)));
     EXPECT_EQ(hubTexts().back(), "EMPTY");
 
-    send(Event::move(toward(5)));
+    send(Event::move(towardSlot(5)));
     EXPECT_EQ(hubTexts(), (std::vector<std::string>{"Capture", "PICK ONE"}));
     EXPECT_TRUE(view().slots[5].lit);
     scheduler->advance(0.2); // the fan opens: the group stays lit until a child is focused
@@ -172,7 +172,7 @@ TEST_F(RingViewModelTest, LabelPositionsAndCompactPlates) {
         {RingLabelPosition::hub, RingStyle::segmentedGlass, false, false, 42, 24},
         {RingLabelPosition::hidden, RingStyle::segmentedGlass, false, false, 42, 24},
     };
-    send(Event::move(toward(4)));
+    send(Event::move(towardSlot(4)));
     for (const Case& c : cases) {
         environment.appearance.labels = c.labels;
         environment.appearance.style = c.style;

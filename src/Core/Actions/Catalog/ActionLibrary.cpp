@@ -10,7 +10,7 @@ namespace {
 
 using C = ActionLibrary::Category;
 
-std::vector<ActionLibrary::Entry> makeEntries() {
+std::vector<ActionLibrary::Entry> makeActionEntries() {
     const std::optional<std::string> none;
     return {
         {"darkMode", "Dark Mode", "moon", C::appearance, {"light", "theme", "appearance", "night"}, false, none},
@@ -80,7 +80,7 @@ const std::vector<std::vector<std::string>>& foldedSearchTexts() {
 } // namespace
 
 const std::vector<ActionLibrary::Entry>& ActionLibrary::entries() {
-    static const std::vector<Entry> all = makeEntries();
+    static const std::vector<Entry> all = makeActionEntries();
     return all;
 }
 

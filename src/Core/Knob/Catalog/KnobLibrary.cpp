@@ -28,7 +28,7 @@ KnobLibrary::Entry counter(const char* id, const char* title, const char* symbol
     return {id, title, symbol, RingKnob(id, "steps", 0, kStepsRange, 1), summary};
 }
 
-std::vector<KnobLibrary::Entry> makeEntries() {
+std::vector<KnobLibrary::Entry> makeKnobEntries() {
     return {
         percent("volume", "Volume", "speaker.wave.2", 50, {0, 100}, {0, 25, 50, 100}, "Mute",
                 "Default output in 1% steps; press mutes. Fixed-volume outputs say so."),
@@ -88,7 +88,7 @@ const KnobLibrary::Entry& requireEntry(std::string_view id) {
 } // namespace
 
 const std::vector<KnobLibrary::Entry>& KnobLibrary::entries() {
-    static const std::vector<Entry> all = makeEntries();
+    static const std::vector<Entry> all = makeKnobEntries();
     return all;
 }
 

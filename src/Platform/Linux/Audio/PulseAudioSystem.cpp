@@ -15,7 +15,9 @@
 #include <functional>
 
 namespace orvane::linux_platform {
-namespace {
+// The server as the mirror holds it. A named namespace: the class's own nested types hold these, which types of an
+// anonymous namespace may not do once the file is compiled together with others.
+namespace pulse_mirror {
 
 // One sink or source.
 struct Side {
@@ -46,6 +48,14 @@ struct State {
     std::vector<Side> sources;
     std::vector<Stream> streams;
 };
+
+} // namespace pulse_mirror
+
+namespace {
+
+using pulse_mirror::Side;
+using pulse_mirror::State;
+using pulse_mirror::Stream;
 
 std::string property(const pa_proplist* properties, const char* key) {
     const char* value = properties ? pa_proplist_gets(properties, key) : nullptr;

@@ -9,6 +9,8 @@ namespace {
 
 constexpr std::string_view kDesktopSuffix = ".desktop";
 constexpr std::string_view kPrefix = "desktop.";
+// The longest identifier an App Action accepts.
+constexpr std::size_t kMaxLength = 255;
 
 // Linux names of apps that the program knows under another identifier: package names and window classes (compared
 // in lower case) and Flatpak IDs (compared exactly).
@@ -82,6 +84,16 @@ std::string sanitized(std::string_view s) {
     return result;
 }
 
+// An identifier an App Action accepts: at most 255 characters, with a dot, and none at either end. A name that
+// has a dot keeps its own; one that has none gets the prefix.
+std::string fitted(std::string id) {
+    id.resize(std::min(id.size(), kMaxLength));
+    if (id.front() == '.') id.front() = '-';
+    if (id.back() == '.') id.back() = '-';
+    if (hasDot(id)) return id;
+    return (std::string(kPrefix) + id).substr(0, kMaxLength);
+}
+
 } // namespace
 
 std::string DesktopAppIdentity::fromDesktopID(std::string_view desktopID) {
@@ -91,14 +103,13 @@ std::string DesktopAppIdentity::fromDesktopID(std::string_view desktopID) {
     }
     if (desktopID.empty()) return {};
     if (const auto known = wellKnown(desktopID); !known.empty()) return std::string(known);
-    if (hasDot(desktopID)) return sanitized(desktopID);
-    return std::string(kPrefix) + sanitized(desktopID);
+    return fitted(sanitized(desktopID));
 }
 
 std::string DesktopAppIdentity::fromWindowClass(std::string_view windowClass) {
     if (windowClass.empty()) return {};
     if (const auto known = wellKnown(windowClass); !known.empty()) return std::string(known);
-    return std::string(kPrefix) + sanitized(lowercased(windowClass));
+    return fitted(std::string(kPrefix) + sanitized(lowercased(windowClass)));
 }
 
 std::vector<std::string> DesktopAppIdentity::desktopIDs(std::string_view bundleID) {

@@ -55,6 +55,9 @@ public:
     // Adds to the events this connection hears on the root window, keeping those others asked for.
     void addRootEvents(long mask);
 
+    // The source a request names when it comes from a pager or task switcher: window managers honour these without
+    // focus-stealing checks.
+    static constexpr long kSourcePager = 2;
     // Sends a window-manager request (a client message to the root window) about `window`.
     void sendToWindowManager(::Window window, const char* type, std::array<long, 5> data);
 

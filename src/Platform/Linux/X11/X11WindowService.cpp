@@ -13,8 +13,6 @@
 namespace orvane::linux_platform {
 namespace {
 
-// Requests from a pager or task switcher: window managers honour these without focus-stealing checks.
-constexpr long kSourcePager = 2;
 constexpr long kAbove = 0;
 constexpr long kBelow = 1;
 
@@ -57,12 +55,12 @@ void moveResize(X11WindowProperties& p, ::Window window, const XRect& target) {
     if (isMaximized(p, window)) {
         p.sendToWindowManager(window, "_NET_WM_STATE",
                               {kStateRemove, long(p.atom("_NET_WM_STATE_MAXIMIZED_VERT")),
-                               long(p.atom("_NET_WM_STATE_MAXIMIZED_HORZ")), kSourcePager, 0});
+                               long(p.atom("_NET_WM_STATE_MAXIMIZED_HORZ")), X11WindowProperties::kSourcePager, 0});
         (void)waitUntil([&] { return !isMaximized(p, window); }, kFrameWait);
     }
     const auto [left, right, top, bottom] = p.frameExtents(window);
     // North-west gravity: the position is where the outer frame's top-left corner goes; the size is the client's.
-    const long flags = NorthWestGravity | (0xF << 8) | (kSourcePager << 12);
+    const long flags = NorthWestGravity | (0xF << 8) | (X11WindowProperties::kSourcePager << 12);
     p.sendToWindowManager(window, "_NET_MOVERESIZE_WINDOW",
                           {flags, target.x, target.y, std::max(1L, target.width - left - right),
                            std::max(1L, target.height - top - bottom)});
@@ -212,7 +210,8 @@ bool X11WindowService::raise(WindowID window) {
     if (!properties_->exists(window)) return false;
     const auto active = properties_->windowList(properties_->root(), "_NET_ACTIVE_WINDOW");
     properties_->sendToWindowManager(window, "_NET_ACTIVE_WINDOW",
-                                     {kSourcePager, CurrentTime, long(active.empty() ? None : active.front()), 0, 0});
+                                     {X11WindowProperties::kSourcePager, CurrentTime,
+                                      long(active.empty() ? None : active.front()), 0, 0});
     return true;
 }
 
@@ -227,14 +226,17 @@ bool X11WindowService::orderBelow(WindowID window, WindowID sibling) {
     const auto placed = [&] { return isDirectlyBelow(window, sibling); };
     if (placed()) return true;
     if (!siblingsIgnored_) {
-        properties_->sendToWindowManager(window, "_NET_RESTACK_WINDOW", {kSourcePager, long(sibling), kBelow, 0, 0});
+        properties_->sendToWindowManager(window, "_NET_RESTACK_WINDOW",
+                                         {X11WindowProperties::kSourcePager, long(sibling), kBelow, 0, 0});
         if (waitUntil(placed, kRestackWait)) return true;
         // Some window managers (openbox) lower the window to the bottom instead; remember it and stack by raising.
         siblingsIgnored_ = true;
     }
     // The window to the top of its layer, then the sibling above it.
-    properties_->sendToWindowManager(window, "_NET_RESTACK_WINDOW", {kSourcePager, None, kAbove, 0, 0});
-    properties_->sendToWindowManager(sibling, "_NET_RESTACK_WINDOW", {kSourcePager, None, kAbove, 0, 0});
+    properties_->sendToWindowManager(window, "_NET_RESTACK_WINDOW",
+                                     {X11WindowProperties::kSourcePager, None, kAbove, 0, 0});
+    properties_->sendToWindowManager(sibling, "_NET_RESTACK_WINDOW",
+                                     {X11WindowProperties::kSourcePager, None, kAbove, 0, 0});
     return waitUntil(placed, kFrameWait);
 }
 

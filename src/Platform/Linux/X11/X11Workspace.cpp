@@ -14,8 +14,6 @@
 namespace orvane::linux_platform {
 namespace {
 
-constexpr long kSourcePager = 2;
-
 std::string executableOf(std::int32_t pid) {
     std::error_code error;
     const auto target = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error);
@@ -184,7 +182,8 @@ bool X11Workspace::activate(std::int32_t pid) {
     if (!window) return false;
     const auto active = properties_->windowList(properties_->root(), "_NET_ACTIVE_WINDOW");
     properties_->sendToWindowManager(*window, "_NET_ACTIVE_WINDOW",
-                                     {kSourcePager, CurrentTime, long(active.empty() ? None : active.front()), 0, 0});
+                                     {X11WindowProperties::kSourcePager, CurrentTime,
+                                      long(active.empty() ? None : active.front()), 0, 0});
     return true;
 }
 

@@ -63,7 +63,7 @@ TEST(Ddc, ReadWritesEachRequestTwiceAndWaitsForTheReply) {
     sim::SimMonitor monitor({{0x10, {70, 100}}});
     EXPECT_EQ(ddc::read(monitor, 0x10), (VcpValue{70, 100}));
     EXPECT_THAT(monitor.transcript(),
-                testing::ElementsAre("pause 10 ms", "write 51 82 01 10 AC", "pause 10 ms", "write 51 82 01 10 AC",
+                ::testing::ElementsAre("pause 10 ms", "write 51 82 01 10 AC", "pause 10 ms", "write 51 82 01 10 AC",
                                      "pause 50 ms", "read 11"));
 }
 
@@ -81,7 +81,7 @@ TEST(Ddc, ReadGivesUpAfterThreeAttempts) {
     monitor.failNextWrites(2);
     EXPECT_EQ(ddc::read(monitor, 0x10), (VcpValue{70, 100}));
     EXPECT_THAT(monitor.transcript(),
-                testing::ElementsAre("pause 10 ms", "write 51 82 01 10 AC", "pause 10 ms", "write 51 82 01 10 AC",
+                ::testing::ElementsAre("pause 10 ms", "write 51 82 01 10 AC", "pause 10 ms", "write 51 82 01 10 AC",
                                      "pause 20 ms", "pause 10 ms", "write 51 82 01 10 AC", "pause 10 ms",
                                      "write 51 82 01 10 AC", "pause 50 ms", "read 11"));
 
@@ -93,7 +93,7 @@ TEST(Ddc, SendWritesThePacketTwiceAndReportsTheSecond) {
     sim::SimMonitor monitor({{0x10, {70, 100}}});
     EXPECT_TRUE(ddc::send(monitor, ddc::setPacket(0x10, 30)));
     EXPECT_EQ(monitor.value(0x10)->current, 30);
-    EXPECT_THAT(monitor.transcript(), testing::ElementsAre("pause 10 ms", "write 51 84 03 10 00 1E B6", "pause 10 ms",
+    EXPECT_THAT(monitor.transcript(), ::testing::ElementsAre("pause 10 ms", "write 51 84 03 10 00 1E B6", "pause 10 ms",
                                                            "write 51 84 03 10 00 1E B6"));
     monitor.failNextWrites(1);
     EXPECT_TRUE(ddc::send(monitor, ddc::setPacket(0x10, 31)));

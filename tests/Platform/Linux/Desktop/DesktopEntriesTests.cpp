@@ -1,3 +1,4 @@
+#include "Core/Ring/RingAction.hpp"
 #include "Platform/Linux/Desktop/DesktopAppIdentity.hpp"
 #include "Platform/Linux/Desktop/DesktopEntries.hpp"
 #include "Platform/Linux/Desktop/GioDesktopOpener.hpp"
@@ -34,6 +35,22 @@ TEST(DesktopAppIdentity, DerivesReverseDnsIdentifiers) {
     const auto firefox = DesktopAppIdentity::desktopIDs("org.mozilla.firefox");
     EXPECT_EQ(firefox.front(), "org.mozilla.firefox");
     EXPECT_NE(std::find(firefox.begin(), firefox.end(), "firefox-esr"), firefox.end());
+}
+
+// Entry names and window classes come from anyone who installs an app: each still gives an identifier that an
+// App Action accepts.
+TEST(DesktopAppIdentity, OddNamesStillGiveIdentifiersAnAppActionAccepts) {
+    const std::string longName(300, 'a');
+    for (const std::string& name : {std::string(".hidden.desktop"), std::string("trailing..desktop"), std::string("."),
+                                    std::string(".desktop"), longName, longName + ".x", "org." + longName,
+                                    std::string(250, 'b') + ".c.desktop"}) {
+        SCOPED_TRACE(name);
+        const std::string fromEntry = DesktopAppIdentity::fromDesktopID(name);
+        EXPECT_TRUE(RingAction::app(fromEntry).isValid()) << fromEntry;
+        const std::string fromClass = DesktopAppIdentity::fromWindowClass(name);
+        EXPECT_TRUE(RingAction::app(fromClass).isValid()) << fromClass;
+    }
+    EXPECT_EQ(DesktopAppIdentity::fromDesktopID("org.example.Tool..desktop"), "org.example.Tool-");
 }
 
 class DesktopEntriesTest : public ::testing::Test {

@@ -18,7 +18,7 @@ namespace orvane::linux_platform {
 namespace {
 
 // Text needs a running Qt application; the offscreen platform is enough.
-class QtApplication final : public testing::Environment {
+class QtApplication final : public ::testing::Environment {
 public:
     void SetUp() override {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -32,7 +32,7 @@ public:
 private:
     std::unique_ptr<QGuiApplication> app_;
 };
-const testing::Environment* const kQt = testing::AddGlobalTestEnvironment(new QtApplication);
+const ::testing::Environment* const kQt = ::testing::AddGlobalTestEnvironment(new QtApplication);
 
 // Dark lines of text on a light background, at the size of ordinary screen text, saved as a PNG.
 void drawLines(const std::filesystem::path& file, const std::vector<QString>& lines, int pixelSize = 15) {
@@ -78,7 +78,7 @@ TEST(PrivateWorkFolder, WithoutATemporaryDirectoryThereIsNone) {
     }
 }
 
-class TesseractTextRecognizerTest : public testing::Test {
+class TesseractTextRecognizerTest : public ::testing::Test {
 protected:
     std::unique_ptr<PrivateWorkFolder> folder_ = PrivateWorkFolder::make("orvane-test-");
 };
@@ -126,7 +126,7 @@ TEST_F(TesseractTextRecognizerTest, TheRecognizerIsLoadedByTheFirstPictureRead) 
             if (TesseractTextRecognizer::recognize(picture) != "The quick brown fox") std::_Exit(3);
             std::_Exit(recognizerLoaded() ? 0 : 4);
         },
-        testing::ExitedWithCode(0), "");
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

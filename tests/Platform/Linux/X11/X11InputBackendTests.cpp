@@ -8,6 +8,7 @@
 #include "Platform/Linux/X11/X11HotkeyService.hpp"
 #include "Platform/Linux/X11/X11InputCapture.hpp"
 #include "Platform/Linux/X11/X11SyntheticInputPoster.hpp"
+#include "Platform/Linux/X11/X11TestKeyCodes.hpp"
 #include "Support/TestXServer.hpp"
 
 #include <X11/extensions/XInput.h>
@@ -25,7 +26,7 @@ namespace orvane::linux_platform {
 namespace {
 
 namespace flags = event_flags;
-constexpr unsigned xA = 38, xT = 28, xK = 45, xLeftCtrl = 37, xLeftShift = 50, xRightCtrl = 105, xCapsLock = 66;
+using namespace testing::x11_keys;
 
 // One X server for the whole suite; each test gets a fresh backend and a fresh second client.
 class X11InputBackend : public ::testing::Test {

@@ -6,6 +6,7 @@
 #include "Platform/Linux/X11/X11KeyTranslation.hpp"
 #include "Platform/Linux/X11/X11RawEventTranslator.hpp"
 #include "Platform/Linux/X11/X11SyntheticEventLedger.hpp"
+#include "Platform/Linux/X11/X11TestKeyCodes.hpp"
 
 #include <X11/X.h>
 namespace orvane::linux_platform {
@@ -15,8 +16,7 @@ namespace flags = event_flags;
 namespace keys = modifier_key_codes;
 
 // X key codes of an evdev keyboard (evdev code + 8).
-constexpr unsigned xA = 38, xLeftCtrl = 37, xRightCtrl = 105, xLeftAlt = 64, xRightAlt = 108, xRightSuper = 134,
-                   xLeftShift = 50, xLeft = 113, xF5 = 71;
+using namespace testing::x11_keys;
 
 TEST(X11KeyTranslation, EveryPostableKeyReadsBackAsItself) {
     int postable = 0;
