@@ -261,6 +261,8 @@ TEST_F(QtClickThroughPanelTest, WithoutACompositorTheShadeDimsTheColourRampsAndL
     const RRCrtc crtc = resources->crtcs[0];
     XRRFreeScreenResources(resources);
     const auto topOfRamp = [&] {
+        // The program's ramps go over its own connection: a round trip there puts them before this read.
+        connection_->checked([] {});
         XRRCrtcGamma* gamma = XRRGetCrtcGamma(dpy, crtc);
         const unsigned short top = gamma && gamma->size ? gamma->red[gamma->size - 1] : 0;
         if (gamma) XRRFreeGamma(gamma);

@@ -39,6 +39,8 @@ protected:
 
     // The CRTC's ramps as the server has them now.
     X11DisplayGamma::Ramps ramps() const {
+        // The ramps under test go over the program's own connection: a round trip there puts them before this read.
+        connection_->checked([] {});
         XRRCrtcGamma* gamma = XRRGetCrtcGamma(display_, crtc_);
         X11DisplayGamma::Ramps result{{gamma->red, gamma->red + gamma->size},
                                       {gamma->green, gamma->green + gamma->size},
