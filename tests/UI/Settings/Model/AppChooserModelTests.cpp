@@ -40,8 +40,9 @@ TEST(AppChooserModelTests, ListsTheWorkspacesInstalledAppsWhenAsked) {
     workspace.install({"org.mozilla.firefox", "Firefox", "firefox", "/usr/share/applications/firefox.desktop"});
     workspace.install({"nodot", "No Dot", "", {}});
     workspace.install({"org.gnome.Nautilus", "files", "org.gnome.Nautilus", {}});
-    EXPECT_EQ(AppChooserModel::choices(workspace), (std::vector<Choice>{{"org.gnome.Nautilus", "files", "org.gnome.Nautilus"},
-                                                                      {"org.mozilla.firefox", "Firefox", "firefox"}}));
+    EXPECT_EQ(AppChooserModel::choices(workspace),
+              (std::vector<Choice>{{"org.gnome.Nautilus", "files", "org.gnome.Nautilus"},
+                                   {"org.mozilla.firefox", "Firefox", "firefox"}}));
 }
 
 } // namespace
