@@ -1,6 +1,8 @@
 #include "Core/Support/Clock.hpp"
 #include "Platform/Sim/SimHaptics.hpp"
 #include "Support/WidgetTestApp.hpp"
+#include "UI/Brand/WindowAppearance.hpp"
+#include "UI/Settings/Kit/AllowedLabel.hpp"
 #include "UI/Settings/Kit/KitSwitch.hpp"
 #include "UI/Settings/Kit/SettingsCard.hpp"
 #include "UI/Settings/Kit/SettingsPage.hpp"
@@ -8,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QImage>
 #include <QLabel>
 
 #include <vector>
@@ -71,6 +75,35 @@ TEST(SettingsKit, APageCentresItsColumnAndPlacesTheAccessoryBeside) {
 
     SettingsPage plain("General", std::nullopt, nullptr, {new QLabel("hidden"), 0, false});
     EXPECT_EQ(plain.findChild<QLabel*>("headingTitle")->text(), "General");
+}
+
+// The pill is drawn in its colour at the scheme's strength, one capsule 24 high around its symbol and text, and
+// a screen reader hears its text as static text.
+TEST(SettingsKit, AnAllowedLabelIsAGreenCapsuleInEitherScheme) {
+    ensureWidgetApp();
+    for (const bool dark : {false, true}) {
+        AllowedLabel pill("Allowed");
+        pill.setPalette(WindowAppearance::palette(dark));
+        pill.resize(pill.sizeHint());
+        EXPECT_EQ(pill.height(), 24);
+        EXPECT_GT(pill.width(), 20 + QFontMetrics(pill.font()).horizontalAdvance("Allowed") / 2);
+        EXPECT_EQ(pill.color(), KitColors::green(dark));
+
+        QImage image(pill.size(), QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        pill.render(&image, {}, {}, QWidget::DrawChildren);
+        // Inside the capsule's left end, before the symbol: only the faint fill.
+        const QColor fill = image.pixelColor(4, 12);
+        EXPECT_NEAR(fill.alphaF(), dark ? 0.16 : 0.11, 0.02) << dark;
+        EXPECT_NEAR(fill.hueF(), KitColors::green(dark).hueF(), 0.02) << dark;
+        // The corner outside the capsule stays clear.
+        EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);
+
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(&pill);
+        ASSERT_NE(reader, nullptr);
+        EXPECT_EQ(reader->role(), QAccessible::StaticText);
+        EXPECT_EQ(reader->text(QAccessible::Name), "Allowed");
+    }
 }
 
 } // namespace
