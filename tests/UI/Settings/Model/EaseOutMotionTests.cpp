@@ -1,5 +1,6 @@
 #include "UI/Settings/Model/EaseOutMotion.hpp"
 #include "UI/Settings/Model/PaneCrossfade.hpp"
+#include "UI/Settings/Model/PressFeedback.hpp"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,30 @@ TEST(EaseOutMotionTests, APaneSwitchFadesTheOldPaneOutUnlessMotionIsReduced) {
     fade.start(2, true);
     EXPECT_EQ(fade.outgoing(2), 0);
     EXPECT_FALSE(fade.isRunning(2));
+}
+
+TEST(EaseOutMotionTests, APressShrinksAndDimsAndAHoverBrightensEvenWithMotionReduced) {
+    struct Case {
+        bool reduceMotion;
+        double pressedScale;
+    };
+    for (const Case c : {Case{false, PressFeedback::kPressedScale}, Case{true, 1}}) {
+        PressFeedback feedback;
+        feedback.setPressed(true, 0, c.reduceMotion);
+        EXPECT_EQ(feedback.scale(0), 1) << c.reduceMotion;
+        EXPECT_TRUE(feedback.isMoving(0.05));
+        EXPECT_NEAR(feedback.scale(0.11), c.pressedScale, 1e-9) << c.reduceMotion;
+        EXPECT_NEAR(feedback.opacity(0.11), PressFeedback::kPressedOpacity, 1e-9) << c.reduceMotion;
+        EXPECT_FALSE(feedback.isMoving(0.11));
+        // Let go half-way back: it returns from where it is.
+        feedback.setPressed(false, 1, c.reduceMotion);
+        EXPECT_NEAR(feedback.opacity(1), PressFeedback::kPressedOpacity, 1e-9);
+        EXPECT_NEAR(feedback.opacity(1.11), 1, 1e-9);
+
+        feedback.setHovered(true, 2);
+        EXPECT_NEAR(feedback.hover(2.06), 0.75, 1e-9) << c.reduceMotion;
+        EXPECT_EQ(feedback.hover(2.12), 1);
+    }
 }
 
 } // namespace
