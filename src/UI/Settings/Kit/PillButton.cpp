@@ -6,6 +6,7 @@
 #include "UI/Settings/Kit/KitSymbol.hpp"
 
 #include <QFontMetricsF>
+#include <QTimer>
 
 #include <cmath>
 
@@ -14,17 +15,39 @@ namespace orvane {
 namespace {
 
 constexpr double kSymbolGap = 5;
+// Frames of the feedback, about one per display refresh.
+constexpr int kFrameMilliseconds = 16;
 
 } // namespace
 
 PillButton::PillButton(const std::string& title, Options options, std::function<void()> action, QWidget* parent)
-    : QAbstractButton(parent), options_(std::move(options)) {
+    : QAbstractButton(parent), options_(std::move(options)), clock_(std::make_shared<SteadyClock>()) {
     setText(QString::fromStdString(title));
     setProperty(NeutralButtonStyle::ownStyleProperty, true);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     if (action) QObject::connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] { action(); });
+    frames_ = new QTimer(this);
+    frames_->setInterval(kFrameMilliseconds);
+    QObject::connect(frames_, &QTimer::timeout, this, [this] { feedbackChanged(); });
+    const auto press = [this](bool down) {
+        feedback_.setPressed(down, clock_->now(), reduceMotion_ && reduceMotion_());
+        feedbackChanged();
+    };
+    QObject::connect(this, &QAbstractButton::pressed, this, [press] { press(true); });
+    QObject::connect(this, &QAbstractButton::released, this, [press] { press(false); });
+}
+
+void PillButton::setMotion(std::shared_ptr<const Clock> clock, std::function<bool()> reduceMotion) {
+    if (clock) clock_ = std::move(clock);
+    reduceMotion_ = std::move(reduceMotion);
+}
+
+void PillButton::feedbackChanged() {
+    update();
+    if (feedback_.isMoving(clock_->now())) frames_->start();
+    else frames_->stop();
 }
 
 void PillButton::setProminent(bool prominent) {
@@ -47,31 +70,38 @@ QSize PillButton::sizeHint() const {
 }
 
 void PillButton::enterEvent(QEnterEvent* event) {
-    hovered_ = true;
-    update();
+    feedback_.setHovered(true, clock_->now());
+    feedbackChanged();
     QAbstractButton::enterEvent(event);
 }
 
 void PillButton::leaveEvent(QEvent* event) {
-    hovered_ = false;
-    update();
+    feedback_.setHovered(false, clock_->now());
+    feedbackChanged();
     QAbstractButton::leaveEvent(event);
 }
 
 void PillButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const bool dark = OrvaneAccent::isDark(palette());
+    const double now = clock_->now();
+    // The press shrinks the whole button about its centre and dims it.
+    const double scale = feedback_.scale(now);
+    painter.translate(width() / 2.0, QWidget::height() / 2.0);
+    painter.scale(scale, scale);
+    painter.translate(-width() / 2.0, -QWidget::height() / 2.0);
     const QPainterPath capsule = KitCapsule::prepare(painter, *this);
+    painter.setOpacity(painter.opacity() * feedback_.opacity(now));
+    const double hover = isEnabled() ? feedback_.hover(now) : 0;
 
     QColor fill;
     QColor ink;
     if (options_.prominent) {
         fill = options_.tint.value_or(OrvaneAccent::color(dark));
-        if (isDown()) fill = fill.darker(115);
-        else if (hovered_ && isEnabled()) fill = fill.lighter(108);
+        fill.setAlphaF(static_cast<float>(fill.alphaF() * (1 - 0.1 * hover)));
         ink = Qt::white;
     } else {
-        const double lift = isDown() ? 0.08 : (hovered_ && isEnabled() ? 0.04 : 0);
+        const double lift = 0.04 * hover;
         fill = KitCapsule::neutral(dark, 0.12 + lift, 0.06 + lift);
         ink = options_.tint.value_or(palette().color(QPalette::WindowText));
     }

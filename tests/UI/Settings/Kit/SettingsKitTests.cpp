@@ -4,6 +4,7 @@
 #include "UI/Brand/WindowAppearance.hpp"
 #include "UI/Settings/Kit/AllowedLabel.hpp"
 #include "UI/Settings/Kit/KitSwitch.hpp"
+#include "UI/Settings/Kit/PillButton.hpp"
 #include "UI/Settings/Kit/SettingsCard.hpp"
 #include "UI/Settings/Kit/SettingsPage.hpp"
 #include "UI/Settings/Kit/SettingsToggle.hpp"
@@ -13,6 +14,7 @@
 #include <QAccessible>
 #include <QImage>
 #include <QLabel>
+#include <QMouseEvent>
 
 #include <vector>
 
@@ -103,6 +105,31 @@ TEST(SettingsKit, AnAllowedLabelIsAGreenCapsuleInEitherScheme) {
         ASSERT_NE(reader, nullptr);
         EXPECT_EQ(reader->role(), QAccessible::StaticText);
         EXPECT_EQ(reader->text(QAccessible::Name), "Allowed");
+    }
+}
+
+// The button's press and hover move on the clock it is given; Reduce Motion keeps its size but not its dimming.
+TEST(SettingsKit, APillButtonShrinksWhilePressedOnItsClockAndOnlyDimsWithMotionReduced) {
+    ensureWidgetApp();
+    for (const bool reduceMotion : {false, true}) {
+        auto clock = std::make_shared<ManualClock>(10);
+        int clicks = 0;
+        PillButton button("Dismiss", {}, [&] { ++clicks; });
+        button.setMotion(clock, [reduceMotion] { return reduceMotion; });
+        button.resize(button.sizeHint());
+        const QPointF centre = QRectF(button.rect()).center();
+        QMouseEvent press(QEvent::MouseButtonPress, centre, button.mapToGlobal(centre), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(&button, &press);
+        clock->advance(0.2);
+        EXPECT_DOUBLE_EQ(button.feedback().scale(clock->now()), reduceMotion ? 1 : 0.97) << reduceMotion;
+        EXPECT_DOUBLE_EQ(button.feedback().opacity(clock->now()), 0.92) << reduceMotion;
+        QMouseEvent release(QEvent::MouseButtonRelease, centre, button.mapToGlobal(centre), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&button, &release);
+        EXPECT_EQ(clicks, 1);
+        clock->advance(0.2);
+        EXPECT_DOUBLE_EQ(button.feedback().scale(clock->now()), 1);
     }
 }
 
