@@ -1,4 +1,5 @@
 #include "UI/Settings/Model/EaseOutMotion.hpp"
+#include "UI/Settings/Model/MascotWiggle.hpp"
 #include "UI/Settings/Model/PaneCrossfade.hpp"
 #include "UI/Settings/Model/PressFeedback.hpp"
 
@@ -73,6 +74,30 @@ TEST(EaseOutMotionTests, APressShrinksAndDimsAndAHoverBrightensEvenWithMotionRed
         EXPECT_NEAR(feedback.hover(2.06), 0.75, 1e-9) << c.reduceMotion;
         EXPECT_EQ(feedback.hover(2.12), 1);
     }
+}
+
+TEST(EaseOutMotionTests, TheMascotSwingsClockwiseAndSettlesUprightUnlessMotionIsReduced) {
+    MascotWiggle wiggle;
+    EXPECT_EQ(wiggle.angle(0), 0);
+    wiggle.nudge(1, false);
+    EXPECT_EQ(wiggle.angle(1), 0);
+    const double swung = wiggle.angle(1 + MascotWiggle::kSwingSeconds);
+    EXPECT_GT(swung, 9);
+    EXPECT_LT(swung, 24);
+    EXPECT_LT(wiggle.angle(1.25), swung);
+    EXPECT_TRUE(wiggle.isMoving(1.3));
+    EXPECT_EQ(wiggle.angle(1.34), 0);
+    EXPECT_FALSE(wiggle.isMoving(1.34));
+
+    // Clicked again while leaning: the next swing leaves from the lean.
+    wiggle.nudge(2, false);
+    const double leaning = wiggle.angle(2.05);
+    wiggle.nudge(2.05, false);
+    EXPECT_DOUBLE_EQ(wiggle.angle(2.05), leaning);
+
+    wiggle.nudge(3, true);
+    EXPECT_EQ(wiggle.angle(3.05), 0);
+    EXPECT_FALSE(wiggle.isMoving(3.05));
 }
 
 } // namespace
