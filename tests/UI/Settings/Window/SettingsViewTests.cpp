@@ -200,5 +200,25 @@ TEST(SettingsView, SwitchingPanesCrossfadesUnlessMotionIsReduced) {
     }
 }
 
+// A click on the mascot turns it on the window's clock, and leaves it upright under Reduce Motion.
+TEST(SettingsView, TheMascotWigglesWhenClickedUnlessMotionIsReduced) {
+    for (const bool reduceMotion : {false, true}) {
+        WindowBed w(false, reduceMotion);
+        QAbstractButton* mascot = nullptr;
+        for (auto* b : w.view->sidebar().findChildren<QAbstractButton*>()) {
+            if (b->accessibleName() == "Orvane") mascot = b;
+        }
+        ASSERT_NE(mascot, nullptr);
+        const QImage upright = mascot->grab().toImage();
+        const int ticks = w.haptics->totalTicksFired();
+        mascot->click();
+        EXPECT_EQ(w.haptics->totalTicksFired(), ticks + 1);
+        w.bed.sim.clock->advance(0.09);
+        EXPECT_EQ(mascot->grab().toImage() == upright, reduceMotion) << reduceMotion;
+        w.bed.sim.clock->advance(1);
+        EXPECT_EQ(mascot->grab().toImage(), upright);
+    }
+}
+
 } // namespace
 } // namespace orvane
