@@ -63,6 +63,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         if (!isEnabled()) painter.setOpacity(0.45);
+        applyPress(painter);
         const bool dark = OrvaneAccent::isDark(palette());
         const QColor accent = OrvaneAccent::color(dark);
         const bool selected = isChecked();
@@ -74,8 +75,8 @@ protected:
             QColor fill = accent;
             fill.setAlphaF(dark ? 0.18F : 0.12F);
             painter.fillPath(background, fill);
-        } else if (underMouse()) {
-            painter.fillPath(background, ink(palette(), dark ? 0.06 : 0.045));
+        } else if (hover() > 0) {
+            painter.fillPath(background, ink(palette(), (dark ? 0.06 : 0.045) * hover()));
         }
         if (hasFocus()) painter.strokePath(background, QPen(accent, 1.5));
 
@@ -139,6 +140,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         if (!isEnabled()) painter.setOpacity(0.45);
+        applyPress(painter);
         const bool dark = OrvaneAccent::isDark(palette());
         QPainterPath background;
         background.addRoundedRect(QRectF(rect()), 7, 7);
@@ -378,12 +380,16 @@ void SettingsSidebar::rebuildList() {
     for (const auto& section : SettingsSidebarModel::sections(rings, state_.settings())) {
         list_->addWidget(heading(section.heading));
         for (const auto& item : section.items) {
-            list_->addWidget(new SidebarRow(item, [this, destination = item.destination] { go(destination); }));
+            auto* row = new SidebarRow(item, [this, destination = item.destination] { go(destination); });
+            row->setMotion(detent_.clock, reduceMotion_);
+            list_->addWidget(row);
         }
         if (section.endsWithAddRing) {
-            addRing_ = new AddRingRow([this] {
+            auto* addRing = new AddRingRow([this] {
                 if (SettingsSidebarModel::addCustomRing(state_.store(), uuids_, nav_)) detent_.tick();
             });
+            addRing->setMotion(detent_.clock, reduceMotion_);
+            addRing_ = addRing;
             addRing_->setEnabled(SettingsSidebarModel::canAddRing(rings));
             list_->addWidget(addRing_);
         }

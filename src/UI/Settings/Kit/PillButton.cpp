@@ -1,12 +1,10 @@
 #include "UI/Settings/Kit/PillButton.hpp"
 
-#include "UI/Brand/NeutralButtonStyle.hpp"
 #include "UI/Brand/OrvaneAccent.hpp"
 #include "UI/Settings/Kit/KitCapsule.hpp"
 #include "UI/Settings/Kit/KitSymbol.hpp"
 
 #include <QFontMetricsF>
-#include <QTimer>
 
 #include <cmath>
 
@@ -15,39 +13,15 @@ namespace orvane {
 namespace {
 
 constexpr double kSymbolGap = 5;
-// Frames of the feedback, about one per display refresh.
-constexpr int kFrameMilliseconds = 16;
 
 } // namespace
 
 PillButton::PillButton(const std::string& title, Options options, std::function<void()> action, QWidget* parent)
-    : QAbstractButton(parent), options_(std::move(options)), clock_(std::make_shared<SteadyClock>()) {
+    : PressDownButton(parent), options_(std::move(options)) {
     setText(QString::fromStdString(title));
-    setProperty(NeutralButtonStyle::ownStyleProperty, true);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     if (action) QObject::connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] { action(); });
-    frames_ = new QTimer(this);
-    frames_->setInterval(kFrameMilliseconds);
-    QObject::connect(frames_, &QTimer::timeout, this, [this] { feedbackChanged(); });
-    const auto press = [this](bool down) {
-        feedback_.setPressed(down, clock_->now(), reduceMotion_ && reduceMotion_());
-        feedbackChanged();
-    };
-    QObject::connect(this, &QAbstractButton::pressed, this, [press] { press(true); });
-    QObject::connect(this, &QAbstractButton::released, this, [press] { press(false); });
-}
-
-void PillButton::setMotion(std::shared_ptr<const Clock> clock, std::function<bool()> reduceMotion) {
-    if (clock) clock_ = std::move(clock);
-    reduceMotion_ = std::move(reduceMotion);
-}
-
-void PillButton::feedbackChanged() {
-    update();
-    if (feedback_.isMoving(clock_->now())) frames_->start();
-    else frames_->stop();
 }
 
 void PillButton::setProminent(bool prominent) {
@@ -69,30 +43,12 @@ QSize PillButton::sizeHint() const {
     return {static_cast<int>(std::ceil(width)), static_cast<int>(height())};
 }
 
-void PillButton::enterEvent(QEnterEvent* event) {
-    feedback_.setHovered(true, clock_->now());
-    feedbackChanged();
-    QAbstractButton::enterEvent(event);
-}
-
-void PillButton::leaveEvent(QEvent* event) {
-    feedback_.setHovered(false, clock_->now());
-    feedbackChanged();
-    QAbstractButton::leaveEvent(event);
-}
-
 void PillButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const bool dark = OrvaneAccent::isDark(palette());
-    const double now = clock_->now();
-    // The press shrinks the whole button about its centre and dims it.
-    const double scale = feedback_.scale(now);
-    painter.translate(width() / 2.0, QWidget::height() / 2.0);
-    painter.scale(scale, scale);
-    painter.translate(-width() / 2.0, -QWidget::height() / 2.0);
     const QPainterPath capsule = KitCapsule::prepare(painter, *this);
-    painter.setOpacity(painter.opacity() * feedback_.opacity(now));
-    const double hover = isEnabled() ? feedback_.hover(now) : 0;
+    applyPress(painter);
+    const double hover = this->hover();
 
     QColor fill;
     QColor ink;
