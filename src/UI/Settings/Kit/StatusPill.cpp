@@ -1,6 +1,7 @@
 #include "UI/Settings/Kit/StatusPill.hpp"
 
 #include "UI/Brand/OrvaneAccent.hpp"
+#include "UI/Settings/Kit/KitColors.hpp"
 #include "UI/Settings/Kit/KitSymbol.hpp"
 
 #include <QFontMetricsF>
@@ -19,11 +20,6 @@ constexpr double kPadding = 10;
 constexpr double kGap = 5;
 // 11.5 point type, at the nearest whole pixel size Qt fonts take.
 constexpr int kTextPixels = 12;
-
-QColor at(QColor color, double alpha) {
-    color.setAlphaF(static_cast<float>(alpha));
-    return color;
-}
 
 } // namespace
 
@@ -59,8 +55,8 @@ void StatusPill::paintEvent(QPaintEvent*) {
     const QRectF box(0.25, (height() - kHeight) / 2 + 0.25, width() - 0.5, kHeight - 0.5);
     QPainterPath capsule;
     capsule.addRoundedRect(box, box.height() / 2, box.height() / 2);
-    painter.fillPath(capsule, at(ink, dark ? 0.16 : 0.11));
-    painter.strokePath(capsule, QPen(at(ink, 0.22), 0.5));
+    painter.fillPath(capsule, KitColors::at(ink, dark ? 0.16 : 0.11));
+    painter.strokePath(capsule, QPen(KitColors::at(ink, 0.22), 0.5));
 
     painter.setPen(ink);
     const double symbolWidth = QFontMetricsF(symbolFont()).horizontalAdvance(symbol_);
