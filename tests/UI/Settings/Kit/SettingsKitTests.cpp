@@ -76,7 +76,14 @@ TEST(SettingsKit, APageCentresItsColumnAndPlacesTheAccessoryBeside) {
     EXPECT_GT(card->mapTo(&page, QPoint(0, 0)).x(), 28) << "a wide window centres the column";
 
     SettingsPage plain("General", std::nullopt, nullptr, {new QLabel("hidden"), 0, false});
-    EXPECT_EQ(plain.findChild<QLabel*>("headingTitle")->text(), "General");
+    const QLabel* title = plain.findChild<QLabel*>("headingTitle");
+    EXPECT_EQ(title->text(), "General");
+    // A page's title: bold at 24, drawn a little tighter, in a rounded face where one is installed.
+    EXPECT_EQ(title->font().pixelSize(), 24);
+    EXPECT_EQ(title->font().weight(), QFont::Bold);
+    EXPECT_NEAR(title->font().letterSpacing(), -0.3, 1.0 / 64); // Qt keeps spacing in 64ths of a pixel
+    EXPECT_EQ(title->font().letterSpacingType(), QFont::AbsoluteSpacing);
+    EXPECT_EQ(title->font().families().front(), "Nunito");
 }
 
 // The pill is drawn in its colour at the scheme's strength, one capsule 24 high around its symbol and text, and
