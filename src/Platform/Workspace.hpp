@@ -94,6 +94,8 @@ public:
 
     // The installed app with this identifier, or none ("App not installed").
     virtual std::optional<InstalledApp> installedApp(const std::string& bundleID) const = 0;
+    // Every installed app a user can start, read afresh, in no particular order; an identifier may repeat.
+    virtual std::vector<InstalledApp> installedApps() const = 0;
     // Starts the app (or brings it forward, see LaunchOptions). False when no installed app has the identifier;
     // otherwise the launch is under way and `completion` later runs once on the main thread with the error text,
     // empty when the app started.

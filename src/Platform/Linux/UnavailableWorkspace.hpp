@@ -16,6 +16,7 @@ public:
     bool unhide(std::int32_t) override { return false; }
     [[nodiscard]] Connection observe(std::function<void(const WorkspaceEvent&)>) override { return {}; }
     std::optional<InstalledApp> installedApp(const std::string&) const override { return std::nullopt; }
+    std::vector<InstalledApp> installedApps() const override { return {}; }
     bool launch(const std::string&, const LaunchOptions&, std::function<void(const std::string&)>) override {
         return false;
     }

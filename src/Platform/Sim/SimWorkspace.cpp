@@ -55,6 +55,12 @@ std::optional<InstalledApp> SimWorkspace::installedApp(const std::string& bundle
     return it->second;
 }
 
+std::vector<InstalledApp> SimWorkspace::installedApps() const {
+    std::vector<InstalledApp> result;
+    for (const auto& [bundleID, app] : installed_) result.push_back(app);
+    return result;
+}
+
 bool SimWorkspace::launch(const std::string& bundleID, const LaunchOptions& options,
                           std::function<void(const std::string& error)> completion) {
     if (!installedApp(bundleID)) return false;

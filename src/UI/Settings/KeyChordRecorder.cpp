@@ -3,6 +3,7 @@
 #include "UI/Settings/Kit/KitColors.hpp"
 #include "UI/Settings/Kit/KitSymbol.hpp"
 #include "UI/Brand/OrvaneAccent.hpp"
+#include "Platform/Linux/X11/X11KeyTranslation.hpp"
 
 #include <QEvent>
 #include <QFontDatabase>
@@ -27,8 +28,8 @@ KeyChord::Modifiers modifiersOf(Qt::KeyboardModifiers held) {
 
 } // namespace
 
-KeyChordRecorder::KeyChordRecorder(KeyChordRecorderModel::Host host, KeyTable keyCode, QWidget* parent)
-    : QWidget(parent), model_(std::move(host)), keyCode_(std::move(keyCode)) {
+KeyChordRecorder::KeyChordRecorder(KeyChordRecorderModel::Host host, QWidget* parent)
+    : QWidget(parent), model_(std::move(host)) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
@@ -83,7 +84,7 @@ bool KeyChordRecorder::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress: {
         if (!model_.recording()) break;
         auto* key = static_cast<QKeyEvent*>(event);
-        const std::optional<std::uint16_t> code = keyCode_ ? keyCode_(key->nativeScanCode()) : std::nullopt;
+        const auto code = linux_platform::X11KeyTranslation::keyCodeFromX(key->nativeScanCode());
         // A key the table lacks cannot be stored: it is refused like any key past the table.
         model_.keyDown(code.value_or(0xFFFF), modifiersOf(key->modifiers()));
         refresh();

@@ -4,7 +4,6 @@
 
 #include <QWidget>
 
-#include <functional>
 #include <optional>
 
 class QLabel;
@@ -14,13 +13,12 @@ namespace orvane {
 
 // The one shortcut recorder: a button showing the chord (or "Type a shortcut…" while recording), a clear button,
 // and the refusal line. While recording it holds the keyboard and takes every key press, the window's own
-// shortcuts included, so Ctrl+Q is recorded rather than acted on. Keys reach the model through the program's key
-// table: `keyCode` turns the native key code of an event into the model's code.
+// shortcuts included, so Ctrl+Q is recorded rather than acted on. Keys reach the model through the program's one
+// key table: an event's native code is the X key code, which the table turns into the stored key code, so the
+// recorder stores what the hot key and the taps later see.
 class KeyChordRecorder final : public QWidget {
 public:
-    using KeyTable = std::function<std::optional<std::uint16_t>(quint32 nativeKeyCode)>;
-
-    KeyChordRecorder(KeyChordRecorderModel::Host host, KeyTable keyCode, QWidget* parent = nullptr);
+    explicit KeyChordRecorder(KeyChordRecorderModel::Host host, QWidget* parent = nullptr);
 
     // The chord the host stores now.
     void setChord(const std::optional<KeyChord>& chord);
@@ -34,7 +32,6 @@ private:
     void refresh();
 
     KeyChordRecorderModel model_;
-    KeyTable keyCode_;
     QPushButton* record_ = nullptr;
     QPushButton* clear_ = nullptr;
     QLabel* rejected_ = nullptr;

@@ -21,10 +21,11 @@ QIcon iconOf(const std::string& icon) {
 
 } // namespace
 
-QtAppChooser::QtAppChooser(Installed installed, QWidget* parent) : installed_(std::move(installed)), parent_(parent) {}
+QtAppChooser::QtAppChooser(std::shared_ptr<const Workspace> workspace, QWidget* parent)
+    : workspace_(std::move(workspace)), parent_(parent) {}
 
 std::optional<std::string> QtAppChooser::chooseApp() {
-    const auto choices = AppChooserModel::choices(installed_ ? installed_() : std::vector<AppChooserModel::Choice>{});
+    const auto choices = workspace_ ? AppChooserModel::choices(*workspace_) : std::vector<AppChooserModel::Choice>{};
     QDialog dialog(parent_);
     dialog.setWindowTitle(QStringLiteral("Choose an App"));
     dialog.resize(420, 480);

@@ -6,23 +6,23 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <functional>
-#include <vector>
+#include <memory>
 
 namespace orvane {
 
+class Workspace;
+
 // The app chooser as a modal dialog: the installed apps by name with their theme icons, a search field on top,
-// "Choose" for the selected app (or a double click) and "Cancel" (or Esc). Reads the apps afresh each time.
+// "Choose" for the selected app (or a double click) and "Cancel" (or Esc). Asks the workspace for the installed
+// apps afresh each time, so an app installed while the window is open is there.
 class QtAppChooser final : public AppChooser {
 public:
-    using Installed = std::function<std::vector<AppChooserModel::Choice>()>;
-
-    QtAppChooser(Installed installed, QWidget* parent);
+    QtAppChooser(std::shared_ptr<const Workspace> workspace, QWidget* parent);
 
     std::optional<std::string> chooseApp() override;
 
 private:
-    Installed installed_;
+    std::shared_ptr<const Workspace> workspace_;
     QPointer<QWidget> parent_;
 };
 

@@ -9,6 +9,7 @@
 #include "UI/Settings/Kit/KitSwitch.hpp"
 #include "UI/Settings/Kit/KitSymbol.hpp"
 #include "UI/Settings/Kit/PressDownButton.hpp"
+#include "UI/Settings/Model/MascotWiggle.hpp"
 #include "UI/Settings/Model/SettingsSidebarModel.hpp"
 
 #include <QAbstractButton>
@@ -62,6 +63,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         if (!isEnabled()) painter.setOpacity(0.45);
+        applyPress(painter);
         const bool dark = OrvaneAccent::isDark(palette());
         const QColor accent = OrvaneAccent::color(dark);
         const bool selected = isChecked();
@@ -73,8 +75,8 @@ protected:
             QColor fill = accent;
             fill.setAlphaF(dark ? 0.18F : 0.12F);
             painter.fillPath(background, fill);
-        } else if (underMouse()) {
-            painter.fillPath(background, ink(palette(), dark ? 0.06 : 0.045));
+        } else if (hover() > 0) {
+            painter.fillPath(background, ink(palette(), (dark ? 0.06 : 0.045) * hover()));
         }
         if (hasFocus()) painter.strokePath(background, QPen(accent, 1.5));
 
@@ -138,6 +140,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         if (!isEnabled()) painter.setOpacity(0.45);
+        applyPress(painter);
         const bool dark = OrvaneAccent::isDark(palette());
         QPainterPath background;
         background.addRoundedRect(QRectF(rect()), 7, 7);
@@ -154,23 +157,54 @@ protected:
     }
 };
 
-// The mascot as a button: a click plays one detent and one crown tick. It never takes the keyboard.
+// The mascot as a button: a click plays one detent and one crown tick and wiggles it (on the window's clock; a
+// window without one keeps it still). It never takes the keyboard.
 class MascotButton final : public QAbstractButton {
 public:
-    explicit MascotButton(std::function<void()> action) : mascot_(new Wubbet(30, false, this)) {
+    MascotButton(std::shared_ptr<const Clock> clock, std::function<bool()> reduceMotion, std::function<void()> action)
+        : clock_(std::move(clock)), reduceMotion_(std::move(reduceMotion)) {
         setAccessibleName(QStringLiteral("Orvane"));
         setToolTip(QStringLiteral("Click Wubbet for a detent tick"));
         setFocusPolicy(Qt::NoFocus);
-        setFixedSize(mascot_->sizeHint());
-        mascot_->setAttribute(Qt::WA_TransparentForMouseEvents);
-        QObject::connect(this, &QAbstractButton::clicked, this, std::move(action));
+        setFixedSize(mascot_.sizeHint());
+        mascot_.resize(mascot_.sizeHint());
+        frames_ = new QTimer(this);
+        frames_->setInterval(kFrameMilliseconds);
+        QObject::connect(frames_, &QTimer::timeout, this, [this] { stepWiggle(); });
+        QObject::connect(this, &QAbstractButton::clicked, this, [this, action = std::move(action)] {
+            action();
+            if (!clock_) return;
+            wiggle_.nudge(clock_->now(), reduceMotion_ && reduceMotion_());
+            stepWiggle();
+        });
     }
 
+    double angle() const { return clock_ ? wiggle_.angle(clock_->now()) : 0; }
+
 protected:
-    void paintEvent(QPaintEvent*) override {}
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QPointF centre = QRectF(rect()).center();
+        painter.translate(centre);
+        painter.rotate(angle());
+        painter.translate(-centre);
+        mascot_.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    }
 
 private:
-    Wubbet* mascot_;
+    void stepWiggle() {
+        update();
+        if (wiggle_.isMoving(clock_->now())) frames_->start();
+        else frames_->stop();
+    }
+
+    std::shared_ptr<const Clock> clock_;
+    std::function<bool()> reduceMotion_;
+    // Drawn by the button, turned by the wiggle; never shown on its own.
+    Wubbet mascot_{30, false};
+    MascotWiggle wiggle_;
+    QTimer* frames_ = nullptr;
 };
 
 // The list's content: it draws the accent capsule of the selected row where the marker's spring has it.
@@ -291,7 +325,7 @@ QWidget* SettingsSidebar::buildHeader() {
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(16, 44, 16, 8);
     row->setSpacing(8);
-    row->addWidget(new MascotButton([this] {
+    row->addWidget(new MascotButton(detent_.clock, reduceMotion_, [this] {
         detent_.tick();
         if (detent_.clock) state_.coordinator().audio().playTick(0.4, detent_.clock->now());
     }));
@@ -346,12 +380,16 @@ void SettingsSidebar::rebuildList() {
     for (const auto& section : SettingsSidebarModel::sections(rings, state_.settings())) {
         list_->addWidget(heading(section.heading));
         for (const auto& item : section.items) {
-            list_->addWidget(new SidebarRow(item, [this, destination = item.destination] { go(destination); }));
+            auto* row = new SidebarRow(item, [this, destination = item.destination] { go(destination); });
+            row->setMotion(detent_.clock, reduceMotion_);
+            list_->addWidget(row);
         }
         if (section.endsWithAddRing) {
-            addRing_ = new AddRingRow([this] {
+            auto* addRing = new AddRingRow([this] {
                 if (SettingsSidebarModel::addCustomRing(state_.store(), uuids_, nav_)) detent_.tick();
             });
+            addRing->setMotion(detent_.clock, reduceMotion_);
+            addRing_ = addRing;
             addRing_->setEnabled(SettingsSidebarModel::canAddRing(rings));
             list_->addWidget(addRing_);
         }

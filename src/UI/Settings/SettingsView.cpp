@@ -12,6 +12,8 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -28,6 +30,31 @@ QWidget* placeholder(const std::string& title) {
     TextStyle{22, QFont::DemiBold, true}.apply(*label);
     return label;
 }
+
+// The pane that was shown, as a picture over the new one at the crossfade's opacity: drawn over an opaque pane,
+// the two blend exactly as a crossfade of both.
+class FadingPane final : public QWidget {
+public:
+    FadingPane(QPixmap picture, std::function<double()> opacity, QWidget* parent)
+        : QWidget(parent), picture_(std::move(picture)), opacity_(std::move(opacity)) {
+        setObjectName(QStringLiteral("fadingPane"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setOpacity(opacity_());
+        painter.drawPixmap(0, 0, picture_);
+    }
+
+private:
+    QPixmap picture_;
+    std::function<double()> opacity_;
+};
+
+// Frames of the crossfade, about one per display refresh.
+constexpr int kFrameMilliseconds = 16;
 
 } // namespace
 
@@ -119,13 +146,47 @@ void SettingsView::showPane() {
     const std::string_view name = SettingsWindowModel::paneTitle(workspace);
     view->setAccessibleName(QString::fromUtf8(name.data(), static_cast<int>(name.size())));
     if (pane_) {
+        startCrossfade(*pane_);
         workspace_->removeWidget(pane_);
         pane_->hide();
         pane_->deleteLater();
     }
     pane_ = view;
     workspace_->addWidget(pane_);
+    if (fading_) fading_->raise();
     scheduleTitle();
+}
+
+void SettingsView::startCrossfade(QWidget& old) {
+    delete fading_;
+    fading_ = nullptr;
+    const auto& clock = options_.detent.clock;
+    const bool reduceMotion = options_.reduceMotion && options_.reduceMotion();
+    if (!clock || !isVisible()) return;
+    crossfade_.start(clock->now(), reduceMotion);
+    if (!crossfade_.isRunning(clock->now())) return;
+    // A pane switched away before its first layout pass takes the workspace's place for its picture.
+    old.setGeometry(workspace_->geometry());
+    fading_ = new FadingPane(old.grab(), [this, clock] { return crossfade_.outgoing(clock->now()); },
+                             old.parentWidget());
+    fading_->setGeometry(old.geometry());
+    fading_->show();
+    if (!fadeFrames_) {
+        fadeFrames_ = new QTimer(this);
+        fadeFrames_->setInterval(kFrameMilliseconds);
+        QObject::connect(fadeFrames_, &QTimer::timeout, this, [this] { stepCrossfade(); });
+    }
+    fadeFrames_->start();
+}
+
+void SettingsView::stepCrossfade() {
+    if (fading_ && crossfade_.isRunning(options_.detent.clock->now())) {
+        fading_->update();
+        return;
+    }
+    fadeFrames_->stop();
+    delete fading_;
+    fading_ = nullptr;
 }
 
 } // namespace orvane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "UI/Settings/Model/PaneCrossfade.hpp"
 #include "Core/App/AppState.hpp"
 #include "Core/Ring/Ring.hpp"
 #include "Core/Support/Uuid.hpp"
@@ -11,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+class QTimer;
 class QVBoxLayout;
 
 namespace orvane {
@@ -53,6 +55,9 @@ protected:
 private:
     void showBanners();
     void showPane();
+    // Lays a picture of the pane going away over the new one and starts fading it.
+    void startCrossfade(QWidget& old);
+    void stepCrossfade();
     void scheduleTitle();
 
     AppState& state_;
@@ -63,6 +68,9 @@ private:
     QVBoxLayout* bannerList_ = nullptr;
     QVBoxLayout* workspace_ = nullptr;
     QWidget* pane_ = nullptr;
+    PaneCrossfade crossfade_;
+    QWidget* fading_ = nullptr;
+    QTimer* fadeFrames_ = nullptr;
     std::vector<Connection> connections_;
 };
 

@@ -213,10 +213,24 @@ Connection X11Workspace::observe(std::function<void(const WorkspaceEvent&)> hand
     return events_.connect(std::move(handler));
 }
 
+namespace {
+
+InstalledApp installedFrom(const DesktopEntry& entry) {
+    return InstalledApp{entry.bundleID, entry.name, entry.icon, entry.location};
+}
+
+} // namespace
+
 std::optional<InstalledApp> X11Workspace::installedApp(const std::string& bundleID) const {
     auto entry = entries_->find(bundleID);
     if (!entry) return std::nullopt;
-    return InstalledApp{entry->bundleID, entry->name, entry->icon, entry->location};
+    return installedFrom(*entry);
+}
+
+std::vector<InstalledApp> X11Workspace::installedApps() const {
+    std::vector<InstalledApp> result;
+    for (const auto& entry : entries_->all()) result.push_back(installedFrom(entry));
+    return result;
 }
 
 bool X11Workspace::launch(const std::string& bundleID, const LaunchOptions& options,

@@ -27,6 +27,7 @@ public:
     bool unhide(std::int32_t pid) override;
     Connection observe(std::function<void(const WorkspaceEvent&)> handler) override;
     std::optional<InstalledApp> installedApp(const std::string& bundleID) const override;
+    std::vector<InstalledApp> installedApps() const override;
     bool launch(const std::string& bundleID, const LaunchOptions& options,
                 std::function<void(const std::string& error)> completion) override;
 

@@ -8,15 +8,18 @@
 
 namespace orvane {
 
-// The text of a heading: sizes in points and the title's weight.
+// The text of a heading: sizes in points, the title's weight, and for a page's title its tracking in points and
+// the rounded face.
 struct PaneHeadingSizes {
     double title;
     QFont::Weight titleWeight;
     double detail;
+    double titleTracking;
+    bool roundedTitle;
 };
 // An inspector's heading, and the larger one at the top of a settings page.
-inline constexpr PaneHeadingSizes kInspectorHeading{13.5, QFont::DemiBold, 11.5};
-inline constexpr PaneHeadingSizes kPageHeading{24, QFont::Bold, 12.5};
+inline constexpr PaneHeadingSizes kInspectorHeading{13.5, QFont::DemiBold, 11.5, 0, false};
+inline constexpr PaneHeadingSizes kPageHeading{24, QFont::Bold, 12.5, -0.3, true};
 
 // A title with an optional explanation that wraps under it: an inspector's heading at its regular sizes, a
 // settings page's at larger ones.

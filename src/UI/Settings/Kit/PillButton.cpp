@@ -1,6 +1,5 @@
 #include "UI/Settings/Kit/PillButton.hpp"
 
-#include "UI/Brand/NeutralButtonStyle.hpp"
 #include "UI/Brand/OrvaneAccent.hpp"
 #include "UI/Settings/Kit/KitCapsule.hpp"
 #include "UI/Settings/Kit/KitSymbol.hpp"
@@ -18,11 +17,9 @@ constexpr double kSymbolGap = 5;
 } // namespace
 
 PillButton::PillButton(const std::string& title, Options options, std::function<void()> action, QWidget* parent)
-    : QAbstractButton(parent), options_(std::move(options)) {
+    : PressDownButton(parent), options_(std::move(options)) {
     setText(QString::fromStdString(title));
-    setProperty(NeutralButtonStyle::ownStyleProperty, true);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     if (action) QObject::connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] { action(); });
 }
@@ -46,32 +43,21 @@ QSize PillButton::sizeHint() const {
     return {static_cast<int>(std::ceil(width)), static_cast<int>(height())};
 }
 
-void PillButton::enterEvent(QEnterEvent* event) {
-    hovered_ = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void PillButton::leaveEvent(QEvent* event) {
-    hovered_ = false;
-    update();
-    QAbstractButton::leaveEvent(event);
-}
-
 void PillButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const bool dark = OrvaneAccent::isDark(palette());
     const QPainterPath capsule = KitCapsule::prepare(painter, *this);
+    applyPress(painter);
+    const double hover = this->hover();
 
     QColor fill;
     QColor ink;
     if (options_.prominent) {
         fill = options_.tint.value_or(OrvaneAccent::color(dark));
-        if (isDown()) fill = fill.darker(115);
-        else if (hovered_ && isEnabled()) fill = fill.lighter(108);
+        fill.setAlphaF(static_cast<float>(fill.alphaF() * (1 - 0.1 * hover)));
         ink = Qt::white;
     } else {
-        const double lift = isDown() ? 0.08 : (hovered_ && isEnabled() ? 0.04 : 0);
+        const double lift = 0.04 * hover;
         fill = KitCapsule::neutral(dark, 0.12 + lift, 0.06 + lift);
         ink = options_.tint.value_or(palette().color(QPalette::WindowText));
     }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "UI/Settings/Kit/PressDownButton.hpp"
+
 #include <QColor>
 
 #include <functional>
@@ -10,9 +11,9 @@
 namespace orvane {
 
 // The capsule button of the settings kit: a title with an optional symbol, plain or prominent (filled with its
-// tint, the accent colour by default), in a regular or a large size. Lights up under the pointer, darkens while
-// pressed and fades when disabled.
-class PillButton final : public QAbstractButton {
+// tint, the accent colour by default), in a regular or a large size. Eases to its hover fill under the pointer,
+// shrinks and dims a little while pressed (it only dims under Reduce Motion) and fades when disabled.
+class PillButton final : public PressDownButton {
 public:
     struct Options {
         std::optional<std::string> symbol; // a symbol name, drawn through the one symbol table
@@ -30,15 +31,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 
 private:
     QFont titleFont() const;
     double height() const { return options_.large ? 32 : 24; }
 
     Options options_;
-    bool hovered_ = false;
 };
 
 } // namespace orvane

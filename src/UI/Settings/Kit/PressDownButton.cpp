@@ -3,12 +3,35 @@
 #include "UI/Brand/NeutralButtonStyle.hpp"
 
 #include <QKeyEvent>
+#include <QPainter>
+#include <QTimer>
 
 namespace orvane {
 
-PressDownButton::PressDownButton(QWidget* parent) : QAbstractButton(parent) {
+namespace {
+
+// Frames of the feedback, about one per display refresh.
+constexpr int kFrameMilliseconds = 16;
+
+} // namespace
+
+PressDownButton::PressDownButton(QWidget* parent) : QAbstractButton(parent), clock_(std::make_shared<SteadyClock>()) {
     setProperty(NeutralButtonStyle::ownStyleProperty, true);
     setFocusPolicy(Qt::TabFocus);
+    frames_ = new QTimer(this);
+    frames_->setInterval(kFrameMilliseconds);
+    QObject::connect(frames_, &QTimer::timeout, this, [this] { feedbackChanged(); });
+    const auto press = [this](bool down) {
+        feedback_.setPressed(down, clock_->now(), reduceMotion_ && reduceMotion_());
+        feedbackChanged();
+    };
+    QObject::connect(this, &QAbstractButton::pressed, this, [press] { press(true); });
+    QObject::connect(this, &QAbstractButton::released, this, [press] { press(false); });
+}
+
+void PressDownButton::setMotion(std::shared_ptr<const Clock> clock, std::function<bool()> reduceMotion) {
+    if (clock) clock_ = std::move(clock);
+    reduceMotion_ = std::move(reduceMotion);
 }
 
 void PressDownButton::keyPressEvent(QKeyEvent* event) {
@@ -17,6 +40,36 @@ void PressDownButton::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QAbstractButton::keyPressEvent(event);
+}
+
+void PressDownButton::enterEvent(QEnterEvent* event) {
+    feedback_.setHovered(true, clock_->now());
+    feedbackChanged();
+    QAbstractButton::enterEvent(event);
+}
+
+void PressDownButton::leaveEvent(QEvent* event) {
+    feedback_.setHovered(false, clock_->now());
+    feedbackChanged();
+    QAbstractButton::leaveEvent(event);
+}
+
+void PressDownButton::applyPress(QPainter& painter) const {
+    const double now = clock_->now();
+    const double scale = feedback_.scale(now);
+    const QPointF centre = QRectF(rect()).center();
+    painter.translate(centre);
+    painter.scale(scale, scale);
+    painter.translate(-centre);
+    painter.setOpacity(painter.opacity() * feedback_.opacity(now));
+}
+
+double PressDownButton::hover() const { return isEnabled() ? feedback_.hover(clock_->now()) : 0; }
+
+void PressDownButton::feedbackChanged() {
+    update();
+    if (feedback_.isMoving(clock_->now())) frames_->start();
+    else frames_->stop();
 }
 
 } // namespace orvane

@@ -1,6 +1,7 @@
 #include "UI/Settings/Kit/SettingsIcon.hpp"
 
 #include "UI/Brand/OrvaneAccent.hpp"
+#include "UI/Settings/Kit/KitColors.hpp"
 #include "UI/Settings/Kit/KitSymbol.hpp"
 
 #include <QPainter>
@@ -9,15 +10,6 @@
 #include <cmath>
 
 namespace orvane {
-
-namespace {
-
-QColor at(QColor color, double alpha) {
-    color.setAlphaF(static_cast<float>(alpha));
-    return color;
-}
-
-} // namespace
 
 SettingsIcon::SettingsIcon(std::string symbol, std::optional<QColor> tint, double size, bool active, QWidget* parent)
     : QWidget(parent), symbol_(std::move(symbol)), tint_(std::move(tint)), size_(size), active_(active) {
@@ -36,19 +28,19 @@ void SettingsIcon::paintEvent(QPaintEvent*) {
     QColor glyph;
     if (active_) {
         base = OrvaneAccent::color(dark);
-        fill = at(base, dark ? 0.22 : 0.14);
-        border = at(base, 0.28);
+        fill = KitColors::at(base, dark ? 0.22 : 0.14);
+        border = KitColors::at(base, 0.28);
         glyph = base;
     } else if (tint_) {
         base = *tint_;
-        fill = at(base, dark ? 0.16 : 0.10);
-        border = at(base, dark ? 0.10 : 0.06);
+        fill = KitColors::at(base, dark ? 0.16 : 0.10);
+        border = KitColors::at(base, dark ? 0.10 : 0.06);
         glyph = base;
     } else {
         base = palette().color(QPalette::WindowText);
-        fill = at(base, dark ? 0.08 : 0.055);
-        border = at(base, dark ? 0.10 : 0.06);
-        glyph = at(base, dark ? 0.86 : 0.78);
+        fill = KitColors::at(base, dark ? 0.08 : 0.055);
+        border = KitColors::at(base, dark ? 0.10 : 0.06);
+        glyph = KitColors::at(base, dark ? 0.86 : 0.78);
     }
     QPainterPath tile;
     const double radius = size_ * 0.27;

@@ -2,6 +2,7 @@
 
 #include "Core/Ring/RingAction.hpp"
 #include "Core/Support/Text.hpp"
+#include "Platform/Workspace.hpp"
 
 #include <algorithm>
 #include <set>
@@ -19,6 +20,12 @@ std::vector<AppChooserModel::Choice> AppChooserModel::choices(const std::vector<
         return text::folded(a.name) < text::folded(b.name);
     });
     return result;
+}
+
+std::vector<AppChooserModel::Choice> AppChooserModel::choices(const Workspace& workspace) {
+    std::vector<Choice> installed;
+    for (const auto& app : workspace.installedApps()) installed.push_back({app.bundleID, app.name, app.icon});
+    return choices(installed);
 }
 
 std::vector<AppChooserModel::Choice> AppChooserModel::matching(const std::vector<Choice>& choices,

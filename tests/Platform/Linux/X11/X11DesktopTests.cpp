@@ -12,6 +12,8 @@
 
 #include "Core/Support/Clock.hpp"
 
+#include <algorithm>
+
 namespace orvane::linux_platform {
 namespace {
 
@@ -203,6 +205,11 @@ TEST_F(X11DesktopTest, LaunchesDesktopEntriesAndReportsFailures) {
 
     EXPECT_EQ(workspace.installedApp("org.orvane.TestClient")->name, "Orvane Test Client");
     EXPECT_FALSE(workspace.installedApp("com.example.Nothing"));
+    const auto installed = workspace.installedApps();
+    const auto client = std::find_if(installed.begin(), installed.end(),
+                                     [](const InstalledApp& app) { return app.bundleID == "org.orvane.TestClient"; });
+    ASSERT_NE(client, installed.end());
+    EXPECT_EQ(*client, *workspace.installedApp("org.orvane.TestClient"));
     EXPECT_FALSE(workspace.launch("com.example.Nothing", {}, nullptr));
     EXPECT_FALSE(workspace.launch("desktop.missing-program", {}, nullptr));
 

@@ -1,14 +1,20 @@
 #include "Core/Support/Clock.hpp"
 #include "Platform/Sim/SimHaptics.hpp"
 #include "Support/WidgetTestApp.hpp"
+#include "UI/Brand/WindowAppearance.hpp"
+#include "UI/Settings/Kit/AllowedLabel.hpp"
 #include "UI/Settings/Kit/KitSwitch.hpp"
+#include "UI/Settings/Kit/PillButton.hpp"
 #include "UI/Settings/Kit/SettingsCard.hpp"
 #include "UI/Settings/Kit/SettingsPage.hpp"
 #include "UI/Settings/Kit/SettingsToggle.hpp"
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QImage>
 #include <QLabel>
+#include <QMouseEvent>
 
 #include <vector>
 
@@ -70,7 +76,68 @@ TEST(SettingsKit, APageCentresItsColumnAndPlacesTheAccessoryBeside) {
     EXPECT_GT(card->mapTo(&page, QPoint(0, 0)).x(), 28) << "a wide window centres the column";
 
     SettingsPage plain("General", std::nullopt, nullptr, {new QLabel("hidden"), 0, false});
-    EXPECT_EQ(plain.findChild<QLabel*>("headingTitle")->text(), "General");
+    const QLabel* title = plain.findChild<QLabel*>("headingTitle");
+    EXPECT_EQ(title->text(), "General");
+    // A page's title: bold at 24, drawn a little tighter, in a rounded face where one is installed.
+    EXPECT_EQ(title->font().pixelSize(), 24);
+    EXPECT_EQ(title->font().weight(), QFont::Bold);
+    EXPECT_NEAR(title->font().letterSpacing(), -0.3, 1.0 / 64); // Qt keeps spacing in 64ths of a pixel
+    EXPECT_EQ(title->font().letterSpacingType(), QFont::AbsoluteSpacing);
+    EXPECT_EQ(title->font().families().front(), "Nunito");
+}
+
+// The pill is drawn in its colour at the scheme's strength, one capsule 24 high around its symbol and text, and
+// a screen reader hears its text as static text.
+TEST(SettingsKit, AnAllowedLabelIsAGreenCapsuleInEitherScheme) {
+    ensureWidgetApp();
+    for (const bool dark : {false, true}) {
+        AllowedLabel pill("Allowed");
+        pill.setPalette(WindowAppearance::palette(dark));
+        pill.resize(pill.sizeHint());
+        EXPECT_EQ(pill.height(), 24);
+        EXPECT_GT(pill.width(), 20 + QFontMetrics(pill.font()).horizontalAdvance("Allowed") / 2);
+        EXPECT_EQ(pill.color(), KitColors::green(dark));
+
+        QImage image(pill.size(), QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        pill.render(&image, {}, {}, QWidget::DrawChildren);
+        // Inside the capsule's left end, before the symbol: only the faint fill.
+        const QColor fill = image.pixelColor(4, 12);
+        EXPECT_NEAR(fill.alphaF(), dark ? 0.16 : 0.11, 0.02) << dark;
+        EXPECT_NEAR(fill.hueF(), KitColors::green(dark).hueF(), 0.02) << dark;
+        // The corner outside the capsule stays clear.
+        EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);
+
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(&pill);
+        ASSERT_NE(reader, nullptr);
+        EXPECT_EQ(reader->role(), QAccessible::StaticText);
+        EXPECT_EQ(reader->text(QAccessible::Name), "Allowed");
+    }
+}
+
+// The button's press and hover move on the clock it is given; Reduce Motion keeps its size but not its dimming.
+TEST(SettingsKit, APillButtonShrinksWhilePressedOnItsClockAndOnlyDimsWithMotionReduced) {
+    ensureWidgetApp();
+    for (const bool reduceMotion : {false, true}) {
+        auto clock = std::make_shared<ManualClock>(10);
+        int clicks = 0;
+        PillButton button("Dismiss", {}, [&] { ++clicks; });
+        button.setMotion(clock, [reduceMotion] { return reduceMotion; });
+        button.resize(button.sizeHint());
+        const QPointF centre = QRectF(button.rect()).center();
+        QMouseEvent press(QEvent::MouseButtonPress, centre, button.mapToGlobal(centre), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(&button, &press);
+        clock->advance(0.2);
+        EXPECT_DOUBLE_EQ(button.feedback().scale(clock->now()), reduceMotion ? 1 : 0.97) << reduceMotion;
+        EXPECT_DOUBLE_EQ(button.feedback().opacity(clock->now()), 0.92) << reduceMotion;
+        QMouseEvent release(QEvent::MouseButtonRelease, centre, button.mapToGlobal(centre), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&button, &release);
+        EXPECT_EQ(clicks, 1);
+        clock->advance(0.2);
+        EXPECT_DOUBLE_EQ(button.feedback().scale(clock->now()), 1);
+    }
 }
 
 } // namespace

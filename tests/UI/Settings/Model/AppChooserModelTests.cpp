@@ -1,5 +1,9 @@
 #include "UI/Settings/Model/AppChooserModel.hpp"
 
+#include "Core/Support/Clock.hpp"
+#include "Core/Support/Scheduler.hpp"
+#include "Platform/Sim/SimWorkspace.hpp"
+
 #include <gtest/gtest.h>
 
 namespace orvane {
@@ -26,6 +30,19 @@ TEST(AppChooserModelTests, OffersEachStorableIdentifierOnceInNameOrderAndSearche
     EXPECT_EQ(AppChooserModel::matching(choices, "FIRE").front().bundleID, "org.mozilla.firefox");
     EXPECT_EQ(AppChooserModel::matching(choices, "gnome").front().name, "files");
     EXPECT_TRUE(AppChooserModel::matching(choices, "zzz").empty());
+}
+
+// The list the dialog shows is what the workspace has installed at the moment it is asked.
+TEST(AppChooserModelTests, ListsTheWorkspacesInstalledAppsWhenAsked) {
+    ManualClock clock;
+    sim::SimWorkspace workspace(std::make_shared<ManualScheduler>(clock));
+    EXPECT_TRUE(AppChooserModel::choices(workspace).empty());
+    workspace.install({"org.mozilla.firefox", "Firefox", "firefox", "/usr/share/applications/firefox.desktop"});
+    workspace.install({"nodot", "No Dot", "", {}});
+    workspace.install({"org.gnome.Nautilus", "files", "org.gnome.Nautilus", {}});
+    EXPECT_EQ(AppChooserModel::choices(workspace),
+              (std::vector<Choice>{{"org.gnome.Nautilus", "files", "org.gnome.Nautilus"},
+                                   {"org.mozilla.firefox", "Firefox", "firefox"}}));
 }
 
 } // namespace

@@ -49,11 +49,8 @@ TEST(KeyChordRecorder, RecordsTheWindowsOwnShortcutsThroughTheKeyTable) {
     std::vector<std::optional<KeyChord>> changes;
     KeyChordRecorderModel::Host host{"None", true, [](const KeyChord& chord) { return chord.modifiers.rawValue != 0; },
                                      [&](const std::optional<KeyChord>& chord) { changes.push_back(chord); }, nullptr};
-    // The test's key table: native code 24 is the stored Q (12).
-    KeyChordRecorder recorder(host, [](quint32 native) -> std::optional<std::uint16_t> {
-        if (native == 24) return 12;
-        return std::nullopt;
-    });
+    // X key code 24 is the stored Q (12).
+    KeyChordRecorder recorder(host);
     EXPECT_EQ(recorder.recordButton()->text(), "None");
     recorder.recordButton()->click();
     EXPECT_EQ(recorder.recordButton()->text(), QString::fromUtf8("Type a shortcut\u2026"));
@@ -71,6 +68,52 @@ TEST(KeyChordRecorder, RecordsTheWindowsOwnShortcutsThroughTheKeyTable) {
     EXPECT_TRUE(shown.startsWith(QString::fromUtf8("\u2303")));
     EXPECT_EQ(recorder.recordButton()->text(), shown);
     EXPECT_EQ(recorder.recordButton()->accessibleDescription(), shown);
+}
+
+// Each key press reaches the model as the X server reports it: its X key code through the program's key table,
+// its modifiers as the chord's bits.
+TEST(KeyChordRecorder, TurnsXKeyCodesIntoStoredChords) {
+    ensureWidgetApp();
+    std::vector<std::optional<KeyChord>> changes;
+    KeyChordRecorderModel::Host host{"None", true, [](const KeyChord& chord) { return chord.modifiers.rawValue != 0; },
+                                     [&](const std::optional<KeyChord>& chord) { changes.push_back(chord); }, nullptr};
+    const KeyChord::Modifiers commandShift{KeyChord::Modifiers::command.rawValue |
+                                           KeyChord::Modifiers::shift.rawValue};
+    struct Case {
+        const char* what;
+        quint32 xKeyCode;
+        Qt::KeyboardModifiers held;
+        std::optional<std::optional<KeyChord>> stored; // none: nothing handed to the host
+        bool stillRecording;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"Super+Shift+A", 38, Qt::MetaModifier | Qt::ShiftModifier, std::optional<KeyChord>{KeyChord{0, commandShift}},
+         false, nullptr},
+        {"Alt+Space", 65, Qt::AltModifier, std::optional<KeyChord>{KeyChord{49, KeyChord::Modifiers::option}}, false,
+         nullptr},
+        {"Q alone, which the host refuses", 24, Qt::NoModifier, std::nullopt, true,
+         KeyChordRecorderModel::kAddModifier},
+        {"Left Shift alone", 50, Qt::ShiftModifier, std::nullopt, true, KeyChordRecorderModel::kNotAShortcut},
+        {"Right Ctrl, the Fn key", 105, Qt::ControlModifier, std::nullopt, true, KeyChordRecorderModel::kNotAShortcut},
+        {"a code past the table", 300, Qt::NoModifier, std::nullopt, true, KeyChordRecorderModel::kNotAShortcut},
+        {"Escape stops", 9, Qt::NoModifier, std::nullopt, false, nullptr},
+        {"Backspace clears", 22, Qt::NoModifier, std::optional<KeyChord>{}, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        changes.clear();
+        KeyChordRecorder recorder(host);
+        recorder.recordButton()->click();
+        type(*recorder.recordButton(), Qt::Key_unknown, QString(), c.held, c.xKeyCode);
+        if (c.stored) {
+            EXPECT_EQ(changes, std::vector<std::optional<KeyChord>>{*c.stored}) << c.what;
+        } else {
+            EXPECT_TRUE(changes.empty()) << c.what;
+        }
+        EXPECT_EQ(recorder.model().recording(), c.stillRecording) << c.what;
+        EXPECT_EQ(recorder.model().rejected(), c.refusal ? std::optional<std::string>(c.refusal) : std::nullopt)
+            << c.what;
+    }
 }
 
 } // namespace

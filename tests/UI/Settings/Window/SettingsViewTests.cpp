@@ -17,12 +17,13 @@ namespace {
 
 // The settings window over the application state on the simulated desktop, ticking through its own driver.
 struct WindowBed {
-    explicit WindowBed(bool dark = false) {
+    explicit WindowBed(bool dark = false, bool reduceMotion = false) {
         QApplication::setPalette(WindowAppearance::palette(dark));
         bed.sim.eventTaps->setAccessibilityTrusted(true);
         bed.state->refreshPermissions(false);
         SettingsView::Options options;
         options.detent = {haptics, bed.sim.clock};
+        options.reduceMotion = [reduceMotion] { return reduceMotion; };
         window.setAttribute(Qt::WA_DontShowOnScreen);
         view = new SettingsView(*bed.state, nav, *bed.sim.uuids, std::move(options), &window);
         window.resize(1040, 700);
@@ -175,6 +176,48 @@ TEST(SettingsView, AddRingOpensTheNewRingAndTheMasterSwitchFollowsEveryWriter) {
     w.settle();
     EXPECT_TRUE(master->isChecked());
     EXPECT_EQ(w.haptics->totalTicksFired(), 3);
+}
+
+// The pane going away lies over the new one and fades on the window's clock; with Reduce Motion the new pane is
+// simply there.
+TEST(SettingsView, SwitchingPanesCrossfadesUnlessMotionIsReduced) {
+    for (const bool reduceMotion : {false, true}) {
+        WindowBed w(false, reduceMotion);
+        w.item("Appearance")->click();
+        EXPECT_EQ(w.paneShown(), "Appearance");
+        auto* fading = w.view->findChild<QWidget*>("fadingPane");
+        if (reduceMotion) {
+            EXPECT_EQ(fading, nullptr);
+            continue;
+        }
+        ASSERT_NE(fading, nullptr);
+        EXPECT_TRUE(fading->isVisible());
+        EXPECT_EQ(fading->parentWidget(), w.view->pane()->parentWidget());
+        EXPECT_FALSE(fading->size().isEmpty());
+        // A second switch during the fade replaces the picture rather than stacking another.
+        w.item("General")->click();
+        EXPECT_EQ(w.view->findChildren<QWidget*>("fadingPane").size(), 1);
+    }
+}
+
+// A click on the mascot turns it on the window's clock, and leaves it upright under Reduce Motion.
+TEST(SettingsView, TheMascotWigglesWhenClickedUnlessMotionIsReduced) {
+    for (const bool reduceMotion : {false, true}) {
+        WindowBed w(false, reduceMotion);
+        QAbstractButton* mascot = nullptr;
+        for (auto* b : w.view->sidebar().findChildren<QAbstractButton*>()) {
+            if (b->accessibleName() == "Orvane") mascot = b;
+        }
+        ASSERT_NE(mascot, nullptr);
+        const QImage upright = mascot->grab().toImage();
+        const int ticks = w.haptics->totalTicksFired();
+        mascot->click();
+        EXPECT_EQ(w.haptics->totalTicksFired(), ticks + 1);
+        w.bed.sim.clock->advance(0.09);
+        EXPECT_EQ(mascot->grab().toImage() == upright, reduceMotion) << reduceMotion;
+        w.bed.sim.clock->advance(1);
+        EXPECT_EQ(mascot->grab().toImage(), upright);
+    }
 }
 
 } // namespace
