@@ -1,5 +1,6 @@
 #include "UI/Settings/SettingsSidebar.hpp"
 
+#include "UI/Settings/Model/OrvaneMotion.hpp"
 #include "UI/Brand/OrvaneAccent.hpp"
 #include "UI/Brand/Wordmark.hpp"
 #include "UI/Brand/Wubbet.hpp"
@@ -30,8 +31,6 @@ namespace {
 constexpr int kRowHeight = 30;
 constexpr int kListInset = 10;
 constexpr double kCapsuleHeight = 14;
-// A frame of the marker's motion.
-constexpr int kFrameMilliseconds = 16;
 
 QColor ink(const QPalette& palette, double alpha) {
     QColor color = palette.color(QPalette::WindowText);
@@ -169,7 +168,7 @@ public:
         setFixedSize(mascot_.sizeHint());
         mascot_.resize(mascot_.sizeHint());
         frames_ = new QTimer(this);
-        frames_->setInterval(kFrameMilliseconds);
+        frames_->setInterval(OrvaneMotion::frameMilliseconds);
         QObject::connect(frames_, &QTimer::timeout, this, [this] { stepWiggle(); });
         QObject::connect(this, &QAbstractButton::clicked, this, [this, action = std::move(action)] {
             action();
@@ -296,7 +295,7 @@ SettingsSidebar::SettingsSidebar(AppState& state, SettingsNavigation& nav, KitDe
     list_->setSpacing(1);
     scroll->setWidget(content_);
     frames_ = new QTimer(this);
-    frames_->setInterval(kFrameMilliseconds);
+    frames_->setInterval(OrvaneMotion::frameMilliseconds);
     QObject::connect(frames_, &QTimer::timeout, this, [this] { stepMarker(); });
     column->addWidget(scroll, 1);
     column->addWidget(buildFooter());

@@ -1,5 +1,6 @@
 #include "UI/Settings/SettingsView.hpp"
 
+#include "UI/Settings/Model/OrvaneMotion.hpp"
 #include "UI/Brand/OrvaneAccent.hpp"
 #include "UI/Brand/TextStyle.hpp"
 #include "UI/Settings/Kit/Hairline.hpp"
@@ -53,8 +54,6 @@ private:
     std::function<double()> opacity_;
 };
 
-// Frames of the crossfade, about one per display refresh.
-constexpr int kFrameMilliseconds = 16;
 
 } // namespace
 
@@ -173,7 +172,7 @@ void SettingsView::startCrossfade(QWidget& old) {
     fading_->show();
     if (!fadeFrames_) {
         fadeFrames_ = new QTimer(this);
-        fadeFrames_->setInterval(kFrameMilliseconds);
+        fadeFrames_->setInterval(OrvaneMotion::frameMilliseconds);
         QObject::connect(fadeFrames_, &QTimer::timeout, this, [this] { stepCrossfade(); });
     }
     fadeFrames_->start();

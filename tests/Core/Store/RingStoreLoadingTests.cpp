@@ -11,7 +11,20 @@ namespace {
 
 using Json = json::Json;
 
-class RingStoreLoading : public ::testing::Test, public testing::SimStore {};
+class RingStoreLoading : public ::testing::Test, public testing::SimStore {
+protected:
+    // A last good copy of each data file, each unlike the defaults.
+    void putLastGoodCopies() {
+        goodKnobs.levels["volume"] = {10};
+        goodSettings.numberKeys = false;
+        putContent("knobs.json.lastgood", goodKnobs.toJson());
+        putContent("rings.json.lastgood", ringsWithWork().toJson());
+        putContent("settings.json.lastgood", goodSettings.toJson());
+    }
+
+    KnobsFile goodKnobs;
+    OrvaneSettings goodSettings;
+};
 
 const std::string kSetAside = "rings-unreadable-1700000000.json";
 
@@ -94,19 +107,13 @@ TEST_F(RingStoreLoading, RecoveryMatrix) {
 }
 
 TEST_F(RingStoreLoading, EveryFileRecoversTheSameWay) {
-    KnobsFile knobs;
-    knobs.levels["volume"] = {10};
-    OrvaneSettings settings;
-    settings.numberKeys = false;
-    putContent("knobs.json.lastgood", knobs.toJson());
-    putContent("rings.json.lastgood", ringsWithWork().toJson());
-    putContent("settings.json.lastgood", settings.toJson());
+    putLastGoodCopies();
     for (const char* name : {"knobs.json", "rings.json", "settings.json"}) put(name, "[");
 
     const auto store = open(std::make_shared<sim::SimPreferences>());
-    EXPECT_EQ(store->knobs(), knobs);
+    EXPECT_EQ(store->knobs(), goodKnobs);
     EXPECT_EQ(store->rings(), ringsWithWork());
-    EXPECT_EQ(store->settings(), settings);
+    EXPECT_EQ(store->settings(), goodSettings);
     const std::vector<std::string> expected{
         "knobs.json couldn't be used (it isn't valid JSON). Orvane restored the last good copy and kept your file as "
         "knobs-unreadable-1700000000.json.",
@@ -199,22 +206,16 @@ TEST_F(RingStoreLoading, ANewerSettingsFileIsSetAsideAndTheOldPreferencesMigrate
 }
 
 TEST_F(RingStoreLoading, EveryDeletedFileComesBackFromItsLastGoodCopyBeforeAnythingIsMigrated) {
-    KnobsFile knobs;
-    knobs.levels["volume"] = {10};
-    OrvaneSettings settings;
-    settings.numberKeys = false;
-    putContent("knobs.json.lastgood", knobs.toJson());
-    putContent("rings.json.lastgood", ringsWithWork().toJson());
-    putContent("settings.json.lastgood", settings.toJson());
+    putLastGoodCopies();
     const auto lastGoods = std::vector{file("knobs.json.lastgood"), file("rings.json.lastgood"),
                                        file("settings.json.lastgood")};
     auto preferences = std::make_shared<sim::SimPreferences>();
     preferences->set("orvane.numberKeys", true);
 
     const auto store = open(preferences);
-    EXPECT_EQ(store->knobs(), knobs);
+    EXPECT_EQ(store->knobs(), goodKnobs);
     EXPECT_EQ(store->rings(), ringsWithWork());
-    EXPECT_EQ(store->settings(), settings);
+    EXPECT_EQ(store->settings(), goodSettings);
     EXPECT_EQ(store->recovery(), (std::vector<std::string>{
                                      "knobs.json was missing. Orvane restored the last good copy.",
                                      "rings.json was missing. Orvane restored the last good copy.",

@@ -1,5 +1,6 @@
 #include "UI/Settings/Kit/PressDownButton.hpp"
 
+#include "UI/Settings/Model/OrvaneMotion.hpp"
 #include "UI/Brand/NeutralButtonStyle.hpp"
 
 #include <QKeyEvent>
@@ -8,18 +9,11 @@
 
 namespace orvane {
 
-namespace {
-
-// Frames of the feedback, about one per display refresh.
-constexpr int kFrameMilliseconds = 16;
-
-} // namespace
-
 PressDownButton::PressDownButton(QWidget* parent) : QAbstractButton(parent), clock_(std::make_shared<SteadyClock>()) {
     setProperty(NeutralButtonStyle::ownStyleProperty, true);
     setFocusPolicy(Qt::TabFocus);
     frames_ = new QTimer(this);
-    frames_->setInterval(kFrameMilliseconds);
+    frames_->setInterval(OrvaneMotion::frameMilliseconds);
     QObject::connect(frames_, &QTimer::timeout, this, [this] { feedbackChanged(); });
     const auto press = [this](bool down) {
         feedback_.setPressed(down, clock_->now(), reduceMotion_ && reduceMotion_());

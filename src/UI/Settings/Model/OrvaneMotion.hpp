@@ -12,6 +12,8 @@ struct OrvaneMotion {
     static constexpr double pressSeconds = 0.11;
     static constexpr double hoverSeconds = 0.12;
     static constexpr double crossfadeSeconds = 0.15;
+    // How often a widget steps its motion while it moves (about one display refresh).
+    static constexpr int frameMilliseconds = 16;
 };
 
 } // namespace orvane
