@@ -176,10 +176,13 @@ void RingPanelWidget::captureBehind() {
 void RingPanelWidget::cutToOutline(const RingViewModel& vm, bool opening) {
     QRegion outline;
     if (!isSeeThrough()) {
-        const QPainterPath path = canvasPlacement(size(), content_->scale).map(RingView::outline(vm));
-        // Within one Ring the shape only grows: what it no longer covers shows the captured screen, which looks
-        // the same, and the window is not reshaped on every frame.
-        outline = (opening ? QRegion() : outline_) | QRegion(path.toFillPolygon().toPolygon(), Qt::WindingFill);
+        // Over a captured screen the shape only grows within one Ring: what it no longer covers shows the capture,
+        // which looks the same, and the window is not reshaped on every frame. Without one, whatever the Ring does
+        // not paint would show black, so the shape follows the glass frame by frame.
+        const bool captured = !behind_.isNull();
+        const QPainterPath path = canvasPlacement(size(), content_->scale).map(RingView::outline(vm, captured));
+        const QRegion now(path.toFillPolygon().toPolygon(), Qt::WindingFill);
+        outline = captured && !opening ? outline_ | now : now;
     }
     if (!opening && outline == outline_) return;
     outline_ = outline;

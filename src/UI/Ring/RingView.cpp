@@ -527,12 +527,20 @@ void RingView::keepGlass(const RingViewModel& vm, const Glass& glass) {
     glass.cache->keepGlass(key, swell, glassArea(vm), [&](QPainter& canvas) { paintGlassBody(canvas, vm, glass); });
 }
 
-QPainterPath RingView::outline(const RingViewModel& vm) {
-    // Room for the shadows below the glass and the edges' antialiasing.
-    constexpr double kMargin = 8;
+QPainterPath RingView::outline(const RingViewModel& vm, bool withShadows) {
+    // Room for the shadows below the glass, or only for the edges' antialiasing.
+    const double kMargin = withShadows ? 8 : 1;
     QPainterPath path;
     path.setFillRule(Qt::WindingFill);
-    path.addEllipse(qsquare({vm.lean.width, vm.lean.height}, kRimFrame + 2 * kMargin));
+    const Point lean{vm.lean.width, vm.lean.height};
+    if (withShadows) {
+        path.addEllipse(qsquare(lean, kRimFrame + 2 * kMargin));
+    } else if (vm.style == RingStyle::segmentedGlass) {
+        // The rim as it is bent now, its hole filled by the hub's well.
+        const std::vector<double> rim(vm.rim.begin(), vm.rim.end());
+        path.addPath(toQPainterPath(RingRimShape{rim, kHole}.path(square(lean, kRimFrame + 2 * kMargin))));
+        path.addPath(circle(lean, kHubWell + 2 * kMargin));
+    }
     for (const auto& plate : vm.droplets)
         if (plate.opacity > 0) path.addEllipse(qsquare(plate.center, kDropletFrame + 2 * kMargin));
     for (const auto& plate : vm.plates)

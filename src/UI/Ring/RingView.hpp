@@ -29,9 +29,10 @@ public:
     // it; the plain Ring's glass is kept by the Rings that show it.
     static void keepGlass(const RingViewModel& model, const Glass& glass);
     // What the Ring may cover in this frame, on the canvas (points from its top-left corner), and never less than it
-    // covers grown full size: the rim's frame, the droplets and the plates, with room for their shadows. A window
-    // that cannot be see-through is cut to it, so the desktop shows everywhere else.
-    static QPainterPath outline(const RingViewModel& model);
+    // covers grown full size: the rim's frame, the droplets and the plates, with room for their shadows; or, without
+    // shadows, the rim as bent in this frame. A window that cannot be see-through is cut to it, so the desktop shows
+    // everywhere else.
+    static QPainterPath outline(const RingViewModel& model, bool withShadows = true);
     // Renders the presentation's current frame into an image of the whole canvas at `scale` pixels per point,
     // as a host that shows the Ring as a picture does (no frame clock is involved).
     static QImage render(const RingPresentation& model, const RingViewModel::Environment& environment,

@@ -768,6 +768,8 @@ TEST_F(LiveRing, TheWindowIsCutToTheRingWithoutACompositor) {
     EXPECT_TRUE(pumpUntil([&] { return rootPixel(corner.x(), corner.y()) == QColor(0xF0, 0x78, 0x28); }))
         << "the desktop shows around the Ring";
     EXPECT_GT(boundingRectangles().size(), 1u) << "cut to the Ring's round outline";
+    // Just past the rim's glass: nothing the Ring paints, so the desktop, not a black band.
+    EXPECT_EQ(rootPixel(640 + 175, 400), QColor(0xF0, 0x78, 0x28));
     closeRing();
 
     // A compositing manager starts: the next Ring's window is whole.
