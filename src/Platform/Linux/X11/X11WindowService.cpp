@@ -53,10 +53,14 @@ bool isMaximized(X11WindowProperties& p, ::Window window) {
 // manager has handled that.
 void moveResize(X11WindowProperties& p, ::Window window, const XRect& target) {
     if (isMaximized(p, window)) {
+        const auto maximizedExtents = p.frameExtents(window);
         p.sendToWindowManager(window, "_NET_WM_STATE",
                               {kStateRemove, long(p.atom("_NET_WM_STATE_MAXIMIZED_VERT")),
                                long(p.atom("_NET_WM_STATE_MAXIMIZED_HORZ")), X11WindowProperties::kSourcePager, 0});
         (void)waitUntil([&] { return !isMaximized(p, window); }, kFrameWait);
+        // The manager may publish the decorations it puts back after the state: wait briefly for them (one that
+        // draws the same decorations either way never changes them).
+        (void)waitUntil([&] { return p.frameExtents(window) != maximizedExtents; }, kRestackWait);
     }
     const auto [left, right, top, bottom] = p.frameExtents(window);
     // North-west gravity: the position is where the outer frame's top-left corner goes; the size is the client's.
