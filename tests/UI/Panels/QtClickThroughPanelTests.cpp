@@ -178,10 +178,11 @@ TEST_F(QtClickThroughPanelTest, RoomDimmerKeepsTheFocusedWindowBrightOrHides) {
     ASSERT_TRUE(eventually([&] { return !clients_->isManaged(id); }));
     ASSERT_TRUE(windows_->raise(editorWindow));
     // Time moves on meanwhile: a panel mapped anew may be raised by the window manager late, which the settle pass
-    // catches.
+    // catches. The settle pass looks at the focused window too, so the editor's activation must have landed first.
     EXPECT_TRUE(pumpUntil([&] {
         scheduler_->advance(0.01);
-        return panel->isVisible() && isDirectlyBelow(Window(panel->windowID()), editorWindow);
+        return panel->isVisible() && isDirectlyBelow(Window(panel->windowID()), editorWindow) &&
+               clients_->active() == editorWindow;
     }));
     scheduler_->advance(RoomDimmer::settleDelay + RoomDimmer::verifyDelay);
     EXPECT_TRUE(panel->isVisible());
