@@ -27,9 +27,7 @@ std::unique_ptr<RingInputAdapter> makeLiveRing(const Platform& platform, SpinInp
     }
     services.panels = QtRingPanel::factory(std::dynamic_pointer_cast<ui::QtOverlayPanels>(platform.panels),
                                            platform.clock, std::move(parts.preparePanel), std::move(look),
-                                           // Capturing and frosting the screen as a Ring opens costs far more
-                                           // than the opening's budget: the live glass draws its own gradient.
-                                           {nullptr, platform.compositor});
+                                           {platform.compositor});
     if (parts.rings) {
         services.rings = std::move(parts.rings);
     } else if (auto store = parts.store) {

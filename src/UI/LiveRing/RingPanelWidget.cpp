@@ -1,7 +1,6 @@
 #include "UI/LiveRing/RingPanelWidget.hpp"
 
 #include "UI/Ring/AppIconCache.hpp"
-#include "UI/Ring/PixelImageQt.hpp"
 #include "UI/Ring/RingPresentation.hpp"
 #include "UI/Ring/RingView.hpp"
 
@@ -27,18 +26,17 @@ RingViewModel::Environment viewEnvironment(const RingAppearance& appearance, con
     return environment;
 }
 
-// The glass the panel draws the Ring with, at `pixelScale` pixels per canvas point, keeping pictures in `cache`;
-// `frost` is the blurred screen behind the canvas, when it was captured.
-RingView::Glass viewGlass(const RingPanelContent& content, double pixelScale, RingViewCache& cache,
-                          const QImage* frost = nullptr) {
+// The glass the panel draws the Ring with, at `pixelScale` pixels per canvas point, keeping pictures in `cache`.
+// Nothing frosts behind the panel: the glass draws its own gradient.
+RingView::Glass viewGlass(const RingPanelContent& content, double pixelScale, RingViewCache& cache) {
     const RingAppearance& appearance = content.appearance;
     RingGlassLook::Environment glass;
     glass.material = appearance.material;
     glass.scheme = appearance.scheme;
     glass.systemScheme = content.systemScheme;
     glass.reduceTransparency = content.reduceTransparency;
-    glass.backdropAvailable = frost != nullptr;
-    return RingView::Glass{glass, frost, pixelScale, &cache};
+    glass.backdropAvailable = false;
+    return RingView::Glass{glass, nullptr, pixelScale, &cache};
 }
 
 // Where the canvas lies in the widget: scaled by `scale` around the middle of `size` (widget points).
@@ -56,10 +54,10 @@ RingViewModel viewModel(const RingPresentation& model, const RingAppearance& app
 
 // The Ring `vm` shows, in the look of `content`, on a device of `pixelRatio` pixels per point.
 void paintRing(QPainter& painter, QSizeF size, const RingViewModel& vm, const RingPanelContent& content, double scale,
-               double pixelRatio, RingViewCache& cache, const QImage* frost = nullptr) {
+               double pixelRatio, RingViewCache& cache) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setTransform(canvasPlacement(size, scale), true);
-    RingView::paint(painter, vm, viewGlass(content, scale * pixelRatio, cache, frost));
+    RingView::paint(painter, vm, viewGlass(content, scale * pixelRatio, cache));
 }
 
 } // namespace
@@ -125,7 +123,6 @@ void RingPanelWidget::setContent(std::optional<RingPanelContent> content) {
     content_ = std::move(content);
     if (content_ && content_->presentation) {
         prepareWindow();
-        captureBehind();
         cutToOutline(viewModel(*content_->presentation, content_->appearance), true);
         RingMotionDriver& motion = content_->presentation->motion();
         frames_ = motion.observeFrame([this](const RingFluid::Frame&) {
@@ -151,38 +148,12 @@ void RingPanelWidget::keepNextOpening(const RingPanelContent& last) {
 
 bool RingPanelWidget::isSeeThrough() const { return !desktop_.compositor || desktop_.compositor->isCompositing(); }
 
-void RingPanelWidget::captureBehind() {
-    // A Ring reopened where the last one still shows keeps the picture taken before that one showed.
-    if (isVisible() && geometry() == capturedGeometry_) return;
-    frost_ = QImage();
-    behind_ = QImage();
-    capturedGeometry_ = geometry();
-    if (!desktop_.screen) return;
-    const double ratio = devicePixelRatioF();
-    const QRect g = geometry();
-    const DesktopArea area{int(std::lround(g.x() * ratio)), int(std::lround(g.y() * ratio)),
-                           int(std::lround(g.width() * ratio)), int(std::lround(g.height() * ratio))};
-    const bool seeThrough = isSeeThrough();
-    PixelImage sharp;
-    const auto frosted = desktop_.screen->frostedCapture(area, ratio, seeThrough ? nullptr : &sharp);
-    if (!frosted) return;
-    frost_ = toQImage(*frosted);
-    frost_.setDevicePixelRatio(ratio);
-    if (seeThrough) return;
-    behind_ = toQImage(sharp);
-    behind_.setDevicePixelRatio(ratio);
-}
-
 void RingPanelWidget::cutToOutline(const RingViewModel& vm, bool opening) {
     QRegion outline;
     if (!isSeeThrough()) {
-        // Over a captured screen the shape only grows within one Ring: what it no longer covers shows the capture,
-        // which looks the same, and the window is not reshaped on every frame. Without one, whatever the Ring does
-        // not paint would show black, so the shape follows the glass frame by frame.
-        const bool captured = !behind_.isNull();
-        const QPainterPath path = canvasPlacement(size(), content_->scale).map(RingView::outline(vm, captured));
-        const QRegion now(path.toFillPolygon().toPolygon(), Qt::WindingFill);
-        outline = captured && !opening ? outline_ | now : now;
+        // Whatever the Ring does not paint would show black, so the shape follows the glass frame by frame.
+        const QPainterPath path = canvasPlacement(size(), content_->scale).map(RingView::outline(vm));
+        outline = QRegion(path.toFillPolygon().toPolygon(), Qt::WindingFill);
     }
     if (!opening && outline == outline_) return;
     outline_ = outline;
@@ -195,17 +166,12 @@ void RingPanelWidget::paintEvent(QPaintEvent*) {
     unpainted_ = false;
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    if (behind_.isNull()) {
-        painter.fillRect(rect(), Qt::transparent);
-    } else {
-        painter.drawImage(rect(), behind_);
-    }
+    painter.fillRect(rect(), Qt::transparent);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     if (!content_ || !content_->presentation) return;
     const RingViewModel vm = viewModel(*content_->presentation, content_->appearance);
     cutToOutline(vm, false);
-    paintRing(painter, size(), vm, *content_, content_->scale, devicePixelRatioF(), viewCache_,
-              frost_.isNull() ? nullptr : &frost_);
+    paintRing(painter, size(), vm, *content_, content_->scale, devicePixelRatioF(), viewCache_);
     // A screen reader reads the Ring as the panel's name: what is focused and its value, as drawn.
     if (QString name = QString::fromStdString(vm.accessibilityLabel); name != accessibleName()) setAccessibleName(name);
     if (onPainted) onPainted();

@@ -3,7 +3,6 @@
 #include "Core/Support/Clock.hpp"
 #include "Platform/CompositorWatch.hpp"
 #include "Platform/Linux/Qt/QtWindowFrameClock.hpp"
-#include "Platform/ScreenBackdrop.hpp"
 #include "UI/Ring/RingViewCache.hpp"
 #include "UI/Ring/RingViewModel.hpp"
 #include "UI/Ring/RingPanel.hpp"
@@ -22,15 +21,11 @@ namespace orvane {
 // driver steps on the window's own frame clock, which pauses whenever the Ring rests.
 //
 // The glass frosts what lies behind the window, captured as each Ring opens. Without a compositing manager the
-// window cannot be see-through: it is cut to the Ring's outline and shows the captured screen around the glass, so
-// it looks the same.
+// window cannot be see-through: it is cut to the Ring's outline, so the desktop shows around it.
 class RingPanelWidget final : public QWidget {
 public:
-    // What lies behind the panel. Without `screen` nothing is captured: the glass draws its own gradient and,
-    // without a compositor, only the window's shape keeps the desktop visible around the Ring. Without `compositor`
-    // the window is taken as see-through.
+    // The desktop behind the panel. Without `compositor` the window is taken as see-through.
     struct Desktop {
-        std::shared_ptr<ScreenBackdrop> screen;
         std::shared_ptr<CompositorWatch> compositor;
     };
 
@@ -58,20 +53,14 @@ private:
     // toward a slot), the next opening starts with that bend springing back: the glass of its first visible frame
     // is drawn now, so that frame finds it kept.
     void keepNextOpening(const RingPanelContent& last);
-    // Captures what lies under the window before it shows: the frost for the glass and, without a compositor,
-    // the sharp picture shown around the glass.
-    void captureBehind();
     // Whether a compositing manager lets the window's clear pixels show what lies behind it.
     bool isSeeThrough() const;
-    // Without a compositor, cuts the window to what the Ring covers in `vm`'s frame (of the content shown) and,
-    // unless it is `opening`, in the frames before it; with one, lets it be whole.
+    // Without a compositor, cuts the window to what the Ring covers in `vm`'s frame; with one, lets it be whole.
+    // An `opening` always sets the shape, as the window may have shown another Ring's.
     void cutToOutline(const RingViewModel& vm, bool opening);
 
     std::shared_ptr<Clock> clock_;
     Desktop desktop_;
-    QImage frost_;
-    QImage behind_;          // null while the window can be see-through
-    QRect capturedGeometry_; // where the window was when the screen was captured
     QRegion outline_;        // the window's shape now; empty when it is whole
     std::shared_ptr<linux_platform::QtWindowFrameClock> frameClock_;
     std::optional<RingPanelContent> content_;

@@ -527,15 +527,13 @@ void RingView::keepGlass(const RingViewModel& vm, const Glass& glass) {
     glass.cache->keepGlass(key, swell, glassArea(vm), [&](QPainter& canvas) { paintGlassBody(canvas, vm, glass); });
 }
 
-QPainterPath RingView::outline(const RingViewModel& vm, bool withShadows) {
-    // Room for the shadows below the glass, or only for the edges' antialiasing.
-    const double kMargin = withShadows ? 8 : 1;
+QPainterPath RingView::outline(const RingViewModel& vm) {
+    // Room for the edges' antialiasing.
+    constexpr double kMargin = 1;
     QPainterPath path;
     path.setFillRule(Qt::WindingFill);
     const Point lean{vm.lean.width, vm.lean.height};
-    if (withShadows) {
-        path.addEllipse(qsquare(lean, kRimFrame + 2 * kMargin));
-    } else if (vm.style == RingStyle::segmentedGlass) {
+    if (vm.style == RingStyle::segmentedGlass) {
         // The rim as it is bent now, its hole filled by the hub's well.
         const std::vector<double> rim(vm.rim.begin(), vm.rim.end());
         path.addPath(toQPainterPath(RingRimShape{rim, kHole}.path(square(lean, kRimFrame + 2 * kMargin))));

@@ -28,11 +28,10 @@ public:
     // a frame about to be shown, drawn ahead while nothing else is. Only a rim bent out of the plain circle needs
     // it; the plain Ring's glass is kept by the Rings that show it.
     static void keepGlass(const RingViewModel& model, const Glass& glass);
-    // What the Ring may cover in this frame, on the canvas (points from its top-left corner), and never less than it
-    // covers grown full size: the rim's frame, the droplets and the plates, with room for their shadows; or, without
-    // shadows, the rim as bent in this frame. A window that cannot be see-through is cut to it, so the desktop shows
-    // everywhere else.
-    static QPainterPath outline(const RingViewModel& model, bool withShadows = true);
+    // What the Ring's glass covers in this frame, on the canvas (points from its top-left corner), and never less
+    // than it covers grown full size: the rim as bent now, the droplets and the plates. A window that cannot be
+    // see-through is cut to it, so the desktop shows everywhere else.
+    static QPainterPath outline(const RingViewModel& model);
     // Renders the presentation's current frame into an image of the whole canvas at `scale` pixels per point,
     // as a host that shows the Ring as a picture does (no frame clock is involved).
     static QImage render(const RingPresentation& model, const RingViewModel::Environment& environment,
