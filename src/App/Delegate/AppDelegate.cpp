@@ -1,6 +1,7 @@
 #include "App/Delegate/AppDelegate.hpp"
 
 #include "App/Delegate/LiveRingTriggers.hpp"
+#include "App/Delegate/SettingsPanes.hpp"
 #include "Core/Shell/StatusItemText.hpp"
 #include "Core/Store/RingPack.hpp"
 #include "Core/Support/Log.hpp"
@@ -200,6 +201,11 @@ void AppDelegate::openSettings() {
                     platform_.clock};
         o.reduceMotion = [accessibility = platform_.accessibility] {
             return accessibility && accessibility->current().reduceMotion;
+        };
+        o.panes = [this, detent = o.detent, reduceMotion = o.reduceMotion,
+                   openPractice = o.openPractice](SettingsWorkspace workspace) {
+            return makeSettingsPane(workspace, {*state_, navigation_, platform_, *knobs_, *actions_, detent,
+                                                reduceMotion, openPractice, [this] { openWelcome(); }});
         };
         return new SettingsView(*state_, navigation_, *platform_.uuids, std::move(o));
     });
