@@ -9,6 +9,7 @@
 #include "Platform/Linux/X11/XShmScreenBackdrop.hpp"
 #include "UI/Panels/QtColorSampler.hpp"
 #include "UI/Panels/QtConfirmationAlert.hpp"
+#include "UI/Panels/QtFilePanels.hpp"
 #include "UI/Panels/QtNoticePanel.hpp"
 #include "UI/Panels/QtOverlayPanels.hpp"
 #include "UI/Panels/QtRegionTextGrabber.hpp"
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
     platform.notice = std::make_shared<orvane::ui::QtNoticePanel>();
     platform.artwork = std::make_shared<orvane::linux_platform::QtArtworkLoader>(platform.scheduler, platform.fileSystem);
     platform.alerts = std::make_shared<orvane::ui::QtConfirmationAlert>();
+    platform.filePanels = std::make_shared<orvane::ui::QtFilePanels>();
     platform.clipboard = std::make_shared<orvane::linux_platform::QtClipboard>();
     // Picking a colour and grabbing text read the X screen; elsewhere the stand-ins stay.
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {

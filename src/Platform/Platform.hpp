@@ -20,6 +20,7 @@
 #include "Platform/DisplayBacklight.hpp"
 #include "Platform/EmergencyRelease.hpp"
 #include "Platform/EventTap.hpp"
+#include "Platform/FilePanels.hpp"
 #include "Platform/FileSystem.hpp"
 #include "Platform/Haptics.hpp"
 #include "Platform/HotkeyService.hpp"
@@ -113,6 +114,7 @@ struct Platform {
     std::shared_ptr<RegionTextGrabber> textGrabber;
     // Questions before what cannot be undone (null until a display runs them).
     std::shared_ptr<ConfirmationAlert> alerts;
+    std::shared_ptr<FilePanels> filePanels;
     // The clipboard (null until a display runs it) and the mounted filesystems with their ejection.
     std::shared_ptr<Clipboard> clipboard;
     std::shared_ptr<MountedVolumes> volumes;

@@ -76,6 +76,7 @@ SimPlatform::SimPlatform()
     platform.colorSampler = colorSampler;
     platform.textGrabber = textGrabber;
     platform.alerts = alerts;
+    platform.filePanels = filePanels;
     platform.clipboard = clipboard;
     platform.volumes = volumes;
     platform.screenLocker = screenLocker;

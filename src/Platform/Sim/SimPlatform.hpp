@@ -13,6 +13,7 @@
 #include "Platform/Sim/SimCompositorWatch.hpp"
 #include "Platform/Sim/SimDisplayGamma.hpp"
 #include "Platform/Sim/SimConfirmationAlert.hpp"
+#include "Platform/Sim/SimFilePanels.hpp"
 #include "Platform/Sim/SimDdcServices.hpp"
 #include "Platform/Sim/SimDesktopOpener.hpp"
 #include "Platform/Sim/SimDisplayBacklight.hpp"
@@ -97,6 +98,7 @@ struct SimPlatform {
     std::shared_ptr<SimColorSampler> colorSampler = std::make_shared<SimColorSampler>();
     std::shared_ptr<SimRegionTextGrabber> textGrabber = std::make_shared<SimRegionTextGrabber>();
     std::shared_ptr<SimConfirmationAlert> alerts = std::make_shared<SimConfirmationAlert>();
+    std::shared_ptr<SimFilePanels> filePanels = std::make_shared<SimFilePanels>();
     std::shared_ptr<SimClipboard> clipboard = std::make_shared<SimClipboard>();
     std::shared_ptr<SimMountedVolumes> volumes = std::make_shared<SimMountedVolumes>();
     std::shared_ptr<SimScreenLocker> screenLocker = std::make_shared<SimScreenLocker>();
