@@ -12,6 +12,8 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <mutex>
 
 namespace orvane::linux_platform {
 namespace fs = std::filesystem;
@@ -30,10 +32,57 @@ std::string connectorKey(const std::string& name) {
 
 } // namespace
 
-SysfsBacklight::SysfsBacklight(std::shared_ptr<ScreenService> screens, fs::path sysfsRoot, std::string busAddress)
-    : screens_(std::move(screens)), sysfsRoot_(std::move(sysfsRoot)), busAddress_(std::move(busAddress)) {}
+// What the queue and the main thread share. The connection is the queue's alone.
+struct SysfsBacklight::Link {
+    std::string busAddress;
+    sd_bus* bus = nullptr;
+    std::mutex mutex;
+    // Per device, the raw level last asked for and how many sends of it are still on the queue.
+    std::map<std::string, std::pair<std::uint32_t, int>> pending;
 
-SysfsBacklight::~SysfsBacklight() { sd_bus_flush_close_unref(bus_); }
+    ~Link() { sd_bus_flush_close_unref(bus); }
+
+    // Queue only.
+    sd_bus* connection() {
+        if (bus) return bus;
+        const int r = openSystemBus(&bus, busAddress);
+        if (r < 0) {
+            logLine(std::string("Orvane: cannot reach logind to set the backlight: ") + std::strerror(-r));
+            bus = sd_bus_flush_close_unref(bus);
+        }
+        return bus;
+    }
+
+    void send(const std::string& device, std::uint32_t value) {
+        if (sd_bus* connection = this->connection()) {
+            sd_bus_message* call = nullptr;
+            sd_bus_message* reply = nullptr;
+            sd_bus_error error = SD_BUS_ERROR_NULL;
+            int r = sd_bus_message_new_method_call(connection, &call, "org.freedesktop.login1",
+                                                   "/org/freedesktop/login1/session/auto",
+                                                   "org.freedesktop.login1.Session", "SetBrightness");
+            if (r >= 0) r = sd_bus_message_append(call, "ssu", "backlight", device.c_str(), value);
+            if (r >= 0) r = sd_bus_call(connection, call, callTimeoutUsec, &error, &reply);
+            if (r < 0) {
+                logLine(std::string("Orvane: setting the backlight failed: ") +
+                        (error.message ? error.message : std::strerror(-r)));
+            }
+            sd_bus_error_free(&error);
+            sd_bus_message_unref(reply);
+            sd_bus_message_unref(call);
+        }
+        const std::scoped_lock lock(mutex);
+        const auto it = pending.find(device);
+        if (it != pending.end() && --it->second.second == 0) pending.erase(it);
+    }
+};
+
+SysfsBacklight::SysfsBacklight(std::shared_ptr<ScreenService> screens, fs::path sysfsRoot, std::string busAddress)
+    : screens_(std::move(screens)), sysfsRoot_(std::move(sysfsRoot)), link_(std::make_shared<Link>()) {
+    link_->busAddress = std::move(busAddress);
+}
+
+SysfsBacklight::~SysfsBacklight() = default;
 
 std::optional<std::string> SysfsBacklight::device(std::uint32_t display) {
     const auto screens = screens_->screens();
@@ -71,7 +120,11 @@ std::optional<double> SysfsBacklight::brightness(std::uint32_t display) {
     const auto name = device(display);
     if (!name) return std::nullopt;
     const auto max = readNumber(*name, "max_brightness");
-    const auto current = readNumber(*name, "brightness");
+    auto current = readNumber(*name, "brightness");
+    {
+        const std::scoped_lock lock(link_->mutex);
+        if (const auto it = link_->pending.find(*name); it != link_->pending.end()) current = it->second.first;
+    }
     if (!max || *max <= 0 || !current) return std::nullopt;
     return std::min(1.0, double(*current) / double(*max));
 }
@@ -83,35 +136,16 @@ bool SysfsBacklight::setBrightness(std::uint32_t display, double level) {
     if (!max || *max <= 0) return false;
     const double clamped = std::isfinite(level) ? std::clamp(level, 0.0, 1.0) : 0.0;
     const auto value = static_cast<std::uint32_t>(std::lround(clamped * double(*max)));
-    sd_bus* connection = bus();
-    if (!connection) return false;
-
-    sd_bus_message* call = nullptr;
-    sd_bus_message* reply = nullptr;
-    sd_bus_error error = SD_BUS_ERROR_NULL;
-    int r = sd_bus_message_new_method_call(connection, &call, "org.freedesktop.login1",
-                                           "/org/freedesktop/login1/session/auto", "org.freedesktop.login1.Session",
-                                           "SetBrightness");
-    if (r >= 0) r = sd_bus_message_append(call, "ssu", "backlight", name->c_str(), value);
-    if (r >= 0) r = sd_bus_call(connection, call, callTimeoutUsec, &error, &reply);
-    if (r < 0) {
-        logLine(std::string("Orvane: setting the backlight failed: ") +
-                (error.message ? error.message : std::strerror(-r)));
+    {
+        const std::scoped_lock lock(link_->mutex);
+        auto& [asked, sends] = link_->pending[*name];
+        asked = value;
+        ++sends;
     }
-    sd_bus_error_free(&error);
-    sd_bus_message_unref(reply);
-    sd_bus_message_unref(call);
-    return r >= 0;
+    queue_.async([link = link_, device = *name, value] { link->send(device, value); });
+    return true;
 }
 
-sd_bus* SysfsBacklight::bus() {
-    if (bus_) return bus_;
-    const int r = openSystemBus(&bus_, busAddress_);
-    if (r < 0) {
-        logLine(std::string("Orvane: cannot reach logind to set the backlight: ") + std::strerror(-r));
-        bus_ = sd_bus_flush_close_unref(bus_);
-    }
-    return bus_;
-}
+void SysfsBacklight::drain() { queue_.drain(); }
 
 } // namespace orvane::linux_platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Support/SerialQueue.hpp"
 #include "Platform/DisplayBacklight.hpp"
 #include "Platform/ScreenService.hpp"
 
@@ -8,12 +9,12 @@
 #include <optional>
 #include <string>
 
-struct sd_bus;
-
 namespace orvane::linux_platform {
 
 // The built-in panel's backlight: read from /sys/class/backlight and set through logind's Session.SetBrightness,
-// which lets the user's own session change it without root. The device is the one the panel's DRM connector links
+// which lets the user's own session change it without root. The main thread never waits on logind (the brightness
+// Knob turns while the Ring holds the keyboard): levels are sent from a queue of their own, and a level asked for
+// reads back as asked until logind has taken it. The device is the one the panel's DRM connector links
 // to, else the first native ("raw"), then "platform", then "firmware" one.
 class SysfsBacklight final : public DisplayBacklight {
 public:
@@ -26,19 +27,23 @@ public:
 
     bool canChangeBrightness(std::uint32_t display) override;
     std::optional<double> brightness(std::uint32_t display) override;
+    // False when the display has no backlight of ours; a level logind then refuses is logged.
     bool setBrightness(std::uint32_t display, double level) override;
+
+    // Returns once every level asked for so far has been sent.
+    void drain();
 
     // The backlight device serving a display; nothing for a display that is not built in.
     std::optional<std::string> device(std::uint32_t display);
 
 private:
+    struct Link;
     std::optional<long> readNumber(const std::string& device, const char* file) const;
-    sd_bus* bus();
 
     std::shared_ptr<ScreenService> screens_;
     std::filesystem::path sysfsRoot_;
-    std::string busAddress_;
-    sd_bus* bus_ = nullptr;
+    std::shared_ptr<Link> link_;
+    ThreadSerialQueue queue_{"app.orvane.backlight"};
 };
 
 } // namespace orvane::linux_platform

@@ -104,9 +104,11 @@ TEST_F(BacklightFixture, ReadsSysfsAndSetsThroughLogind) {
     EXPECT_EQ(backlight.brightness(5), std::nullopt);
 
     EXPECT_TRUE(backlight.setBrightness(1, 0.25));
+    EXPECT_EQ(backlight.brightness(1), 0.25) << "read back as asked while it is on its way";
     EXPECT_TRUE(backlight.setBrightness(1, 7));
     EXPECT_TRUE(backlight.setBrightness(1, std::nan("")));
     EXPECT_FALSE(backlight.setBrightness(5, 0.5));
+    backlight.drain();
     EXPECT_EQ(logind.calls(), (std::vector<std::string>{"backlight intel_backlight 300", "backlight intel_backlight 1200",
                                                         "backlight intel_backlight 0"}));
     EXPECT_EQ(backlight.brightness(1), 0.0);
@@ -123,11 +125,13 @@ TEST_F(BacklightFixture, WithoutAConnectorLinkTheDeviceIsChosenByType) {
     EXPECT_EQ(backlight.device(1), "acpi_video0") << "the first firmware one by name";
 }
 
-TEST_F(BacklightFixture, NoLogindRefusesTheSetWithALogLine) {
+TEST_F(BacklightFixture, WithoutLogindTheSetIsLoggedAndTheLevelReadsTrue) {
     SysfsBacklight backlight(displays, sysfs.sys(), "unix:path=/nonexistent/orvane-bus");
     ScopedLogCapture log;
-    EXPECT_FALSE(backlight.setBrightness(1, 0.3));
+    EXPECT_TRUE(backlight.setBrightness(1, 0.3));
+    backlight.drain();
     EXPECT_EQ(sysfs.read("class/backlight/intel_backlight/brightness"), "600");
+    EXPECT_EQ(backlight.brightness(1), 0.5) << "the level the device really has";
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.lines()[0].rfind("Orvane: cannot reach logind to set the backlight: ", 0), 0u) << log.lines()[0];
 }

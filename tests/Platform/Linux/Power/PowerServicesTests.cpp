@@ -112,26 +112,63 @@ TEST_F(PowerServicesTest, TheScreenIsLockedThroughTheSessionManager) {
 TEST_F(PowerServicesTest, KeyboardLightLevelsRoundTripThroughUPower) {
     StandInPowerServices services(bus.address(), {});
     UPowerKeyboardBacklight keyboard(bus.address());
+    keyboard.drain();
     EXPECT_EQ(keyboard.level(), (KeyboardBacklightLevel{1, 3}));
     EXPECT_TRUE(keyboard.setLevel(3));
     EXPECT_EQ(keyboard.level(), (KeyboardBacklightLevel{3, 3}));
-    EXPECT_FALSE(keyboard.setLevel(4)); // UPower refuses it
+    keyboard.drain();
     EXPECT_EQ(services.keyboardValue(), 3);
+    EXPECT_FALSE(keyboard.setLevel(4)); // past the light's steps
+
+    // Another program changed the light: the next look sees it.
+    services.setKeyboard(0, 2);
+    keyboard.level();
+    keyboard.drain();
+    EXPECT_EQ(keyboard.level(), (KeyboardBacklightLevel{0, 2}));
+
+    // A level UPower refuses is logged and the light read back.
+    keyboard.setLevel(2);
+    services.setKeyboard(1, 1);
+    ScopedLogCapture log;
+    keyboard.drain();
+    EXPECT_TRUE(log.contains("Orvane: the keyboard light refused its level: out of range"));
+    EXPECT_EQ(keyboard.level(), (KeyboardBacklightLevel{1, 1}));
 
     // The whole way from the Knob.
-    auto backlight = LightTarget::backlight(std::make_shared<UPowerKeyboardBacklight>(bus.address()));
     services.setKeyboard(2, 4);
+    const auto light = std::make_shared<UPowerKeyboardBacklight>(bus.address());
+    light->drain();
+    auto backlight = LightTarget::backlight(light);
     EXPECT_EQ(backlight.read({}), KnobReadback::value(50));
     EXPECT_EQ(backlight.write(25), 25);
+    light->drain();
     EXPECT_EQ(services.keyboardValue(), 1);
+}
+
+TEST_F(PowerServicesTest, AHungUPowerNeverHoldsUpTheCaller) {
+    StandInPowerServices services(bus.address(), {});
+    UPowerKeyboardBacklight keyboard(bus.address());
+    keyboard.drain();
+    {
+        // Waiting on the service here would give up after its timeout with nothing known.
+        const auto hung = services.stall();
+        EXPECT_EQ(keyboard.level(), (KeyboardBacklightLevel{1, 3}));
+        EXPECT_TRUE(keyboard.setLevel(2));
+        EXPECT_EQ(keyboard.level(), (KeyboardBacklightLevel{2, 3}));
+    }
+    keyboard.drain();
+    EXPECT_EQ(services.keyboardValue(), 2);
 }
 
 TEST_F(PowerServicesTest, NoKeyboardLightWithoutTheService) {
     StandInPowerServices services(bus.address(), {.keyboardLight = false});
     UPowerKeyboardBacklight keyboard(bus.address());
+    keyboard.drain();
     EXPECT_EQ(keyboard.level(), std::nullopt);
     EXPECT_FALSE(keyboard.setLevel(1));
-    EXPECT_EQ(UPowerKeyboardBacklight("unix:path=/nonexistent/orvane-bus").level(), std::nullopt);
+    UPowerKeyboardBacklight nowhere("unix:path=/nonexistent/orvane-bus");
+    nowhere.drain();
+    EXPECT_EQ(nowhere.level(), std::nullopt);
 }
 
 } // namespace

@@ -87,6 +87,8 @@ public:
         std::lock_guard guard(mutex_);
         return locks_;
     }
+    // While the result is held, every call the services get waits for it, as a hung service's would.
+    std::unique_lock<std::mutex> stall() const { return std::unique_lock(mutex_); }
     int keyboardValue() const {
         std::lock_guard guard(mutex_);
         return keyboardValue_;
