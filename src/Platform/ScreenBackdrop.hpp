@@ -17,18 +17,16 @@ struct DesktopArea {
     friend bool operator==(const DesktopArea&, const DesktopArea&) = default;
 };
 
-// What lies on screen behind a window about to appear, frosted: captured once (when the Ring opens) and blurred on
-// our side, so a glass surface looks the same on every desktop, with or without a compositor.
+// What lies on screen behind a window about to appear: captured once (when the Ring opens) and frosted on our side
+// (FrostBlur), so a glass surface looks the same on every desktop, with or without a compositor.
 class ScreenBackdrop {
 public:
     virtual ~ScreenBackdrop() = default;
     // Empty when captures work; otherwise why they do not.
     virtual std::string unavailableReason() const = 0;
-    // The frosted picture of `area`, its size that of the area; `scale` is device pixels per point, so the blur is
-    // the same size in points on every screen. `sharp`, when given, gets the same capture unblurred (what a window
-    // without see-through parts shows in their place). None when the desktop cannot be captured (logged).
-    virtual std::optional<PixelImage> frostedCapture(const DesktopArea& area, double scale,
-                                                     PixelImage* sharp = nullptr) = 0;
+    // The picture of `area`, its size that of the area; parts of it off the screen are transparent. None when the
+    // desktop cannot be captured (logged).
+    virtual std::optional<PixelImage> capture(const DesktopArea& area) = 0;
 };
 
 } // namespace orvane

@@ -142,4 +142,9 @@ PixelImage FrostBlur::apply(const PixelImage& source, double radius) {
     return enlarge(low, source.width, source.height, factor);
 }
 
+PixelImage FrostBlur::backdrop(const PixelImage& captured, double scale) {
+    const double pixelsPerPoint = std::isfinite(scale) && scale > 0 ? scale : 1;
+    return apply(captured, backdropRadius * pixelsPerPoint);
+}
+
 } // namespace orvane

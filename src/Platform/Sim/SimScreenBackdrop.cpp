@@ -2,10 +2,8 @@
 
 namespace orvane::sim {
 
-std::optional<PixelImage> SimScreenBackdrop::frostedCapture(const DesktopArea& area, double, PixelImage* sharp) {
-    captures_.push_back(area);
-    if (!unavailableReason_.empty() || area.width <= 0 || area.height <= 0) return std::nullopt;
-    if (sharp) *sharp = PixelImage(area.width, area.height, color);
+std::optional<PixelImage> SimScreenBackdrop::capture(const DesktopArea& area) {
+    if (area.width <= 0 || area.height <= 0) return std::nullopt;
     return PixelImage(area.width, area.height, color);
 }
 

@@ -27,7 +27,7 @@ std::unique_ptr<RingInputAdapter> makeLiveRing(const Platform& platform, SpinInp
     }
     services.panels = QtRingPanel::factory(std::dynamic_pointer_cast<ui::QtOverlayPanels>(platform.panels),
                                            platform.clock, std::move(parts.preparePanel), std::move(look),
-                                           {platform.compositor});
+                                           {platform.screenBackdrop, platform.compositor});
     if (parts.rings) {
         services.rings = std::move(parts.rings);
     } else if (auto store = parts.store) {

@@ -1,10 +1,13 @@
 #include "UI/LiveRing/RingPanelWidget.hpp"
 
+#include "Platform/Imaging/FrostBlur.hpp"
 #include "UI/Ring/AppIconCache.hpp"
+#include "UI/Ring/PixelImageQt.hpp"
 #include "UI/Ring/RingPresentation.hpp"
 #include "UI/Ring/RingView.hpp"
 
 #include <QEvent>
+#include <QMetaObject>
 #include <QImage>
 #include <QWindow>
 #include <QMouseEvent>
@@ -26,17 +29,18 @@ RingViewModel::Environment viewEnvironment(const RingAppearance& appearance, con
     return environment;
 }
 
-// The glass the panel draws the Ring with, at `pixelScale` pixels per canvas point, keeping pictures in `cache`.
-// Nothing frosts behind the panel: the glass draws its own gradient.
-RingView::Glass viewGlass(const RingPanelContent& content, double pixelScale, RingViewCache& cache) {
+// The glass the panel draws the Ring with, at `pixelScale` pixels per canvas point, keeping pictures in `cache`;
+// `frost` is the frosted screen behind the canvas, once it is ready.
+RingView::Glass viewGlass(const RingPanelContent& content, double pixelScale, RingViewCache& cache,
+                          const QImage* frost = nullptr) {
     const RingAppearance& appearance = content.appearance;
     RingGlassLook::Environment glass;
     glass.material = appearance.material;
     glass.scheme = appearance.scheme;
     glass.systemScheme = content.systemScheme;
     glass.reduceTransparency = content.reduceTransparency;
-    glass.backdropAvailable = false;
-    return RingView::Glass{glass, nullptr, pixelScale, &cache};
+    glass.backdropAvailable = frost != nullptr;
+    return RingView::Glass{glass, frost, pixelScale, &cache};
 }
 
 // Where the canvas lies in the widget: scaled by `scale` around the middle of `size` (widget points).
@@ -54,10 +58,10 @@ RingViewModel viewModel(const RingPresentation& model, const RingAppearance& app
 
 // The Ring `vm` shows, in the look of `content`, on a device of `pixelRatio` pixels per point.
 void paintRing(QPainter& painter, QSizeF size, const RingViewModel& vm, const RingPanelContent& content, double scale,
-               double pixelRatio, RingViewCache& cache) {
+               double pixelRatio, RingViewCache& cache, const QImage* frost = nullptr) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setTransform(canvasPlacement(size, scale), true);
-    RingView::paint(painter, vm, viewGlass(content, scale * pixelRatio, cache));
+    RingView::paint(painter, vm, viewGlass(content, scale * pixelRatio, cache, frost));
 }
 
 } // namespace
@@ -123,6 +127,7 @@ void RingPanelWidget::setContent(std::optional<RingPanelContent> content) {
     content_ = std::move(content);
     if (content_ && content_->presentation) {
         prepareWindow();
+        captureBehind();
         cutToOutline(viewModel(*content_->presentation, content_->appearance), true);
         RingMotionDriver& motion = content_->presentation->motion();
         frames_ = motion.observeFrame([this](const RingFluid::Frame&) {
@@ -144,6 +149,43 @@ void RingPanelWidget::keepNextOpening(const RingPanelContent& last) {
     const RingFluid::Frame first = model.openingFrame(refresh);
     RingView::keepGlass(RingViewModel::make(model, first, viewEnvironment(last.appearance, model)),
                         viewGlass(last, last.scale * devicePixelRatioF(), viewCache_));
+}
+
+void RingPanelWidget::captureBehind() {
+    // A Ring reopened where the last one still shows keeps the frost made before that one showed.
+    if (isVisible() && geometry() == capturedGeometry_) return;
+    ++captures_;
+    frost_ = QImage();
+    capturedGeometry_ = geometry();
+    // Solid glass, or glass under Reduce Transparency, shows nothing of the desktop.
+    const QImage anyBackdrop;
+    const RingView::Glass glass = viewGlass(*content_, 1, viewCache_, &anyBackdrop);
+    const bool showsFrost = RingGlassLook::surface(true, false, glass.environment).fill == RingGlassLook::Fill::frost;
+    if (!desktop_.screen || !showsFrost) return;
+    const double ratio = devicePixelRatioF();
+    const QRect g = geometry();
+    const DesktopArea area{int(std::lround(g.x() * ratio)), int(std::lround(g.y() * ratio)),
+                           int(std::lround(g.width() * ratio)), int(std::lround(g.height() * ratio))};
+    // Read before the window maps, which would cover what lies behind it.
+    auto captured = desktop_.screen->capture(area);
+    if (!captured) return;
+    // The blur costs more than an opening's first frame may: it is made on the side and shown when ready, while the
+    // first frames, still faint, draw the glass's own gradient.
+    frosting_.async([this, capture = captures_, captured = std::move(*captured), ratio] {
+        QImage frost = toQImage(FrostBlur::backdrop(captured, ratio));
+        frost.setDevicePixelRatio(ratio);
+        // Queued to the widget: dropped with it if it is gone by then.
+        QMetaObject::invokeMethod(
+            this,
+            [this, capture, frost = std::move(frost)] {
+                if (capture != captures_ || !content_) return;
+                frost_ = frost;
+                unpainted_ = true;
+                update();
+                if (onFrosted) onFrosted();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 bool RingPanelWidget::isSeeThrough() const { return !desktop_.compositor || desktop_.compositor->isCompositing(); }
@@ -169,9 +211,11 @@ void RingPanelWidget::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), Qt::transparent);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     if (!content_ || !content_->presentation) return;
+
     const RingViewModel vm = viewModel(*content_->presentation, content_->appearance);
     cutToOutline(vm, false);
-    paintRing(painter, size(), vm, *content_, content_->scale, devicePixelRatioF(), viewCache_);
+    paintRing(painter, size(), vm, *content_, content_->scale, devicePixelRatioF(), viewCache_,
+              frost_.isNull() ? nullptr : &frost_);
     // A screen reader reads the Ring as the panel's name: what is focused and its value, as drawn.
     if (QString name = QString::fromStdString(vm.accessibilityLabel); name != accessibleName()) setAccessibleName(name);
     if (onPainted) onPainted();

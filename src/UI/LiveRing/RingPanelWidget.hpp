@@ -1,16 +1,20 @@
 #pragma once
 
 #include "Core/Support/Clock.hpp"
+#include "Core/Support/SerialQueue.hpp"
 #include "Platform/CompositorWatch.hpp"
 #include "Platform/Linux/Qt/QtWindowFrameClock.hpp"
+#include "Platform/ScreenBackdrop.hpp"
 #include "UI/Ring/RingViewCache.hpp"
 #include "UI/Ring/RingViewModel.hpp"
 #include "UI/Ring/RingPanel.hpp"
 
 #include <QImage>
+#include <QRect>
 #include <QRegion>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,12 +24,16 @@ namespace orvane {
 // What the Ring panel shows: the presentation's Ring, redrawn on every frame the motion driver publishes. The
 // driver steps on the window's own frame clock, which pauses whenever the Ring rests.
 //
-// The glass frosts what lies behind the window, captured as each Ring opens. Without a compositing manager the
-// window cannot be see-through: it is cut to the Ring's outline, so the desktop shows around it.
+// The glass frosts what lies behind the window, captured as each Ring opens and frosted off the main thread: the
+// first frames, while the Ring is still faint, draw the glass's own gradient, and the frost takes over as soon as it
+// is ready. Without a compositing manager the window cannot be see-through: it is cut to the Ring's outline, so the
+// desktop shows around it and the frost inside it.
 class RingPanelWidget final : public QWidget {
 public:
-    // The desktop behind the panel. Without `compositor` the window is taken as see-through.
+    // The desktop behind the panel. Without `screen` nothing is captured and the glass draws its own gradient;
+    // without `compositor` the window is taken as see-through.
     struct Desktop {
+        std::shared_ptr<ScreenBackdrop> screen;
         std::shared_ptr<CompositorWatch> compositor;
     };
 
@@ -42,6 +50,10 @@ public:
     std::function<void()> onPainted;
     // The pictures kept across Rings, for probes of how well they serve.
     const RingViewCache& viewCache() const { return viewCache_; }
+    // The frosted desktop the glass shows; null until it is ready, or when nothing is captured.
+    const QImage& frost() const { return frost_; }
+    // Runs once the frost of the Ring shown has been made and its frame asked for.
+    std::function<void()> onFrosted;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -53,6 +65,8 @@ private:
     // toward a slot), the next opening starts with that bend springing back: the glass of its first visible frame
     // is drawn now, so that frame finds it kept.
     void keepNextOpening(const RingPanelContent& last);
+    // Captures what lies under the window before it shows and has it frosted, when the glass would show it.
+    void captureBehind();
     // Whether a compositing manager lets the window's clear pixels show what lies behind it.
     bool isSeeThrough() const;
     // Without a compositor, cuts the window to what the Ring covers in `vm`'s frame; with one, lets it be whole.
@@ -62,6 +76,9 @@ private:
     std::shared_ptr<Clock> clock_;
     Desktop desktop_;
     QRegion outline_;        // the window's shape now; empty when it is whole
+    QImage frost_;
+    QRect capturedGeometry_; // where the window was when the screen was captured
+    std::uint64_t captures_ = 0; // a frost made for an earlier capture is dropped
     std::shared_ptr<linux_platform::QtWindowFrameClock> frameClock_;
     std::optional<RingPanelContent> content_;
     // Kept across Rings: the next Ring opens with the pictures the last one drew.
@@ -70,6 +87,8 @@ private:
     Connection iconsLoaded_;
     // A new frame (or new content) waits to be painted.
     bool unpainted_ = true;
+    // Last: joined before anything a frost on its way would reach.
+    ThreadSerialQueue frosting_{"app.orvane.ring-frost"};
 };
 
 } // namespace orvane

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <thread>
 
@@ -725,8 +726,8 @@ TEST_F(LiveRingKnobs, TheSliderKnobDragsTheSliderUnderThePointer) {
 
 // On a desktop without a compositing manager the Ring's window cannot be see-through: it is cut to the Ring's
 // outline, so the desktop shows around it instead of a black square. With a compositor the window stays whole and
-// see-through.
-TEST_F(LiveRing, TheWindowIsCutToTheRingWithoutACompositor) {
+// see-through. Either way the glass frosts the desktop behind it.
+TEST_F(LiveRing, TheWindowIsCutToTheRingWithoutACompositorAndItsGlassFrostsTheDesktop) {
     Display* dpy = clients_->display();
     const Window root = DefaultRootWindow(dpy);
     XSetWindowBackground(dpy, root, 0xF07828); // an orange desktop
@@ -762,8 +763,25 @@ TEST_F(LiveRing, TheWindowIsCutToTheRingWithoutACompositor) {
         return result;
     };
 
+    // The glass frosts what lies behind it: the orange desktop warms it all round, where the glass's own gradient
+    // is grey.
+    const auto glassIsWarm = [&] {
+        const QImage shown = panel_->grab().toImage();
+        double red = 0, blue = 0;
+        for (int degrees = 0; degrees < 360; degrees += 15) {
+            const double angle = degrees * M_PI / 180;
+            const QColor c =
+                shown.pixelColor(int(side / 2 + 140 * std::cos(angle)), int(side / 2 + 140 * std::sin(angle)));
+            red += c.redF();
+            blue += c.blueF();
+        }
+        return red > 1.5 * blue;
+    };
+
     ASSERT_FALSE(platform_.compositor->isCompositing()) << "openbox composites nothing";
     openRing();
+    ASSERT_TRUE(pumpUntil([&] { return !panel_->frost().isNull(); }));
+    EXPECT_TRUE(glassIsWarm());
     const QPoint corner(640 - side / 2 + 4, 400 + side / 2 - 4); // in the window, outside the Ring's outline
     EXPECT_TRUE(pumpUntil([&] { return rootPixel(corner.x(), corner.y()) == QColor(0xF0, 0x78, 0x28); }))
         << "the desktop shows around the Ring";
@@ -779,6 +797,8 @@ TEST_F(LiveRing, TheWindowIsCutToTheRingWithoutACompositor) {
     ASSERT_TRUE(pumpUntil([&] { return platform_.compositor->isCompositing(); }));
     openRing();
     EXPECT_EQ(boundingRectangles(), (std::vector<QRect>{QRect(0, 0, side, side)}));
+    ASSERT_TRUE(pumpUntil([&] { return !panel_->frost().isNull(); }));
+    EXPECT_TRUE(glassIsWarm());
     const QImage shown = panel_->grab().toImage();
     EXPECT_EQ(shown.pixelColor(4, side - 4).alpha(), 0) << "see-through around the Ring";
     closeRing();

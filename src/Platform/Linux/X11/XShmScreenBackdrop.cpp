@@ -1,7 +1,6 @@
 #include "Platform/Linux/X11/XShmScreenBackdrop.hpp"
 
 #include "Core/Support/Log.hpp"
-#include "Platform/Imaging/FrostBlur.hpp"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -13,14 +12,6 @@
 #include <cmath>
 
 namespace orvane::linux_platform {
-
-struct XShmScreenBackdrop::Connection {
-    Display* display = nullptr;
-    bool sharedMemory = false;
-    ~Connection() {
-        if (display) XCloseDisplay(display);
-    }
-};
 
 namespace {
 
@@ -86,7 +77,8 @@ void releaseShared(Display* display, XShmSegmentInfo& info, XImage* image) {
     XDestroyImage(image);
 }
 
-XImage* grabShared(Display* display, Window root, int x, int y, int width, int height, XShmSegmentInfo& info) {
+// A shared-memory image of `width` × `height` the server can write into; null when the server refuses one.
+XImage* attachShared(Display* display, int width, int height, XShmSegmentInfo& info) {
     const int screen = DefaultScreen(display);
     XImage* image = XShmCreateImage(display, DefaultVisual(display, screen), DefaultDepth(display, screen), ZPixmap,
                                     nullptr, &info, width, height);
@@ -107,14 +99,36 @@ XImage* grabShared(Display* display, Window root, int x, int y, int width, int h
         XDestroyImage(image);
         return nullptr;
     }
-    if (!XShmGetImage(display, root, image, x, y, AllPlanes) || trap.failed()) {
-        releaseShared(display, info, image);
-        return nullptr;
-    }
     return image;
 }
 
 } // namespace
+
+// The connection, and the shared image of the last capture's size: a Ring opens at one size, so each opening's
+// capture is a single request the server answers by copying into memory both sides already have.
+struct XShmScreenBackdrop::Connection {
+    Display* display = nullptr;
+    bool sharedMemory = false;
+    XImage* shared = nullptr;
+    XShmSegmentInfo info{};
+
+    ~Connection() {
+        dropShared();
+        if (display) XCloseDisplay(display);
+    }
+    void dropShared() {
+        if (shared) releaseShared(display, info, shared);
+        shared = nullptr;
+    }
+    XImage* sharedImage(int width, int height) {
+        if (shared && (shared->width != width || shared->height != height)) dropShared();
+        if (!shared) {
+            info = {};
+            shared = attachShared(display, width, height, info);
+        }
+        return shared;
+    }
+};
 
 XShmScreenBackdrop::XShmScreenBackdrop(std::string displayName) : displayName_(std::move(displayName)) {}
 
@@ -149,37 +163,30 @@ std::optional<PixelImage> XShmScreenBackdrop::capture(const DesktopArea& area) {
     PixelImage out(area.width, area.height);
     if (x1 <= x0 || y1 <= y0) return out;
 
-    XShmSegmentInfo info{};
-    XImage* image = connection_->sharedMemory ? grabShared(display, root, x0, y0, x1 - x0, y1 - y0, info) : nullptr;
-    const bool shared = image != nullptr;
-    if (!image) {
-        ErrorTrap trap(display);
-        image = XGetImage(display, root, x0, y0, x1 - x0, y1 - y0, AllPlanes, ZPixmap);
-        if (trap.failed() && image) {
-            XDestroyImage(image);
-            image = nullptr;
+    if (connection_->sharedMemory) {
+        if (XImage* image = connection_->sharedImage(x1 - x0, y1 - y0)) {
+            ErrorTrap trap(display);
+            if (XShmGetImage(display, root, image, x0, y0, AllPlanes) && !trap.failed()) {
+                copyInto(out, image, x0 - area.x, y0 - area.y);
+                return out;
+            }
+            // A segment the server no longer takes is made anew next time; this capture is read the plain way.
+            connection_->dropShared();
         }
+    }
+    ErrorTrap trap(display);
+    XImage* image = XGetImage(display, root, x0, y0, x1 - x0, y1 - y0, AllPlanes, ZPixmap);
+    if (trap.failed() && image) {
+        XDestroyImage(image);
+        image = nullptr;
     }
     if (!image) {
         logLine("Orvane: the screen could not be captured for the Ring's frost");
         return std::nullopt;
     }
     copyInto(out, image, x0 - area.x, y0 - area.y);
-    if (shared) {
-        releaseShared(display, info, image);
-    } else {
-        XDestroyImage(image);
-    }
+    XDestroyImage(image);
     return out;
-}
-
-std::optional<PixelImage> XShmScreenBackdrop::frostedCapture(const DesktopArea& area, double scale,
-                                                             PixelImage* sharp) {
-    auto captured = capture(area);
-    if (!captured) return std::nullopt;
-    if (sharp) *sharp = *captured;
-    const double pixelsPerPoint = std::isfinite(scale) && scale > 0 ? scale : 1;
-    return FrostBlur::apply(*captured, frostRadius * pixelsPerPoint);
 }
 
 } // namespace orvane::linux_platform

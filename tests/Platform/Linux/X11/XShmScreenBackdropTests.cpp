@@ -1,6 +1,7 @@
 // The test framework comes before the X headers: X11 defines `None` as a macro.
 #include <gtest/gtest.h>
 
+#include "Platform/Imaging/FrostBlur.hpp"
 #include "Platform/Linux/X11/XShmScreenBackdrop.hpp"
 #include "Support/TestXServer.hpp"
 
@@ -43,11 +44,12 @@ TEST_F(XShmScreenBackdropTest, CapturesTheScreenAreaAndFrostsIt) {
     EXPECT_EQ(sharp->at(19, 19), 0xFFF07828u);
     EXPECT_EQ(sharp->at(20, 0), 0xFF2850F0u);
 
-    const auto frosted = backdrop.frostedCapture({160, 0, 320, 200}, 1);
-    ASSERT_TRUE(frosted);
-    ASSERT_EQ(frosted->width, 320);
-    EXPECT_EQ(frosted->at(5, 100), 0xFFF07828u);  // far from the border the colour stays
-    const std::uint32_t middle = frosted->at(160, 100); // the border is blended
+    const auto captured = backdrop.capture({160, 0, 320, 200});
+    ASSERT_TRUE(captured);
+    const auto frosted = FrostBlur::backdrop(*captured, 1);
+    ASSERT_EQ(frosted.width, 320);
+    EXPECT_EQ(frosted.at(5, 100), 0xFFF07828u);  // far from the border the colour stays
+    const std::uint32_t middle = frosted.at(160, 100); // the border is blended
     EXPECT_NE(middle, 0xFFF07828u);
     EXPECT_NE(middle, 0xFF2850F0u);
 }
@@ -69,7 +71,7 @@ TEST_F(XShmScreenBackdropTest, AnAreaPartlyOffTheScreenKeepsItsSize) {
 
 TEST(XShmScreenBackdrop, WithoutADisplaySaysWhy) {
     XShmScreenBackdrop backdrop(":9999");
-    EXPECT_FALSE(backdrop.frostedCapture({0, 0, 10, 10}, 1));
+    EXPECT_FALSE(backdrop.capture({0, 0, 10, 10}));
     EXPECT_EQ(backdrop.unavailableReason(), "No X display to capture");
 }
 
