@@ -1,5 +1,8 @@
 #include "UI/Settings/Model/PermissionCards.hpp"
 
+#include "UI/Settings/Model/AutomationRows.hpp"
+#include "UI/Settings/Model/PrivacySummaryLines.hpp"
+
 #include "Platform/Sim/SimTouchDevices.hpp"
 
 #include <gtest/gtest.h>
@@ -111,6 +114,61 @@ TEST(PermissionCardsTests, CurrentFactsReadTheRefusedDevicesOnlyWhileNotGranted)
     EXPECT_TRUE(PermissionFacts::current(true, true, &devices).unreadableDevices.empty());
     EXPECT_EQ(devices.listCount(), lists);
     EXPECT_TRUE(PermissionFacts::current(true, false, nullptr).unreadableDevices.empty());
+}
+
+TEST(PermissionCardsTests, AutomationListsThePlayersOnTheBusAndTheInstalledOnes) {
+    using State = AutomationRows::State;
+    const auto player = [](const std::string& name) { MediaPlayerInfo info;
+        info.name = "org.mpris.MediaPlayer2." + name;
+        return info; };
+    struct Case {
+        const char* name;
+        std::vector<MediaPlayerInfo> players;
+        std::vector<std::string> installed;
+        std::vector<std::pair<std::string, State>> rows;
+    };
+    const std::vector<Case> cases{
+        {"nothing", {}, {}, {}},
+        {"installed, not running", {}, {"com.spotify.client", "org.videolan.vlc"},
+         {{"Spotify", State::openAppToCheck}, {"VLC", State::openAppToCheck}}},
+        {"running instance", {player("vlc.instance4211")}, {"org.videolan.vlc"}, {{"VLC", State::allowed}}},
+        // A player on the bus is listed whether or not the desktop knows its entry; others follow by name.
+        {"others", {player("rhythmbox"), player("spotify"), player("mpv"), player("mpv.instance2")}, {},
+         {{"Spotify", State::allowed}, {"Mpv", State::allowed}, {"Rhythmbox", State::allowed}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto rows = AutomationRows::rows(c.players, [&](const std::string& id) {
+            return std::find(c.installed.begin(), c.installed.end(), id) != c.installed.end();
+        });
+        ASSERT_EQ(rows.size(), c.rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].target.name, c.rows[i].first);
+            EXPECT_EQ(rows[i].state, c.rows[i].second);
+            // Only the last row goes without its divider.
+            EXPECT_EQ(rows[i].divider, i + 1 < rows.size());
+        }
+    }
+}
+
+TEST(PermissionCardsTests, PrivacyNamesTheDataFolderReallyUsed) {
+    struct Case {
+        const char* folder;
+        const char* home;
+        const char* shown;
+    };
+    const std::vector<Case> cases{
+        {"/home/ada/.config/Orvane", "/home/ada", "~/.config/Orvane"},
+        {"/home/ada/.config/Orvane", "/home/ada/", "~/.config/Orvane"},
+        {"/srv/xdg/Orvane", "/home/ada", "/srv/xdg/Orvane"},
+        {"/home/adam/Orvane", "/home/ada", "/home/adam/Orvane"},
+        {"/home/ada/.config/Orvane", "", "/home/ada/.config/Orvane"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PrivacySummaryLines::shownFolder(c.folder, c.home), c.shown) << c.folder;
+    const auto lines = PrivacySummaryLines::lines("/home/ada/.config/Orvane", "/home/ada");
+    ASSERT_EQ(lines.size(), 4U);
+    EXPECT_EQ(lines[3].text, "Your Rings and settings stay in ~/.config/Orvane as local JSON you can export anytime.");
+    EXPECT_EQ(lines[2].text.rfind("Network only when you ask: ", 0), 0U);
 }
 
 } // namespace
