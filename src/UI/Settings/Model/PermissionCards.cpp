@@ -28,11 +28,15 @@ PermissionFacts::Session PermissionFacts::sessionFrom(const std::optional<std::s
     return Session::none;
 }
 
-PermissionFacts PermissionFacts::current(bool accessibilityTrusted, bool inputMonitoringGranted,
+PermissionFacts::Session PermissionFacts::environmentSession() {
+    return sessionFrom(environmentValue("DISPLAY"), environmentValue("WAYLAND_DISPLAY"),
+                       environmentValue("XDG_SESSION_TYPE"));
+}
+
+PermissionFacts PermissionFacts::current(Session session, bool accessibilityTrusted, bool inputMonitoringGranted,
                                          TouchDevices* touchDevices) {
     PermissionFacts facts;
-    facts.session = sessionFrom(environmentValue("DISPLAY"), environmentValue("WAYLAND_DISPLAY"),
-                                environmentValue("XDG_SESSION_TYPE"));
+    facts.session = session;
     facts.accessibilityTrusted = accessibilityTrusted;
     facts.inputMonitoringGranted = inputMonitoringGranted;
     if (touchDevices && !inputMonitoringGranted) facts.unreadableDevices = touchDevices->createList().unreadable;

@@ -29,9 +29,12 @@ struct PermissionFacts {
     // empty variable counts as unset.
     static Session sessionFrom(const std::optional<std::string>& display, const std::optional<std::string>& waylandDisplay,
                                const std::optional<std::string>& sessionType);
-    // The facts now: the two flags as AppState last read them, the session of this process's environment and the
-    // event devices `touchDevices` was refused (read anew; none when absent).
-    static PermissionFacts current(bool accessibilityTrusted, bool inputMonitoringGranted, TouchDevices* touchDevices);
+    // The session of this process's environment.
+    static Session environmentSession();
+    // The facts now: the two flags as AppState last read them, the session, and the event devices `touchDevices`
+    // was refused (read anew while the touchpad is not readable; none when absent).
+    static PermissionFacts current(Session session, bool accessibilityTrusted, bool inputMonitoringGranted,
+                                   TouchDevices* touchDevices);
 };
 
 // One button of a permission card.

@@ -108,12 +108,12 @@ TEST(PermissionCardsTests, CurrentFactsReadTheRefusedDevicesOnlyWhileNotGranted)
     sim::SimTouchDevices devices;
     devices.setDevices({});
     devices.setUnreadable({"/dev/input/event3"});
-    EXPECT_EQ(PermissionFacts::current(true, false, &devices).unreadableDevices,
+    EXPECT_EQ(PermissionFacts::current(Session::x11, true, false, &devices).unreadableDevices,
               std::vector<std::string>{"/dev/input/event3"});
     const int lists = devices.listCount();
-    EXPECT_TRUE(PermissionFacts::current(true, true, &devices).unreadableDevices.empty());
+    EXPECT_TRUE(PermissionFacts::current(Session::x11, true, true, &devices).unreadableDevices.empty());
     EXPECT_EQ(devices.listCount(), lists);
-    EXPECT_TRUE(PermissionFacts::current(true, false, nullptr).unreadableDevices.empty());
+    EXPECT_TRUE(PermissionFacts::current(Session::wayland, true, false, nullptr).unreadableDevices.empty());
 }
 
 TEST(PermissionCardsTests, AutomationListsThePlayersOnTheBusAndTheInstalledOnes) {
