@@ -13,35 +13,28 @@
 #include "Platform/Linux/TempFolder.hpp"
 #include "Platform/Linux/X11/X11TestClients.hpp"
 #include "Support/ChildProgram.hpp"
+#include "Support/FileBytes.hpp"
 #include "Support/PrivateBus.hpp"
 #include "Support/ProgramWindows.hpp"
 
 #include <X11/extensions/XTest.h>
 
 #include <csignal>
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 
 namespace orvane {
 namespace {
 
 using orvane::testing::ChildProgram;
 using orvane::testing::eventually;
+using orvane::testing::readFile;
 using orvane::testing::ProgramWindows;
 using std::chrono::seconds;
 
 constexpr const char* kRegistry = "/usr/libexec/at-spi2-registryd";
 constexpr unsigned kReturnKey = 36;
 constexpr auto kWait = seconds(30);
-
-std::string readText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 int quietXErrors(Display*, XErrorEvent*) { return 0; }
 
@@ -233,7 +226,7 @@ protected:
 
     bool masterSwitchStored(bool on) {
         return eventually([&] {
-            const std::string text = readText(config() / "Orvane" / "settings.json");
+            const std::string text = readFile(config() / "Orvane" / "settings.json");
             try {
                 return !text.empty() && OrvaneSettings::fromJson(StoredEnvelope::content(text)).masterEnabled == on;
             } catch (const std::exception&) {
@@ -261,16 +254,16 @@ TEST_F(GeneralPaneEndToEnd, OpenAtLoginWritesTheAutostartEntryAndABackupGoesOutA
         const auto shown = ProgramWindows::managed(dpy(), program_->pid());
         if (shown.size() == 1) settingsWindow_ = shown.front();
         return shown.size() == 1 && ProgramWindows::title(dpy(), shown.front()) == "Orvane \u2014 General";
-    }, kWait)) << readText(log());
+    }, kWait)) << readFile(log());
 
     // "Open at login" on: the session's autostart folder gets an entry that starts this program.
     auto login = control("Open at login");
-    ASSERT_NE(login.object, nullptr) << readText(log());
+    ASSERT_NE(login.object, nullptr) << readFile(log());
     EXPECT_FALSE(hasState(login.object, ATSPI_STATE_CHECKED));
     click(login.object);
     const auto entry = config() / "autostart" / "app.orvane.Orvane.desktop";
-    ASSERT_TRUE(eventually([&] { return std::filesystem::exists(entry); }, kWait)) << readText(log());
-    const std::string text = readText(entry);
+    ASSERT_TRUE(eventually([&] { return std::filesystem::exists(entry); }, kWait)) << readFile(log());
+    const std::string text = readFile(entry);
     const auto exec = text.find("\nExec=");
     ASSERT_NE(exec, std::string::npos) << text;
     const std::string program = text.substr(exec + 6, text.find('\n', exec + 1) - exec - 6);
@@ -281,22 +274,22 @@ TEST_F(GeneralPaneEndToEnd, OpenAtLoginWritesTheAutostartEntryAndABackupGoesOutA
     // Export with the master switch on, switch it off, import: the backup's settings are back, on disk and on screen.
     const auto backup = home_.path() / "Orvane Backup.json";
     chooseInDialog("Export…", backup);
-    ASSERT_TRUE(eventually([&] { return std::filesystem::exists(backup); }, kWait)) << readText(log());
-    EXPECT_NE(readText(backup).find("\"orvaneBackup\""), std::string::npos);
+    ASSERT_TRUE(eventually([&] { return std::filesystem::exists(backup); }, kWait)) << readFile(log());
+    EXPECT_NE(readFile(backup).find("\"orvaneBackup\""), std::string::npos);
 
     auto master = control("Orvane is on");
     ASSERT_NE(master.object, nullptr);
     click(master.object);
-    ASSERT_TRUE(masterSwitchStored(false)) << readText(log());
+    ASSERT_TRUE(masterSwitchStored(false)) << readFile(log());
 
     chooseInDialog("Import…", backup);
-    EXPECT_TRUE(masterSwitchStored(true)) << readText(log());
+    EXPECT_TRUE(masterSwitchStored(true)) << readFile(log());
     EXPECT_TRUE(eventually([&] { return hasState(master.object, ATSPI_STATE_CHECKED); }, kWait));
     EXPECT_NE(element("Imported Orvane Backup.json.", [](AtspiRole role) { return role == ATSPI_ROLE_LABEL; }).object,
               nullptr);
 
     program_->signal(SIGTERM);
-    EXPECT_EQ(program_->waitForExit(kWait), 0) << readText(log());
+    EXPECT_EQ(program_->waitForExit(kWait), 0) << readFile(log());
 }
 
 } // namespace

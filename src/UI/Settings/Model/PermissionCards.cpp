@@ -17,6 +17,21 @@ std::optional<std::string> environmentValue(const char* name) {
 
 const PermissionButton kCheckAgain{"Check Again", false, PermissionButton::Action::checkAgain};
 
+PermissionCard titled(std::string title, std::string symbol, std::string note) {
+    PermissionCard card;
+    card.title = std::move(title);
+    card.symbol = std::move(symbol);
+    card.note = std::move(note);
+    return card;
+}
+
+PermissionCard granted(PermissionCard card, std::string status) {
+    card.status = std::move(status);
+    card.iconTint = PermissionCard::Tint::green;
+    card.allowed = true;
+    return card;
+}
+
 } // namespace
 
 PermissionFacts::Session PermissionFacts::sessionFrom(const std::optional<std::string>& display,
@@ -46,17 +61,11 @@ PermissionFacts PermissionFacts::current(Session session, bool accessibilityTrus
 std::string PermissionCard::shownNote() const { return remedy.empty() ? note : note + " " + remedy; }
 
 PermissionCard PermissionCards::accessibility(const PermissionFacts& facts) {
-    PermissionCard card;
-    card.title = "Accessibility";
-    card.symbol = "hand.raised";
-    card.note = "Orvane listens for your held trigger and sends chosen controls (shortcuts, tab flips, zoom) to the "
-                "app under the pointer. Without it, global Rings and Edge Sliders stay off.";
-    if (facts.accessibilityTrusted) {
-        card.status = "Ready for global triggers and actions";
-        card.iconTint = PermissionCard::Tint::green;
-        card.allowed = true;
-        return card;
-    }
+    PermissionCard card = titled("Accessibility", "hand.raised",
+                                 "Orvane listens for your held trigger and sends chosen controls (shortcuts, tab "
+                                 "flips, zoom) to the app under the pointer. Without it, global Rings and Edge "
+                                 "Sliders stay off.");
+    if (facts.accessibilityTrusted) return granted(std::move(card), "Ready for global triggers and actions");
     card.statusInk = PermissionCard::Ink::orange;
     card.iconTint = PermissionCard::Tint::orange;
     card.buttons = {kCheckAgain};
@@ -82,17 +91,10 @@ PermissionCard PermissionCards::accessibility(const PermissionFacts& facts) {
 }
 
 PermissionCard PermissionCards::inputMonitoring(const PermissionFacts& facts) {
-    PermissionCard card;
-    card.title = "Input Monitoring";
-    card.symbol = "keyboard";
-    card.note = "Orvane's event taps work with Accessibility on this computer. Trackpad spins and Edge Sliders also "
-                "read the touchpad's event device; allow it only if you use them.";
-    if (facts.inputMonitoringGranted) {
-        card.status = "Granted";
-        card.iconTint = PermissionCard::Tint::green;
-        card.allowed = true;
-        return card;
-    }
+    PermissionCard card = titled("Input Monitoring", "keyboard",
+                                 "Orvane's event taps work with Accessibility on this computer. Trackpad spins and "
+                                 "Edge Sliders also read the touchpad's event device; allow it only if you use them.");
+    if (facts.inputMonitoringGranted) return granted(std::move(card), "Granted");
     card.buttons = {{"Check Again", false, PermissionButton::Action::requestInputAccess}};
     if (!facts.accessibilityTrusted) {
         // The touchpad is read only alongside the desktop's input, so there is nothing to ask for first.
