@@ -107,6 +107,9 @@ protected:
         ::setenv("AT_SPI_BUS_ADDRESS", accessibilityBus_.address().c_str(), 1);
         ASSERT_EQ(atspi_init() >= 0, true);
     }
+    // The programs the other tests start inherit this process's environment: none of them should look for this
+    // test's accessibility bus once it is gone.
+    void TearDown() override { ::unsetenv("AT_SPI_BUS_ADDRESS"); }
 
     Display* dpy() const { return clients_->display(); }
     std::filesystem::path config() const { return home_.path() / "config"; }
