@@ -23,7 +23,7 @@ void widgetApplication() {
 }
 
 // What the main thread does when the sidebar switches to a pane after the first time: build it, lay it out in the
-// window's workspace and draw its first frame, then throw it away as the next switch does.
+// window's workspace and paint it through the event loop, then throw it away as the next switch does.
 void showPane(benchmark::State& run, const std::function<QWidget*(test::AppStateBed&)>& make) {
     widgetApplication();
     test::AppStateBed bed;
@@ -36,9 +36,10 @@ void showPane(benchmark::State& run, const std::function<QWidget*(test::AppState
         pane->setParent(&window);
         pane->resize(window.size());
         pane->show();
-        benchmark::DoNotOptimize(pane->grab());
+        QCoreApplication::processEvents();
         bed.sim.scheduler->runDue();
         delete pane;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 
