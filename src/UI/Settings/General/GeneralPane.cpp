@@ -83,6 +83,9 @@ GeneralPane::GeneralPane(AppState& state, std::shared_ptr<GeneralPaneModel> mode
     showModel();
 }
 
+// A file panel still open keeps the model; it has no pane to tell any more.
+GeneralPane::~GeneralPane() { model_->onChange = nullptr; }
+
 SettingsToggle* GeneralPane::fieldToggle(const std::string& title, const std::string& symbol,
                                          bool OrvaneSettings::*field, bool divider) {
     return new SettingsToggle(

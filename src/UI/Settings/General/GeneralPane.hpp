@@ -35,6 +35,7 @@ public:
     };
 
     GeneralPane(AppState& state, std::shared_ptr<GeneralPaneModel> model, Options options, QWidget* parent = nullptr);
+    ~GeneralPane() override;
 
 private:
     QWidget* appCard();

@@ -57,9 +57,9 @@ void GeneralPaneModel::setLaunchAtLogin(bool on) {
 void GeneralPaneModel::exportBackup() {
     if (!services_.filePanels) return;
     FilePanels::Request request{"Export Backup", "", backupName, kJsonFilter};
-    services_.filePanels->chooseFileToSave(request, [weak = weak_from_this()](std::optional<std::string> path) {
-        const auto self = weak.lock();
-        if (self && path) self->exportTo(*path);
+    // The panel keeps the model: a file chosen after the pane went away is still written.
+    services_.filePanels->chooseFileToSave(request, [self = shared_from_this()](std::optional<std::string> path) {
+        if (path) self->exportTo(*path);
     });
 }
 
@@ -76,9 +76,8 @@ void GeneralPaneModel::exportTo(const std::string& path) {
 void GeneralPaneModel::importBackup() {
     if (!services_.filePanels) return;
     FilePanels::Request request{"Import Backup", "", "", kJsonFilter};
-    services_.filePanels->chooseFileToOpen(request, [weak = weak_from_this()](std::optional<std::string> path) {
-        const auto self = weak.lock();
-        if (self && path) self->importFrom(*path);
+    services_.filePanels->chooseFileToOpen(request, [self = shared_from_this()](std::optional<std::string> path) {
+        if (path) self->importFrom(*path);
     });
 }
 

@@ -119,6 +119,13 @@ TEST(GeneralPaneModelTests, ExportWritesTheBackupWhereTheUserChose) {
     ASSERT_TRUE(written);
     EXPECT_EQ(OrvaneBackup::fromJson(json::parse(*written)).settings, g.bed.state->settings());
 
+    // The pane went away while the panel was open: the backup the user chose is still written.
+    g.model->exportBackup();
+    g.model.reset();
+    g.bed.sim.filePanels->answer("/home/user/Backups/Later.json");
+    EXPECT_TRUE(g.bed.sim.fileSystem->exists("/home/user/Backups/Later.json"));
+    g.model = g.make();
+
     g.bed.sim.fileSystem->createDirectories("/home/user/locked");
     g.bed.sim.fileSystem->failWrites("/home/user/locked/b.json", "Permission denied");
     g.model->exportBackup();
