@@ -9,8 +9,10 @@ std::string PrivacySummaryLines::shownFolder(const std::filesystem::path& folder
     while (home.size() > 1 && home.back() == '/') home.pop_back();
     if (home.empty() || home == "/") return path;
     if (path == home) return "~";
-    if (path.rfind(home + "/", 0) == 0) return "~" + path.substr(home.size());
-    return path;
+    if (path.rfind(home + "/", 0) != 0) return path;
+    std::string shown = "~";
+    shown.append(path, home.size());
+    return shown;
 }
 
 std::vector<PrivacySummaryLines::Line> PrivacySummaryLines::lines(const std::filesystem::path& dataFolder,
