@@ -48,7 +48,7 @@ TEST(LinuxTouchDevices, NamesTheNodesItMayNotRead) {
 struct PipeTouchDevices final : TouchDevices {
     std::shared_ptr<TouchDevice> device;
     bool isAvailable() const override { return true; }
-    List createList() override { return {{device}, {}}; }
+    List createList() override { return {{device}, {}, {}}; }
 };
 
 TEST(LinuxTouchDevice, ReaderThreadDeliversARecordedGestureThroughTheBridge) {
