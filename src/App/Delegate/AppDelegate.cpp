@@ -222,6 +222,7 @@ void AppDelegate::openWelcome(std::optional<WelcomeStep> step) {
         o.audio = sharedAudio();
         o.scheduler = platform_.scheduler;
         o.accessibility = platform_.accessibility;
+        o.keyboardLayout = platform_.keyboardLayout;
         return new WelcomeView(*state_, std::move(o));
     });
 }
