@@ -1,0 +1,31 @@
+#pragma once
+
+#include "UI/Onboarding/WelcomePageContext.hpp"
+
+#include <QWidget>
+
+class QVBoxLayout;
+
+namespace orvane {
+
+// The welcome flow's Accessibility page: what the permission means on this desktop, as the Permissions pane says
+// it, and its live state. Granted, it says the user is all set; missing, it says what is missing on this desktop and
+// what to do about it, with "Check Again" to read the permission anew (never asking). It re-reads nothing by
+// itself: the card follows the state's flag, which the program reads again whenever it comes to the front.
+class AccessibilityStep final : public QWidget {
+public:
+    explicit AccessibilityStep(const WelcomePageContext& context, QWidget* parent = nullptr);
+
+    // The card shown now.
+    QWidget* statusCard() const { return card_; }
+
+private:
+    void showCard();
+
+    const WelcomePageContext& context_;
+    QVBoxLayout* cardArea_ = nullptr;
+    QWidget* card_ = nullptr;
+    Connection trustChanges_;
+};
+
+} // namespace orvane
