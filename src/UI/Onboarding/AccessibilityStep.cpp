@@ -2,6 +2,7 @@
 
 #include "UI/Brand/OrvaneAccent.hpp"
 #include "UI/Brand/TextStyle.hpp"
+#include "UI/Onboarding/WelcomeLookEffect.hpp"
 #include "UI/Onboarding/WelcomeStepFrame.hpp"
 #include "UI/Settings/Kit/AllowedLabel.hpp"
 #include "UI/Settings/Kit/KitColors.hpp"
@@ -10,7 +11,10 @@
 #include "UI/Settings/Kit/PillButton.hpp"
 #include "UI/Settings/Kit/SettingsCard.hpp"
 #include "UI/Settings/Kit/SettingsRow.hpp"
+#include "UI/Settings/Model/OrvaneMotion.hpp"
 #include "UI/Settings/Model/PermissionCards.hpp"
+
+#include <algorithm>
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,6 +23,9 @@
 namespace orvane {
 
 namespace {
+
+constexpr double kEntranceScale = 0.96;
+constexpr double kEntranceRest = 0.001;
 
 PermissionCard accessibilityCard(const WelcomePageContext& context) {
     return PermissionCards::accessibility(PermissionFacts::current(
@@ -55,12 +62,34 @@ AccessibilityStep::AccessibilityStep(const WelcomePageContext& context, QWidget*
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(
         new WelcomeStepFrame("hand.raised", "Let Orvane listen for your trigger", accessibilityCard(context_).note, content));
-    showCard();
-    trustChanges_ = context_.state.isAccessibilityTrusted().observe([this](const bool&) { showCard(); });
+    showCard(false);
+    trustChanges_ = context_.state.isAccessibilityTrusted().observe([this](const bool&) { showCard(true); });
+    frames_ = context_.motions.add([this](double now) { return step(now); });
 }
 
-void AccessibilityStep::showCard() {
+AccessibilityStep::~AccessibilityStep() {
+    frames_.disconnect();
+    trustChanges_.disconnect();
+}
+
+bool AccessibilityStep::step(double now) {
+    if (!look_) return false;
+    const double dt = lastStep_ ? now - *lastStep_ : 0;
+    lastStep_ = now;
+    entrance_.step(dt);
+    look_->changed();
+    if (!entrance_.isResting(kEntranceRest)) return true;
+    entrance_.snap();
+    // At rest the card is drawn as itself again.
+    if (card_) card_->setGraphicsEffect(nullptr);
+    look_ = nullptr;
+    lastStep_.reset();
+    return false;
+}
+
+void AccessibilityStep::showCard(bool animated) {
     KitLayout::clearLater(*cardArea_);
+    look_ = nullptr;
     const bool dark = OrvaneAccent::isDark(palette());
     const PermissionCard permission = accessibilityCard(context_);
     if (permission.allowed) {
@@ -94,6 +123,19 @@ void AccessibilityStep::showCard() {
         card_ = card;
     }
     cardArea_->addWidget(card_);
+    // A change of the permission brings the new card in, faded and a little small at first; under Reduce Motion
+    // it is simply there.
+    entrance_ = OrvaneMotion::smooth(1);
+    if (!animated || context_.isMotionReduced()) return;
+    entrance_.snap(0);
+    entrance_.target = 1;
+    lastStep_.reset();
+    look_ = new WelcomeLookEffect([this] {
+        const double p = entrance_.value;
+        return WelcomePageTransition::Look{std::clamp(p, 0.0, 1.0), kEntranceScale + (1 - kEntranceScale) * p, 0};
+    });
+    card_->setGraphicsEffect(look_);
+    context_.motions.wake();
 }
 
 } // namespace orvane

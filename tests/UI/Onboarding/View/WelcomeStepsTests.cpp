@@ -144,7 +144,9 @@ TEST(AccessibilityStep, ShowsTheDesktopsMeaningOfTheMissingPermissionAndCheckAga
 
     w.bed.sim.eventTaps->setAccessibilityTrusted(true);
     check->click();
-    w.run(0.1);
+    EXPECT_EQ(page.entrance(), 0) << "the allowed card comes in";
+    w.run(1);
+    EXPECT_EQ(page.entrance(), 1);
     EXPECT_THAT(texts(), ::testing::IsSupersetOf({"Accessibility allowed", "Allowed"}));
     w.save("welcome-accessibility-allowed");
 }
