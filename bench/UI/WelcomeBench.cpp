@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEventLoop>
 #include <QPainter>
@@ -74,6 +75,8 @@ void BM_ClosedWelcomeWindowWakeUps(benchmark::State& run) {
     view->flow().advance();
     QCoreApplication::processEvents();
     view->close();
+    // What the close itself posted (the last repaint) is not a wake-up of the closed window.
+    QCoreApplication::processEvents();
 
     struct Counter final : QObject {
         QObject* own = nullptr;
