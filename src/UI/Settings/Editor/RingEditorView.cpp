@@ -113,13 +113,14 @@ void RingEditorView::routeInspector() {
     inspector_ = makeInspector();
     if (inspector_) layout->addWidget(inspector_);
     layout->addStretch(1);
-    content->setAutoFillBackground(false);
     // The old content may be running the click that moved the selection.
     if (QWidget* old = inspectorColumn_->takeWidget()) {
         old->hide();
         old->deleteLater();
     }
     inspectorColumn_->setWidget(content);
+    // The scroll area fills what it holds; the card shows through instead.
+    content->setAutoFillBackground(false);
 }
 
 void RingEditorView::showError() {
