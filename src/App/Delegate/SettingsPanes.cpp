@@ -9,6 +9,7 @@
 #include <QDir>
 
 #include <cstdlib>
+#include "UI/Settings/Editor/RingEditorView.hpp"
 
 namespace orvane {
 
@@ -43,7 +44,9 @@ QWidget* permissionsPane(const SettingsPaneContext& context) {
 
 QWidget* makeSettingsPane(SettingsWorkspace workspace, const SettingsPaneContext& context) {
     switch (workspace) {
-    case SettingsWorkspace::rings: return nullptr;
+    case SettingsWorkspace::rings:
+        return new RingEditorView(context.state, context.navigation, context.platform,
+                                  {context.detent, context.reduceMotion, context.openPractice});
     case SettingsWorkspace::appearance: return nullptr;
     case SettingsWorkspace::triggers: return nullptr;
     case SettingsWorkspace::edgeSliders: return nullptr;
