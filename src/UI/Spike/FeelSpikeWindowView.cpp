@@ -38,9 +38,10 @@ FeelSpikeWindowView::FeelSpikeWindowView(FeelLabContext context, QWidget* parent
     setDocumentMode(true);
     setMinimumSize(580, 420);
     addTab(practice_, symbolIcon("circle.hexagongrid", palette()), QStringLiteral("Ring Practice"));
-    addTab(feel_, symbolIcon("dial.medium", palette()), QStringLiteral("Input & Feel"));
-    addTab(library_, symbolIcon("square.grid.2x2", palette()), QStringLiteral("Libraries & App Rings"));
-    addTab(tools_, symbolIcon("light.min", palette()), QStringLiteral("Tools & Edge Sliders"));
+    addTab(feel_, symbolIcon("dial.medium", palette()), QStringLiteral("Input && Feel"));
+    addTab(library_, symbolIcon("square.grid.2x2", palette()), QStringLiteral("Libraries && App Rings"));
+    addTab(tools_, symbolIcon("light.min", palette()), QStringLiteral("Tools && Edge Sliders"));
+    // The titles' ampersands are text, not keyboard mnemonics.
     setCurrentIndex(0);
 }
 

@@ -178,7 +178,7 @@ QWidget* InputFeelTab::hardwareSection() {
     header->addWidget(grant_);
     column->addLayout(header);
 
-    // Five pills, wrapped onto two rows so the column stays narrow.
+    // Five pills, two to a row so the column stays narrow.
     auto* pills = new QGridLayout;
     pills->setHorizontalSpacing(12);
     pills->setVerticalSpacing(6);
@@ -189,10 +189,10 @@ QWidget* InputFeelTab::hardwareSection() {
     velocity_ = new LabStatusPill({InputFeelTexts::velocity(context_.state.angularVelocityDegreesPerSec().get()), true});
     pills->addWidget(trackpads_, 0, 0, Qt::AlignLeft);
     pills->addWidget(touchpad_, 0, 1, Qt::AlignLeft);
-    pills->addWidget(haptics_, 0, 2, Qt::AlignLeft);
-    pills->addWidget(eventTap_, 1, 0, Qt::AlignLeft);
-    pills->addWidget(velocity_, 1, 1, Qt::AlignLeft);
-    pills->setColumnStretch(3, 1);
+    pills->addWidget(haptics_, 1, 0, Qt::AlignLeft);
+    pills->addWidget(eventTap_, 1, 1, Qt::AlignLeft);
+    pills->addWidget(velocity_, 2, 0, Qt::AlignLeft);
+    pills->setColumnStretch(2, 1);
     column->addLayout(pills);
     return box;
 }

@@ -158,8 +158,10 @@ void LibraryLabView::showAppRings() {
                                       [this, id = choice.bundleID] { model_.removeChoice(id); });
         remove->setAccessibleName(QString::fromStdString("Remove " + choice.name));
         line->addWidget(remove);
+        // The identifier under the name, unless the app is not installed and its identifier is its name.
+        const auto detail = choice.name == choice.bundleID ? std::nullopt : std::optional(choice.bundleID);
         choices->addRow(new SettingsRow(choice.name,
-                                        {choice.bundleID, std::nullopt, std::nullopt, std::nullopt,
+                                        {detail, std::nullopt, std::nullopt, std::nullopt,
                                          i + 1 < lists.choices.size()},
                                         controls));
     }

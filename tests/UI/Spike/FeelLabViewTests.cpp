@@ -93,10 +93,12 @@ struct FeelLabTest : ::testing::Test {
 
 TEST_F(FeelLabTest, TheWindowOpensOnThePracticeRingAmongItsFourTabs) {
     ASSERT_EQ(view->count(), 4);
-    EXPECT_EQ(view->tabText(0), "Ring Practice");
-    EXPECT_EQ(view->tabText(1), "Input & Feel");
-    EXPECT_EQ(view->tabText(2), "Libraries & App Rings");
-    EXPECT_EQ(view->tabText(3), "Tools & Edge Sliders");
+    // As shown: a doubled ampersand is one.
+    const auto title = [&](int tab) { return view->tabText(tab).replace(QStringLiteral("&&"), QStringLiteral("&")); };
+    EXPECT_EQ(title(0), "Ring Practice");
+    EXPECT_EQ(title(1), "Input & Feel");
+    EXPECT_EQ(title(2), "Libraries & App Rings");
+    EXPECT_EQ(title(3), "Tools & Edge Sliders");
     EXPECT_EQ(view->currentIndex(), 0);
     view->show();
     render("lab-practice");
