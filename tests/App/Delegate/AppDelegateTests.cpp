@@ -5,6 +5,7 @@
 #include "Support/WidgetTestApp.hpp"
 #include "UI/Brand/OrvaneAccent.hpp"
 #include "UI/Brand/WindowAppearance.hpp"
+#include "UI/Spike/FeelSpikeWindowView.hpp"
 
 #include <gtest/gtest.h>
 
@@ -233,6 +234,25 @@ TEST_F(AppDelegateDesktop, GettingStartedOpensTheWelcomeWindowEachTimeAfterItWas
         welcome->close();
         QCoreApplication::processEvents();
     }
+}
+
+TEST_F(AppDelegateDesktop, TheFeelLabOpensItsTabsOnTheLiveStateAndComesBackToTheFront) {
+    delegate->openFeelLab();
+    QWidget* lab = delegate->windows().window(AppWindowKind::feelLab);
+    ASSERT_NE(lab, nullptr);
+    EXPECT_EQ(lab->windowTitle(), "Orvane \u2014 Test-Spin & Feel Lab");
+    auto* view = dynamic_cast<FeelSpikeWindowView*>(lab);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->count(), 4);
+    EXPECT_EQ(view->currentIndex(), 0);
+
+    // The tab chosen stays while the window lives; opened again, the same window comes forward.
+    view->setCurrentIndex(3);
+    lab->close();
+    delegate->openFeelLab();
+    EXPECT_EQ(delegate->windows().window(AppWindowKind::feelLab), lab);
+    EXPECT_TRUE(lab->isVisible());
+    EXPECT_EQ(view->currentIndex(), 3);
 }
 
 } // namespace

@@ -17,13 +17,9 @@ std::string upperCased(std::string_view text) {
     return result;
 }
 
+// Players answer on the session bus without a consent of their own: one that runs is allowed.
 std::string playerText(Automation::Permission state, const std::string& name) {
-    switch (state) {
-    case Automation::Permission::granted: return "Seek and artwork allowed";
-    case Automation::Permission::notAsked: return "Allow Seek & Artwork…";
-    case Automation::Permission::denied: return "Turned off · Open Settings";
-    case Automation::Permission::notRunning: break;
-    }
+    if (state == Automation::Permission::granted) return "Seek and artwork allowed";
     return "Open " + name + " to allow Seek and artwork";
 }
 
