@@ -131,6 +131,37 @@ TEST_F(FeelLabTest, TheWheelOverThePadTurnsTheDialOneDetentANotchWithTheLiveFeel
     render("lab-input-feel");
 }
 
+TEST_F(FeelLabTest, AFingerCirclingOnTheTouchpadTurnsTheDialWhileThePointerIsOverThePad) {
+    view->setCurrentIndex(1);
+    view->show();
+    TestSpinPad& pad = view->feel().pad();
+    AppState& state = *bed.state;
+    const auto frame = [&](std::initializer_list<ContactRecord> contacts) {
+        bed.sim.touchDevices->trackpad().deliver(contacts);
+        bed.sim.clock->advance(0.012);
+        bed.sim.scheduler->runDue();
+    };
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+    QApplication::sendEvent(&pad, &enter);
+    // One turn clockwise from the top of the surface (y up), in steps of 7.5°.
+    for (int step = 0; step <= 48; ++step) {
+        const double a = step * 7.5 * std::numbers::pi / 180;
+        frame({{ContactRecord::State::touching, 7, float(0.5 + 0.3 * std::sin(a)), float(0.5 + 0.3 * std::cos(a)),
+                0.6f, 9}});
+    }
+    EXPECT_EQ(state.activeSource().get(), SpinTriggerSource::inWindowPlayground);
+    EXPECT_GE(state.sessionDetents().get(), 20) << "about 24 detents of 15° in a turn";
+    frame({});
+    EXPECT_EQ(state.activeSource().get(), std::nullopt) << "the lifted finger ends the spin";
+
+    // Once the pointer left the pad, its contacts are the global gestures' again.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&pad, &leave);
+    frame({{ContactRecord::State::touching, 8, 0.5f, 0.8f, 0.6f, 9}});
+    frame({{ContactRecord::State::touching, 8, 0.8f, 0.5f, 0.6f, 9}});
+    EXPECT_EQ(state.activeSource().get(), std::nullopt);
+}
+
 TEST_F(FeelLabTest, AMouseDragSpinsOnThePadUntilTheButtonIsLetGo) {
     view->setCurrentIndex(1);
     view->show();
