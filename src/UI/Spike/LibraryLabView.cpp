@@ -61,8 +61,10 @@ LibraryLabView::LibraryLabView(FeelLabContext context, QWidget* parent)
     column->addWidget(section(appRings_));
 
     // The search field stays while the rows under it are built again, so typing never loses the keyboard.
+    // Inset like the cards' own titles.
     auto* header = new QHBoxLayout;
-    header->addWidget(label("Action Library", {13, QFont::DemiBold}));
+    header->setContentsMargins(4, 0, 0, 0);
+    header->addWidget(label("Action Library", {12.5, QFont::DemiBold}));
     header->addStretch(1);
     search_ = new QLineEdit;
     search_->setPlaceholderText(QStringLiteral("Search actions"));
@@ -75,9 +77,11 @@ LibraryLabView::LibraryLabView(FeelLabContext context, QWidget* parent)
     });
     header->addWidget(search_);
     column->addLayout(header);
-    column->addWidget(label("Run sends the Action to this window's app, the way the Ring sends it to the app under "
-                            "the pointer.",
-                            {10, QFont::Normal, true}));
+    auto* explanation = label("Run sends the Action to this window's app, the way the Ring sends it to the app under "
+                              "the pointer.",
+                              {11.5, QFont::Normal, true});
+    explanation->setContentsMargins(4, 0, 4, 0);
+    column->addWidget(explanation);
     column->addWidget(section(actions_));
     column->addWidget(section(knobs_));
     column->addStretch(1);
@@ -170,8 +174,13 @@ void LibraryLabView::showAppRings() {
 
 void LibraryLabView::showActions() {
     KitLayout::clearLater(*actions_);
-    if (const auto& last = model_.lastRun()) actions_->addWidget(label(*last, {11, QFont::Medium}));
-    if (const auto none = model_.noMatch()) actions_->addWidget(label(*none, {11, QFont::Normal, true}));
+    const auto line = [this](const std::string& text, TextStyle style) {
+        auto* shown = label(text, style);
+        shown->setContentsMargins(4, 0, 4, 0);
+        actions_->addWidget(shown);
+    };
+    if (const auto& last = model_.lastRun()) line(*last, {11.5, QFont::Medium});
+    if (const auto none = model_.noMatch()) line(*none, {11.5, QFont::Normal, true});
     const QColor orange = KitColors::orange(OrvaneAccent::isDark(palette()));
     for (const auto& section : model_.actionSections()) {
         auto* card = new SettingsCard(section.heading, std::nullopt);
