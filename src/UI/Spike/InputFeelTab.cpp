@@ -138,29 +138,32 @@ QWidget* InputFeelTab::settingsGrid() {
         grid->addWidget(control, row++, 1, Qt::AlignLeft | Qt::AlignVCenter);
     };
     const auto& triggers = allCases<TriggerModifier>();
-    add("Trigger Key", new SettingsMenu("Trigger Key", titles(triggers), indexOf(triggers, state.triggerModifier()),
-                                        [&state, &triggers](int i) { state.setTriggerModifier(triggers[std::size_t(i)]); }));
-    auto* mouse = new SettingsMenu("Mouse Button", titles(kAllRingMouseButtons),
-                                   indexOf(kAllRingMouseButtons, state.ringMouseButton()), [&state](int i) {
-                                       state.setRingMouseButton(kAllRingMouseButtons[std::size_t(i)]);
-                                   });
-    mouse->setToolTip(QStringLiteral("Hold to open the Ring at the pointer; a quick tap keeps it open until you click"));
-    add("Mouse Button", mouse);
+    trigger_ = new SettingsMenu("Trigger Key", titles(triggers), indexOf(triggers, state.triggerModifier()),
+                                [&state, &triggers](int i) { state.setTriggerModifier(triggers[std::size_t(i)]); });
+    add("Trigger Key", trigger_);
+    mouseButton_ = new SettingsMenu("Mouse Button", titles(kAllRingMouseButtons),
+                                    indexOf(kAllRingMouseButtons, state.ringMouseButton()), [&state](int i) {
+                                        state.setRingMouseButton(kAllRingMouseButtons[std::size_t(i)]);
+                                    });
+    mouseButton_->setToolTip(
+        QStringLiteral("Hold to open the Ring at the pointer; a quick tap keeps it open until you click"));
+    add("Mouse Button", mouseButton_);
     const auto& corners = allCases<CornerThumbZone>();
-    add("Thumb Corner", new SettingsMenu("Thumb Corner", titles(corners), indexOf(corners, state.cornerZone()),
-                                         [&state, &corners](int i) { state.setCornerZone(corners[std::size_t(i)]); }));
+    corner_ = new SettingsMenu("Thumb Corner", titles(corners), indexOf(corners, state.cornerZone()),
+                               [&state, &corners](int i) { state.setCornerZone(corners[std::size_t(i)]); });
+    add("Thumb Corner", corner_);
     const auto& sensitivities = allCases<DetentSensitivity>();
-    auto* sensitivity = new DetentPicker(
+    sensitivity_ = new DetentPicker(
         titles(sensitivities), indexOf(sensitivities, state.sensitivity()),
         [&state, &sensitivities](int i) { state.setSensitivity(sensitivities[std::size_t(i)]); }, context_.detent);
-    sensitivity->setAccessibleName(QStringLiteral("Sensitivity"));
-    add("Sensitivity", sensitivity);
+    sensitivity_->setAccessibleName(QStringLiteral("Sensitivity"));
+    add("Sensitivity", sensitivity_);
     const auto& strengths = allCases<HapticStrength>();
-    auto* haptics = new DetentPicker(
+    strength_ = new DetentPicker(
         titles(strengths), indexOf(strengths, state.hapticStrength()),
         [&state, &strengths](int i) { state.setHapticStrength(strengths[std::size_t(i)]); }, context_.detent);
-    haptics->setAccessibleName(QStringLiteral("Haptics"));
-    add("Haptics", haptics);
+    strength_->setAccessibleName(QStringLiteral("Haptics"));
+    add("Haptics", strength_);
     grid->setColumnStretch(2, 1);
     return box;
 }
@@ -202,6 +205,17 @@ void InputFeelTab::showSettings() {
     hint_->setText(QString::fromStdString(InputFeelTexts::triggerHint(state.triggerModifier())));
     const auto& profiles = allCases<CrownSoundProfile>();
     for (std::size_t i = 0; i < profiles.size(); ++i) profiles_[i]->setProminent(profiles[i] == state.crownSound());
+    // Settings changed elsewhere (the settings window) show here too; a segmented picker moves with its detent, as
+    // the kit's controls do for any change of what they show.
+    trigger_->setSelected(indexOf(allCases<TriggerModifier>(), state.triggerModifier()));
+    mouseButton_->setSelected(indexOf(kAllRingMouseButtons, state.ringMouseButton()));
+    corner_->setSelected(indexOf(allCases<CornerThumbZone>(), state.cornerZone()));
+    if (const int i = indexOf(allCases<DetentSensitivity>(), state.sensitivity()); sensitivity_->selected() != i) {
+        sensitivity_->select(i);
+    }
+    if (const int i = indexOf(allCases<HapticStrength>(), state.hapticStrength()); strength_->selected() != i) {
+        strength_->select(i);
+    }
 }
 
 void InputFeelTab::showHardware() {

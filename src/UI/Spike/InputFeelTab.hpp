@@ -10,7 +10,9 @@ class QLabel;
 
 namespace orvane {
 
+class DetentPicker;
 class PillButton;
+class SettingsMenu;
 class LabStatusPill;
 class TestSpinPad;
 
@@ -38,6 +40,11 @@ private:
     TestSpinPad* pad_ = nullptr;
     QLabel* hint_ = nullptr;
     std::vector<PillButton*> profiles_;
+    SettingsMenu* trigger_ = nullptr;
+    SettingsMenu* mouseButton_ = nullptr;
+    SettingsMenu* corner_ = nullptr;
+    DetentPicker* sensitivity_ = nullptr;
+    DetentPicker* strength_ = nullptr;
     PillButton* grant_ = nullptr;
     LabStatusPill* trackpads_ = nullptr;
     LabStatusPill* touchpad_ = nullptr;

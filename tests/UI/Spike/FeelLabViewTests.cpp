@@ -2,6 +2,7 @@
 #include "Core/App/AppStateBed.hpp"
 #include "Support/WidgetTestApp.hpp"
 #include "UI/Brand/WindowAppearance.hpp"
+#include "UI/Settings/Kit/DetentPicker.hpp"
 #include "UI/Spike/FeelSpikeWindowView.hpp"
 #include "UI/Spike/InputFeelTab.hpp"
 #include "UI/Spike/LibraryLabView.hpp"
@@ -39,12 +40,14 @@ struct FeelLabTest : ::testing::Test {
         view->resize(780, 980);
     }
 
+    // The kit's controls have no meta-objects of their own, so they are told apart by their C++ type.
     template <class T = QAbstractButton>
     T* named(QWidget* in, const QString& name) const {
-        for (auto* widget : in->findChildren<T*>()) {
-            if ((widget->accessibleName() == name || widget->property("text").toString() == name) &&
+        for (auto* widget : in->findChildren<QWidget*>()) {
+            auto* typed = dynamic_cast<T*>(widget);
+            if (typed && (widget->accessibleName() == name || widget->property("text").toString() == name) &&
                 widget->isVisibleTo(in)) {
-                return widget;
+                return typed;
             }
         }
         return nullptr;
@@ -195,6 +198,11 @@ TEST_F(FeelLabTest, TheFeelControlsWriteTheRealSettings) {
                               "Scroll Wheel"),
               nullptr)
         << "the hint follows the trigger key at once";
+
+    // A change made elsewhere shows in the pickers.
+    state.setSensitivity(DetentSensitivity::coarse);
+    EXPECT_EQ(named<DetentPicker>(&tab, "Sensitivity")->selected(), 2);
+    EXPECT_EQ(state.sensitivity(), DetentSensitivity::coarse);
 
     named(&tab, "Test Single Click")->click();
     EXPECT_EQ(state.sessionDetents().get(), 1);
