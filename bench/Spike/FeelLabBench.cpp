@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPalette>
 
 #include <cstdlib>
 #include <filesystem>
@@ -34,14 +35,15 @@ void BM_TestSpinPadFrame(benchmark::State& state) {
     image.setDevicePixelRatio(2);
     const QRectF pad(0, 0, 310, 290);
     const QRectF dial(37, 27, 236, 236);
+    RotaryDialPainter painter;
     double angle = 0;
     std::int64_t detents = 0;
     for (auto _ : state) {
         angle += 0.05;
         ++detents;
         image.fill(Qt::transparent);
-        QPainter painter(&image);
-        RotaryDialPainter::paint(painter, QApplication::palette(), pad, dial,
+        QPainter canvas(&image);
+        painter.paint(canvas, QApplication::palette(), pad, dial,
                                  RotaryDialModel::make({236, 236, angle, DetentSensitivity::fine, detents, detents,
                                                         SpinTriggerSource::inWindowPlayground}),
                                  false);

@@ -8,6 +8,8 @@
 #include <QPainterPath>
 #include <QPalette>
 
+#include <cmath>
+
 namespace orvane {
 
 namespace {
@@ -28,44 +30,57 @@ QPointF at(Point p, const QRectF& dial) { return {dial.left() + p.x, dial.top() 
 
 } // namespace
 
+const QPixmap& RotaryDialPainter::background(const BackgroundKey& key, const RotaryDialModel& model) {
+    if (key == key_ && !background_.isNull()) return background_;
+    key_ = key;
+    background_ = QPixmap(QSize(int(std::ceil(key.pad.right() * key.pixelRatio)),
+                                int(std::ceil(key.pad.bottom() * key.pixelRatio))));
+    background_.setDevicePixelRatio(key.pixelRatio);
+    background_.fill(Qt::transparent);
+    QPainter painter(&background_);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // The pad: a faint surface with an inner hairline, or the accent's outline while it has the keyboard.
+    QPainterPath surface;
+    surface.addRoundedRect(key.pad.adjusted(0.5, 0.5, -0.5, -0.5), kCorner, kCorner);
+    painter.fillPath(surface, KitColors::at(QColor(255, 255, 255), key.dark ? 0.06 : 0.55));
+    painter.setPen(QPen(key.outline, key.outline.alphaF() < 1 ? 1 : 2));
+    painter.drawPath(surface);
+    // The dial's face.
+    painter.setPen(QPen(KitColors::at(key.ink, 0.16), 1));
+    painter.setBrush(KitColors::at(key.ink, 0.07));
+    painter.drawEllipse(at(model.center, key.dial), model.faceRadius, model.faceRadius);
+    return background_;
+}
+
 void RotaryDialPainter::paint(QPainter& painter, const QPalette& palette, const QRectF& pad, const QRectF& dial,
                               const RotaryDialModel& model, bool focused) {
     const QColor ink = palette.color(QPalette::WindowText);
-    const bool dark = OrvaneAccent::isDark(palette);
+    const QColor outline = focused ? OrvaneAccent::color(palette) : KitColors::at(ink, 0.10);
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1;
+    painter.drawPixmap(QPointF(0, 0),
+                       background({pad, dial, model.faceRadius, ratio, ink, outline, OrvaneAccent::isDark(palette)},
+                                  model));
     painter.setRenderHint(QPainter::Antialiasing);
 
-    // The pad: a faint surface with an inner hairline, and the accent's outline while it has the keyboard.
-    QPainterPath surface;
-    surface.addRoundedRect(pad.adjusted(0.5, 0.5, -0.5, -0.5), kCorner, kCorner);
-    painter.fillPath(surface, KitColors::at(QColor(255, 255, 255), dark ? 0.06 : 0.55));
-    painter.setPen(QPen(focused ? OrvaneAccent::color(palette) : KitColors::at(ink, 0.10), focused ? 2 : 1));
-    painter.drawPath(surface);
-
-    // Ticks.
+    // Ticks, then the pointer over the face.
     for (const auto& tick : model.ticks) {
         QPen pen(tick.highlighted ? kSignal : KitColors::at(ink, 0.28), tick.highlighted ? 2.4 : 1.2);
         pen.setCapStyle(Qt::RoundCap);
         painter.setPen(pen);
         painter.drawLine(at(tick.line.from, dial), at(tick.line.to, dial));
     }
-    // The face.
-    const QPointF centre = at(model.center, dial);
-    painter.setPen(QPen(KitColors::at(ink, 0.16), 1));
-    painter.setBrush(KitColors::at(ink, 0.07));
-    painter.drawEllipse(centre, model.faceRadius, model.faceRadius);
-    // The pointer.
     QPen pointer(kSignal, 3.5);
     pointer.setCapStyle(Qt::RoundCap);
     painter.setPen(pointer);
     painter.drawLine(at(model.pointer.from, dial), at(model.pointer.to, dial));
 
     // The counters, stacked over the centre.
-    QFont counter = font(24, QFont::Bold);
-    QFont small = font(10, QFont::Medium);
+    const QFont counter = font(24, QFont::Bold);
+    const QFont small = font(10, QFont::Medium);
     const QFontMetricsF big(counter), little(small);
     const double gap = 3;
     const double total = big.height() + 2 * little.height() + 2 * gap;
-    double y = centre.y() - total / 2;
+    double y = at(model.center, dial).y() - total / 2;
     const auto line = [&](const QString& text, const QFont& f, const QFontMetricsF& metrics, const QColor& colour) {
         painter.setFont(f);
         painter.setPen(colour);

@@ -1,7 +1,6 @@
 #include "UI/Spike/TestSpinPad.hpp"
 
 #include "Platform/EventTap.hpp"
-#include "UI/Spike/RotaryDialPainter.hpp"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -143,7 +142,7 @@ void TestSpinPad::leaveEvent(QEvent* event) {
 void TestSpinPad::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QRectF dial((width() - dialSide) / 2.0, (height() - dialSide) / 2.0, dialSide, dialSide);
-    RotaryDialPainter::paint(painter, palette(), QRectF(rect()), dial,
+    painter_.paint(painter, palette(), QRectF(rect()), dial,
                              RotaryDialModel::make({dial.width(), dial.height(), state_.dialAngleRadians().get(),
                                                     state_.sensitivity(), state_.sessionDetents().get(),
                                                     state_.lifetimeSessionDetents().get(), state_.activeSource().get()}),

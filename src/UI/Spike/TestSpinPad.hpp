@@ -3,6 +3,7 @@
 #include "Core/App/AppState.hpp"
 #include "Core/Support/Clock.hpp"
 #include "UI/Spike/Model/SpinPadInput.hpp"
+#include "UI/Spike/RotaryDialPainter.hpp"
 
 #include <QWidget>
 
@@ -46,6 +47,7 @@ private:
     AppState& state_;
     std::shared_ptr<const Clock> clock_;
     SpinPadInput input_;
+    RotaryDialPainter painter_;
     bool followsContacts_ = false;
     std::vector<Connection> observers_;
 };
