@@ -41,6 +41,8 @@ void SpinPadInput::touchesEnded(const std::vector<Touch>& touching) {
 }
 
 void SpinPadInput::touchesCancelled() {
+    // Whatever comes after a cancel is new.
+    lastContacts_.clear();
     if (!followedTouch_) return;
     followedTouch_.reset();
     spinEnded();
