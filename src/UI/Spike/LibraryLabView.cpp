@@ -2,6 +2,7 @@
 
 #include "UI/Brand/OrvaneAccent.hpp"
 #include "UI/Brand/TextStyle.hpp"
+#include "UI/Ring/RingViewModel.hpp"
 #include "UI/Settings/Kit/KitColors.hpp"
 #include "UI/Settings/Kit/KitLayout.hpp"
 #include "UI/Settings/Kit/PillButton.hpp"
@@ -15,6 +16,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace orvane {
 
@@ -210,17 +213,22 @@ void LibraryLabView::showKnobs() {
     const QColor orange = KitColors::orange(OrvaneAccent::isDark(palette()));
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const auto& row = rows[i];
-        auto* value = new QLabel(QString::fromStdString(row.value));
+        // The value as the Ring's hub shows it.
+        const std::string text = row.live ? RingViewModel::valueText(*row.live) +
+                                                RingViewModel::unitLabel(*row.live, row.detail)
+                                          : row.unavailable.value_or("");
+        auto* value = new QLabel(QString::fromStdString(text));
         TextStyle{11.5, QFont::Medium, !row.unavailable}.apply(*value);
         if (row.unavailable) {
             QPalette palette = value->palette();
             palette.setColor(QPalette::WindowText, orange);
             value->setPalette(palette);
         }
-        value->setMaximumWidth(220);
+        // One line where it fits; a long reason wraps at the width of a short sentence.
+        value->setFixedWidth(std::min(200, value->fontMetrics().horizontalAdvance(value->text()) + 2));
         value->setWordWrap(true);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        value->setAccessibleName(QString::fromStdString(row.title + ": " + row.value));
+        value->setAccessibleName(QString::fromStdString(row.title + ": " + text));
         card->addRow(new SettingsRow(row.title, {row.summary, std::nullopt, row.symbol, std::nullopt,
                                                  i + 1 < rows.size()},
                                      value));

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QSlider>
 #include <QWheelEvent>
 
@@ -240,6 +241,8 @@ TEST_F(FeelLabTest, TheLibraryTabRunsAnActionAndSwitchesAFamily) {
     EXPECT_EQ(bed.state->appRingSettings().custom.at("com.jetbrains.CLion"), AppRingChoice::code);
     QApplication::processEvents();
     render("lab-library");
+    library.verticalScrollBar()->setValue(library.verticalScrollBar()->maximum());
+    render("lab-library-knobs");
 }
 
 TEST_F(FeelLabTest, TheToolsTabDrivesTheSharedToolsAndFollowsThem) {

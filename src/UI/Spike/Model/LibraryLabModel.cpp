@@ -217,11 +217,14 @@ std::vector<LibraryLabModel::KnobRow> LibraryLabModel::knobs() const {
     }
     std::vector<KnobRow> rows;
     for (const KnobLibrary::Entry& entry : entries) {
-        KnobRow row{entry.id, entry.title, entry.symbol, entry.summary, {}, false};
+        KnobRow row{entry.id, entry.title, entry.symbol, entry.summary, std::nullopt, std::nullopt, std::nullopt};
         if (const auto found = read.find(entry.id); found != read.end()) {
             const RingSlice& slice = *found->second;
-            row.unavailable = slice.unavailable.has_value();
-            row.value = slice.unavailable ? *slice.unavailable : slice.kind.asKnob()->valueText();
+            row.unavailable = slice.unavailable;
+            if (!slice.unavailable) {
+                row.live = *slice.kind.asKnob();
+                row.detail = slice.detail;
+            }
         }
         rows.push_back(std::move(row));
     }

@@ -92,9 +92,10 @@ public:
         std::string title;
         std::string symbol;
         std::string summary;
-        // The live value, or why it cannot be read now.
-        std::string value;
-        bool unavailable = false;
+        // The Knob as read now with what it says of its value, or why it cannot be read now.
+        std::optional<RingKnob> live;
+        std::optional<std::string> detail;
+        std::optional<std::string> unavailable;
         friend bool operator==(const KnobRow&, const KnobRow&) = default;
     };
 

@@ -158,9 +158,10 @@ TEST_F(LibraryLabTest, TheKnobLibraryShowsEachKnobsLiveValue) {
     ASSERT_EQ(rows.size(), KnobLibrary::entries().size());
     const auto dimmer = std::find_if(rows.begin(), rows.end(), [](const auto& row) { return row.id == "dimmer"; });
     ASSERT_NE(dimmer, rows.end());
-    EXPECT_EQ(dimmer->value, "40");
+    ASSERT_TRUE(dimmer->live);
+    EXPECT_EQ(dimmer->live->value(), 40);
     EXPECT_FALSE(dimmer->unavailable);
-    for (const auto& row : rows) EXPECT_FALSE(row.value.empty()) << row.id << " reads a value or a reason";
+    for (const auto& row : rows) EXPECT_NE(row.live.has_value(), row.unavailable.has_value()) << row.id;
 }
 
 // The families' apps as this desktop's entries name them, from XDG data folders of the test's own.
