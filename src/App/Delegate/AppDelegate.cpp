@@ -13,6 +13,7 @@
 #include "UI/Onboarding/WelcomeView.hpp"
 #include "UI/Ring/Practice/RingPracticeWindow.hpp"
 #include "UI/Settings/SettingsView.hpp"
+#include "UI/Spike/FeelSpikeWindowView.hpp"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -239,7 +240,18 @@ std::shared_ptr<RingCuePlayer> AppDelegate::sharedAudio() {
 }
 
 void AppDelegate::openFeelLab() {
-    if (options_.showsDesktop) windows_.open(AppWindowKind::feelLab);
+    if (!options_.showsDesktop) return;
+    windows_.open(AppWindowKind::feelLab, [this]() -> QWidget* {
+        // The lab's controls tick through the live Ring's haptic driver, which the state keeps for as long as the
+        // windows live.
+        KitDetent detent{std::shared_ptr<HapticDriver>(std::shared_ptr<void>(), &state_->coordinator().haptics()),
+                         platform_.clock};
+        return new FeelSpikeWindowView({*state_, platform_, *knobs_, *actions_, detent,
+                                        [this] {
+                                            if (chime_) chime_->play();
+                                        },
+                                        nullptr});
+    });
 }
 
 void AppDelegate::openPractice(std::optional<Ring> ring) {

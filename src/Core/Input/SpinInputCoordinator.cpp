@@ -88,7 +88,7 @@ void SpinInputCoordinator::syncHardwareMonitors() {
 }
 
 void SpinInputCoordinator::syncGlobalTouchMonitor() {
-    if (isSystemTriggersEnabled_ && eventTap_.canMonitorGlobalGestures()) {
+    if ((isSystemTriggersEnabled_ && eventTap_.canMonitorGlobalGestures()) || playgroundContacts_) {
         if (multitouchBridge_.isRunning()) return;
         multitouchBridge_.start(MultitouchSupportBridge::onMainThread(
             scheduler_, [weak = std::weak_ptr(self_)](const TouchFrame& frame) {
@@ -222,6 +222,10 @@ void SpinInputCoordinator::sendEdge(const EdgeSliderRecognizer::Event& event) {
 
 void SpinInputCoordinator::handleGlobalTouchFrame(const TouchFrame& frame) {
     noteContacts(frame);
+    if (playgroundContacts_) {
+        playgroundContacts_(frame);
+        return;
+    }
     if (!isSystemTriggersEnabled_ || !eventTap_.canMonitorGlobalGestures()) {
         resetTouchState();
         return;
@@ -443,6 +447,13 @@ DetentStep SpinInputCoordinator::ingestPlaygroundScroll(double units, double tim
     send(RotaryEvent::Updated{Source::inWindowPlayground, step, padCenter, std::nullopt});
     scheduleWheelSessionIdleEnd(Source::inWindowPlayground);
     return step;
+}
+
+void SpinInputCoordinator::setPlaygroundContacts(std::function<void(const TouchFrame&)> handler) {
+    // A gesture the global recognizers were following is over once the pad takes the contacts.
+    if (handler) resetTouchState();
+    playgroundContacts_ = std::move(handler);
+    syncGlobalTouchMonitor();
 }
 
 void SpinInputCoordinator::endPlaygroundSpin() {

@@ -76,6 +76,9 @@ public:
     DetentStep ingestPlaygroundPoint(Point point, double timestamp);
     DetentStep ingestPlaygroundScroll(double units, double timestamp);
     void endPlaygroundSpin();
+    // While set, the trackpads' contact frames go to the feel lab's pad, on the main thread, in place of the global
+    // gestures, and the trackpads are read even while the global gestures are off. Cleared with an empty handler.
+    void setPlaygroundContacts(std::function<void(const TouchFrame&)> handler);
 
     bool isSystemTriggersEnabled() const { return isSystemTriggersEnabled_; }
     void setSystemTriggersEnabled(bool enabled);
@@ -159,6 +162,7 @@ private:
     CornerThumbRecognizer cornerRecognizer_{CornerThumbZone::eitherLeft};
 
     std::optional<SpinTriggerSource> activeSource_;
+    std::function<void(const TouchFrame&)> playgroundContacts_;
     std::optional<int> modifierTrackedFingerID_;
     double modifierTravelDistance_ = 0;
     std::optional<Point> modifierLastPoint_;

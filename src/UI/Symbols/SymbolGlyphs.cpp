@@ -34,6 +34,7 @@ const std::map<std::string_view, std::string_view>& table() {
         {"chevron.left.forwardslash.chevron.right", "code"},
         {"circle", "radio_button_unchecked"},
         {"circle.dotted", "radio_button_unchecked"},
+        {"circle.fill", "circle"},
         {"circle.hexagongrid", "hive"},
         {"circle.lefthalf.filled", "contrast"},
         {"command", "keyboard_command_key"},

@@ -7,6 +7,7 @@
 #include "UI/Brand/WindowAppearance.hpp"
 #include "UI/Onboarding/WelcomeView.hpp"
 #include "UI/Settings/Kit/PillButton.hpp"
+#include "UI/Spike/FeelSpikeWindowView.hpp"
 
 #include <gtest/gtest.h>
 
@@ -287,6 +288,25 @@ TEST(AppDelegateWelcome, FinishingTheFlowClosesItsWindowAndTheNextStartOpensNone
     AppDelegate next(sim.platform, options);
     next.finishLaunching();
     EXPECT_EQ(next.windows().window(AppWindowKind::welcome), nullptr);
+}
+
+TEST_F(AppDelegateDesktop, TheFeelLabOpensItsTabsOnTheLiveStateAndComesBackToTheFront) {
+    delegate->openFeelLab();
+    QWidget* lab = delegate->windows().window(AppWindowKind::feelLab);
+    ASSERT_NE(lab, nullptr);
+    EXPECT_EQ(lab->windowTitle(), "Orvane \u2014 Test-Spin & Feel Lab");
+    auto* view = dynamic_cast<FeelSpikeWindowView*>(lab);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->count(), 4);
+    EXPECT_EQ(view->currentIndex(), 0);
+
+    // The tab chosen stays while the window lives; opened again, the same window comes forward.
+    view->setCurrentIndex(3);
+    lab->close();
+    delegate->openFeelLab();
+    EXPECT_EQ(delegate->windows().window(AppWindowKind::feelLab), lab);
+    EXPECT_TRUE(lab->isVisible());
+    EXPECT_EQ(view->currentIndex(), 3);
 }
 
 } // namespace

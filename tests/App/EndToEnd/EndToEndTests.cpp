@@ -10,6 +10,7 @@
 #include "Core/Store/StoredEnvelope.hpp"
 #include "Core/Support/Clock.hpp"
 
+#include "Platform/Linux/Audio/MonitorRecorder.hpp"
 #include "Platform/Linux/Audio/PulseAudioSystem.hpp"
 #include "Platform/Linux/Audio/PulseTestServer.hpp"
 #include "Platform/Linux/TempFolder.hpp"
@@ -23,6 +24,7 @@
 
 #include <csignal>
 #include <cmath>
+#include <numbers>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -368,6 +370,91 @@ TEST_F(EndToEnd, TheSettingsWindowOpensOnThePaneAskedForAndALaterStartSelectsAno
     auto second = start({"--settings", "general"});
     EXPECT_EQ(second->waitForExit(kPatience), 0) << readFile(log());
     EXPECT_TRUE(titled("Orvane \u2014 General")) << describe();
+    expectCleanExit();
+}
+
+// Where the test-spin pad's dial points, read from the screen: the pointer and the lit tick are the only pixels of
+// the dial's signal colour, and both lie along the dial angle from the dial's centre.
+struct DialReading {
+    int count = 0;
+    double x = 0, y = 0;    // the signal pixels' centroid
+    int lowest = 0;          // the lowest signal pixel (the pointer's inner end while it points up)
+};
+
+DialReading readDial(Display* dpy, Window window, int width, int height) {
+    DialReading reading;
+    XImage* image = XGetImage(dpy, window, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+    if (!image) return reading;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            const int red = int((pixel >> 16) & 0xff), green = int((pixel >> 8) & 0xff), blue = int(pixel & 0xff);
+            if (red > 240 && green > 70 && green < 110 && blue < 45) {
+                ++reading.count;
+                reading.x += x;
+                reading.y += y;
+                reading.lowest = std::max(reading.lowest, y);
+            }
+        }
+    }
+    XDestroyImage(image);
+    if (reading.count) {
+        reading.x /= reading.count;
+        reading.y /= reading.count;
+    }
+    return reading;
+}
+
+TEST_F(EndToEnd, TheFeelLabsPadTurnsItsDialOneDetentAndClicksOnceForEachNotchOfTheWheel) {
+    program_ = start({"--feel-lab"});
+    ASSERT_TRUE(program_->started());
+    Window lab = 0;
+    ASSERT_TRUE(waitForWindow(lab)) << readFile(log());
+    EXPECT_EQ(ProgramWindows::title(dpy(), lab), "Orvane \u2014 Test-Spin & Feel Lab");
+    orvane::testing::MonitorRecorder recorder(pulse_.address());
+    ASSERT_TRUE(recorder.isOpen());
+
+    // The window opens on the practice Ring; the second tab, at the left of the tab bar, holds the pad.
+    const auto frame = ProgramWindows::frame(dpy(), lab);
+    XTestFakeMotionEvent(dpy(), -1, frame.x + 180, frame.y + 13, CurrentTime);
+    XTestFakeButtonEvent(dpy(), 1, True, CurrentTime);
+    XTestFakeButtonEvent(dpy(), 1, False, CurrentTime);
+    XSync(dpy(), False);
+    // The pad sits in the tab's left column, its dial pointing up to start: the pointer's inner end is 0.62 of the
+    // face's radius (0.78 × 0.46 × 236 points) above the dial's centre.
+    const int scanWidth = 340, scanHeight = std::min(frame.height, 420);
+    DialReading start;
+    ASSERT_TRUE(eventually([&] {
+        start = readDial(dpy(), lab, scanWidth, scanHeight);
+        return start.count > 20 && std::abs(start.x - 175) < 3;
+    }, kPatience)) << "the dial shows, pointing up; " << start.count << " signal pixels at x " << start.x;
+    const double centreX = start.x, centreY = start.lowest + 0.62 * 0.78 * 0.46 * 236;
+    const auto degrees = [&](const DialReading& dial) {
+        return std::atan2(dial.x - centreX, centreY - dial.y) * 180 / std::numbers::pi;
+    };
+
+    // The pointer over the pad wakes the sound engine; a stream joining the sink may be recorded twice, so what
+    // the monitor holds so far is dropped.
+    XTestFakeMotionEvent(dpy(), -1, frame.x + int(centreX), frame.y + int(centreY), CurrentTime);
+    XSync(dpy(), False);
+    recorder.skip(4);
+    for (int notch = 1; notch <= 3; ++notch) {
+        wheel(kWheelUp);
+        // One click, heard whole, then silence.
+        const auto sound = recorder.recordOneSound();
+        EXPECT_TRUE(std::any_of(sound.begin(), sound.end(),
+                                [](float s) { return std::abs(s) > orvane::testing::MonitorRecorder::kSilence; }))
+            << "notch " << notch << " clicks";
+        DialReading dial;
+        EXPECT_TRUE(eventually([&] {
+            dial = readDial(dpy(), lab, scanWidth, scanHeight);
+            return dial.count > 20 && std::abs(degrees(dial) - 15 * notch) < 4;
+        }, kPatience)) << "notch " << notch << " turns the dial one detent of 15°; it points at " << degrees(dial);
+    }
+    const auto after = recorder.recordOneSound();
+    EXPECT_TRUE(std::none_of(after.begin(), after.end(),
+                             [](float s) { return std::abs(s) > orvane::testing::MonitorRecorder::kSilence; }))
+        << "one click a notch, nothing more";
     expectCleanExit();
 }
 
