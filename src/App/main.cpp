@@ -6,6 +6,8 @@
 #include "Platform/Linux/Artwork/QtArtworkLoader.hpp"
 #include "Platform/Linux/Qt/QtClipboard.hpp"
 #include "Platform/Linux/TerminationWatch.hpp"
+#include "Platform/Linux/X11/StoppedProgramGuard.hpp"
+#include "Platform/Linux/X11/X11GrabBoard.hpp"
 #include "Platform/Linux/X11/XShmScreenBackdrop.hpp"
 #include "UI/Panels/QtColorSampler.hpp"
 #include "UI/Panels/QtConfirmationAlert.hpp"
@@ -19,6 +21,13 @@
 
 int main(int argc, char** argv) {
     if (const auto exitCode = orvane::Launch::answerWithoutStarting(argc, argv, ORVANE_VERSION)) return *exitCode;
+    // A program stopped while it holds the keyboard or pointer would keep them from the user: a guard process frees
+    // them, and the program ends once continued without its X connections. Forked here, before any thread exists.
+    if (auto board = orvane::linux_platform::X11GrabBoard::map()) {
+        if (orvane::linux_platform::StoppedProgramGuard::start(*board)) {
+            orvane::linux_platform::X11GrabBoard::install(std::move(board));
+        }
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName("Orvane");
     QApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION));

@@ -285,6 +285,63 @@ TEST_F(EndToEnd, RightCtrlOpensTheRingAtThePointerAndItsKnobDialsTheVolume) {
     expectCleanExit();
 }
 
+// A stopped program runs no thread that could give the user's input back: its guard ends the X connection that holds
+// the grabs, and the continued program ends rather than hang on without it.
+TEST_F(EndToEnd, AProgramStoppedWithTheRingOpenGivesTheKeyboardAndPointerBackAndEndsWhenContinued) {
+    writeDataFiles();
+    launch();
+    Window panel = 0;
+    ASSERT_TRUE(holdTrigger(panel)) << readFile(log());
+    const auto grabKeyboard = [&] {
+        return XGrabKeyboard(dpy(), client_, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+    };
+    ASSERT_FALSE(grabKeyboard()) << "the open Ring holds the keyboard";
+
+    program_->signal(SIGSTOP);
+    ASSERT_TRUE(eventually(grabKeyboard, seconds(1))) << readFile(log());
+    ASSERT_EQ(XGrabPointer(dpy(), client_, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None,
+                           CurrentTime), GrabSuccess);
+    clientKeys();
+    tap(kX);
+    XTestFakeButtonEvent(dpy(), 1, True, CurrentTime);
+    XTestFakeButtonEvent(dpy(), 1, False, CurrentTime);
+    XSync(dpy(), False);
+    bool typed = false, clicked = false;
+    EXPECT_TRUE(eventually([&] {
+        while (XPending(dpy())) {
+            XEvent event;
+            XNextEvent(dpy(), &event);
+            typed |= event.type == KeyPress && event.xkey.keycode == kX;
+            clicked |= event.type == ButtonPress && event.xbutton.button == 1;
+        }
+        return typed && clicked;
+    }, seconds(1))) << "typed " << typed << ", clicked " << clicked;
+    XUngrabPointer(dpy(), CurrentTime);
+    XUngrabKeyboard(dpy(), CurrentTime);
+    key(kRightCtrl, false);
+
+    program_->signal(SIGCONT);
+    EXPECT_EQ(program_->waitForExit(kPatience), 1) << readFile(log());
+    const std::string lines = readFile(log());
+    EXPECT_NE(lines.find("stopped while it held the keyboard or pointer"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("connection to the X server was lost"), std::string::npos) << lines;
+}
+
+TEST_F(EndToEnd, AProgramStoppedWithoutAGrabIsLeftAlone) {
+    writeDataFiles();
+    launch();
+    program_->signal(SIGSTOP);
+    // Given ample time to act, the guard leaves the stopped program's connections alone.
+    EXPECT_FALSE(eventually([&] { return readFile(log()).find("stopped while") != std::string::npos; }, seconds(1)))
+        << readFile(log());
+    program_->signal(SIGCONT);
+    Window panel = 0;
+    EXPECT_TRUE(holdTrigger(panel)) << "the continued program still follows the keyboard\n" << readFile(log());
+    key(kRightCtrl, false);
+    EXPECT_TRUE(waitForNoWindow());
+    expectCleanExit();
+}
+
 TEST_F(EndToEnd, TheHotKeyOpensTheRingWithoutAHoldAndADigitTypesIntoTheApp) {
     writeDataFiles();
     launch();

@@ -28,14 +28,27 @@ int onXError(Display* display, XErrorEvent* error) {
 }
 
 std::once_flag setup;
+std::atomic<bool> endsWhenLost{false};
 
-} // namespace
+[[noreturn]] void endAsLost() {
+    logLine("Orvane: the connection to the X server was lost; the program ends");
+    ::_exit(1);
+}
 
-std::shared_ptr<X11Connection> X11Connection::open(const char* name) {
+int onXIOError(Display*) { endAsLost(); }
+
+// Before any other Xlib call: the program's threads share connections.
+void setUpXlib() {
     std::call_once(setup, [] {
         XInitThreads();
         XSetErrorHandler(onXError);
     });
+}
+
+} // namespace
+
+std::shared_ptr<X11Connection> X11Connection::open(const char* name) {
+    setUpXlib();
     Display* display = XOpenDisplay(name);
     if (!display) return nullptr;
     return std::shared_ptr<X11Connection>(new X11Connection(display));
@@ -50,6 +63,8 @@ X11Connection::~X11Connection() {
     stopping_ = true;
     wakeReader();
     if (reader_.joinable()) reader_.join();
+    if (X11GrabBoard* board = X11GrabBoard::installed(); board && boardSlot_ >= 0) board->free(boardSlot_);
+    if (boardResource_) XFreePixmap(display_, boardResource_);
     if (wakeFd_ >= 0) ::close(wakeFd_);
     XCloseDisplay(display_);
 }
@@ -95,6 +110,27 @@ void X11Connection::quietly(const std::function<void()>& requests) {
     wakeReader();
 }
 
+X11GrabBoard::Hold X11Connection::holdGrab() {
+    X11GrabBoard* board = X11GrabBoard::installed();
+    if (!board) return {};
+    std::call_once(boardSlotClaimed_, [&] {
+        // The smallest resource there is names the connection; it is on the server before the board shows it.
+        XLockDisplay(display_);
+        boardResource_ = XCreatePixmap(display_, root(), 1, 1, 1);
+        XSync(display_, False);
+        XUnlockDisplay(display_);
+        boardSlot_ = board->claim(static_cast<std::uint32_t>(boardResource_));
+        if (boardSlot_ < 0) logLine("Orvane: too many connections hold grabs for the guard to watch them all");
+    });
+    return {board, boardSlot_};
+}
+
+void X11Connection::endProgramWhenLost() {
+    setUpXlib();
+    endsWhenLost = true;
+    XSetIOErrorHandler(onXIOError);
+}
+
 void X11Connection::flush() {
     XFlush(display_);
     wakeReader();
@@ -136,7 +172,10 @@ void X11Connection::readEvents() {
             continue;
         }
         if (::poll(fds, 2, -1) < 0 && errno != EINTR) break;
-        if (fds[0].revents & (POLLHUP | POLLERR)) break;
+        if (fds[0].revents & (POLLHUP | POLLERR)) {
+            if (endsWhenLost && !stopping_) endAsLost();
+            break;
+        }
         if (fds[1].revents & POLLIN) {
             std::uint64_t count;
             (void)!::read(wakeFd_, &count, sizeof count);

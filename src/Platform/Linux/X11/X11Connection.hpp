@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Linux/X11/X11GrabBoard.hpp"
+
 #include <X11/Xlib.h>
 
 #include <atomic>
@@ -43,6 +45,14 @@ public:
     // checked() it adds no round trip.
     void quietly(const std::function<void()>& requests);
 
+    // A grab this connection is about to take, shown on the installed grab board until the hold ends, so a guard
+    // can end the connection when the program is stopped with it. Take it before the grab, end it after the ungrab.
+    X11GrabBoard::Hold holdGrab();
+
+    // Ends the program, after a line in the log, once its link to the X server is lost (ended by the server, or by
+    // the guard while the program was stopped): it can no longer follow the user's input, and would only hang on.
+    static void endProgramWhenLost();
+
     // Sends what is buffered without waiting. Call it after requests made outside checked(): a request that waits
     // for a reply may queue events, and this makes the reader look at them.
     void flush();
@@ -60,6 +70,9 @@ private:
     std::map<int, std::shared_ptr<Handler>> handlers_;
     int nextHandler_ = 1;
     std::thread reader_;
+    std::once_flag boardSlotClaimed_;
+    int boardSlot_ = -1;
+    Pixmap boardResource_ = 0;
 };
 
 } // namespace orvane::linux_platform

@@ -2,6 +2,7 @@
 
 #include "Core/Actions/SyntheticInput.hpp"
 #include "Core/Support/Log.hpp"
+#include "Platform/Linux/X11/X11GrabBoard.hpp"
 #include "Platform/Linux/X11/X11GrabWatchdog.hpp"
 #include "Platform/Linux/X11/X11KeyTranslation.hpp"
 #include "Platform/Linux/X11/X11KeyboardUngrabNotice.hpp"
@@ -57,6 +58,7 @@ struct X11EventTapService::Core : std::enable_shared_from_this<Core> {
     // Written on the main thread, read on X's thread.
     std::atomic<std::uint64_t> enabledMask{0};
     std::atomic<bool> wheelGrabbed{false};
+    X11GrabBoard::Hold wheelHold; // main thread
 
     // Main thread only.
     std::vector<std::shared_ptr<Tap>> taps; // oldest first
@@ -317,6 +319,7 @@ struct X11EventTapService::Core : std::enable_shared_from_this<Core> {
             });
             grabbedPointer = 0;
             wheelGrabbed = false;
+            wheelHold = {};
             return;
         }
         int pointer = 0;
@@ -326,6 +329,7 @@ struct X11EventTapService::Core : std::enable_shared_from_this<Core> {
         XISetMask(bits, XI_ButtonRelease);
         XIEventMask mask{pointer, sizeof bits, bits};
         int refused = 0;
+        wheelHold = connection->holdGrab();
         const int error = connection->checked([&] {
             for (int button = firstWheelButton; button <= lastWheelButton; ++button) {
                 XIGrabModifiers each = modifiers;

@@ -3,6 +3,7 @@
 #include "Core/Support/Log.hpp"
 #include "Platform/EventTap.hpp"
 #include "Platform/Linux/X11/X11Coordinates.hpp"
+#include "Platform/Linux/X11/X11GrabBoard.hpp"
 #include "Platform/Linux/X11/X11GrabWatchdog.hpp"
 #include "Platform/Linux/X11/X11KeyboardUngrabNotice.hpp"
 #include "Platform/Linux/X11/X11KeyTranslation.hpp"
@@ -42,6 +43,9 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
 
     std::mutex mutex; // what X's thread reads
     std::map<unsigned, std::shared_ptr<ButtonHandler>> buttonGrabs; // by X button
+    // The grabs shown on the grab board: each button's, and the live capture's keyboard and pointer.
+    std::map<unsigned, X11GrabBoard::Hold> buttonHolds;
+    X11GrabBoard::Hold captureHold;
     int grabbedPointer = 0;
     int captureNumber = 0;
     int liveCapture = -1;
@@ -283,6 +287,7 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
                 }
             });
         }
+        dropCaptureHold();
         ungrabNotice->post();
     }
 
@@ -341,7 +346,14 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
             XUngrabKeyboard(display(), CurrentTime);
             XUngrabPointer(display(), CurrentTime);
         });
+        dropCaptureHold();
         ungrabNotice->post();
+    }
+
+    // The capture's grabs are let go, unless a later capture holds them again meanwhile.
+    void dropCaptureHold() {
+        std::lock_guard lock(mutex);
+        if (liveCapture < 0) captureHold = {};
     }
 
     void ungrabButton(unsigned xButton) {
@@ -354,6 +366,8 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
         XIGrabModifiers modifiers{static_cast<int>(XIAnyModifier), 0};
         connection->checked(
             [&] { XIUngrabButton(display(), pointer, static_cast<int>(xButton), connection->root(), 1, &modifiers); });
+        std::lock_guard lock(mutex);
+        buttonHolds.erase(xButton);
     }
 };
 
@@ -423,6 +437,7 @@ std::optional<Connection> X11InputCapture::grabButton(int button, ButtonHandler 
         std::lock_guard lock(core_->mutex);
         if (core_->buttonGrabs.count(*xButton)) return std::nullopt;
         core_->buttonGrabs[*xButton] = std::make_shared<ButtonHandler>(std::move(handler));
+        core_->buttonHolds[*xButton] = core_->connection->holdGrab();
     }
     unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
     XISetMask(bits, XI_ButtonPress);
@@ -458,6 +473,7 @@ InputCapture::Capture X11InputCapture::capture(KeyHandler keys, ButtonHandler bu
         core_->keyboardGrabSerial = std::numeric_limits<unsigned long>::max();
         core_->keys = wantsKeys ? std::make_shared<KeyHandler>(std::move(keys)) : nullptr;
         core_->buttons = wantsButtons ? std::make_shared<ButtonHandler>(std::move(buttons)) : nullptr;
+        core_->captureHold = core_->connection->holdGrab();
     }
     int keyboard = AlreadyGrabbed, pointer = AlreadyGrabbed;
     bool held[256] = {};
@@ -496,6 +512,7 @@ InputCapture::Capture X11InputCapture::capture(KeyHandler keys, ButtonHandler bu
         if (core_->liveCapture == number) {
             if (keyboard != GrabSuccess) core_->keys = nullptr;
             if (pointer != GrabSuccess) core_->buttons = nullptr;
+            if (keyboard != GrabSuccess && pointer != GrabSuccess) core_->captureHold = {};
         }
     }
     Capture result;
