@@ -55,4 +55,11 @@ void TextStyle::apply(QLabel& label) const {
     }
 }
 
+QLabel* styledLabel(const std::string& text, TextStyle style, bool wraps) {
+    auto* label = new QLabel(QString::fromStdString(text));
+    style.apply(*label);
+    label->setWordWrap(wraps);
+    return label;
+}
+
 } // namespace orvane

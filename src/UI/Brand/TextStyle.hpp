@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QLabel>
 
+#include <string>
+
 namespace orvane {
 
 // The text styles our windows share: a size in points, a weight, and the secondary (dimmer) ink for notes or the
@@ -15,5 +17,8 @@ struct TextStyle {
 
     void apply(QLabel& label) const;
 };
+
+// A line of text in `style`; one that `wraps` takes as many lines as it needs.
+QLabel* styledLabel(const std::string& text, TextStyle style, bool wraps = false);
 
 } // namespace orvane

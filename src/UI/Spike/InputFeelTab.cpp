@@ -38,12 +38,6 @@ int indexOf(const std::array<E, N>& cases, E value) {
     return int(std::find(cases.begin(), cases.end(), value) - cases.begin());
 }
 
-QLabel* label(const std::string& text, TextStyle style) {
-    auto* label = new QLabel(QString::fromStdString(text));
-    style.apply(*label);
-    return label;
-}
-
 } // namespace
 
 InputFeelTab::InputFeelTab(FeelLabContext context, QWidget* parent) : QWidget(parent), context_(std::move(context)) {
@@ -77,9 +71,9 @@ QWidget* InputFeelTab::padColumn() {
 
     auto* hints = new QVBoxLayout;
     hints->setSpacing(4);
-    auto* first = label(InputFeelTexts::padHint, {12, QFont::DemiBold});
+    auto* first = styledLabel(InputFeelTexts::padHint, {12, QFont::DemiBold});
     first->setAlignment(Qt::AlignHCenter);
-    hint_ = label({}, {11, QFont::Normal, true});
+    hint_ = styledLabel({}, {11, QFont::Normal, true});
     hint_->setAlignment(Qt::AlignHCenter);
     hint_->setWordWrap(true);
     hints->addWidget(first);
@@ -104,7 +98,7 @@ QWidget* InputFeelTab::controlsColumn() {
     layout->setSpacing(14);
 
     // The sound profiles, two to a row; each one auditions itself through the sound engine when chosen.
-    layout->addWidget(label("6 Crown Sound Profiles", {13, QFont::DemiBold}));
+    layout->addWidget(styledLabel("6 Crown Sound Profiles", {13, QFont::DemiBold}));
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(6);
@@ -134,7 +128,7 @@ QWidget* InputFeelTab::settingsGrid() {
     AppState& state = context_.state;
     int row = 0;
     const auto add = [&](const char* title, QWidget* control) {
-        grid->addWidget(label(title, {12, QFont::Normal, true}), row, 0, Qt::AlignLeft | Qt::AlignVCenter);
+        grid->addWidget(styledLabel(title, {12, QFont::Normal, true}), row, 0, Qt::AlignLeft | Qt::AlignVCenter);
         grid->addWidget(control, row++, 1, Qt::AlignLeft | Qt::AlignVCenter);
     };
     const auto& triggers = allCases<TriggerModifier>();
@@ -174,7 +168,7 @@ QWidget* InputFeelTab::hardwareSection() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
     auto* header = new QHBoxLayout;
-    header->addWidget(label("Hardware & Engine Telemetry", {12, QFont::DemiBold}));
+    header->addWidget(styledLabel("Hardware & Engine Telemetry", {12, QFont::DemiBold}));
     header->addStretch(1);
     grant_ = new PillButton("Grant Accessibility…", {std::nullopt, true, std::nullopt, false},
                             [this] { context_.state.refreshPermissions(true); });

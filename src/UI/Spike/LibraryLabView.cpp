@@ -23,13 +23,6 @@ namespace orvane {
 
 namespace {
 
-QLabel* label(const std::string& text, TextStyle style) {
-    auto* label = new QLabel(QString::fromStdString(text));
-    label->setWordWrap(true);
-    style.apply(*label);
-    return label;
-}
-
 std::vector<std::string> choiceTitles() {
     std::vector<std::string> titles;
     for (AppRingChoice choice : allCases<AppRingChoice>()) titles.emplace_back(title(choice));
@@ -67,7 +60,7 @@ LibraryLabView::LibraryLabView(FeelLabContext context, QWidget* parent)
     // Inset like the cards' own titles.
     auto* header = new QHBoxLayout;
     header->setContentsMargins(4, 0, 0, 0);
-    header->addWidget(label("Action Library", {12.5, QFont::DemiBold}));
+    header->addWidget(styledLabel("Action Library", {12.5, QFont::DemiBold}, true));
     header->addStretch(1);
     search_ = new QLineEdit;
     search_->setPlaceholderText(QStringLiteral("Search actions"));
@@ -80,9 +73,9 @@ LibraryLabView::LibraryLabView(FeelLabContext context, QWidget* parent)
     });
     header->addWidget(search_);
     column->addLayout(header);
-    auto* explanation = label("Run sends the Action to this window's app, the way the Ring sends it to the app under "
+    auto* explanation = styledLabel("Run sends the Action to this window's app, the way the Ring sends it to the app under "
                               "the pointer.",
-                              {11.5, QFont::Normal, true});
+                              {11.5, QFont::Normal, true}, true);
     explanation->setContentsMargins(4, 0, 4, 0);
     column->addWidget(explanation);
     column->addWidget(section(actions_));
@@ -178,7 +171,7 @@ void LibraryLabView::showAppRings() {
 void LibraryLabView::showActions() {
     KitLayout::clearLater(*actions_);
     const auto line = [this](const std::string& text, TextStyle style) {
-        auto* shown = label(text, style);
+        auto* shown = styledLabel(text, style, true);
         shown->setContentsMargins(4, 0, 4, 0);
         actions_->addWidget(shown);
     };

@@ -22,12 +22,6 @@ namespace orvane {
 
 namespace {
 
-QLabel* label(const std::string& text, TextStyle style) {
-    auto* label = new QLabel(QString::fromStdString(text));
-    style.apply(*label);
-    return label;
-}
-
 // Digits of equal width, so a counting clock does not jitter.
 QFont monospacedDigits(const QFont& font) {
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -109,7 +103,7 @@ QWidget* ToolsLabView::dimmerSection() {
     dimmer_->setAccessibleName(QStringLiteral("Room Dimmer"));
     dimmer_->setMinimumWidth(260);
     QObject::connect(dimmer_, &QSlider::valueChanged, this, [this](int value) { model_.setDimmer(value); });
-    dimmerLevel_ = label("0%", {12});
+    dimmerLevel_ = styledLabel("0%", {12});
     dimmerLevel_->setFont(monospacedDigits(dimmerLevel_->font()));
     dimmerLevel_->setFixedWidth(40);
     dimmerLevel_->setAlignment(Qt::AlignCenter);
@@ -133,7 +127,7 @@ QWidget* ToolsLabView::timerSection() {
     cancel_ = new PillButton("Cancel", {}, [this] { model_.cancel(); });
     auto* chime = new PillButton("Hear the chime", {}, [this] { model_.hearChime(); });
     card->addRow(controlRow({minutes_, start, pause_, cancel_, chime}, 10));
-    timerStatus_ = label({}, {11, QFont::Normal, true});
+    timerStatus_ = styledLabel({}, {11, QFont::Normal, true});
     timerStatus_->setFont(monospacedDigits(timerStatus_->font()));
     card->addRow(controlRow({timerStatus_}, 0));
     return card;
@@ -165,7 +159,7 @@ QWidget* ToolsLabView::edgeSection() {
     trailing->setContentsMargins(0, 0, 0, 0);
     grant_ = new PillButton("Grant Accessibility…", {std::nullopt, true, std::nullopt, false},
                             [this] { context_.state.refreshPermissions(true); });
-    lastSlide_ = label({}, {11, QFont::Normal, true});
+    lastSlide_ = styledLabel({}, {11, QFont::Normal, true});
     lastSlide_->setFont(monospacedDigits(lastSlide_->font()));
     trailing->addWidget(grant_);
     trailing->addWidget(lastSlide_);
@@ -222,7 +216,7 @@ void ToolsLabView::showDisplays() {
         const auto& row = rows[i];
         QLabel* shade = nullptr;
         if (row.shade) {
-            shade = label(*row.shade, {11});
+            shade = styledLabel(*row.shade, {11});
             shade->setFont(monospacedDigits(shade->font()));
         }
         displays_->addWidget(new SettingsRow(

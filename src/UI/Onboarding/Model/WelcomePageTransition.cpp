@@ -9,7 +9,7 @@ namespace orvane {
 namespace {
 
 // A thousandth of the way: closer than any screen shows.
-constexpr double kRestEpsilon = 0.001;
+constexpr double kPageRestEpsilon = 0.001;
 
 double clamped(double value) { return std::clamp(value, 0.0, 1.0); }
 
@@ -35,7 +35,7 @@ bool WelcomePageTransition::advance(double now) {
     } else {
         spring_.step(now - lastStep_);
         progress_ = spring_.value;
-        running_ = !spring_.isResting(kRestEpsilon);
+        running_ = !spring_.isResting(kPageRestEpsilon);
     }
     lastStep_ = now;
     if (!running_) progress_ = 1;

@@ -7,7 +7,7 @@ namespace orvane {
 namespace {
 
 // A hundredth of a point or of the colour's way: closer than any screen shows.
-constexpr double kRestEpsilon = 0.005;
+constexpr double kProgressRestEpsilon = 0.005;
 
 } // namespace
 
@@ -61,10 +61,10 @@ std::optional<int> WelcomeProgressMotion::pillAt(double x) const {
 
 bool WelcomeProgressMotion::isResting() const {
     for (const auto& spring : widths_) {
-        if (!spring.isResting(kRestEpsilon)) return false;
+        if (!spring.isResting(kProgressRestEpsilon)) return false;
     }
     for (const auto& spring : earlier_) {
-        if (!spring.isResting(kRestEpsilon)) return false;
+        if (!spring.isResting(kProgressRestEpsilon)) return false;
     }
     return marker_.isResting();
 }
