@@ -380,14 +380,12 @@ void SettingsSidebar::rebuildList() {
         list_->addWidget(heading(section.heading));
         for (const auto& item : section.items) {
             auto* row = new SidebarRow(item, [this, destination = item.destination] { go(destination); });
-            row->setMotion(detent_.clock, reduceMotion_);
             list_->addWidget(row);
         }
         if (section.endsWithAddRing) {
             auto* addRing = new AddRingRow([this] {
                 if (SettingsSidebarModel::addCustomRing(state_.store(), uuids_, nav_)) detent_.tick();
             });
-            addRing->setMotion(detent_.clock, reduceMotion_);
             addRing_ = addRing;
             addRing_->setEnabled(SettingsSidebarModel::canAddRing(rings));
             list_->addWidget(addRing_);

@@ -5,6 +5,7 @@
 #include "UI/Brand/TextStyle.hpp"
 #include "UI/Settings/Kit/Hairline.hpp"
 #include "UI/Settings/Kit/KitColors.hpp"
+#include "UI/Settings/Kit/KitEnvironment.hpp"
 #include "UI/Settings/Kit/KitLayout.hpp"
 #include "UI/Settings/Kit/OrvaneCanvas.hpp"
 #include "UI/Settings/SettingsBanner.hpp"
@@ -61,6 +62,8 @@ SettingsView::SettingsView(AppState& state, SettingsNavigation& nav, UuidSource&
                            QWidget* parent)
     : QWidget(parent), state_(state), nav_(nav), options_(std::move(options)) {
     setObjectName(QStringLiteral("settingsView"));
+    // Every control in the window, the panes' included, moves on the window's clock under its motion rules.
+    KitEnvironment::install(*this, {options_.detent, options_.reduceMotion});
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
