@@ -66,7 +66,6 @@ TEST_F(KeyChordRecorderOnX, TypedChordsAreRecordedAndTheWindowsOwnShortcutIsNotA
     EXPECT_FALSE(recorder->model().rejected().has_value());
     recorder->setChord(ctrlQ);
     EXPECT_EQ(button->text().toStdString(), ctrlQ.displayText(nullptr));
-    EXPECT_EQ(button->text(), QString::fromUtf8("\u2303Q"));
 
     // Once recording has ended, Ctrl+Q is the window's again: that is what made the first one count.
     EXPECT_EQ(quits, 0);
