@@ -14,6 +14,7 @@
 #include "Platform/Linux/Audio/PulseTestServer.hpp"
 #include "Platform/Linux/TempFolder.hpp"
 #include "Platform/Linux/X11/X11TestClients.hpp"
+#include "Support/AccessibleScreen.hpp"
 #include "Support/ChildProgram.hpp"
 #include "Support/PrivateBus.hpp"
 #include "Support/ProgramWindows.hpp"
@@ -35,7 +36,7 @@ using orvane::testing::ProgramWindows;
 using std::chrono::seconds;
 
 // X key codes of the test keyboard (evdev + 8).
-constexpr unsigned kRightCtrl = 105, kControlL = 37, kAltL = 64, kK = 45, kEscape = 9, kReturn = 36, kTab = 23,
+constexpr unsigned kRightCtrl = 105, kRightAlt = 108, kControlL = 37, kAltL = 64, kK = 45, kEscape = 9, kReturn = 36, kTab = 23,
                    kSpace = 65, kDigit6 = 15, kX = 53;
 constexpr unsigned kWheelUp = 4, kWheelDown = 5;
 // The same keys as the stored settings and Rings name them.
@@ -96,19 +97,20 @@ protected:
         return rings;
     }
 
-    // Starts orvane with the test's servers and data folder; `arguments` as on its command line.
-    std::unique_ptr<ChildProgram> start(const std::vector<std::string>& arguments = {}) {
-        return std::make_unique<ChildProgram>(ORVANE_PROGRAM, arguments,
-                                              std::map<std::string, std::string>{
-                                                  {"DISPLAY", x_.display()},
-                                                  {"QT_QPA_PLATFORM", "xcb"},
-                                                  {"HOME", home_.path().string()},
-                                                  {"XDG_CONFIG_HOME", (home_.path() / "config").string()},
-                                                  {"XDG_RUNTIME_DIR", runtime().string()},
-                                                  {"DBUS_SESSION_BUS_ADDRESS", bus_.address()},
-                                                  {"PULSE_SERVER", pulse_.address()},
-                                              },
-                                              log());
+    // Starts orvane with the test's servers and data folder; `arguments` as on its command line, `more` added to
+    // its environment.
+    std::unique_ptr<ChildProgram> start(const std::vector<std::string>& arguments = {},
+                                        std::map<std::string, std::string> more = {}) {
+        more.insert({
+            {"DISPLAY", x_.display()},
+            {"QT_QPA_PLATFORM", "xcb"},
+            {"HOME", home_.path().string()},
+            {"XDG_CONFIG_HOME", (home_.path() / "config").string()},
+            {"XDG_RUNTIME_DIR", runtime().string()},
+            {"DBUS_SESSION_BUS_ADDRESS", bus_.address()},
+            {"PULSE_SERVER", pulse_.address()},
+        });
+        return std::make_unique<ChildProgram>(ORVANE_PROGRAM, arguments, more, log());
     }
 
     // Starts the program and waits for the welcome window it opens once launched (onboarding is not completed);
@@ -373,6 +375,65 @@ TEST_F(EndToEnd, TheSettingsWindowOpensOnThePaneAskedForAndALaterStartSelectsAno
     auto second = start({"--settings", "general"});
     EXPECT_EQ(second->waitForExit(kPatience), 0) << readFile(log());
     EXPECT_TRUE(titled("Orvane \u2014 General")) << describe();
+    expectCleanExit();
+}
+
+// The user picks Right Alt as the trigger key in the settings window, clicking the menu and its item where a screen
+// reader says they are; from then on Right Alt opens the Ring and Right Ctrl passes to the app.
+TEST_F(EndToEnd, TheTriggerKeyChosenInTheSettingsWindowOpensTheRingAndTheOldOneNoLonger) {
+    writeDataFiles();
+    orvane::testing::AccessibleScreen screen(x_.display(), bus_.address(), home_.path() / "registry.log");
+    if (!screen.problem().empty()) GTEST_SKIP() << screen.problem();
+    program_ = start({"--settings", "triggers"}, screen.environment());
+    ASSERT_TRUE(program_->started());
+    Window settings = 0;
+    ASSERT_TRUE(waitForWindow(settings)) << readFile(log());
+    ASSERT_TRUE(eventually([&] { return ProgramWindows::title(dpy(), settings) == "Orvane \u2014 Triggers & Feel"; },
+                           kPatience))
+        << describe();
+
+    const auto click = [&](const orvane::testing::AccessibleScreen::Box& box) {
+        XTestFakeMotionEvent(dpy(), -1, box.centreX(), box.centreY(), CurrentTime);
+        XTestFakeButtonEvent(dpy(), 1, True, CurrentTime);
+        XTestFakeButtonEvent(dpy(), 1, False, CurrentTime);
+        XSync(dpy(), False);
+    };
+    std::optional<orvane::testing::AccessibleScreen::Box> menu;
+    ASSERT_TRUE(eventually([&] { return (menu = screen.find(program_->pid(), ATSPI_ROLE_COMBO_BOX, "Trigger key")).has_value(); },
+                           kPatience))
+        << "the trigger key menu never showed to assistive technology\n"
+        << screen.describe(program_->pid()) << readFile(log());
+    click(*menu);
+    std::optional<orvane::testing::AccessibleScreen::Box> item;
+    ASSERT_TRUE(eventually([&] { return (item = screen.find(program_->pid(), ATSPI_ROLE_LIST_ITEM, "Right Alt")).has_value(); },
+                           kPatience))
+        << "the menu's items never showed\n" << screen.describe(program_->pid());
+    click(*item);
+    ASSERT_TRUE(eventually([&] {
+        return readFile(dataFolder() / "settings.json").find("\"rightOption\"") != std::string::npos;
+    }, kPatience)) << readFile(dataFolder() / "settings.json");
+
+    // Right Ctrl held with a notch of the wheel opens nothing and turns nothing; Right Alt then opens the Ring
+    // and its notch turns the volume by one. Both reach the program in order, so the level shows whether the first
+    // notch counted too.
+    XTestFakeMotionEvent(dpy(), -1, kPointerX, kPointerY, CurrentTime);
+    const int before = sinkVolume();
+    key(kRightCtrl, true);
+    wheel(kWheelUp);
+    key(kRightCtrl, false);
+    Window panel = 0;
+    key(kRightAlt, true);
+    ASSERT_TRUE(eventually([&] { return windows().size() == 2; }, kPatience)) << "Right Alt opens the Ring; " << describe();
+    for (Window shown : windows()) {
+        if (shown != settings) panel = shown;
+    }
+    const auto frame = ProgramWindows::frame(dpy(), panel);
+    EXPECT_NEAR(frame.x + frame.width / 2, kPointerX, 1) << "at the pointer";
+    wheel(kWheelUp);
+    EXPECT_TRUE(sinkVolumeBecomes(before + 1)) << sinkVolume();
+    key(kRightAlt, false);
+    EXPECT_TRUE(eventually([&] { return windows().size() == 1; }, kPatience)) << describe();
+    EXPECT_EQ(sinkVolume(), before + 1) << "Right Ctrl turned nothing";
     expectCleanExit();
 }
 
