@@ -53,11 +53,7 @@ struct TriggersBed {
         for (const auto& voice : bed.state->coordinator().audio().voices()) started += voice.soundsStarted;
         return started;
     }
-    void save(const char* name) {
-        const QByteArray folder = qgetenv("ORVANE_RENDER_DIR");
-        if (folder.isEmpty()) return;
-        window.grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(QString::fromLatin1(name) + ".png"));
-    }
+    void save(const char* name) { saveRendering(window, name); }
 
     bool hasApp = (ensureWidgetApp(), true);
     test::AppStateBed bed;
