@@ -419,8 +419,15 @@ TEST_F(EndToEnd, TheTriggerKeyChosenInTheSettingsWindowOpensTheRingWithTheWheel)
     ASSERT_TRUE(eventually([&] { return ProgramWindows::focus(dpy()) == client_; })) << describe();
     const int before = sinkVolume();
     key(kRightAlt, true);
-    wheel(kWheelUp);
-    ASSERT_TRUE(eventually([&] { return windows().size() == 2; }, kPatience)) << "Right Alt opens the Ring; " << describe();
+    // A notch within the typing cool-down of the keys just typed starts nothing, so the user turns on until it does.
+    auto lastNotch = std::chrono::steady_clock::time_point();
+    ASSERT_TRUE(eventually([&] {
+        if (std::chrono::steady_clock::now() - lastNotch > std::chrono::milliseconds(150)) {
+            wheel(kWheelUp);
+            lastNotch = std::chrono::steady_clock::now();
+        }
+        return windows().size() == 2;
+    }, kPatience)) << "Right Alt opens the Ring; " << describe();
     Window panel = 0;
     for (Window shown : windows()) {
         if (shown != settings) panel = shown;
