@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include "UI/Settings/Editor/RingEditorView.hpp"
+#include "UI/Settings/Triggers/TriggersPane.hpp"
 
 namespace orvane {
 
@@ -48,7 +49,8 @@ QWidget* makeSettingsPane(SettingsWorkspace workspace, const SettingsPaneContext
         return new RingEditorView(context.state, context.navigation, context.platform,
                                   {context.detent, context.reduceMotion, context.openPractice});
     case SettingsWorkspace::appearance: return nullptr;
-    case SettingsWorkspace::triggers: return nullptr;
+    case SettingsWorkspace::triggers:
+        return new TriggersPane(context.state, context.detent, context.platform.keyboardLayout.get());
     case SettingsWorkspace::edgeSliders: return nullptr;
     case SettingsWorkspace::permissions: return permissionsPane(context);
     case SettingsWorkspace::general: return generalPane(context);

@@ -206,13 +206,16 @@ private:
     QTimer* frames_ = nullptr;
 };
 
-// The list's content: it draws the accent capsule of the selected row where the marker's spring has it.
+// The list's content: it draws the accent capsule of the selected row where the marker's spring has it at the
+// moment of drawing.
 class SidebarList final : public QWidget {
 public:
-    explicit SidebarList(const SelectionMarkerMotion& marker) : marker_(marker) {}
+    SidebarList(const SelectionMarkerMotion& marker, std::function<void()> catchUp)
+        : marker_(marker), catchUp_(std::move(catchUp)) {}
 
 protected:
     void paintEvent(QPaintEvent*) override {
+        catchUp_();
         if (!marker_.isShown()) return;
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -223,6 +226,7 @@ protected:
 
 private:
     const SelectionMarkerMotion& marker_;
+    std::function<void()> catchUp_;
 };
 
 class Dot final : public QWidget {
@@ -288,7 +292,9 @@ SettingsSidebar::SettingsSidebar(AppState& state, SettingsNavigation& nav, KitDe
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
     scroll->viewport()->setAutoFillBackground(false);
-    content_ = new SidebarList(marker_);
+    content_ = new SidebarList(marker_, [this] {
+        if (detent_.clock) marker_.advance(detent_.clock->now());
+    });
     content_->setAutoFillBackground(false);
     list_ = new QVBoxLayout(content_);
     list_->setContentsMargins(kListInset, 0, kListInset, 12);
@@ -380,14 +386,12 @@ void SettingsSidebar::rebuildList() {
         list_->addWidget(heading(section.heading));
         for (const auto& item : section.items) {
             auto* row = new SidebarRow(item, [this, destination = item.destination] { go(destination); });
-            row->setMotion(detent_.clock, reduceMotion_);
             list_->addWidget(row);
         }
         if (section.endsWithAddRing) {
             auto* addRing = new AddRingRow([this] {
                 if (SettingsSidebarModel::addCustomRing(state_.store(), uuids_, nav_)) detent_.tick();
             });
-            addRing->setMotion(detent_.clock, reduceMotion_);
             addRing_ = addRing;
             addRing_->setEnabled(SettingsSidebarModel::canAddRing(rings));
             list_->addWidget(addRing_);

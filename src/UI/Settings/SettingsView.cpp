@@ -5,6 +5,7 @@
 #include "UI/Brand/TextStyle.hpp"
 #include "UI/Settings/Kit/Hairline.hpp"
 #include "UI/Settings/Kit/KitColors.hpp"
+#include "UI/Settings/Kit/KitEnvironment.hpp"
 #include "UI/Settings/Kit/KitLayout.hpp"
 #include "UI/Settings/Kit/OrvaneCanvas.hpp"
 #include "UI/Settings/SettingsBanner.hpp"
@@ -18,6 +19,8 @@
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace orvane {
 
@@ -61,6 +64,8 @@ SettingsView::SettingsView(AppState& state, SettingsNavigation& nav, UuidSource&
                            QWidget* parent)
     : QWidget(parent), state_(state), nav_(nav), options_(std::move(options)) {
     setObjectName(QStringLiteral("settingsView"));
+    // Every control in the window, the panes' included, moves on the window's clock under its motion rules.
+    KitEnvironment::install(*this, {options_.detent, options_.reduceMotion});
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
@@ -140,18 +145,29 @@ std::vector<QWidget*> SettingsView::banners() const {
 
 void SettingsView::showPane() {
     const SettingsWorkspace workspace = nav_.workspace().get();
-    QWidget* view = options_.panes ? options_.panes(workspace) : nullptr;
-    if (!view) view = placeholder(std::string(SettingsWindowModel::paneTitle(workspace)));
-    const std::string_view name = SettingsWindowModel::paneTitle(workspace);
-    view->setAccessibleName(QString::fromUtf8(name.data(), static_cast<int>(name.size())));
+    // A settings pane is built the first time it is shown and kept while the window lives: it follows the state by
+    // itself, so showing it again is only a matter of showing it. The Rings workspace is built anew each time.
+    QWidget* view = nullptr;
+    if (const auto kept = keptPanes_.find(workspace); kept != keptPanes_.end()) view = kept->second;
+    if (!view) {
+        view = options_.panes ? options_.panes(workspace) : nullptr;
+        if (!view) view = placeholder(std::string(SettingsWindowModel::paneTitle(workspace)));
+        const std::string_view name = SettingsWindowModel::paneTitle(workspace);
+        view->setAccessibleName(QString::fromUtf8(name.data(), static_cast<int>(name.size())));
+        if (workspace != SettingsWorkspace::rings) keptPanes_[workspace] = view;
+    }
+    if (view == pane_) return;
     if (pane_) {
         startCrossfade(*pane_);
         workspace_->removeWidget(pane_);
         pane_->hide();
-        pane_->deleteLater();
+        const bool kept = std::any_of(keptPanes_.begin(), keptPanes_.end(),
+                                      [this](const auto& entry) { return entry.second == pane_; });
+        if (!kept) pane_->deleteLater();
     }
     pane_ = view;
     workspace_->addWidget(pane_);
+    pane_->show();
     if (fading_) fading_->raise();
     scheduleTitle();
 }

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <vector>
 
 class QTimer;
@@ -25,7 +26,9 @@ class SettingsSidebar;
 // store and the navigation. Main thread only.
 class SettingsView final : public QWidget {
 public:
-    // Builds the view of a workspace; a workspace it leaves out (nullptr) shows a placeholder with its title.
+    // Builds the view of a workspace; a workspace it leaves out (nullptr) shows a placeholder with its title. A
+    // settings pane is built once and kept; it follows the state on its own (and reads what it must read afresh
+    // each time it is shown in its show event).
     using PaneFactory = std::function<QWidget*(SettingsWorkspace)>;
 
     struct Options {
@@ -68,6 +71,8 @@ private:
     QVBoxLayout* bannerList_ = nullptr;
     QVBoxLayout* workspace_ = nullptr;
     QWidget* pane_ = nullptr;
+    // The settings panes built so far, kept (hidden while another shows) for as long as the view.
+    std::map<SettingsWorkspace, QWidget*> keptPanes_;
     PaneCrossfade crossfade_;
     QWidget* fading_ = nullptr;
     QTimer* fadeFrames_ = nullptr;

@@ -22,6 +22,7 @@
 
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cmath>
 #include <numbers>
@@ -39,8 +40,8 @@ using orvane::testing::ProgramWindows;
 using std::chrono::seconds;
 
 // X key codes of the test keyboard (evdev + 8).
-constexpr unsigned kRightCtrl = 105, kControlL = 37, kAltL = 64, kK = 45, kEscape = 9, kReturn = 36, kTab = 23,
-                   kSpace = 65, kDigit6 = 15, kX = 53;
+constexpr unsigned kRightCtrl = 105, kRightAlt = 108, kControlL = 37, kAltL = 64, kK = 45, kEscape = 9, kReturn = 36, kTab = 23,
+                   kSpace = 65, kDigit6 = 15, kX = 53, kDown = 116;
 constexpr unsigned kWheelUp = 4, kWheelDown = 5;
 // The same keys as the stored settings and Rings name them.
 constexpr std::int64_t kStoredK = 40, kStoredX = 7;
@@ -93,19 +94,20 @@ protected:
         return rings;
     }
 
-    // Starts orvane with the test's servers and data folder; `arguments` as on its command line.
-    std::unique_ptr<ChildProgram> start(const std::vector<std::string>& arguments = {}) {
-        return std::make_unique<ChildProgram>(ORVANE_PROGRAM, arguments,
-                                              std::map<std::string, std::string>{
-                                                  {"DISPLAY", x_.display()},
-                                                  {"QT_QPA_PLATFORM", "xcb"},
-                                                  {"HOME", home_.path().string()},
-                                                  {"XDG_CONFIG_HOME", (home_.path() / "config").string()},
-                                                  {"XDG_RUNTIME_DIR", runtime().string()},
-                                                  {"DBUS_SESSION_BUS_ADDRESS", bus_.address()},
-                                                  {"PULSE_SERVER", pulse_.address()},
-                                              },
-                                              log());
+    // Starts orvane with the test's servers and data folder; `arguments` as on its command line, `more` added to
+    // its environment.
+    std::unique_ptr<ChildProgram> start(const std::vector<std::string>& arguments = {},
+                                        std::map<std::string, std::string> more = {}) {
+        more.insert({
+            {"DISPLAY", x_.display()},
+            {"QT_QPA_PLATFORM", "xcb"},
+            {"HOME", home_.path().string()},
+            {"XDG_CONFIG_HOME", (home_.path() / "config").string()},
+            {"XDG_RUNTIME_DIR", runtime().string()},
+            {"DBUS_SESSION_BUS_ADDRESS", bus_.address()},
+            {"PULSE_SERVER", pulse_.address()},
+        });
+        return std::make_unique<ChildProgram>(ORVANE_PROGRAM, arguments, more, log());
     }
 
     // Starts the program and waits for the welcome window it opens once launched (onboarding is not completed);
@@ -512,6 +514,68 @@ TEST_F(EndToEnd, TheFeelLabsPadTurnsItsDialOneDetentAndClicksOnceForEachNotchOfT
     EXPECT_TRUE(std::none_of(after.begin(), after.end(),
                              [](float s) { return std::abs(s) > orvane::testing::MonitorRecorder::kSilence; }))
         << "one click a notch, nothing more";
+}
+
+// The user picks Right Alt as the trigger key in the settings window: a click opens the "Trigger key" menu, the
+// arrow keys move to Right Alt and Return takes it. The running program takes it at once: Right Alt with the wheel
+// opens the Ring.
+TEST_F(EndToEnd, TheTriggerKeyChosenInTheSettingsWindowOpensTheRingWithTheWheel) {
+    writeDataFiles();
+    program_ = start({"--settings", "triggers"});
+    ASSERT_TRUE(program_->started());
+    Window settings = 0;
+    ASSERT_TRUE(waitForWindow(settings)) << readFile(log());
+    ASSERT_TRUE(eventually([&] { return ProgramWindows::title(dpy(), settings) == "Orvane \u2014 Triggers & Feel"; },
+                           kPatience))
+        << describe();
+    // Where the menu is: the pane's column (at most 780 points, centred right of the 216-point sidebar and its
+    // hairline), its first card 28 points in, the menu at the trailing end of the card's first row, 123 points
+    // below the pane's top edge.
+    const auto frame = ProgramWindows::frame(dpy(), settings);
+    const int workspace = frame.width - 217;
+    const int column = std::min(workspace, 780);
+    const int cardRight = frame.x + 217 + (workspace - column) / 2 + column - 28;
+    XTestFakeMotionEvent(dpy(), -1, cardRight - 14 - 40, frame.y + 123, CurrentTime);
+    XTestFakeButtonEvent(dpy(), 1, True, CurrentTime);
+    XTestFakeButtonEvent(dpy(), 1, False, CurrentTime);
+    XSync(dpy(), False);
+    // The menu's list is a window of its own while it is open.
+    ASSERT_TRUE(eventually([&] { return windows().size() == 2; }, kPatience)) << "the menu opens; " << describe();
+    tap(kDown);
+    tap(kDown);
+    tap(kReturn);
+    ASSERT_TRUE(eventually([&] {
+        return readFile(dataFolder() / "settings.json").find("\"rightOption\"") != std::string::npos;
+    }, kPatience)) << readFile(dataFolder() / "settings.json");
+    ASSERT_TRUE(eventually([&] { return windows().size() == 1; }, kPatience)) << describe();
+
+    // Back in the app, Right Alt held with a turn of the wheel opens the Ring at the pointer, and the wheel turns
+    // the hub's volume Knob.
+    clients_->askWindowManager(client_, "_NET_ACTIVE_WINDOW");
+    XTestFakeMotionEvent(dpy(), -1, kPointerX, kPointerY, CurrentTime);
+    XSync(dpy(), False);
+    ASSERT_TRUE(eventually([&] { return ProgramWindows::focus(dpy()) == client_; })) << describe();
+    const int before = sinkVolume();
+    key(kRightAlt, true);
+    // A notch within the typing cool-down of the keys just typed starts nothing, so the user turns on until it does.
+    auto lastNotch = std::chrono::steady_clock::time_point();
+    ASSERT_TRUE(eventually([&] {
+        if (std::chrono::steady_clock::now() - lastNotch > std::chrono::milliseconds(150)) {
+            wheel(kWheelUp);
+            lastNotch = std::chrono::steady_clock::now();
+        }
+        return windows().size() == 2;
+    }, kPatience)) << "Right Alt opens the Ring; " << describe();
+    Window panel = 0;
+    for (Window shown : windows()) {
+        if (shown != settings) panel = shown;
+    }
+    const auto ring = ProgramWindows::frame(dpy(), panel);
+    EXPECT_NEAR(ring.x + ring.width / 2, kPointerX, 1) << "at the pointer";
+    wheel(kWheelUp, 2);
+    EXPECT_TRUE(eventually([&] { return sinkVolume() > before; }, kPatience)) << sinkVolume();
+    key(kRightAlt, false);
+    EXPECT_TRUE(eventually([&] { return windows().size() == 1; }, kPatience)) << describe();
     expectCleanExit();
 }
 

@@ -12,6 +12,8 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <initializer_list>
+#include <iterator>
 #include <utility>
 
 namespace orvane::testing {
@@ -86,6 +88,16 @@ public:
         const KeyCode code = XKeysymToKeycode(display_, symbol);
         XTestFakeKeyEvent(display_, code, True, CurrentTime);
         XTestFakeKeyEvent(display_, code, False, CurrentTime);
+        XSync(display_, False);
+    }
+
+    // Holds the modifiers down in order, taps `symbol`, and lets them go in reverse.
+    void chord(std::initializer_list<KeySym> held, KeySym symbol) {
+        for (const KeySym modifier : held) XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, modifier), True, CurrentTime);
+        key(symbol);
+        for (auto it = std::rbegin(held); it != std::rend(held); ++it) {
+            XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, *it), False, CurrentTime);
+        }
         XSync(display_, False);
     }
 

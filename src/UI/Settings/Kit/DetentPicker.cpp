@@ -3,10 +3,13 @@
 #include "UI/Brand/NeutralButtonStyle.hpp"
 #include "UI/Brand/OrvaneAccent.hpp"
 #include "UI/Settings/Kit/KitCapsule.hpp"
+#include "UI/Settings/Kit/KitEnvironment.hpp"
+#include "UI/Settings/Model/OrvaneMotion.hpp"
 
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -15,8 +18,12 @@ namespace orvane {
 
 namespace {
 
-constexpr double kHeight = 24;
+constexpr double kHeight = 27;
 constexpr double kInset = 2;
+constexpr double kSpacing = 1;
+constexpr double kLabelPadding = 10;
+constexpr double kMarkerRadius = 6;
+constexpr double kTrackRadius = 8;
 
 } // namespace
 
@@ -31,68 +38,140 @@ DetentPicker::DetentPicker(std::vector<std::string> titles, int selected, std::f
     setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    frames_ = new QTimer(this);
+    frames_->setInterval(OrvaneMotion::frameMilliseconds);
+    QObject::connect(frames_, &QTimer::timeout, this, [this] { stepMarker(); });
+    describe();
 }
 
 void DetentPicker::select(int index) {
     if (index < 0 || index >= static_cast<int>(titles_.size()) || index == selected_) return;
     selected_ = index;
-    update();
+    placeMarker(true);
+    describe();
     feel_.tick();
     if (onChange_) onChange_(index);
 }
 
-QFont DetentPicker::titleFont() const {
+void DetentPicker::setSelected(int index) {
+    if (index == selected_) return;
+    selected_ = index;
+    placeMarker(false);
+    describe();
+}
+
+void DetentPicker::describe() {
+    const bool chosen = selected_ >= 0 && selected_ < static_cast<int>(titles_.size());
+    setAccessibleDescription(chosen ? QString::fromStdString(titles_[static_cast<std::size_t>(selected_)]) : QString());
+}
+
+QFont DetentPicker::titleFont(bool chosen) const {
     QFont font = this->font();
     font.setPixelSize(12);
-    font.setWeight(QFont::Medium);
+    font.setWeight(chosen ? QFont::DemiBold : QFont::Normal);
     return font;
 }
 
-double DetentPicker::segmentWidth() const {
-    const QFontMetricsF metrics(titleFont());
-    double widest = 0;
-    for (const auto& title : titles_) widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(title)));
-    return widest + 24;
+std::vector<std::pair<double, double>> DetentPicker::segments() const {
+    // Measured in the chosen weight, so a segment keeps its width whichever option is chosen.
+    const QFontMetricsF metrics(titleFont(true));
+    std::vector<std::pair<double, double>> laid;
+    double x = kInset;
+    for (const auto& title : titles_) {
+        const double width = std::ceil(metrics.horizontalAdvance(QString::fromStdString(title))) + 2 * kLabelPadding;
+        laid.emplace_back(x, width);
+        x += width + kSpacing;
+    }
+    return laid;
 }
 
 QSize DetentPicker::sizeHint() const {
-    return {static_cast<int>(std::ceil(segmentWidth() * static_cast<double>(titles_.size()) + 2 * kInset)),
-            static_cast<int>(kHeight)};
+    const auto laid = segments();
+    const double width = laid.empty() ? 2 * kInset : laid.back().first + laid.back().second + kInset;
+    return {static_cast<int>(std::ceil(width)), static_cast<int>(kHeight)};
+}
+
+void DetentPicker::placeMarker(bool animated) {
+    const auto laid = segments();
+    std::optional<double> left;
+    double width = 0;
+    if (selected_ >= 0 && selected_ < static_cast<int>(laid.size())) {
+        left = laid[static_cast<std::size_t>(selected_)].first;
+        width = laid[static_cast<std::size_t>(selected_)].second;
+    }
+    const KitEnvironment* environment = KitEnvironment::of(*this);
+    const bool reduceMotion = environment && environment->reducesMotion();
+    marker_.moveTo(left, width, !animated || reduceMotion || !clock());
+    stepMarker();
+}
+
+std::shared_ptr<const Clock> DetentPicker::clock() const {
+    if (feel_.clock) return feel_.clock;
+    const KitEnvironment* environment = KitEnvironment::of(*this);
+    return environment ? environment->detent.clock : nullptr;
+}
+
+void DetentPicker::stepMarker() {
+    const auto clock = this->clock();
+    const bool moving = clock && marker_.advance(clock->now());
+    if (moving && !frames_->isActive()) frames_->start();
+    if (!moving) frames_->stop();
+    update();
+}
+
+std::optional<QRectF> DetentPicker::markerRect() const {
+    if (!marker_.isShown()) return std::nullopt;
+    return QRectF(marker_.top(), kInset, marker_.height(), height() - 2 * kInset);
+}
+
+void DetentPicker::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The first layout places the marker where it belongs, with no slide.
+    if (!marker_.isShown()) placeMarker(false);
 }
 
 void DetentPicker::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const bool dark = OrvaneAccent::isDark(palette());
-    const QPainterPath track = KitCapsule::prepare(painter, *this);
-    painter.fillPath(track, KitCapsule::neutral(dark, 0.08, 0.06));
-    painter.strokePath(track, QPen(KitCapsule::neutral(dark, 0.1, 0.08), 0.5));
+    QPainterPath track;
+    KitCapsule::prepare(painter, *this);
+    track.addRoundedRect(QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25), kTrackRadius, kTrackRadius);
+    painter.fillPath(track, KitCapsule::neutral(dark, 0.075, 0.05));
+    painter.strokePath(track, QPen(KitCapsule::neutral(dark, 0.09, 0.08), 0.5));
 
-    const double segment = (width() - 2 * kInset) / std::max<double>(1, static_cast<double>(titles_.size()));
-    if (selected_ >= 0 && selected_ < static_cast<int>(titles_.size())) {
-        const QRectF marker(kInset + segment * selected_, kInset, segment, height() - 2 * kInset);
+    if (const auto marker = markerRect()) {
         QPainterPath thumb;
-        thumb.addRoundedRect(marker, marker.height() / 2, marker.height() / 2);
-        painter.fillPath(thumb, dark ? KitCapsule::neutral(true, 0.18, 0) : QColor(Qt::white));
-        if (!dark) painter.strokePath(thumb, QPen(KitCapsule::neutral(false, 0, 0.12), 0.5));
+        thumb.addRoundedRect(*marker, kMarkerRadius, kMarkerRadius);
+        // A soft shadow under the marker, then its fill and edge.
+        painter.fillPath(thumb.translated(0, 0.75), QColor(0, 0, 0, dark ? 64 : 20));
+        painter.fillPath(thumb, dark ? KitCapsule::neutral(true, 0.15, 0) : palette().color(QPalette::Base));
+        painter.strokePath(thumb, QPen(KitCapsule::neutral(dark, 0.14, 0.06), 0.5));
     }
     if (hasFocus()) painter.strokePath(track, QPen(OrvaneAccent::color(dark), 1.5));
 
-    painter.setFont(titleFont());
+    const auto laid = segments();
     for (std::size_t i = 0; i < titles_.size(); ++i) {
         const bool chosen = static_cast<int>(i) == selected_;
         QColor ink = palette().color(QPalette::WindowText);
-        if (!chosen) ink.setAlphaF(0.6f);
+        if (!chosen) ink.setAlphaF(0.6F);
         painter.setPen(ink);
-        painter.drawText(QRectF(kInset + segment * static_cast<double>(i), 0, segment, height()), Qt::AlignCenter,
+        painter.setFont(titleFont(chosen));
+        painter.drawText(QRectF(laid[i].first, 0, laid[i].second, height()), Qt::AlignCenter,
                          QString::fromStdString(titles_[i]));
     }
 }
 
 void DetentPicker::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || titles_.empty()) return QWidget::mousePressEvent(event);
-    const double segment = (width() - 2 * kInset) / static_cast<double>(titles_.size());
-    select(std::clamp(static_cast<int>((event->position().x() - kInset) / segment), 0,
-                      static_cast<int>(titles_.size()) - 1));
+    const auto laid = segments();
+    const double x = event->position().x();
+    for (std::size_t i = 0; i < laid.size(); ++i) {
+        // The gap between two segments belongs to the one on its left.
+        if (x < laid[i].first + laid[i].second + kSpacing || i + 1 == laid.size()) {
+            select(static_cast<int>(i));
+            return;
+        }
+    }
 }
 
 void DetentPicker::keyPressEvent(QKeyEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "UI/Settings/Kit/KitDetent.hpp"
+#include "UI/Settings/Model/SelectionMarkerMotion.hpp"
 
 #include <QWidget>
 
@@ -9,10 +10,14 @@
 #include <string>
 #include <vector>
 
+class QTimer;
+
 namespace orvane {
 
-// The settings kit's segmented picker: one capsule of options with a marker under the chosen one. A change plays
-// one detent. The arrow keys move the choice while it has the keyboard.
+// The settings kit's segmented picker: one capsule of options, each segment as wide as its label, with a marker
+// under the chosen one. A change by the user plays one detent and slides the marker there on the detent spring
+// (it jumps under Reduce Motion); a change of the stored value made elsewhere moves it without a tick. The arrow
+// keys move the choice while it has the keyboard. It reads as a list of its options, the chosen one named.
 class DetentPicker final : public QWidget {
 public:
     // The detent felt on a change.
@@ -24,6 +29,10 @@ public:
     int selected() const { return selected_; }
     // Chooses an option as the user would: the change is reported and felt.
     void select(int index);
+    // The stored choice (-1 for none of the options); tells nobody and plays nothing.
+    void setSelected(int index);
+    // Where the marker is drawn now, in the picker's coordinates (none while nothing is chosen).
+    std::optional<QRectF> markerRect() const;
 
     QSize sizeHint() const override;
 
@@ -31,15 +40,24 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QFont titleFont() const;
-    double segmentWidth() const;
+    QFont titleFont(bool chosen) const;
+    // The left edge and width of each segment as laid out now.
+    std::vector<std::pair<double, double>> segments() const;
+    // The clock the marker slides on: the detent's, else the window's; without one it jumps.
+    std::shared_ptr<const Clock> clock() const;
+    void placeMarker(bool animated);
+    void stepMarker();
+    void describe();
 
     std::vector<std::string> titles_;
     int selected_;
     std::function<void(int)> onChange_;
     Feel feel_;
+    SelectionMarkerMotion marker_;
+    QTimer* frames_ = nullptr;
 };
 
 } // namespace orvane

@@ -1,6 +1,7 @@
 #include "UI/Settings/Kit/PaneHeading.hpp"
 
 #include "UI/Brand/TextStyle.hpp"
+#include "UI/Settings/Kit/HeadingLabel.hpp"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -25,7 +26,7 @@ PaneHeading::PaneHeading(const std::string& title, const std::optional<std::stri
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(3);
-    auto* heading = new QLabel(QString::fromStdString(title));
+    auto* heading = new HeadingLabel(QString::fromStdString(title));
     heading->setObjectName(QStringLiteral("headingTitle"));
     TextStyle{sizes.title, sizes.titleWeight}.apply(*heading);
     heading->setFont(titleFont(heading->font(), sizes.titleTracking, sizes.roundedTitle));

@@ -2,6 +2,7 @@
 
 #include "UI/Settings/Model/OrvaneMotion.hpp"
 #include "UI/Brand/NeutralButtonStyle.hpp"
+#include "UI/Settings/Kit/KitEnvironment.hpp"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -9,14 +10,14 @@
 
 namespace orvane {
 
-PressDownButton::PressDownButton(QWidget* parent) : QAbstractButton(parent), clock_(std::make_shared<SteadyClock>()) {
+PressDownButton::PressDownButton(QWidget* parent) : QAbstractButton(parent) {
     setProperty(NeutralButtonStyle::ownStyleProperty, true);
     setFocusPolicy(Qt::TabFocus);
     frames_ = new QTimer(this);
     frames_->setInterval(OrvaneMotion::frameMilliseconds);
     QObject::connect(frames_, &QTimer::timeout, this, [this] { feedbackChanged(); });
     const auto press = [this](bool down) {
-        feedback_.setPressed(down, clock_->now(), reduceMotion_ && reduceMotion_());
+        feedback_.setPressed(down, clock().now(), reducesMotion());
         feedbackChanged();
     };
     QObject::connect(this, &QAbstractButton::pressed, this, [press] { press(true); });
@@ -24,8 +25,23 @@ PressDownButton::PressDownButton(QWidget* parent) : QAbstractButton(parent), clo
 }
 
 void PressDownButton::setMotion(std::shared_ptr<const Clock> clock, std::function<bool()> reduceMotion) {
-    if (clock) clock_ = std::move(clock);
+    clock_ = std::move(clock);
     reduceMotion_ = std::move(reduceMotion);
+}
+
+const Clock& PressDownButton::clock() const {
+    if (clock_) return *clock_;
+    if (const KitEnvironment* environment = KitEnvironment::of(*this); environment && environment->detent.clock) {
+        return *environment->detent.clock;
+    }
+    static const SteadyClock steady;
+    return steady;
+}
+
+bool PressDownButton::reducesMotion() const {
+    if (reduceMotion_) return reduceMotion_();
+    const KitEnvironment* environment = KitEnvironment::of(*this);
+    return environment && environment->reducesMotion();
 }
 
 void PressDownButton::keyPressEvent(QKeyEvent* event) {
@@ -37,19 +53,19 @@ void PressDownButton::keyPressEvent(QKeyEvent* event) {
 }
 
 void PressDownButton::enterEvent(QEnterEvent* event) {
-    feedback_.setHovered(true, clock_->now());
+    feedback_.setHovered(true, clock().now());
     feedbackChanged();
     QAbstractButton::enterEvent(event);
 }
 
 void PressDownButton::leaveEvent(QEvent* event) {
-    feedback_.setHovered(false, clock_->now());
+    feedback_.setHovered(false, clock().now());
     feedbackChanged();
     QAbstractButton::leaveEvent(event);
 }
 
 void PressDownButton::applyPress(QPainter& painter) const {
-    const double now = clock_->now();
+    const double now = clock().now();
     const double scale = feedback_.scale(now);
     const QPointF centre = QRectF(rect()).center();
     painter.translate(centre);
@@ -58,11 +74,11 @@ void PressDownButton::applyPress(QPainter& painter) const {
     painter.setOpacity(painter.opacity() * feedback_.opacity(now));
 }
 
-double PressDownButton::hover() const { return isEnabled() ? feedback_.hover(clock_->now()) : 0; }
+double PressDownButton::hover() const { return isEnabled() ? feedback_.hover(clock().now()) : 0; }
 
 void PressDownButton::feedbackChanged() {
     update();
-    if (feedback_.isMoving(clock_->now())) frames_->start();
+    if (feedback_.isMoving(clock().now())) frames_->start();
     else frames_->stop();
 }
 

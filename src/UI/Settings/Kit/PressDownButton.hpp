@@ -14,14 +14,14 @@ class QTimer;
 namespace orvane {
 
 // The base of the kit's custom-drawn buttons: it takes the keyboard by Tab, acts on Space, Return and Enter like a
-// click, and keeps the press and hover feedback on its clock (the steady clock unless set). The subclass draws,
-// through `applyPress` (shrunk and dimmed while pressed) with its hover fill `hover()` of the way there, and shows
-// the focus ring.
+// click, and keeps the press and hover feedback on its window's clock with the window's motion rules (its
+// KitEnvironment; the steady clock and full motion outside one). The subclass draws, through `applyPress` (shrunk
+// and dimmed while pressed) with its hover fill `hover()` of the way there, and shows the focus ring.
 class PressDownButton : public QAbstractButton {
 public:
     explicit PressDownButton(QWidget* parent = nullptr);
 
-    // The time the feedback moves on, and whether motion is reduced.
+    // The time the feedback moves on, and whether motion is reduced, in place of the window's.
     void setMotion(std::shared_ptr<const Clock> clock, std::function<bool()> reduceMotion);
     const PressFeedback& feedback() const { return feedback_; }
 
@@ -37,6 +37,8 @@ protected:
 
 private:
     void feedbackChanged();
+    const Clock& clock() const;
+    bool reducesMotion() const;
 
     std::shared_ptr<const Clock> clock_;
     std::function<bool()> reduceMotion_;

@@ -2,6 +2,8 @@
 
 #include "UI/Brand/TextStyle.hpp"
 #include "UI/Settings/Kit/CardSurface.hpp"
+#include "UI/Settings/Kit/HeadingLabel.hpp"
+#include "UI/Settings/Kit/KitCapsule.hpp"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,7 +21,7 @@ SettingsCard::SettingsCard(const std::optional<std::string>& title, const std::o
         setAccessibleName(QString::fromStdString(*title));
         auto* header = new QHBoxLayout;
         header->setContentsMargins(4, 0, 4, 0);
-        auto* label = new QLabel(QString::fromStdString(*title));
+        auto* label = new HeadingLabel(QString::fromStdString(*title));
         TextStyle{12.5, QFont::DemiBold}.apply(*label);
         header->addWidget(label);
         header->addStretch(1);

@@ -32,15 +32,15 @@ SettingsRow::SettingsRow(const std::string& title, Look look, QWidget* trailing,
     auto* titleLabel = new QLabel(QString::fromStdString(title));
     TextStyle{13, QFont::Medium}.apply(*titleLabel);
     texts->addWidget(titleLabel);
+    // The status in the secondary ink, and the same line in a colour of its own (a warning); one shows at a time.
     status_ = new QLabel;
     status_->setWordWrap(true);
-    TextStyle{11.5, QFont::Normal, !look.statusColor}.apply(*status_);
-    if (look.statusColor) {
-        QPalette palette = status_->palette();
-        palette.setColor(QPalette::WindowText, *look.statusColor);
-        status_->setPalette(palette);
-    }
+    TextStyle{11.5, QFont::Normal, true}.apply(*status_);
     texts->addWidget(status_);
+    colouredStatus_ = new QLabel;
+    colouredStatus_->setWordWrap(true);
+    TextStyle{11.5, QFont::Normal}.apply(*colouredStatus_);
+    texts->addWidget(colouredStatus_);
     line->addLayout(texts, 1);
     line->addSpacing(12);
     if (trailing) line->addWidget(trailing, 0, Qt::AlignVCenter);
@@ -51,12 +51,25 @@ SettingsRow::SettingsRow(const std::string& title, Look look, QWidget* trailing,
         divider->addWidget(new Hairline(Qt::Horizontal));
         column->addLayout(divider);
     }
-    setStatus(look.status);
+    setStatus(look.status, look.statusColor);
+}
+
+void SettingsRow::setStatus(const std::optional<std::string>& status, const std::optional<QColor>& color) {
+    statusColor_ = color;
+    if (color) {
+        QPalette palette = colouredStatus_->palette();
+        palette.setColor(QPalette::WindowText, *color);
+        colouredStatus_->setPalette(palette);
+    }
+    setStatus(status);
 }
 
 void SettingsRow::setStatus(const std::optional<std::string>& status) {
-    status_->setVisible(status.has_value());
-    status_->setText(QString::fromStdString(status.value_or("")));
+    QLabel* shown = statusColor_ ? colouredStatus_ : status_;
+    QLabel* hidden = statusColor_ ? status_ : colouredStatus_;
+    hidden->hide();
+    shown->setVisible(status.has_value());
+    shown->setText(QString::fromStdString(status.value_or("")));
 }
 
 } // namespace orvane

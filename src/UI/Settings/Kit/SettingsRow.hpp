@@ -25,9 +25,15 @@ public:
     SettingsRow(const std::string& title, Look look, QWidget* trailing, QWidget* parent = nullptr);
 
     void setStatus(const std::optional<std::string>& status);
+    // The status in `color`, or in the secondary ink when none.
+    void setStatus(const std::optional<std::string>& status, const std::optional<QColor>& color);
+    // The status line as shown now.
+    const QLabel& statusLine() const { return statusColor_ ? *colouredStatus_ : *status_; }
 
 private:
     QLabel* status_ = nullptr;
+    QLabel* colouredStatus_ = nullptr;
+    std::optional<QColor> statusColor_;
 };
 
 } // namespace orvane

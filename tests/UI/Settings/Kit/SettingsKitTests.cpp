@@ -4,6 +4,7 @@
 #include "UI/Brand/WindowAppearance.hpp"
 #include "UI/Settings/Kit/AllowedLabel.hpp"
 #include "UI/Settings/Kit/KitSwitch.hpp"
+#include "UI/Settings/Kit/KitEnvironment.hpp"
 #include "UI/Settings/Kit/PillButton.hpp"
 #include "UI/Settings/Kit/SettingsCard.hpp"
 #include "UI/Settings/Kit/SettingsPage.hpp"
@@ -115,14 +116,32 @@ TEST(SettingsKit, AnAllowedLabelIsAGreenCapsuleInEitherScheme) {
     }
 }
 
-// The button's press and hover move on the clock it is given; Reduce Motion keeps its size but not its dimming.
-TEST(SettingsKit, APillButtonShrinksWhilePressedOnItsClockAndOnlyDimsWithMotionReduced) {
+// A page's title and a card's are read out as headings, so a screen reader can move from section to section.
+TEST(SettingsKit, PageAndCardTitlesReadAsHeadings) {
+    ensureWidgetApp();
+    auto* card = new SettingsCard("Open the Ring", std::nullopt);
+    SettingsPage page("Triggers & Feel", std::nullopt, card);
+    std::vector<QString> headings;
+    for (auto* label : page.findChildren<QLabel*>()) {
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(label);
+        ASSERT_NE(reader, nullptr);
+        if (reader->role() == QAccessible::Heading) headings.push_back(reader->text(QAccessible::Name));
+    }
+    EXPECT_EQ(headings, (std::vector<QString>{"Triggers & Feel", "Open the Ring"}));
+}
+
+// The button's press and hover move on its window's clock, whoever built it; Reduce Motion keeps its size but not
+// its dimming.
+TEST(SettingsKit, APillButtonShrinksWhilePressedOnItsWindowsClockAndOnlyDimsWithMotionReduced) {
     ensureWidgetApp();
     for (const bool reduceMotion : {false, true}) {
         auto clock = std::make_shared<ManualClock>(10);
         int clicks = 0;
-        PillButton button("Dismiss", {}, [&] { ++clicks; });
-        button.setMotion(clock, [reduceMotion] { return reduceMotion; });
+        QWidget window;
+        KitEnvironment::install(window, {{nullptr, clock}, [reduceMotion] { return reduceMotion; }});
+        auto* inner = new QWidget(&window);
+        auto* made = new PillButton("Dismiss", {}, [&] { ++clicks; }, inner);
+        PillButton& button = *made;
         button.resize(button.sizeHint());
         const QPointF centre = QRectF(button.rect()).center();
         QMouseEvent press(QEvent::MouseButtonPress, centre, button.mapToGlobal(centre), Qt::LeftButton, Qt::LeftButton,

@@ -12,16 +12,19 @@
 #include <QDir>
 #include <QLabel>
 
+#include <map>
+
 namespace orvane {
 namespace {
 
 // The settings window over the application state on the simulated desktop, ticking through its own driver.
 struct WindowBed {
-    explicit WindowBed(bool dark = false, bool reduceMotion = false) {
+    explicit WindowBed(bool dark = false, bool reduceMotion = false, SettingsView::PaneFactory panes = {}) {
         QApplication::setPalette(WindowAppearance::palette(dark));
         bed.sim.eventTaps->setAccessibilityTrusted(true);
         bed.state->refreshPermissions(false);
         SettingsView::Options options;
+        options.panes = std::move(panes);
         options.detent = {haptics, bed.sim.clock};
         options.reduceMotion = [reduceMotion] { return reduceMotion; };
         window.setAttribute(Qt::WA_DontShowOnScreen);
@@ -214,6 +217,34 @@ TEST(SettingsView, TheMascotWigglesWhenClickedUnlessMotionIsReduced) {
         w.bed.sim.clock->advance(1);
         EXPECT_EQ(mascot->grab().toImage(), upright);
     }
+}
+
+// A settings pane is built the first time it is shown and shown again as it was; the Rings workspace is built each
+// time the user comes to it.
+TEST(SettingsView, KeepsEachSettingsPaneItBuiltAndBuildsTheRingsWorkspaceAnew) {
+    std::map<SettingsWorkspace, int> built;
+    WindowBed w(false, false, [&](SettingsWorkspace workspace) -> QWidget* {
+        ++built[workspace];
+        return new QLabel(QStringLiteral("pane"));
+    });
+    w.nav.setWorkspace(SettingsWorkspace::triggers);
+    w.settle();
+    QWidget* triggers = w.view->pane();
+    w.nav.setWorkspace(SettingsWorkspace::general);
+    w.settle();
+    w.nav.setWorkspace(SettingsWorkspace::triggers);
+    w.settle();
+    EXPECT_EQ(w.view->pane(), triggers);
+    EXPECT_TRUE(triggers->isVisible());
+    EXPECT_EQ(w.paneShown(), "Triggers & Feel");
+    w.nav.setWorkspace(SettingsWorkspace::rings);
+    w.settle();
+    w.nav.setWorkspace(SettingsWorkspace::general);
+    w.settle();
+    w.nav.setWorkspace(SettingsWorkspace::rings);
+    w.settle();
+    EXPECT_EQ(built, (std::map<SettingsWorkspace, int>{
+                         {SettingsWorkspace::rings, 3}, {SettingsWorkspace::triggers, 1}, {SettingsWorkspace::general, 1}}));
 }
 
 } // namespace
