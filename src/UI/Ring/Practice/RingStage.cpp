@@ -47,8 +47,23 @@ void RingStage::setReduceTransparency(bool reduce) {
 void RingStage::setScale(double scale) {
     scale_ = scale;
     input_->setScale(scale);
-    const int side = static_cast<int>(std::lround(kCanvas * scale));
-    setFixedSize(side, side);
+    applySize();
+    update();
+}
+
+void RingStage::setStageSize(std::optional<QSize> size) {
+    stageSize_ = size;
+    applySize();
+}
+
+void RingStage::applySize() {
+    const int side = static_cast<int>(std::lround(kCanvas * scale_));
+    setFixedSize(stageSize_.value_or(QSize(side, side)));
+}
+
+void RingStage::setAppearance(const RingAppearance& appearance) {
+    if (appearance == appearance_) return;
+    appearance_ = appearance;
     update();
 }
 
@@ -56,6 +71,7 @@ void RingStage::setBackdrop(RingStageBackdrop backdrop) {
     if (backdrop == backdrop_) return;
     backdrop_ = backdrop;
     backdropCache_ = QImage();
+    blurCache_ = QImage();
     frostCache_ = QImage();
     update();
 }
@@ -72,10 +88,16 @@ const QImage& RingStage::backdropImage(QSize pixels) const {
     return backdropCache_;
 }
 
-const QImage& RingStage::frostImage(QSize pixels) const {
-    if (frostCache_.size() != pixels) {
-        const double pixelsPerPoint = pixels.width() / kCanvas;
-        frostCache_ = ImageBlur::blurred(backdropImage(pixels), kFrostRadius * pixelsPerPoint);
+const QImage& RingStage::frostImage(QSize pixels, QRect canvas) const {
+    if (blurCache_.size() != pixels || frostCanvas_.size() != canvas.size()) {
+        const double pixelsPerPoint = canvas.width() / kCanvas;
+        blurCache_ = ImageBlur::blurred(backdropImage(pixels), kFrostRadius * pixelsPerPoint);
+        frostCache_ = QImage();
+    }
+    if (frostCache_.isNull() || frostCanvas_ != canvas) {
+        // The canvas may reach past the stage; what lies outside is clipped away anyway.
+        frostCache_ = canvas == blurCache_.rect() ? blurCache_ : blurCache_.copy(canvas);
+        frostCanvas_ = canvas;
     }
     return frostCache_;
 }
@@ -99,7 +121,14 @@ void RingStage::paintEvent(QPaintEvent*) {
     glass.reduceTransparency = reduceTransparency_;
     // The frost blends with the stage's own backdrop, so it is there even when the stage is rendered to an image.
     glass.backdropAvailable = true;
-    const QImage& frost = frostImage(pixels);
+    const double canvasSide = kCanvas * scale_;
+    const QPointF origin((width() - canvasSide) / 2, (height() - canvasSide) / 2);
+    const QRect canvasPixels(static_cast<int>(std::lround(origin.x() * pixelRatio)),
+                             static_cast<int>(std::lround(origin.y() * pixelRatio)),
+                             static_cast<int>(std::lround(canvasSide * pixelRatio)),
+                             static_cast<int>(std::lround(canvasSide * pixelRatio)));
+    const QImage& frost = frostImage(pixels, canvasPixels);
+    painter.translate(origin);
     painter.scale(scale_, scale_);
     RingViewModel::Environment environment;
     environment.appearance = appearance_;

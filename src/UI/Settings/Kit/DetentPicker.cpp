@@ -33,10 +33,15 @@ DetentPicker::DetentPicker(std::vector<std::string> titles, int selected, std::f
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-void DetentPicker::select(int index) {
-    if (index < 0 || index >= static_cast<int>(titles_.size()) || index == selected_) return;
+void DetentPicker::setSelected(int index) {
+    if (index == selected_) return;
     selected_ = index;
     update();
+}
+
+void DetentPicker::select(int index) {
+    if (index < 0 || index >= static_cast<int>(titles_.size()) || index == selected_) return;
+    setSelected(index);
     feel_.tick();
     if (onChange_) onChange_(index);
 }

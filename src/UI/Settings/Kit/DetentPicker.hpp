@@ -24,6 +24,8 @@ public:
     int selected() const { return selected_; }
     // Chooses an option as the user would: the change is reported and felt.
     void select(int index);
+    // The stored choice, changed elsewhere; tells nobody.
+    void setSelected(int index);
 
     QSize sizeHint() const override;
 

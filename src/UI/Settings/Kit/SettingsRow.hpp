@@ -25,9 +25,12 @@ public:
     SettingsRow(const std::string& title, Look look, QWidget* trailing, QWidget* parent = nullptr);
 
     void setStatus(const std::optional<std::string>& status);
+    // Whether the hairline under the row shows (a row that is last only at times).
+    void setDivider(bool divider);
 
 private:
     QLabel* status_ = nullptr;
+    QWidget* divider_ = nullptr;
 };
 
 } // namespace orvane
