@@ -110,6 +110,8 @@ PalettePicker::PalettePicker(RingPalette selected, std::function<void(RingPalett
     moveRing(false);
 }
 
+std::vector<QAbstractButton*> PalettePicker::swatches() const { return {swatches_.begin(), swatches_.end()}; }
+
 void PalettePicker::setSelected(RingPalette palette) {
     if (palette == selected_) return;
     selected_ = palette;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+class QAbstractButton;
 class QTimer;
 
 namespace orvane {
@@ -24,7 +25,8 @@ public:
     // The stored palette; a change from elsewhere moves the ring without a detent.
     void setSelected(RingPalette palette);
     RingPalette selected() const { return selected_; }
-    const std::vector<PaletteSwatch*>& swatches() const { return swatches_; }
+    // The swatches, in palette order.
+    std::vector<QAbstractButton*> swatches() const;
 
 private:
     void choose(RingPalette palette);
