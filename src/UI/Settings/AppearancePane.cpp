@@ -22,6 +22,7 @@
 #include <QHideEvent>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -117,7 +118,8 @@ AppearancePane::AppearancePane(AppState& state, Options options, QWidget* parent
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     cards_ = makeCards();
-    place(AppearancePaneLayout::make(width()));
+    neededWidth_ = cards_->minimumSizeHint().width() + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    place(AppearancePaneLayout::make(width(), neededWidth_));
     if (frameClock_) preview_->presentation().motion().attach(frameClock_);
     if (options_.accessibility) {
         follow(options_.accessibility->current());
@@ -335,7 +337,7 @@ void AppearancePane::follow(const AccessibilitySettings::Values& values) {
 }
 
 void AppearancePane::resizeEvent(QResizeEvent* event) {
-    place(AppearancePaneLayout::make(width()));
+    place(AppearancePaneLayout::make(width(), neededWidth_));
     QWidget::resizeEvent(event);
 }
 

@@ -79,6 +79,8 @@ private:
     Options options_;
     std::unique_ptr<AppearancePreview> preview_;
     AppearancePaneLayout layout_;
+    // What the settings column takes at the least, its scroll bar included.
+    double neededWidth_ = AppearancePaneLayout::contentWidth;
     bool warmBackdrop_ = false;
     QWidget* cards_ = nullptr;
     SettingsPage* page_ = nullptr;

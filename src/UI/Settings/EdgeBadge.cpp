@@ -56,7 +56,7 @@ void EdgeBadge::step() {
 
 QFont EdgeBadge::textFont() const {
     QFont f = font();
-    f.setPointSizeF(11.5);
+    f.setPixelSize(12); // 11.5 points, rounded as every label of the window is
     f.setWeight(QFont::DemiBold);
     return f;
 }

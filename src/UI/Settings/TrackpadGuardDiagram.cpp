@@ -155,7 +155,7 @@ void TrackpadGuardDiagram::paintEvent(QPaintEvent*) {
         painter.setOpacity(1);
     }
     QFont caption = font();
-    caption.setPointSizeF(10);
+    caption.setPixelSize(10);
     caption.setWeight(QFont::Medium);
     painter.setFont(caption);
     painter.setPen(KitColors::at(palette().color(QPalette::WindowText), 0.3));

@@ -11,8 +11,8 @@ std::string percent(double fraction) { return std::to_string(std::llround(fracti
 
 } // namespace
 
-AppearancePaneLayout AppearancePaneLayout::make(double paneWidth) {
-    const double available = paneWidth - reservedWidth;
+AppearancePaneLayout AppearancePaneLayout::make(double paneWidth, double neededWidth) {
+    const double available = paneWidth - marginWidth - std::max(contentWidth, neededWidth);
     if (available >= minimumBesideSide) return {std::round(std::min(available, maximumBesideSide)), false};
     return {onTopSide, true};
 }

@@ -22,6 +22,13 @@ TEST(AppearancePaneLayout, ThePreviewStandsBesideWhileThereIsRoomElseOnTop) {
     for (const Case& c : cases) EXPECT_EQ(AppearancePaneLayout::make(c.paneWidth), c.expected) << c.paneWidth;
 }
 
+TEST(AppearancePaneLayout, SettingsThatNeedMoreRoomSendThePreviewOnTopSooner) {
+    EXPECT_EQ(AppearancePaneLayout::make(76 + 450 + 250, 450), (AppearancePaneLayout{250, false}));
+    EXPECT_EQ(AppearancePaneLayout::make(76 + 450 + 249, 450), (AppearancePaneLayout{220, true}));
+    // Narrower settings never widen the preview past the usual rule.
+    EXPECT_EQ(AppearancePaneLayout::make(486 + 300, 300), (AppearancePaneLayout{300, false}));
+}
+
 TEST(AppearancePaneLayout, TheRingGrowsWithItsSizeButNeverPastTheStage) {
     struct Case {
         double side;

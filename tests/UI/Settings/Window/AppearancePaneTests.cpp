@@ -29,7 +29,7 @@ namespace {
 // The Appearance pane over the application state on the simulated desktop, its preview moved by a frame clock
 // of the test's own.
 struct AppearanceBed {
-    explicit AppearanceBed(int width = 820) {
+    explicit AppearanceBed(int width = 1000) {
         QApplication::setPalette(WindowAppearance::palette(false));
         window.setAttribute(Qt::WA_DontShowOnScreen);
         auto* column = new QVBoxLayout(&window);
@@ -153,33 +153,29 @@ TEST(AppearancePane, ControlsFollowAChangeMadeElsewhere) {
     EXPECT_TRUE(b.pane->palettePicker().swatches()[3]->isChecked());
     EXPECT_EQ(b.pane->sizeSlider().value(), 20);
     EXPECT_EQ(b.control<SettingsMenu>("Close")->currentText(), "Unfold");
-    EXPECT_EQ(b.pane->liveLabel()->text(), "33% live"); // beside at 334 points the Ring stops at 334 ÷ 500
+    // At size 2 the Ring stops at the stage's side ÷ 500, so the line reads half of that side ÷ 500.
+    const double side = b.pane->paneLayout().previewSide;
+    EXPECT_EQ(b.pane->liveLabel()->text().toStdString(), AppearancePaneLayout::liveText(side / 500, 2.0));
 }
 
 TEST(AppearancePane, ThePreviewStandsBesideOrOnTopAsThePaneWidthAllows) {
-    struct Case {
-        int width;
-        bool onTop;
-        QSize stage;
-        const char* live; // none on top
-    };
-    const Case cases[] = {
-        {486 + 350, false, {350, 350}, "65% live"},
-        {486 + 250, false, {250, 250}, "46% live"},
-        {486 + 249, true, {735 - 2 * 28, 220}, nullptr}, // the page's margins either side
-        {1600, false, {350, 350}, "65% live"},
-    };
-    for (const Case& c : cases) {
-        AppearanceBed b(c.width);
-        EXPECT_EQ(b.pane->paneLayout().onTop, c.onTop) << c.width;
-        EXPECT_EQ(b.pane->stage().size(), c.stage) << c.width;
-        if (c.live) {
-            ASSERT_NE(b.pane->liveLabel(), nullptr);
-            EXPECT_EQ(b.pane->liveLabel()->text(), c.live) << c.width;
-        } else {
-            EXPECT_EQ(b.pane->liveLabel(), nullptr);
-        }
-    }
+    AppearanceBed wide(1600);
+    EXPECT_FALSE(wide.pane->paneLayout().onTop);
+    EXPECT_EQ(wide.pane->stage().size(), QSize(350, 350));
+    EXPECT_EQ(wide.pane->liveLabel()->text(), "65% live");
+
+    // On top the stage spans the page between its margins, 220 points high, with no "% live" line.
+    AppearanceBed narrow(600);
+    EXPECT_TRUE(narrow.pane->paneLayout().onTop);
+    EXPECT_EQ(narrow.pane->stage().size(), QSize(600 - 2 * 28, 220));
+    EXPECT_EQ(narrow.pane->liveLabel(), nullptr);
+
+    // Widening the window moves the preview beside the settings, its Ring still open.
+    narrow.window.resize(1600, 700);
+    narrow.settle();
+    EXPECT_FALSE(narrow.pane->paneLayout().onTop);
+    EXPECT_EQ(narrow.pane->stage().size(), QSize(350, 350));
+    EXPECT_TRUE(narrow.preview().isVisible().get());
 }
 
 TEST(AppearancePane, AMotionChangeReplaysThePreviewWithItAndNothingElseDoes) {
