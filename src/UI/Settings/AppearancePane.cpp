@@ -41,25 +41,6 @@ constexpr int kSizeTextWidth = 40;
 // The size slider moves in tenths.
 constexpr int kSizeSteps = 10;
 
-template <class E>
-std::vector<std::string> caseTitles() {
-    std::vector<std::string> titles;
-    for (const E value : allCases<E>()) titles.emplace_back(title(value));
-    return titles;
-}
-
-template <class E>
-int caseIndex(E value) {
-    const auto& cases = allCases<E>();
-    return static_cast<int>(std::find(cases.begin(), cases.end(), value) - cases.begin());
-}
-
-template <class E>
-E caseAt(int index) {
-    const auto& cases = allCases<E>();
-    return cases[static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(cases.size()) - 1))];
-}
-
 SettingsRow* row(const std::string& title, const std::string& symbol, bool divider, QWidget* trailing) {
     return new SettingsRow(title, {std::nullopt, std::nullopt, symbol, std::nullopt, divider}, trailing);
 }
@@ -152,13 +133,13 @@ QWidget* AppearancePane::makeCards() {
 
     auto* ring = new SettingsCard("Ring", std::nullopt);
     style_ = new DetentPicker(caseTitles<RingStyle>(), caseIndex(appearance.style),
-                              [this](int i) { write([i](RingAppearance& a) { a.style = caseAt<RingStyle>(i); }); },
+                              writing(&RingAppearance::style),
                               detent);
     style_->setAccessibleName(QStringLiteral("Style"));
     ring->addRow(row("Style", "circle.hexagongrid", true, style_));
     material_ = new DetentPicker(
         caseTitles<RingMaterial>(), caseIndex(appearance.material),
-        [this](int i) { write([i](RingAppearance& a) { a.material = caseAt<RingMaterial>(i); }); }, detent);
+        writing(&RingAppearance::material), detent);
     material_->setAccessibleName(QStringLiteral("Material"));
     ring->addRow(row("Material", "drop", true, material_));
     palette_ = new PalettePicker(
@@ -188,7 +169,7 @@ QWidget* AppearancePane::makeCards() {
     ring->addRow(row("Size", "arrow.up.left.and.arrow.down.right", true, size));
     labels_ = new DetentPicker(
         caseTitles<RingLabelPosition>(), caseIndex(appearance.labels),
-        [this](int i) { write([i](RingAppearance& a) { a.labels = caseAt<RingLabelPosition>(i); }); }, detent);
+        writing(&RingAppearance::labels), detent);
     labels_->setAccessibleName(QStringLiteral("Labels"));
     ring->addRow(row("Labels", "textformat", false, labels_));
     cards->addWidget(ring);
@@ -196,7 +177,7 @@ QWidget* AppearancePane::makeCards() {
     auto* windows = new SettingsCard("Windows", std::nullopt);
     scheme_ = new DetentPicker(
         caseTitles<AppearanceScheme>(), caseIndex(appearance.scheme),
-        [this](int i) { write([i](RingAppearance& a) { a.scheme = caseAt<AppearanceScheme>(i); }); }, detent);
+        writing(&RingAppearance::scheme), detent);
     scheme_->setAccessibleName(QStringLiteral("Appearance"));
     windows->addRow(row("Appearance", "circle.lefthalf.filled", false, scheme_));
     cards->addWidget(windows);
@@ -205,13 +186,9 @@ QWidget* AppearancePane::makeCards() {
     auto* motion = new SettingsCard("Motion", "Reduce Motion in Settings always wins: the Ring then fades calmly, with "
                                               "values still immediate. Reduce Transparency picks Solid.");
     const auto styles = caseTitles<RingConstruction>();
-    openMenu_ = new SettingsMenu("Open", styles, caseIndex(appearance.openStyle), [this](int i) {
-        write([i](RingAppearance& a) { a.openStyle = caseAt<RingConstruction>(i); });
-    });
+    openMenu_ = new SettingsMenu("Open", styles, caseIndex(appearance.openStyle), writing(&RingAppearance::openStyle));
     motion->addRow(row("Open", "arrow.up.forward.circle", true, openMenu_));
-    closeMenu_ = new SettingsMenu("Close", styles, caseIndex(appearance.closeStyle), [this](int i) {
-        write([i](RingAppearance& a) { a.closeStyle = caseAt<RingConstruction>(i); });
-    });
+    closeMenu_ = new SettingsMenu("Close", styles, caseIndex(appearance.closeStyle), writing(&RingAppearance::closeStyle));
     motion->addRow(row("Close", "arrow.down.backward.circle", false, closeMenu_));
     cards->addWidget(motion);
 
@@ -299,6 +276,13 @@ DraftField* AppearancePane::levelsField(const std::string& knobID) const {
         if (id == knobID) return field;
     }
     return nullptr;
+}
+
+template <class E>
+std::function<void(int)> AppearancePane::writing(E RingAppearance::*field) {
+    return [this, field](int index) {
+        if (const auto value = caseAt<E>(index)) write([&](RingAppearance& a) { a.*field = *value; });
+    };
 }
 
 void AppearancePane::write(const std::function<void(RingAppearance&)>& change) {

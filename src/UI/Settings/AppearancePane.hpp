@@ -73,6 +73,9 @@ private:
     void place(const AppearancePaneLayout& layout);
     void refresh();
     void write(const std::function<void(RingAppearance&)>& change);
+    // What a picker or menu over all cases of E reports: the chosen case written into `field`.
+    template <class E>
+    std::function<void(int)> writing(E RingAppearance::*field);
     void follow(const AccessibilitySettings::Values& values);
 
     AppState& state_;

@@ -44,12 +44,12 @@ EdgeSlidersPane::EdgeSlidersPane(AppState& state, KitDetent detent, std::functio
         },
         detent);
     controls->addRow(switch_);
-    const auto titles = EdgeSlidersPaneModel::assignmentTitles();
-    left_ = new SettingsMenu("Left edge", titles, EdgeSlidersPaneModel::menuIndex(stored.left),
+    const auto titles = caseTitles<EdgeAssignment>();
+    left_ = new SettingsMenu("Left edge", titles, caseIndex(stored.left),
                              [this](int index) { assign(EdgeSide::left, index); });
     controls->addRow(new SettingsRow("Left edge", {std::nullopt, std::nullopt, "arrow.left.to.line", std::nullopt, true},
                                      left_));
-    right_ = new SettingsMenu("Right edge", titles, EdgeSlidersPaneModel::menuIndex(stored.right),
+    right_ = new SettingsMenu("Right edge", titles, caseIndex(stored.right),
                               [this](int index) { assign(EdgeSide::right, index); });
     rightRow_ = new SettingsRow("Right edge", {std::nullopt, std::nullopt, "arrow.right.to.line", std::nullopt, false},
                                 right_);
@@ -99,8 +99,8 @@ void EdgeSlidersPane::refresh() {
     const EdgeSliderSettings& stored = state_.edgeSliders();
     const auto model = EdgeSlidersPaneModel::make(stored, state_.lastEdgeSlideSummary().get());
     switch_->setOn(model.on);
-    left_->setSelected(EdgeSlidersPaneModel::menuIndex(stored.left));
-    right_->setSelected(EdgeSlidersPaneModel::menuIndex(stored.right));
+    left_->setSelected(caseIndex(stored.left));
+    right_->setSelected(caseIndex(stored.right));
     left_->setEnabled(model.menusEnabled);
     right_->setEnabled(model.menusEnabled);
     rightRow_->setDivider(model.rightDivider);

@@ -9,6 +9,8 @@
 #include <QPainterPath>
 
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace orvane {
 
@@ -17,6 +19,7 @@ namespace {
 constexpr double kCanvas = RingResolverConfiguration::canvasDiameter;
 // How far the glass spreads the backdrop behind it, in canvas points.
 constexpr double kFrostRadius = 28;
+constexpr std::size_t kKeptBlurs = 8;
 
 } // namespace
 
@@ -90,8 +93,16 @@ const QImage& RingStage::backdropImage(QSize pixels) const {
 
 const QImage& RingStage::frostImage(QSize pixels, QRect canvas) const {
     if (blurCache_.size() != pixels || frostCanvas_.size() != canvas.size()) {
-        const double pixelsPerPoint = canvas.width() / kCanvas;
-        blurCache_ = ImageBlur::blurred(backdropImage(pixels), kFrostRadius * pixelsPerPoint);
+        // Blurring takes milliseconds and a new stage mostly asks for a picture an earlier one made.
+        static std::map<std::tuple<bool, int, int, int>, QImage> kept;
+        const auto key = std::make_tuple(backdrop_.warm, pixels.width(), pixels.height(), canvas.width());
+        auto found = kept.find(key);
+        if (found == kept.end()) {
+            if (kept.size() >= kKeptBlurs) kept.clear();
+            const double pixelsPerPoint = canvas.width() / kCanvas;
+            found = kept.emplace(key, ImageBlur::blurred(backdropImage(pixels), kFrostRadius * pixelsPerPoint)).first;
+        }
+        blurCache_ = found->second;
         frostCache_ = QImage();
     }
     if (frostCache_.isNull() || frostCanvas_ != canvas) {

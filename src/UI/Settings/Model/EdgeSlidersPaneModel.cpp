@@ -1,7 +1,5 @@
 #include "UI/Settings/Model/EdgeSlidersPaneModel.hpp"
 
-#include <algorithm>
-
 namespace orvane {
 
 EdgeSlidersPaneModel EdgeSlidersPaneModel::make(const EdgeSliderSettings& settings,
@@ -21,22 +19,10 @@ EdgeSlidersPaneModel::Badge EdgeSlidersPaneModel::badge(EdgeAssignment assignmen
     return {live ? std::string(title(assignment)) : "Off", live};
 }
 
-std::vector<std::string> EdgeSlidersPaneModel::assignmentTitles() {
-    std::vector<std::string> titles;
-    for (const EdgeAssignment assignment : allCases<EdgeAssignment>()) titles.emplace_back(title(assignment));
-    return titles;
-}
-
 EdgeSliderSettings EdgeSlidersPaneModel::assigning(EdgeSliderSettings settings, EdgeSide side, int index) {
-    const auto& cases = allCases<EdgeAssignment>();
-    if (index < 0 || index >= static_cast<int>(cases.size())) return settings;
-    (side == EdgeSide::left ? settings.left : settings.right) = cases[static_cast<std::size_t>(index)];
+    if (const auto assignment = caseAt<EdgeAssignment>(index))
+        (side == EdgeSide::left ? settings.left : settings.right) = *assignment;
     return settings;
-}
-
-int EdgeSlidersPaneModel::menuIndex(EdgeAssignment assignment) {
-    const auto& cases = allCases<EdgeAssignment>();
-    return static_cast<int>(std::find(cases.begin(), cases.end(), assignment) - cases.begin());
 }
 
 } // namespace orvane

@@ -5,7 +5,6 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace orvane {
 
@@ -31,11 +30,8 @@ struct EdgeSlidersPaneModel {
 
     static EdgeSlidersPaneModel make(const EdgeSliderSettings& settings, const std::optional<std::string>& summary);
     static Badge badge(EdgeAssignment assignment, bool active);
-    // The assignments' titles, in the order the menus list them.
-    static std::vector<std::string> assignmentTitles();
-    // The settings with one rim given the assignment at `index` of the menu.
+    // The settings with one rim given the assignment at `index` of its menu (which lists every assignment).
     static EdgeSliderSettings assigning(EdgeSliderSettings settings, EdgeSide side, int index);
-    static int menuIndex(EdgeAssignment assignment);
 
     friend bool operator==(const EdgeSlidersPaneModel&, const EdgeSlidersPaneModel&) = default;
 };

@@ -33,7 +33,7 @@ TEST(EdgeSlidersPaneModel, FollowsTheSwitchTheAssignmentsAndTheLastSlide) {
 }
 
 TEST(EdgeSlidersPaneModel, MenusListEveryAssignmentAndWriteOneRim) {
-    EXPECT_EQ(EdgeSlidersPaneModel::assignmentTitles(),
+    EXPECT_EQ(caseTitles<EdgeAssignment>(),
               (std::vector<std::string>{"Brightness", "Volume", "Room Dimmer", "Tab Flip", "Keyboard Backlight", "Off"}));
     const EdgeSliderSettings stored{true, EdgeAssignment::brightness, EdgeAssignment::volume};
     struct Case {
@@ -51,7 +51,7 @@ TEST(EdgeSlidersPaneModel, MenusListEveryAssignmentAndWriteOneRim) {
         EXPECT_EQ(EdgeSlidersPaneModel::assigning(stored, c.side, c.index), c.expected) << c.index;
     }
     for (const EdgeAssignment assignment : allCases<EdgeAssignment>()) {
-        EXPECT_EQ(EdgeSlidersPaneModel::assigning(stored, EdgeSide::left, EdgeSlidersPaneModel::menuIndex(assignment)).left,
+        EXPECT_EQ(EdgeSlidersPaneModel::assigning(stored, EdgeSide::left, caseIndex(assignment)).left,
                   assignment);
     }
 }
