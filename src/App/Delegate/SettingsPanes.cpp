@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include "UI/Settings/Editor/RingEditorView.hpp"
 #include "UI/Settings/Triggers/TriggersPane.hpp"
+#include "UI/Settings/AppearancePane.hpp"
+#include "UI/Settings/EdgeSlidersPane.hpp"
 
 namespace orvane {
 
@@ -48,10 +50,12 @@ QWidget* makeSettingsPane(SettingsWorkspace workspace, const SettingsPaneContext
     case SettingsWorkspace::rings:
         return new RingEditorView(context.state, context.navigation, context.platform,
                                   {context.detent, context.reduceMotion, context.openPractice});
-    case SettingsWorkspace::appearance: return nullptr;
+    case SettingsWorkspace::appearance:
+        return new AppearancePane(context.state, {context.detent, context.reduceMotion, context.platform.scheduler,
+                                                  context.platform.clock, context.platform.accessibility, nullptr});
     case SettingsWorkspace::triggers:
         return new TriggersPane(context.state, context.detent, context.platform.keyboardLayout.get());
-    case SettingsWorkspace::edgeSliders: return nullptr;
+    case SettingsWorkspace::edgeSliders: return new EdgeSlidersPane(context.state, context.detent, context.reduceMotion);
     case SettingsWorkspace::permissions: return permissionsPane(context);
     case SettingsWorkspace::general: return generalPane(context);
     }

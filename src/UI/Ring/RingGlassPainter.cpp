@@ -1,7 +1,9 @@
 #include "UI/Ring/RingGlassPainter.hpp"
 #include "UI/Ring/GreyInk.hpp"
 
+#include <QBrush>
 #include <QLinearGradient>
+#include <QTransform>
 
 namespace orvane {
 
@@ -52,11 +54,13 @@ void RingGlassPainter::paint(QPainter& painter, const QPainterPath& shape, const
         break;
     }
     case RingGlassLook::Fill::frost:
-        if (frost) {
-            painter.save();
-            painter.setClipPath(shape, Qt::IntersectClip);
-            painter.drawImage(frostArea, *frost);
-            painter.restore();
+        if (frost && !frost->isNull()) {
+            // The frost filled into the shape alone: clipping a drawing of the whole picture would blend every
+            // pixel of the canvas once per piece of glass.
+            QBrush picture(*frost);
+            picture.setTransform(QTransform::fromTranslate(frostArea.x(), frostArea.y())
+                                     .scale(frostArea.width() / frost->width(), frostArea.height() / frost->height()));
+            painter.fillPath(shape, picture);
         }
         painter.fillPath(shape, over(overlay, GreyInk::black(frostVeil)));
         break;

@@ -9,6 +9,8 @@
 #include <QPainterPath>
 
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace orvane {
 
@@ -17,6 +19,7 @@ namespace {
 constexpr double kCanvas = RingResolverConfiguration::canvasDiameter;
 // How far the glass spreads the backdrop behind it, in canvas points.
 constexpr double kFrostRadius = 28;
+constexpr std::size_t kKeptBlurs = 8;
 
 } // namespace
 
@@ -47,8 +50,23 @@ void RingStage::setReduceTransparency(bool reduce) {
 void RingStage::setScale(double scale) {
     scale_ = scale;
     input_->setScale(scale);
-    const int side = static_cast<int>(std::lround(kCanvas * scale));
-    setFixedSize(side, side);
+    applySize();
+    update();
+}
+
+void RingStage::setStageSize(std::optional<QSize> size) {
+    stageSize_ = size;
+    applySize();
+}
+
+void RingStage::applySize() {
+    const int side = static_cast<int>(std::lround(kCanvas * scale_));
+    setFixedSize(stageSize_.value_or(QSize(side, side)));
+}
+
+void RingStage::setAppearance(const RingAppearance& appearance) {
+    if (appearance == appearance_) return;
+    appearance_ = appearance;
     update();
 }
 
@@ -56,6 +74,7 @@ void RingStage::setBackdrop(RingStageBackdrop backdrop) {
     if (backdrop == backdrop_) return;
     backdrop_ = backdrop;
     backdropCache_ = QImage();
+    blurCache_ = QImage();
     frostCache_ = QImage();
     update();
 }
@@ -72,10 +91,24 @@ const QImage& RingStage::backdropImage(QSize pixels) const {
     return backdropCache_;
 }
 
-const QImage& RingStage::frostImage(QSize pixels) const {
-    if (frostCache_.size() != pixels) {
-        const double pixelsPerPoint = pixels.width() / kCanvas;
-        frostCache_ = ImageBlur::blurred(backdropImage(pixels), kFrostRadius * pixelsPerPoint);
+const QImage& RingStage::frostImage(QSize pixels, QRect canvas) const {
+    if (blurCache_.size() != pixels || frostCanvas_.size() != canvas.size()) {
+        // Blurring takes milliseconds and a new stage mostly asks for a picture an earlier one made.
+        static std::map<std::tuple<bool, int, int, int>, QImage> kept;
+        const auto key = std::make_tuple(backdrop_.warm, pixels.width(), pixels.height(), canvas.width());
+        auto found = kept.find(key);
+        if (found == kept.end()) {
+            if (kept.size() >= kKeptBlurs) kept.clear();
+            const double pixelsPerPoint = canvas.width() / kCanvas;
+            found = kept.emplace(key, ImageBlur::blurred(backdropImage(pixels), kFrostRadius * pixelsPerPoint)).first;
+        }
+        blurCache_ = found->second;
+        frostCache_ = QImage();
+    }
+    if (frostCache_.isNull() || frostCanvas_ != canvas) {
+        // The canvas may reach past the stage; what lies outside is clipped away anyway.
+        frostCache_ = canvas == blurCache_.rect() ? blurCache_ : blurCache_.copy(canvas);
+        frostCanvas_ = canvas;
     }
     return frostCache_;
 }
@@ -99,7 +132,14 @@ void RingStage::paintEvent(QPaintEvent*) {
     glass.reduceTransparency = reduceTransparency_;
     // The frost blends with the stage's own backdrop, so it is there even when the stage is rendered to an image.
     glass.backdropAvailable = true;
-    const QImage& frost = frostImage(pixels);
+    const double canvasSide = kCanvas * scale_;
+    const QPointF origin((width() - canvasSide) / 2, (height() - canvasSide) / 2);
+    const QRect canvasPixels(static_cast<int>(std::lround(origin.x() * pixelRatio)),
+                             static_cast<int>(std::lround(origin.y() * pixelRatio)),
+                             static_cast<int>(std::lround(canvasSide * pixelRatio)),
+                             static_cast<int>(std::lround(canvasSide * pixelRatio)));
+    const QImage& frost = frostImage(pixels, canvasPixels);
+    painter.translate(origin);
     painter.scale(scale_, scale_);
     RingViewModel::Environment environment;
     environment.appearance = appearance_;

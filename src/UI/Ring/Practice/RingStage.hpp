@@ -9,13 +9,14 @@
 #include <QImage>
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 namespace orvane {
 
-// A square, rounded stage that shows a presentation's Ring over a backdrop, the whole canvas scaled to the stage,
-// and (when it listens) takes the pointer, the wheel and the keys for the Ring. The Ring's glass frosts the
-// backdrop it sits on.
+// A rounded stage that shows a presentation's Ring over a backdrop, the Ring's canvas scaled and centred on it, and
+// (when it listens) takes the pointer, the wheel and the keys for the Ring. The Ring's glass frosts the backdrop it
+// sits on. The stage is the canvas at the scale unless it is given a size of its own.
 class RingStage final : public QWidget {
 public:
     static constexpr double defaultCornerRadius = 16;
@@ -26,6 +27,9 @@ public:
     // The stage is `scale` of the Ring's canvas on each side.
     void setScale(double scale);
     double scale() const { return scale_; }
+    // A size of the stage's own, whatever the scale; none goes back to the canvas at the scale.
+    void setStageSize(std::optional<QSize> size);
+    void setAppearance(const RingAppearance& appearance);
     void setBackdrop(RingStageBackdrop backdrop);
     void setCornerRadius(double radius);
     // The desktop's Reduce Transparency: the glass is drawn solid.
@@ -38,18 +42,23 @@ protected:
 
 private:
     const QImage& backdropImage(QSize pixels) const;
-    const QImage& frostImage(QSize pixels) const;
+    // The blurred backdrop behind the Ring's canvas, which lies at `canvas` (pixels) on the stage.
+    const QImage& frostImage(QSize pixels, QRect canvas) const;
+    void applySize();
 
     RingPresentation& model_;
     RingAppearance appearance_;
     RingStageBackdrop backdrop_;
     double scale_ = 1;
+    std::optional<QSize> stageSize_;
     double cornerRadius_ = defaultCornerRadius;
     bool reduceTransparency_ = false;
     RingPracticeInputView* input_;
     std::vector<Connection> observers_;
     mutable QImage backdropCache_;
+    mutable QImage blurCache_;
     mutable QImage frostCache_;
+    mutable QRect frostCanvas_;
 };
 
 } // namespace orvane

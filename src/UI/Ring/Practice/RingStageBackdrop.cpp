@@ -5,10 +5,16 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 
 namespace orvane {
 
-QImage RingStageBackdrop::image(QSize pixels) const {
+namespace {
+
+constexpr std::size_t kKeptPictures = 8;
+
+QImage drawBackdrop(bool warm, QSize pixels) {
     const char* name = warm ? "RingBackdropWarm" : "RingBackdropTeal";
     const int side = std::max(pixels.width(), pixels.height());
     const QImage square = BrandArtwork::render(name, {side, side});
@@ -16,6 +22,18 @@ QImage RingStageBackdrop::image(QSize pixels) const {
     QPainter painter(&result);
     painter.drawImage(QPoint((pixels.width() - side) / 2, (pixels.height() - side) / 2), square);
     return result;
+}
+
+} // namespace
+
+QImage RingStageBackdrop::image(QSize pixels) const {
+    // Drawing the artwork takes milliseconds, and every new stage asks for the same few sizes: the last pictures
+    // are kept (the main thread is the only caller).
+    static std::map<std::tuple<bool, int, int>, QImage> kept;
+    const auto key = std::make_tuple(warm, pixels.width(), pixels.height());
+    if (const auto found = kept.find(key); found != kept.end()) return found->second;
+    if (kept.size() >= kKeptPictures) kept.clear();
+    return kept[key] = drawBackdrop(warm, pixels);
 }
 
 } // namespace orvane

@@ -45,12 +45,12 @@ SettingsRow::SettingsRow(const std::string& title, Look look, QWidget* trailing,
     line->addSpacing(12);
     if (trailing) line->addWidget(trailing, 0, Qt::AlignVCenter);
     column->addLayout(line);
-    if (look.divider) {
-        auto* divider = new QHBoxLayout;
-        divider->setContentsMargins(look.symbol ? kDividerInsetWithIcon : 0, 0, 0, 0);
-        divider->addWidget(new Hairline(Qt::Horizontal));
-        column->addLayout(divider);
-    }
+    auto* divider = new QHBoxLayout;
+    divider->setContentsMargins(look.symbol ? kDividerInsetWithIcon : 0, 0, 0, 0);
+    divider_ = new Hairline(Qt::Horizontal);
+    divider->addWidget(divider_);
+    column->addLayout(divider);
+    setDivider(look.divider);
     setStatus(look.status, look.statusColor);
 }
 
@@ -63,6 +63,8 @@ void SettingsRow::setStatus(const std::optional<std::string>& status, const std:
     }
     setStatus(status);
 }
+
+void SettingsRow::setDivider(bool divider) { divider_->setVisible(divider); }
 
 void SettingsRow::setStatus(const std::optional<std::string>& status) {
     QLabel* shown = statusColor_ ? colouredStatus_ : status_;

@@ -29,11 +29,14 @@ public:
     void setStatus(const std::optional<std::string>& status, const std::optional<QColor>& color);
     // The status line as shown now.
     const QLabel& statusLine() const { return statusColor_ ? *colouredStatus_ : *status_; }
+    // Whether the hairline under the row shows (a row that is last only at times).
+    void setDivider(bool divider);
 
 private:
     QLabel* status_ = nullptr;
     QLabel* colouredStatus_ = nullptr;
     std::optional<QColor> statusColor_;
+    QWidget* divider_ = nullptr;
 };
 
 } // namespace orvane

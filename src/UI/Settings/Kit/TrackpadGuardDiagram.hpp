@@ -22,6 +22,8 @@ public:
     TrackpadGuardDiagram(std::optional<CornerThumbZone> zone, bool edges, QWidget* parent = nullptr);
 
     void show(std::optional<CornerThumbZone> zone, bool edges);
+    std::optional<CornerThumbZone> zone() const { return zone_; }
+    bool edges() const { return edges_; }
     // How much of a corner ("tl", "bl", "tr", "br") or of the rims ("rims") shows now, 0 to 1.
     double presence(const std::string& part) const;
 

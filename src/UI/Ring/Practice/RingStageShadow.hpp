@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QImage>
+#include <QRect>
+
+class QPainter;
+
+namespace orvane {
+
+// The soft shadow a stage casts on what holds it: its rounded shape in black at 10 %, blurred by 8 points and laid
+// 3 points below it. The blurred picture is kept while the stage's size and corners stay.
+class RingStageShadow {
+public:
+    static constexpr double radius = 8;
+    static constexpr double offset = 3;
+
+    // Draws the shadow of a stage at `stage` (in the painter's coordinates) with corners of `cornerRadius`.
+    void paint(QPainter& painter, QRect stage, double cornerRadius);
+
+private:
+    QImage image_;
+    double cornerRadius_ = 0;
+};
+
+} // namespace orvane
