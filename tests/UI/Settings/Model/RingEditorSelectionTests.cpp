@@ -1,0 +1,226 @@
+#include "UI/Settings/Model/RingEditorSelection.hpp"
+#include "UI/Settings/Model/SlotInspectorModel.hpp"
+
+#include "Core/Actions/Catalog/ActionLibrary.hpp"
+#include "Core/Store/RingBuilder.hpp"
+#include "Core/Store/SimStore.hpp"
+
+#include <gtest/gtest.h>
+
+namespace orvane {
+namespace {
+
+// The selection steps and the slot inspector against a store on the simulated file system: the commit path
+// validates, stores, compiles and schedules "rings.json" as the editor's does.
+struct SelectionBed {
+    SelectionBed() {
+        RingsFile rings;
+        RingDefinition work = RingDefinition::blank("work", "Work");
+        work.slots[1] = *SliceDefinition::action("darkMode");
+        work.slots[2] = SliceDefinition{"tools", "Tools", "folder", std::nullopt,
+                                        SliceContent::group({*SliceDefinition::action("lockScreen"),
+                                                             *SliceDefinition::action("screenshot"),
+                                                             *SliceDefinition::action("micMute")})};
+        rings.custom.push_back(work);
+        files.putContent(RingStore::ringsFileName, rings.toJson());
+        store = files.open();
+        nav.setRing(EditorRingID::stored("work"));
+    }
+
+    RingEditorCommit commit() {
+        RingEditorCommit c;
+        c.definition = [this]() -> std::optional<RingDefinition> {
+            const auto* id = nav.ring().get().storedID();
+            return id ? store->rings().ring(*id) : std::nullopt;
+        };
+        c.rings = [this]() -> const RingsFile& { return store->rings(); };
+        c.knobs = [this]() -> const KnobsFile& { return store->knobs(); };
+        c.save = [this](RingsFile rings) -> std::optional<std::string> {
+            if (refuse) return std::string("refused");
+            try {
+                store->update(std::move(rings));
+                return std::nullopt;
+            } catch (const std::exception& error) {
+                return error.what();
+            }
+        };
+        c.saveKnobs = [this](KnobsFile knobs) -> std::optional<std::string> {
+            store->update(std::move(knobs));
+            return std::nullopt;
+        };
+        c.buildError = [](const RingDefinition& ring, const KnobsFile& knobs) -> std::string {
+            try {
+                RingBuilder::build(ring, knobs);
+                return "";
+            } catch (const std::exception& error) {
+                return error.what();
+            }
+        };
+        return c;
+    }
+
+    const RingDefinition& work() const { return store->rings().custom.front(); }
+    // Lets the coalesced write happen.
+    void settle() {
+        files.sim.clock->advance(1);
+        files.sim.scheduler->runDue();
+    }
+    std::string slotIDs() const {
+        std::string ids;
+        for (const auto& slot : work().slots) ids += slot.id + " ";
+        return ids;
+    }
+
+    testing::SimStore files;
+    std::shared_ptr<RingStore> store;
+    SettingsNavigation nav;
+    int ticks = 0;
+    bool refuse = false;
+    RingEditorSelection selection{nav, commit(), [this] { ++ticks; }};
+    SlotInspectorModel inspector{nav, commit(), [this] { ++ticks; }};
+};
+
+TEST(RingEditorSelection, SelectingTicksAndKeepsTheSelectionWhole) {
+    SelectionBed bed;
+    bed.selection.selectSlot(2);
+    bed.selection.selectChild(1);
+    bed.nav.setCenterSelected(true);
+    bed.selection.selectSlot(2);
+    EXPECT_EQ(bed.nav.child().get(), 1) << "the same sector again keeps its child";
+    EXPECT_FALSE(bed.nav.centerSelected().get());
+    EXPECT_EQ(bed.ticks, 3);
+
+    bed.selection.selectCenter();
+    EXPECT_EQ(bed.nav.slot().get(), std::nullopt);
+    EXPECT_EQ(bed.nav.child().get(), std::nullopt);
+    EXPECT_TRUE(bed.nav.centerSelected().get());
+    EXPECT_EQ(bed.ticks, 4);
+
+    bed.selection.clearSelection();
+    EXPECT_FALSE(bed.nav.centerSelected().get());
+    EXPECT_EQ(bed.ticks, 4) << "clearing plays no tick";
+}
+
+TEST(RingEditorSelection, ASwapIsCommittedAndSelectsItsTarget) {
+    SelectionBed bed;
+    bed.selection.swapSlots(1, 5);
+    EXPECT_EQ(bed.slotIDs(), "work.slot0 work.slot5 tools work.slot3 work.slot4 darkMode work.slot6 work.slot7 ");
+    EXPECT_EQ(bed.store->customRings().front().ring.slots()[5].title, "Dark Mode") << "compiled again";
+    EXPECT_EQ(bed.nav.slot().get(), 5);
+    EXPECT_EQ(bed.ticks, 1);
+    bed.settle();
+    const auto written = RingsFile::fromJson(*bed.files.content(RingStore::ringsFileName));
+    EXPECT_EQ(written.custom.front(), bed.work());
+
+    // Nothing to exchange: the unchanged Ring is committed all the same and the target selected.
+    for (const auto& [from, to] : {std::pair{3, 3}, {9, 2}, {-1, 4}}) {
+        const RingsFile before = bed.store->rings();
+        bed.selection.swapSlots(from, to);
+        EXPECT_EQ(bed.store->rings(), before);
+        EXPECT_EQ(bed.nav.slot().get(), to);
+    }
+    EXPECT_EQ(bed.ticks, 4);
+}
+
+TEST(RingEditorSelection, ASwapWithoutAStoredRingOrRefusedStillSelects) {
+    SelectionBed bed;
+    const RingsFile before = bed.store->rings();
+    bed.refuse = true;
+    bed.selection.swapSlots(1, 5);
+    EXPECT_EQ(bed.store->rings(), before);
+    EXPECT_EQ(bed.nav.slot().get(), 5);
+
+    bed.refuse = false;
+    bed.nav.setRing(EditorRingID::preset(AppRingFamily::media));
+    bed.selection.swapSlots(1, 6);
+    EXPECT_EQ(bed.store->rings(), before);
+    EXPECT_EQ(bed.nav.slot().get(), 6);
+    EXPECT_EQ(bed.ticks, 2);
+}
+
+TEST(SlotInspectorModel, TheToolbarMovesAndClearsTheSector) {
+    const auto tools = SlotInspectorModel::tools(SliceDefinition::empty("x"));
+    ASSERT_EQ(tools.size(), 3u);
+    EXPECT_EQ(tools[0].help, "Move counterclockwise (⌥←)");
+    EXPECT_TRUE(tools[0].enabled);
+    EXPECT_EQ(tools[2].label, "Clear slice");
+    EXPECT_TRUE(tools[2].destructive);
+    EXPECT_FALSE(tools[2].enabled) << "nothing to clear";
+    EXPECT_TRUE(SlotInspectorModel::tools(*SliceDefinition::action("darkMode"))[2].enabled);
+
+    SelectionBed bed;
+    // Round the Ring either way, a Group with its children and the child selection cleared.
+    bed.nav.setSlot(2);
+    bed.nav.setChild(1);
+    bed.inspector.move(2, false);
+    EXPECT_EQ(bed.work().slots[1].id, "tools");
+    EXPECT_EQ(bed.work().slots[1].content.asGroup()->size(), 3u);
+    EXPECT_EQ(bed.nav.slot().get(), 1);
+    EXPECT_EQ(bed.nav.child().get(), std::nullopt);
+    bed.inspector.move(0, false);
+    EXPECT_EQ(bed.work().slots[7].id, "work.slot0");
+    EXPECT_EQ(bed.nav.slot().get(), 7);
+    bed.inspector.move(7, true);
+    EXPECT_EQ(bed.work().slots[0].id, "work.slot0");
+    EXPECT_EQ(bed.nav.slot().get(), 0);
+    EXPECT_EQ(bed.ticks, 3);
+
+    // A refused move keeps the Ring and the selection, and still ticks.
+    bed.refuse = true;
+    bed.inspector.move(0, true);
+    EXPECT_EQ(bed.nav.slot().get(), 0);
+    EXPECT_EQ(bed.ticks, 4);
+    bed.refuse = false;
+
+    bed.nav.setSlot(1);
+    bed.inspector.clear(1);
+    EXPECT_TRUE(bed.work().slots[1].isEmpty());
+    EXPECT_EQ(bed.work().slots[1].id, "work.slot1") << "a fresh identifier";
+    EXPECT_EQ(bed.nav.slot().get(), 1);
+
+    // The Ring vanished: nothing changes and the selection stays.
+    bed.nav.setRing(EditorRingID::stored("gone"));
+    bed.nav.setSlot(3);
+    bed.inspector.move(3, true);
+    EXPECT_EQ(bed.nav.slot().get(), 3);
+}
+
+TEST(SlotInspectorModel, ASliceThatWouldNotBuildIsNotSaved) {
+    SelectionBed bed;
+    bed.settle();
+    const int writes = bed.files.writes(RingStore::ringsFileName);
+    const RingDefinition shown = bed.work();
+    SliceDefinition broken{"knob", "Knob", "dial", std::nullopt, SliceContent::knob("noSuchKnob")};
+    const auto problem = bed.inspector.place(shown, 4, broken);
+    ASSERT_TRUE(problem);
+    EXPECT_EQ(problem->rfind("Not saved yet: ", 0), 0u) << *problem;
+    EXPECT_GT(problem->size(), std::string("Not saved yet: ").size());
+    EXPECT_EQ(bed.work(), shown);
+    bed.settle();
+    EXPECT_EQ(bed.files.writes(RingStore::ringsFileName), writes);
+
+    EXPECT_EQ(bed.inspector.place(shown, 4, *SliceDefinition::action("lockScreen", "lock")), std::nullopt);
+    EXPECT_EQ(bed.work().slots[4].id, "lock");
+    EXPECT_TRUE(bed.inspector.replaceChild(bed.work(), 2, 0, broken));
+    EXPECT_EQ(bed.inspector.replaceChild(bed.work(), 2, 0, *SliceDefinition::action("darkMode", "dark")), std::nullopt);
+    EXPECT_EQ(bed.work().slots[2].content.asGroup()->front().id, "dark");
+}
+
+TEST(SlotInspectorModel, TheChildrenEditorsCallbacksKeepTheChildSelectionRight) {
+    SelectionBed bed;
+    bed.nav.setSlot(2);
+    bed.nav.setChild(1);
+    bed.inspector.moveChild(2, 1, 1);
+    EXPECT_EQ(bed.work().slots[2].content.asGroup()->at(2).id, "screenshot");
+    EXPECT_EQ(bed.nav.child().get(), 2);
+
+    bed.inspector.removeChild(2, 2);
+    EXPECT_EQ(bed.nav.child().get(), std::nullopt);
+    EXPECT_EQ(bed.work().slots[2].content.asGroup()->size(), 2u);
+
+    bed.inspector.addChild(2, *SliceDefinition::action("screenshot"));
+    EXPECT_EQ(bed.work().slots[2].content.asGroup()->size(), 3u);
+}
+
+} // namespace
+} // namespace orvane
