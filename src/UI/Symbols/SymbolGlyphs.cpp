@@ -14,6 +14,7 @@ namespace {
 const std::map<std::string_view, std::string_view>& table() {
     static const std::map<std::string_view, std::string_view> symbols{
         {"app.badge", "app_registration"},
+        {"arrow.clockwise", "refresh"},
         {"arrow.counterclockwise", "replay"},
         {"arrow.uturn.backward", "undo"},
         {"arrow.uturn.left.square", "u_turn_left"},
@@ -22,6 +23,7 @@ const std::map<std::string_view, std::string_view>& table() {
         {"bell.fill", "notifications"},
         {"camera", "photo_camera"},
         {"camera.viewfinder", "center_focus_strong"},
+        {"chevron.left", "chevron_left"},
         {"chevron.left.forwardslash.chevron.right", "code"},
         {"circle.dotted", "radio_button_unchecked"},
         {"circle.hexagongrid", "hive"},
@@ -71,8 +73,10 @@ const std::map<std::string_view, std::string_view>& table() {
         {"nosign", "block"},
         {"paintbrush.pointed", "brush"},
         {"paintpalette", "palette"},
+        {"pin.fill", "push_pin"},
         {"play.circle", "play_circle_outline"},
         {"playpause", "play_arrow"},
+        {"plus", "add"},
         {"plus.circle", "add_circle_outline"},
         {"plus.magnifyingglass", "zoom_in"},
         {"plus.square.on.square", "library_add"},
