@@ -41,6 +41,7 @@ const std::map<std::string_view, std::string_view>& table() {
         {"dock.rectangle", "call_to_action"},
         {"eject", "eject"},
         {"ellipsis.circle", "pending"},
+        {"exclamationmark.triangle", "warning_amber"},
         {"eye", "visibility"},
         {"eye.slash", "visibility_off"},
         {"eyedropper", "colorize"},

@@ -1,0 +1,104 @@
+#include "UI/Settings/Canvas/SlotInspector.hpp"
+
+#include "UI/Brand/TextStyle.hpp"
+#include "UI/Settings/Canvas/InspectorToolButton.hpp"
+#include "UI/Settings/Kit/Hairline.hpp"
+#include "UI/Settings/Kit/KitSymbol.hpp"
+#include "UI/Settings/Model/EditorCanvasGeometry.hpp"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+namespace orvane {
+
+namespace {
+
+// A slice as one line: its symbol, its title and what it is.
+QWidget* sliceLine(const SliceDefinition& slice, bool large) {
+    auto* line = new QWidget;
+    auto* row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    auto* symbol = new QLabel(KitSymbol::text(slice.isEmpty() ? "circle.dotted" : slice.symbol));
+    symbol->setFont(KitSymbol::font(large ? 22 : 16));
+    symbol->setFixedWidth(large ? 28 : 20);
+    symbol->setAlignment(Qt::AlignCenter);
+    row->addWidget(symbol);
+    const auto summary = SlotInspectorModel::summary(slice);
+    auto* text = new QVBoxLayout;
+    text->setSpacing(1);
+    auto* title = new QLabel(QString::fromStdString(summary.title));
+    TextStyle{large ? 14.0 : 12.5, large ? QFont::DemiBold : QFont::Normal}.apply(*title);
+    text->addWidget(title);
+    if (large) {
+        auto* kind = new QLabel(QString::fromStdString(summary.kind));
+        TextStyle{11.5, QFont::Normal, true}.apply(*kind);
+        text->addWidget(kind);
+    }
+    row->addLayout(text, 1);
+    line->setAccessibleName(QString::fromStdString(summary.title + ", " + summary.kind));
+    return line;
+}
+
+} // namespace
+
+SlotInspector::SlotInspector(const RingDefinition& ring, int slot, SlotInspectorModel& model,
+                             std::function<void()> back, QWidget* parent)
+    : QWidget(parent) {
+    const SliceDefinition& slice = ring.slots[static_cast<std::size_t>(slot)];
+    const std::string direction(EditorCanvasGeometry::directionName(slot));
+    setAccessibleName(QString::fromStdString(EditorCanvasGeometry::directionTitle(slot)));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+
+    auto* toolbar = new QHBoxLayout;
+    toolbar->setSpacing(6);
+    toolbar->addWidget(new InspectorToolButton({"chevron.left", "Back to Ring settings", "Back to Ring settings",
+                                                false, true},
+                                               std::move(back)));
+    auto* name = new QLabel(QString::fromStdString(direction));
+    QFont mono = QFont(QStringLiteral("monospace"));
+    TextStyle{10.5, QFont::DemiBold, true}.apply(*name);
+    mono.setPointSizeF(name->font().pointSizeF());
+    mono.setWeight(QFont::DemiBold);
+    name->setFont(mono);
+    toolbar->addWidget(name);
+    toolbar->addStretch(1);
+    auto* tools = new QHBoxLayout;
+    tools->setSpacing(4);
+    for (const auto& tool : SlotInspectorModel::tools(slice)) {
+        std::function<void()> act;
+        switch (tool.kind) {
+        case SlotInspectorModel::Tool::Kind::moveCounterclockwise: act = [&model, slot] { model.move(slot, false); }; break;
+        case SlotInspectorModel::Tool::Kind::moveClockwise: act = [&model, slot] { model.move(slot, true); }; break;
+        case SlotInspectorModel::Tool::Kind::clear: act = [&model, slot] { model.clear(slot); }; break;
+        }
+        auto* button = new InspectorToolButton({tool.symbol, tool.help, tool.label, tool.destructive, false}, act);
+        button->setEnabled(tool.enabled);
+        tools->addWidget(button);
+    }
+    toolbar->addLayout(tools);
+    column->addLayout(toolbar);
+
+    // Alt+← and Alt+→ move the sector wherever the focus is in the window.
+    const auto shortcut = [&](QKeyCombination keys, bool clockwise) {
+        auto* move = new QShortcut(QKeySequence(keys), this);
+        move->setContext(Qt::WindowShortcut);
+        QObject::connect(move, &QShortcut::activated, this, [&model, slot, clockwise] { model.move(slot, clockwise); });
+    };
+    shortcut(Qt::ALT | Qt::Key_Left, false);
+    shortcut(Qt::ALT | Qt::Key_Right, true);
+
+    column->addWidget(new Hairline(Qt::Horizontal));
+    column->addWidget(sliceLine(slice, true));
+    if (const auto* children = slice.content.asGroup()) {
+        column->addWidget(new Hairline(Qt::Horizontal));
+        for (const auto& child : *children) column->addWidget(sliceLine(child, false));
+    }
+    column->addStretch(1);
+}
+
+} // namespace orvane
