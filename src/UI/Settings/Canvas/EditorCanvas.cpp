@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QTimer>
@@ -116,12 +117,19 @@ void EditorCanvas::refresh() {
     const double scale = Geometry::scale(width(), height(), model_.fanSlot.has_value());
     motion_.moveTo(model_, scale, reduceMotion_ && reduceMotion_());
     if (motion_.advance(clock_->now()) && !frames_->isActive()) frames_->start();
-    update();
+    update(canvasBounds().toAlignedRect());
 }
 
 void EditorCanvas::frame() {
+    const QRectF before = canvasBounds();
     if (!motion_.advance(clock_->now())) frames_->stop();
-    update();
+    update((before | canvasBounds()).toAlignedRect());
+}
+
+QRectF EditorCanvas::canvasBounds() const {
+    const double half = Geometry::side / 2 * canvasScale() + 2;
+    const QPointF center = canvasCenter();
+    return QRectF(center.x() - half, center.y() - half, 2 * half, 2 * half) & QRectF(rect());
 }
 
 Point EditorCanvas::toCanvas(QPointF position) const {
@@ -179,27 +187,31 @@ void EditorCanvas::moveSector(int slot, bool clockwise) {
     actions_.swap(slot, (slot + (clockwise ? 1 : 7)) % 8);
 }
 
-void EditorCanvas::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF bounds(rect());
-    QPainterPath stage;
-    stage.addRoundedRect(bounds, kStageCorner, kStageCorner);
+void EditorCanvas::paintEvent(QPaintEvent* event) {
     const double pixelRatio = devicePixelRatioF();
+    const QRectF bounds(rect());
     const QSize pixels = (bounds.size() * pixelRatio).toSize();
-    if (backdrop_.size() != pixels) {
-        backdrop_ = RingStageBackdrop{false}.image(pixels);
-        backdrop_.setDevicePixelRatio(pixelRatio);
+    if (stage_.size() != pixels) {
+        stage_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        stage_.fill(Qt::transparent);
+        QPainter stage(&stage_);
+        stage.setRenderHint(QPainter::Antialiasing);
+        stage.scale(pixelRatio, pixelRatio);
+        QPainterPath corners;
+        corners.addRoundedRect(bounds, kStageCorner, kStageCorner);
+        stage.setClipPath(corners);
+        stage.drawImage(bounds, RingStageBackdrop{false}.image(pixels));
+        QRadialGradient vignette(bounds.center(), 340);
+        vignette.setColorAt(80.0 / 340, Qt::transparent);
+        vignette.setColorAt(1, GreyInk::black(0.28));
+        stage.fillRect(bounds, vignette);
+        stage.setClipping(false);
+        stage.strokePath(corners, QPen(GreyInk::white(0.12), 0.5));
+        stage_.setDevicePixelRatio(pixelRatio);
     }
-    painter.save();
-    painter.setClipPath(stage);
-    painter.drawImage(bounds, backdrop_);
-    QRadialGradient vignette(bounds.center(), 340);
-    vignette.setColorAt(80.0 / 340, Qt::transparent);
-    vignette.setColorAt(1, GreyInk::black(0.28));
-    painter.fillRect(bounds, vignette);
-    painter.restore();
-    painter.strokePath(stage, QPen(GreyInk::white(0.12), 0.5));
+    QPainter painter(this);
+    const QRect dirty = event->rect();
+    painter.drawImage(dirty, stage_, QRectF(QPointF(dirty.topLeft()) * pixelRatio, QSizeF(dirty.size()) * pixelRatio));
     if (!ring_) return;
     painter.translate(canvasCenter());
     const double scale = canvasScale();

@@ -45,6 +45,8 @@ public:
     // The canvas's scale now and its centre in the widget.
     double canvasScale() const { return motion_.canvasScale(); }
     QPointF canvasCenter() const { return QRectF(rect()).center(); }
+    // The square the canvas covers in the widget: all that a change of the canvas draws again.
+    QRectF canvasBounds() const;
     // Where a point of the widget falls on the canvas, and back.
     Point toCanvas(QPointF position) const;
     QPointF fromCanvas(Point offset) const;
@@ -102,7 +104,8 @@ private:
     EditorCanvasPainter painter_;
     QTimer* frames_;
     std::optional<QPointF> pressedAt_;
-    mutable QImage backdrop_;
+    // The stage drawn once per size: backdrop, vignette, rounded corners and border.
+    QImage stage_;
 };
 
 } // namespace orvane
