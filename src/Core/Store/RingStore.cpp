@@ -138,6 +138,16 @@ void RingStore::update(KnobsFile knobs) {
     enqueue(knobsFileName, this->knobs());
 }
 
+void RingStore::update(KnobsFile knobs, RingsFile rings) {
+    validate(knobs);
+    validate(rings, knobs);
+    setKnobs(std::move(knobs));
+    setRings(std::move(rings));
+    compile();
+    enqueue(knobsFileName, this->knobs());
+    enqueue(ringsFileName, this->rings());
+}
+
 void RingStore::update(const OrvaneSettings& settings) {
     auto sanitized = settings.validated();
     if (sanitized == this->settings()) return;

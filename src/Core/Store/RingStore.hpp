@@ -110,6 +110,8 @@ public:
     void update(RingsFile rings);
     // Also checks that every Ring still builds against the new Knobs; "rings.json" is not rewritten.
     void update(KnobsFile knobs);
+    // Both files checked together before either is stored, so a refused Ring leaves no Knobs it brought behind.
+    void update(KnobsFile knobs, RingsFile rings);
     // Sanitizes the record; an equal result changes and writes nothing.
     void update(const OrvaneSettings& settings);
 

@@ -25,10 +25,11 @@ struct RingsFile {
     std::optional<RingDefinition> ring(std::string_view id) const;
     // Replaces the Everyday Ring or the first custom Ring with the definition's ID; never appends.
     void replace(const RingDefinition& definition);
-    // Appends a blank enabled Ring named `baseName`, or "<baseName> 2", "<baseName> 3", … when that is in use.
+    // Appends a blank enabled Ring named `baseName`, or "<baseName> 2", "<baseName> 3", … when that is in use; the
+    // name is cut to 40 characters first, and the base before a number so the whole name fits.
     RingDefinition addCustomRing(const std::string& baseName, UuidSource& uuids);
-    // Appends the stored form of a compiled Ring, named like addCustomRing and then cut to 40 characters; the
-    // keystroke Knobs it needs that nothing provides are added to `knobs`.
+    // Appends the stored form of a compiled Ring, enabled and named like addCustomRing; the keystroke Knobs it
+    // needs that nothing provides are added to `knobs`.
     RingDefinition duplicate(const Ring& ring, const std::string& baseName, std::vector<std::string> apps,
                              KnobsFile& knobs, UuidSource& uuids);
 

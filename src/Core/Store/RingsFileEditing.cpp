@@ -10,14 +10,19 @@
 namespace orvane {
 namespace {
 
+// `base` cut to the longest name a Ring may have, when no Ring uses it; else the first free "<base> 2",
+// "<base> 3", … with the base cut so the number still fits. Cutting before the search means the search sees the
+// name that will be stored, so a copy never takes the name of the Ring it copies.
 std::string uniqueName(const RingsFile& rings, const std::string& base) {
     std::set<std::string> inUse;
     for (const auto& definition : rings.all()) inUse.insert(definition.name);
-    if (!inUse.count(base)) return base;
-    for (std::size_t n = 2;; ++n) {
-        auto candidate = base + " " + std::to_string(n);
-        if (!inUse.count(candidate)) return candidate;
+    const std::size_t limit = RingBuilder::kMaxNameLength;
+    auto candidate = text::graphemePrefix(base, limit);
+    for (std::size_t n = 2; inUse.count(candidate); ++n) {
+        const auto suffix = " " + std::to_string(n);
+        candidate = text::graphemePrefix(base, limit - suffix.size()) + suffix;
     }
+    return candidate;
 }
 
 } // namespace
@@ -53,8 +58,7 @@ RingDefinition RingsFile::addCustomRing(const std::string& baseName, UuidSource&
 
 RingDefinition RingsFile::duplicate(const Ring& ring, const std::string& baseName, std::vector<std::string> apps,
                                     KnobsFile& knobs, UuidSource& uuids) {
-    // Cut after making the name unique, as the user typed it: a cut name may repeat another, which is allowed.
-    auto name = text::graphemePrefix(uniqueName(*this, baseName), RingBuilder::kMaxNameLength);
+    auto name = uniqueName(*this, baseName);
     auto definition = RingDefinition::fromRing(ring, uuids.make(), knobs, std::move(apps));
     definition.name = std::move(name);
     definition.enabled = true;

@@ -11,15 +11,11 @@
 
 namespace orvane {
 
-namespace {
-
-QIcon iconOf(const std::string& icon) {
+QIcon QtAppChooser::iconOf(const std::string& icon) {
     const QString name = QString::fromStdString(icon);
     if (QFileInfo(name).isAbsolute()) return QIcon(name);
     return QIcon::fromTheme(name, QIcon::fromTheme(QStringLiteral("application-x-executable")));
 }
-
-} // namespace
 
 QtAppChooser::QtAppChooser(std::shared_ptr<const Workspace> workspace, QWidget* parent)
     : workspace_(std::move(workspace)), parent_(parent) {}

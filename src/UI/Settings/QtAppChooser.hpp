@@ -3,6 +3,7 @@
 #include "UI/Settings/Model/AppChooser.hpp"
 #include "UI/Settings/Model/AppChooserModel.hpp"
 
+#include <QIcon>
 #include <QPointer>
 #include <QWidget>
 
@@ -20,6 +21,8 @@ public:
     QtAppChooser(std::shared_ptr<const Workspace> workspace, QWidget* parent);
 
     std::optional<std::string> chooseApp() override;
+    // An app's icon: a theme icon name or an image file, else the generic program icon.
+    static QIcon iconOf(const std::string& icon);
 
 private:
     std::shared_ptr<const Workspace> workspace_;

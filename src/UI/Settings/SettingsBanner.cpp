@@ -12,15 +12,29 @@
 
 namespace orvane {
 
+namespace {
+
+PillButton* bannerButton(const SettingsWindowModel::Banner& banner, std::function<void()> action) {
+    PillButton::Options options;
+    options.prominent = banner.prominent;
+    return new PillButton(banner.actionTitle, options, std::move(action));
+}
+
+} // namespace
+
 SettingsBanner::SettingsBanner(const SettingsWindowModel::Banner& banner, const QColor& color,
                                std::function<void()> action, QWidget* parent)
+    : SettingsBanner(banner.symbol, banner.text, color, bannerButton(banner, std::move(action)), parent) {}
+
+SettingsBanner::SettingsBanner(const std::string& symbolName, const std::string& message, const QColor& color,
+                               QWidget* trailing, QWidget* parent)
     : QWidget(parent), color_(color) {
-    setAccessibleName(QString::fromStdString(banner.text));
+    setAccessibleName(QString::fromStdString(message));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(12, 8, 12, 8);
     layout->setSpacing(10);
 
-    auto* symbol = new QLabel(KitSymbol::text(banner.symbol));
+    auto* symbol = new QLabel(KitSymbol::text(symbolName));
     symbol->setFont(KitSymbol::font(15));
     QPalette symbolPalette = symbol->palette();
     symbolPalette.setColor(QPalette::WindowText, color);
@@ -28,16 +42,13 @@ SettingsBanner::SettingsBanner(const SettingsWindowModel::Banner& banner, const 
     symbol->setAccessibleName(QString());
     layout->addWidget(symbol, 0, Qt::AlignVCenter);
 
-    auto* text = new QLabel(QString::fromStdString(banner.text));
+    auto* text = new QLabel(QString::fromStdString(message));
     text->setObjectName(QStringLiteral("bannerText"));
     text->setWordWrap(true);
     TextStyle{12}.apply(*text);
     layout->addWidget(text, 1, Qt::AlignVCenter);
     layout->addSpacing(8);
-
-    PillButton::Options options;
-    options.prominent = banner.prominent;
-    layout->addWidget(new PillButton(banner.actionTitle, options, std::move(action)), 0, Qt::AlignVCenter);
+    layout->addWidget(trailing, 0, Qt::AlignVCenter);
 }
 
 void SettingsBanner::paintEvent(QPaintEvent*) {

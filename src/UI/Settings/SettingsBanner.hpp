@@ -14,6 +14,9 @@ class SettingsBanner final : public QWidget {
 public:
     SettingsBanner(const SettingsWindowModel::Banner& banner, const QColor& color, std::function<void()> action,
                    QWidget* parent = nullptr);
+    // A banner whose trailing control is the caller's own.
+    SettingsBanner(const std::string& symbol, const std::string& text, const QColor& color, QWidget* trailing,
+                   QWidget* parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

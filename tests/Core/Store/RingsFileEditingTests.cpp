@@ -59,10 +59,11 @@ TEST(RingsFileEditing, DuplicateStoresTheCompiledRingAndItsKeystrokeKnobs) {
     EXPECT_TRUE(knobs.custom.empty());
     EXPECT_EQ(rings.custom.back(), copy);
 
+    // Long names are cut before the free name is searched, and the number always fits into the 40 characters.
     const std::string long40(40, 'x');
-    rings.duplicate(Ring::everyday(), long40, {}, knobs, uuids);
-    // Made unique first ("xxx… 2"), then cut: the cut name repeats the first one.
-    EXPECT_EQ(rings.duplicate(Ring::everyday(), long40, {}, knobs, uuids).name, long40);
+    EXPECT_EQ(rings.duplicate(Ring::everyday(), long40 + " Copy", {}, knobs, uuids).name, long40);
+    EXPECT_EQ(rings.duplicate(Ring::everyday(), long40 + " Copy", {}, knobs, uuids).name, std::string(38, 'x') + " 2");
+    EXPECT_EQ(rings.duplicate(Ring::everyday(), long40, {}, knobs, uuids).name, std::string(38, 'x') + " 3");
 
     const RingKnob keys("keys", "steps", 0, {-1000, 1000}, 1, {},
                         KnobShortcuts{KeyChord{123, {}}, KeyChord{124, {}}, std::nullopt});

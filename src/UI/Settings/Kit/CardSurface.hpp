@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QWidget>
+
+namespace orvane {
+
+// The kit's card surface: a soft fill with rounded corners, an edge lighter at the top in the dark scheme, and a
+// small shadow. Whatever is laid out in it draws on top.
+class CardSurface final : public QWidget {
+public:
+    explicit CardSurface(double radius = 12, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    double radius_;
+};
+
+} // namespace orvane

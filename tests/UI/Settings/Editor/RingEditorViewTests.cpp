@@ -1,0 +1,227 @@
+#include "Core/App/AppStateBed.hpp"
+#include "Support/WidgetTestApp.hpp"
+#include "UI/Brand/WindowAppearance.hpp"
+#include "UI/Settings/DraftField.hpp"
+#include "UI/Settings/Editor/PresetInspector.hpp"
+#include "UI/Settings/Editor/RingEditorHeader.hpp"
+#include "UI/Settings/Editor/RingEditorView.hpp"
+#include "UI/Settings/Editor/RingInspector.hpp"
+#include "UI/Settings/Kit/KitSwitch.hpp"
+#include "UI/Settings/Kit/PillButton.hpp"
+#include "UI/Settings/SettingsView.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+
+namespace orvane {
+namespace {
+
+const char* const kWorkID = "22222222-2222-4222-8222-222222222222";
+
+// The settings window on the Rings workspace over the application state on the simulated desktop.
+struct EditorWindowBed {
+    explicit EditorWindowBed(bool dark = false) {
+        QApplication::setPalette(WindowAppearance::palette(dark));
+        bed.sim.eventTaps->setAccessibilityTrusted(true);
+        bed.state->refreshPermissions(false);
+        bed.sim.workspace->install({"org.gnome.Nautilus", "Files", "org.gnome.Nautilus",
+                                    "/usr/share/applications/org.gnome.Nautilus.desktop"});
+        bed.sim.workspace->install({"org.videolan.vlc", "VLC media player", "vlc", "/usr/share/applications/vlc.desktop"});
+        SettingsView::Options options;
+        options.detent = {haptics, bed.sim.clock};
+        options.reduceMotion = [] { return true; };
+        options.openPractice = [this](const Ring& ring) { practised.push_back(ring.name()); };
+        options.panes = [this, detent = options.detent](SettingsWorkspace workspace) -> QWidget* {
+            if (workspace != SettingsWorkspace::rings) return nullptr;
+            editor = new RingEditorView(*bed.state, nav, bed.sim.platform,
+                                        {detent, [] { return true; },
+                                         [this](const Ring& ring) { practised.push_back(ring.name()); }});
+            return editor;
+        };
+        window.setAttribute(Qt::WA_DontShowOnScreen);
+        view = new SettingsView(*bed.state, nav, *bed.sim.uuids, std::move(options), &window);
+        window.resize(1180, 760);
+        view->resize(window.size());
+        window.show();
+        settle();
+    }
+
+    void settle() {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        bed.sim.clock->advance(1);
+    }
+    void addWork() {
+        RingsFile rings = bed.state->store().rings();
+        auto work = RingDefinition::blank(kWorkID, "Work");
+        work.slots = RingDefinition::everyday().slots;
+        work.apps = {"org.gnome.Nautilus", "com.example.gone"};
+        rings.custom.push_back(work);
+        bed.state->store().update(rings);
+    }
+    template <class T = QAbstractButton>
+    T* button(const QString& text) const {
+        for (auto* b : editor->findChildren<T*>()) {
+            if ((b->text() == text || b->accessibleName() == text) && b->isVisibleTo(editor)) return b;
+        }
+        return nullptr;
+    }
+    QString subtitle() const {
+        for (auto* label : editor->findChildren<QLabel*>(QStringLiteral("headerSubtitle"))) {
+            if (label->isVisibleTo(editor)) return label->text();
+        }
+        return {};
+    }
+    void save(const char* name) {
+        const QByteArray folder = qgetenv("ORVANE_RENDER_DIR");
+        if (folder.isEmpty()) return;
+        window.grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(QString::fromLatin1(name) + ".png"));
+    }
+
+    bool hasApp = (ensureWidgetApp(), true);
+    test::AppStateBed bed;
+    std::shared_ptr<HapticDriver> haptics = std::make_shared<HapticDriver>(bed.sim.haptics);
+    SettingsNavigation nav;
+    QWidget window;
+    SettingsView* view = nullptr;
+    RingEditorView* editor = nullptr;
+    std::vector<std::string> practised;
+};
+
+TEST(RingEditorView, ShowsTheSelectedRingWithItsInspectorAndFollowsTheSelection) {
+    for (const bool dark : {false, true}) {
+        EditorWindowBed w(dark);
+        ASSERT_NE(w.editor, nullptr);
+        EXPECT_NE(dynamic_cast<RingInspector*>(w.editor->inspector()), nullptr);
+        EXPECT_EQ(w.subtitle(), QString::fromUtf8("Hold Right Ctrl anywhere"));
+        w.save(dark ? "editor-everyday-dark" : "editor-everyday-light");
+
+        w.addWork();
+        w.nav.setRing(EditorRingID::stored(kWorkID));
+        w.settle();
+        EXPECT_EQ(w.subtitle(), QString::fromUtf8("App Ring · Files, com.example.gone"));
+        ASSERT_NE(w.button("Remove Files"), nullptr);
+        ASSERT_NE(w.button("Delete…"), nullptr);
+        w.save(dark ? "editor-custom-dark" : "editor-custom-light");
+
+        w.nav.setSlot(2);
+        w.settle();
+        EXPECT_EQ(dynamic_cast<RingInspector*>(w.editor->inspector()), nullptr);
+        w.nav.setSlot(std::nullopt);
+        w.settle();
+        EXPECT_NE(dynamic_cast<RingInspector*>(w.editor->inspector()), nullptr);
+
+        w.bed.state->setAppRingSettings({{AppRingFamily::media}, {{"org.gnome.Nautilus", AppRingChoice::everyday}}});
+        w.nav.setRing(EditorRingID::preset(AppRingFamily::media));
+        w.settle();
+        EXPECT_NE(dynamic_cast<PresetInspector*>(w.editor->inspector()), nullptr);
+        EXPECT_EQ(w.subtitle(), QString::fromUtf8("Opens over media apps when enabled · Tab switches to Everyday"));
+        w.save(dark ? "editor-preset-dark" : "editor-preset-light");
+    }
+}
+
+TEST(RingEditorView, TheRingInspectorCommitsAtOnceAndShowsRefusalsWhereTheyBelong) {
+    EditorWindowBed w;
+    w.addWork();
+    w.nav.setRing(EditorRingID::stored(kWorkID));
+    w.settle();
+    auto* inspector = dynamic_cast<RingInspector*>(w.editor->inspector());
+    ASSERT_NE(inspector, nullptr);
+
+    // A typed name is stored trimmed; the inspector stays, so the field keeps the keyboard.
+    const auto type = [&](const QString& text) {
+        QLineEdit* field = inspector->nameField()->field();
+        field->setText(text);
+        Q_EMIT field->textEdited(text);
+    };
+    type(QStringLiteral("  Studio "));
+    w.settle();
+    EXPECT_EQ(w.bed.state->store().rings().ring(kWorkID)->name, "Studio");
+    EXPECT_EQ(w.editor->inspector(), inspector);
+    type(QStringLiteral("   "));
+    w.settle();
+    EXPECT_EQ(inspector->nameField()->model().problem(), "Names need 1–40 characters");
+    EXPECT_EQ(w.bed.state->store().rings().ring(kWorkID)->name, "Studio");
+
+    inspector->enabledSwitch()->click();
+    w.settle();
+    EXPECT_FALSE(w.bed.state->store().rings().ring(kWorkID)->enabled);
+    EXPECT_EQ(w.subtitle(), QString::fromUtf8("Off · Review this Ring, then enable it in Ring settings"));
+
+    w.button("Remove Files")->click();
+    w.settle();
+    EXPECT_EQ(w.bed.state->store().rings().ring(kWorkID)->apps, std::vector<std::string>{"com.example.gone"});
+
+    // A refused commit shows in the banner until dismissed.
+    EXPECT_EQ(w.editor->banner(), nullptr);
+    RingsFile tooMany = w.bed.state->store().rings();
+    tooMany.everyday.id = "daily";
+    w.editor->controller().save(tooMany);
+    w.settle();
+    ASSERT_NE(w.editor->banner(), nullptr);
+    EXPECT_EQ(w.editor->banner()->accessibleName(), QString::fromUtf8("Everyday lost its ID"));
+    w.button("Dismiss")->click();
+    w.settle();
+    EXPECT_EQ(w.editor->banner(), nullptr);
+
+    // Delete asks first; cancelling keeps the Ring, confirming removes it and shows Everyday.
+    w.button("Delete…")->click();
+    ASSERT_TRUE(w.bed.sim.alerts->isAsking());
+    EXPECT_EQ(w.bed.sim.alerts->question().message, "Delete “Studio”?");
+    w.bed.sim.alerts->answer(false);
+    EXPECT_TRUE(w.bed.state->store().rings().ring(kWorkID));
+    w.button("Delete…")->click();
+    w.bed.sim.alerts->answer(true);
+    w.settle();
+    EXPECT_FALSE(w.bed.state->store().rings().ring(kWorkID));
+    EXPECT_TRUE(w.nav.ring().get() == EditorRingID::everyday());
+    EXPECT_NE(dynamic_cast<RingInspector*>(w.editor->inspector()), nullptr);
+    EXPECT_NE(w.button("Reset…"), nullptr);
+}
+
+TEST(RingEditorView, TheHeaderSwitchesPresetsOpensPracticeAndOffersPacks) {
+    EditorWindowBed w;
+    w.nav.setRing(EditorRingID::preset(AppRingFamily::code));
+    w.settle();
+    auto* header = w.editor->findChild<RingEditorHeader*>();
+    ASSERT_NE(header, nullptr);
+    ASSERT_NE(header->presetSwitch(), nullptr);
+    EXPECT_EQ(header->presetSwitch()->accessibleName(), QString::fromUtf8("Enable Code & Docs App Ring"));
+    const int ticks = w.haptics->totalTicksFired();
+    header->presetSwitch()->click();
+    w.settle();
+    EXPECT_EQ(w.bed.state->settings().appRings.enabled, std::set<AppRingFamily>{AppRingFamily::code});
+    EXPECT_EQ(w.haptics->totalTicksFired(), ticks + 1);
+    // A change made elsewhere ticks too.
+    w.bed.state->setAppRingSettings({});
+    w.settle();
+    EXPECT_EQ(w.haptics->totalTicksFired(), ticks + 2);
+    EXPECT_FALSE(header->presetSwitch()->isChecked());
+
+    header->practiceButton()->click();
+    EXPECT_EQ(w.practised, std::vector<std::string>{"Code & Docs"});
+
+    // Export is for stored Rings only.
+    w.button<PillButton>("Packs")->click();
+    const auto items = header->packsMenu()->actions();
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_FALSE(items[1]->isEnabled());
+    header->packsMenu()->close();
+    EXPECT_EQ(items[2]->menu()->actions().size(), 7);
+
+    w.nav.setRing(EditorRingID::stored("gone"));
+    w.settle();
+    EXPECT_FALSE(header->practiceButton()->isEnabled());
+    EXPECT_EQ(w.editor->inspector(), nullptr);
+}
+
+} // namespace
+} // namespace orvane
