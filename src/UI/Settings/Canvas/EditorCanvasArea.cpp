@@ -39,12 +39,20 @@ QWidget* unbuiltNotice() {
 
 } // namespace
 
-EditorCanvasArea::EditorCanvasArea(EditorCanvas::Actions actions, std::shared_ptr<const Clock> clock,
-                                   std::function<bool()> reduceMotion, QWidget* parent)
+EditorCanvasArea::EditorCanvasArea(RingEditorController& editor, RingEditorSelection& selection,
+                                   std::shared_ptr<const Clock> clock, std::function<bool()> reduceMotion,
+                                   QWidget* parent)
     : QWidget(parent),
-      canvas_(new EditorCanvas(std::move(actions), std::move(clock), std::move(reduceMotion))),
+      editor_(editor),
+      canvas_(new EditorCanvas({[&selection](int slot) { selection.selectSlot(slot); },
+                                [&selection](int child) { selection.selectChild(child); },
+                                [&selection] { selection.selectCenter(); },
+                                [&selection] { selection.clearSelection(); },
+                                [&selection](int from, int to) { selection.swapSlots(from, to); }},
+                               std::move(clock), std::move(reduceMotion))),
       hint_(new QLabel),
       notice_(unbuiltNotice()) {
+    setAccessibleName(QStringLiteral("Ring canvas"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
@@ -56,16 +64,34 @@ EditorCanvasArea::EditorCanvasArea(EditorCanvas::Actions actions, std::shared_pt
     column->addWidget(hint_);
     column->addWidget(notice_, 1);
     notice_->hide();
+
+    const auto follow = [this](const auto&) { refresh(); };
+    SettingsNavigation& nav = editor_.navigation();
+    RingStore& store = editor_.store();
+    connections_.push_back(nav.ring().observe(follow));
+    connections_.push_back(nav.slot().observe(follow));
+    connections_.push_back(nav.child().observe(follow));
+    connections_.push_back(nav.centerSelected().observe(follow));
+    connections_.push_back(store.observeRings(follow));
+    connections_.push_back(store.observeEverydayRing(follow));
+    connections_.push_back(store.observeCustomRings(follow));
+    connections_.push_back(store.observeSettings(follow));
+    refresh();
 }
 
 bool EditorCanvasArea::showsNotice() const { return !notice_->isHidden(); }
 
-void EditorCanvasArea::setRing(const Ring* ring, bool editable) {
+void EditorCanvasArea::refresh() {
+    const auto ring = editor_.displayRing();
+    const bool editable = editor_.definition().has_value();
     notice_->setVisible(!ring);
-    canvas_->setVisible(ring != nullptr);
-    hint_->setVisible(ring != nullptr);
+    canvas_->setVisible(ring.has_value());
+    hint_->setVisible(ring.has_value());
     if (!ring) return;
     canvas_->setRing(*ring, editable);
+    const SettingsNavigation& nav = editor_.navigation();
+    canvas_->setSelection(nav.slot().get(), nav.child().get(), nav.centerSelected().get());
+    canvas_->setAccent(rgb(editor_.store().settings().appearance.palette));
     hint_->setText(editable ? QStringLiteral("Click a sector to edit, “+” to add, or the center hub to pin a Knob. "
                                              "Drag any sector onto another to swap.")
                             : QStringLiteral("Presets are read-only. Duplicate one in the inspector to customize it."));

@@ -1,4 +1,4 @@
-#include "UI/Settings/Model/SlotInspectorModel.hpp"
+#include "UI/Settings/Editor/Model/SlotInspectorModel.hpp"
 
 namespace orvane {
 
@@ -22,27 +22,30 @@ SlotInspectorModel::Summary SlotInspectorModel::summary(const SliceDefinition& s
 
 void SlotInspectorModel::move(int slot, bool clockwise) {
     int target = slot;
-    const auto outcome = commit_.change([&](RingDefinition& ring) {
-        const int count = static_cast<int>(ring.slots.size());
-        if (slot < 0 || slot >= count) return;
-        target = (slot + (clockwise ? 1 : 7)) % 8;
-        ring.swapSlots(slot, target);
-    });
-    if (!outcome.hadRing || outcome.problem) target = slot;
-    navigation_.setSlot(target);
+    if (editor_.definition()) {
+        const auto problem = editor_.edit([&](RingDefinition& ring) {
+            const int count = static_cast<int>(ring.slots.size());
+            if (slot < 0 || slot >= count) return;
+            target = (slot + (clockwise ? 1 : 7)) % 8;
+            ring.swapSlots(slot, target);
+        });
+        if (problem) target = slot;
+    }
+    editor_.navigation().setSlot(target);
     if (tick_) tick_();
 }
 
 void SlotInspectorModel::clear(int slot) {
-    commit_.change([&](RingDefinition& ring) { ring.clearSlot(slot); });
+    editor_.edit([&](RingDefinition& ring) { ring.clearSlot(slot); });
 }
 
 std::optional<std::string> SlotInspectorModel::tryThenSave(RingDefinition tried,
                                                            const std::function<void(RingDefinition&)>& edit) {
     edit(tried);
-    if (const auto error = commit_.buildError(tried, commit_.knobs()); !error.empty()) return "Not saved yet: " + error;
+    const auto error = RingEditorController::buildError(tried, editor_.store().knobs());
+    if (!error.empty()) return "Not saved yet: " + error;
     // A refusal of the commit itself shows in the editor's banner, not under the slice's fields.
-    commit_.change(edit);
+    editor_.edit(edit);
     return std::nullopt;
 }
 
@@ -57,17 +60,18 @@ std::optional<std::string> SlotInspectorModel::replaceChild(const RingDefinition
 }
 
 void SlotInspectorModel::addChild(int slot, const SliceDefinition& child) {
-    commit_.change([&](RingDefinition& ring) { ring.addChild(child, slot); });
+    editor_.edit([&](RingDefinition& ring) { ring.addChild(child, slot); });
 }
 
 void SlotInspectorModel::removeChild(int slot, int child) {
-    navigation_.setChild(std::nullopt);
-    commit_.change([&](RingDefinition& ring) { ring.removeChild(child, slot); });
+    editor_.navigation().setChild(std::nullopt);
+    editor_.edit([&](RingDefinition& ring) { ring.removeChild(child, slot); });
 }
 
 void SlotInspectorModel::moveChild(int slot, int child, int offset) {
-    const auto outcome = commit_.change([&](RingDefinition& ring) { ring.moveChild(child, offset, slot); });
-    if (outcome.hadRing) navigation_.setChild(child + offset);
+    if (!editor_.definition()) return;
+    editor_.edit([&](RingDefinition& ring) { ring.moveChild(child, offset, slot); });
+    editor_.navigation().setChild(child + offset);
 }
 
 } // namespace orvane

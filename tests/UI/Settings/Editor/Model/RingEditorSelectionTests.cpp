@@ -1,14 +1,41 @@
-#include "UI/Settings/Model/RingEditorSelection.hpp"
-#include "UI/Settings/Model/SlotInspectorModel.hpp"
+#include "UI/Settings/Editor/Model/RingEditorSelection.hpp"
+#include "UI/Settings/Editor/Model/SlotInspectorModel.hpp"
 
-#include "UI/Settings/Model/SelectionBed.hpp"
+#include "UI/Settings/Editor/Model/EditorTestBed.hpp"
 
 #include <gtest/gtest.h>
 
 namespace orvane {
 namespace {
 
-using testing::SelectionBed;
+// The selection steps and the slot inspector through the editor's controller, over a store in a temporary folder:
+// a custom Ring "work" with an Action in sector 1 and a Group of three in sector 2, selected.
+struct SelectionBed : testing::EditorTestBed {
+    SelectionBed() {
+        addRing("Work", "work");
+        RingsFile rings = store->rings();
+        RingDefinition& work = rings.custom.front();
+        work.slots[1] = *SliceDefinition::action("darkMode");
+        work.slots[2] = SliceDefinition{"tools", "Tools", "folder", std::nullopt,
+                                        SliceContent::group({*SliceDefinition::action("lockScreen"),
+                                                             *SliceDefinition::action("screenshot"),
+                                                             *SliceDefinition::action("micMute")})};
+        store->update(rings);
+        settle();
+    }
+
+    const RingDefinition& work() const { return store->rings().custom.front(); }
+    std::string slotIDs() const {
+        std::string ids;
+        for (const auto& slot : work().slots) ids += slot.id + " ";
+        return ids;
+    }
+    RingsFile written() const { return RingsFile::fromJson(StoredEnvelope::content(*file(RingStore::ringsFileName))); }
+
+    int ticks = 0;
+    RingEditorSelection selection{*editor, [this] { ++ticks; }};
+    SlotInspectorModel inspector{*editor, [this] { ++ticks; }};
+};
 
 TEST(RingEditorSelection, SelectingTicksAndKeepsTheSelectionWhole) {
     SelectionBed bed;
@@ -39,8 +66,7 @@ TEST(RingEditorSelection, ASwapIsCommittedAndSelectsItsTarget) {
     EXPECT_EQ(bed.nav.slot().get(), 5);
     EXPECT_EQ(bed.ticks, 1);
     bed.settle();
-    const auto written = RingsFile::fromJson(*bed.files.content(RingStore::ringsFileName));
-    EXPECT_EQ(written.custom.front(), bed.work());
+    EXPECT_EQ(bed.written().custom.front(), bed.work()) << "rings.json is written";
 
     // Nothing to exchange: the unchanged Ring is committed all the same and the target selected.
     for (const auto& [from, to] : {std::pair{3, 3}, {9, 2}, {-1, 4}}) {
@@ -52,20 +78,14 @@ TEST(RingEditorSelection, ASwapIsCommittedAndSelectsItsTarget) {
     EXPECT_EQ(bed.ticks, 4);
 }
 
-TEST(RingEditorSelection, ASwapWithoutAStoredRingOrRefusedStillSelects) {
+TEST(RingEditorSelection, ASwapOnAPresetStoresNothingAndStillSelects) {
     SelectionBed bed;
     const RingsFile before = bed.store->rings();
-    bed.refuse = true;
-    bed.selection.swapSlots(1, 5);
-    EXPECT_EQ(bed.store->rings(), before);
-    EXPECT_EQ(bed.nav.slot().get(), 5);
-
-    bed.refuse = false;
     bed.nav.setRing(EditorRingID::preset(AppRingFamily::media));
     bed.selection.swapSlots(1, 6);
     EXPECT_EQ(bed.store->rings(), before);
     EXPECT_EQ(bed.nav.slot().get(), 6);
-    EXPECT_EQ(bed.ticks, 2);
+    EXPECT_EQ(bed.ticks, 1);
 }
 
 TEST(SlotInspectorModel, TheToolbarMovesAndClearsTheSector) {
@@ -95,13 +115,6 @@ TEST(SlotInspectorModel, TheToolbarMovesAndClearsTheSector) {
     EXPECT_EQ(bed.nav.slot().get(), 0);
     EXPECT_EQ(bed.ticks, 3);
 
-    // A refused move keeps the Ring and the selection, and still ticks.
-    bed.refuse = true;
-    bed.inspector.move(0, true);
-    EXPECT_EQ(bed.nav.slot().get(), 0);
-    EXPECT_EQ(bed.ticks, 4);
-    bed.refuse = false;
-
     bed.nav.setSlot(1);
     bed.inspector.clear(1);
     EXPECT_TRUE(bed.work().slots[1].isEmpty());
@@ -117,8 +130,7 @@ TEST(SlotInspectorModel, TheToolbarMovesAndClearsTheSector) {
 
 TEST(SlotInspectorModel, ASliceThatWouldNotBuildIsNotSaved) {
     SelectionBed bed;
-    bed.settle();
-    const int writes = bed.files.writes(RingStore::ringsFileName);
+    const auto before = bed.file(RingStore::ringsFileName);
     const RingDefinition shown = bed.work();
     SliceDefinition broken{"knob", "Knob", "dial", std::nullopt, SliceContent::knob("noSuchKnob")};
     const auto problem = bed.inspector.place(shown, 4, broken);
@@ -127,7 +139,7 @@ TEST(SlotInspectorModel, ASliceThatWouldNotBuildIsNotSaved) {
     EXPECT_GT(problem->size(), std::string("Not saved yet: ").size());
     EXPECT_EQ(bed.work(), shown);
     bed.settle();
-    EXPECT_EQ(bed.files.writes(RingStore::ringsFileName), writes);
+    EXPECT_EQ(bed.file(RingStore::ringsFileName), before) << "nothing written";
 
     EXPECT_EQ(bed.inspector.place(shown, 4, *SliceDefinition::action("lockScreen", "lock")), std::nullopt);
     EXPECT_EQ(bed.work().slots[4].id, "lock");

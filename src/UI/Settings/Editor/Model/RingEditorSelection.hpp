@@ -1,7 +1,6 @@
 #pragma once
 
-#include "UI/Settings/Model/RingEditorCommit.hpp"
-#include "UI/Settings/Model/SettingsNavigation.hpp"
+#include "UI/Settings/Editor/Model/RingEditorController.hpp"
 
 #include <functional>
 
@@ -10,16 +9,16 @@ namespace orvane {
 // The Ring editor's selection steps, called by the canvas and the slot inspector: a sector, a child of the open
 // Group or the hub is selected with one detent tick; clearing ticks not; a swap of two sectors is committed and
 // selects the target whether or not the commit was taken. Works on the navigation and, for a swap, through the
-// commit path only. Main thread only.
+// editor's commit path only. Main thread only.
 class RingEditorSelection {
 public:
-    RingEditorSelection(SettingsNavigation& navigation, RingEditorCommit commit, std::function<void()> tick)
-        : navigation_(navigation), commit_(std::move(commit)), tick_(std::move(tick)) {}
+    RingEditorSelection(RingEditorController& editor, std::function<void()> tick)
+        : editor_(editor), tick_(std::move(tick)) {}
 
     void selectSlot(int slot);
     void selectChild(int child);
     void selectCenter();
-    void clearSelection();
+    void clearSelection() { editor_.clearSelection(); }
     // Exchanges the two sectors whole when both are slots of the Ring and differ, and commits the Ring either way.
     void swapSlots(int from, int to);
 
@@ -28,8 +27,7 @@ private:
         if (tick_) tick_();
     }
 
-    SettingsNavigation& navigation_;
-    RingEditorCommit commit_;
+    RingEditorController& editor_;
     std::function<void()> tick_;
 };
 

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "Core/Store/SliceDefinition.hpp"
-#include "UI/Settings/Model/RingEditorCommit.hpp"
-#include "UI/Settings/Model/SettingsNavigation.hpp"
+#include "UI/Settings/Editor/Model/RingEditorController.hpp"
 
 #include <functional>
 #include <optional>
@@ -37,8 +36,8 @@ public:
     };
     static Summary summary(const SliceDefinition& slice);
 
-    SlotInspectorModel(SettingsNavigation& navigation, RingEditorCommit commit, std::function<void()> tick)
-        : navigation_(navigation), commit_(std::move(commit)), tick_(std::move(tick)) {}
+    SlotInspectorModel(RingEditorController& editor, std::function<void()> tick)
+        : editor_(editor), tick_(std::move(tick)) {}
 
     // Moves the whole sector (a Group with its children) to the neighbouring direction and selects it there; a
     // refused commit leaves the selection where it was. Ticks either way.
@@ -54,13 +53,12 @@ public:
     void addChild(int slot, const SliceDefinition& child);
     void removeChild(int slot, int child);
     void moveChild(int slot, int child, int offset);
-    std::optional<std::string> saveKnobs(KnobsFile knobs) { return commit_.saveKnobs(std::move(knobs)); }
+    std::optional<std::string> saveKnobs(KnobsFile knobs) { return editor_.saveKnobs(std::move(knobs)); }
 
 private:
     std::optional<std::string> tryThenSave(RingDefinition tried, const std::function<void(RingDefinition&)>& edit);
 
-    SettingsNavigation& navigation_;
-    RingEditorCommit commit_;
+    RingEditorController& editor_;
     std::function<void()> tick_;
 };
 
