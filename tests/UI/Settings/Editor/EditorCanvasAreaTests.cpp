@@ -1,15 +1,9 @@
-#include "Core/App/AppStateBed.hpp"
-#include "Support/WidgetTestApp.hpp"
-#include "UI/Brand/WindowAppearance.hpp"
 #include "UI/Settings/Canvas/EditorCanvasArea.hpp"
 #include "UI/Settings/Canvas/SlotInspector.hpp"
-#include "UI/Settings/Editor/RingEditorView.hpp"
+#include "UI/Settings/Editor/EditorWindowBed.hpp"
 
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
-#include <QCoreApplication>
-#include <QDir>
 #include <QMimeData>
 #include <QMouseEvent>
 
@@ -20,11 +14,10 @@ namespace {
 
 const char* const kToolsID = "33333333-3333-4333-8333-333333333333";
 
-// The Rings workspace on its own over the application state on the simulated desktop, with a custom Ring "Tools"
-// whose sector 2 is a Group of three.
-struct CanvasEditorBed {
-    explicit CanvasEditorBed(bool dark = false) {
-        QApplication::setPalette(WindowAppearance::palette(dark));
+// The settings window on the Rings workspace with a custom Ring "Tools" whose sector 2 is a Group of three and
+// sector 6 is empty.
+struct CanvasEditorBed : testing::EditorWindowBed {
+    explicit CanvasEditorBed(bool dark = false) : EditorWindowBed(dark) {
         RingsFile rings = bed.state->store().rings();
         auto tools = RingDefinition::blank(kToolsID, "Tools");
         tools.slots = RingDefinition::everyday().slots;
@@ -35,22 +28,9 @@ struct CanvasEditorBed {
         tools.slots[6] = SliceDefinition::empty("gap");
         rings.custom.push_back(tools);
         bed.state->store().update(rings);
-        window.setAttribute(Qt::WA_DontShowOnScreen);
-        editor = new RingEditorView(*bed.state, nav, bed.sim.platform,
-                                    {{haptics, bed.sim.clock}, [] { return true; }, [](const Ring&) {}}, &window);
-        window.resize(1080, 700);
-        editor->resize(window.size());
-        window.show();
         settle();
     }
 
-    void settle() {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-        bed.sim.clock->advance(1);
-    }
     EditorCanvasArea& area() const {
         // Our widgets have no meta-object of their own, so Qt's own lookup by type cannot tell them apart.
         for (auto* widget : editor->findChildren<QWidget*>())
@@ -77,37 +57,21 @@ struct CanvasEditorBed {
         QCoreApplication::sendEvent(&canvas(), &dropped);
         settle();
     }
-    QAbstractButton* button(const QString& name) const {
-        for (auto* b : editor->findChildren<QAbstractButton*>())
-            if (b->accessibleName() == name && b->isVisibleTo(editor)) return b;
-        return nullptr;
-    }
     const RingDefinition& tools() const { return bed.state->store().rings().custom.front(); }
-    int taps() const { return haptics->totalTicksFired(); }
-    void save(const char* name) {
-        const QByteArray folder = qgetenv("ORVANE_RENDER_DIR");
-        if (!folder.isEmpty()) window.grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(name));
-    }
-
-    bool hasApp = (ensureWidgetApp(), true);
-    test::AppStateBed bed;
-    std::shared_ptr<HapticDriver> haptics = std::make_shared<HapticDriver>(bed.sim.haptics);
-    SettingsNavigation nav;
-    QWidget window;
-    RingEditorView* editor = nullptr;
+    std::int64_t taps() const { return haptics->totalTicksFired(); }
 };
 
 TEST(EditorCanvasArea, ShowsEverydayAndACustomRingWithItsGroupOpen) {
     for (const bool dark : {false, true}) {
         CanvasEditorBed w(dark);
         EXPECT_FALSE(w.area().showsNotice());
-        w.save(dark ? "editor-canvas-everyday-dark.png" : "editor-canvas-everyday-light.png");
+        w.save(dark ? "editor-canvas-everyday-dark" : "editor-canvas-everyday-light");
         w.nav.setRing(EditorRingID::stored(kToolsID));
         w.nav.setSlot(2);
         w.settle();
         ASSERT_EQ(w.canvas().model().orbs.size(), 3u);
         EXPECT_NE(dynamic_cast<SlotInspector*>(w.editor->inspector()), nullptr);
-        w.save(dark ? "editor-canvas-group-dark.png" : "editor-canvas-group-light.png");
+        w.save(dark ? "editor-canvas-group-dark" : "editor-canvas-group-light");
     }
 }
 
@@ -126,7 +90,7 @@ TEST(EditorCanvasArea, ClicksSelectAndADropSwapsThroughTheCommitPath) {
     CanvasEditorBed w;
     w.nav.setRing(EditorRingID::stored(kToolsID));
     w.settle();
-    const int before = w.taps();
+    const std::int64_t before = w.taps();
     w.click(w.plate(2));
     EXPECT_EQ(w.nav.slot().get(), 2);
     w.click(w.canvas().fromCanvas(w.canvas().model().orbs[1].center));
