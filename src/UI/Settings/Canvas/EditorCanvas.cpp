@@ -25,11 +25,11 @@ namespace orvane {
 
 namespace {
 
-using Geometry = EditorCanvasGeometry;
+using StageGeometry = EditorCanvasGeometry;
 constexpr double kStageCorner = 16;
 
 QString dragType() {
-    return QString::fromLatin1(Geometry::dragMimeType.data(), static_cast<int>(Geometry::dragMimeType.size()));
+    return QString::fromLatin1(StageGeometry::dragMimeType.data(), static_cast<int>(StageGeometry::dragMimeType.size()));
 }
 
 // The picture under the pointer while a plate is dragged: its symbol and title on a capsule.
@@ -114,7 +114,7 @@ void EditorCanvas::refresh() {
     in.dropTargetSlot = dropTargetSlot_;
     model_ = EditorCanvasModel::make(in);
     if (focusedItem_ && !isFocusable(*focusedItem_)) focusedItem_ = stepFocus(std::nullopt, true);
-    const double scale = Geometry::scale(width(), height(), model_.fanSlot.has_value());
+    const double scale = StageGeometry::scale(width(), height(), model_.fanSlot.has_value());
     motion_.moveTo(model_, scale, reduceMotion_ && reduceMotion_());
     if (motion_.advance(clock_->now()) && !frames_->isActive()) frames_->start();
     update(canvasBounds().toAlignedRect());
@@ -127,7 +127,7 @@ void EditorCanvas::frame() {
 }
 
 QRectF EditorCanvas::canvasBounds() const {
-    const double half = Geometry::side / 2 * canvasScale() + 2;
+    const double half = StageGeometry::side / 2 * canvasScale() + 2;
     const QPointF center = canvasCenter();
     return QRectF(center.x() - half, center.y() - half, 2 * half, 2 * half) & QRectF(rect());
 }
@@ -145,15 +145,15 @@ QRectF EditorCanvas::itemRect(int item) const {
     Point center;
     double side = 0;
     if (item < EditorCanvasPainter::hubItem) {
-        center = Geometry::plateCenter(item);
-        side = std::min(Geometry::plateWidth, Geometry::plateHeight);
+        center = StageGeometry::plateCenter(item);
+        side = std::min(StageGeometry::plateWidth, StageGeometry::plateHeight);
     } else if (item == EditorCanvasPainter::hubItem) {
-        side = Geometry::hubDiameter;
+        side = StageGeometry::hubDiameter;
     } else {
         const auto orb = static_cast<std::size_t>(item - EditorCanvasPainter::firstOrbItem);
         if (orb >= model_.orbs.size()) return {};
         center = model_.orbs[orb].center;
-        side = Geometry::orbDiameter;
+        side = StageGeometry::orbDiameter;
     }
     const double s = canvasScale();
     const QPointF middle = fromCanvas(center);
@@ -161,12 +161,12 @@ QRectF EditorCanvas::itemRect(int item) const {
 }
 
 EditorCanvasGeometry::Hit EditorCanvas::hitAt(QPointF position) const {
-    return Geometry::hitTest(toCanvas(position), model_.fanSlot, static_cast<int>(model_.orbs.size()));
+    return StageGeometry::hitTest(toCanvas(position), model_.fanSlot, static_cast<int>(model_.orbs.size()));
 }
 
 std::optional<int> EditorCanvas::plateAt(QPointF position) const {
     const auto hit = hitAt(position);
-    if (hit.kind != Geometry::Hit::Kind::plate) return std::nullopt;
+    if (hit.kind != StageGeometry::Hit::Kind::plate) return std::nullopt;
     return hit.index;
 }
 
@@ -245,7 +245,7 @@ void EditorCanvas::mouseReleaseEvent(QMouseEvent* event) {
     pressedAt_.reset();
     const auto released = hitAt(event->position());
     if (!(pressed == released)) return;
-    using Kind = Geometry::Hit::Kind;
+    using Kind = StageGeometry::Hit::Kind;
     switch (released.kind) {
     case Kind::plate: activate(released.index); break;
     case Kind::orb: activate(EditorCanvasPainter::firstOrbItem + released.index); break;
@@ -273,7 +273,7 @@ void EditorCanvas::setDropTarget(std::optional<int> slot) {
 
 void EditorCanvas::startDrag(int slot) {
     auto* data = new QMimeData;
-    data->setData(dragType(), QByteArray::fromStdString(Geometry::dragData(slot)));
+    data->setData(dragType(), QByteArray::fromStdString(StageGeometry::dragData(slot)));
     auto* drag = new QDrag(this);
     drag->setMimeData(data);
     const QPixmap preview = dragPreview(ring_->slots()[static_cast<std::size_t>(slot)], devicePixelRatioF());
@@ -306,7 +306,7 @@ void EditorCanvas::dropEvent(QDropEvent* event) {
     const auto target = plateAt(event->position());
     if (!editable_ || !target || !event->mimeData()->hasFormat(dragType())) return;
     const QByteArray payload = event->mimeData()->data(dragType());
-    const auto from = Geometry::parseDragData(std::string_view(payload.constData(), payload.size()));
+    const auto from = StageGeometry::parseDragData(std::string_view(payload.constData(), payload.size()));
     if (!from || *from == *target) return;
     event->acceptProposedAction();
     // The owner checks that both are slots of the Ring.

@@ -7,7 +7,7 @@ namespace orvane {
 
 namespace {
 
-constexpr double kRestEpsilon = 0.0005;
+constexpr double kCanvasRestEpsilon = 0.0005;
 constexpr double kFanStart = 0;
 
 void head(RingSpring& spring, double target, bool jump) {
@@ -49,7 +49,7 @@ bool EditorCanvasMotion::advance(double now) {
     bool moving = false;
     const auto step = [&](RingSpring& spring) {
         spring.step(dt);
-        if (spring.isResting(kRestEpsilon)) {
+        if (spring.isResting(kCanvasRestEpsilon)) {
             spring.snap();
         } else {
             moving = true;
