@@ -1,0 +1,56 @@
+#include "UI/Settings/Editor/Model/RingEditorHeaderModel.hpp"
+
+#include "Core/Support/Clock.hpp"
+#include "Core/Support/Scheduler.hpp"
+#include "Platform/Sim/SimWorkspace.hpp"
+
+#include <gtest/gtest.h>
+
+namespace orvane {
+namespace {
+
+TEST(RingEditorHeaderModelTests, TheSubtitleSaysWhenTheSelectedRingOpens) {
+    ManualClock clock;
+    auto scheduler = std::make_shared<ManualScheduler>(clock);
+    sim::SimWorkspace workspace(scheduler);
+    workspace.install({"org.gnome.Nautilus", "Files", "", "/usr/share/applications/org.gnome.Nautilus.desktop"});
+    const auto custom = [](bool enabled, std::vector<std::string> apps) {
+        auto ring = RingDefinition::blank("66666666-6666-4666-8666-666666666666", "Work");
+        ring.enabled = enabled;
+        ring.apps = std::move(apps);
+        return ring;
+    };
+    const EditorRingID work = EditorRingID::stored("66666666-6666-4666-8666-666666666666");
+    struct Case {
+        EditorRingID ring;
+        std::optional<RingDefinition> definition;
+        TriggerModifier trigger;
+        std::string subtitle;
+    };
+    const std::vector<Case> cases = {
+        {EditorRingID::preset(AppRingFamily::media), std::nullopt, TriggerModifier::fn,
+         "Opens over media apps when enabled · Tab switches to Everyday"},
+        {EditorRingID::preset(AppRingFamily::code), std::nullopt, TriggerModifier::fn,
+         "Opens over code & docs apps when enabled · Tab switches to Everyday"},
+        {EditorRingID::everyday(), RingDefinition::everyday(), TriggerModifier::fn, "Hold Right Ctrl anywhere"},
+        {EditorRingID::everyday(), RingDefinition::everyday(), TriggerModifier::controlOption, "Hold Ctrl+Alt anywhere"},
+        {work, std::nullopt, TriggerModifier::fn, ""},
+        {work, custom(false, {"org.gnome.Nautilus"}), TriggerModifier::fn,
+         "Off · Review this Ring, then enable it in Ring settings"},
+        {work, custom(true, {}), TriggerModifier::fn, "Shares the trigger · Tab from Everyday reaches it"},
+        {work, custom(true, {"com.example.gone", "org.gnome.Nautilus"}), TriggerModifier::fn,
+         "App Ring · com.example.gone, Files"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RingEditorHeaderModel::subtitle(c.ring, c.definition, c.trigger, &workspace), c.subtitle);
+    }
+}
+
+TEST(RingEditorHeaderModelTests, TitleIsTheShownRingOrRings) {
+    EXPECT_EQ(RingEditorHeaderModel::title(Ring::everyday()), Ring::everyday().name());
+    EXPECT_EQ(RingEditorHeaderModel::title(std::nullopt), "Rings");
+    EXPECT_EQ(RingEditorHeaderModel::presetSwitchLabel(AppRingFamily::code), "Enable Code & Docs App Ring");
+}
+
+} // namespace
+} // namespace orvane
