@@ -27,6 +27,7 @@ namespace {
 
 using StageGeometry = EditorCanvasGeometry;
 constexpr double kStageCorner = 16;
+constexpr double kStageShadow = 8;
 
 QString dragType() {
     return QString::fromLatin1(StageGeometry::dragMimeType.data(), static_cast<int>(StageGeometry::dragMimeType.size()));
@@ -114,7 +115,8 @@ void EditorCanvas::refresh() {
     in.dropTargetSlot = dropTargetSlot_;
     model_ = EditorCanvasModel::make(in);
     if (focusedItem_ && !isFocusable(*focusedItem_)) focusedItem_ = stepFocus(std::nullopt, true);
-    const double scale = StageGeometry::scale(width(), height(), model_.fanSlot.has_value());
+    const QRectF stage = stageRect();
+    const double scale = StageGeometry::scale(stage.width(), stage.height(), model_.fanSlot.has_value());
     motion_.moveTo(model_, scale, reduceMotion_ && reduceMotion_());
     if (motion_.advance(clock_->now()) && !frames_->isActive()) frames_->start();
     update(canvasBounds().toAlignedRect());
@@ -124,6 +126,10 @@ void EditorCanvas::frame() {
     const QRectF before = canvasBounds();
     if (!motion_.advance(clock_->now())) frames_->stop();
     update((before | canvasBounds()).toAlignedRect());
+}
+
+QRectF EditorCanvas::stageRect() const {
+    return QRectF(rect()).adjusted(kStageShadow, 0, -kStageShadow, -kStageShadow - 3);
 }
 
 QRectF EditorCanvas::canvasBounds() const {
@@ -197,14 +203,23 @@ void EditorCanvas::paintEvent(QPaintEvent* event) {
         QPainter stage(&stage_);
         stage.setRenderHint(QPainter::Antialiasing);
         stage.scale(pixelRatio, pixelRatio);
+        // The stage stands a little above the window: a soft shadow 3 points down, fading over 8.
+        const QRectF card = stageRect();
+        for (double spread = kStageShadow; spread > 0; spread -= 2) {
+            QPainterPath shadow;
+            shadow.addRoundedRect(card.adjusted(-spread, -spread, spread, spread).translated(0, 3),
+                                  kStageCorner + spread, kStageCorner + spread);
+            stage.fillPath(shadow, GreyInk::black(0.08 * 2 / kStageShadow));
+        }
         QPainterPath corners;
-        corners.addRoundedRect(bounds, kStageCorner, kStageCorner);
+        corners.addRoundedRect(card, kStageCorner, kStageCorner);
         stage.setClipPath(corners);
-        stage.drawImage(bounds, RingStageBackdrop{false}.image(pixels));
-        QRadialGradient vignette(bounds.center(), 340);
+        const QSize backdropPixels = (card.size() * pixelRatio).toSize();
+        stage.drawImage(card, RingStageBackdrop{false}.image(backdropPixels));
+        QRadialGradient vignette(card.center(), 340);
         vignette.setColorAt(80.0 / 340, Qt::transparent);
         vignette.setColorAt(1, GreyInk::black(0.28));
-        stage.fillRect(bounds, vignette);
+        stage.fillRect(card, vignette);
         stage.setClipping(false);
         stage.strokePath(corners, QPen(GreyInk::white(0.12), 0.5));
         stage_.setDevicePixelRatio(pixelRatio);

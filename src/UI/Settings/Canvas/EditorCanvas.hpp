@@ -44,7 +44,9 @@ public:
     const EditorCanvasModel& model() const { return model_; }
     // The canvas's scale now and its centre in the widget.
     double canvasScale() const { return motion_.canvasScale(); }
-    QPointF canvasCenter() const { return QRectF(rect()).center(); }
+    QPointF canvasCenter() const { return stageRect().center(); }
+    // The stage inside the widget, which leaves room for its shadow.
+    QRectF stageRect() const;
     // The square the canvas covers in the widget: all that a change of the canvas draws again.
     QRectF canvasBounds() const;
     // Where a point of the widget falls on the canvas, and back.
