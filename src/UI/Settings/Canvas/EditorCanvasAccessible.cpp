@@ -148,9 +148,4 @@ QAccessibleInterface* EditorCanvasAccessible::childAt(int x, int y) const {
     return nullptr;
 }
 
-QString EditorCanvasAccessible::text(QAccessible::Text t) const {
-    if (t == QAccessible::Name) return QStringLiteral("Ring editor");
-    return QAccessibleWidget::text(t);
-}
-
 } // namespace orvane
