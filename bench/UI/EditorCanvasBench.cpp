@@ -21,13 +21,14 @@ void widgetApplication() {
     static char name[] = "bench_editor_canvas";
     static char* argv[] = {name, nullptr};
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A screen of two pixels per point, as the canvas is measured on.
+    qputenv("QT_SCALE_FACTOR", "2");
     static QApplication app(argc, argv);
 }
 
-// The practice Ring on a stage the canvas fills at scale 1, drawn at two pixels per point.
+// The practice Ring on a stage the canvas fills at scale 1, on a screen of two pixels per point.
 struct Stage {
     Stage() {
-        widgetApplication();
         canvas.setAttribute(Qt::WA_DontShowOnScreen);
         canvas.resize(472, 472);
         canvas.setRing(Ring::practice(), true);
@@ -37,9 +38,12 @@ struct Stage {
     }
     void draw(const QRegion& region = {}) {
         QPainter painter(&image);
-        canvas.render(&painter, region.isEmpty() ? QPoint() : region.boundingRect().topLeft(), region);
+        // As the window draws an opaque widget: nothing beneath it first.
+        canvas.render(&painter, region.isEmpty() ? QPoint() : region.boundingRect().topLeft(), region,
+                      QWidget::DrawChildren);
     }
 
+    bool hasApp = (widgetApplication(), true);
     EditorCanvas canvas{{}, std::make_shared<SteadyClock>(), [] { return false; }};
     QImage image{944, 944, QImage::Format_ARGB32_Premultiplied};
 };

@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <numbers>
 
 namespace orvane {
 
@@ -73,6 +74,8 @@ EditorCanvas::EditorCanvas(Actions actions, std::shared_ptr<const Clock> clock, 
     EditorCanvasAccessible::install();
     setMouseTracking(true);
     setAcceptDrops(true);
+    // Every frame covers what it draws with the opaque stage, so nothing beneath needs drawing first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(QStringLiteral("Ring editor"));
     setMinimumSize(200, 200);
@@ -119,13 +122,59 @@ void EditorCanvas::refresh() {
     const double scale = StageGeometry::scale(stage.width(), stage.height(), model_.fanSlot.has_value());
     motion_.moveTo(model_, scale, reduceMotion_ && reduceMotion_());
     if (motion_.advance(clock_->now()) && !frames_->isActive()) frames_->start();
-    update(canvasBounds().toAlignedRect());
+    update(changed());
 }
 
 void EditorCanvas::frame() {
-    const QRectF before = canvasBounds();
     if (!motion_.advance(clock_->now())) frames_->stop();
-    update((before | canvasBounds()).toAlignedRect());
+    update(changed());
+}
+
+QRectF EditorCanvas::sectorBox(double angle) const {
+    // The wedge with its rim's glow, and the hub with its arc.
+    QRectF box;
+    for (const double a : {angle - std::numbers::pi / 8, angle, angle + std::numbers::pi / 8}) {
+        for (const double r : {StageGeometry::hubRadius, StageGeometry::outerRadius + 8}) {
+            const QPointF p = fromCanvas(StageGeometry::at(a, r));
+            box |= QRectF(p, p);
+        }
+    }
+    const double reach = (StageGeometry::outerRadius + 8) * std::sin(std::numbers::pi / 8) * canvasScale();
+    const double hub = (StageGeometry::hubRadius + 12) * canvasScale();
+    const QPointF c = canvasCenter();
+    return box.adjusted(-reach / 3, -reach / 3, reach / 3, reach / 3) | QRectF(c.x() - hub, c.y() - hub, 2 * hub, 2 * hub);
+}
+
+QRegion EditorCanvas::changed() {
+    Drawn now;
+    if (model_.activeSlot) now.spotlight = motion_.spotlightAngle();
+    for (std::size_t k = 0; k < model_.plates.size() && k < now.plates.size(); ++k) {
+        const double scale = EditorCanvasPainter::drawnScale(motion_.plateScale(static_cast<int>(k)));
+        now.plates[k] = EditorCanvasPainter::plateKey(model_.plates[k], model_.editable, scale);
+    }
+    now.rest = EditorCanvasPainter::hubKey(model_.hub, accent_) + "|" + std::to_string(model_.orbs.size()) + "|" +
+               std::to_string(motion_.fanShown()) + "|" + std::to_string(canvasScale()) + "|" +
+               std::to_string(focusedItem_.value_or(-1)) + std::to_string(hasFocus()) + "|" +
+               std::to_string(model_.activeAccent.red + 2 * model_.activeAccent.green + 4 * model_.activeAccent.blue) +
+               std::to_string(model_.strongSpotlight);
+    for (const auto& orb : model_.orbs) now.rest += orb.symbol + std::to_string(orb.selected);
+    QRegion region;
+    if (now.rest != drawn_.rest) {
+        region = canvasBounds().toAlignedRect();
+    } else {
+        if (now.spotlight != drawn_.spotlight) {
+            if (drawn_.spotlight) region |= sectorBox(*drawn_.spotlight).toAlignedRect();
+            if (now.spotlight) region |= sectorBox(*now.spotlight).toAlignedRect();
+        }
+        for (std::size_t k = 0; k < now.plates.size(); ++k) {
+            if (now.plates[k] == drawn_.plates[k]) continue;
+            const QPointF c = fromCanvas(StageGeometry::plateCenter(static_cast<int>(k)));
+            const double half = 44 * canvasScale();
+            region |= QRectF(c.x() - half, c.y() - half, 2 * half, 2 * half).toAlignedRect();
+        }
+    }
+    drawn_ = std::move(now);
+    return region;
 }
 
 QRectF EditorCanvas::stageRect() const {
@@ -193,48 +242,69 @@ void EditorCanvas::moveSector(int slot, bool clockwise) {
     actions_.swap(slot, (slot + (clockwise ? 1 : 7)) % 8);
 }
 
+void EditorCanvas::drawBackdrop(QSize pixels, double pixelRatio) {
+    // Opaque, so each frame copies it rather than blending it.
+    backdrop_ = QImage(pixels, QImage::Format_RGB32);
+    backdrop_.fill(palette().color(QPalette::Window));
+    QPainter stage(&backdrop_);
+    stage.setRenderHint(QPainter::Antialiasing);
+    stage.scale(pixelRatio, pixelRatio);
+    // The stage stands a little above the window: a soft shadow 3 points down, fading over 8.
+    const QRectF card = stageRect();
+    for (double spread = kStageShadow; spread > 0; spread -= 2) {
+        QPainterPath shadow;
+        shadow.addRoundedRect(card.adjusted(-spread, -spread, spread, spread).translated(0, 3), kStageCorner + spread,
+                              kStageCorner + spread);
+        stage.fillPath(shadow, GreyInk::black(0.08 * 2 / kStageShadow));
+    }
+    QPainterPath corners;
+    corners.addRoundedRect(card, kStageCorner, kStageCorner);
+    stage.setClipPath(corners);
+    stage.drawImage(card, RingStageBackdrop{false}.image((card.size() * pixelRatio).toSize()));
+    QRadialGradient vignette(card.center(), 340);
+    vignette.setColorAt(80.0 / 340, Qt::transparent);
+    vignette.setColorAt(1, GreyInk::black(0.28));
+    stage.fillRect(card, vignette);
+    stage.setClipping(false);
+    stage.strokePath(corners, QPen(GreyInk::white(0.12), 0.5));
+    stage_ = QImage();
+}
+
 void EditorCanvas::paintEvent(QPaintEvent* event) {
     const double pixelRatio = devicePixelRatioF();
-    const QRectF bounds(rect());
-    const QSize pixels = (bounds.size() * pixelRatio).toSize();
-    if (stage_.size() != pixels) {
-        stage_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-        stage_.fill(Qt::transparent);
+    const QSize pixels = (QSizeF(size()) * pixelRatio).toSize();
+    if (backdrop_.size() != pixels) drawBackdrop(pixels, pixelRatio);
+    const double scale = canvasScale();
+    // While the canvas grows or shrinks its glass is drawn with every frame; at rest it is part of the stage.
+    const bool glassInStage = ring_ && motion_.isScaleSettled();
+    if (glassInStage && (stage_.isNull() || stageScale_ != scale)) {
+        stage_ = backdrop_.copy();
         QPainter stage(&stage_);
         stage.setRenderHint(QPainter::Antialiasing);
         stage.scale(pixelRatio, pixelRatio);
-        // The stage stands a little above the window: a soft shadow 3 points down, fading over 8.
-        const QRectF card = stageRect();
-        for (double spread = kStageShadow; spread > 0; spread -= 2) {
-            QPainterPath shadow;
-            shadow.addRoundedRect(card.adjusted(-spread, -spread, spread, spread).translated(0, 3),
-                                  kStageCorner + spread, kStageCorner + spread);
-            stage.fillPath(shadow, GreyInk::black(0.08 * 2 / kStageShadow));
-        }
-        QPainterPath corners;
-        corners.addRoundedRect(card, kStageCorner, kStageCorner);
-        stage.setClipPath(corners);
-        const QSize backdropPixels = (card.size() * pixelRatio).toSize();
-        stage.drawImage(card, RingStageBackdrop{false}.image(backdropPixels));
-        QRadialGradient vignette(card.center(), 340);
-        vignette.setColorAt(80.0 / 340, Qt::transparent);
-        vignette.setColorAt(1, GreyInk::black(0.28));
-        stage.fillRect(card, vignette);
-        stage.setClipping(false);
-        stage.strokePath(corners, QPen(GreyInk::white(0.12), 0.5));
-        stage_.setDevicePixelRatio(pixelRatio);
+        stage.translate(canvasCenter());
+        stage.scale(scale, scale);
+        painter_.paintGlass(stage, scale * pixelRatio);
+        stageScale_ = scale;
     }
     QPainter painter(this);
     const QRect dirty = event->rect();
-    painter.drawImage(dirty, stage_, QRectF(QPointF(dirty.topLeft()) * pixelRatio, QSizeF(dirty.size()) * pixelRatio));
+    painter.drawImage(dirty, glassInStage ? stage_ : backdrop_,
+                      QRectF(QPointF(dirty.topLeft()) * pixelRatio, QSizeF(dirty.size()) * pixelRatio));
     if (!ring_) return;
     painter.translate(canvasCenter());
-    const double scale = canvasScale();
     painter.scale(scale, scale);
-    painter_.paint(painter, model_, motion_, accent_, scale * pixelRatio, hasFocus() ? focusedItem_ : std::nullopt);
+    painter_.paint(painter, model_, motion_, accent_, scale * pixelRatio, hasFocus() ? focusedItem_ : std::nullopt,
+                   !glassInStage);
 }
 
 void EditorCanvas::resizeEvent(QResizeEvent*) { refresh(); }
+
+void EditorCanvas::changeEvent(QEvent* event) {
+    // The stage's corners show the window's colour.
+    if (event->type() == QEvent::PaletteChange) backdrop_ = QImage();
+    QWidget::changeEvent(event);
+}
 
 void EditorCanvas::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
@@ -363,7 +433,7 @@ void EditorCanvas::focusInEvent(QFocusEvent* event) {
     update();
 }
 
-void EditorCanvas::focusOutEvent(QFocusEvent*) { update(); }
+void EditorCanvas::focusOutEvent(QFocusEvent*) { update(changed()); }
 
 void EditorCanvas::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();

@@ -8,7 +8,11 @@
 #include "UI/Settings/Model/EditorCanvasMotion.hpp"
 
 #include <QImage>
+#include <QRegion>
 #include <QWidget>
+
+#include <array>
+#include <string>
 
 #include <functional>
 #include <memory>
@@ -64,6 +68,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -88,6 +93,11 @@ private:
     // Makes the model anew from the inputs and sets the motion going.
     void refresh();
     void frame();
+    void drawBackdrop(QSize pixels, double pixelRatio);
+    // What looks different from the last frame asked for: the plates that changed and the sectors the spotlight
+    // left and reached, or the whole canvas when more changed. Takes the current look as the one drawn.
+    QRegion changed();
+    QRectF sectorBox(double angle) const;
 
     Actions actions_;
     std::shared_ptr<const Clock> clock_;
@@ -106,8 +116,17 @@ private:
     EditorCanvasPainter painter_;
     QTimer* frames_;
     std::optional<QPointF> pressedAt_;
-    // The stage drawn once per size: backdrop, vignette, rounded corners and border.
+    // The stage drawn once per size (backdrop, vignette, rounded corners, border and shadow), and the same with the
+    // Ring's glass at the canvas's scale, drawn once the scale settles.
+    struct Drawn {
+        std::optional<double> spotlight;
+        std::array<std::string, 8> plates;
+        std::string rest; // the hub, the orbs, the scale, the focus
+    };
+    Drawn drawn_;
+    QImage backdrop_;
     QImage stage_;
+    double stageScale_ = 0;
 };
 
 } // namespace orvane

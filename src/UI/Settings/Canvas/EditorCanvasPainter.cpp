@@ -53,7 +53,7 @@ void glowingArc(QPainter& painter, double angle, double span, double radius, con
 }
 
 // The annulus's glass, its rims, the dividers and the hub's well: everything that never moves.
-void paintGlass(QPainter& painter) {
+void drawGlassLayer(QPainter& painter) {
     painter.setPen(Qt::NoPen);
     // The annulus's shadow: black at 28 % fading out 14 points beyond the rim, 6 points down.
     QRadialGradient shadow(QPointF(0, 6), R + 14);
@@ -116,10 +116,9 @@ void paintKindMark(QPainter& painter, EditorCanvasModel::KindMark mark, QPointF 
     }
 }
 
-void paintPlate(QPainter& painter, const EditorCanvasModel::Plate& plate, double scale, bool editable) {
+// A plate's content around its centre, at its own size.
+void paintPlateContent(QPainter& painter, const EditorCanvasModel::Plate& plate, bool editable) {
     painter.save();
-    painter.translate(qpoint(plate.center));
-    painter.scale(scale, scale);
     const QColor tint = ink(plate.tint, 1);
     if (plate.empty) {
         QPen dash(plate.accented ? ink(plate.tint, 0.85) : GreyInk::white(0.3), 1.2);
@@ -221,13 +220,43 @@ void paintFocus(QPainter& painter, const EditorCanvasModel& model, int item) {
     painter.drawEllipse(box);
 }
 
+
 } // namespace
 
-void EditorCanvasPainter::paint(QPainter& painter, const EditorCanvasModel& model, const EditorCanvasMotion& motion,
-                                const Rgb& accent, double pixelScale, std::optional<int> focusedItem) {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
+double EditorCanvasPainter::drawnScale(double scale) { return std::round(scale * 50) / 50; }
+
+std::string EditorCanvasPainter::plateKey(const EditorCanvasModel::Plate& plate, bool editable, double scale) {
+    return "plate|" + plate.symbol + "|" + plate.title + "|" + std::to_string(plate.empty) + std::to_string(editable) +
+           std::to_string(plate.selected) + std::to_string(plate.accented) + std::to_string(plate.hovered) +
+           std::to_string(static_cast<int>(plate.mark)) + "|" + std::to_string(plate.tint.red) + "," +
+           std::to_string(plate.tint.green) + "," + std::to_string(plate.tint.blue) + "|" +
+           std::to_string(std::lround(scale * 1000));
+}
+
+std::string EditorCanvasPainter::hubKey(const EditorCanvasModel::Hub& hub, const Rgb& accent) {
+    return "hub|" + hub.title + "|" + hub.caption + "|" + std::to_string(hub.pinned) + std::to_string(hub.selected) +
+           "|" + std::to_string(accent.red) + "," + std::to_string(accent.green) + "," + std::to_string(accent.blue);
+}
+
+const QImage& EditorCanvasPainter::picture(const std::string& key, const QRectF& area, double pixelScale,
+                                           const std::function<void(QPainter&)>& draw) {
+    const std::string scaled = key + "@" + std::to_string(pixelScale);
+    if (auto found = pictures_.find(scaled); found != pictures_.end()) return found->second;
+    // Hover, drags and motion make new pictures all the time; the ones in use now are soon drawn again.
+    if (pictures_.size() > 96) pictures_.clear();
+    const QRectF pixels = RingViewCache::pixelAligned(area, pixelScale);
+    QImage image((pixels.size() * pixelScale).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter canvas(&image);
+    canvas.setRenderHint(QPainter::Antialiasing);
+    canvas.setRenderHint(QPainter::TextAntialiasing);
+    canvas.scale(pixelScale, pixelScale);
+    canvas.translate(-pixels.topLeft());
+    draw(canvas);
+    return pictures_.emplace(scaled, std::move(image)).first->second;
+}
+
+void EditorCanvasPainter::paintGlass(QPainter& painter, double pixelScale) {
     const QRectF area = RingViewCache::pixelAligned(around({}, 2 * kGlassReach, 2 * kGlassReach), pixelScale);
     if (glass_.isNull() || glassScale_ != pixelScale) {
         glass_ = QImage((area.size() * pixelScale).toSize(), QImage::Format_ARGB32_Premultiplied);
@@ -236,18 +265,38 @@ void EditorCanvasPainter::paint(QPainter& painter, const EditorCanvasModel& mode
         canvas.setRenderHint(QPainter::Antialiasing);
         canvas.scale(pixelScale, pixelScale);
         canvas.translate(-area.topLeft());
-        paintGlass(canvas);
+        drawGlassLayer(canvas);
         glassScale_ = pixelScale;
     }
     RingViewCache::drawPicture(painter, glass_, area.topLeft(), pixelScale);
+}
 
+void EditorCanvasPainter::paint(QPainter& painter, const EditorCanvasModel& model, const EditorCanvasMotion& motion,
+                                const Rgb& accent, double pixelScale, std::optional<int> focusedItem, bool withGlass) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    if (withGlass) paintGlass(painter, pixelScale);
     if (model.activeSlot) paintSpotlight(painter, model, motion.spotlightAngle());
-    paintHub(painter, model, accent);
+    const QRectF hubArea = around({}, Geometry::hubDiameter + 20, Geometry::hubDiameter + 20);
+    const QImage& hub = picture(hubKey(model.hub, accent), hubArea, pixelScale,
+                                [&](QPainter& canvas) { paintHub(canvas, model, accent); });
+    RingViewCache::drawPicture(painter, hub, RingViewCache::pixelAligned(hubArea, pixelScale).topLeft(), pixelScale);
     if (model.activeSlot) {
         glowingArc(painter, motion.spotlightAngle(), kPi / 7.5, H + 4.5, model.activeAccent, 0.85, 2.2, 0.65, 5);
     }
-    for (std::size_t k = 0; k < model.plates.size(); ++k)
-        paintPlate(painter, model.plates[k], motion.plateScale(static_cast<int>(k)), model.editable);
+    for (std::size_t k = 0; k < model.plates.size(); ++k) {
+        const auto& plate = model.plates[k];
+        // Drawn at its scale, in steps so a growing plate reuses the few pictures of its way.
+        const double scale = drawnScale(motion.plateScale(static_cast<int>(k)));
+        const QRectF area = around({}, 80 * scale, 72 * scale);
+        const QImage& image = picture(plateKey(plate, model.editable, scale), area, pixelScale, [&](QPainter& canvas) {
+            canvas.scale(scale, scale);
+            paintPlateContent(canvas, plate, model.editable);
+        });
+        const QPointF topLeft = RingViewCache::pixelAligned(area.translated(qpoint(plate.center)), pixelScale).topLeft();
+        RingViewCache::drawPicture(painter, image, topLeft, pixelScale);
+    }
     for (const auto& orb : model.orbs) paintOrb(painter, orb, accent, motion.fanShown());
     if (focusedItem) paintFocus(painter, model, *focusedItem);
     painter.restore();

@@ -24,6 +24,8 @@ public:
     // 0 as the fan opens, 1 once it is out.
     double fanShown() const { return fan_.value; }
     double canvasScale() const { return scale_.value; }
+    // The canvas's scale is where it is going.
+    bool isScaleSettled() const { return scale_.value == scale_.target; }
 
 private:
     bool placed_ = false;
