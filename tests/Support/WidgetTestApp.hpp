@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QDir>
+#include <QWidget>
 
 namespace orvane {
 
@@ -14,6 +16,14 @@ inline void ensureWidgetApp() {
     static char* argv[] = {name, nullptr};
     static QApplication* app = new QApplication(argc, argv);
     (void)app;
+}
+
+// Saves a picture of the widget as "<name>.png" in the folder ORVANE_RENDER_DIR names, to be looked at; nothing
+// when it is unset.
+inline void saveRender(QWidget& widget, const char* name) {
+    const QByteArray folder = qgetenv("ORVANE_RENDER_DIR");
+    if (folder.isEmpty()) return;
+    widget.grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(QString::fromLatin1(name) + ".png"));
 }
 
 } // namespace orvane

@@ -16,11 +16,9 @@
 #include "Platform/Linux/X11/X11TestClients.hpp"
 #include "Support/ChildProgram.hpp"
 #include "Support/PrivateBus.hpp"
-#include "Platform/Linux/Accessibility/StandInAccessibilityBus.hpp"
 #include "Support/ProgramWindows.hpp"
 
 #include <X11/extensions/XTest.h>
-#include <atspi/atspi.h>
 
 #include <csignal>
 #include <cmath>
@@ -59,64 +57,6 @@ void writeFile(const std::filesystem::path& path, const std::string& bytes) {
 }
 
 int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
-
-// A control of a running program as assistive technology finds it: the first whose accessible name starts with
-// `prefix`, below the program's application, with its place on the screen.
-std::optional<ProgramWindows::Frame> findAccessible(AtspiAccessible* node, const std::string& prefix, int depth,
-                                                    int& budget) {
-    if (--budget < 0 || depth > 40) return std::nullopt;
-    GError* error = nullptr;
-    std::optional<ProgramWindows::Frame> found;
-    if (gchar* name = atspi_accessible_get_name(node, &error)) {
-        if (std::string(name).rfind(prefix, 0) == 0) {
-            if (AtspiComponent* component = atspi_accessible_get_component_iface(node)) {
-                if (AtspiRect* box = atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, &error)) {
-                    found = ProgramWindows::Frame{box->x, box->y, box->width, box->height};
-                    g_free(box);
-                }
-                g_object_unref(component);
-            }
-        }
-        g_free(name);
-    }
-    if (error) g_clear_error(&error);
-    const int count = found ? 0 : atspi_accessible_get_child_count(node, &error);
-    if (error) g_clear_error(&error);
-    for (int i = 0; i < count && !found; ++i) {
-        AtspiAccessible* child = atspi_accessible_get_child_at_index(node, i, &error);
-        if (error) g_clear_error(&error);
-        if (!child) continue;
-        found = findAccessible(child, prefix, depth + 1, budget);
-        g_object_unref(child);
-    }
-    return found;
-}
-
-std::optional<ProgramWindows::Frame> accessibleFrame(pid_t pid, const std::string& prefix) {
-    static const bool connected = atspi_init() <= 1;
-    if (!connected) return std::nullopt;
-    // Takes in what the registry announced since the last look.
-    while (g_main_context_iteration(nullptr, false)) {
-    }
-    atspi_set_timeout(1000, 1000);
-    AtspiAccessible* desktop = atspi_get_desktop(0);
-    GError* error = nullptr;
-    std::optional<ProgramWindows::Frame> found;
-    const int apps = atspi_accessible_get_child_count(desktop, &error);
-    if (error) g_clear_error(&error);
-    for (int i = 0; i < apps && !found; ++i) {
-        AtspiAccessible* app = atspi_accessible_get_child_at_index(desktop, i, &error);
-        if (error) g_clear_error(&error);
-        if (!app) continue;
-        const auto owner = atspi_accessible_get_process_id(app, &error);
-        if (error) g_clear_error(&error);
-        int budget = 5000;
-        if (owner == static_cast<guint>(pid)) found = findAccessible(app, prefix, 0, budget);
-        g_object_unref(app);
-    }
-    g_object_unref(desktop);
-    return found;
-}
 
 class EndToEnd : public ::testing::Test {
 protected:
@@ -158,21 +98,17 @@ protected:
 
     // Starts orvane with the test's servers and data folder; `arguments` as on its command line.
     std::unique_ptr<ChildProgram> start(const std::vector<std::string>& arguments = {}) {
-        std::map<std::string, std::string> environment{
-            {"DISPLAY", x_.display()},
-            {"QT_QPA_PLATFORM", "xcb"},
-            {"HOME", home_.path().string()},
-            {"XDG_CONFIG_HOME", (home_.path() / "config").string()},
-            {"XDG_RUNTIME_DIR", runtime().string()},
-            {"DBUS_SESSION_BUS_ADDRESS", bus_.address()},
-            {"PULSE_SERVER", pulse_.address()},
-        };
-        if (accessible_) {
-            // Found through the session bus, as on a desktop.
-            environment["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1";
-            environment["AT_SPI_BUS_ADDRESS"] = "";
-        }
-        return std::make_unique<ChildProgram>(ORVANE_PROGRAM, arguments, environment, log());
+        return std::make_unique<ChildProgram>(ORVANE_PROGRAM, arguments,
+                                              std::map<std::string, std::string>{
+                                                  {"DISPLAY", x_.display()},
+                                                  {"QT_QPA_PLATFORM", "xcb"},
+                                                  {"HOME", home_.path().string()},
+                                                  {"XDG_CONFIG_HOME", (home_.path() / "config").string()},
+                                                  {"XDG_RUNTIME_DIR", runtime().string()},
+                                                  {"DBUS_SESSION_BUS_ADDRESS", bus_.address()},
+                                                  {"PULSE_SERVER", pulse_.address()},
+                                              },
+                                              log());
     }
 
     // Starts the program and waits for the welcome window it opens once launched (onboarding is not completed);
@@ -299,8 +235,6 @@ protected:
     std::unique_ptr<orvane::testing::X11TestClients> clients_;
     Window client_ = 0;
     std::unique_ptr<ChildProgram> program_;
-    // The program shows its controls to assistive technology, so the test can find them.
-    bool accessible_ = false;
     ManualClock soundClock_;
     std::shared_ptr<ManualScheduler> soundTasks_ = std::make_shared<ManualScheduler>(soundClock_);
     std::unique_ptr<linux_platform::PulseAudioSystem> sound_;
@@ -468,85 +402,6 @@ TEST_F(EndToEnd, ADamagedRingsFileIsKeptAsideAndTheLastGoodCopyRestored) {
     tap(kEscape);
     EXPECT_TRUE(waitForNoWindow()) << describe();
     EXPECT_TRUE(program_->isRunning());
-    expectCleanExit();
-}
-
-TEST_F(EndToEnd, ASectorDraggedOntoAnotherInTheEditorSwapsThemOnDiskAndInTheNextRing) {
-    constexpr const char* registry = "/usr/libexec/at-spi2-registryd";
-    if (::access(registry, X_OK) != 0) GTEST_SKIP() << "at-spi2-core is not installed (no " << registry << ")";
-    // The accessibility bus of the test's own, found through the session bus as on a desktop.
-    orvane::testing::PrivateBus accessibilityBus;
-    ASSERT_FALSE(accessibilityBus.address().empty()) << "no accessibility bus";
-    orvane::testing::StandInAccessibilityBus pointer(bus_.address(), accessibilityBus.address());
-    ASSERT_TRUE(pointer.started());
-    ChildProgram registryd(registry, {},
-                           {{"DISPLAY", x_.display()},
-                            {"DBUS_SESSION_BUS_ADDRESS", bus_.address()},
-                            {"AT_SPI_BUS_ADDRESS", accessibilityBus.address()}},
-                           home_.path() / "registry.log");
-    ::setenv("AT_SPI_BUS_ADDRESS", accessibilityBus.address().c_str(), 1);
-    accessible_ = true;
-
-    // The Everyday Ring with the keystroke "x" in sector 3, bottom right.
-    writeDataFiles();
-    RingsFile rings;
-    const SliceDefinition typeX = ringsWithKeystroke().everyday.slots[5];
-    const SliceDefinition bottomLeft = rings.everyday.slots[5];
-    rings.everyday.slots[3] = typeX;
-    writeFile(dataFolder() / "rings.json", StoredEnvelope::encode(rings.toJson()));
-
-    program_ = start({"--settings", "rings"});
-    ASSERT_TRUE(program_->started());
-    ASSERT_TRUE(eventually([&] {
-        const auto shown = windows();
-        return shown.size() == 1 && ProgramWindows::title(dpy(), shown.front()) == "Orvane \u2014 Everyday";
-    }, kPatience)) << describe() << "\n" << readFile(log());
-    std::optional<ProgramWindows::Frame> from, to;
-    ASSERT_TRUE(eventually([&] {
-        from = accessibleFrame(program_->pid(), "Bottom Right: Type X");
-        to = accessibleFrame(program_->pid(), "Bottom Left: " + bottomLeft.title);
-        return from && to;
-    }, kPatience)) << describe() << "\n" << readFile(log());
-
-    // Press on sector 3, drag it over sector 5 and let go there.
-    const auto centre = [](const ProgramWindows::Frame& f) { return std::pair{f.x + f.width / 2, f.y + f.height / 2}; };
-    const auto [fromX, fromY] = centre(*from);
-    const auto [toX, toY] = centre(*to);
-    const auto moveTo = [&](int x, int y) {
-        XTestFakeMotionEvent(dpy(), -1, x, y, CurrentTime);
-        XSync(dpy(), False);
-    };
-    moveTo(fromX, fromY);
-    XTestFakeButtonEvent(dpy(), 1, True, CurrentTime);
-    XSync(dpy(), False);
-    constexpr int kSteps = 12;
-    for (int i = 1; i <= kSteps / 2; ++i) moveTo(fromX + (toX - fromX) * i / kSteps, fromY + (toY - fromY) * i / kSteps);
-    // The drag is under way once the program owns the drag-and-drop selection.
-    const Atom dndSelection = XInternAtom(dpy(), "XdndSelection", False);
-    ASSERT_TRUE(eventually([&] { return XGetSelectionOwner(dpy(), dndSelection) != 0; }, kPatience)) << readFile(log());
-    for (int i = kSteps / 2 + 1; i <= kSteps; ++i) moveTo(fromX + (toX - fromX) * i / kSteps, fromY + (toY - fromY) * i / kSteps);
-    moveTo(toX + 1, toY);
-    moveTo(toX, toY);
-    XTestFakeButtonEvent(dpy(), 1, False, CurrentTime);
-    XSync(dpy(), False);
-
-    // The swap is written out: sector 5 holds the keystroke, sector 3 what sector 5 held.
-    RingsFile written;
-    ASSERT_TRUE(eventually([&] {
-        written = RingsFile::fromJson(StoredEnvelope::content(readFile(dataFolder() / "rings.json")));
-        return written.everyday.slots[5].id == typeX.id;
-    }, kPatience)) << readFile(log());
-    EXPECT_EQ(written.everyday.slots[3], bottomLeft);
-
-    // The next Ring opened with Right Ctrl over the app has the keystroke in sector 5: digit 6 types "x".
-    clients_->askWindowManager(client_, "_NET_ACTIVE_WINDOW");
-    ASSERT_TRUE(eventually([&] { return ProgramWindows::focus(dpy()) == client_; }, kPatience)) << describe();
-    clientKeys();
-    key(kRightCtrl, true);
-    ASSERT_TRUE(eventually([&] { return windows().size() == 2; }, kPatience)) << describe();
-    tap(kDigit6);
-    key(kRightCtrl, false);
-    expectTyped({kRightCtrl, kX});
     expectCleanExit();
 }
 

@@ -1,7 +1,7 @@
 #include "UI/Settings/Editor/PresetInspector.hpp"
 
 #include "Core/Models/EnumCases.hpp"
-#include "UI/Brand/TextStyle.hpp"
+#include "UI/Settings/Editor/EditorLabel.hpp"
 #include "UI/Settings/Editor/EditorSymbolButton.hpp"
 #include "UI/Settings/Editor/Model/PresetInspectorModel.hpp"
 #include "UI/Settings/Editor/PlayerPermissionsView.hpp"
@@ -22,13 +22,6 @@ namespace orvane {
 
 namespace {
 
-QLabel* presetText(const std::string& text, TextStyle style, bool wraps = false) {
-    auto* label = new QLabel(QString::fromStdString(text));
-    style.apply(*label);
-    label->setWordWrap(wraps);
-    return label;
-}
-
 std::vector<std::string> choiceTitles() {
     std::vector<std::string> titles;
     for (const AppRingChoice choice : EnumCases<AppRingChoice>::values) titles.emplace_back(title(choice));
@@ -48,7 +41,7 @@ PresetInspector::PresetInspector(std::shared_ptr<RingEditorController> controlle
     column->addWidget(new PaneHeading(PresetInspectorModel::heading(family_), PresetInspectorModel::detail));
 
     auto* enabledRow = new QHBoxLayout;
-    enabledRow->addWidget(presetText("Enabled", {12.5, QFont::Medium}));
+    enabledRow->addWidget(editorLabel("Enabled", {12.5, QFont::Medium}));
     enabledRow->addStretch(1);
     enabled_ = new KitSwitch;
     enabled_->setAccessibleName(QStringLiteral("Enabled"));
@@ -60,7 +53,7 @@ PresetInspector::PresetInspector(std::shared_ptr<RingEditorController> controlle
     enabledRow->addWidget(enabled_);
     column->addLayout(enabledRow);
 
-    column->addWidget(presetText(PresetInspectorModel::detectedLine(family_, workspace), {11, QFont::Normal, true},
+    column->addWidget(editorLabel(PresetInspectorModel::detectedLine(family_, workspace), {11, QFont::Normal, true},
                                  true));
     players_ = new QVBoxLayout;
     players_->setContentsMargins(0, 0, 0, 0);
@@ -70,7 +63,7 @@ PresetInspector::PresetInspector(std::shared_ptr<RingEditorController> controlle
     auto* overridesSection = new QVBoxLayout;
     overridesSection->setSpacing(6);
     auto* overridesHeader = new QHBoxLayout;
-    overridesHeader->addWidget(presetText("Per-app Overrides", {12.5, QFont::DemiBold}));
+    overridesHeader->addWidget(editorLabel("Per-app Overrides", {12.5, QFont::DemiBold}));
     overridesHeader->addStretch(1);
     PillButton::Options plus;
     plus.symbol = "plus";
@@ -79,7 +72,7 @@ PresetInspector::PresetInspector(std::shared_ptr<RingEditorController> controlle
         PresetInspectorModel::addOverride(controller_->state(), chooser);
     }));
     overridesSection->addLayout(overridesHeader);
-    overridesSection->addWidget(presetText("Pick a preset for any app, or Everyday to keep App Rings away from it.",
+    overridesSection->addWidget(editorLabel("Pick a preset for any app, or Everyday to keep App Rings away from it.",
                                            {11, QFont::Normal, true}, true));
     overrides_ = new QVBoxLayout;
     overrides_->setSpacing(6);
@@ -89,12 +82,12 @@ PresetInspector::PresetInspector(std::shared_ptr<RingEditorController> controlle
 
     auto* copySection = new QVBoxLayout;
     copySection->setSpacing(8);
-    copySection->addWidget(presetText("Customize a Copy", {12.5, QFont::DemiBold}));
+    copySection->addWidget(editorLabel("Customize a Copy", {12.5, QFont::DemiBold}));
     const auto targets = PresetInspectorModel::copyTargets(family_, workspace);
     std::vector<std::string> targetTitles;
     for (const auto& target : targets) targetTitles.push_back(target.title);
     auto* forRow = new QHBoxLayout;
-    forRow->addWidget(presetText("For", {12}));
+    forRow->addWidget(editorLabel("For", {12}));
     assignTo_ = new SettingsMenu("For", targetTitles, 0, [this, targets](int index) {
         if (index >= 0 && index < static_cast<int>(targets.size())) {
             assignToValue_ = targets[static_cast<std::size_t>(index)].value;
@@ -140,7 +133,7 @@ void PresetInspector::refresh() {
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(6);
-        layout->addWidget(presetText(entry.name, {11.5}));
+        layout->addWidget(editorLabel(entry.name, {11.5}));
         layout->addStretch(1);
         const int selected = static_cast<int>(std::find(choices.begin(), choices.end(), entry.choice) - choices.begin());
         auto* picker = new SettingsMenu(entry.name, titles, selected, [this, id = entry.bundleID](int index) {

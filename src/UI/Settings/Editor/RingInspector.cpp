@@ -1,7 +1,7 @@
 #include "UI/Settings/Editor/RingInspector.hpp"
 
 #include "Core/Actions/AppName.hpp"
-#include "UI/Brand/TextStyle.hpp"
+#include "UI/Settings/Editor/EditorLabel.hpp"
 #include "UI/Settings/DraftField.hpp"
 #include "UI/Settings/Editor/EditorSymbolButton.hpp"
 #include "UI/Settings/Editor/Model/RingInspectorModel.hpp"
@@ -23,13 +23,6 @@
 namespace orvane {
 
 namespace {
-
-QLabel* inspectorText(const std::string& text, TextStyle style, bool wraps = false) {
-    auto* label = new QLabel(QString::fromStdString(text));
-    style.apply(*label);
-    label->setWordWrap(wraps);
-    return label;
-}
 
 std::vector<std::string> centerTitles(const std::vector<RingInspectorModel::CenterOption>& options) {
     std::vector<std::string> titles;
@@ -64,7 +57,7 @@ RingInspector::RingInspector(std::shared_ptr<RingEditorController> controller, c
 
     if (custom) {
         auto* row = new QHBoxLayout;
-        row->addWidget(inspectorText("Enabled", {12.5, QFont::Medium}));
+        row->addWidget(editorLabel("Enabled", {12.5, QFont::Medium}));
         row->addStretch(1);
         enabled_ = new KitSwitch;
         enabled_->setAccessibleName(QStringLiteral("Enabled"));
@@ -79,7 +72,7 @@ RingInspector::RingInspector(std::shared_ptr<RingEditorController> controller, c
 
     auto* centerSection = new QVBoxLayout;
     centerSection->setSpacing(6);
-    centerSection->addWidget(inspectorText("Pinned center Knob", {11.5, QFont::Medium, true}));
+    centerSection->addWidget(editorLabel("Pinned center Knob", {11.5, QFont::Medium, true}));
     const auto options = RingInspectorModel::centerOptions(controller_->store().knobs());
     center_ = new SettingsMenu("Center", centerTitles(options), centerIndex(options, ring), [this](int index) {
         const auto choices = RingInspectorModel::centerOptions(controller_->store().knobs());
@@ -89,7 +82,7 @@ RingInspector::RingInspector(std::shared_ptr<RingEditorController> controller, c
         refresh();
     });
     centerSection->addWidget(center_);
-    centerSection->addWidget(inspectorText(
+    centerSection->addWidget(editorLabel(
         "Spin or scroll straight away to turn it, without flicking. Holding alone never changes it.",
         {11, QFont::Normal, true}, true));
     column->addLayout(centerSection);
@@ -98,8 +91,8 @@ RingInspector::RingInspector(std::shared_ptr<RingEditorController> controller, c
         column->addWidget(new Hairline(Qt::Horizontal));
         auto* section = new QVBoxLayout;
         section->setSpacing(6);
-        section->addWidget(inspectorText("App Assignment", {12, QFont::DemiBold}));
-        appsNote_ = inspectorText(RingInspectorModel::appsNote(ring.apps), {11, QFont::Normal, true}, true);
+        section->addWidget(editorLabel("App Assignment", {12, QFont::DemiBold}));
+        appsNote_ = editorLabel(RingInspectorModel::appsNote(ring.apps), {11, QFont::Normal, true}, true);
         section->addWidget(appsNote_);
         apps_ = new QVBoxLayout;
         apps_->setSpacing(6);
@@ -175,7 +168,7 @@ void RingInspector::showApps(const RingDefinition& ring) {
             layout->addWidget(icon);
         }
         const std::string name = appName(workspace, id);
-        layout->addWidget(inspectorText(name, {12}));
+        layout->addWidget(editorLabel(name, {12}));
         layout->addStretch(1);
         layout->addWidget(new EditorSymbolButton("minus.circle", "Remove " + name,
                                                  [this, id] { RingInspectorModel::removeApp(*controller_, id); }));

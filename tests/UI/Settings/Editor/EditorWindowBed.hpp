@@ -75,11 +75,7 @@ struct EditorWindowBed {
         }
         return {};
     }
-    void save(const char* name) {
-        const QByteArray folder = qgetenv("ORVANE_RENDER_DIR");
-        if (folder.isEmpty()) return;
-        window.grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(QString::fromLatin1(name) + ".png"));
-    }
+    void save(const char* name) { saveRender(window, name); }
 
     bool hasApp = (ensureWidgetApp(), true);
     test::AppStateBed bed;

@@ -52,11 +52,7 @@ struct WindowBed {
     }
     QString paneShown() const { return view->pane()->accessibleName(); }
 
-    void save(const char* name) {
-        const QByteArray folder = qgetenv("ORVANE_RENDER_DIR");
-        if (folder.isEmpty()) return;
-        window.grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(QString::fromLatin1(name) + ".png"));
-    }
+    void save(const char* name) { saveRender(window, name); }
 
     // The application object comes before any widget.
     bool hasApp = (ensureWidgetApp(), true);

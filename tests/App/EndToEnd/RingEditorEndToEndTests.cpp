@@ -1,0 +1,243 @@
+// The Ring editor of the real program, driven as a user would: a Ring pack imported through the "Packs" menu and
+// the file dialog, switched on with the inspector's switch (clicked where the accessibility bus says it is), then
+// reached with Tab from the Everyday Ring held open with Right Ctrl; results read from the data folder and from the
+// keys the app in front is sent.
+// Google Test before the X headers, whose macros (None, Bool) would rewrite its names.
+#include <gtest/gtest.h>
+
+#include "Core/Store/RingPack.hpp"
+#include "Core/Store/RingsFile.hpp"
+#include "Core/Store/StoredEnvelope.hpp"
+
+#include "Support/AccessibleDesktop.hpp"
+#include "Platform/Linux/Audio/PulseTestServer.hpp"
+#include "Platform/Linux/TempFolder.hpp"
+#include "Platform/Linux/X11/X11TestClients.hpp"
+#include "Support/ChildProgram.hpp"
+#include "Support/ProgramWindows.hpp"
+
+#include <X11/extensions/XTest.h>
+
+#include <csignal>
+#include <fstream>
+#include <sstream>
+
+namespace orvane {
+namespace {
+
+using orvane::testing::AccessibleDesktop;
+using orvane::testing::ChildProgram;
+using orvane::testing::eventually;
+using orvane::testing::ProgramWindows;
+using std::chrono::seconds;
+
+constexpr unsigned kEditorRightCtrl = 105, kEditorTab = 23, kEditorDigit1 = 10, kEditorDigit6 = 15, kEditorX = 53,
+                   kEditorDown = 116, kEditorReturn = 36;
+constexpr std::int64_t kEditorStoredX = 7;
+constexpr auto kEditorPatience = seconds(30);
+
+std::string editorReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+int editorQuietXErrors(Display*, XErrorEvent*) { return 0; }
+
+class RingEditorEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!x_.problem().empty()) GTEST_SKIP() << x_.problem();
+        if (!desktop_.problem().empty()) GTEST_SKIP() << desktop_.problem();
+        if (!pulse_.isRunning()) GTEST_SKIP() << pulse_.problem();
+        XSetErrorHandler(editorQuietXErrors);
+        clients_ = std::make_unique<orvane::testing::X11TestClients>(x_);
+        client_ = clients_->open({::getpid(), "editor", "Editor", 20, 20, 300, 200, false});
+        XSelectInput(dpy(), client_, KeyPressMask);
+        std::filesystem::create_directories(runtime());
+        std::filesystem::permissions(runtime(), std::filesystem::perms::owner_all);
+        desktop_.start(x_.display(), home_.path() / "registry.log");
+    }
+
+    Display* dpy() const { return clients_->display(); }
+    std::filesystem::path runtime() const { return home_.path() / "runtime"; }
+    std::filesystem::path data() const { return home_.path() / "config" / "Orvane"; }
+    std::filesystem::path log() const { return home_.path() / "orvane.log"; }
+
+    std::unique_ptr<ChildProgram> start(const std::vector<std::string>& arguments) {
+        auto environment = desktop_.environment();
+        environment.insert({{"DISPLAY", x_.display()},
+                            {"QT_QPA_PLATFORM", "xcb"},
+                            {"HOME", home_.path().string()},
+                            {"XDG_CONFIG_HOME", (home_.path() / "config").string()},
+                            {"XDG_DATA_HOME", (home_.path() / "data").string()},
+                            {"XDG_RUNTIME_DIR", runtime().string()},
+                            {"PULSE_SERVER", pulse_.address()}});
+        return std::make_unique<ChildProgram>(ORVANE_PROGRAM, arguments, environment, log());
+    }
+
+    std::size_t managedWindows() const { return ProgramWindows::managed(dpy(), program_->pid()).size(); }
+
+    std::optional<RingsFile> storedRings() const {
+        try {
+            return RingsFile::fromJson(StoredEnvelope::content(editorReadFile(data() / "rings.json")));
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    }
+
+    // The keys the app in front was sent, once one of them is `last` (or the patience is out).
+    std::vector<unsigned> typedUntil(unsigned last) {
+        std::vector<unsigned> typed;
+        eventually([&] {
+            while (XPending(dpy())) {
+                XEvent event;
+                XNextEvent(dpy(), &event);
+                if (event.type == KeyPress && event.xkey.window == client_) typed.push_back(event.xkey.keycode);
+            }
+            return std::find(typed.begin(), typed.end(), last) != typed.end();
+        }, kEditorPatience);
+        return typed;
+    }
+
+    void tap(unsigned code) {
+        XTestFakeKeyEvent(dpy(), code, True, CurrentTime);
+        XTestFakeKeyEvent(dpy(), code, False, CurrentTime);
+        XSync(dpy(), False);
+    }
+
+    orvane::testing::TestXServer x_;
+    orvane::testing::PulseTestServer pulse_;
+    AccessibleDesktop desktop_;
+    orvane::testing::TempFolder home_;
+    std::unique_ptr<orvane::testing::X11TestClients> clients_;
+    Window client_ = 0;
+    std::unique_ptr<ChildProgram> program_;
+};
+
+TEST_F(RingEditorEndToEnd, APackImportedThroughTheFileDialogAndSwitchedOnOpensWithTab) {
+    // A pack whose first slice types "x".
+    RingDefinition shared = RingDefinition::blank("9C0B7D2E-1F4A-4C55-8E63-2B7A9D0C4E11", "Typist");
+    shared.slots[0] = SliceDefinition{"typeX", "Type X", "keyboard", std::nullopt,
+                                      SliceContent::action(RingAction::keystroke(KeyChord{kEditorStoredX, {}}))};
+    const auto pack = home_.path() / "Typist.orvanering";
+    std::ofstream(pack, std::ios::binary) << RingPack::make(shared, {}).toJson().dump();
+
+    program_ = start({"--settings", "rings"});
+    ASSERT_TRUE(program_->started());
+    ASSERT_TRUE(eventually([&] { return managedWindows() == 1; }, kEditorPatience)) << editorReadFile(log());
+    const pid_t pid = program_->pid();
+
+    auto packs = AccessibleDesktop::control(pid, "Packs");
+    ASSERT_NE(packs.object, nullptr) << editorReadFile(log());
+    AccessibleDesktop::click(dpy(), packs.object);
+    // The menu takes the keyboard as it opens: Down to "Import Ring…", Return.
+    ASSERT_TRUE(eventually([&] { return ProgramWindows::shown(dpy(), pid).size() == 2; }, kEditorPatience))
+        << "the Packs menu";
+    tap(kEditorDown);
+    tap(kEditorReturn);
+    ASSERT_TRUE(eventually([&] { return managedWindows() == 2; }, kEditorPatience)) << "no file dialog";
+    ASSERT_TRUE(AccessibleDesktop::answerFileDialog(dpy(), pid, pack));
+    ASSERT_TRUE(eventually([&] { return managedWindows() == 1; }, kEditorPatience)) << "the dialog stays open";
+
+    // The Ring comes in switched off, selected in the editor, whose window title names it.
+    ASSERT_TRUE(eventually([&] {
+        const auto shown = ProgramWindows::managed(dpy(), pid);
+        return shown.size() == 1 && ProgramWindows::title(dpy(), shown.front()) == "Orvane \u2014 Typist";
+    }, kEditorPatience)) << editorReadFile(log());
+    auto enabled = AccessibleDesktop::control(pid, "Enabled");
+    ASSERT_NE(enabled.object, nullptr);
+    EXPECT_FALSE(AccessibleDesktop::hasState(enabled.object, ATSPI_STATE_CHECKED));
+    AccessibleDesktop::click(dpy(), enabled.object);
+    ASSERT_TRUE(eventually([&] {
+        const auto rings = storedRings();
+        return rings && rings->custom.size() == 1 && rings->custom[0].enabled;
+    }, kEditorPatience)) << editorReadFile(log());
+    EXPECT_EQ(storedRings()->custom[0].name, "Typist");
+
+    // Back in the app: Right Ctrl holds Everyday open, Tab moves to the new Ring, whose first slice types "x".
+    clients_->askWindowManager(client_, "_NET_ACTIVE_WINDOW");
+    XTestFakeMotionEvent(dpy(), -1, 420, 430, CurrentTime);
+    XSync(dpy(), False);
+    ASSERT_TRUE(eventually([&] { return ProgramWindows::focus(dpy()) == client_; }, kEditorPatience));
+    XTestFakeKeyEvent(dpy(), kEditorRightCtrl, True, CurrentTime);
+    XSync(dpy(), False);
+    ASSERT_TRUE(eventually([&] { return ProgramWindows::shown(dpy(), pid).size() == 2; }, kEditorPatience))
+        << "the Ring's panel\n" << editorReadFile(log());
+    tap(kEditorTab);
+    tap(kEditorDigit1);
+    XTestFakeKeyEvent(dpy(), kEditorRightCtrl, False, CurrentTime);
+    XSync(dpy(), False);
+    EXPECT_EQ(typedUntil(kEditorX), (std::vector<unsigned>{kEditorRightCtrl, kEditorX})) << editorReadFile(log());
+
+    program_->signal(SIGTERM);
+    EXPECT_EQ(program_->waitForExit(kEditorPatience), 0) << editorReadFile(log());
+}
+
+TEST_F(RingEditorEndToEnd, ASectorDraggedOntoAnotherSwapsThemOnDiskAndInTheNextRing) {
+    // The Everyday Ring with a keystroke "x" in sector 3, bottom right.
+    RingsFile rings;
+    const SliceDefinition typeX{"typeX", "Type X", "keyboard", std::nullopt,
+                                SliceContent::action(RingAction::keystroke(KeyChord{kEditorStoredX, {}}))};
+    const SliceDefinition bottomLeft = rings.everyday.slots[5];
+    rings.everyday.slots[3] = typeX;
+    std::filesystem::create_directories(data());
+    std::ofstream(data() / "rings.json", std::ios::binary) << StoredEnvelope::encode(rings.toJson());
+
+    program_ = start({"--settings", "rings"});
+    ASSERT_TRUE(program_->started());
+    ASSERT_TRUE(eventually([&] { return managedWindows() == 1; }, kEditorPatience)) << editorReadFile(log());
+    const pid_t pid = program_->pid();
+    const auto isButton = [](AtspiRole role) { return role == ATSPI_ROLE_PUSH_BUTTON; };
+    auto from = AccessibleDesktop::element(pid, "Bottom Right: Type X", isButton);
+    auto to = AccessibleDesktop::element(pid, "Bottom Left: " + bottomLeft.title, isButton);
+    ASSERT_NE(from.object, nullptr) << editorReadFile(log());
+    ASSERT_NE(to.object, nullptr);
+
+    // Press on sector 3, drag it over sector 5 and let go there.
+    const auto centre = [](const ProgramWindows::Frame& f) { return std::pair{f.x + f.width / 2, f.y + f.height / 2}; };
+    const auto [fromX, fromY] = centre(AccessibleDesktop::extents(from.object));
+    const auto [toX, toY] = centre(AccessibleDesktop::extents(to.object));
+    const auto moveTo = [&](int step, int steps) {
+        XTestFakeMotionEvent(dpy(), -1, fromX + (toX - fromX) * step / steps, fromY + (toY - fromY) * step / steps,
+                             CurrentTime);
+        XSync(dpy(), False);
+    };
+    constexpr int kSteps = 12;
+    moveTo(0, kSteps);
+    XTestFakeButtonEvent(dpy(), 1, True, CurrentTime);
+    for (int i = 1; i <= kSteps / 2; ++i) moveTo(i, kSteps);
+    // The drag is under way once the program owns the drag-and-drop selection.
+    const Atom dndSelection = XInternAtom(dpy(), "XdndSelection", False);
+    ASSERT_TRUE(eventually([&] { return XGetSelectionOwner(dpy(), dndSelection) != 0; }, kEditorPatience))
+        << editorReadFile(log());
+    for (int i = kSteps / 2 + 1; i <= kSteps; ++i) moveTo(i, kSteps);
+    XTestFakeButtonEvent(dpy(), 1, False, CurrentTime);
+    XSync(dpy(), False);
+
+    // The swap is written out: sector 5 holds the keystroke, sector 3 what sector 5 held.
+    ASSERT_TRUE(eventually([&] {
+        const auto stored = storedRings();
+        return stored && stored->everyday.slots[5].id == typeX.id;
+    }, kEditorPatience)) << editorReadFile(log());
+    EXPECT_EQ(storedRings()->everyday.slots[3], bottomLeft);
+
+    // The next Ring held open with Right Ctrl over the app has the keystroke in sector 5: digit 6 types "x".
+    clients_->askWindowManager(client_, "_NET_ACTIVE_WINDOW");
+    ASSERT_TRUE(eventually([&] { return ProgramWindows::focus(dpy()) == client_; }, kEditorPatience));
+    XTestFakeKeyEvent(dpy(), kEditorRightCtrl, True, CurrentTime);
+    XSync(dpy(), False);
+    ASSERT_TRUE(eventually([&] { return ProgramWindows::shown(dpy(), pid).size() == 2; }, kEditorPatience))
+        << "the Ring's panel\n" << editorReadFile(log());
+    tap(kEditorDigit6);
+    XTestFakeKeyEvent(dpy(), kEditorRightCtrl, False, CurrentTime);
+    XSync(dpy(), False);
+    EXPECT_EQ(typedUntil(kEditorX), (std::vector<unsigned>{kEditorRightCtrl, kEditorX})) << editorReadFile(log());
+
+    program_->signal(SIGTERM);
+    EXPECT_EQ(program_->waitForExit(kEditorPatience), 0) << editorReadFile(log());
+}
+
+} // namespace
+} // namespace orvane
