@@ -9,6 +9,7 @@
 #include "UI/Ring/RingRimHighlight.hpp"
 #include "UI/Ring/RingRimShape.hpp"
 #include "UI/Ring/RingShapeGeometry.hpp"
+#include "UI/Ring/RingText.hpp"
 #include "UI/Ring/RingViewCache.hpp"
 #include "UI/Symbols/SymbolGlyphs.hpp"
 #include "UI/Ring/ShapePathQt.hpp"
@@ -60,31 +61,6 @@ void shadow(QPainter& painter, const QPainterPath& shape, double alpha, QPointF 
     painter.translate(offset);
     painter.fillPath(shape, GreyInk::black(alpha / 2));
     painter.restore();
-}
-
-// Sizes are canvas points, drawn one to a pixel before the host's scale; fonts count points at 96 per inch.
-constexpr double kPointsPerPixel = 72.0 / 96;
-
-QFont textFont(double size, bool semibold, bool monospaced) {
-    QFont font(monospaced ? QStringLiteral("monospace") : QStringLiteral("sans-serif"));
-    font.setPointSizeF(size * kPointsPerPixel);
-    font.setWeight(semibold ? QFont::DemiBold : QFont::Medium);
-    return font;
-}
-
-// A line of text centred on `center`, shrunk down to `minimumScale` of its size to fit, then elided.
-void drawLine(QPainter& painter, const QString& text, QFont font, QPointF center, double maxWidth,
-              double minimumScale) {
-    QFontMetricsF metrics(font);
-    const double width = metrics.horizontalAdvance(text);
-    if (width > maxWidth) {
-        font.setPointSizeF(font.pointSizeF() * std::max(maxWidth / width, minimumScale));
-        metrics = QFontMetricsF(font);
-    }
-    painter.setFont(font);
-    const QString shown = metrics.elidedText(text, Qt::ElideRight, maxWidth);
-    painter.drawText(QRectF(center.x() - maxWidth / 2, center.y() - metrics.height() / 2, maxWidth, metrics.height()),
-                     Qt::AlignCenter, shown);
 }
 
 // Where the frost lies in the Ring's own coordinates: the whole canvas on screen, however far the Ring has grown or
@@ -295,7 +271,7 @@ void paintSliceContent(QPainter& painter, const RingViewModel::Slice& slice) {
         QFont font;
         QString text;
         if (slice.glyph.kind == Kind::badge) {
-            font = textFont(slice.glyph.size, true, false);
+            font = RingText::font(slice.glyph.size, true, false);
             text = QString::fromStdString(slice.glyph.text);
         } else {
             font = QFont(QString::fromUtf8(SymbolGlyphs::fontFamily.data(), static_cast<int>(SymbolGlyphs::fontFamily.size())));
@@ -330,8 +306,8 @@ void paintSliceContent(QPainter& painter, const RingViewModel::Slice& slice) {
     }
     if (slice.label) {
         painter.setPen(GreyInk::white(0.85));
-        drawLine(painter, QString::fromStdString(*slice.label), textFont(9, true, false), QPointF(0, y + 6),
-                 slice.labelWidth, 0.7);
+        RingText::drawLine(painter, QString::fromStdString(*slice.label), RingText::font(9, true, false),
+                           QPointF(0, y + 6), slice.labelWidth, 0.7);
     }
 }
 
@@ -368,7 +344,8 @@ struct HubStack {
     explicit HubStack(const RingViewModel::Hub& hub) {
         total = hub.icon ? 26 : 0;
         for (const auto& line : hub.lines) {
-            const double h = QFontMetricsF(textFont(line.size, line.semibold, line.monospaced)).height() * line.maxLines;
+            const QFont font = RingText::font(line.size, line.semibold, line.monospaced);
+            const double h = QFontMetricsF(font).height() * line.maxLines;
             heights.push_back(h);
             total += h;
         }
@@ -416,7 +393,7 @@ void paintHubContent(QPainter& painter, const RingViewModel::Hub& hub, const Hub
     for (std::size_t i = 0; i < hub.lines.size(); ++i) {
         const auto& line = hub.lines[i];
         const QString text = QString::fromStdString(line.text);
-        const QFont font = textFont(line.size, line.semibold, line.monospaced);
+        const QFont font = RingText::font(line.size, line.semibold, line.monospaced);
         if (line.maxLines > 1 && QFontMetricsF(font).horizontalAdvance(text) > line.maxWidth) {
             painter.setFont(font);
             const QRectF box(-line.maxWidth / 2, y, line.maxWidth, heights[i]);
@@ -427,9 +404,9 @@ void paintHubContent(QPainter& painter, const RingViewModel::Hub& hub, const Hub
         } else {
             const QPointF center(0, y + heights[i] / 2);
             painter.setPen(GreyInk::black(0.65 * line.opacity));
-            drawLine(painter, text, font, center + QPointF(0, 1), line.maxWidth, 0.65);
+            RingText::drawLine(painter, text, font, center + QPointF(0, 1), line.maxWidth, 0.65);
             painter.setPen(GreyInk::white(line.opacity));
-            drawLine(painter, text, font, center, line.maxWidth, 0.65);
+            RingText::drawLine(painter, text, font, center, line.maxWidth, 0.65);
         }
         y += heights[i] + 2;
     }

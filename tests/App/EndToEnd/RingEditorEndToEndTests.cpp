@@ -31,8 +31,8 @@ using orvane::testing::eventually;
 using orvane::testing::ProgramWindows;
 using std::chrono::seconds;
 
-constexpr unsigned kEditorRightCtrl = 105, kEditorTab = 23, kEditorDigit1 = 10, kEditorX = 53, kEditorDown = 116,
-                   kEditorReturn = 36;
+constexpr unsigned kEditorRightCtrl = 105, kEditorTab = 23, kEditorDigit1 = 10, kEditorDigit6 = 15, kEditorX = 53,
+                   kEditorDown = 116, kEditorReturn = 36;
 constexpr std::int64_t kEditorStoredX = 7;
 constexpr auto kEditorPatience = seconds(30);
 
@@ -85,6 +85,20 @@ protected:
         } catch (const std::exception&) {
             return std::nullopt;
         }
+    }
+
+    // The keys the app in front was sent, once one of them is `last` (or the patience is out).
+    std::vector<unsigned> typedUntil(unsigned last) {
+        std::vector<unsigned> typed;
+        eventually([&] {
+            while (XPending(dpy())) {
+                XEvent event;
+                XNextEvent(dpy(), &event);
+                if (event.type == KeyPress && event.xkey.window == client_) typed.push_back(event.xkey.keycode);
+            }
+            return std::find(typed.begin(), typed.end(), last) != typed.end();
+        }, kEditorPatience);
+        return typed;
     }
 
     void tap(unsigned code) {
@@ -155,16 +169,71 @@ TEST_F(RingEditorEndToEnd, APackImportedThroughTheFileDialogAndSwitchedOnOpensWi
     tap(kEditorDigit1);
     XTestFakeKeyEvent(dpy(), kEditorRightCtrl, False, CurrentTime);
     XSync(dpy(), False);
-    std::vector<unsigned> typed;
-    eventually([&] {
-        while (XPending(dpy())) {
-            XEvent event;
-            XNextEvent(dpy(), &event);
-            if (event.type == KeyPress && event.xkey.window == client_) typed.push_back(event.xkey.keycode);
-        }
-        return std::find(typed.begin(), typed.end(), kEditorX) != typed.end();
-    }, kEditorPatience);
-    EXPECT_EQ(typed, (std::vector<unsigned>{kEditorRightCtrl, kEditorX})) << editorReadFile(log());
+    EXPECT_EQ(typedUntil(kEditorX), (std::vector<unsigned>{kEditorRightCtrl, kEditorX})) << editorReadFile(log());
+
+    program_->signal(SIGTERM);
+    EXPECT_EQ(program_->waitForExit(kEditorPatience), 0) << editorReadFile(log());
+}
+
+TEST_F(RingEditorEndToEnd, ASectorDraggedOntoAnotherSwapsThemOnDiskAndInTheNextRing) {
+    // The Everyday Ring with a keystroke "x" in sector 3, bottom right.
+    RingsFile rings;
+    const SliceDefinition typeX{"typeX", "Type X", "keyboard", std::nullopt,
+                                SliceContent::action(RingAction::keystroke(KeyChord{kEditorStoredX, {}}))};
+    const SliceDefinition bottomLeft = rings.everyday.slots[5];
+    rings.everyday.slots[3] = typeX;
+    std::filesystem::create_directories(data());
+    std::ofstream(data() / "rings.json", std::ios::binary) << StoredEnvelope::encode(rings.toJson());
+
+    program_ = start({"--settings", "rings"});
+    ASSERT_TRUE(program_->started());
+    ASSERT_TRUE(eventually([&] { return managedWindows() == 1; }, kEditorPatience)) << editorReadFile(log());
+    const pid_t pid = program_->pid();
+    const auto isButton = [](AtspiRole role) { return role == ATSPI_ROLE_PUSH_BUTTON; };
+    auto from = AccessibleDesktop::element(pid, "Bottom Right: Type X", isButton);
+    auto to = AccessibleDesktop::element(pid, "Bottom Left: " + bottomLeft.title, isButton);
+    ASSERT_NE(from.object, nullptr) << editorReadFile(log());
+    ASSERT_NE(to.object, nullptr);
+
+    // Press on sector 3, drag it over sector 5 and let go there.
+    const auto centre = [](const ProgramWindows::Frame& f) { return std::pair{f.x + f.width / 2, f.y + f.height / 2}; };
+    const auto [fromX, fromY] = centre(AccessibleDesktop::extents(from.object));
+    const auto [toX, toY] = centre(AccessibleDesktop::extents(to.object));
+    const auto moveTo = [&](int step, int steps) {
+        XTestFakeMotionEvent(dpy(), -1, fromX + (toX - fromX) * step / steps, fromY + (toY - fromY) * step / steps,
+                             CurrentTime);
+        XSync(dpy(), False);
+    };
+    constexpr int kSteps = 12;
+    moveTo(0, kSteps);
+    XTestFakeButtonEvent(dpy(), 1, True, CurrentTime);
+    for (int i = 1; i <= kSteps / 2; ++i) moveTo(i, kSteps);
+    // The drag is under way once the program owns the drag-and-drop selection.
+    const Atom dndSelection = XInternAtom(dpy(), "XdndSelection", False);
+    ASSERT_TRUE(eventually([&] { return XGetSelectionOwner(dpy(), dndSelection) != 0; }, kEditorPatience))
+        << editorReadFile(log());
+    for (int i = kSteps / 2 + 1; i <= kSteps; ++i) moveTo(i, kSteps);
+    XTestFakeButtonEvent(dpy(), 1, False, CurrentTime);
+    XSync(dpy(), False);
+
+    // The swap is written out: sector 5 holds the keystroke, sector 3 what sector 5 held.
+    ASSERT_TRUE(eventually([&] {
+        const auto stored = storedRings();
+        return stored && stored->everyday.slots[5].id == typeX.id;
+    }, kEditorPatience)) << editorReadFile(log());
+    EXPECT_EQ(storedRings()->everyday.slots[3], bottomLeft);
+
+    // The next Ring held open with Right Ctrl over the app has the keystroke in sector 5: digit 6 types "x".
+    clients_->askWindowManager(client_, "_NET_ACTIVE_WINDOW");
+    ASSERT_TRUE(eventually([&] { return ProgramWindows::focus(dpy()) == client_; }, kEditorPatience));
+    XTestFakeKeyEvent(dpy(), kEditorRightCtrl, True, CurrentTime);
+    XSync(dpy(), False);
+    ASSERT_TRUE(eventually([&] { return ProgramWindows::shown(dpy(), pid).size() == 2; }, kEditorPatience))
+        << "the Ring's panel\n" << editorReadFile(log());
+    tap(kEditorDigit6);
+    XTestFakeKeyEvent(dpy(), kEditorRightCtrl, False, CurrentTime);
+    XSync(dpy(), False);
+    EXPECT_EQ(typedUntil(kEditorX), (std::vector<unsigned>{kEditorRightCtrl, kEditorX})) << editorReadFile(log());
 
     program_->signal(SIGTERM);
     EXPECT_EQ(program_->waitForExit(kEditorPatience), 0) << editorReadFile(log());

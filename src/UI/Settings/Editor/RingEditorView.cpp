@@ -1,13 +1,14 @@
 #include "UI/Settings/Editor/RingEditorView.hpp"
 
 #include "UI/Brand/OrvaneAccent.hpp"
+#include "UI/Settings/Canvas/EditorCanvasArea.hpp"
+#include "UI/Settings/Canvas/SlotInspector.hpp"
 #include "UI/Settings/Editor/EditorSymbolButton.hpp"
 #include "UI/Settings/Editor/PresetInspector.hpp"
 #include "UI/Settings/Editor/RingEditorHeader.hpp"
 #include "UI/Settings/Editor/RingInspector.hpp"
 #include "UI/Settings/Kit/CardSurface.hpp"
 #include "UI/Settings/Kit/KitColors.hpp"
-#include "UI/Settings/Kit/PaneHeading.hpp"
 #include "UI/Settings/SettingsBanner.hpp"
 
 #include <QHBoxLayout>
@@ -26,7 +27,9 @@ constexpr int kInspectorWidth = 292;
 RingEditorView::RingEditorView(AppState& state, SettingsNavigation& nav, const Platform& platform, Options options,
                                QWidget* parent)
     : QWidget(parent), state_(state), nav_(nav), platform_(platform), options_(std::move(options)),
-      controller_(std::make_shared<RingEditorController>(state, nav, platform.workspace, platform.uuids)) {
+      controller_(std::make_shared<RingEditorController>(state, nav, platform.workspace, platform.uuids)),
+      selection_(*controller_, [detent = options_.detent] { detent.tick(); }),
+      slotModel_(*controller_, [detent = options_.detent] { detent.tick(); }) {
     setAccessibleName(QStringLiteral("Rings"));
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(26, 26, 26, 20);
@@ -71,17 +74,13 @@ void RingEditorView::showEvent(QShowEvent* event) {
 }
 
 QWidget* RingEditorView::makeCanvasArea() {
-    // The editable canvas goes here; until it does, the area only holds the place beside the inspector.
-    auto* area = new QWidget;
-    area->setAccessibleName(QStringLiteral("Ring canvas"));
+    auto* area = new EditorCanvasArea(*controller_, selection_, options_.detent.clock, options_.reduceMotion);
     area->setMinimumSize(320, 320);
     return area;
 }
 
-QWidget* RingEditorView::makeSlotInspector(int slot, const RingDefinition& ring) {
-    // The slot's summary until the slice editor sits here.
-    const SliceDefinition& slice = ring.slots[static_cast<std::size_t>(slot)];
-    return new PaneHeading(slice.title.empty() ? "Empty slot" : slice.title, std::nullopt);
+QWidget* RingEditorView::makeSlotInspector(int slot) {
+    return new SlotInspector(*controller_, slot, slotModel_, [this] { selection_.clearSelection(); });
 }
 
 QWidget* RingEditorView::makeInspector() {
@@ -91,10 +90,7 @@ QWidget* RingEditorView::makeInspector() {
         return new PresetInspector(controller_, *nav_.ring().get().presetFamily(), platform_, options_.detent);
     case RingEditorController::Inspector::ring:
         return new RingInspector(controller_, platform_, options_.detent);
-    case RingEditorController::Inspector::slot: {
-        const auto ring = controller_->definition();
-        return makeSlotInspector(*nav_.slot().get(), *ring);
-    }
+    case RingEditorController::Inspector::slot: return makeSlotInspector(*nav_.slot().get());
     }
     return nullptr;
 }

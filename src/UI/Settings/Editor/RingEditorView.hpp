@@ -4,6 +4,8 @@
 #include "Core/Ring/Ring.hpp"
 #include "Platform/Platform.hpp"
 #include "UI/Settings/Editor/Model/RingEditorController.hpp"
+#include "UI/Settings/Editor/Model/RingEditorSelection.hpp"
+#include "UI/Settings/Editor/Model/SlotInspectorModel.hpp"
 #include "UI/Settings/Kit/KitDetent.hpp"
 #include "UI/Settings/Model/SettingsNavigation.hpp"
 
@@ -49,7 +51,7 @@ private:
     // The canvas area: the selected Ring drawn for editing, with its selection.
     QWidget* makeCanvasArea();
     // The inspector of one slot of a stored Ring.
-    QWidget* makeSlotInspector(int slot, const RingDefinition& ring);
+    QWidget* makeSlotInspector(int slot);
     QWidget* makeInspector();
     // Swaps the inspector when the selection moved to another Ring, slot or the hub.
     void routeInspector();
@@ -60,6 +62,8 @@ private:
     const Platform& platform_;
     Options options_;
     std::shared_ptr<RingEditorController> controller_;
+    RingEditorSelection selection_;
+    SlotInspectorModel slotModel_;
     RingEditorHeader* header_ = nullptr;
     QVBoxLayout* column_ = nullptr;
     QWidget* banner_ = nullptr;

@@ -97,13 +97,13 @@ void RingEditorController::setPresetEnabled(AppRingFamily family, bool on) {
     state_.setAppRingSettings(settings);
 }
 
-void RingEditorController::edit(const std::function<void(RingDefinition&)>& change) {
+std::optional<std::string> RingEditorController::edit(const std::function<void(RingDefinition&)>& change) {
     auto changed = definition();
-    if (!changed) return;
+    if (!changed) return std::nullopt;
     change(*changed);
     RingsFile rings = store().rings();
     rings.replace(*changed);
-    save(std::move(rings));
+    return save(std::move(rings));
 }
 
 void RingEditorController::deleteRing() {

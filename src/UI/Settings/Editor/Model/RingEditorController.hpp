@@ -62,8 +62,9 @@ public:
     bool presetEnabled(AppRingFamily family) const;
     void setPresetEnabled(AppRingFamily family, bool on);
 
-    // The Ring inspector's operations on the selected stored Ring.
-    void edit(const std::function<void(RingDefinition&)>& change);
+    // The operations on the selected stored Ring. `edit` changes a copy of it and saves that in a copy of the
+    // stored Rings, returning what `save` said; nothing happens when there is no stored Ring.
+    std::optional<std::string> edit(const std::function<void(RingDefinition&)>& change);
     void deleteRing();
     // A copy named "<name> Copy", enabled, without apps, selected once stored.
     void duplicate();

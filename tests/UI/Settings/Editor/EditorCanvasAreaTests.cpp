@@ -1,0 +1,144 @@
+#include "UI/Settings/Canvas/EditorCanvasArea.hpp"
+#include "UI/Settings/Canvas/SlotInspector.hpp"
+#include "UI/Settings/Editor/EditorWindowBed.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QMimeData>
+#include <QMouseEvent>
+
+#include <stdexcept>
+
+namespace orvane {
+namespace {
+
+const char* const kToolsID = "33333333-3333-4333-8333-333333333333";
+
+// The settings window on the Rings workspace with a custom Ring "Tools" whose sector 2 is a Group of three and
+// sector 6 is empty.
+struct CanvasEditorBed : testing::EditorWindowBed {
+    explicit CanvasEditorBed(bool dark = false) : EditorWindowBed(dark) {
+        RingsFile rings = bed.state->store().rings();
+        auto tools = RingDefinition::blank(kToolsID, "Tools");
+        tools.slots = RingDefinition::everyday().slots;
+        tools.slots[2] = SliceDefinition{"capture", "Capture", "camera", RingPalette::mint,
+                                         SliceContent::group({*SliceDefinition::action("screenshot", "shot"),
+                                                              *SliceDefinition::action("darkMode", "dark"),
+                                                              *SliceDefinition::action("lockScreen", "lock")})};
+        tools.slots[6] = SliceDefinition::empty("gap");
+        rings.custom.push_back(tools);
+        bed.state->store().update(rings);
+        settle();
+    }
+
+    EditorCanvasArea& area() const {
+        // Our widgets have no meta-object of their own, so Qt's own lookup by type cannot tell them apart.
+        for (auto* widget : editor->findChildren<QWidget*>())
+            if (auto* area = dynamic_cast<EditorCanvasArea*>(widget)) return *area;
+        throw std::logic_error("no canvas area");
+    }
+    EditorCanvas& canvas() const { return area().canvas(); }
+    QPointF plate(int k) const { return canvas().fromCanvas(EditorCanvasGeometry::plateCenter(k)); }
+    void click(QPointF at) {
+        for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, canvas().mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(&canvas(), &event);
+        }
+        settle();
+    }
+    void drop(int from, int to) {
+        QMimeData mime;
+        mime.setData(QStringLiteral("application/x-orvane-editor-slot"), QByteArray::number(from));
+        const QPoint at = plate(to).toPoint();
+        QDragEnterEvent enter(at, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&canvas(), &enter);
+        QDropEvent dropped(at, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&canvas(), &dropped);
+        settle();
+    }
+    const RingDefinition& tools() const { return bed.state->store().rings().custom.front(); }
+    std::int64_t taps() const { return haptics->totalTicksFired(); }
+};
+
+TEST(EditorCanvasArea, ShowsEverydayAndACustomRingWithItsGroupOpen) {
+    for (const bool dark : {false, true}) {
+        CanvasEditorBed w(dark);
+        EXPECT_FALSE(w.area().showsNotice());
+        w.save(dark ? "editor-canvas-everyday-dark" : "editor-canvas-everyday-light");
+        w.nav.setRing(EditorRingID::stored(kToolsID));
+        w.nav.setSlot(2);
+        w.settle();
+        ASSERT_EQ(w.canvas().model().orbs.size(), 3u);
+        EXPECT_NE(dynamic_cast<SlotInspector*>(w.editor->inspector()), nullptr);
+        w.save(dark ? "editor-canvas-group-dark" : "editor-canvas-group-light");
+    }
+}
+
+TEST(EditorCanvasArea, AStoredRingThatIsGoneShowsTheNotice) {
+    CanvasEditorBed w;
+    w.nav.setRing(EditorRingID::stored("gone"));
+    w.settle();
+    EXPECT_TRUE(w.area().showsNotice());
+    w.nav.setRing(EditorRingID::preset(AppRingFamily::browser));
+    w.settle();
+    EXPECT_FALSE(w.area().showsNotice());
+    EXPECT_FALSE(w.canvas().model().editable);
+}
+
+TEST(EditorCanvasArea, ClicksSelectAndADropSwapsThroughTheCommitPath) {
+    CanvasEditorBed w;
+    w.nav.setRing(EditorRingID::stored(kToolsID));
+    w.settle();
+    const std::int64_t before = w.taps();
+    w.click(w.plate(2));
+    EXPECT_EQ(w.nav.slot().get(), 2);
+    w.click(w.canvas().fromCanvas(w.canvas().model().orbs[1].center));
+    EXPECT_EQ(w.nav.child().get(), 1);
+    w.click(w.canvas().canvasCenter());
+    EXPECT_TRUE(w.nav.centerSelected().get());
+    EXPECT_EQ(w.nav.slot().get(), std::nullopt);
+    EXPECT_EQ(w.taps(), before + 3) << "one detent per selection step";
+    w.click({3, 3});
+    EXPECT_FALSE(w.nav.centerSelected().get());
+    EXPECT_EQ(w.taps(), before + 3) << "clearing is silent";
+
+    w.drop(2, 5);
+    EXPECT_EQ(w.tools().slots[5].id, "capture");
+    EXPECT_EQ(w.tools().slots[2].id, RingDefinition::everyday().slots[5].id);
+    EXPECT_EQ(w.nav.slot().get(), 5);
+    EXPECT_EQ(w.canvas().model().plates[5].title, "Capture") << "the canvas shows the stored Ring";
+}
+
+TEST(EditorCanvasArea, TheSlotInspectorMovesClearsAndGoesBack) {
+    CanvasEditorBed w;
+    w.nav.setRing(EditorRingID::stored(kToolsID));
+    w.nav.setSlot(6);
+    w.settle();
+    ASSERT_NE(w.button("Clear slice"), nullptr);
+    EXPECT_FALSE(w.button("Clear slice")->isEnabled()) << "nothing to clear";
+
+    w.nav.setSlot(2);
+    w.nav.setChild(0);
+    w.settle();
+    EXPECT_EQ(w.button("Move clockwise")->toolTip(), QStringLiteral("Move clockwise (⌥→)"));
+    w.button("Move counterclockwise")->click();
+    w.settle();
+    EXPECT_EQ(w.tools().slots[1].id, "capture") << "the Group moves whole";
+    EXPECT_EQ(w.tools().slots[1].content.asGroup()->size(), 3u);
+    EXPECT_EQ(w.nav.slot().get(), 1);
+    EXPECT_EQ(w.nav.child().get(), std::nullopt);
+
+    w.button("Clear slice")->click();
+    w.settle();
+    EXPECT_TRUE(w.tools().slots[1].isEmpty());
+    EXPECT_EQ(w.nav.slot().get(), 1) << "the sector stays selected";
+    EXPECT_FALSE(w.button("Clear slice")->isEnabled()) << "the inspector shows the empty slice";
+
+    w.button("Back to Ring settings")->click();
+    w.settle();
+    EXPECT_EQ(w.nav.slot().get(), std::nullopt);
+}
+
+} // namespace
+} // namespace orvane
