@@ -1,7 +1,6 @@
 #include "UI/Ring/Practice/RingPracticeView.hpp"
 
 #include "Core/Models/TriggerModifier.hpp"
-#include "UI/Brand/ImageBlur.hpp"
 #include "UI/Brand/NeutralButtonStyle.hpp"
 #include "UI/Brand/OrvaneAccent.hpp"
 #include "UI/Brand/TextStyle.hpp"
@@ -14,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -22,9 +20,6 @@
 namespace orvane {
 
 namespace {
-
-constexpr double kShadowRadius = 8;
-constexpr double kShadowOffset = 3;
 
 // The area that holds the stage: as wide as the window allows, 250 to 680 points tall; the stage sits in its
 // middle at the largest scale that fits and casts a soft shadow.
@@ -44,22 +39,10 @@ protected:
     }
 
     void paintEvent(QPaintEvent*) override {
-        const QSize side = stage_->size();
-        const int margin = static_cast<int>(2 * kShadowRadius);
-        if (shadow_.size() != side + QSize(2 * margin, 2 * margin)) {
-            QImage shape(side + QSize(2 * margin, 2 * margin), QImage::Format_ARGB32_Premultiplied);
-            shape.fill(Qt::transparent);
-            QPainter draw(&shape);
-            draw.setRenderHint(QPainter::Antialiasing);
-            QPainterPath stage;
-            stage.addRoundedRect(QRectF(margin, margin, side.width(), side.height()), RingStage::defaultCornerRadius,
-                                 RingStage::defaultCornerRadius);
-            draw.fillPath(stage, QColor::fromRgbF(0, 0, 0, 0.1f));
-            draw.end();
-            shadow_ = ImageBlur::blurred(shape, kShadowRadius);
-        }
+        const int margin = RingStage::shadowMargin();
+        if (shadow_.size() != stage_->size() + QSize(2 * margin, 2 * margin)) shadow_ = RingStage::shadow(stage_->size());
         QPainter painter(this);
-        painter.drawImage(stage_->pos() - QPoint(margin, margin) + QPoint(0, static_cast<int>(kShadowOffset)), shadow_);
+        painter.drawImage(stage_->pos() - QPoint(margin, margin) + QPoint(0, static_cast<int>(RingStage::shadowOffset)), shadow_);
     }
 
 private:

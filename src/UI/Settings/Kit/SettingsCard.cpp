@@ -1,14 +1,11 @@
 #include "UI/Settings/Kit/SettingsCard.hpp"
 
-#include "UI/Brand/OrvaneAccent.hpp"
 #include "UI/Brand/TextStyle.hpp"
-#include "UI/Settings/Kit/KitCapsule.hpp"
+#include "UI/Settings/Kit/CardSurface.hpp"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace orvane {
@@ -17,22 +14,12 @@ namespace {
 
 constexpr double kRadius = 12;
 
-// The card surface: a soft fill, an edge lighter at the top in the dark scheme, and a small shadow.
-class CardSurface final : public QWidget {
+// The rows' background.
+class SettingsCardSurface final : public QWidget {
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const bool dark = OrvaneAccent::isDark(palette());
-        const QRectF box = QRectF(rect()).adjusted(1, 0.5, -1, -2);
-        QPainterPath shape;
-        shape.addRoundedRect(box, kRadius, kRadius);
-        painter.fillPath(shape.translated(0, 1), QColor::fromRgbF(0, 0, 0, dark ? 0.22F : 0.035F));
-        painter.fillPath(shape, dark ? KitCapsule::neutral(true, 0.045, 0) : palette().color(QPalette::Base));
-        QLinearGradient edge(box.topLeft(), box.bottomLeft());
-        edge.setColorAt(0, KitCapsule::neutral(dark, 0.13, 0.075));
-        edge.setColorAt(1, KitCapsule::neutral(dark, 0.05, 0.095));
-        painter.strokePath(shape, QPen(QBrush(edge), 0.5));
+        CardSurface::paint(painter, QRectF(rect()).adjusted(1, 0.5, -1, -2), kRadius, palette());
     }
 };
 
@@ -55,7 +42,7 @@ SettingsCard::SettingsCard(const std::optional<std::string>& title, const std::o
         if (headerTrailing) header->addWidget(headerTrailing);
         column->addLayout(header);
     }
-    auto* surface = new CardSurface;
+    auto* surface = new SettingsCardSurface;
     rows_ = new QVBoxLayout(surface);
     rows_->setContentsMargins(14, 2, 14, 4);
     rows_->setSpacing(0);
