@@ -10,6 +10,8 @@
 #include "UI/Brand/WindowAppearance.hpp"
 #include "UI/Edge/EdgeHUDWidget.hpp"
 #include "UI/Panels/QtOverlayPanels.hpp"
+#include "UI/Onboarding/Game/SpinAndFlickView.hpp"
+#include "UI/Onboarding/WelcomeView.hpp"
 #include "UI/Ring/Practice/RingPracticeWindow.hpp"
 #include "UI/Settings/SettingsView.hpp"
 
@@ -195,10 +197,8 @@ void AppDelegate::openSettings() {
         SettingsView::Options o;
         o.openPractice = [this](const Ring& ring) { openPractice(ring); };
         o.openWelcome = [this] { openWelcome(); };
-        // Every control of the window ticks through the live Ring's haptic driver, which the state keeps for as
-        // long as the windows live.
-        o.detent = {std::shared_ptr<HapticDriver>(std::shared_ptr<void>(), &state_->coordinator().haptics()),
-                    platform_.clock};
+        // Every control of the window ticks through the live Ring's haptic driver.
+        o.detent = windowDetent();
         o.reduceMotion = [accessibility = platform_.accessibility] {
             return accessibility && accessibility->current().reduceMotion;
         };
@@ -211,9 +211,31 @@ void AppDelegate::openSettings() {
     });
 }
 
-void AppDelegate::openWelcome(std::optional<WelcomeStep>) {
-    // The flow itself starts at its step once it exists; the stand-in shows the window's title.
-    if (options_.showsDesktop) windows_.open(AppWindowKind::welcome);
+void AppDelegate::openWelcome(std::optional<WelcomeStep> step) {
+    if (!options_.showsDesktop) return;
+    // A welcome window on screen (or minimized) comes to the front at its own step; a closed one starts afresh.
+    windows_.open(AppWindowKind::welcome, [this, step]() -> QWidget* {
+        WelcomeView::Options o;
+        o.step = step.value_or(WelcomeStep::welcome);
+        o.openSettings = [this] { openSettings(); };
+        o.close = [this] { windows_.close(AppWindowKind::welcome); };
+        o.detent = windowDetent();
+        o.audio = sharedAudio();
+        o.scheduler = platform_.scheduler;
+        o.accessibility = platform_.accessibility;
+        o.gamePage = SpinAndFlickView::welcomePage;
+        return new WelcomeView(*state_, std::move(o));
+    });
+}
+
+KitDetent AppDelegate::windowDetent() {
+    // The live Ring's haptic driver, which the state keeps for as long as the windows live.
+    return {std::shared_ptr<HapticDriver>(std::shared_ptr<void>(), &state_->coordinator().haptics()), platform_.clock};
+}
+
+std::shared_ptr<RingCuePlayer> AppDelegate::sharedAudio() {
+    // The live Ring's sound engine, which the state keeps for as long as the windows live.
+    return std::shared_ptr<RingCuePlayer>(std::shared_ptr<void>(), &state_->coordinator().audio());
 }
 
 void AppDelegate::openFeelLab() {
@@ -223,14 +245,12 @@ void AppDelegate::openFeelLab() {
 void AppDelegate::openPractice(std::optional<Ring> ring) {
     if (!options_.showsDesktop) return;
     windows_.open(AppWindowKind::practice, [this, ring = std::move(ring)]() -> QWidget* {
-        SpinInputCoordinator& coordinator = state_->coordinator();
         RingPracticeWindow::Options o;
         o.scheduler = platform_.scheduler;
         o.clock = platform_.clock;
-        // The practice Ring feels like the live one: the same haptic driver and sound engine, which the state
-        // keeps for as long as the windows live.
-        o.haptics = std::shared_ptr<HapticDriver>(std::shared_ptr<void>(), &coordinator.haptics());
-        o.audio = std::shared_ptr<RingCuePlayer>(std::shared_ptr<void>(), &coordinator.audio());
+        // The practice Ring feels like the live one: the same haptic driver and sound engine.
+        o.haptics = windowDetent().haptics;
+        o.audio = sharedAudio();
         o.isDemo = options_.launch.ringDemo;
         o.accessibility = platform_.accessibility;
         return new RingPracticeWindow(ring.value_or(state_->store().everydayRing()), state_->settings().appearance,

@@ -5,6 +5,7 @@
 #include "App/Shell/TrayIcon.hpp"
 #include "Core/App/ActionBackEnd.hpp"
 #include "Core/App/AppState.hpp"
+#include "Core/Feel/RingCuePlayer.hpp"
 #include "Core/Feel/TimerChimePlayer.hpp"
 #include "Core/Knob/System/SystemKnobs.hpp"
 #include "Core/Ring/Ring.hpp"
@@ -12,6 +13,7 @@
 #include "Platform/Platform.hpp"
 #include "UI/Popover/MenuBarPopover.hpp"
 #include "UI/Popover/MenuBarPopoverView.hpp"
+#include "UI/Settings/Kit/KitDetent.hpp"
 #include "UI/Settings/Model/SettingsNavigation.hpp"
 
 #include <filesystem>
@@ -83,6 +85,9 @@ public:
 
 private:
     AppState::Seams seams();
+    // What the program's windows tick and sound through: the live Ring's haptic driver and sound engine.
+    KitDetent windowDetent();
+    std::shared_ptr<RingCuePlayer> sharedAudio();
     void updateTrayText();
     // The windows' look (the user's scheme over the desktop's) and the tray icon's ink.
     void followDesktopScheme();

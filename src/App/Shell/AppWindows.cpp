@@ -7,12 +7,34 @@
 #include <QLabel>
 #include <QScreen>
 #include <QTimer>
+#include <QEvent>
 #include <QVBoxLayout>
 #include <QWindow>
 
 namespace orvane {
 
 namespace {
+
+// Gives a window the keyboard the first time it is on screen, then goes.
+class FocusWhenExposed final : public QObject {
+public:
+    FocusWhenExposed(QWidget& window, QWindow& handle) : QObject(&window), window_(window) {
+        handle.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
+            watched->removeEventFilter(this);
+            window_.activateWindow();
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget& window_;
+};
 
 QScreen* screenOf(const QWidget& window) {
     QScreen* screen = window.screen();
@@ -48,8 +70,13 @@ QWidget* AppWindows::open(AppWindowKind kind, const Content& content) {
     window.raise();
     // Only a window already on screen is given the keyboard here. One still to appear is left to the window
     // manager, which focuses a new window unless the user has moved on: an activation asked for now would wait for
-    // the window to appear and could then take the keyboard from whatever the user turned to in the meantime.
-    if (window.windowHandle() && window.windowHandle()->isExposed()) window.activateWindow();
+    // the window to appear and could then take the keyboard from whatever the user turned to in the meantime. The
+    // one window the user is expected to type in takes the keyboard as it appears.
+    if (window.windowHandle() && window.windowHandle()->isExposed()) {
+        window.activateWindow();
+    } else if (built && rules.takesFocus && window.windowHandle()) {
+        new FocusWhenExposed(window, *window.windowHandle());
+    }
     if (built && kind == AppWindowKind::settings) {
         // Once the window is up, no field should start out holding the keyboard focus.
         QTimer::singleShot(0, &window, [target = &window] {

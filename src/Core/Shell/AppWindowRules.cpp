@@ -7,7 +7,7 @@ AppWindowRules AppWindowRules::of(AppWindowKind kind) {
     case AppWindowKind::settings:
         return {"Orvane Settings", {1040, 700}, Size{840, 580}, WindowReuse::keep, true, false, "OrvaneSettings"};
     case AppWindowKind::welcome:
-        return {"Welcome to Orvane", {700, 630}, Size{660, 590}, WindowReuse::keepWhileShown, true, false, ""};
+        return {"Welcome to Orvane", {700, 630}, Size{660, 590}, WindowReuse::keepWhileShown, true, false, "", true};
     case AppWindowKind::practice:
         return {"Orvane Practice", {740, 900}, Size{520, 560}, WindowReuse::rebuild, false, true, ""};
     case AppWindowKind::feelLab:

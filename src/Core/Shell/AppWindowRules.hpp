@@ -28,6 +28,8 @@ struct AppWindowRules {
     bool fitsToScreen = false;
     // Where an earlier run's frame is kept, when the window remembers it.
     std::string frameName;
+    // Takes the keyboard when it first comes on screen: the window the user is expected to type in.
+    bool takesFocus = false;
 
     static AppWindowRules of(AppWindowKind kind);
 

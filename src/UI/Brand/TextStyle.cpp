@@ -10,7 +10,7 @@ namespace {
 // the label itself would otherwise stop following its window.
 class SecondaryInk final : public QObject {
 public:
-    explicit SecondaryInk(QLabel& label) : QObject(&label), label_(label) {
+    SecondaryInk(QLabel& label, float alpha) : QObject(&label), label_(label), alpha_(alpha) {
         label.installEventFilter(this);
         update();
     }
@@ -29,7 +29,7 @@ private:
         QPalette palette = label_.palette();
         for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
             QColor ink = source.color(group, QPalette::WindowText);
-            ink.setAlphaF(0.6f);
+            ink.setAlphaF(alpha_);
             palette.setColor(group, QPalette::WindowText, ink);
         }
         label_.setPalette(palette);
@@ -37,6 +37,7 @@ private:
     }
 
     QLabel& label_;
+    float alpha_;
     bool updating_ = false;
 };
 
@@ -47,7 +48,11 @@ void TextStyle::apply(QLabel& label) const {
     font.setPixelSize(static_cast<int>(size + 0.5));
     font.setWeight(weight);
     label.setFont(font);
-    if (secondary) new SecondaryInk(label);
+    if (tertiary) {
+        new SecondaryInk(label, 0.35F);
+    } else if (secondary) {
+        new SecondaryInk(label, 0.6F);
+    }
 }
 
 } // namespace orvane

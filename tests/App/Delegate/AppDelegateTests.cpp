@@ -5,6 +5,8 @@
 #include "Support/WidgetTestApp.hpp"
 #include "UI/Brand/OrvaneAccent.hpp"
 #include "UI/Brand/WindowAppearance.hpp"
+#include "UI/Onboarding/WelcomeView.hpp"
+#include "UI/Settings/Kit/PillButton.hpp"
 
 #include <gtest/gtest.h>
 
@@ -233,6 +235,58 @@ TEST_F(AppDelegateDesktop, GettingStartedOpensTheWelcomeWindowEachTimeAfterItWas
         welcome->close();
         QCoreApplication::processEvents();
     }
+}
+
+// The welcome flow the program shows: its view is the welcome window.
+WelcomeView* welcomeIn(AppDelegate& delegate) {
+    return dynamic_cast<WelcomeView*>(delegate.windows().window(AppWindowKind::welcome));
+}
+
+TEST_F(AppDelegateDesktop, TheWelcomeWindowOpensAtTheNamedStepOnlyWhenItIsNotAlreadyUp) {
+    ASSERT_NE(welcomeIn(*delegate), nullptr);
+    EXPECT_EQ(welcomeIn(*delegate)->flow().step(), WelcomeStep::welcome);
+    delegate->follow(LaunchArguments::parse({"--welcome", "trigger"}, "/"));
+    EXPECT_EQ(welcomeIn(*delegate)->flow().step(), WelcomeStep::welcome) << "the window on screen keeps its step";
+
+    struct Case {
+        std::vector<std::string> arguments;
+        WelcomeStep step;
+    };
+    for (const auto& c : {Case{{"--welcome", "trigger"}, WelcomeStep::trigger},
+                          Case{{"--welcome", "Trigger"}, WelcomeStep::welcome},
+                          Case{{"--welcome"}, WelcomeStep::welcome}, Case{{"--welcome", "tour"}, WelcomeStep::tour}}) {
+        SCOPED_TRACE(c.arguments.back());
+        delegate->windows().window(AppWindowKind::welcome)->close();
+        delegate->follow(LaunchArguments::parse(c.arguments, "/"));
+        ASSERT_NE(welcomeIn(*delegate), nullptr);
+        EXPECT_EQ(welcomeIn(*delegate)->flow().step(), c.step);
+        EXPECT_TRUE(delegate->windows().window(AppWindowKind::welcome)->isVisible());
+    }
+}
+
+TEST(AppDelegateWelcome, FinishingTheFlowClosesItsWindowAndTheNextStartOpensNone) {
+    ensureWidgetApp();
+    sim::SimPlatform sim;
+    AppDelegate::Options options;
+    options.armsTriggers = false;
+    {
+        AppDelegate first(sim.platform, options);
+        first.finishLaunching();
+        ASSERT_NE(welcomeIn(first), nullptr) << "a first start greets the user";
+        first.windows().close(AppWindowKind::welcome);
+        first.openWelcome(WelcomeStep::tour);
+        WelcomeView* welcome = welcomeIn(first);
+        ASSERT_NE(welcome, nullptr);
+        for (PillButton* button : welcome->footerButtons()) {
+            if (button->text() == "Finish") button->click();
+        }
+        EXPECT_FALSE(first.windows().window(AppWindowKind::welcome)->isVisible());
+        EXPECT_TRUE(first.state().settings().onboardingCompleted);
+        first.shutDown();
+    }
+    AppDelegate next(sim.platform, options);
+    next.finishLaunching();
+    EXPECT_EQ(next.windows().window(AppWindowKind::welcome), nullptr);
 }
 
 } // namespace

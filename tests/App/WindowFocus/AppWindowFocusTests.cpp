@@ -47,22 +47,33 @@ protected:
 };
 
 TEST_F(AppWindowFocusTest, AWindowStillToAppearNeverTakesTheKeyboardBackLater) {
-    // The welcome window is asked for; before the program gets round to seeing it on screen, the user has turned
+    // The settings window is asked for; before the program gets round to seeing it on screen, the user has turned
     // to another app.
-    QWidget* welcome = windows_.open(AppWindowKind::welcome);
-    ASSERT_TRUE(eventually([&] { return managed(welcome); }));
+    QWidget* settings = windows_.open(AppWindowKind::settings);
+    ASSERT_TRUE(eventually([&] { return managed(settings); }));
     ASSERT_TRUE(switchToUserApp());
     ASSERT_TRUE(eventually([&] {
         QCoreApplication::processEvents();
-        return welcome->windowHandle()->isExposed();
+        return settings->windowHandle()->isExposed();
     }));
     ASSERT_TRUE(clients_->syncWithWindowManager());
     EXPECT_EQ(focus(), userApp_);
 
     // Asked for again while on screen, it comes to the front with the keyboard.
-    windows_.open(AppWindowKind::welcome);
+    windows_.open(AppWindowKind::settings);
     ASSERT_TRUE(clients_->syncWithWindowManager());
-    EXPECT_TRUE(eventually([&] { return focus() == Window(welcome->winId()); }));
+    EXPECT_TRUE(eventually([&] { return focus() == Window(settings->winId()); }));
+}
+
+// The welcome window is the one the user is expected to type in (Return walks the flow): it takes the keyboard as
+// it comes on screen, from whatever held it.
+TEST_F(AppWindowFocusTest, TheWelcomeWindowTakesTheKeyboardAsItAppears) {
+    ASSERT_TRUE(switchToUserApp());
+    QWidget* welcome = windows_.open(AppWindowKind::welcome);
+    EXPECT_TRUE(eventually([&] {
+        QCoreApplication::processEvents();
+        return focus() == Window(welcome->winId());
+    }));
 }
 
 // The user closes each window with its title bar's close button (the window manager's close), then asks for it

@@ -30,7 +30,7 @@ public:
 
     struct Options {
         std::shared_ptr<Scheduler> scheduler;
-        std::shared_ptr<Clock> clock;
+        std::shared_ptr<const Clock> clock;
         // The live Ring's haptic driver and sound engine: the practice Ring feels like the real one.
         std::shared_ptr<HapticDriver> haptics;
         std::shared_ptr<RingCuePlayer> audio;

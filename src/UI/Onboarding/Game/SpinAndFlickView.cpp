@@ -1,6 +1,5 @@
 #include "UI/Onboarding/Game/SpinAndFlickView.hpp"
 
-#include "Platform/Linux/Qt/QtWindowFrameClock.hpp"
 #include "UI/Brand/ImageBlur.hpp"
 #include "UI/Brand/OrvaneAccent.hpp"
 #include "UI/Brand/TextStyle.hpp"
@@ -40,6 +39,23 @@ QFont sizedFont(const QWidget& widget, double pixels, QFont::Weight weight) {
     font.setWeight(weight);
     return font;
 }
+
+// "Simulated" on a faint capsule of the text's own ink.
+class SimulatedBadge final : public QLabel {
+public:
+    explicit SimulatedBadge(QWidget* parent) : QLabel(QStringLiteral("Simulated"), parent) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath capsule;
+        capsule.addRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+        painter.fillPath(capsule, primaryInk(*this, 0.06 / 0.6)); // the label's ink is the secondary 0.6
+        painter.end();
+        QLabel::paintEvent(event);
+    }
+};
 
 // The countdown above its row of goal pills: green and wide for a goal met, narrow and grey for one to come.
 class GameClockView final : public QWidget {
@@ -86,12 +102,12 @@ private:
     const SpinAndFlickController& controller_;
 };
 
-// The current goal on a card: the target symbol (a seal once all are met), the instruction and, just after a hit,
+// The current goal (on the card surface): the target symbol (a seal once all are met), the instruction and, just after a hit,
 // a green check mark.
 class GoalLineView final : public QWidget {
 public:
     GoalLineView(const SpinAndFlickController& controller, QWidget* parent) : QWidget(parent), controller_(controller) {
-        setFixedSize(kHeaderWidth, 36);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     }
 
     void refresh() {
@@ -103,7 +119,6 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        CardSurface::paint(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -1.5), 10, palette());
         painter.setRenderHint(QPainter::Antialiasing);
         const bool dark = OrvaneAccent::isDark(palette());
         const bool won = controller_.game().isWon();
@@ -333,8 +348,9 @@ KitSwitch* switchRow(const char* title, QHBoxLayout* row, QWidget* parent) {
 
 } // namespace
 
-SpinAndFlickView::SpinAndFlickView(SpinAndFlickController::Options options, QWidget* parent)
-    : QWidget(parent), controller_(options), clock_(options.clock) {
+SpinAndFlickView::SpinAndFlickView(SpinAndFlickController::Options options, FrameClockFactory frameClock,
+                                   QWidget* parent)
+    : QWidget(parent), controller_(options), makeFrameClock_(std::move(frameClock)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 6, 20, 6);
     column->setSpacing(10);
@@ -349,12 +365,9 @@ SpinAndFlickView::SpinAndFlickView(SpinAndFlickController::Options options, QWid
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(8);
     titleRow->addWidget(new PaneHeading("Spin & Flick", std::nullopt, {22, QFont::Bold, 0, -0.3, true}, header));
-    auto* badge = new QLabel(QStringLiteral("Simulated"), header);
+    auto* badge = new SimulatedBadge(header);
     TextStyle{10.5, QFont::DemiBold, true}.apply(*badge);
     badge->setContentsMargins(7, 2, 7, 2);
-    badge->setStyleSheet(QStringLiteral("QLabel { background: rgba(%1, 0.06); border-radius: 8px; }")
-                             .arg(OrvaneAccent::isDark(palette()) ? QStringLiteral("255, 255, 255")
-                                                                  : QStringLiteral("0, 0, 0")));
     titleRow->addWidget(badge, 0, Qt::AlignVCenter);
     titleRow->addStretch(1);
     titles->addLayout(titleRow);
@@ -368,8 +381,13 @@ SpinAndFlickView::SpinAndFlickView(SpinAndFlickController::Options options, QWid
     headerRow->addWidget(clock, 0, Qt::AlignVCenter);
     column->addWidget(header, 0, Qt::AlignHCenter);
 
-    goalLine_ = new GoalLineView(controller_, this);
-    column->addWidget(goalLine_, 0, Qt::AlignHCenter);
+    auto* goalCard = new CardSurface(10, this);
+    goalCard->setFixedSize(kHeaderWidth, 38);
+    auto* goalLayout = new QHBoxLayout(goalCard);
+    goalLayout->setContentsMargins(0, 0, 0, 2);
+    goalLine_ = new GoalLineView(controller_, goalCard);
+    goalLayout->addWidget(goalLine_);
+    column->addWidget(goalCard, 0, Qt::AlignHCenter);
 
     const int margin = RingStage::shadowMargin();
     stageHolder_ = new GameStageHolder(this);
@@ -430,13 +448,23 @@ void SpinAndFlickView::buildStage() {
     stage_->show();
 }
 
+QWidget* SpinAndFlickView::welcomePage(const WelcomeView::GamePage& page) {
+    const WelcomePageContext& context = page.context;
+    SpinAndFlickController::Options options;
+    options.scheduler = context.scheduler;
+    options.clock = context.detent.clock;
+    options.haptics = context.detent.haptics;
+    options.audio = context.audio;
+    options.palette = page.palette;
+    options.calm = context.isMotionReduced();
+    options.onComplete = page.onComplete;
+    options.onDone = page.onDone;
+    return new SpinAndFlickView(std::move(options), context.frameClock);
+}
+
 void SpinAndFlickView::attachFrameClock() {
-    if (!frameClock_) {
-        QWindow* window = this->window()->windowHandle();
-        if (!window) return;
-        frameClock_ = std::make_shared<linux_platform::QtWindowFrameClock>(window, clock_);
-    }
-    controller_.presentation().motion().attach(frameClock_);
+    if (!frameClock_ && makeFrameClock_) frameClock_ = makeFrameClock_(*this);
+    if (frameClock_) controller_.presentation().motion().attach(frameClock_);
 }
 
 void SpinAndFlickView::showEvent(QShowEvent* event) {

@@ -2,6 +2,7 @@
 
 #include "Platform/FrameClock.hpp"
 #include "UI/Onboarding/Game/SpinAndFlickController.hpp"
+#include "UI/Onboarding/WelcomeView.hpp"
 
 #include <QWidget>
 
@@ -22,8 +23,15 @@ class SpinAndFlickView final : public QWidget {
 public:
     static constexpr int stageSide = 356;
 
-    explicit SpinAndFlickView(SpinAndFlickController::Options options, QWidget* parent = nullptr);
+    // A frame clock for the window the page is in, once it is shown; without one the Ring does not move.
+    using FrameClockFactory = WelcomePageContext::FrameClockFactory;
+
+    SpinAndFlickView(SpinAndFlickController::Options options, FrameClockFactory frameClock, QWidget* parent = nullptr);
     ~SpinAndFlickView() override;
+
+    // The game step of the welcome flow: the window's feel services, clock and scheduler, its frame clocks and
+    // Reduce Motion, the palette of the user's Ring appearance.
+    static QWidget* welcomePage(const WelcomeView::GamePage& page);
 
     SpinAndFlickController& controller() { return controller_; }
     RingStage& stage() { return *stage_; }
@@ -40,7 +48,7 @@ private:
     void refresh();
 
     SpinAndFlickController controller_;
-    std::shared_ptr<Clock> clock_;
+    FrameClockFactory makeFrameClock_;
     std::shared_ptr<FrameClock> frameClock_;
     QWidget* stageHolder_ = nullptr;
     RingStage* stage_ = nullptr;

@@ -1,15 +1,20 @@
 #pragma once
 
-#include <QPainter>
-#include <QPalette>
-#include <QRectF>
+#include <QWidget>
 
 namespace orvane {
 
-// The kit's card surface: a soft fill, an edge lighter at the top in the dark scheme, and a small shadow. Cards,
-// tiles and the welcome flow's panels are drawn on it.
-struct CardSurface {
-    static void paint(QPainter& painter, const QRectF& box, double radius, const QPalette& palette);
+// The kit's card surface with rounded corners: a soft fill, an edge lighter at the top in the dark scheme, and a
+// small shadow. What is laid out in it draws on top.
+class CardSurface final : public QWidget {
+public:
+    explicit CardSurface(double radius = 12, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    double radius_;
 };
 
 } // namespace orvane

@@ -7,6 +7,18 @@
 
 namespace orvane {
 
+QFont PaneHeading::titleFont(QFont font, double tracking, bool rounded) {
+    font.setLetterSpacing(QFont::AbsoluteSpacing, tracking);
+    if (rounded) {
+        // Desktops ship no one rounded face: the first of the common ones installed, else the window's own.
+        QStringList families{QStringLiteral("Nunito"), QStringLiteral("Quicksand"), QStringLiteral("Varela Round"),
+                             QStringLiteral("M PLUS Rounded 1c"), QStringLiteral("Comfortaa")};
+        families.append(font.families().isEmpty() ? QStringList{font.family()} : font.families());
+        font.setFamilies(families);
+    }
+    return font;
+}
+
 PaneHeading::PaneHeading(const std::string& title, const std::optional<std::string>& detail, PaneHeadingSizes sizes,
                          QWidget* parent)
     : QWidget(parent) {
@@ -16,16 +28,7 @@ PaneHeading::PaneHeading(const std::string& title, const std::optional<std::stri
     auto* heading = new QLabel(QString::fromStdString(title));
     heading->setObjectName(QStringLiteral("headingTitle"));
     TextStyle{sizes.title, sizes.titleWeight}.apply(*heading);
-    QFont font = heading->font();
-    font.setLetterSpacing(QFont::AbsoluteSpacing, sizes.titleTracking);
-    if (sizes.roundedTitle) {
-        // Desktops ship no one rounded face: the first of the common ones installed, else the window's own.
-        QStringList families{QStringLiteral("Nunito"), QStringLiteral("Quicksand"), QStringLiteral("Varela Round"),
-                             QStringLiteral("M PLUS Rounded 1c"), QStringLiteral("Comfortaa")};
-        families.append(font.families().isEmpty() ? QStringList{font.family()} : font.families());
-        font.setFamilies(families);
-    }
-    heading->setFont(font);
+    heading->setFont(titleFont(heading->font(), sizes.titleTracking, sizes.roundedTitle));
     column->addWidget(heading);
     if (detail) {
         auto* note = new QLabel(QString::fromStdString(*detail));

@@ -27,6 +27,10 @@ class PaneHeading final : public QWidget {
 public:
     PaneHeading(const std::string& title, const std::optional<std::string>& detail,
                 PaneHeadingSizes sizes = kInspectorHeading, QWidget* parent = nullptr);
+
+    // A title's font: `font` (its size and weight already set) with the tracking in points, in the rounded face
+    // when asked.
+    static QFont titleFont(QFont font, double tracking, bool rounded);
 };
 
 } // namespace orvane

@@ -5,25 +5,9 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace orvane {
-
-namespace {
-
-constexpr double kRadius = 12;
-
-// The rows' background.
-class SettingsCardSurface final : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        CardSurface::paint(painter, QRectF(rect()).adjusted(1, 0.5, -1, -2), kRadius, palette());
-    }
-};
-
-} // namespace
 
 SettingsCard::SettingsCard(const std::optional<std::string>& title, const std::optional<std::string>& note,
                            QWidget* headerTrailing, QWidget* parent)
@@ -42,7 +26,7 @@ SettingsCard::SettingsCard(const std::optional<std::string>& title, const std::o
         if (headerTrailing) header->addWidget(headerTrailing);
         column->addLayout(header);
     }
-    auto* surface = new SettingsCardSurface;
+    auto* surface = new CardSurface;
     rows_ = new QVBoxLayout(surface);
     rows_->setContentsMargins(14, 2, 14, 4);
     rows_->setSpacing(0);

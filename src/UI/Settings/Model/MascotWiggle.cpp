@@ -31,13 +31,13 @@ double MascotWiggle::angle(double now) const {
     if (!isMoving(now)) return 0;
     const double elapsed = std::max(0.0, now - start_);
     // A spring of a duration and a bounce is one of that response and a damping of one less the bounce.
-    RingSpring spring(0.14, 1 - 0.15, from_);
-    spring.target = kSwingDegrees;
-    run(spring, std::min(elapsed, kSwingSeconds));
-    if (elapsed > kSwingSeconds) {
-        spring.tune(kSettleSeconds, 1 - 0.12);
+    RingSpring spring(swing_.springSeconds, 1 - swing_.bounce, from_);
+    spring.target = swing_.degrees;
+    run(spring, std::min(elapsed, swing_.seconds));
+    if (elapsed > swing_.seconds) {
+        spring.tune(swing_.settleSeconds, 1 - swing_.settleBounce);
         spring.target = 0;
-        run(spring, elapsed - kSwingSeconds);
+        run(spring, elapsed - swing_.seconds);
     }
     return spring.value;
 }

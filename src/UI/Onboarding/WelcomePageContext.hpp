@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Core/App/AppState.hpp"
+#include "Core/Feel/RingCuePlayer.hpp"
+#include "Core/Support/Clock.hpp"
+#include "Core/Support/Scheduler.hpp"
+#include "Platform/FrameClock.hpp"
+#include "UI/Onboarding/Model/FrameMotions.hpp"
+#include "UI/Settings/Kit/KitDetent.hpp"
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace orvane {
+
+// What every page of the welcome flow may reach: the state with its settings write path, the window's detent and
+// detent sound, its clock and scheduler, the desktop's Reduce Motion, the window's frame-stepped motions, and
+// frame clocks of their own for pages that run a motion driver of their own (a Ring).
+struct WelcomePageContext {
+    // A frame clock for the window `widget` is in, once it is shown.
+    using FrameClockFactory = std::function<std::shared_ptr<FrameClock>(QWidget& widget)>;
+
+    AppState& state;
+    KitDetent detent;
+    std::shared_ptr<RingCuePlayer> audio;
+    std::shared_ptr<Scheduler> scheduler;
+    std::function<bool()> reduceMotion;
+    FrameMotions& motions;
+    FrameClockFactory frameClock;
+
+    double now() const { return detent.clock ? detent.clock->now() : 0; }
+    bool isMotionReduced() const { return reduceMotion && reduceMotion(); }
+};
+
+} // namespace orvane

@@ -1,0 +1,129 @@
+#include "UI/Onboarding/WelcomePageArea.hpp"
+#include "UI/Onboarding/WelcomeProgressRow.hpp"
+#include "UI/Onboarding/View/WelcomeViewBed.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTest>
+
+namespace orvane {
+namespace {
+
+using test::WelcomeViewBed;
+
+void clickAt(QWidget& widget, QPointF at) {
+    QMouseEvent press(QEvent::MouseButtonPress, at, widget.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(&widget, &press);
+}
+
+TEST(WelcomeView, ReturnWalksTheWholeFlowAndFinishingCompletesOnboardingOnceAndCloses) {
+    WelcomeViewBed w;
+    EXPECT_EQ(w.view->progress().accessibleName(), "Step 1 of 7");
+    EXPECT_EQ(w.footer(), (std::vector<std::string>{"Skip to Practice", "Start Spin & Flick (prominent)"}));
+    const auto settingsFile = w.bed.state->store().directory() / "settings.json";
+    const int writesBefore = w.bed.sim.fileSystem->writeCount(settingsFile);
+
+    std::vector<std::string> pages;
+    for (int press = 0; press < 6; ++press) {
+        QTest::keyClick(&w.window, Qt::Key_Return);
+        w.run(1);
+        pages.push_back(w.view->page()->accessibleName().toStdString());
+    }
+    EXPECT_EQ(w.view->flow().step(), WelcomeStep::tour);
+    EXPECT_EQ(w.view->progress().accessibleName(), "Step 7 of 7");
+    EXPECT_EQ(pages.back(), "Make the Ring yours");
+    EXPECT_EQ(w.footer(), (std::vector<std::string>{"Back", "Open Ring Editor", "Finish (prominent)"}));
+    EXPECT_EQ(w.bed.sim.haptics->taps().size(), 6u) << "one detent for each step";
+
+    w.button("Open Ring Editor")->click();
+    EXPECT_EQ(w.log, std::vector<std::string>{"openSettings"});
+    EXPECT_FALSE(w.bed.state->settings().onboardingCompleted);
+
+    QTest::keyClick(&w.window, Qt::Key_Return);
+    w.button("Finish")->click();
+    w.bed.sim.scheduler->advance(5);
+    EXPECT_EQ(w.log, (std::vector<std::string>{"openSettings", "close"}));
+    EXPECT_TRUE(w.bed.state->settings().onboardingCompleted);
+    EXPECT_EQ(w.bed.sim.fileSystem->writeCount(settingsFile), writesBefore + 1);
+    const auto stored = w.bed.sim.fileSystem->contents(settingsFile);
+    ASSERT_TRUE(stored);
+    EXPECT_NE(stored->find("\"onboardingCompleted\": true"), std::string::npos) << *stored;
+}
+
+TEST(WelcomeView, AnEarlierPillGoesBackWithThePageComingFromTheLeftAndLaterPillsTakeNoClick) {
+    WelcomeViewBed w(WelcomeStep::firstTask);
+    WelcomeProgressRow& pills = w.view->progress();
+    EXPECT_EQ(pills.accessibleName(), "Step 5 of 7");
+    EXPECT_EQ(pills.focusPolicy(), Qt::NoFocus);
+
+    clickAt(pills, pills.pillRect(WelcomeStep::tour).center());
+    clickAt(pills, pills.pillRect(WelcomeStep::firstTask).center());
+    EXPECT_EQ(w.view->flow().step(), WelcomeStep::firstTask);
+
+    clickAt(pills, pills.pillRect(WelcomeStep::game).center());
+    EXPECT_EQ(w.view->flow().step(), WelcomeStep::game);
+    const WelcomePageTransition& swap = w.view->pageArea().transition();
+    EXPECT_TRUE(swap.isRunning());
+    EXPECT_DOUBLE_EQ(swap.entering().offsetX, -26);
+    EXPECT_FALSE(w.frames().isPaused());
+
+    // Halfway, the marker is on its way to the second pill.
+    w.run(0.05);
+    const double marker = pills.motion().markerLeft();
+    EXPECT_GT(marker, pills.motion().left(1));
+    EXPECT_LT(marker, 4 * 13);
+    w.run(2);
+    EXPECT_FALSE(swap.isRunning());
+    EXPECT_NEAR(swap.leaving().offsetX, 16.9, 1e-9);
+    EXPECT_NEAR(pills.motion().markerLeft(), 13, 0.01);
+    EXPECT_TRUE(w.frames().isPaused()) << "no frames once everything rests";
+    EXPECT_EQ(pills.accessibleName(), "Step 2 of 7");
+}
+
+TEST(WelcomeView, UnderReduceMotionStepsCrossFadeAndTheMarkerJumps) {
+    WelcomeViewBed w(WelcomeStep::practice);
+    w.bed.sim.accessibility->set({true, false});
+    w.button("Back")->click();
+    const WelcomePageTransition& swap = w.view->pageArea().transition();
+    EXPECT_EQ(swap.entering(), (WelcomePageTransition::Look{0, 1, 0}));
+    EXPECT_DOUBLE_EQ(w.view->progress().motion().markerLeft(), 13);
+    w.run(0.15);
+    EXPECT_FALSE(swap.isRunning());
+}
+
+TEST(WelcomeView, TheGameStepShowsTheGamesViewWhoseWinAndDoneDriveTheFooter) {
+    std::function<void()> won;
+    std::function<void()> done;
+    int built = 0;
+    WelcomeViewBed w(WelcomeStep::game, false, [&](const WelcomeView::GamePage& page) -> QWidget* {
+        ++built;
+        won = page.onComplete;
+        done = page.onDone;
+        return new QLabel(QStringLiteral("game"));
+    });
+    EXPECT_EQ(built, 1);
+    EXPECT_EQ(w.footer(), (std::vector<std::string>{"Back", "Skip to Practice", "Continue"}));
+    won();
+    w.run(0.1);
+    EXPECT_EQ(w.footer(), (std::vector<std::string>{"Back", "Continue (prominent)"}));
+    done();
+    EXPECT_EQ(w.view->flow().step(), WelcomeStep::practice);
+    w.run(1);
+    EXPECT_EQ(w.view->page()->accessibleName(), "") << "the practice surface";
+}
+
+TEST(WelcomeView, AClosedWindowLeavesNoFrameClockRunning) {
+    WelcomeViewBed w;
+    w.button("Start Spin & Flick")->click();
+    EXPECT_FALSE(w.frames().isPaused());
+    w.window.close();
+    EXPECT_TRUE(w.frames().isPaused());
+    EXPECT_FALSE(w.view->pageArea().transition().isRunning());
+    for (const auto& clock : w.clocks) EXPECT_TRUE(clock->isPaused());
+}
+
+} // namespace
+} // namespace orvane
