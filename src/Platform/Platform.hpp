@@ -48,6 +48,7 @@
 #include "Platform/NoticePanel.hpp"
 #include "Platform/ScriptEngine.hpp"
 #include "Platform/SystemBeep.hpp"
+#include "Platform/SystemDescription.hpp"
 
 #include <filesystem>
 #include <memory>
@@ -123,6 +124,8 @@ struct Platform {
     std::shared_ptr<Trash> trash;
     // Where the user's data files live.
     std::filesystem::path dataFolder;
+    // The system, architecture and user, as the diagnostic report names and masks them.
+    SystemDescription system;
 };
 
 } // namespace orvane

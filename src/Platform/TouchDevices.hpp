@@ -65,6 +65,8 @@ public:
         std::vector<std::shared_ptr<TouchDevice>> devices;
         // Why there is no device to offer, when there is none (no touchpad, no permission …).
         std::string problem;
+        // The input devices the program was not allowed to open ("/dev/input/event5"), touchpads or not.
+        std::vector<std::string> unreadable;
     };
 
     virtual ~TouchDevices() = default;

@@ -223,6 +223,7 @@ void AppDelegate::openWelcome(std::optional<WelcomeStep> step) {
         o.audio = sharedAudio();
         o.scheduler = platform_.scheduler;
         o.accessibility = platform_.accessibility;
+        o.keyboardLayout = platform_.keyboardLayout;
         o.gamePage = SpinAndFlickView::welcomePage;
         return new WelcomeView(*state_, std::move(o));
     });

@@ -82,27 +82,30 @@ std::string DesktopEntryInstaller::entry(bool autostart) const {
 std::string DesktopEntryInstaller::applicationEntry() const { return entry(false); }
 std::string DesktopEntryInstaller::autostartEntry() const { return entry(true); }
 
+std::string DesktopEntryInstaller::write(const std::filesystem::path& path, const std::string& text) {
+    auto result = files_.createDirectories(path.parent_path());
+    if (result.ok()) result = files_.writeAtomically(path, text, FileSystem::Access::shared);
+    return result.ok() ? std::string() : "Could not write " + path.string() + ": " + result.error;
+}
+
+std::string DesktopEntryInstaller::removeIfPresent(const std::filesystem::path& path) {
+    if (!files_.exists(path)) return {};
+    const auto result = files_.remove(path);
+    return result.ok() ? std::string() : "Could not remove " + path.string() + ": " + result.error;
+}
+
 std::string DesktopEntryInstaller::install() {
-    const std::pair<std::filesystem::path, std::string> writes[] = {
-        {applicationEntryPath(), applicationEntry()},
-        {autostartEntryPath(), autostartEntry()},
-    };
-    for (const auto& [path, text] : writes) {
-        auto result = files_.createDirectories(path.parent_path());
-        if (result.ok()) result = files_.writeAtomically(path, text, FileSystem::Access::shared);
-        if (!result.ok()) return "Could not write " + path.string() + ": " + result.error;
-    }
-    return {};
+    if (auto error = write(applicationEntryPath(), applicationEntry()); !error.empty()) return error;
+    return installAutostart();
 }
 
 std::string DesktopEntryInstaller::remove() {
-    for (const auto& path : {applicationEntryPath(), autostartEntryPath()}) {
-        if (!files_.exists(path)) continue;
-        if (const auto result = files_.remove(path); !result.ok()) {
-            return "Could not remove " + path.string() + ": " + result.error;
-        }
-    }
-    return {};
+    if (auto error = removeIfPresent(applicationEntryPath()); !error.empty()) return error;
+    return removeAutostart();
 }
+
+std::string DesktopEntryInstaller::installAutostart() { return write(autostartEntryPath(), autostartEntry()); }
+
+std::string DesktopEntryInstaller::removeAutostart() { return removeIfPresent(autostartEntryPath()); }
 
 } // namespace orvane

@@ -33,6 +33,11 @@ public:
     // Removes both entries; a missing one is not an error.
     std::string remove();
 
+    // The autostart entry alone: the program's "Open at login". Same results as above.
+    std::string installAutostart();
+    std::string removeAutostart();
+    bool hasAutostart() const { return files_.exists(autostartEntryPath()); }
+
     std::filesystem::path applicationEntryPath() const { return folders_.applications / kFileName; }
     std::filesystem::path autostartEntryPath() const { return folders_.autostart / kFileName; }
 
@@ -48,6 +53,8 @@ private:
     // The program, and the files to open when `withFiles`.
     std::string execLine(bool withFiles) const;
     std::string entry(bool autostart) const;
+    std::string write(const std::filesystem::path& path, const std::string& text);
+    std::string removeIfPresent(const std::filesystem::path& path);
 
     FileSystem& files_;
     Folders folders_;

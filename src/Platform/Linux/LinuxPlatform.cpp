@@ -4,6 +4,7 @@
 #include "Platform/Linux/Audio/PulseAudioSystem.hpp"
 #include "Platform/Linux/Desktop/FreedesktopTrash.hpp"
 #include "Platform/Linux/Desktop/GioDesktopOpener.hpp"
+#include "Platform/Linux/LinuxSystemDescription.hpp"
 #include "Platform/Linux/Display/I2cDdcServices.hpp"
 #include "Platform/Linux/Display/SysfsBacklight.hpp"
 #include "Platform/Linux/GSettings/GSettingsAccessibility.hpp"
@@ -94,6 +95,7 @@ Platform makeLinuxPlatform(std::shared_ptr<Scheduler> scheduler, std::shared_ptr
     platform.uuids = std::make_shared<RandomUuidSource>();
     platform.fileSystem = std::make_shared<LinuxFileSystem>();
     platform.dataFolder = dataFolder();
+    platform.system = describeSystem();
     platform.preferences = std::make_shared<JsonFilePreferences>(platform.fileSystem, platform.wallClock,
                                                                  platform.dataFolder / "preferences.json");
     // The session's own keymap when there is an X display; the system's keyboard settings without one.

@@ -82,6 +82,7 @@ SimPlatform::SimPlatform()
     platform.screenLocker = screenLocker;
     platform.trash = trash;
     platform.dataFolder = "/home/user/.config/Orvane";
+    platform.system = {"Debian GNU/Linux 12 (bookworm), kernel 6.1.0-sim", "x86_64", "/home/user", "user"};
 }
 
 } // namespace orvane::sim

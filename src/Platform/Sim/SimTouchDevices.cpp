@@ -31,6 +31,7 @@ TouchDevices::List SimTouchDevices::createList() {
     List list;
     list.devices.assign(devices_.begin(), devices_.end());
     if (list.devices.empty()) list.problem = problem_.empty() ? "no touchpad found" : problem_;
+    list.unreadable = unreadable_;
     return list;
 }
 

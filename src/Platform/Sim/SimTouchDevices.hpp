@@ -44,6 +44,8 @@ public:
     void setAvailable(bool available) { available_ = available; }
     // Replaces the attached devices; `problem` is what the platform says when none is listed.
     void setDevices(std::vector<std::shared_ptr<SimTouchDevice>> devices, std::string problem = {});
+    // The input devices the machine refuses to open, as the list reports them.
+    void setUnreadable(std::vector<std::string> paths) { unreadable_ = std::move(paths); }
     const std::vector<std::shared_ptr<SimTouchDevice>>& devices() const { return devices_; }
     // The first device, the built-in trackpad unless replaced.
     SimTouchDevice& trackpad() const { return *devices_.front(); }
@@ -53,6 +55,7 @@ private:
     bool available_ = true;
     std::vector<std::shared_ptr<SimTouchDevice>> devices_;
     std::string problem_;
+    std::vector<std::string> unreadable_;
     int listCount_ = 0;
 };
 

@@ -42,7 +42,12 @@ WelcomePage::WelcomePage(const WelcomePageContext& context, QWidget* parent) : Q
     auto* subtitle = centredLabel("Flick to fire an Action. Turn a Knob to dial in a value, and feel every detent.",
                                   {13.5, QFont::Normal, true});
     subtitle->setMaximumWidth(540);
-    titles->addWidget(subtitle, 0, Qt::AlignHCenter);
+    // Centred in a row rather than by alignment, so the text keeps every line it wraps to.
+    auto* subtitleRow = new QHBoxLayout;
+    subtitleRow->addStretch(1);
+    subtitleRow->addWidget(subtitle, 100);
+    subtitleRow->addStretch(1);
+    titles->addLayout(subtitleRow);
     column->addLayout(titles);
 
     auto* cards = new QHBoxLayout;

@@ -5,6 +5,7 @@
 #include "Core/Support/Clock.hpp"
 #include "Core/Support/Scheduler.hpp"
 #include "Platform/FrameClock.hpp"
+#include "Platform/KeyboardLayout.hpp"
 #include "UI/Onboarding/Model/FrameMotions.hpp"
 #include "UI/Settings/Kit/KitDetent.hpp"
 
@@ -29,6 +30,8 @@ struct WelcomePageContext {
     std::function<bool()> reduceMotion;
     FrameMotions& motions;
     FrameClockFactory frameClock;
+    // The keyboard the shortcut recorder names keys from; may be null.
+    std::shared_ptr<KeyboardLayout> keyboardLayout;
 
     double now() const { return detent.clock ? detent.clock->now() : 0; }
     bool isMotionReduced() const { return reduceMotion && reduceMotion(); }

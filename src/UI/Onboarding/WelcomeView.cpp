@@ -3,6 +3,8 @@
 #include "Platform/Linux/Qt/QtWindowFrameClock.hpp"
 #include "UI/Brand/NeutralButtonStyle.hpp"
 #include "UI/Brand/OrvaneAccent.hpp"
+#include "UI/Onboarding/FirstTaskStep.hpp"
+#include "UI/Onboarding/TriggerStep.hpp"
 #include "UI/Onboarding/WelcomePage.hpp"
 #include "UI/Onboarding/WelcomePageArea.hpp"
 #include "UI/Onboarding/WelcomePracticePage.hpp"
@@ -47,7 +49,8 @@ WelcomeView::WelcomeView(AppState& state, Options options, QWidget* parent)
                    return accessibility && accessibility->current().reduceMotion;
                },
                motions_,
-               options_.frameClock ? options_.frameClock : windowFrameClock(options_.detent.clock)},
+               options_.frameClock ? options_.frameClock : windowFrameClock(options_.detent.clock),
+               options_.keyboardLayout},
       flow_(options_.step, {[this] { stepChanged(); }, [this] { context_.detent.tick(); }, [this] { complete(); },
                             [this] {
                                 if (options_.close) options_.close();
@@ -131,10 +134,8 @@ QWidget* WelcomeView::makePage(WelcomeStep step) {
     case WelcomeStep::practice: return new WelcomePracticePage(context_);
     case WelcomeStep::accessibility:
         return new WelcomeStepFrame("hand.raised", "Let Orvane listen for your trigger", std::nullopt, nullptr);
-    case WelcomeStep::firstTask:
-        return new WelcomeStepFrame("sparkles", "Try it live on your computer", std::nullopt, nullptr);
-    case WelcomeStep::trigger:
-        return new WelcomeStepFrame("keyboard", "Pick how the Ring opens", std::nullopt, nullptr);
+    case WelcomeStep::firstTask: return new FirstTaskStep(context_);
+    case WelcomeStep::trigger: return new TriggerStep(context_);
     case WelcomeStep::tour: return new WelcomeTourPage;
     }
     return nullptr;
@@ -147,6 +148,9 @@ void WelcomeView::stepChanged() {
 }
 
 void WelcomeView::showFooter() {
+    // The keyboard stays in the window when the button that held it goes.
+    QWidget* focused = focusWidget();
+    if (focused && focused->parentWidget() == footer_->parentWidget() && footer_->indexOf(focused) >= 0) setFocus();
     KitLayout::clearLater(*footer_);
     const auto button = [this](const std::string& title, const std::optional<std::string>& symbol, bool prominent,
                                WelcomeAction action) {
@@ -171,6 +175,8 @@ void WelcomeView::complete() {
 
 void WelcomeView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // The window holds the keyboard for Return without a control showing its focus ring; Tab goes on from here.
+    if (!focusWidget()) setFocus();
     if (!motions_.isAttached() && context_.frameClock) {
         if (auto clock = context_.frameClock(*this)) motions_.attach(std::move(clock));
         // Whatever started before the window was up moves now.

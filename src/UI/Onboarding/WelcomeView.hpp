@@ -54,6 +54,8 @@ public:
         std::shared_ptr<AccessibilitySettings> accessibility;
         // Frame clocks for the window's motions and for the pages' Rings; without it each is the window's own.
         WelcomePageContext::FrameClockFactory frameClock;
+        // The keyboard the shortcut recorder names keys from.
+        std::shared_ptr<KeyboardLayout> keyboardLayout;
         // The game step's view. It is built by the game's own code and plugs in here.
         GamePageFactory gamePage;
     };

@@ -15,6 +15,7 @@
 #include "Platform/Linux/TempFolder.hpp"
 #include "Platform/Linux/X11/X11TestClients.hpp"
 #include "Support/ChildProgram.hpp"
+#include "Support/FileBytes.hpp"
 #include "Support/PrivateBus.hpp"
 #include "Support/ProgramWindows.hpp"
 
@@ -31,6 +32,7 @@ namespace {
 
 using orvane::testing::ChildProgram;
 using orvane::testing::eventually;
+using orvane::testing::readFile;
 using orvane::testing::ProgramWindows;
 using std::chrono::seconds;
 
@@ -43,13 +45,6 @@ constexpr std::int64_t kStoredK = 40, kStoredX = 7;
 constexpr int kPointerX = 420, kPointerY = 430;
 // Starting the program and its first windows can take seconds on a loaded machine or under the sanitizers.
 constexpr auto kPatience = seconds(30);
-
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 void writeFile(const std::filesystem::path& path, const std::string& bytes) {
     std::filesystem::create_directories(path.parent_path());

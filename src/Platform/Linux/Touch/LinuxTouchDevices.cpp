@@ -100,6 +100,7 @@ TouchDevices::List LinuxTouchDevices::createList() {
         list.problem = denied.empty() ? "no touchpad found"
                                       : "no touchpad found; no permission to read " + joined(denied) +
                                             " (the user may need to be in the “input” group)";
+    list.unreadable = std::move(denied);
     return list;
 }
 

@@ -31,15 +31,19 @@ SettingsCard::SettingsCard(const std::optional<std::string>& title, const std::o
     rows_->setContentsMargins(14, 2, 14, 4);
     rows_->setSpacing(0);
     column->addWidget(surface);
-    if (note) {
-        auto* label = new QLabel(QString::fromStdString(*note));
-        label->setWordWrap(true);
-        label->setContentsMargins(4, 1, 4, 0);
-        TextStyle{11.5, QFont::Normal, true}.apply(*label);
-        column->addWidget(label);
-    }
+    note_ = new QLabel;
+    note_->setWordWrap(true);
+    note_->setContentsMargins(4, 1, 4, 0);
+    TextStyle{11.5, QFont::Normal, true}.apply(*note_);
+    column->addWidget(note_);
+    setNote(note);
 }
 
 void SettingsCard::addRow(QWidget* row) { rows_->addWidget(row); }
+
+void SettingsCard::setNote(const std::optional<std::string>& note) {
+    note_->setText(QString::fromStdString(note.value_or("")));
+    note_->setVisible(note.has_value());
+}
 
 } // namespace orvane

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+class QLabel;
 class QVBoxLayout;
 
 namespace orvane {
@@ -18,9 +19,12 @@ public:
 
     // Rows go in top to bottom; each brings its own divider.
     void addRow(QWidget* row);
+    // Replaces the note; none hides it.
+    void setNote(const std::optional<std::string>& note);
 
 private:
     QVBoxLayout* rows_ = nullptr;
+    QLabel* note_ = nullptr;
 };
 
 } // namespace orvane

@@ -48,12 +48,12 @@ struct WelcomeViewBed {
 
     // The frame clock of the window's own motions.
     sim::SimFrameClock& frames() { return *windowClock; }
-    // Lets `seconds` pass, a frame at a time, as the window's display would.
+    // Lets `seconds` pass, a frame at a time, as the window's display would (the pages' Rings' too).
     void run(double seconds) {
         const double end = bed.sim.clock->now() + seconds;
         while (bed.sim.clock->now() < end) {
             bed.sim.clock->advance(1.0 / 120);
-            frames().refresh(bed.sim.clock->now());
+            for (const auto& clock : clocks) clock->refresh(bed.sim.clock->now());
         }
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

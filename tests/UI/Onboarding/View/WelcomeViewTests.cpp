@@ -1,3 +1,4 @@
+#include "UI/Brand/OrvaneAccent.hpp"
 #include "UI/Onboarding/WelcomePageArea.hpp"
 #include "UI/Onboarding/WelcomeProgressRow.hpp"
 #include "UI/Onboarding/View/WelcomeViewBed.hpp"
@@ -24,6 +25,7 @@ TEST(WelcomeView, ReturnWalksTheWholeFlowAndFinishingCompletesOnboardingOnceAndC
     EXPECT_EQ(w.view->progress().accessibleName(), "Step 1 of 7");
     EXPECT_EQ(w.footer(), (std::vector<std::string>{"Skip to Practice", "Start Spin & Flick (prominent)"}));
     const auto settingsFile = w.bed.state->store().directory() / "settings.json";
+    w.bed.state->store().flush();
     const int writesBefore = w.bed.sim.fileSystem->writeCount(settingsFile);
 
     std::vector<std::string> pages;
@@ -44,7 +46,7 @@ TEST(WelcomeView, ReturnWalksTheWholeFlowAndFinishingCompletesOnboardingOnceAndC
 
     QTest::keyClick(&w.window, Qt::Key_Return);
     w.button("Finish")->click();
-    w.bed.sim.scheduler->advance(5);
+    w.bed.state->store().flush();
     EXPECT_EQ(w.log, (std::vector<std::string>{"openSettings", "close"}));
     EXPECT_TRUE(w.bed.state->settings().onboardingCompleted);
     EXPECT_EQ(w.bed.sim.fileSystem->writeCount(settingsFile), writesBefore + 1);
@@ -123,6 +125,26 @@ TEST(WelcomeView, AClosedWindowLeavesNoFrameClockRunning) {
     EXPECT_TRUE(w.frames().isPaused());
     EXPECT_FALSE(w.view->pageArea().transition().isRunning());
     for (const auto& clock : w.clocks) EXPECT_TRUE(clock->isPaused());
+}
+
+// Every step in both schemes, drawn once its motion rests; with ORVANE_RENDER_DIR set each is kept as a picture.
+TEST(WelcomeView, EveryStepDrawsItsPageWithTheMarkerOnItsPillInBothSchemes) {
+    for (const bool dark : {false, true}) {
+        for (int position = 0; position < WelcomeFlow::stepCount; ++position) {
+            const WelcomeStep step = *WelcomeFlow::stepAt(position);
+            SCOPED_TRACE(std::string(rawValue(step)) + (dark ? " dark" : " light"));
+            WelcomeViewBed w(step, dark);
+            w.run(1);
+            const QImage picture = w.window.grab().toImage();
+            WelcomeProgressRow& pills = w.view->progress();
+            const QPoint marker = pills.mapTo(&w.window, pills.pillRect(step).center().toPoint());
+            const QColor accent = OrvaneAccent::color(dark);
+            const QColor drawn = picture.pixelColor(marker);
+            EXPECT_LT(std::abs(drawn.red() - accent.red()) + std::abs(drawn.green() - accent.green()), 24)
+                << drawn.name().toStdString();
+            w.save(std::string("welcome-") + std::string(rawValue(step)) + (dark ? "-dark" : "-light"));
+        }
+    }
 }
 
 } // namespace

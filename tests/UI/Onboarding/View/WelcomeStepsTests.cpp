@@ -1,0 +1,120 @@
+#include "UI/Onboarding/FirstTaskStep.hpp"
+#include "UI/Onboarding/TriggerStep.hpp"
+#include "UI/Onboarding/View/WelcomeViewBed.hpp"
+#include "UI/Settings/KeyChordRecorder.hpp"
+#include "UI/Settings/Kit/KitSwitch.hpp"
+#include "UI/Settings/Kit/SettingsMenu.hpp"
+#include "UI/Settings/Kit/SettingsToggle.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+
+namespace orvane {
+namespace {
+
+using test::WelcomeViewBed;
+using Goal = FirstTaskGoals::Goal;
+
+template <class Page>
+Page& pageOf(WelcomeViewBed& w) {
+    auto* page = dynamic_cast<Page*>(w.view->page());
+    EXPECT_NE(page, nullptr);
+    return *page;
+}
+
+TEST(TriggerStep, EveryControlWritesTheSettingsAtOnceAndFollowsChangesMadeElsewhere) {
+    WelcomeViewBed w(WelcomeStep::trigger);
+    auto& page = pageOf<TriggerStep>(w);
+    AppState& state = *w.bed.state;
+
+    std::vector<std::string> triggers;
+    for (int i = 0; i < page.triggerMenu().count(); ++i) triggers.push_back(page.triggerMenu().itemText(i).toStdString());
+    EXPECT_EQ(triggers, (std::vector<std::string>{"Right Ctrl", "Right Super", "Right Alt", "Ctrl+Alt", "Ctrl+Super",
+                                                  "Alt"}));
+    Q_EMIT page.triggerMenu().activated(5);
+    EXPECT_EQ(state.settings().triggerModifier, TriggerModifier::option);
+    Q_EMIT page.mouseMenu().activated(2);
+    EXPECT_EQ(state.settings().ringMouseButton, RingMouseButton::back);
+    const bool cornerThumb = state.settings().cornerThumbSpinEnabled;
+    page.cornerThumb().toggle()->click();
+    EXPECT_EQ(state.settings().cornerThumbSpinEnabled, !cornerThumb);
+
+    OrvaneSettings withHotkey = state.settings();
+    withHotkey.hotkey = KeyChord{40, 8 | 4};
+    state.setSettings(withHotkey);
+    EXPECT_NE(page.hotkey().recordButton()->text(), "None");
+    state.setTriggerModifier(TriggerModifier::rightCommand);
+    EXPECT_EQ(page.triggerMenu().currentText(), "Right Super") << "a change made elsewhere shows at once";
+
+    // The recorder's clear button removes the hot key.
+    for (auto* button : page.hotkey().findChildren<QPushButton*>()) {
+        if (button != page.hotkey().recordButton() && button->isVisible()) button->click();
+    }
+    EXPECT_FALSE(state.settings().hotkey);
+    EXPECT_EQ(page.hotkey().recordButton()->text(), "None");
+}
+
+TEST(FirstTaskStep, OnlyOutputsAfterThePageAppearedCheckTheGoalsOnceEachWithOneDetent) {
+    WelcomeViewBed w(WelcomeStep::accessibility);
+    ASSERT_NE(w.bed.triggers, nullptr);
+    // Fired before the page appeared: not the user's try here.
+    w.bed.triggers->onOutput(RingOutput::action(RingAction::system("darkMode"), 1));
+    w.view->flow().advance();
+    w.run(1);
+    auto& page = pageOf<FirstTaskStep>(w);
+    EXPECT_FALSE(page.row(Goal::firedAction).isMet());
+    EXPECT_EQ(page.row(Goal::firedAction).accessibleDescription(), "Not done yet");
+    EXPECT_EQ(page.row(Goal::firedAction).title(), "Hold Right Ctrl, flick toward Dark Mode, and let go.");
+
+    const std::size_t taps = w.bed.sim.haptics->taps().size();
+    w.bed.triggers->onOutput(RingOutput::action(RingAction::system("darkMode"), 2));
+    EXPECT_TRUE(page.row(Goal::firedAction).isMet());
+    EXPECT_EQ(page.row(Goal::firedAction).accessibleDescription(), "Done");
+    EXPECT_EQ(w.bed.sim.haptics->taps().size(), taps + 1);
+    w.bed.sim.clock->advance(1);
+    w.bed.triggers->onOutput(RingOutput::action(RingAction::system("darkMode"), 3));
+    w.bed.triggers->onOutput(RingOutput::cancelled(4));
+    EXPECT_EQ(w.bed.sim.haptics->taps().size(), taps + 1) << "switching back ticks no more";
+    EXPECT_FALSE(page.row(Goal::setKnob).isMet());
+    w.bed.triggers->onOutput(RingOutput::knobCommitted(RingKnob("volume", "%", 35, {0, 100}, 1), 5));
+    EXPECT_TRUE(page.row(Goal::setKnob).isMet());
+
+    w.bed.state->setTriggerModifier(TriggerModifier::controlOption);
+    EXPECT_EQ(page.row(Goal::setKnob).title(), "Hold Ctrl+Alt, point at Volume and scroll, then let go.");
+    w.run(1);
+    w.save("welcome-firstTask-done");
+
+    // Another visit starts with both goals open.
+    w.view->flow().move(+1);
+    w.view->flow().move(-1);
+    w.run(1);
+    EXPECT_FALSE(pageOf<FirstTaskStep>(w).row(Goal::firedAction).isMet());
+}
+
+TEST(FirstTaskStep, TheStatusCardFollowsAccessibilityAndThePausedSwitch) {
+    WelcomeViewBed w(WelcomeStep::firstTask);
+    auto& page = pageOf<FirstTaskStep>(w);
+    EXPECT_EQ(page.statusCard(), FirstTaskGoals::StatusCard::none);
+
+    w.bed.state->setMasterEnabled(false);
+    w.bed.sim.eventTaps->setAccessibilityTrusted(false);
+    w.bed.state->refreshPermissions(false);
+    EXPECT_EQ(page.statusCard(), FirstTaskGoals::StatusCard::allowAccessibility) << "even while paused";
+    w.run(0.1);
+    w.save("welcome-firstTask-noAccessibility");
+
+    w.bed.sim.eventTaps->setAccessibilityTrusted(true);
+    w.bed.state->refreshPermissions(false);
+    EXPECT_EQ(page.statusCard(), FirstTaskGoals::StatusCard::paused);
+    auto* paused = dynamic_cast<SettingsToggle*>(page.statusCardView()->findChild<KitSwitch*>()->parentWidget());
+    ASSERT_NE(paused, nullptr);
+    w.run(0.1);
+    w.save("welcome-firstTask-paused");
+    paused->toggle()->click();
+    EXPECT_TRUE(w.bed.state->settings().masterEnabled);
+    EXPECT_EQ(page.statusCard(), FirstTaskGoals::StatusCard::none);
+}
+
+} // namespace
+} // namespace orvane
