@@ -127,11 +127,15 @@ protected:
         painter.setPen(won ? KitColors::green(dark) : OrvaneAccent::color(dark));
         painter.drawText(QRectF(14, middle - 10, 18, 20), Qt::AlignCenter,
                          KitSymbol::text(won ? "checkmark.seal.fill" : "scope"));
-        const QFont text = sizedFont(*this, 13.5, QFont::DemiBold);
-        painter.setFont(text);
-        painter.setPen(primaryInk(*this));
         const QString goal = QString::fromStdString(controller_.goalText());
         const double textX = 14 + 18 + 10;
+        // The longest instruction fits at a little under the line's size where the desktop's face runs wide.
+        QFont text = sizedFont(*this, 13.5, QFont::DemiBold);
+        const double room = width() - textX - 14 - 28;
+        while (text.pixelSize() > 11 && QFontMetricsF(text).horizontalAdvance(goal) > room)
+            text.setPixelSize(text.pixelSize() - 1);
+        painter.setFont(text);
+        painter.setPen(primaryInk(*this));
         painter.drawText(QRectF(textX, 0, width() - textX - 14, height() - 1), Qt::AlignLeft | Qt::AlignVCenter, goal);
         if (controller_.showsHit()) {
             const double checkX = textX + QFontMetricsF(text).horizontalAdvance(goal) + 10;
