@@ -1,6 +1,7 @@
 #include "Core/Support/Clock.hpp"
 #include "Core/Support/Scheduler.hpp"
 #include "Platform/Sim/SimHaptics.hpp"
+#include "Support/SchemePalette.hpp"
 #include "Support/WidgetTestApp.hpp"
 #include "UI/Onboarding/Game/SpinAndFlickView.hpp"
 #include "UI/Ring/Practice/RingStage.hpp"
@@ -21,15 +22,6 @@ namespace {
 
 using Event = RingSession::Event;
 
-QPalette gameSchemePalette(bool dark) {
-    QPalette palette;
-    const QColor window = dark ? QColor(0x1F, 0x1F, 0x22) : QColor(0xEC, 0xEC, 0xEE);
-    const QColor text = dark ? QColor(0xF2, 0xF2, 0xF2) : QColor(0x1A, 0x1A, 0x1A);
-    for (const auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) palette.setColor(role, window);
-    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) palette.setColor(role, text);
-    return palette;
-}
-
 // The page under Qt's offscreen platform in both schemes: before a run, playing (just after a hit) and won. The
 // pictures are saved when ORVANE_RENDER_DIR is set, to be looked at; the checks look where a fault would show.
 class SpinAndFlickRender : public ::testing::TestWithParam<bool> {
@@ -43,7 +35,7 @@ protected:
         o.palette = RingPalette::ice;
         o.onComplete = [this] { ++completions; };
         view = new SpinAndFlickView(std::move(o), nullptr);
-        view->setPalette(gameSchemePalette(GetParam()));
+        view->setPalette(schemePalette(GetParam()));
         view->resize(700, 540);
         view->show();
     }
