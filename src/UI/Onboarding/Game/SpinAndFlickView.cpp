@@ -250,7 +250,8 @@ protected:
         clip.addRoundedRect(QRectF(rect()), kStageRadius, kStageRadius);
         painter.setClipPath(clip);
         painter.fillPath(clip, QColor::fromRgbF(0, 0, 0, static_cast<float>(controller_.overlayDim())));
-        if (shadow_.size() != card_->size() + QSize(64, 64)) {
+        if (shadowFor_ != card_->size()) {
+            shadowFor_ = card_->size();
             QImage shape(card_->size() + QSize(64, 64), QImage::Format_ARGB32_Premultiplied);
             shape.fill(Qt::transparent);
             QPainter draw(&shape);
@@ -267,7 +268,9 @@ protected:
 private:
     SpinAndFlickController& controller_;
     GameCard* card_;
+    // The shadow is blurred once per card size.
     QImage shadow_;
+    QSize shadowFor_;
 };
 
 // One palette's swatch: a filled circle with a fine edge, ringed in its own colour while chosen.
