@@ -224,6 +224,7 @@ void AppDelegate::openWelcome(std::optional<WelcomeStep> step) {
         o.scheduler = platform_.scheduler;
         o.accessibility = platform_.accessibility;
         o.keyboardLayout = platform_.keyboardLayout;
+        o.session = PermissionFacts::environmentSession();
         o.gamePage = SpinAndFlickView::welcomePage;
         return new WelcomeView(*state_, std::move(o));
     });

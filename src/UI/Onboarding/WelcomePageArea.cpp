@@ -1,36 +1,10 @@
 #include "UI/Onboarding/WelcomePageArea.hpp"
 
-#include <QGraphicsEffect>
+#include "UI/Onboarding/WelcomeLookEffect.hpp"
+
 #include <QPainter>
 
 namespace orvane {
-
-// Draws the entering page as the swap has it now: faded, scaled about its centre and shifted sideways.
-class WelcomePageLook final : public QGraphicsEffect {
-public:
-    explicit WelcomePageLook(const WelcomePageTransition& transition) : transition_(transition) {}
-
-    void changed() { update(); }
-
-protected:
-    void draw(QPainter* painter) override {
-        const WelcomePageTransition::Look look = transition_.entering();
-        QPoint offset;
-        const QPixmap picture = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
-        const QRectF bounds = sourceBoundingRect(Qt::LogicalCoordinates);
-        painter->save();
-        painter->setOpacity(painter->opacity() * look.opacity);
-        painter->setRenderHint(QPainter::SmoothPixmapTransform);
-        painter->translate(bounds.center() + QPointF(look.offsetX, 0));
-        painter->scale(look.scale, look.scale);
-        painter->translate(-bounds.center());
-        painter->drawPixmap(offset, picture);
-        painter->restore();
-    }
-
-private:
-    const WelcomePageTransition& transition_;
-};
 
 WelcomePageArea::WelcomePageArea(const WelcomePageContext& context, QWidget* parent)
     : QWidget(parent), context_(context) {
@@ -55,7 +29,7 @@ void WelcomePageArea::show(QWidget* page, bool forward) {
     old->deleteLater();
     if (leaving_.isNull()) return;
     transition_.start(forward, context_.now(), context_.isMotionReduced());
-    look_ = new WelcomePageLook(transition_);
+    look_ = new WelcomeLookEffect([this] { return transition_.entering(); });
     page->setGraphicsEffect(look_);
     context_.motions.wake();
     update();

@@ -9,7 +9,7 @@
 
 namespace orvane {
 
-class WelcomePageLook;
+class WelcomeLookEffect;
 
 // Where the welcome flow's page shows, filling the space between the progress row and the footer and clipping
 // what moves past its edges. Showing another page replaces the old one at once (it is deleted, so nothing it ran
@@ -36,7 +36,7 @@ private:
     const WelcomePageContext& context_;
     QPointer<QWidget> page_;
     QPixmap leaving_;
-    WelcomePageLook* look_ = nullptr;
+    WelcomeLookEffect* look_ = nullptr;
     WelcomePageTransition transition_;
     Connection frames_;
 };

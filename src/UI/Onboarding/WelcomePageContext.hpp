@@ -7,6 +7,7 @@
 #include "Platform/FrameClock.hpp"
 #include "Platform/KeyboardLayout.hpp"
 #include "UI/Onboarding/Model/FrameMotions.hpp"
+#include "UI/Settings/Model/PermissionCards.hpp"
 #include "UI/Settings/Kit/KitDetent.hpp"
 
 #include <functional>
@@ -32,6 +33,8 @@ struct WelcomePageContext {
     FrameClockFactory frameClock;
     // The keyboard the shortcut recorder names keys from; may be null.
     std::shared_ptr<KeyboardLayout> keyboardLayout;
+    // The desktop session the program runs in, which decides what a missing permission means.
+    PermissionFacts::Session permissionSession = PermissionFacts::Session::x11;
 
     double now() const { return detent.clock ? detent.clock->now() : 0; }
     bool isMotionReduced() const { return reduceMotion && reduceMotion(); }

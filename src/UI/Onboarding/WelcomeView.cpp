@@ -3,6 +3,7 @@
 #include "Platform/Linux/Qt/QtWindowFrameClock.hpp"
 #include "UI/Brand/NeutralButtonStyle.hpp"
 #include "UI/Brand/OrvaneAccent.hpp"
+#include "UI/Onboarding/AccessibilityStep.hpp"
 #include "UI/Onboarding/FirstTaskStep.hpp"
 #include "UI/Onboarding/TriggerStep.hpp"
 #include "UI/Onboarding/WelcomePage.hpp"
@@ -50,7 +51,8 @@ WelcomeView::WelcomeView(AppState& state, Options options, QWidget* parent)
                },
                motions_,
                options_.frameClock ? options_.frameClock : windowFrameClock(options_.detent.clock),
-               options_.keyboardLayout},
+               options_.keyboardLayout,
+               options_.session},
       flow_(options_.step, {[this] { stepChanged(); }, [this] { context_.detent.tick(); }, [this] { complete(); },
                             [this] {
                                 if (options_.close) options_.close();
@@ -132,8 +134,7 @@ QWidget* WelcomeView::makePage(WelcomeStep step) {
         // Until the game's view is plugged in, the step names the game.
         return new WelcomeStepFrame("gamecontroller", "Spin & Flick", std::nullopt, nullptr);
     case WelcomeStep::practice: return new WelcomePracticePage(context_);
-    case WelcomeStep::accessibility:
-        return new WelcomeStepFrame("hand.raised", "Let Orvane listen for your trigger", std::nullopt, nullptr);
+    case WelcomeStep::accessibility: return new AccessibilityStep(context_);
     case WelcomeStep::firstTask: return new FirstTaskStep(context_);
     case WelcomeStep::trigger: return new TriggerStep(context_);
     case WelcomeStep::tour: return new WelcomeTourPage;

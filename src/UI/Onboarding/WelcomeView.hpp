@@ -56,6 +56,8 @@ public:
         WelcomePageContext::FrameClockFactory frameClock;
         // The keyboard the shortcut recorder names keys from.
         std::shared_ptr<KeyboardLayout> keyboardLayout;
+        // The desktop session the program runs in.
+        PermissionFacts::Session session = PermissionFacts::Session::x11;
         // The game step's view. It is built by the game's own code and plugs in here.
         GamePageFactory gamePage;
     };

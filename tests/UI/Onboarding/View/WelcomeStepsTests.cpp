@@ -1,3 +1,4 @@
+#include "UI/Onboarding/AccessibilityStep.hpp"
 #include "UI/Onboarding/FirstTaskStep.hpp"
 #include "UI/Onboarding/TriggerStep.hpp"
 #include "UI/Onboarding/View/WelcomeViewBed.hpp"
@@ -6,8 +7,10 @@
 #include "UI/Settings/Kit/SettingsMenu.hpp"
 #include "UI/Settings/Kit/SettingsToggle.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QPushButton>
 
 namespace orvane {
@@ -114,6 +117,38 @@ TEST(FirstTaskStep, TheStatusCardFollowsAccessibilityAndThePausedSwitch) {
     paused->toggle()->click();
     EXPECT_TRUE(w.bed.state->settings().masterEnabled);
     EXPECT_EQ(page.statusCard(), FirstTaskGoals::StatusCard::none);
+}
+
+TEST(AccessibilityStep, ShowsTheDesktopsMeaningOfTheMissingPermissionAndCheckAgainReadsItAnew) {
+    WelcomeViewBed w(WelcomeStep::accessibility);
+    w.bed.sim.eventTaps->setAccessibilityTrusted(false);
+    w.bed.state->refreshPermissions(false);
+    w.run(0.1);
+    auto& page = pageOf<AccessibilityStep>(w);
+    const auto texts = [&] {
+        std::vector<std::string> shown;
+        for (auto* label : page.statusCard()->findChildren<QLabel*>()) shown.push_back(label->text().toStdString());
+        return shown;
+    };
+    const PermissionCard missing = PermissionCards::accessibility({PermissionFacts::Session::x11, false, false, {}});
+    EXPECT_THAT(texts(), ::testing::IsSupersetOf({missing.title, missing.status, missing.remedy}));
+    w.save("welcome-accessibility-missing");
+
+    PillButton* check = nullptr;
+    for (auto* button : page.statusCard()->findChildren<PillButton*>()) {
+        if (button->text() == "Check Again") check = button;
+    }
+    ASSERT_NE(check, nullptr);
+    check->click();
+    EXPECT_THAT(texts(), ::testing::Contains(missing.status)) << "still missing: nothing changes";
+
+    w.bed.sim.eventTaps->setAccessibilityTrusted(true);
+    check->click();
+    EXPECT_EQ(page.entrance(), 0) << "the allowed card comes in";
+    w.run(1);
+    EXPECT_EQ(page.entrance(), 1);
+    EXPECT_THAT(texts(), ::testing::IsSupersetOf({"Accessibility allowed", "Allowed"}));
+    w.save("welcome-accessibility-allowed");
 }
 
 } // namespace

@@ -1,4 +1,6 @@
 #include "UI/Brand/OrvaneAccent.hpp"
+#include "UI/Onboarding/WelcomeHero.hpp"
+#include "UI/Onboarding/WelcomePage.hpp"
 #include "UI/Onboarding/WelcomePageArea.hpp"
 #include "UI/Onboarding/WelcomeProgressRow.hpp"
 #include "UI/Onboarding/View/WelcomeViewBed.hpp"
@@ -145,6 +147,53 @@ TEST(WelcomeView, EveryStepDrawsItsPageWithTheMarkerOnItsPillInBothSchemes) {
             w.save(std::string("welcome-") + std::string(rawValue(step)) + (dark ? "-dark" : "-light"));
         }
     }
+}
+
+TEST(WelcomeHero, OnlyTheMascotTurnsTheRingAndTheLitIconComesToTheArc) {
+    WelcomeViewBed w(WelcomeStep::welcome, true);
+    w.run(1);
+    auto* page = dynamic_cast<WelcomePage*>(w.view->page());
+    ASSERT_NE(page, nullptr);
+    WelcomeHero& hero = page->hero();
+    EXPECT_EQ(hero.mascot().focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(hero.mascot().accessibleName(), "Wubbet. Click to turn one detent");
+
+    // The ring body, the icons and the hub take no click.
+    const QPointF centre = QRectF(hero.rect()).center();
+    for (const QPointF at : {centre + QPointF(0, -82), centre + QPointF(100, 0), centre + QPointF(0, 45)}) {
+        QMouseEvent press(QEvent::MouseButtonPress, at, hero.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(hero.childAt(at.toPoint()) ? hero.childAt(at.toPoint()) : &hero, &press);
+    }
+    EXPECT_EQ(hero.model().detent(), 0);
+
+    // How much of the icon at 12 o'clock is drawn in the accent.
+    const auto accentAtTop = [&] {
+        const QImage picture = hero.grab().toImage();
+        const QColor accent = OrvaneAccent::color(true);
+        const QPoint top = (centre + QPointF(0, -82)).toPoint();
+        int count = 0;
+        for (int y = top.y() - 10; y <= top.y() + 10; ++y) {
+            for (int x = top.x() - 10; x <= top.x() + 10; ++x) {
+                const QColor c = picture.pixelColor(x * picture.width() / hero.width(), y * picture.height() / hero.height());
+                count += std::abs(c.red() - accent.red()) + std::abs(c.green() - accent.green()) < 40 ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    QTest::mouseClick(&hero.mascot(), Qt::LeftButton);
+    EXPECT_EQ(hero.model().detent(), 1);
+    w.run(0.04);
+    w.save("welcome-hero-turning-1");
+    w.run(0.04);
+    w.save("welcome-hero-turning-2");
+    EXPECT_GT(hero.model().ringDegrees(), 0);
+    EXPECT_LT(hero.model().ringDegrees(), 45);
+    w.run(1);
+    EXPECT_EQ(hero.model().ringDegrees(), 45);
+    w.save("welcome-hero-turned");
+    EXPECT_GT(accentAtTop(), 20) << "the lock is lit under the arc";
+    EXPECT_TRUE(w.frames().isPaused());
 }
 
 } // namespace
