@@ -10,6 +10,7 @@
 #include "UI/Brand/WindowAppearance.hpp"
 #include "UI/Edge/EdgeHUDWidget.hpp"
 #include "UI/Panels/QtOverlayPanels.hpp"
+#include "UI/Onboarding/Game/SpinAndFlickView.hpp"
 #include "UI/Onboarding/WelcomeView.hpp"
 #include "UI/Ring/Practice/RingPracticeWindow.hpp"
 #include "UI/Settings/SettingsView.hpp"
@@ -225,6 +226,7 @@ void AppDelegate::openWelcome(std::optional<WelcomeStep> step) {
         o.accessibility = platform_.accessibility;
         o.keyboardLayout = platform_.keyboardLayout;
         o.session = PermissionFacts::environmentSession();
+        o.gamePage = SpinAndFlickView::welcomePage;
         return new WelcomeView(*state_, std::move(o));
     });
 }

@@ -336,7 +336,9 @@ void RingPresentation::send(const Event& event, std::uint64_t generation) {
         isVisible_.set(false);
         cancelTimers();
         if (onFinish) onFinish();
-    } else {
+    } else if (next.isLive()) {
+        // A closed Ring has nothing to dwell on or fan out: its session keeps the last rest it saw, which would
+        // re-arm a tick that finds nothing to do, at once, for ever.
         scheduleDwell();
         scheduleFan();
     }

@@ -36,6 +36,7 @@ const std::map<std::string_view, std::string_view>& table() {
         {"camera.viewfinder", "center_focus_strong"},
         {"checkmark.circle", "check_circle_outline"},
         {"checkmark.circle.fill", "check_circle"},
+        {"checkmark.seal.fill", "verified"},
         {"chevron.left", "chevron_left"},
         {"chevron.left.forwardslash.chevron.right", "code"},
         {"circle", "radio_button_unchecked"},

@@ -24,6 +24,8 @@
 
 #include <algorithm>
 #include <csignal>
+#include <functional>
+#include <optional>
 #include <cmath>
 #include <numbers>
 #include <fstream>
@@ -605,6 +607,223 @@ TEST_F(EndToEnd, ADamagedRingsFileIsKeptAsideAndTheLastGoodCopyRestored) {
     tap(kEscape);
     EXPECT_TRUE(waitForNoWindow()) << describe();
     EXPECT_TRUE(program_->isRunning());
+    expectCleanExit();
+}
+
+// What the welcome window shows, read from the screen's pixels: where the game's stage is (its teal backdrop) and how
+// many goal pills above it are green.
+class WelcomeEndToEnd : public EndToEnd {
+protected:
+    struct Shot {
+        ProgramWindows::Frame frame;
+        std::vector<std::uint32_t> pixels;
+        std::uint32_t at(int x, int y) const {
+            if (x < 0 || y < 0 || x >= frame.width || y >= frame.height) return 0;
+            return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x)];
+        }
+    };
+    struct Point2 {
+        int x = 0, y = 0;
+        bool operator==(const Point2&) const = default;
+    };
+
+    static int red(std::uint32_t p) { return int((p >> 16) & 0xFF); }
+    static int green(std::uint32_t p) { return int((p >> 8) & 0xFF); }
+    static int blue(std::uint32_t p) { return int(p & 0xFF); }
+    static bool teal(std::uint32_t p) { return green(p) > red(p) + 30 && blue(p) > red(p) + 30; }
+    static bool pillGreen(std::uint32_t p) { return green(p) > 150 && green(p) > red(p) + 80 && green(p) > blue(p) + 40; }
+
+    // The window's pixels, or those of its top `rows` only.
+    Shot shoot(Window window, std::optional<int> rows = std::nullopt) {
+        Shot shot{ProgramWindows::frame(dpy(), window), {}};
+        if (rows) shot.frame.height = std::min(shot.frame.height, *rows);
+        XImage* image = XGetImage(dpy(), DefaultRootWindow(dpy()), shot.frame.x, shot.frame.y,
+                                  unsigned(shot.frame.width), unsigned(shot.frame.height), AllPlanes, ZPixmap);
+        if (!image) return shot;
+        shot.pixels.resize(std::size_t(shot.frame.width) * std::size_t(shot.frame.height));
+        for (int y = 0; y < shot.frame.height; ++y) {
+            for (int x = 0; x < shot.frame.width; ++x) {
+                shot.pixels[std::size_t(y) * std::size_t(shot.frame.width) + std::size_t(x)] =
+                    std::uint32_t(XGetPixel(image, x, y));
+            }
+        }
+        XDestroyImage(image);
+        return shot;
+    }
+
+    // The longest run of teal pixels along a line, as its first and last position.
+    template <class At>
+    static std::pair<int, int> tealRun(int length, At at) {
+        std::pair<int, int> best{0, -1}, run{0, -1};
+        for (int i = 0; i < length; ++i) {
+            if (!teal(at(i))) continue;
+            run = run.second == i - 1 ? std::pair{run.first, i} : std::pair{i, i};
+            if (run.second - run.first > best.second - best.first) best = run;
+        }
+        return best;
+    }
+
+    // The stage's top and its centre in the window: the page sits in the middle of the window, so a column just
+    // inside the stage's left edge (clear of the card in its middle) crosses the backdrop from top to bottom.
+    std::optional<std::pair<int, Point2>> stage(const Shot& shot) {
+        const int column = shot.frame.width / 2 - 165;
+        const auto [top, bottom] = tealRun(shot.frame.height, [&](int y) { return shot.at(column, y); });
+        if (bottom - top < 330 || bottom - top > 380) return std::nullopt;
+        const auto [left, right] = tealRun(shot.frame.width, [&](int x) { return shot.at(x, top + 12); });
+        if (right - left < 330 || right - left > 380) return std::nullopt;
+        return std::pair{top, Point2{(left + right) / 2, (top + bottom) / 2}};
+    }
+
+    // The green pills of the clock, in the header above the goal line.
+    int goalsMet(Window window, int stageTop) {
+        const Shot shot = shoot(window, stageTop - 70);
+        int most = 0;
+        for (int y = 0; y < shot.frame.height; ++y) {
+            int runs = 0;
+            bool inside = false;
+            for (int x = 0; x < shot.frame.width; ++x) {
+                const bool lit = pillGreen(shot.at(x, y));
+                if (lit && !inside) ++runs;
+                inside = lit;
+            }
+            most = std::max(most, runs);
+        }
+        return most;
+    }
+
+    std::uint32_t pixel(int x, int y) {
+        XImage* image = XGetImage(dpy(), DefaultRootWindow(dpy()), x, y, 1, 1, AllPlanes, ZPixmap);
+        if (!image) return 0;
+        const auto value = std::uint32_t(XGetPixel(image, 0, 0));
+        XDestroyImage(image);
+        return value;
+    }
+    // Looks as often as looking allows until `condition` holds or `limit` has passed: a look at the screen can take
+    // longer than the few milliseconds `eventually` spaces its looks by.
+    static bool within(std::chrono::milliseconds limit, const std::function<bool()>& condition) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (condition()) return true;
+        }
+        return condition();
+    }
+
+    void pointAt(int x, int y) {
+        XTestFakeMotionEvent(dpy(), -1, x, y, CurrentTime);
+        XSync(dpy(), False);
+    }
+    void click(int x, int y) {
+        pointAt(x, y);
+        XTestFakeButtonEvent(dpy(), 1, True, CurrentTime);
+        XTestFakeButtonEvent(dpy(), 1, False, CurrentTime);
+        XSync(dpy(), False);
+    }
+    std::string settingsText() { return readFile(dataFolder() / "settings.json"); }
+};
+
+TEST_F(WelcomeEndToEnd, AFirstStartIsWalkedThroughTheWelcomeFlowAndTheGameIsWonWithTheWheel) {
+    program_ = start();
+    ASSERT_TRUE(program_->started());
+    Window welcome = 0;
+    ASSERT_TRUE(waitForWindow(welcome)) << readFile(log());
+    EXPECT_EQ(ProgramWindows::title(dpy(), welcome), "Welcome to Orvane");
+    ASSERT_TRUE(eventually([&] { return ProgramWindows::focus(dpy()) != client_; }, kPatience))
+        << "the welcome window takes the focus; " << describe();
+
+    // Return answers the footer's default: "Start Spin & Flick". The page slides in; the stage stops moving.
+    tap(kReturn);
+    std::optional<std::pair<int, Point2>> found;
+    ASSERT_TRUE(eventually([&] {
+        const auto before = found;
+        found = stage(shoot(welcome));
+        return found && before && found->second == before->second;
+    }, kPatience)) << "the game's stage is shown";
+    const auto frame = ProgramWindows::frame(dpy(), welcome);
+    const int stageTop = found->first;
+    const Point2 centre{frame.x + found->second.x, frame.y + found->second.y};
+    // The Ring's canvas is drawn at 356/680 of its size: slots sit 52 pixels from the centre, in compass order.
+    const auto slot = [&](double compassDegrees) {
+        const double a = compassDegrees * 3.14159265358979 / 180;
+        return Point2{centre.x + int(std::lround(std::sin(a) * 52)), centre.y - int(std::lround(std::cos(a) * 52))};
+    };
+    const auto goals = [&] { return goalsMet(welcome, stageTop); };
+    ASSERT_EQ(goals(), 0);
+
+    // Start Game sits just below the middle of the start card; the card leaves once the run is on.
+    ASSERT_TRUE(eventually([&] {
+        if (teal(shoot(welcome).at(found->second.x + 140, found->second.y))) return true;
+        click(centre.x, centre.y + 13);
+        return eventually([&] { return teal(shoot(welcome).at(found->second.x + 140, found->second.y)); },
+                          seconds(2));
+    }, kPatience)) << "Start Game begins the run";
+
+    // Each goal through the real Ring on the stage, once the Ring is open again: the green check mark a hit puts on
+    // the goal line goes as the Ring reopens. A gesture that went astray is made again.
+    const auto hitShown = [&] {
+        const Shot shot = shoot(welcome, stageTop - 16);
+        for (int y = stageTop - 70; y < shot.frame.height; ++y) {
+            for (int x = 0; x < shot.frame.width; ++x) {
+                if (pillGreen(shot.at(x, y))) return true;
+            }
+        }
+        return false;
+    };
+    const auto meet = [&](int goal, const std::function<void()>& gesture) {
+        for (int attempt = 0; attempt < 4 && goals() < goal; ++attempt) {
+            within(seconds(5), [&] { return !hitShown(); });
+            pointAt(centre.x, centre.y);
+            gesture();
+            within(seconds(3), [&] { return goals() >= goal; });
+        }
+        return goals() == goal;
+    };
+    // Flick to Dark Mode (slot 7, to the left) and click.
+    ASSERT_TRUE(meet(1, [&] {
+        const Point2 darkMode = slot(270);
+        click(darkMode.x, darkMode.y);
+    })) << readFile(log());
+    // Volume (at the top) from 50 down to 25 with the wheel, then a click sets it.
+    ASSERT_TRUE(meet(2, [&] {
+        const Point2 volume = slot(0);
+        pointAt(volume.x, volume.y);
+        wheel(kWheelDown, 25);
+        click(volume.x, volume.y);
+    })) << readFile(log());
+    // The Wind-Up Timer (down right): a click takes hold of it, the wheel turns it from 25 to 20 minutes.
+    ASSERT_TRUE(meet(3, [&] {
+        const Point2 timer = slot(135);
+        click(timer.x, timer.y);
+        wheel(kWheelDown, 5);
+        click(timer.x, timer.y);
+    })) << readFile(log());
+    // Won: the result card is back over the stage.
+    EXPECT_TRUE(eventually([&] { return !teal(shoot(welcome).at(found->second.x + 100, found->second.y)); }, kPatience));
+
+    // Continue through the practice, Accessibility, first task, trigger and tour pages; Finish on the last. The
+    // pointer rests off the pages, so no Ring on them takes the keys.
+    pointAt(frame.x + 8, frame.y + 8);
+    const std::string before = settingsText();
+    for (int step = 0; step < 6; ++step) tap(kReturn);
+    ASSERT_TRUE(waitForNoWindow()) << "Finish closes the window; " << describe();
+    ASSERT_TRUE(eventually([&] {
+        const std::string text = settingsText();
+        return !text.empty() && text != before &&
+               OrvaneSettings::fromJson(StoredEnvelope::content(text)).onboardingCompleted;
+    }, kPatience)) << settingsText();
+    expectCleanExit();
+
+    // A later start greets no one: when it answers a request for the settings window, that is all it shows.
+    ASSERT_FALSE(std::filesystem::exists(runtime() / "orvane" / "instance"));
+    program_ = start();
+    ASSERT_TRUE(program_->started());
+    ASSERT_TRUE(eventually([&] { return std::filesystem::exists(runtime() / "orvane" / "instance"); }, kPatience))
+        << "the program listens for later starts\n" << readFile(log());
+    auto second = start({"--settings", "general"});
+    EXPECT_EQ(second->waitForExit(kPatience), 0) << readFile(log());
+    ASSERT_TRUE(eventually([&] { return !windows().empty(); }, kPatience)) << readFile(log());
+    const auto shown = windows();
+    ASSERT_EQ(shown.size(), 1u) << describe();
+    EXPECT_EQ(ProgramWindows::title(dpy(), shown.front()), "Orvane \u2014 General");
     expectCleanExit();
 }
 

@@ -306,6 +306,17 @@ TEST_F(RingPresentationTest, FocusAndFanFeel) {
     EXPECT_EQ(patterns().size(), 1u);
 }
 
+// A Ring that closed while the pointer rested toward a fan keeps no timer, whatever reaches it afterwards.
+TEST_F(RingPresentationTest, AClosedRingArmsNoTimer) {
+    model->begin({Ring::practice()}, {});
+    send(Event::move(toward(5, 120))); // resting toward the capture group's fan
+    send(Event::escape());
+    send(Event::escape());
+    ASSERT_FALSE(model->isVisible().get());
+    for (const Event& late : {Event::move(toward(5, 120)), Event::cancel(), Event::tick()}) send(late);
+    EXPECT_EQ(scheduler->pendingCount(), 0u);
+}
+
 TEST_F(RingPresentationTest, TabSwitchesRingsAndSettlesTheTurn) {
     Ring second("Second", Ring::everyday().slots());
     model->begin({Ring::everyday()}, {});

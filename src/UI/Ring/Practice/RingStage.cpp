@@ -30,8 +30,7 @@ RingStage::RingStage(RingPresentation& model, RingAppearance appearance, RingSta
       appearance_(appearance),
       backdrop_(backdrop),
       input_(new RingPracticeInputView(model, this)) {
-    input_->setAttribute(Qt::WA_TransparentForMouseEvents, !listens);
-    if (!listens) input_->setFocusPolicy(Qt::NoFocus);
+    setListens(listens);
     const auto redraw = [this](const auto&) { update(); };
     observers_.push_back(model_.motion().observeFrame(redraw));
     observers_.push_back(model_.displayState().observe(redraw));
@@ -77,6 +76,25 @@ void RingStage::setBackdrop(RingStageBackdrop backdrop) {
     blurCache_ = QImage();
     frostCache_ = QImage();
     update();
+}
+
+QImage RingStage::shadow(QSize size, double cornerRadius) {
+    const int margin = shadowMargin();
+    QImage shape(size + QSize(2 * margin, 2 * margin), QImage::Format_ARGB32_Premultiplied);
+    shape.fill(Qt::transparent);
+    QPainter draw(&shape);
+    draw.setRenderHint(QPainter::Antialiasing);
+    QPainterPath stage;
+    stage.addRoundedRect(QRectF(margin, margin, size.width(), size.height()), cornerRadius, cornerRadius);
+    draw.fillPath(stage, QColor::fromRgbF(0, 0, 0, 0.1f));
+    draw.end();
+    return ImageBlur::blurred(shape, shadowRadius);
+}
+
+void RingStage::setListens(bool listens) {
+    input_->setAttribute(Qt::WA_TransparentForMouseEvents, !listens);
+    input_->setFocusPolicy(listens ? Qt::StrongFocus : Qt::NoFocus);
+    if (!listens && input_->hasFocus()) input_->clearFocus();
 }
 
 void RingStage::setCornerRadius(double radius) {

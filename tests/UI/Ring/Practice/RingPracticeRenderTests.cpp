@@ -2,6 +2,7 @@
 #include "Core/Support/Scheduler.hpp"
 #include "Platform/Linux/TempFolder.hpp"
 #include "Platform/Sim/SimAccessibilitySettings.hpp"
+#include "Support/SchemePalette.hpp"
 #include "Support/WidgetTestApp.hpp"
 #include "UI/Ring/Practice/RingPracticeView.hpp"
 #include "UI/Ring/Practice/RingPracticeWindow.hpp"
@@ -22,15 +23,6 @@ namespace orvane {
 namespace {
 
 using Event = RingSession::Event;
-
-QPalette schemePalette(bool dark) {
-    QPalette palette;
-    const QColor window = dark ? QColor(0x1F, 0x1F, 0x22) : QColor(0xEC, 0xEC, 0xEE);
-    const QColor text = dark ? QColor(0xF2, 0xF2, 0xF2) : QColor(0x1A, 0x1A, 0x1A);
-    for (const auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) palette.setColor(role, window);
-    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) palette.setColor(role, text);
-    return palette;
-}
 
 // The practice window under Qt's offscreen platform, in both backdrops and both schemes, at rest, with a focused
 // slice and while a Knob turns. The pictures are saved when ORVANE_RENDER_DIR is set, to be looked at; the probes

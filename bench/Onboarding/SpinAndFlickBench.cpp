@@ -1,0 +1,85 @@
+#include "Platform/Sim/SimHaptics.hpp"
+#include "UI/Onboarding/Game/SpinAndFlickView.hpp"
+#include "UI/Ring/Practice/RingStage.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+using namespace orvane;
+using Event = RingSession::Event;
+
+// One application for every run: a new one would load the fonts again on its first frame.
+void widgetApplication() {
+    static int argc = 1;
+    static char name[] = "bench_spin_and_flick";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Scale 2: the stage's backdrop, frost and Ring are drawn at twice their size in points.
+    qputenv("QT_SCALE_FACTOR", "2");
+    static QApplication app(argc, argv);
+}
+
+struct GamePage {
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(10);
+    std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>(*clock);
+    std::unique_ptr<SpinAndFlickView> view;
+
+    GamePage() {
+        widgetApplication();
+        SpinAndFlickController::Options options;
+        options.scheduler = scheduler;
+        options.clock = clock;
+        options.haptics = std::make_shared<HapticDriver>(std::make_shared<sim::SimHaptics>(clock));
+        view = std::make_unique<SpinAndFlickView>(std::move(options), nullptr);
+        view->resize(700, 540);
+        view->show();
+    }
+    RingPresentation& ring() { return view->controller().presentation(); }
+
+    // The stage, its Ring and (while no run is on) the card over it, as one frame at scale 2.
+    void frame(QImage& image) {
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        QWidget* holder = view->stage().parentWidget();
+        holder->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    }
+    QImage canvas() {
+        QImage image(view->stage().parentWidget()->size() * 2, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(2);
+        return image;
+    }
+};
+
+// Before a run: the Ring resting under the start card.
+void BM_SpinAndFlickFrameUnderTheCard(benchmark::State& state) {
+    GamePage page;
+    QImage image = page.canvas();
+    for (auto _ : state) page.frame(image);
+}
+BENCHMARK(BM_SpinAndFlickFrameUnderTheCard)->Unit(benchmark::kMillisecond);
+
+// During a run: the pointer sweeps around the open Ring, so the focus and the springs move every frame.
+void BM_SpinAndFlickFramePlaying(benchmark::State& state) {
+    GamePage page;
+    page.view->controller().start();
+    QImage image = page.canvas();
+    double angle = 0;
+    for (auto _ : state) {
+        angle += 0.05;
+        page.clock->advance(1.0 / 120);
+        page.ring().send(Event::move(std::sin(angle) * 100, std::cos(angle) * 100), page.ring().session().generation());
+        page.ring().motion().tick({page.clock->now(), page.clock->now() + 1.0 / 120});
+        page.frame(image);
+    }
+}
+BENCHMARK(BM_SpinAndFlickFramePlaying)->Unit(benchmark::kMillisecond);
+
+} // namespace

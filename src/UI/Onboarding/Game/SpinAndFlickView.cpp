@@ -1,0 +1,507 @@
+#include "UI/Onboarding/Game/SpinAndFlickView.hpp"
+
+#include "UI/Brand/ImageBlur.hpp"
+#include "UI/Brand/OrvaneAccent.hpp"
+#include "UI/Brand/TextStyle.hpp"
+#include "UI/Brand/Wubbet.hpp"
+#include "UI/Ring/Practice/RingStage.hpp"
+#include "UI/Settings/Kit/CardSurface.hpp"
+#include "UI/Settings/Kit/KitColors.hpp"
+#include "UI/Settings/Kit/KitSwitch.hpp"
+#include "UI/Settings/Kit/KitSymbol.hpp"
+#include "UI/Settings/Kit/PaneHeading.hpp"
+#include "UI/Settings/Kit/PillButton.hpp"
+#include "UI/Settings/Kit/PressDownButton.hpp"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace orvane {
+
+namespace {
+
+constexpr double kStageRadius = 16;
+constexpr int kHeaderWidth = 520;
+constexpr int kControlsWidth = 440;
+
+QColor primaryInk(const QWidget& widget, double alpha = 1) {
+    return KitColors::at(widget.palette().color(QPalette::WindowText), alpha);
+}
+
+QFont sizedFont(const QWidget& widget, double pixels, QFont::Weight weight) {
+    QFont font = widget.font();
+    font.setPixelSize(static_cast<int>(std::lround(pixels)));
+    font.setWeight(weight);
+    return font;
+}
+
+// "Simulated" on a faint capsule of the text's own ink.
+class SimulatedBadge final : public QLabel {
+public:
+    explicit SimulatedBadge(QWidget* parent) : QLabel(QStringLiteral("Simulated"), parent) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath capsule;
+        capsule.addRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+        painter.fillPath(capsule, primaryInk(*this, 0.06 / 0.6)); // the label's ink is the secondary 0.6
+        painter.end();
+        QLabel::paintEvent(event);
+    }
+};
+
+// The countdown above its row of goal pills: green and wide for a goal met, narrow and grey for one to come.
+class GameClockView final : public QWidget {
+public:
+    GameClockView(const SpinAndFlickController& controller, QWidget* parent) : QWidget(parent), controller_(controller) {
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+
+    QSize sizeHint() const override { return {84, 40}; }
+
+    void refresh() {
+        setAccessibleName(QString::fromStdString(controller_.clockAccessibilityLabel()));
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const bool dark = OrvaneAccent::isDark(palette());
+        QFont font = sizedFont(*this, 21, QFont::Bold);
+        font.setStyleHint(QFont::SansSerif);
+        painter.setFont(font);
+        painter.setPen(controller_.clockIsUrgent() ? OrvaneAccent::color(dark) : primaryInk(*this));
+        painter.drawText(QRectF(0, 0, width(), 26), Qt::AlignRight | Qt::AlignVCenter,
+                         QString::fromStdString(controller_.clockText()));
+        const auto& game = controller_.game();
+        const int goals = static_cast<int>(game.goals().size());
+        constexpr double gap = 5, height = 6, wide = 14, narrow = 7;
+        double x = width();
+        // Laid out from the trailing edge, so the row ends under the time.
+        for (int i = goals - 1; i >= 0; --i) {
+            const bool done = i < game.completed();
+            const double w = done ? wide : narrow;
+            x -= w;
+            QPainterPath pill;
+            pill.addRoundedRect(QRectF(x, 30, w, height), height / 2, height / 2);
+            painter.fillPath(pill, done ? KitColors::green(dark) : primaryInk(*this, 0.25 * 0.6));
+            x -= gap;
+        }
+    }
+
+private:
+    const SpinAndFlickController& controller_;
+};
+
+// The current goal (on the card surface): the target symbol (a seal once all are met), the instruction and, just after a hit,
+// a green check mark.
+class GoalLineView final : public QWidget {
+public:
+    GoalLineView(const SpinAndFlickController& controller, QWidget* parent) : QWidget(parent), controller_(controller) {
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    }
+
+    void refresh() {
+        setAccessibleName(QString::fromStdString(controller_.goalText()) +
+                          (controller_.showsHit() ? QStringLiteral(", Done") : QString()));
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const bool dark = OrvaneAccent::isDark(palette());
+        const bool won = controller_.game().isWon();
+        const double middle = (height() - 1) / 2.0;
+        painter.setFont(KitSymbol::font(16));
+        painter.setPen(won ? KitColors::green(dark) : OrvaneAccent::color(dark));
+        painter.drawText(QRectF(14, middle - 10, 18, 20), Qt::AlignCenter,
+                         KitSymbol::text(won ? "checkmark.seal.fill" : "scope"));
+        const QString goal = QString::fromStdString(controller_.goalText());
+        const double textX = 14 + 18 + 10;
+        // The longest instruction fits at a little under the line's size where the desktop's face runs wide.
+        QFont text = sizedFont(*this, 13.5, QFont::DemiBold);
+        const double room = width() - textX - 14 - 28;
+        while (text.pixelSize() > 11 && QFontMetricsF(text).horizontalAdvance(goal) > room)
+            text.setPixelSize(text.pixelSize() - 1);
+        painter.setFont(text);
+        painter.setPen(primaryInk(*this));
+        painter.drawText(QRectF(textX, 0, width() - textX - 14, height() - 1), Qt::AlignLeft | Qt::AlignVCenter, goal);
+        if (controller_.showsHit()) {
+            const double checkX = textX + QFontMetricsF(text).horizontalAdvance(goal) + 10;
+            painter.setFont(KitSymbol::font(16));
+            painter.setPen(KitColors::green(dark));
+            painter.drawText(QRectF(checkX, middle - 10, 18, 20), Qt::AlignCenter,
+                             KitSymbol::text("checkmark.circle.fill"));
+        }
+    }
+
+private:
+    const SpinAndFlickController& controller_;
+};
+
+// The card over the stage: before a run, the invitation and Start Game; after one, the mascot, the result and
+// Play Again beside Continue. Always drawn in the dark scheme, on a thin frosted dark glass.
+class GameCard final : public QWidget {
+public:
+    GameCard(SpinAndFlickController& controller, QWidget* parent) : QWidget(parent), controller_(controller) {
+        QPalette dark = palette();
+        for (const auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) dark.setColor(role, QColor(0x1E, 0x1E, 0x22));
+        for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) dark.setColor(role, QColor(0xF5, 0xF5, 0xF7));
+        setPalette(dark);
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(22, 18, 22, 18);
+        column->setSpacing(10);
+
+        invitation_ = new QLabel(QStringLiteral("Three quick goals in 45 seconds"), this);
+        TextStyle{14, QFont::DemiBold}.apply(*invitation_);
+        invitation_->setAlignment(Qt::AlignCenter);
+        column->addWidget(invitation_, 0, Qt::AlignHCenter);
+        startGame_ = new PillButton("Start Game", {"play.fill", true, std::nullopt, true}, [this] { controller_.start(); }, this);
+        startGame_->setAccessibleName(QStringLiteral("Start Game"));
+        column->addWidget(startGame_, 0, Qt::AlignHCenter);
+
+        mascot_ = new Wubbet(56, false, this);
+        column->addWidget(mascot_, 0, Qt::AlignHCenter);
+        result_ = new QLabel(this);
+        TextStyle{18, QFont::Bold}.apply(*result_);
+        result_->setAlignment(Qt::AlignCenter);
+        column->addWidget(result_, 0, Qt::AlignHCenter);
+        auto* buttons = new QHBoxLayout;
+        buttons->setSpacing(8);
+        playAgain_ = new PillButton("Play Again", {"arrow.counterclockwise", false, std::nullopt, false},
+                                    [this] { controller_.start(); }, this);
+        playAgain_->setAccessibleName(QStringLiteral("Play Again"));
+        continue_ = new PillButton("Continue", {std::nullopt, true, std::nullopt, false}, [this] { controller_.done(); }, this);
+        continue_->setAccessibleName(QStringLiteral("Continue"));
+        buttons->addWidget(playAgain_);
+        buttons->addWidget(continue_);
+        column->addLayout(buttons);
+    }
+
+    void refresh() {
+        const bool played = controller_.game().startedAt().has_value();
+        invitation_->setVisible(!played);
+        startGame_->setVisible(!played);
+        mascot_->setVisible(played);
+        result_->setVisible(played);
+        playAgain_->setVisible(played);
+        continue_->setVisible(played);
+        result_->setText(QString::fromStdString(controller_.resultLine()));
+        adjustSize();
+    }
+
+    // Where the shadow and the glass go: the card's own rectangle.
+    static constexpr double radius = 14;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()), radius, radius);
+        painter.fillPath(shape, QColor::fromRgbF(0.11f, 0.11f, 0.13f, 0.78f));
+        QPainterPath inner;
+        inner.addRoundedRect(QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25), radius, radius);
+        painter.strokePath(inner, QPen(QColor::fromRgbF(1, 1, 1, 0.22f), 0.5));
+    }
+
+private:
+    SpinAndFlickController& controller_;
+    QLabel* invitation_;
+    PillButton* startGame_;
+    Wubbet* mascot_;
+    QLabel* result_;
+    PillButton* playAgain_;
+    PillButton* continue_;
+};
+
+// Over the stage while no run is on: the stage dimmed, the card in its middle casting a deep soft shadow.
+class GameOverlay final : public QWidget {
+public:
+    GameOverlay(SpinAndFlickController& controller, QWidget* parent)
+        : QWidget(parent), controller_(controller), card_(new GameCard(controller, this)) {}
+
+    GameCard& card() { return *card_; }
+
+    void refresh() {
+        card_->refresh();
+        card_->move((width() - card_->width()) / 2, (height() - card_->height()) / 2);
+        update();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { refresh(); }
+
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath clip;
+        clip.addRoundedRect(QRectF(rect()), kStageRadius, kStageRadius);
+        painter.setClipPath(clip);
+        painter.fillPath(clip, QColor::fromRgbF(0, 0, 0, static_cast<float>(controller_.overlayDim())));
+        if (shadowFor_ != card_->size()) {
+            shadowFor_ = card_->size();
+            QImage shape(card_->size() + QSize(64, 64), QImage::Format_ARGB32_Premultiplied);
+            shape.fill(Qt::transparent);
+            QPainter draw(&shape);
+            draw.setRenderHint(QPainter::Antialiasing);
+            QPainterPath card;
+            card.addRoundedRect(QRectF(32, 32, card_->width(), card_->height()), GameCard::radius, GameCard::radius);
+            draw.fillPath(card, QColor::fromRgbF(0, 0, 0, 0.32f));
+            draw.end();
+            shadow_ = ImageBlur::blurred(shape, 16);
+        }
+        painter.drawImage(card_->pos() - QPoint(32, 32) + QPoint(0, 6), shadow_);
+    }
+
+private:
+    SpinAndFlickController& controller_;
+    GameCard* card_;
+    // The shadow is blurred once per card size.
+    QImage shadow_;
+    QSize shadowFor_;
+};
+
+// One palette's swatch: a filled circle with a fine edge, ringed in its own colour while chosen.
+class PaletteSwatch final : public PressDownButton {
+public:
+    PaletteSwatch(RingPalette palette, std::function<void()> choose, QWidget* parent)
+        : PressDownButton(parent), palette_(palette) {
+        setCheckable(true);
+        setFixedSize(24, 24);
+        setCursor(Qt::PointingHandCursor);
+        const QString name = QString::fromUtf8(title(palette).data(), static_cast<int>(title(palette).size()));
+        setText(name);
+        setAccessibleName(name);
+        QObject::connect(this, &QAbstractButton::clicked, this, [choose = std::move(choose)] { choose(); });
+    }
+
+    RingPalette ringPalette() const { return palette_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        applyPress(painter);
+        const Rgb c = rgb(palette_);
+        const QColor colour = QColor::fromRgbF(static_cast<float>(c.red), static_cast<float>(c.green), static_cast<float>(c.blue));
+        const QRectF swatch(width() / 2.0 - 7.5, height() / 2.0 - 7.5, 15, 15);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        painter.drawEllipse(swatch);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(primaryInk(*this, 0.14), 0.5));
+        painter.drawEllipse(swatch.adjusted(0.25, 0.25, -0.25, -0.25));
+        if (isChecked()) {
+            painter.setPen(QPen(KitColors::at(colour, 0.92), 2));
+            painter.drawEllipse(swatch.adjusted(-3.5 + 1, -3.5 + 1, 3.5 - 1, 3.5 - 1));
+        }
+        if (hasFocus()) {
+            painter.setPen(QPen(OrvaneAccent::color(OrvaneAccent::isDark(palette())), 1.5));
+            painter.drawEllipse(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75));
+        }
+    }
+
+private:
+    RingPalette palette_;
+};
+
+// Holds the stage with room around it for the soft shadow it casts.
+class GameStageHolder final : public QWidget {
+public:
+    explicit GameStageHolder(QWidget* parent) : QWidget(parent) {
+        const int margin = RingStage::shadowMargin();
+        setFixedSize(SpinAndFlickView::stageSide + 2 * margin, SpinAndFlickView::stageSide + 2 * margin);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const int side = SpinAndFlickView::stageSide;
+        if (shadow_.isNull()) shadow_ = RingStage::shadow({side, side}, kStageRadius);
+        QPainter painter(this);
+        painter.drawImage(QPoint(0, static_cast<int>(RingStage::shadowOffset)), shadow_);
+    }
+
+private:
+    QImage shadow_;
+};
+
+// A mini switch with its title to the right.
+KitSwitch* switchRow(const char* title, QHBoxLayout* row, QWidget* parent) {
+    auto* toggle = new KitSwitch(parent);
+    toggle->setFixedSize(26, 15);
+    toggle->setAccessibleName(QString::fromUtf8(title));
+    auto* label = new QLabel(QString::fromUtf8(title), parent);
+    TextStyle{11.5, QFont::Normal}.apply(*label);
+    label->setBuddy(toggle);
+    auto* pair = new QHBoxLayout;
+    pair->setSpacing(6);
+    pair->addWidget(toggle);
+    pair->addWidget(label);
+    row->addLayout(pair);
+    return toggle;
+}
+
+} // namespace
+
+SpinAndFlickView::SpinAndFlickView(SpinAndFlickController::Options options, FrameClockFactory frameClock,
+                                   QWidget* parent)
+    : QWidget(parent), controller_(options), makeFrameClock_(std::move(frameClock)) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 6, 20, 6);
+    column->setSpacing(10);
+    column->setAlignment(Qt::AlignHCenter);
+
+    auto* header = new QWidget(this);
+    header->setFixedWidth(kHeaderWidth);
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(0, 0, 0, 0);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setSpacing(8);
+    titleRow->addWidget(new PaneHeading("Spin & Flick", std::nullopt, {22, QFont::Bold, 0, -0.3, true}, header));
+    auto* badge = new SimulatedBadge(header);
+    TextStyle{10.5, QFont::DemiBold, true}.apply(*badge);
+    badge->setContentsMargins(7, 2, 7, 2);
+    titleRow->addWidget(badge, 0, Qt::AlignVCenter);
+    titleRow->addStretch(1);
+    titles->addLayout(titleRow);
+    auto* subtitle = new QLabel(QStringLiteral("Point and click to run or pick. Scroll on a Knob, then click to set."), header);
+    TextStyle{11.5, QFont::Normal, true}.apply(*subtitle);
+    titles->addWidget(subtitle);
+    headerRow->addLayout(titles);
+    headerRow->addStretch(1);
+    auto* clock = new GameClockView(controller_, header);
+    clockView_ = clock;
+    headerRow->addWidget(clock, 0, Qt::AlignVCenter);
+    column->addWidget(header, 0, Qt::AlignHCenter);
+
+    auto* goalCard = new CardSurface(10, this);
+    goalCard->setFixedSize(kHeaderWidth, 38);
+    auto* goalLayout = new QHBoxLayout(goalCard);
+    goalLayout->setContentsMargins(0, 0, 0, 2);
+    goalLine_ = new GoalLineView(controller_, goalCard);
+    goalLayout->addWidget(goalLine_);
+    column->addWidget(goalCard, 0, Qt::AlignHCenter);
+
+    const int margin = RingStage::shadowMargin();
+    stageHolder_ = new GameStageHolder(this);
+    column->addWidget(stageHolder_, 0, Qt::AlignHCenter);
+    buildStage();
+    overlay_ = new GameOverlay(controller_, stageHolder_);
+    overlay_->setGeometry(margin, margin, stageSide, stageSide);
+
+    auto* controls = new QWidget(this);
+    controls->setFixedWidth(kControlsWidth);
+    auto* controlRow = new QHBoxLayout(controls);
+    controlRow->setContentsMargins(0, 0, 0, 0);
+    controlRow->setSpacing(14);
+    sound_ = switchRow("Sound", controlRow, controls);
+    calm_ = switchRow("Calm motion", controlRow, controls);
+    QObject::connect(sound_, &QAbstractButton::toggled, this, [this](bool on) { controller_.setSoundOn(on); });
+    QObject::connect(calm_, &QAbstractButton::toggled, this, [this](bool on) { controller_.setCalm(on); });
+    controlRow->addStretch(1);
+    auto* swatchRow = new QHBoxLayout;
+    // Each swatch's button leaves 4.5 points of room around its circle for the selection ring: the circles stand 8
+    // points apart.
+    swatchRow->setSpacing(8 - 9);
+    for (const RingPalette palette : EnumCases<RingPalette>::values) {
+        auto* swatch = new PaletteSwatch(palette, [this, palette] { controller_.choosePalette(palette); }, controls);
+        swatches_.push_back(swatch);
+        swatchRow->addWidget(swatch);
+    }
+    controlRow->addLayout(swatchRow);
+    column->addWidget(controls, 0, Qt::AlignHCenter);
+
+    controller_.onChange = [this] { refresh(); };
+    controller_.onPresentationReplaced = [this] {
+        delete stage_;
+        buildStage();
+        overlay_->raise();
+        attachFrameClock();
+    };
+    refresh();
+}
+
+SpinAndFlickView::~SpinAndFlickView() {
+    controller_.onChange = nullptr;
+    controller_.onPresentationReplaced = nullptr;
+    controller_.presentation().motion().detach();
+    // The stage draws the controller's presentation: it goes first.
+    delete stage_;
+}
+
+QWidget& SpinAndFlickView::card() { return static_cast<GameOverlay*>(overlay_)->card(); }
+
+void SpinAndFlickView::buildStage() {
+    const int margin = RingStage::shadowMargin();
+    stage_ = new RingStage(controller_.presentation(), controller_.stageAppearance(), {false}, false, stageHolder_);
+    stage_->setScale(stageSide / RingResolverConfiguration::canvasDiameter);
+    stage_->setCornerRadius(kStageRadius);
+    stage_->move(margin, margin);
+    stage_->setAccessibleName(QStringLiteral("Practice Ring"));
+    stage_->show();
+}
+
+QWidget* SpinAndFlickView::welcomePage(const WelcomeView::GamePage& page) {
+    const WelcomePageContext& context = page.context;
+    SpinAndFlickController::Options options;
+    options.scheduler = context.scheduler;
+    options.clock = context.detent.clock;
+    options.haptics = context.detent.haptics;
+    options.audio = context.audio;
+    options.palette = page.palette;
+    options.calm = context.isMotionReduced();
+    options.onComplete = page.onComplete;
+    options.onDone = page.onDone;
+    return new SpinAndFlickView(std::move(options), context.frameClock);
+}
+
+void SpinAndFlickView::attachFrameClock() {
+    if (!frameClock_ && makeFrameClock_) frameClock_ = makeFrameClock_(*this);
+    if (frameClock_) controller_.presentation().motion().attach(frameClock_);
+}
+
+void SpinAndFlickView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The Ring moves with the refreshes of the screen the window is on.
+    attachFrameClock();
+    controller_.appeared();
+}
+
+void SpinAndFlickView::hideEvent(QHideEvent* event) {
+    controller_.disappeared();
+    QWidget::hideEvent(event);
+}
+
+void SpinAndFlickView::refresh() {
+    const bool running = controller_.running();
+    static_cast<GameClockView*>(clockView_)->refresh();
+    static_cast<GoalLineView*>(goalLine_)->refresh();
+    stage_->setListens(running);
+    stage_->setAppearance(controller_.stageAppearance());
+    overlay_->setVisible(!running);
+    static_cast<GameOverlay*>(overlay_)->refresh();
+    const QSignalBlocker soundQuiet(sound_);
+    sound_->setChecked(controller_.soundOn());
+    const QSignalBlocker calmQuiet(calm_);
+    calm_->setChecked(controller_.calm());
+    for (QWidget* swatch : swatches_) {
+        auto* button = static_cast<PaletteSwatch*>(swatch);
+        button->setChecked(button->ringPalette() == controller_.palette());
+    }
+}
+
+} // namespace orvane
