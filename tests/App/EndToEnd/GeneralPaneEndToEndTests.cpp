@@ -12,6 +12,7 @@
 #include "Platform/Linux/Audio/PulseTestServer.hpp"
 #include "Platform/Linux/TempFolder.hpp"
 #include "Platform/Linux/X11/X11TestClients.hpp"
+#include "Support/AccessibleDesktop.hpp"
 #include "Support/ChildProgram.hpp"
 #include "Support/FileBytes.hpp"
 #include "Support/PrivateBus.hpp"
@@ -26,7 +27,9 @@
 namespace orvane {
 namespace {
 
+using orvane::testing::AccessibleDesktop;
 using orvane::testing::ChildProgram;
+using orvane::testing::Held;
 using orvane::testing::eventually;
 using orvane::testing::readFile;
 using orvane::testing::ProgramWindows;
@@ -37,53 +40,6 @@ constexpr unsigned kReturnKey = 36;
 constexpr auto kWait = seconds(30);
 
 int quietXErrors(Display*, XErrorEvent*) { return 0; }
-
-// Owns one reference of a GObject from libatspi.
-template <class T>
-struct Held {
-    T* object = nullptr;
-    explicit Held(T* o = nullptr) : object(o) {}
-    ~Held() {
-        if (object) g_object_unref(object);
-    }
-    Held(const Held&) = delete;
-    Held& operator=(const Held&) = delete;
-    Held(Held&& other) noexcept : object(std::exchange(other.object, nullptr)) {}
-    Held& operator=(Held&& other) noexcept {
-        std::swap(object, other.object);
-        return *this;
-    }
-};
-
-std::string nameOf(AtspiAccessible* element) {
-    gchar* name = atspi_accessible_get_name(element, nullptr);
-    std::string result = name ? name : "";
-    g_free(name);
-    return result;
-}
-
-// The first element under `root`, depth first, that `matches`; a new reference, or null.
-AtspiAccessible* findUnder(AtspiAccessible* root, const std::function<bool(AtspiAccessible*)>& matches,
-                           int depth = 0) {
-    if (depth > 40) return nullptr;
-    const int count = atspi_accessible_get_child_count(root, nullptr);
-    for (int i = 0; i < count; ++i) {
-        AtspiAccessible* child = atspi_accessible_get_child_at_index(root, i, nullptr);
-        if (!child) continue;
-        if (matches(child)) return child;
-        if (AtspiAccessible* found = findUnder(child, matches, depth + 1)) {
-            g_object_unref(child);
-            return found;
-        }
-        g_object_unref(child);
-    }
-    return nullptr;
-}
-
-bool hasState(AtspiAccessible* element, AtspiStateType state) {
-    Held<AtspiStateSet> states(atspi_accessible_get_state_set(element));
-    return states.object && atspi_state_set_contains(states.object, state);
-}
 
 class GeneralPaneEndToEnd : public ::testing::Test {
 protected:
@@ -139,7 +95,7 @@ protected:
     // The program's application on the accessibility bus; a new reference, or null.
     AtspiAccessible* application() {
         Held<AtspiAccessible> desktop(atspi_get_desktop(0));
-        return findUnder(desktop.object, [&](AtspiAccessible* app) {
+        return AccessibleDesktop::findUnder(desktop.object, [&](AtspiAccessible* app) {
             return atspi_accessible_get_process_id(app, nullptr) == guint(program_->pid());
         });
     }
@@ -150,8 +106,8 @@ protected:
         eventually([&] {
             Held<AtspiAccessible> app(application());
             if (app.object) {
-                found = findUnder(app.object, [&](AtspiAccessible* e) {
-                    return hasState(e, ATSPI_STATE_SHOWING) && nameOf(e) == name &&
+                found = AccessibleDesktop::findUnder(app.object, [&](AtspiAccessible* e) {
+                    return AccessibleDesktop::hasState(e, ATSPI_STATE_SHOWING) && AccessibleDesktop::nameOf(e) == name &&
                            role(atspi_accessible_get_role(e, nullptr));
                 });
             }
@@ -212,8 +168,8 @@ protected:
         Held<AtspiAccessible> focused;
         ASSERT_TRUE(eventually([&] {
             Held<AtspiAccessible> app(application());
-            focused = Held<AtspiAccessible>(app.object ? findUnder(app.object, [](AtspiAccessible* e) {
-                return atspi_accessible_get_role(e, nullptr) == ATSPI_ROLE_TEXT && hasState(e, ATSPI_STATE_FOCUSED);
+            focused = Held<AtspiAccessible>(app.object ? AccessibleDesktop::findUnder(app.object, [](AtspiAccessible* e) {
+                return atspi_accessible_get_role(e, nullptr) == ATSPI_ROLE_TEXT && AccessibleDesktop::hasState(e, ATSPI_STATE_FOCUSED);
             }) : nullptr);
             return focused.object != nullptr;
         }, kWait)) << "the dialog's file name field";
@@ -262,7 +218,7 @@ TEST_F(GeneralPaneEndToEnd, OpenAtLoginWritesTheAutostartEntryAndABackupGoesOutA
     // "Open at login" on: the session's autostart folder gets an entry that starts this program.
     auto login = control("Open at login");
     ASSERT_NE(login.object, nullptr) << readFile(log());
-    EXPECT_FALSE(hasState(login.object, ATSPI_STATE_CHECKED));
+    EXPECT_FALSE(AccessibleDesktop::hasState(login.object, ATSPI_STATE_CHECKED));
     click(login.object);
     const auto entry = config() / "autostart" / "app.orvane.Orvane.desktop";
     ASSERT_TRUE(eventually([&] { return std::filesystem::exists(entry); }, kWait)) << readFile(log());
@@ -272,7 +228,7 @@ TEST_F(GeneralPaneEndToEnd, OpenAtLoginWritesTheAutostartEntryAndABackupGoesOutA
     const std::string program = text.substr(exec + 6, text.find('\n', exec + 1) - exec - 6);
     EXPECT_EQ(std::filesystem::path(program).filename(), "orvane") << text;
     EXPECT_TRUE(std::filesystem::exists(program)) << text;
-    EXPECT_TRUE(eventually([&] { return hasState(login.object, ATSPI_STATE_CHECKED); }, kWait));
+    EXPECT_TRUE(eventually([&] { return AccessibleDesktop::hasState(login.object, ATSPI_STATE_CHECKED); }, kWait));
 
     // Export with the master switch on, switch it off, import: the backup's settings are back, on disk and on screen.
     const auto backup = home_.path() / "Orvane Backup.json";
@@ -287,7 +243,7 @@ TEST_F(GeneralPaneEndToEnd, OpenAtLoginWritesTheAutostartEntryAndABackupGoesOutA
 
     chooseInDialog("Import…", backup);
     EXPECT_TRUE(masterSwitchStored(true)) << readFile(log());
-    EXPECT_TRUE(eventually([&] { return hasState(master.object, ATSPI_STATE_CHECKED); }, kWait));
+    EXPECT_TRUE(eventually([&] { return AccessibleDesktop::hasState(master.object, ATSPI_STATE_CHECKED); }, kWait));
     EXPECT_NE(element("Imported Orvane Backup.json.", [](AtspiRole role) { return role == ATSPI_ROLE_LABEL; }).object,
               nullptr);
 
