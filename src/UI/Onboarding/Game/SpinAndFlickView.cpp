@@ -5,6 +5,7 @@
 #include "UI/Brand/TextStyle.hpp"
 #include "UI/Brand/Wubbet.hpp"
 #include "UI/Ring/Practice/RingStage.hpp"
+#include "UI/Ring/Practice/RingStageShadow.hpp"
 #include "UI/Settings/Kit/CardSurface.hpp"
 #include "UI/Settings/Kit/KitColors.hpp"
 #include "UI/Settings/Kit/KitSwitch.hpp"
@@ -321,20 +322,20 @@ private:
 class GameStageHolder final : public QWidget {
 public:
     explicit GameStageHolder(QWidget* parent) : QWidget(parent) {
-        const int margin = RingStage::shadowMargin();
+        const int margin = RingStageShadow::margin();
         setFixedSize(SpinAndFlickView::stageSide + 2 * margin, SpinAndFlickView::stageSide + 2 * margin);
     }
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        const int side = SpinAndFlickView::stageSide;
-        if (shadow_.isNull()) shadow_ = RingStage::shadow({side, side}, kStageRadius);
+        const int margin = RingStageShadow::margin();
         QPainter painter(this);
-        painter.drawImage(QPoint(0, static_cast<int>(RingStage::shadowOffset)), shadow_);
+        shadow_.paint(painter, QRect(margin, margin, SpinAndFlickView::stageSide, SpinAndFlickView::stageSide),
+                      kStageRadius);
     }
 
 private:
-    QImage shadow_;
+    RingStageShadow shadow_;
 };
 
 // A mini switch with its title to the right.
@@ -396,7 +397,7 @@ SpinAndFlickView::SpinAndFlickView(SpinAndFlickController::Options options, Fram
     goalLayout->addWidget(goalLine_);
     column->addWidget(goalCard, 0, Qt::AlignHCenter);
 
-    const int margin = RingStage::shadowMargin();
+    const int margin = RingStageShadow::margin();
     stageHolder_ = new GameStageHolder(this);
     column->addWidget(stageHolder_, 0, Qt::AlignHCenter);
     buildStage();
@@ -446,7 +447,7 @@ SpinAndFlickView::~SpinAndFlickView() {
 QWidget& SpinAndFlickView::card() { return static_cast<GameOverlay*>(overlay_)->card(); }
 
 void SpinAndFlickView::buildStage() {
-    const int margin = RingStage::shadowMargin();
+    const int margin = RingStageShadow::margin();
     stage_ = new RingStage(controller_.presentation(), controller_.stageAppearance(), {false}, false, stageHolder_);
     stage_->setScale(stageSide / RingResolverConfiguration::canvasDiameter);
     stage_->setCornerRadius(kStageRadius);

@@ -78,19 +78,6 @@ void RingStage::setBackdrop(RingStageBackdrop backdrop) {
     update();
 }
 
-QImage RingStage::shadow(QSize size, double cornerRadius) {
-    const int margin = shadowMargin();
-    QImage shape(size + QSize(2 * margin, 2 * margin), QImage::Format_ARGB32_Premultiplied);
-    shape.fill(Qt::transparent);
-    QPainter draw(&shape);
-    draw.setRenderHint(QPainter::Antialiasing);
-    QPainterPath stage;
-    stage.addRoundedRect(QRectF(margin, margin, size.width(), size.height()), cornerRadius, cornerRadius);
-    draw.fillPath(stage, QColor::fromRgbF(0, 0, 0, 0.1f));
-    draw.end();
-    return ImageBlur::blurred(shape, shadowRadius);
-}
-
 void RingStage::setListens(bool listens) {
     input_->setAttribute(Qt::WA_TransparentForMouseEvents, !listens);
     input_->setFocusPolicy(listens ? Qt::StrongFocus : Qt::NoFocus);

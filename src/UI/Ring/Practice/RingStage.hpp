@@ -38,13 +38,6 @@ public:
     void setReduceTransparency(bool reduce);
     RingPracticeInputView& input() { return *input_; }
 
-    // The soft shadow a stage of `size` casts (black at 0.1, blurred by `shadowRadius`), with a margin of twice
-    // that radius on every side; drawn `shadowOffset` below the stage.
-    static constexpr double shadowRadius = 8;
-    static constexpr double shadowOffset = 3;
-    static QImage shadow(QSize size, double cornerRadius = defaultCornerRadius);
-    static int shadowMargin() { return static_cast<int>(2 * shadowRadius); }
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -8,7 +8,7 @@
 namespace orvane {
 
 void RingStageShadow::paint(QPainter& painter, QRect stage, double cornerRadius) {
-    const int margin = static_cast<int>(2 * radius);
+    const int margin = RingStageShadow::margin();
     const QSize side = stage.size() + QSize(2 * margin, 2 * margin);
     if (image_.size() != side || cornerRadius_ != cornerRadius) {
         QImage shape(side, QImage::Format_ARGB32_Premultiplied);

@@ -13,6 +13,8 @@ class RingStageShadow {
 public:
     static constexpr double radius = 8;
     static constexpr double offset = 3;
+    // The room the shadow needs around the stage on every side.
+    static int margin() { return static_cast<int>(2 * radius); }
 
     // Draws the shadow of a stage at `stage` (in the painter's coordinates) with corners of `cornerRadius`.
     void paint(QPainter& painter, QRect stage, double cornerRadius);
