@@ -31,6 +31,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 namespace orvane {
 namespace {
@@ -559,15 +560,13 @@ TEST_F(EndToEnd, TheTriggerKeyChosenInTheSettingsWindowOpensTheRingWithTheWheel)
     ASSERT_TRUE(eventually([&] { return ProgramWindows::focus(dpy()) == client_; })) << describe();
     const int before = sinkVolume();
     key(kRightAlt, true);
-    // A notch within the typing cool-down of the keys just typed starts nothing, so the user turns on until it does.
-    auto lastNotch = std::chrono::steady_clock::time_point();
-    ASSERT_TRUE(eventually([&] {
-        if (std::chrono::steady_clock::now() - lastNotch > std::chrono::milliseconds(150)) {
-            wheel(kWheelUp);
-            lastNotch = std::chrono::steady_clock::now();
-        }
-        return windows().size() == 2;
-    }, kPatience)) << "Right Alt opens the Ring; " << describe();
+    // The user turns the wheel a moment after pressing the key, as people do: by then the program holds the wheel
+    // (before, a turn is openbox's, whose Alt+wheel switches desktops), and the typing cool-down of the Return
+    // just typed is over (a turn within it starts a session that opens nothing).
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    wheel(kWheelUp);
+    ASSERT_TRUE(eventually([&] { return windows().size() == 2; }, kPatience))
+        << "Right Alt opens the Ring; " << describe();
     Window panel = 0;
     for (Window shown : windows()) {
         if (shown != settings) panel = shown;
