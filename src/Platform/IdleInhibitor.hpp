@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,9 +15,13 @@ public:
 // Keeps the computer awake while the user is away from the keyboard. Main thread only.
 class IdleInhibitor {
 public:
+    using Answer = std::function<void(std::unique_ptr<IdleInhibition>)>;
+
     virtual ~IdleInhibitor() = default;
-    // Takes a new hold shown to the system under `name`; nullptr when the system refused it.
-    virtual std::unique_ptr<IdleInhibition> inhibit(const std::string& name) = 0;
+    // Asks for a new hold shown to the system under `name`. `answered` gets it on the main thread, or nullptr when
+    // the system refused; it may come before this returns. Nothing waits on the system meanwhile (a Knob asks while
+    // the Ring holds the keyboard).
+    virtual void inhibit(const std::string& name, Answer answered) = 0;
 };
 
 } // namespace orvane

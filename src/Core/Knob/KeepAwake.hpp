@@ -30,11 +30,11 @@ public:
     bool hasPress() const override { return true; }
     void press() override { stop(); }
     void restore(double) override {}
-    // Applies the detent nearest to `value`; false for a value outside 0–6 or when the system refused the hold
-    // (keep-awake then stays as it was).
+    // Applies the detent nearest to `value` once the system grants its hold; false for a value outside 0–6 or when
+    // the system refused at once. A refusal, now or later, leaves keep-awake as it was.
     bool commit(double value) override;
 
-    // Ends keep-awake; does nothing while it is off.
+    // Ends keep-awake, and drops a choice the system has not answered yet; does nothing while it is off.
     void stop();
 
     // The detent in force, 0 when off.
@@ -51,8 +51,15 @@ private:
     std::shared_ptr<IdleInhibitor> inhibitor_;
     std::shared_ptr<Scheduler> scheduler_;
     Observable<int> index_{0};
+    // Takes the granted hold for `detent` in place of the one running.
+    void start(int detent, std::unique_ptr<IdleInhibition> hold);
+    void release();
+
     std::unique_ptr<IdleInhibition> hold_;
     ScopedTask expiry_;
+    // The newest choice; an answer to an older one comes too late and is let go.
+    int request_ = 0;
+    std::shared_ptr<int> alive_ = std::make_shared<int>();
 };
 
 } // namespace orvane

@@ -152,7 +152,7 @@ Platform makeLinuxPlatform(std::shared_ptr<Scheduler> scheduler, std::shared_ptr
         platform.inputCapture = std::move(capture);
         platform.beep = std::make_shared<X11SystemBeep>(x11);
     }
-    platform.idleInhibitor = std::make_shared<LogindIdleInhibitor>();
+    platform.idleInhibitor = std::make_shared<LogindIdleInhibitor>(platform.scheduler);
     platform.keyboardBacklight = std::make_shared<UPowerKeyboardBacklight>();
     platform.volumes = std::make_shared<UDisksMountedVolumes>();
     platform.nightLight = std::make_shared<GnomeNightLight>();

@@ -17,12 +17,15 @@ private:
     int serial_;
 };
 
-std::unique_ptr<IdleInhibition> SimIdleInhibitor::inhibit(const std::string& name) {
-    if (refusing_) return nullptr;
+void SimIdleInhibitor::inhibit(const std::string& name, Answer answered) {
+    if (refusing_) {
+        answered(nullptr);
+        return;
+    }
     const int serial = ++granted_;
     heldBeforeLastGrant_ = held_->size();
     held_->push_back({serial, name});
-    return std::make_unique<Hold>(held_, serial);
+    answered(std::make_unique<Hold>(held_, serial));
 }
 
 std::vector<std::string> SimIdleInhibitor::heldNames() const {

@@ -12,7 +12,8 @@ namespace orvane::sim {
 // system refuse new ones.
 class SimIdleInhibitor final : public IdleInhibitor {
 public:
-    std::unique_ptr<IdleInhibition> inhibit(const std::string& name) override;
+    // Answers at once.
+    void inhibit(const std::string& name, Answer answered) override;
 
     // Every later inhibit() is refused while true.
     void setRefusing(bool refusing) { refusing_ = refusing; }

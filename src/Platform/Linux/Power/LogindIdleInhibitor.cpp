@@ -1,6 +1,8 @@
 #include "Platform/Linux/Power/LogindIdleInhibitor.hpp"
 
 #include "Core/Support/Log.hpp"
+#include "Core/Support/SerialQueue.hpp"
+#include "Platform/Linux/Power/SdBus.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -17,77 +19,118 @@ constexpr const char* kScreenSaverPath = "/org/freedesktop/ScreenSaver";
 
 } // namespace
 
+// The bus connections, used on the queue only. The queue is the last member, so it stops (finishing what was
+// asked) before the connections go.
+struct LogindIdleInhibitor::Link {
+    std::string systemBusAddress;
+    std::string sessionBusAddress;
+    std::shared_ptr<sd_bus> systemBus;
+    std::shared_ptr<sd_bus> sessionBus;
+    ThreadSerialQueue queue{"app.orvane.keep-awake"};
+
+    std::shared_ptr<sd_bus> bus(bool system) {
+        auto& bus = system ? systemBus : sessionBus;
+        // A connection the peer closed is opened again.
+        if (bus && sd_bus_is_open(bus.get()) <= 0) bus.reset();
+        if (!bus) {
+            std::string error;
+            if (auto opened = openBus(system, system ? systemBusAddress : sessionBusAddress, error)) {
+                bus = std::shared_ptr<sd_bus>(opened.release(), SdBusUnref{});
+            } else if (system) {
+                logLine("Orvane: keep-awake unavailable: " + error);
+            }
+        }
+        return bus;
+    }
+
+    // The inhibitor's descriptor, or -1 when logind refused (logged).
+    int takeInhibitor(const std::string& name) {
+        const auto system = bus(true);
+        if (!system) return -1;
+        sd_bus_error error = SD_BUS_ERROR_NULL;
+        sd_bus_message* rawReply = nullptr;
+        int r = sd_bus_call_method(system.get(), "org.freedesktop.login1", "/org/freedesktop/login1",
+                                   "org.freedesktop.login1.Manager", "Inhibit", &error, &rawReply, "ssss", "idle",
+                                   kProgram, name.c_str(), "block");
+        SdBusMessagePtr reply(rawReply);
+        int fd = -1;
+        if (r >= 0) r = sd_bus_message_read(reply.get(), "h", &fd);
+        // The reply owns its descriptor; the hold keeps a copy of its own.
+        if (r >= 0 && (fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 3)) < 0) r = -errno;
+        if (r < 0) {
+            logLine("Orvane: keep-awake refused by logind: " + describeBusError(error, r));
+            sd_bus_error_free(&error);
+            return -1;
+        }
+        return fd;
+    }
+
+    std::optional<std::uint32_t> inhibitScreenSaver(const std::string& name) {
+        const auto session = bus(false);
+        if (!session) return std::nullopt;
+        sd_bus_message* rawReply = nullptr;
+        std::uint32_t cookie = 0;
+        const bool held = sd_bus_call_method(session.get(), kScreenSaver, kScreenSaverPath, kScreenSaver, "Inhibit",
+                                             nullptr, &rawReply, "ss", kProgram, name.c_str()) >= 0 &&
+                          sd_bus_message_read(rawReply, "u", &cookie) >= 0;
+        sd_bus_message_unref(rawReply);
+        return held ? std::optional(cookie) : std::nullopt;
+    }
+
+    void letGo(int fd, std::optional<std::uint32_t> cookie) {
+        // logind lets go of the inhibitor when its last descriptor closes.
+        ::close(fd);
+        // The screen saver ties its inhibition to the connection that asked for it.
+        if (cookie && sessionBus) {
+            sd_bus_call_method(sessionBus.get(), kScreenSaver, kScreenSaverPath, kScreenSaver, "UnInhibit", nullptr,
+                               nullptr, "u", *cookie);
+        }
+    }
+};
+
+// A granted hold; let go on the queue, after everything asked before it.
 class LogindIdleInhibitor::Hold final : public IdleInhibition {
 public:
-    Hold(int fd, std::shared_ptr<sd_bus> session, std::optional<std::uint32_t> cookie)
-        : fd_(fd), session_(std::move(session)), cookie_(cookie) {}
+    Hold(std::shared_ptr<Link> link, int fd, std::optional<std::uint32_t> cookie)
+        : link_(std::move(link)), fd_(fd), cookie_(cookie) {}
     ~Hold() override {
-        // logind lets go of the inhibitor when its last descriptor closes.
-        ::close(fd_);
-        if (cookie_) {
-            sd_bus_call_method(session_.get(), kScreenSaver, kScreenSaverPath, kScreenSaver, "UnInhibit", nullptr,
-                               nullptr, "u", *cookie_);
-        }
+        link_->queue.async([link = link_.get(), fd = fd_, cookie = cookie_] { link->letGo(fd, cookie); });
     }
     Hold(const Hold&) = delete;
     Hold& operator=(const Hold&) = delete;
 
 private:
+    std::shared_ptr<Link> link_;
     int fd_;
-    std::shared_ptr<sd_bus> session_;
     std::optional<std::uint32_t> cookie_;
 };
 
-LogindIdleInhibitor::LogindIdleInhibitor(std::string systemBusAddress, std::string sessionBusAddress)
-    : systemBusAddress_(std::move(systemBusAddress)), sessionBusAddress_(std::move(sessionBusAddress)) {}
-
-std::shared_ptr<sd_bus> LogindIdleInhibitor::bus(bool system) {
-    auto& bus = system ? systemBus_ : sessionBus_;
-    // A connection the peer closed is opened again.
-    if (bus && sd_bus_is_open(bus.get()) <= 0) bus.reset();
-    if (!bus) {
-        std::string error;
-        if (auto opened = openBus(system, system ? systemBusAddress_ : sessionBusAddress_, error)) {
-            bus = std::shared_ptr<sd_bus>(opened.release(), SdBusUnref{});
-        } else if (system) {
-            logLine("Orvane: keep-awake unavailable: " + error);
-        }
-    }
-    return bus;
+LogindIdleInhibitor::LogindIdleInhibitor(std::shared_ptr<Scheduler> main, std::string systemBusAddress,
+                                         std::string sessionBusAddress)
+    : main_(std::move(main)), link_(std::make_shared<Link>()) {
+    link_->systemBusAddress = std::move(systemBusAddress);
+    link_->sessionBusAddress = std::move(sessionBusAddress);
 }
 
-std::unique_ptr<IdleInhibition> LogindIdleInhibitor::inhibit(const std::string& name) {
-    const auto system = bus(true);
-    if (!system) return nullptr;
-    sd_bus_error error = SD_BUS_ERROR_NULL;
-    sd_bus_message* rawReply = nullptr;
-    int r = sd_bus_call_method(system.get(), "org.freedesktop.login1", "/org/freedesktop/login1",
-                               "org.freedesktop.login1.Manager", "Inhibit", &error, &rawReply, "ssss", "idle",
-                               kProgram, name.c_str(), "block");
-    SdBusMessagePtr reply(rawReply);
-    int fd = -1;
-    if (r >= 0) r = sd_bus_message_read(reply.get(), "h", &fd);
-    // The reply owns its descriptor; the hold keeps a copy of its own.
-    if (r >= 0 && (fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 3)) < 0) r = -errno;
-    if (r < 0) {
-        logLine("Orvane: keep-awake refused by logind: " + describeBusError(error, r));
-        sd_bus_error_free(&error);
-        return nullptr;
-    }
-
-    std::optional<std::uint32_t> cookie;
-    const auto session = bus(false);
-    if (session) {
-        sd_bus_message* rawSaverReply = nullptr;
-        std::uint32_t value = 0;
-        if (sd_bus_call_method(session.get(), kScreenSaver, kScreenSaverPath, kScreenSaver, "Inhibit", nullptr,
-                               &rawSaverReply, "ss", kProgram, name.c_str()) >= 0 &&
-            sd_bus_message_read(rawSaverReply, "u", &value) >= 0) {
-            cookie = value;
-        }
-        sd_bus_message_unref(rawSaverReply);
-    }
-    return std::make_unique<Hold>(fd, session, cookie);
+void LogindIdleInhibitor::inhibit(const std::string& name, Answer answered) {
+    // Tasks use the link plainly: its queue finishes them before the link goes. The main thread holds it weakly,
+    // as the inhibitor may be gone by the time the answer comes.
+    link_->queue.async([link = link_.get(), weak = std::weak_ptr<Link>(link_), main = main_, name,
+                        answered = std::move(answered)] {
+        const int fd = link->takeInhibitor(name);
+        const auto cookie = fd >= 0 ? link->inhibitScreenSaver(name) : std::nullopt;
+        main->post([weak, answered, fd, cookie] {
+            const auto held = weak.lock();
+            if (fd < 0 || !held) {
+                if (fd >= 0) ::close(fd);
+                answered(nullptr);
+                return;
+            }
+            answered(std::make_unique<Hold>(held, fd, cookie));
+        });
+    });
 }
+
+void LogindIdleInhibitor::drain() { link_->queue.drain(); }
 
 } // namespace orvane::linux_platform

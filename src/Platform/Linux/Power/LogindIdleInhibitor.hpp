@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Core/Support/Scheduler.hpp"
 #include "Platform/IdleInhibitor.hpp"
-#include "Platform/Linux/Power/SdBus.hpp"
 
 #include <memory>
 #include <string>
@@ -10,25 +10,26 @@ namespace orvane::linux_platform {
 
 // Keeps the computer awake with a logind idle inhibitor ("block" mode, held as long as its file descriptor is
 // open) and, where the session offers one, an org.freedesktop.ScreenSaver inhibition, so the screen neither blanks
-// nor sleeps. logind is required; the screen saver is used when it answers.
+// nor sleeps. logind is required; the screen saver is used when it answers. The main thread never waits on either:
+// holds are asked for and let go on a queue of their own, in order, and answered through `main`.
 class LogindIdleInhibitor final : public IdleInhibitor {
 public:
     // The real system and session buses, or the buses at the given addresses.
-    explicit LogindIdleInhibitor(std::string systemBusAddress = {}, std::string sessionBusAddress = {});
+    explicit LogindIdleInhibitor(std::shared_ptr<Scheduler> main, std::string systemBusAddress = {},
+                                 std::string sessionBusAddress = {});
 
-    std::unique_ptr<IdleInhibition> inhibit(const std::string& name) override;
+    void inhibit(const std::string& name, Answer answered) override;
+
+    // Returns once every hold asked for or let go so far has been settled with the buses.
+    void drain();
 
 private:
     class Hold;
+    struct Link;
 
-    // The connections outlive this object while a hold needs them: the screen saver ties its inhibition to the
-    // connection that asked for it.
-    std::shared_ptr<sd_bus> bus(bool system);
-
-    std::string systemBusAddress_;
-    std::string sessionBusAddress_;
-    std::shared_ptr<sd_bus> systemBus_;
-    std::shared_ptr<sd_bus> sessionBus_;
+    std::shared_ptr<Scheduler> main_;
+    // Shared with the holds, which let go through it after this object is gone.
+    std::shared_ptr<Link> link_;
 };
 
 } // namespace orvane::linux_platform

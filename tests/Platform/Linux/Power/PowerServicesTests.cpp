@@ -25,12 +25,21 @@ protected:
         if (bus.address().empty()) GTEST_SKIP() << "dbus-daemon is not installed";
     }
     // The private bus stands in for both the system and the session bus.
-    std::shared_ptr<LogindIdleInhibitor> inhibitor() const {
-        return std::make_shared<LogindIdleInhibitor>(bus.address(), bus.address());
+    std::shared_ptr<LogindIdleInhibitor> inhibitor() {
+        if (!inhibitor_) inhibitor_ = std::make_shared<LogindIdleInhibitor>(sim.scheduler, bus.address(), bus.address());
+        return inhibitor_;
+    }
+    // Every hold asked for or let go is settled with the bus, its answer delivered on the main thread, and the
+    // holds that answer let go settled too.
+    void settle() {
+        inhibitor()->drain();
+        sim.scheduler->runDue();
+        inhibitor()->drain();
     }
 
     testing::PrivateBus bus;
     sim::SimPlatform sim;
+    std::shared_ptr<LogindIdleInhibitor> inhibitor_;
 };
 
 TEST_F(PowerServicesTest, KeepAwakeHoldsTheInhibitorExactlyWhileItIsOn) {
@@ -39,55 +48,91 @@ TEST_F(PowerServicesTest, KeepAwakeHoldsTheInhibitorExactlyWhileItIsOn) {
     auto keepAwake = std::make_unique<KeepAwake>(inhibitor(), sim.scheduler);
 
     ASSERT_TRUE(keepAwake->commit(1));
+    settle();
     ASSERT_EQ(services.inhibitors().size(), 1u);
     EXPECT_EQ(services.inhibitors()[0].arguments,
               (std::vector<std::string>{"idle", "Orvane", "Orvane Keep Awake", "block"}));
     EXPECT_TRUE(services.isHeld(0));
     EXPECT_EQ(services.screenSaverCookies().size(), 1u);
+    EXPECT_EQ(keepAwake->index().get(), 1);
 
     ASSERT_TRUE(keepAwake->commit(2)); // the new one is held, then the old one let go
+    settle();
     EXPECT_TRUE(services.isReleased(0));
     EXPECT_TRUE(services.isHeld(1));
     EXPECT_EQ(services.screenSaverCookies(), std::set<std::uint32_t>{2});
 
     sim.scheduler->advance(30 * 60); // expiry
+    settle();
     EXPECT_TRUE(services.isReleased(1));
     EXPECT_TRUE(services.screenSaverCookies().empty());
 
     keepAwake->commit(6);
+    settle();
     keepAwake->press(); // stop
+    settle();
     EXPECT_TRUE(services.isReleased(2));
 
     keepAwake->commit(6);
+    settle();
     EXPECT_TRUE(services.isHeld(3));
     keepAwake.reset(); // the program ends
+    settle();
     EXPECT_TRUE(services.isReleased(3));
     EXPECT_TRUE(services.screenSaverCookies().empty());
+}
+
+TEST_F(PowerServicesTest, AHungLogindNeverHoldsUpKeepAwakeAndAStopWinsOverTheLateAnswer) {
+    StandInPowerServices services(bus.address(), {});
+    KeepAwake keepAwake(inhibitor(), sim.scheduler);
+    {
+        // Waiting on logind here would give up after the bus's timeout.
+        const auto hung = services.stall();
+        EXPECT_TRUE(keepAwake.commit(2));
+        EXPECT_EQ(keepAwake.index().get(), 0); // nothing is held before logind answers
+        keepAwake.stop();
+    }
+    settle();
+    EXPECT_EQ(keepAwake.index().get(), 0);
+    ASSERT_EQ(services.inhibitors().size(), 1u);
+    EXPECT_TRUE(services.isReleased(0)) << "the hold granted after the stop is let go";
 }
 
 TEST_F(PowerServicesTest, LogindIsRequiredAndTheScreenSaverIsOptional) {
     {
         StandInPowerServices noSaver(bus.address(), {.screenSaver = false});
-        auto hold = inhibitor()->inhibit("Orvane Keep Awake");
+        std::unique_ptr<IdleInhibition> hold;
+        inhibitor()->inhibit("Orvane Keep Awake", [&](std::unique_ptr<IdleInhibition> granted) {
+            hold = std::move(granted);
+        });
+        settle();
         ASSERT_TRUE(hold);
         EXPECT_TRUE(noSaver.isHeld(0));
         hold.reset();
+        settle();
         EXPECT_TRUE(noSaver.isReleased(0));
     }
     StandInPowerServices noLogind(bus.address(), {.logind = false});
     ScopedLogCapture log;
     KeepAwake keepAwake(inhibitor(), sim.scheduler);
-    EXPECT_FALSE(keepAwake.commit(3));
+    keepAwake.commit(6);
+    settle();
+    ASSERT_TRUE(keepAwake.commit(3));
+    settle();
     EXPECT_EQ(keepAwake.index().get(), 0);
     EXPECT_TRUE(noLogind.screenSaverCookies().empty());
-    ASSERT_EQ(log.lines().size(), 1u);
+    ASSERT_EQ(log.lines().size(), 2u);
     EXPECT_EQ(log.lines()[0].rfind("Orvane: keep-awake refused by logind: ", 0), 0u) << log.lines()[0];
 }
 
 TEST_F(PowerServicesTest, WithoutABusKeepAwakeIsRefusedWithAMessage) {
     ScopedLogCapture log;
-    LogindIdleInhibitor nowhere("unix:path=/nonexistent/orvane-bus", "unix:path=/nonexistent/orvane-bus");
-    EXPECT_EQ(nowhere.inhibit("Orvane Keep Awake"), nullptr);
+    LogindIdleInhibitor nowhere(sim.scheduler, "unix:path=/nonexistent/orvane-bus", "unix:path=/nonexistent/orvane-bus");
+    bool refused = false;
+    nowhere.inhibit("Orvane Keep Awake", [&](std::unique_ptr<IdleInhibition> hold) { refused = hold == nullptr; });
+    nowhere.drain();
+    sim.scheduler->runDue();
+    EXPECT_TRUE(refused);
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.lines()[0].rfind("Orvane: keep-awake unavailable: cannot connect to the system bus: ", 0), 0u)
         << log.lines()[0];
