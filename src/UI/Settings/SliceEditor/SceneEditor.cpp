@@ -11,7 +11,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <memory>
+#include <string>
+#include <vector>
 
 namespace orvane {
 
@@ -32,20 +33,19 @@ QToolButton* sceneStepMenu(const std::vector<SceneStep>& steps, std::size_t inde
     button->setPopupMode(QToolButton::InstantPopup);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     auto* menu = new QMenu(button);
-    menu->addSection(sceneText(SceneSteps::actionsSection));
-    for (const SceneSteps::Option& option : SceneSteps::actionOptions()) {
-        QAction* item = menu->addAction(QString::fromStdString(option.title));
-        QObject::connect(item, &QAction::triggered, button, [steps, index, id = option.id, commit] {
-            commit(SceneSteps::settingAction(steps, index, id));
-        }, Qt::QueuedConnection);
-    }
-    menu->addSection(sceneText(SceneSteps::levelsSection));
-    for (const SceneSteps::Option& option : SceneSteps::knobOptions()) {
-        QAction* item = menu->addAction(QString::fromStdString(option.title));
-        QObject::connect(item, &QAction::triggered, button, [steps, index, id = option.id, commit] {
-            commit(SceneSteps::settingKnob(steps, index, id));
-        }, Qt::QueuedConnection);
-    }
+    using Edit = std::vector<SceneStep> (*)(std::vector<SceneStep>, std::size_t, std::string);
+    const auto section = [&](std::string_view title, const std::vector<SceneSteps::Option>& options, Edit edit) {
+        menu->addSection(sceneText(title));
+        for (const SceneSteps::Option& option : options) {
+            QAction* item = menu->addAction(QString::fromStdString(option.title));
+            QObject::connect(
+                item, &QAction::triggered, button,
+                [steps, index, id = option.id, commit, edit] { commit(edit(steps, index, id)); },
+                Qt::QueuedConnection);
+        }
+    };
+    section(SceneSteps::actionsSection, SceneSteps::actionOptions(), &SceneSteps::settingAction);
+    section(SceneSteps::levelsSection, SceneSteps::knobOptions(), &SceneSteps::settingKnob);
     button->setMenu(menu);
     // As wide as the longest item, so the buttons after it line up from row to row.
     const QFontMetrics metrics = button->fontMetrics();
@@ -76,7 +76,6 @@ QWidget* sceneStepRow(const std::vector<SceneStep>& steps, std::size_t index, co
     column->setSpacing(4);
     auto* line = new QHBoxLayout;
     QLabel* number = styledLabel(row.number, {11, QFont::Normal, true});
-    number->setAccessibleName(QStringLiteral("Step %1").arg(QString::fromStdString(row.number)));
     line->addWidget(number);
     line->addWidget(sceneStepMenu(steps, index, row, commit));
     if (row.movesEarlier)

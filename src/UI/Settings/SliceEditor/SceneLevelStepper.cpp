@@ -4,6 +4,7 @@
 
 #include <QFontDatabase>
 #include <QLineEdit>
+#include <QWheelEvent>
 
 namespace orvane {
 
@@ -15,6 +16,7 @@ SceneLevelStepper::SceneLevelStepper(std::string knobID, double level, double lo
     setSingleStep(step);
     setValue(level);
     setAccelerated(false);
+    setFocusPolicy(Qt::StrongFocus);
     lineEdit()->setReadOnly(true);
     // The digits keep their width as the level moves.
     QFont digits = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -24,6 +26,11 @@ SceneLevelStepper::SceneLevelStepper(std::string knobID, double level, double lo
     if (onStep) QObject::connect(this, &QDoubleSpinBox::valueChanged, this, [onStep = std::move(onStep)](double value) {
         onStep(value);
     });
+}
+
+void SceneLevelStepper::wheelEvent(QWheelEvent* event) {
+    if (hasFocus()) QDoubleSpinBox::wheelEvent(event);
+    else event->ignore();
 }
 
 QString SceneLevelStepper::textFromValue(double value) const {

@@ -17,6 +17,8 @@ public:
 
 protected:
     QString textFromValue(double value) const override;
+    // The wheel steps only a focused stepper: scrolling the inspector past one must not change the scene.
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     std::string knobID_;

@@ -173,6 +173,9 @@ TEST(SceneEditorTests, RendersOneAndFourStepsInBothSchemes) {
         saveRender(*one.editor, dark ? "scene-editor-1-dark" : "scene-editor-1-light");
         SceneEditorBed four(kSceneFourSteps, dark);
         saveRender(*four.editor, dark ? "scene-editor-4-dark" : "scene-editor-4-light");
+        QMenu* menu = four.menus().at(0)->menu();
+        menu->adjustSize();
+        saveRender(*menu, dark ? "scene-step-menu-dark" : "scene-step-menu-light");
         EXPECT_EQ(four.steppers().size(), 3u);
     }
 }
