@@ -36,17 +36,18 @@ void symbolPickerApplication() {
     static QApplication app(argc, argv);
 }
 
-// One keystroke in the open picker's field as the user sees it: the filter, the grid's cells and sections built
-// anew, and the old grid deleted.
+// One keystroke in the open picker's field: the filter, the grid's sections and cells shown, hidden and placed, and
+// the layout that follows (painting left out: it waits for the screen's next frame).
 void BM_SymbolPickerKeystroke(benchmark::State& state) {
     symbolPickerApplication();
     SymbolPickerPopover picker("moon.fill", {});
     picker.setAttribute(Qt::WA_DontShowOnScreen);
     picker.show();
+    picker.setUpdatesEnabled(false);
     std::size_t i = 0;
     for (auto _ : state) {
         picker.filterField()->setText(QString::fromUtf8(kTyped[i].data(), static_cast<int>(kTyped[i].size())));
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::sendPostedEvents();
         i = (i + 1) % kTyped.size();
     }
 }

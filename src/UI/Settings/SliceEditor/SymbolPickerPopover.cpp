@@ -79,51 +79,77 @@ SymbolPickerPopover::SymbolPickerPopover(std::string selected, std::function<voi
     grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid_->viewport()->setAutoFillBackground(false);
     column->addWidget(grid_);
-    showFiltered();
-}
 
-void SymbolPickerPopover::showFiltered() {
+    // Every section and cell is made once; the filter only hides and places them.
     auto* content = new QWidget;
     content->setAutoFillBackground(false);
     auto* sections = new QVBoxLayout(content);
     sections->setContentsMargins(0, 0, 0, 0);
     sections->setSpacing(12);
-    cells_.clear();
-    rows_.clear();
-    for (const SymbolFilter::Match& match : SymbolFilter::filtered(filter_->text().toStdString())) {
-        auto* section = new QVBoxLayout;
-        section->setSpacing(6);
-        section->addWidget(styledLabel(std::string(match.title), {10.5, QFont::DemiBold, true}));
-        auto* grid = new QGridLayout;
-        grid->setHorizontalSpacing(kCellGap);
-        grid->setVerticalSpacing(kCellGap);
-        for (std::size_t i = 0; i < match.symbols.size(); ++i) {
-            const std::string symbol(match.symbols[i]);
-            auto* cell = new SymbolPickerCell(symbol, symbol == selected_, content);
+    grid_->setWidget(content);
+    QWidget* previous = filter_;
+    for (const SymbolFilter::Section& catalogSection : SymbolFilter::catalog()) {
+        Section section;
+        section.box = new QWidget(content);
+        auto* stack = new QVBoxLayout(section.box);
+        stack->setContentsMargins(0, 0, 0, 0);
+        stack->setSpacing(6);
+        stack->addWidget(styledLabel(std::string(catalogSection.title), {10.5, QFont::DemiBold, true}));
+        section.grid = new QGridLayout;
+        section.grid->setHorizontalSpacing(kCellGap);
+        section.grid->setVerticalSpacing(kCellGap);
+        section.grid->setColumnStretch(kColumns, 1);
+        stack->addLayout(section.grid);
+        for (std::string_view name : catalogSection.symbols) {
+            const std::string symbol(name);
+            auto* cell = new SymbolPickerCell(symbol, symbol == selected_, section.box);
             cell->installEventFilter(this);
             QObject::connect(cell, &QAbstractButton::clicked, this, [this, symbol] {
                 if (onPick_) onPick_(symbol);
             });
-            const int row = static_cast<int>(i) / kColumns;
-            const int col = static_cast<int>(i) % kColumns;
-            grid->addWidget(cell, row, col, Qt::AlignCenter);
+            // Tab goes from the field through the symbols in catalog order, skipping the hidden ones.
+            QWidget::setTabOrder(previous, cell);
+            previous = cell;
+            section.cells.push_back(cell);
+            section.slots.push_back(-1);
+            cell->hide();
+        }
+        sections->addWidget(section.box);
+        sections_.push_back(std::move(section));
+    }
+    sections->addStretch(1);
+    showFiltered();
+}
+
+void SymbolPickerPopover::showFiltered() {
+    const auto matches = SymbolFilter::filtered(filter_->text().toStdString());
+    cells_.clear();
+    rows_.clear();
+    const auto& catalog = SymbolFilter::catalog();
+    for (std::size_t s = 0; s < catalog.size(); ++s) {
+        Section& section = sections_[s];
+        const auto match = std::find_if(matches.begin(), matches.end(),
+                                        [&](const SymbolFilter::Match& m) { return m.title == catalog[s].title; });
+        section.box->setVisible(match != matches.end());
+        // Only the cells that come, go or move are touched: most keystrokes change few of them.
+        int placed = 0;
+        for (std::size_t i = 0; i < section.cells.size(); ++i) {
+            SymbolPickerCell* cell = section.cells[i];
+            const bool kept = match != matches.end() && std::find(match->symbols.begin(), match->symbols.end(),
+                                                                  cell->symbol()) != match->symbols.end();
+            const int slot = kept ? placed++ : -1;
+            if (slot != section.slots[i]) {
+                if (section.slots[i] >= 0) section.grid->removeWidget(cell);
+                if (slot >= 0) section.grid->addWidget(cell, slot / kColumns, slot % kColumns, Qt::AlignCenter);
+                cell->setVisible(kept);
+                section.slots[i] = slot;
+            }
+            if (!kept) continue;
+            const int col = slot % kColumns;
             if (col == 0) rows_.emplace_back();
             rows_.back().push_back(cell);
             cells_.push_back(cell);
         }
-        grid->setColumnStretch(kColumns, 1);
-        section->addLayout(grid);
-        sections->addLayout(section);
-    }
-    sections->addStretch(1);
-    // The old grid goes once control is back in the event loop: a keystroke in the field may still be running.
-    if (QWidget* old = grid_->takeWidget()) old->deleteLater();
-    grid_->setWidget(content);
-    // Tab goes from the field through the symbols in order.
-    QWidget* previous = filter_;
-    for (SymbolPickerCell* cell : cells_) {
-        QWidget::setTabOrder(previous, cell);
-        previous = cell;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+class QGridLayout;
 class QLineEdit;
 class QScrollArea;
 
@@ -31,7 +32,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // Lays the grid out anew for the filter's text.
+    // Shows the sections and symbols the filter's text keeps, placed in order.
     void showFiltered();
     // Moves the focus from a cell by an arrow key; false when the key is not an arrow.
     bool step(SymbolPickerCell* from, int key);
@@ -41,6 +42,16 @@ private:
     QWidget* filterBox_ = nullptr;
     QLineEdit* filter_ = nullptr;
     QScrollArea* grid_ = nullptr;
+    // One catalog section: its title and grid, and its twelve cells in catalog order.
+    struct Section {
+        QWidget* box = nullptr;
+        QGridLayout* grid = nullptr;
+        std::vector<SymbolPickerCell*> cells;
+        // Where each cell sits in the grid, counted row by row; -1 while it is hidden.
+        std::vector<int> slots;
+    };
+    std::vector<Section> sections_;
+    // The cells shown, in order.
     std::vector<SymbolPickerCell*> cells_;
     // The cells by row of the grid, across sections, for Up and Down.
     std::vector<std::vector<SymbolPickerCell*>> rows_;
