@@ -49,10 +49,8 @@ SymbolPickerPopover::SymbolPickerPopover(std::string selected, std::function<voi
     fieldRow->setSpacing(6);
     auto* glass = new QLabel(KitSymbol::text("magnifyingglass"), filterBox_);
     glass->setFont(KitSymbol::font(14));
-    QPalette glassInk = glass->palette();
-    glassInk.setColor(QPalette::WindowText, KitColors::at(palette().color(QPalette::WindowText), 0.55));
-    glass->setPalette(glassInk);
-    glass->setAccessibleName(QString());
+    // The placeholder's ink, so it follows the palette the opener hands over.
+    glass->setForegroundRole(QPalette::PlaceholderText);
     filter_ = new QLineEdit(filterBox_);
     filter_->setFrame(false);
     filter_->setPlaceholderText(QStringLiteral("Filter icons…"));
