@@ -177,7 +177,6 @@ QWidget* makeActionPicker(const SliceEditorContext& context, const std::string& 
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setAccessibleName(QStringLiteral("Actions list"));
     auto* list = new QWidget;
-    list->setAutoFillBackground(false);
     auto* rows = new QVBoxLayout(list);
     rows->setContentsMargins(3, 3, 3, 3);
     rows->setSpacing(1);
@@ -195,6 +194,8 @@ QWidget* makeActionPicker(const SliceEditorContext& context, const std::string& 
     }
     rows->addStretch(1);
     scroll->setWidget(list);
+    // The scroll area paints its content's background by default; the well behind it is the background here.
+    list->setAutoFillBackground(false);
     wellLayout->addWidget(scroll);
     column->addWidget(well);
 

@@ -33,12 +33,9 @@ QWidget* knobTargetMenu(const SliceEditorContext& context, const std::string& kn
     const int selected = knobID.empty() || current == ids.end() ? -1 : static_cast<int>(current - ids.begin());
 
     auto* menu = new SettingsMenu("Knob", titles, -1, [context, ids](int index) {
-        if (index < 0 || static_cast<std::size_t>(index) >= ids.size() || ids[static_cast<std::size_t>(index)].empty()) {
-            return;
-        }
-        if (auto chosen = KnobSectionModel::choose(context.slice, ids[static_cast<std::size_t>(index)], context.knobs)) {
-            context.change(*chosen);
-        }
+        const auto row = static_cast<std::size_t>(index);
+        if (index < 0 || row >= ids.size() || ids[row].empty()) return;
+        if (auto chosen = KnobSectionModel::choose(context.slice, ids[row], context.knobs)) context.change(*chosen);
     });
     if (dividerAt >= 0) menu->insertSeparator(dividerAt);
     menu->setSelected(selected);

@@ -7,7 +7,10 @@
 #include "UI/Settings/SliceEditor/SliceEditorParts.hpp"
 #include "UI/Settings/SliceEditor/Model/KnobSectionModel.hpp"
 
+#include <QDir>
 #include <QLabel>
+#include <QPixmap>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -205,7 +208,8 @@ struct ViewsCustomBed {
         knobs.custom.back().title = "Layers";
         knobs.levels["volume"] = {10, 20};
         EXPECT_EQ(bed.bed.editor->saveKnobs(knobs), std::nullopt);
-        EXPECT_EQ(bed.slots.place(*bed.bed.editor->definition(), 0, viewsKnobSlice("custom-knob", knobs)), std::nullopt);
+        const auto turned = viewsKnobSlice("custom-knob", knobs);
+        EXPECT_EQ(bed.slots.place(*bed.bed.editor->definition(), 0, turned), std::nullopt);
     }
     SliceKnobsBed bed;
 };
@@ -252,6 +256,26 @@ TEST(KnobSectionView, ARefusedCustomKnobEditShowsTheStoresReason) {
     EXPECT_EQ(bed.knobs().custom[0].detents, DetentSensitivity::medium);
 }
 
+// The part at twice its size on a padded window background, so its fills and hairlines can be judged.
+void viewsRender(QWidget& part, const std::string& name) {
+    const QByteArray folder = qgetenv("ORVANE_RENDER_DIR");
+    if (folder.isEmpty()) return;
+    QWidget frame;
+    frame.setAutoFillBackground(true);
+    auto* padding = new QVBoxLayout(&frame);
+    padding->setContentsMargins(14, 14, 14, 14);
+    part.setParent(&frame);
+    padding->addWidget(&part);
+    frame.resize(320, part.sizeHint().height() + 28);
+    frame.show();
+    SliceKnobsBed::settle();
+    QPixmap picture(frame.size() * 2);
+    picture.setDevicePixelRatio(2);
+    frame.render(&picture);
+    picture.save(QDir(QString::fromLocal8Bit(folder)).filePath(QString::fromStdString(name) + ".png"));
+    part.setParent(nullptr);
+}
+
 // Pictures of the parts in either scheme, to be looked at.
 TEST(SliceKnobsRender, PickerAndKnobSections) {
     for (const bool dark : {false, true}) {
@@ -259,31 +283,21 @@ TEST(SliceKnobsRender, PickerAndKnobSections) {
         {
             SliceKnobsBed bed(viewsActionSlice("emptyTrash"), dark);
             std::unique_ptr<QWidget> picker(makeActionPicker(bed.context(), "emptyTrash"));
-            picker->setAutoFillBackground(true);
-            picker->resize(300, picker->sizeHint().height());
-            SliceKnobsBed::settle();
-            saveRender(*picker, (std::string("action-picker-") + scheme).c_str());
+            viewsRender(*picker, std::string("action-picker-") + scheme);
             auto* search = SliceKnobsBed::named<QLineEdit>(*picker, "Search actions");
-            search->setText(QStringLiteral("tab"));
-            SliceKnobsBed::settle();
-            saveRender(*picker, (std::string("action-picker-search-") + scheme).c_str());
+            search->setText(QStringLiteral("files"));
+            viewsRender(*picker, std::string("action-picker-search-") + scheme);
         }
         {
             SliceKnobsBed bed(viewsKnobSlice("volume"), dark);
             std::unique_ptr<QWidget> section(makeKnobSection(bed.context(), "volume"));
-            section->setAutoFillBackground(true);
-            section->resize(300, section->sizeHint().height());
-            SliceKnobsBed::settle();
-            saveRender(*section, (std::string("knob-section-catalog-") + scheme).c_str());
+            viewsRender(*section, std::string("knob-section-catalog-") + scheme);
         }
         {
             ViewsCustomBed custom;
             QApplication::setPalette(WindowAppearance::palette(dark));
             std::unique_ptr<QWidget> section(makeKnobSection(custom.bed.context(), "custom-knob"));
-            section->setAutoFillBackground(true);
-            section->resize(300, section->sizeHint().height());
-            SliceKnobsBed::settle();
-            saveRender(*section, (std::string("knob-section-custom-") + scheme).c_str());
+            viewsRender(*section, std::string("knob-section-custom-") + scheme);
         }
     }
 }
