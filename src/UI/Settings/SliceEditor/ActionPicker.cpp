@@ -183,11 +183,12 @@ QWidget* makeActionPicker(const SliceEditorContext& context, const std::string& 
 
     // Every row is made once; a search only shows and hides them, so a keystroke costs no widget building.
     auto shownRows = std::make_shared<std::vector<ActionPickerRow*>>();
+    const auto shared = std::make_shared<const SliceEditorContext>(context);
     for (const auto& entry : ActionLibrary::entries()) {
         auto* row = new ActionPickerRow(entry, entry.id == selected);
-        QObject::connect(row, &QAbstractButton::clicked, row, [context, entry] {
-            context.change(ActionPickerModel::pick(context.slice, entry));
-            context.detent.tick();
+        QObject::connect(row, &QAbstractButton::clicked, row, [shared, &entry] {
+            shared->change(ActionPickerModel::pick(shared->slice, entry));
+            shared->detent.tick();
         });
         rows->addWidget(row);
         shownRows->push_back(row);
