@@ -287,6 +287,8 @@ TEST(SliceKnobsRender, PickerAndKnobSections) {
             auto* search = SliceKnobsBed::named<QLineEdit>(*picker, "Search actions");
             search->setText(QStringLiteral("files"));
             viewsRender(*picker, std::string("action-picker-search-") + scheme);
+            std::unique_ptr<QWidget> asks(makeActionPicker(bed.context(), "grabText"));
+            viewsRender(*asks, std::string("action-picker-asks-") + scheme);
         }
         {
             SliceKnobsBed bed(viewsKnobSlice("volume"), dark);
