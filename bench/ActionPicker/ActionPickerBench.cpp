@@ -30,9 +30,10 @@ std::vector<std::string> keystrokes() {
     std::vector<std::string> typed;
     std::string text;
     for (const auto& letter : letters) typed.push_back(text += letter);
-    for (auto it = typed.rbegin() + 1; it != typed.rend(); ++it) typed.push_back(*it);
-    typed.push_back("");
-    return typed;
+    std::vector<std::string> all = typed;
+    all.insert(all.end(), typed.rbegin() + 1, typed.rend());
+    all.push_back("");
+    return all;
 }
 
 // The catalog search alone, as the picker runs it on each keystroke.
