@@ -78,6 +78,7 @@ constexpr SymbolEntry kSymbols[] = {
     {"drop", "water_drop"},
     {"eject", "eject"},
     {"ellipsis.circle", "pending"},
+    {"exclamationmark.shield", "gpp_maybe"},
     {"exclamationmark.triangle", "warning_amber"},
     {"exclamationmark.triangle.fill", "warning"},
     {"externaldrive", "save"},

@@ -5,6 +5,7 @@
 #include "UI/Settings/Kit/KitColors.hpp"
 #include "UI/Settings/Kit/KitSymbol.hpp"
 #include "UI/Settings/SliceEditor/Model/SymbolFilter.hpp"
+#include "UI/Settings/SliceEditor/SliceFieldSurface.hpp"
 #include "UI/Settings/SliceEditor/SymbolPickerCell.hpp"
 
 #include <QGridLayout>
@@ -28,8 +29,6 @@ constexpr int kGridHeight = 230;
 constexpr int kColumns = 6;
 constexpr int kCellGap = 6;
 constexpr double kFieldRadius = 7;
-
-QColor pickerFieldFill(bool dark) { return dark ? QColor(255, 255, 255, 19) : QColor(0, 0, 0, 13); }
 
 } // namespace
 
@@ -215,7 +214,7 @@ void SymbolPickerPopover::paintEvent(QPaintEvent*) {
     painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
     QPainterPath field;
     field.addRoundedRect(QRectF(filterBox_->geometry()), kFieldRadius, kFieldRadius);
-    painter.fillPath(field, pickerFieldFill(dark));
+    painter.fillPath(field, SliceFieldSurface::fill(dark));
 }
 
 } // namespace orvane
