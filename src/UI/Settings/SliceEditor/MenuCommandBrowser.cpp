@@ -135,7 +135,6 @@ void MenuCommandBrowser::refresh() {
         row->setSizeHint(QSize(0, 26));
     }
     list_->setVisible(!walk_->choices().empty());
-    if (list_->count() > 0) list_->setCurrentRow(0);
 
     const auto line = walk_->emptyText();
     emptyLine_->setText(QString::fromStdString(line.value_or("")));

@@ -62,6 +62,7 @@ QWidget* makeMenuCommandEditor(const SliceEditorContext& context, MenuWalk::Read
     auto* button = new PillButton("Browse App Menus…", {}, browse);
     button->setAccessibleName(QStringLiteral("Browse App Menus…"));
     column->addWidget(button, 0, Qt::AlignLeft);
+    column->addStretch(1);
     return summary;
 }
 

@@ -103,7 +103,11 @@ void MenuWalk::load(std::vector<std::string> trail) {
         if (auto walk = weak.lock()) walk->answer(ticket, {});
     });
     changed();
-    reader_(app_->pid, trail_, [weak, ticket, scheduler = scheduler_](Choices choices) {
+    // The reading thread holds neither the walk nor the queue: it may outlive both when the app hangs.
+    const std::weak_ptr<Scheduler> queue = scheduler_;
+    reader_(app_->pid, trail_, [weak, ticket, queue](Choices choices) {
+        const auto scheduler = queue.lock();
+        if (!scheduler) return;
         scheduler->post([weak, ticket, choices = std::move(choices)]() mutable {
             if (auto walk = weak.lock()) walk->answer(ticket, std::move(choices));
         });
