@@ -68,6 +68,8 @@ MenuCommandBrowser::MenuCommandBrowser(MenuWalk::Reader reader, std::shared_ptr<
     // The running apps are listed afresh each time the pop-up opens.
     appButton_ = new QPushButton;
     appButton_->setAccessibleName(QStringLiteral("Running app"));
+    // Return belongs to the list's rows: no button of the sheet is its default.
+    appButton_->setAutoDefault(false);
     appMenu_ = new QMenu(appButton_);
     appButton_->setMenu(appMenu_);
     QObject::connect(appMenu_, &QMenu::aboutToShow, this, [this] { fillApps(); });
@@ -75,6 +77,7 @@ MenuCommandBrowser::MenuCommandBrowser(MenuWalk::Reader reader, std::shared_ptr<
 
     backButton_ = new QPushButton;
     backButton_->setFlat(true);
+    backButton_->setAutoDefault(false);
     backButton_->setAccessibleName(QStringLiteral("Back"));
     QObject::connect(backButton_, &QPushButton::clicked, this, [this] { walk_->back(); });
     column->addWidget(backButton_, 0, Qt::AlignLeft);
@@ -83,16 +86,16 @@ MenuCommandBrowser::MenuCommandBrowser(MenuWalk::Reader reader, std::shared_ptr<
     list_->setAccessibleName(QStringLiteral("Menu items"));
     list_->setItemDelegate(new MenuRowChevronDelegate(list_));
     list_->setUniformItemSizes(true);
-    QObject::connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+    // A click, or Return, Enter or Space on the current row. A row that is both clicked and activated (a double
+    // click, or styles that activate on one click) is picked once: the second pick finds the level being read or
+    // the sheet closed.
+    const auto pickItem = [this](QListWidgetItem* item) {
         if (item) pickLater(item->text());
-    });
-    // Return, Enter or Space on the current row clicks it.
-    for (const auto key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
-        auto* shortcut = new QShortcut(QKeySequence(key), list_, nullptr, nullptr, Qt::WidgetShortcut);
-        QObject::connect(shortcut, &QShortcut::activated, this, [this] {
-            if (auto* item = list_->currentItem()) pickLater(item->text());
-        });
-    }
+    };
+    QObject::connect(list_, &QListWidget::itemClicked, this, pickItem);
+    QObject::connect(list_, &QListWidget::itemActivated, this, pickItem);
+    auto* space = new QShortcut(QKeySequence(Qt::Key_Space), list_, nullptr, nullptr, Qt::WidgetShortcut);
+    QObject::connect(space, &QShortcut::activated, this, [this, pickItem] { pickItem(list_->currentItem()); });
     column->addWidget(list_, 1);
 
     emptyLine_ = styledLabel("", TextStyle{13, QFont::Normal, true}, true);
@@ -147,6 +150,7 @@ void MenuCommandBrowser::pickLater(const QString& title) {
 }
 
 void MenuCommandBrowser::pickRow(const QString& title) {
+    if (!isVisible()) return; // already saved or cancelled
     if (walk_->pick(title.toStdString()) != MenuWalk::Pick::saved) return;
     const auto command = *walk_->command();
     // Closed first: saving rebuilds the editor that opened the sheet.

@@ -79,6 +79,27 @@ TEST(MenuCommandEditor, BackAndAnotherAppMoveTheListWithoutSaving) {
     EXPECT_EQ(bed.slice().title, "Rotate");
 }
 
+TEST(MenuCommandEditor, ReturnPicksTheCurrentRowAndADoubleClickSavesOnce) {
+    MenuCommandEditorBed bed;
+    ASSERT_NE(bed.browse(), nullptr);
+    bed.chooseApp(QStringLiteral("Writer"));
+    auto* list = bed.browser()->findChild<QListWidget*>();
+    list->setFocus();
+    list->setCurrentRow(0);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(list, &enter);
+    bed.settle();
+    EXPECT_EQ(bed.rows(), (Rows{"New", "Open Recent", "Close"}));
+
+    // The click and the activation of one double click on "Close".
+    const auto close = list->findItems(QStringLiteral("Close"), Qt::MatchExactly).front();
+    Q_EMIT list->itemClicked(close);
+    Q_EMIT list->itemActivated(close);
+    bed.settle();
+    EXPECT_EQ(bed.changes, 1);
+    EXPECT_EQ(bed.slice().content, SliceContent::action(RingAction::menu("org.example.Writer", {"File", "Close"})));
+}
+
 TEST(MenuCommandEditor, CancelAndEscCloseTheSheetWithoutSaving) {
     MenuCommandEditorBed bed;
     const auto before = bed.slice();

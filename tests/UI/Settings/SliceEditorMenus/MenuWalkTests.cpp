@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
+
 namespace orvane {
 namespace {
 
@@ -153,6 +156,48 @@ TEST(MenuWalk, AHungAppHitsTheDeadlineAndItsLateAnswerIsDropped) {
     bed.tree.answer(bed.tree.held[1]);
     bed.sim.scheduler->advance(MenuWalk::deadlineSeconds * 2);
     EXPECT_EQ(bed.titles(), (std::vector<std::string>{"Image"}));
+}
+
+// An app whose menu bar never answers until the test lets it: the read blocks the thread it runs on.
+class MenuWalkHungMenus final : public MenuAccessibility {
+public:
+    std::shared_ptr<MenuElement> menuBar(std::int32_t) override {
+        std::unique_lock lock(mutex_);
+        entered_ = true;
+        wake_.notify_all();
+        wake_.wait(lock, [this] { return released_; });
+        return nullptr;
+    }
+    void waitUntilEntered() {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [this] { return entered_; });
+    }
+    void release() {
+        const std::lock_guard lock(mutex_);
+        released_ = true;
+        wake_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool entered_ = false;
+    bool released_ = false;
+};
+
+TEST(MenuWalk, TheProgramsReaderLeavesTheMainThreadFreeWhileAnAppHangs) {
+    sim::SimPlatform sim;
+    MenuTreeBed tree{sim};
+    const auto hung = std::make_shared<MenuWalkHungMenus>();
+    const auto walk =
+        std::make_shared<MenuWalk>(backgroundMenuReader(std::make_shared<AppMenus>(hung)), sim.scheduler);
+    // Returns while the app is still being asked, on another thread.
+    walk->chooseApp(tree.app(MenuTreeBed::writerPID));
+    hung->waitUntilEntered();
+    EXPECT_EQ(walk->phase(), MenuWalk::Phase::reading);
+    sim.scheduler->advance(MenuWalk::deadlineSeconds);
+    EXPECT_EQ(walk->emptyText(), "No readable commands. Check Accessibility and that the app is running.");
+    hung->release();
 }
 
 TEST(MenuWalk, AnAppThatCannotBeReadSaysSo) {
