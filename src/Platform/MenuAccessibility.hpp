@@ -10,7 +10,8 @@ namespace orvane {
 
 // One element of an app's menu bar as the accessibility layer shows it: the bar, a title in it, a menu, an item.
 // Every read answers nothing (or an empty list) when the app does not answer in time, has gone, or gives an
-// unexpected value; no call blocks for long. Main thread only.
+// unexpected value; no call blocks for long. Any thread: the menu command editor reads menus away from the main
+// thread while the Ring presses items on it, so the back-ends keep their calls apart.
 class MenuElement {
 public:
     virtual ~MenuElement() = default;

@@ -10,7 +10,8 @@
 namespace orvane {
 
 // Reads and presses the menu-bar items of a running app by their path of titles, menu-bar title first. Titles
-// match exactly and must be unique at their level: an ambiguous or vanished item is never pressed. Main thread.
+// match exactly and must be unique at their level: an ambiguous or vanished item is never pressed. Any thread the
+// back-end allows (the menu command editor reads levels on threads of its own).
 class AppMenus {
 public:
     struct Choice {

@@ -17,10 +17,25 @@ constexpr int timeoutMilliseconds = 150;
 constexpr int menuBarDepth = 4;
 constexpr int searchLimit = 200;
 
+// libatspi is not thread-safe: the menu command editor reads menus on threads of its own while the Ring may press
+// an item on the main thread, so every call into it, reference drops included, holds this lock. One call waits at
+// most the time-out, so nobody holds it for long.
+std::recursive_mutex& atspiLock() {
+    static std::recursive_mutex lock;
+    return lock;
+}
+
+// Drops one reference; the last one frees the object inside libatspi.
+void drop(gpointer object) {
+    const std::lock_guard lock(atspiLock());
+    g_object_unref(object);
+}
+
 bool connect() {
     static std::once_flag once;
     static bool connected = false;
     std::call_once(once, [] {
+        const std::lock_guard lock(atspiLock());
         const int result = atspi_init();
         connected = result == 0 || result == 1; // 1: already set up in this process
         if (connected) atspi_set_timeout(timeoutMilliseconds, timeoutMilliseconds);
@@ -36,7 +51,7 @@ struct Ref {
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
     ~Ref() {
-        if (object) g_object_unref(object);
+        if (object) drop(object);
     }
 };
 
@@ -49,6 +64,7 @@ bool failed(GError*& error) {
 }
 
 std::vector<AtspiAccessible*> childrenOf(AtspiAccessible* element) {
+    const std::lock_guard lock(atspiLock());
     GError* error = nullptr;
     const int count = atspi_accessible_get_child_count(element, &error);
     if (failed(error) || count <= 0) return {};
@@ -62,6 +78,7 @@ std::vector<AtspiAccessible*> childrenOf(AtspiAccessible* element) {
 }
 
 AtspiRole roleOf(AtspiAccessible* element) {
+    const std::lock_guard lock(atspiLock());
     GError* error = nullptr;
     const auto role = atspi_accessible_get_role(element, &error);
     return failed(error) ? ATSPI_ROLE_INVALID : role;
@@ -71,21 +88,27 @@ class AtspiMenuElement final : public MenuElement {
 public:
     // Takes over one reference.
     explicit AtspiMenuElement(AtspiAccessible* element) : element_(element) {}
+    ~AtspiMenuElement() override { drop(element_); }
+    AtspiMenuElement(const AtspiMenuElement&) = delete;
+    AtspiMenuElement& operator=(const AtspiMenuElement&) = delete;
 
     std::vector<std::shared_ptr<MenuElement>> children() override {
+        const std::lock_guard lock(atspiLock());
         std::vector<std::shared_ptr<MenuElement>> result;
-        for (auto* child : childrenOf(element_.object)) result.push_back(std::make_shared<AtspiMenuElement>(child));
+        for (auto* child : childrenOf(element_)) result.push_back(std::make_shared<AtspiMenuElement>(child));
         return result;
     }
 
     bool isMenu() override {
-        const auto role = roleOf(element_.object);
+        const std::lock_guard lock(atspiLock());
+        const auto role = roleOf(element_);
         return role == ATSPI_ROLE_POPUP_MENU || (role == ATSPI_ROLE_MENU && !hasTitle());
     }
 
     std::optional<std::string> title() override {
+        const std::lock_guard lock(atspiLock());
         GError* error = nullptr;
-        gchar* name = atspi_accessible_get_name(element_.object, &error);
+        gchar* name = atspi_accessible_get_name(element_, &error);
         if (failed(error) || !name) return std::nullopt;
         std::string text(name);
         g_free(name);
@@ -93,13 +116,15 @@ public:
     }
 
     std::optional<bool> isEnabled() override {
-        Ref<AtspiStateSet> states(atspi_accessible_get_state_set(element_.object));
+        const std::lock_guard lock(atspiLock());
+        Ref<AtspiStateSet> states(atspi_accessible_get_state_set(element_));
         if (!states.object || atspi_state_set_contains(states.object, ATSPI_STATE_DEFUNCT)) return std::nullopt;
         return atspi_state_set_contains(states.object, ATSPI_STATE_ENABLED) != FALSE;
     }
 
     bool press() override {
-        Ref<AtspiAction> action(atspi_accessible_get_action_iface(element_.object));
+        const std::lock_guard lock(atspiLock());
+        Ref<AtspiAction> action(atspi_accessible_get_action_iface(element_));
         if (!action.object) return false;
         GError* error = nullptr;
         const int count = atspi_action_get_n_actions(action.object, &error);
@@ -128,7 +153,7 @@ private:
         return text && !text->empty();
     }
 
-    Ref<AtspiAccessible> element_;
+    AtspiAccessible* element_;
 };
 
 // The first menu bar below `root`, breadth first; a new reference, or null.
@@ -149,7 +174,7 @@ AtspiAccessible* findMenuBar(AtspiAccessible* root) {
                 for (auto* child : childrenOf(element)) queue.emplace_back(child, depth + 1);
             }
         }
-        g_object_unref(element);
+        drop(element);
     }
     return found;
 }
@@ -158,12 +183,18 @@ AtspiAccessible* findMenuBar(AtspiAccessible* root) {
 
 std::shared_ptr<MenuElement> AtspiMenuAccessibility::menuBar(std::int32_t pid) {
     if (pid <= 0 || !connect()) return nullptr;
-    Ref<AtspiAccessible> desktop(atspi_get_desktop(0));
+    Ref<AtspiAccessible> desktop([] {
+        const std::lock_guard lock(atspiLock());
+        return atspi_get_desktop(0);
+    }());
     if (!desktop.object) return nullptr;
     for (auto* app : childrenOf(desktop.object)) {
         Ref<AtspiAccessible> owned(app);
         GError* error = nullptr;
-        const auto appPID = atspi_accessible_get_process_id(app, &error);
+        const auto appPID = [&] {
+            const std::lock_guard lock(atspiLock());
+            return atspi_accessible_get_process_id(app, &error);
+        }();
         if (failed(error) || static_cast<std::int32_t>(appPID) != pid) continue;
         if (auto* bar = findMenuBar(app)) return std::make_shared<AtspiMenuElement>(bar);
     }
