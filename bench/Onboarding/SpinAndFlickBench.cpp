@@ -60,8 +60,10 @@ struct GamePage {
         QWidget* holder = view->stage().parentWidget();
         holder->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
     }
-    QImage canvas() {
-        QImage image(view->stage().parentWidget()->size() * 2, QImage::Format_ARGB32_Premultiplied);
+    // A picture at scale 2 of the stage with its holder, or of the whole page.
+    QImage canvas(bool wholePage = false) {
+        const QSize size = wholePage ? view->size() : view->stage().parentWidget()->size();
+        QImage image(size * 2, QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(2);
         return image;
     }
@@ -92,8 +94,7 @@ BENCHMARK(BM_SpinAndFlickFramePlaying)->Unit(benchmark::kMillisecond);
 void BM_SpinAndFlickPageFramePlaying(benchmark::State& state) {
     GamePage page;
     page.view->controller().start();
-    QImage image(page.view->size() * 2, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(2);
+    QImage image = page.canvas(true);
     const QRect stage(page.view->stage().mapTo(page.view.get(), QPoint()), page.view->stage().size());
     for (auto _ : state) {
         page.sweep();
@@ -108,8 +109,7 @@ BENCHMARK(BM_SpinAndFlickPageFramePlaying)->Unit(benchmark::kMillisecond);
 void BM_SpinAndFlickWholePage(benchmark::State& state) {
     GamePage page;
     page.view->controller().start();
-    QImage image(page.view->size() * 2, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(2);
+    QImage image = page.canvas(true);
     for (auto _ : state) {
         page.sweep();
         image.fill(Qt::transparent);

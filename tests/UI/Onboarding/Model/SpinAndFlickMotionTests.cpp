@@ -1,5 +1,7 @@
 #include "UI/Onboarding/Model/SpinAndFlickMotion.hpp"
 
+#include "RunToRest.hpp"
+
 #include <gtest/gtest.h>
 
 namespace orvane {
@@ -9,13 +11,6 @@ using Shown = SpinAndFlickMotion::Shown;
 
 // The page before a run: three grey goals, the first instruction, the start card, a full clock, Ice chosen.
 Shown startCard() { return {3, 0, "Flick to Dark Mode and click", false, false, true, "0:45", 0, 5}; }
-
-// Steps at 120 frames a second from `from` until the motion rests; returns when it came to rest.
-double settle(SpinAndFlickMotion& motion, double from) {
-    double now = from;
-    while (motion.advance(now) && now < from + 5) now += 1.0 / 120;
-    return now;
-}
 
 TEST(SpinAndFlickMotion, AMetGoalWidensItsPillPushesTheNextLineInAndPopsTheCheck) {
     SpinAndFlickMotion motion;
@@ -45,7 +40,7 @@ TEST(SpinAndFlickMotion, AMetGoalWidensItsPillPushesTheNextLineInAndPopsTheCheck
     EXPECT_LT(motion.card(), 1);
     EXPECT_GT(motion.cardScale(), SpinAndFlickMotion::cardScaleFrom - 0.01) << "the card shrinks as it fades";
     EXPECT_LT(motion.cardScale(), 1);
-    settle(motion, 1.05);
+    test::runToRest(motion, 1.05);
     EXPECT_DOUBLE_EQ(motion.pillWidth(0), 14);
     EXPECT_DOUBLE_EQ(motion.pillDone(0), 1);
     EXPECT_DOUBLE_EQ(motion.pillWidth(1), 7);
