@@ -21,10 +21,12 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPaintEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace orvane {
 
@@ -73,8 +75,12 @@ public:
 
     QSize sizeHint() const override { return {84, 40}; }
 
+    // The clock ticks four times a second; it is drawn again only when what it shows changed.
     void refresh() {
         setAccessibleName(QString::fromStdString(controller_.clockAccessibilityLabel()));
+        const Face face{controller_.clockText(), controller_.clockIsUrgent(), controller_.game().completed()};
+        if (face == face_) return;
+        face_ = face;
         update();
     }
 
@@ -135,8 +141,16 @@ private:
         painter.setClipping(false);
     }
 
+    struct Face {
+        std::string time;
+        bool urgent = false;
+        int met = 0;
+        bool operator==(const Face&) const = default;
+    };
+
     const SpinAndFlickController& controller_;
     const SpinAndFlickMotion& motion_;
+    Face face_;
 };
 
 // The current goal (on the card surface): the target symbol (a seal once all are met), the instruction and, just after
@@ -149,8 +163,10 @@ public:
     }
 
     void refresh() {
-        setAccessibleName(QString::fromStdString(controller_.goalText()) +
-                          (controller_.showsHit() ? QStringLiteral(", Done") : QString()));
+        const QString name = QString::fromStdString(controller_.goalText()) +
+                             (controller_.showsHit() ? QStringLiteral(", Done") : QString());
+        if (name == accessibleName()) return;
+        setAccessibleName(name);
         update();
     }
 
@@ -179,18 +195,13 @@ private:
         painter.setPen(won ? KitColors::green(dark) : OrvaneAccent::color(dark));
         painter.drawText(QRectF(14, middle - 10, 18, 20), Qt::AlignCenter,
                          KitSymbol::text(won ? "checkmark.seal.fill" : "scope"));
-        const double textX = 14 + 18 + 10;
-        // The longest instruction fits at a little under the line's size where the desktop's face runs wide.
-        QFont text = sizedFont(*this, 13.5, QFont::DemiBold);
-        const double room = width() - textX - 14 - 28;
-        while (text.pixelSize() > 11 && QFontMetricsF(text).horizontalAdvance(goal) > room)
-            text.setPixelSize(text.pixelSize() - 1);
-        painter.setFont(text);
+        const Fitted& text = fitted(goal);
+        painter.setFont(text.font);
         painter.setPen(primaryInk(*this));
         painter.drawText(QRectF(textX, shift, width() - textX - 14, height() - 1), Qt::AlignLeft | Qt::AlignVCenter,
                          goal);
         if (!current || motion_.check() <= 0) return;
-        const QPointF check(textX + QFontMetricsF(text).horizontalAdvance(goal) + 10 + 9, middle);
+        const QPointF check(textX + text.advance + 10 + 9, middle);
         const double opacity = painter.opacity();
         painter.setOpacity(opacity * motion_.check());
         painter.save();
@@ -203,8 +214,34 @@ private:
         painter.setOpacity(opacity);
     }
 
+    static constexpr double textX = 14 + 18 + 10;
+
+    // An instruction's face, fitted to the line, and its width in it.
+    struct Fitted {
+        QFont font;
+        double advance = 0;
+    };
+
+    // Measured once per instruction and width: the line is drawn on every frame of its motion.
+    const Fitted& fitted(const QString& goal) {
+        if (fittedWidth_ != width()) {
+            fitted_.clear();
+            fittedWidth_ = width();
+        }
+        const auto found = fitted_.find(goal);
+        if (found != fitted_.end()) return found->second;
+        // The longest instruction fits at a little under the line's size where the desktop's face runs wide.
+        QFont text = sizedFont(*this, 13.5, QFont::DemiBold);
+        const double room = width() - textX - 14 - 28;
+        while (text.pixelSize() > 11 && QFontMetricsF(text).horizontalAdvance(goal) > room)
+            text.setPixelSize(text.pixelSize() - 1);
+        return fitted_.emplace(goal, Fitted{text, QFontMetricsF(text).horizontalAdvance(goal)}).first->second;
+    }
+
     const SpinAndFlickController& controller_;
     const SpinAndFlickMotion& motion_;
+    std::map<QString, Fitted> fitted_;
+    int fittedWidth_ = -1;
 };
 
 // The card over the stage: before a run, the invitation and Start Game; after one, the mascot, the result and
@@ -423,11 +460,19 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent* event) override {
         const int margin = RingStageShadow::margin();
+        const QRect stage(margin, margin, SpinAndFlickView::stageSide, SpinAndFlickView::stageSide);
+        // The stage hides the shadow wherever it is opaque, all of it but its rounded corners. A frame of the Ring
+        // repaints just the stage, so leaving that out spares blending the shadow's whole picture under each one.
+        const int corner = static_cast<int>(std::ceil(kStageRadius));
+        QRegion seen = event->region();
+        seen -= QRegion(stage.adjusted(0, corner, 0, -corner));
+        seen -= QRegion(stage.adjusted(corner, 0, -corner, 0));
+        if (seen.isEmpty()) return;
         QPainter painter(this);
-        shadow_.paint(painter, QRect(margin, margin, SpinAndFlickView::stageSide, SpinAndFlickView::stageSide),
-                      kStageRadius);
+        painter.setClipRegion(seen);
+        shadow_.paint(painter, stage, kStageRadius);
     }
 
 private:
@@ -623,7 +668,6 @@ void SpinAndFlickView::refresh() {
     static_cast<GoalLineView*>(goalLine_)->refresh();
     stage_->setListens(running);
     stage_->setAppearance(controller_.stageAppearance());
-    if (!running) static_cast<GameOverlay*>(overlay_)->refresh();
     const QSignalBlocker soundQuiet(sound_);
     sound_->setChecked(controller_.soundOn());
     const QSignalBlocker calmQuiet(calm_);
@@ -653,6 +697,8 @@ void SpinAndFlickView::refresh() {
     else if (!motion_.isResting())
         motions_.wake();
     showMotion();
+    // Once the overlay is shown: a hidden card would be laid out at a stale size.
+    if (!running) static_cast<GameOverlay*>(overlay_)->refresh();
 }
 
 void SpinAndFlickView::showMotion() {
