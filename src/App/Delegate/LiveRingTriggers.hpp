@@ -23,6 +23,7 @@ public:
     void receive(const RotaryEvent& event) override { adapter_->receive(event); }
     void refreshPermission() override { adapter_->refreshPermission(); }
     bool hotkeyFailed() const override { return adapter_->hotkeyFailed(); }
+    void setStandingAside(bool aside) override { adapter_->setStandingAside(aside); }
 
     void setMouseButton(RingMouseButton button) override { adapter_->setMouseButton(button); }
     void setClickMode(bool firesOnClick) override { adapter_->setClickMode(firesOnClick); }

@@ -126,7 +126,24 @@ void AppState::handleRotaryEvent(const RotaryEvent& event) {
                    },
                },
                event.value);
+    if (spinBorrower_) {
+        spinBorrower_(event, coordinator_.isModifierCurrentlyHeld());
+        return;
+    }
     if (ringInput_) ringInput_->receive(event);
+}
+
+Connection AppState::lendSpins(SpinBorrower borrower) {
+    const std::uint64_t loan = ++spinLoans_;
+    spinBorrower_ = std::move(borrower);
+    if (ringInput_) ringInput_->setStandingAside(true);
+    return Connection([weak = std::weak_ptr<AppState*>(self_), loan] {
+        const auto self = weak.lock();
+        if (!self || (*self)->spinLoans_ != loan) return;
+        AppState& state = **self;
+        state.spinBorrower_ = nullptr;
+        if (state.ringInput_) state.ringInput_->setStandingAside(false);
+    });
 }
 
 void AppState::handleEdgeEvent(const EdgeSliderRecognizer::Event& event) {
@@ -214,6 +231,7 @@ void AppState::createRingTriggers() {
     };
     ringInput_ = seams_.makeRingTriggers(coordinator_, std::move(providers));
     if (!ringInput_) return;
+    if (spinBorrower_) ringInput_->setStandingAside(true);
     ringInput_->onOutput = [weak](const RingOutput& output) {
         if (auto self = weak.lock()) (*self)->lastRingOutput_.set(output);
     };

@@ -16,10 +16,12 @@
 #include "Core/Models/AppearanceScheme.hpp"
 #include "Core/Store/RingStore.hpp"
 #include "Core/Support/Observable.hpp"
+#include "Core/Support/Signal.hpp"
 #include "Core/Updates/UpdateManager.hpp"
 #include "Platform/Platform.hpp"
 #include "Platform/SoftwareUpdater.hpp"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -116,6 +118,13 @@ public:
     // Registering the toggle hot key failed (false until the Ring's adapter exists).
     bool hotkeyUnavailable() const;
     bool hasRingTriggers() const { return ringInput_ != nullptr; }
+
+    // The user's spins lent to a window's own Ring (the welcome game): each spin event, with whether the trigger key
+    // is still held.
+    using SpinBorrower = std::function<void(const RotaryEvent&, bool triggerHeld)>;
+    // While the returned connection lives, the live Ring stands aside (it opens for no trigger, an open one is
+    // cancelled) and every spin event goes to `borrower` in its place. A later loan replaces an earlier one.
+    [[nodiscard]] Connection lendSpins(SpinBorrower borrower);
 
     // Re-reads both permissions and re-arms what depends on them; `promptIfNeeded` lets the system ask.
     void refreshPermissions(bool promptIfNeeded);
@@ -220,6 +229,8 @@ private:
     SpinInputCoordinator coordinator_;
     std::unique_ptr<EdgeSliderController> edgeController_;
     std::unique_ptr<RingTriggers> ringInput_;
+    SpinBorrower spinBorrower_;
+    std::uint64_t spinLoans_ = 0; // counts the loans; only the newest one's end gives the spins back
     // Handlers given to other objects check this before touching the state.
     std::shared_ptr<AppState*> self_;
 };

@@ -46,6 +46,8 @@ public:
     virtual void refreshPermission() = 0;
     // Registering the toggle hot key failed.
     virtual bool hotkeyFailed() const = 0;
+    // While a window's own Ring takes the user's spins, the live Ring opens for no trigger; an open one is cancelled.
+    virtual void setStandingAside(bool aside) = 0;
 
     // Settings, each taking effect at once. The Ring behaviour setters are called in the order listed, on every
     // settings write.

@@ -54,7 +54,9 @@ const SpinAndFlickGame::Goal* SpinAndFlickGame::current() const {
 
 double SpinAndFlickGame::remaining(double at) const {
     if (!startedAt_) return duration;
-    const double left = *startedAt_ + duration - finishedAt_.value_or(at);
+    // The time passed first: a start time and the duration added up can come out a hair past a whole second (the
+    // clock would read 0:46 at the start).
+    const double left = duration - (finishedAt_.value_or(at) - *startedAt_);
     return left < 0 ? 0 : left;
 }
 

@@ -1,6 +1,7 @@
 #include "UI/Onboarding/WelcomeProgressRow.hpp"
 
 #include "UI/Brand/OrvaneAccent.hpp"
+#include "UI/Onboarding/MixedColor.hpp"
 #include "UI/Settings/Kit/KitColors.hpp"
 
 #include <QMouseEvent>
@@ -15,12 +16,6 @@ void fillCapsule(QPainter& painter, const QRectF& box, const QColor& color) {
     QPainterPath capsule;
     capsule.addRoundedRect(box, box.height() / 2, box.height() / 2);
     painter.fillPath(capsule, color);
-}
-
-QColor mixed(const QColor& from, const QColor& to, double share) {
-    const auto blend = [share](float a, float b) { return a + (b - a) * static_cast<float>(share); };
-    return QColor::fromRgbF(blend(from.redF(), to.redF()), blend(from.greenF(), to.greenF()),
-                            blend(from.blueF(), to.blueF()), blend(from.alphaF(), to.alphaF()));
 }
 
 } // namespace
@@ -68,7 +63,7 @@ void WelcomeProgressRow::paintEvent(QPaintEvent*) {
     for (int pill = 0; pill < WelcomeProgressMotion::pillCount; ++pill) {
         fillCapsule(painter,
                     {rowLeft() + motion_.left(pill), top, motion_.width(pill), WelcomeProgressMotion::capsuleHeight},
-                    mixed(plain, earlier, motion_.earlier(pill)));
+                    mixedColor(plain, earlier, motion_.earlier(pill)));
     }
     fillCapsule(painter,
                 {rowLeft() + motion_.markerLeft(), top, motion_.markerWidth(), WelcomeProgressMotion::capsuleHeight},

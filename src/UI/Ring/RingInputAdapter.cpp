@@ -102,6 +102,15 @@ void RingInputAdapter::cancelRing() {
     if (isOpen()) send(Event::cancel());
 }
 
+void RingInputAdapter::setStandingAside(bool aside) {
+    standingAside_ = aside;
+    if (!aside) return;
+    fnHold_.cancel();
+    cancelRing();
+    // The spin session under way goes on with the borrower, who is told its end.
+    engineSource_.reset();
+}
+
 // MARK: start and stop
 
 void RingInputAdapter::start() {
@@ -240,7 +249,7 @@ void RingInputAdapter::receive(const RotaryEvent& event) {
 
 void RingInputAdapter::open(std::optional<TriggerModifier> trigger, std::optional<Point> at, bool fromHotkey) {
     // 1–2
-    if (!enabled_ || isOpen() || !hasPermission()) return;
+    if (!enabled_ || standingAside_ || isOpen() || !hasPermission()) return;
     if (RingKeyPolicy::typingVetoesOpen(coordinator_.eventTap().isTypingCoolingDown(now()), fromHotkey)) return;
     // 3–4
     clearMouseUpGuard();

@@ -60,6 +60,9 @@ public:
     void receive(const RotaryEvent& event);
     // After the input permissions may have changed.
     void refreshPermission();
+    // While a window's own Ring takes the user's spins, the live Ring opens for no trigger; an open one is cancelled.
+    void setStandingAside(bool aside);
+    bool isStandingAside() const { return standingAside_; }
 
     bool clickMode() const { return clickMode_; }
     void setClickMode(bool on) { clickMode_ = on; }
@@ -129,6 +132,7 @@ private:
 
     bool clickMode_ = false;
     bool enabled_ = false;
+    bool standingAside_ = false;
     bool fnHeld_ = false;
     ModifierStateTracker fnTracker_;
     ScopedTask fnHold_;

@@ -20,6 +20,7 @@
 #include "Support/PrivateBus.hpp"
 #include "Support/ProgramWindows.hpp"
 
+#include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
@@ -718,9 +719,25 @@ protected:
         XSync(dpy(), False);
     }
     std::string settingsText() { return readFile(dataFolder() / "settings.json"); }
+
+    // Whether the program holds the wheel, as it does from the moment it sees the trigger held: a grab of the wheel
+    // of our own is refused then.
+    bool wheelHeldByProgram() {
+        int pointer = 0;
+        if (!XIGetClientPointer(dpy(), None, &pointer)) return false;
+        unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+        XISetMask(bits, XI_ButtonPress);
+        XIEventMask mask{pointer, sizeof bits, bits};
+        XIGrabModifiers modifiers{int(XIAnyModifier), 0};
+        const int refused = XIGrabButton(dpy(), pointer, int(kWheelDown), DefaultRootWindow(dpy()), None,
+                                         XIGrabModeAsync, XIGrabModeAsync, False, &mask, 1, &modifiers);
+        if (refused == 0) XIUngrabButton(dpy(), pointer, int(kWheelDown), DefaultRootWindow(dpy()), 1, &modifiers);
+        XSync(dpy(), False);
+        return refused > 0;
+    }
 };
 
-TEST_F(WelcomeEndToEnd, AFirstStartIsWalkedThroughTheWelcomeFlowAndTheGameIsWonWithTheWheel) {
+TEST_F(WelcomeEndToEnd, AFirstStartIsWalkedThroughTheWelcomeFlowAndTheGameIsWonWithTheWheelAndTheTrigger) {
     program_ = start();
     ASSERT_TRUE(program_->started());
     Window welcome = 0;
@@ -788,13 +805,20 @@ TEST_F(WelcomeEndToEnd, AFirstStartIsWalkedThroughTheWelcomeFlowAndTheGameIsWonW
         wheel(kWheelDown, 25);
         click(volume.x, volume.y);
     })) << readFile(log());
-    // The Wind-Up Timer (down right): a click takes hold of it, the wheel turns it from 25 to 20 minutes.
+    // The Wind-Up Timer (down right), with the user's trigger: a click takes hold of it, Right Ctrl held with the
+    // wheel turns it from 25 to 20 minutes and letting go sets it. The page has the user's attention, so the live
+    // Ring stands aside: no panel of its own opens.
+    bool livePanel = false;
     ASSERT_TRUE(meet(3, [&] {
         const Point2 timer = slot(135);
         click(timer.x, timer.y);
+        key(kRightCtrl, true);
+        eventually([&] { return wheelHeldByProgram(); }, seconds(5));
         wheel(kWheelDown, 5);
-        click(timer.x, timer.y);
+        livePanel |= eventually([&] { return windows().size() > 1; }, seconds(1));
+        key(kRightCtrl, false);
     })) << readFile(log());
+    EXPECT_FALSE(livePanel) << describe();
     // Won: the result card is back over the stage.
     EXPECT_TRUE(eventually([&] { return !teal(shoot(welcome).at(found->second.x + 100, found->second.y)); }, kPatience));
 
@@ -809,6 +833,16 @@ TEST_F(WelcomeEndToEnd, AFirstStartIsWalkedThroughTheWelcomeFlowAndTheGameIsWonW
         return !text.empty() && text != before &&
                OrvaneSettings::fromJson(StoredEnvelope::content(text)).onboardingCompleted;
     }, kPatience)) << settingsText();
+    // With the game gone, Right Ctrl opens the live Ring again; held within the typing cool-down of the Return just
+    // typed it opens nothing, so the user presses it anew.
+    EXPECT_TRUE(eventually([&] {
+        key(kRightCtrl, true);
+        if (eventually([&] { return windows().size() == 1; }, seconds(2))) return true;
+        key(kRightCtrl, false);
+        return false;
+    }, kPatience)) << readFile(log());
+    key(kRightCtrl, false);
+    EXPECT_TRUE(waitForNoWindow()) << describe();
     expectCleanExit();
 
     // A later start greets no one: when it answers a request for the settings window, that is all it shows.

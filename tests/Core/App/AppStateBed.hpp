@@ -20,6 +20,7 @@ public:
     void receive(const RotaryEvent& event) override { received.push_back(event); }
     void refreshPermission() override { log_.push_back("refreshPermission"); }
     bool hotkeyFailed() const override { return hotkeyFails; }
+    void setStandingAside(bool aside) override { log_.push_back(aside ? "standAside" : "standBack"); }
     void setMouseButton(RingMouseButton) override { log_.push_back("mouseButton"); }
     void setClickMode(bool) override { log_.push_back("clickMode"); }
     void setNumberKeys(bool) override { log_.push_back("numberKeys"); }

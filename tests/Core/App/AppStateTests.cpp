@@ -183,6 +183,36 @@ TEST(AppState, RecordsSpinsAndHandsThemOn) {
     EXPECT_TRUE(bed.triggers->received.back() == update(-3));
 }
 
+// A window's own Ring borrows the spins: the live Ring stands aside and hears none of them until the loan ends; a
+// loan taken over by a newer one ends only with that one.
+TEST(AppState, LentSpinsGoToTheBorrowerWhileTheLiveRingStandsAside) {
+    AppStateBed bed;
+    AppState& state = *bed.state;
+    const RotaryEvent started = RotaryEvent::SessionStarted{SpinTriggerSource::modifierMouseWheel};
+    std::vector<RotaryEvent> borrowed;
+    std::size_t mark = bed.log.size();
+    Connection first = state.lendSpins([&](const RotaryEvent& event, bool) { borrowed.push_back(event); });
+    EXPECT_EQ(bed.logSince(mark), (std::vector<std::string>{"standAside"}));
+    state.coordinator().onRotaryEvent(started);
+    EXPECT_EQ(borrowed.size(), 1u);
+    EXPECT_TRUE(bed.triggers->received.empty());
+    EXPECT_EQ(state.activeSource().get(), SpinTriggerSource::modifierMouseWheel) << "the telemetry still follows";
+
+    int second = 0;
+    Connection next = state.lendSpins([&](const RotaryEvent&, bool) { ++second; });
+    first.disconnect();
+    state.coordinator().onRotaryEvent(started);
+    EXPECT_EQ(second, 1) << "the older loan's end leaves the newer one";
+    EXPECT_TRUE(bed.triggers->received.empty());
+
+    mark = bed.log.size();
+    next.disconnect();
+    EXPECT_EQ(bed.logSince(mark), (std::vector<std::string>{"standBack"}));
+    state.coordinator().onRotaryEvent(started);
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(bed.triggers->received.size(), 1u);
+}
+
 TEST(AppState, SpinCounterLabels) {
     struct Case {
         std::int64_t session;

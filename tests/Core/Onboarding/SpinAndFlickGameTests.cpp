@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace orvane {
 namespace {
 
@@ -51,6 +53,12 @@ TEST(SpinAndFlickGameTests, TheClockRunsOutAtExactlyFortyFiveSeconds) {
     for (const Case& c : std::vector<Case>{{0, 45, false}, {44.5, 0.5, false}, {45, 0, true}, {60, 0, true}}) {
         EXPECT_DOUBLE_EQ(game.remaining(kStart + c.after), c.remaining) << c.after;
         EXPECT_EQ(game.isOver(kStart + c.after), c.over) << c.after;
+    }
+    // Whatever the start time, the whole duration is left at the start.
+    for (const double start : {50.65, 100.1, 1e6 + 0.3}) {
+        SpinAndFlickGame later;
+        later.start(start);
+        EXPECT_EQ(std::ceil(later.remaining(start)), 45) << start;
     }
     // A hit that arrives as the time runs out no longer counts, and changes nothing.
     EXPECT_TRUE(game.record(darkMode(), kStart + 44.9));

@@ -160,6 +160,29 @@ TEST_F(Adapter, EngineSessionsOpenAndReleaseByTheirOwnRules) {
     fn(false);
 }
 
+TEST_F(Adapter, StandingAsideItOpensForNoTriggerAndCancelsAnOpenRing) {
+    holdFn();
+    ASSERT_TRUE(open());
+    adapter->setStandingAside(true);
+    EXPECT_FALSE(open());
+    ASSERT_FALSE(outputs.empty());
+    EXPECT_TRUE(std::holds_alternative<RingOutput::Cancelled>(outputs.back().value()));
+    EXPECT_FALSE(sim.inputCapture->isCapturing());
+    fn(false);
+
+    holdFn();
+    EXPECT_FALSE(open()) << "Fn held";
+    fn(false);
+    engine(RotaryEvent::SessionStarted{SpinTriggerSource::modifierMouseWheel});
+    EXPECT_FALSE(open()) << "a spin";
+    engine(RotaryEvent::SessionEnded{SpinTriggerSource::modifierMouseWheel, false});
+
+    adapter->setStandingAside(false);
+    holdFn();
+    EXPECT_TRUE(open()) << "back in place, Fn opens it again";
+    fn(false);
+}
+
 TEST_F(Adapter, TheRingMouseButtonLatchesOnAQuickClick) {
     adapter->setMouseButton(RingMouseButton::middle);
     struct Case {

@@ -65,6 +65,17 @@ void SpinAndFlickController::start() {
     changed();
 }
 
+void SpinAndFlickController::spin(const RotaryEvent& event, bool triggerHeld) {
+    // Like the stage, the spins reach the Ring only during a run.
+    if (!running()) return;
+    if (const auto* updated = event.as<RotaryEvent::Updated>()) {
+        presentation_->receiveUpdate(updated->source, updated->step, updated->activeCenter, updated->fingerPoint);
+    } else if (const auto* ended = event.as<RotaryEvent::SessionEnded>()) {
+        // Let go of the trigger, the focused slice fires as on the live Ring.
+        presentation_->endInputSession(ended->source, ended->cancelled, triggerHeld);
+    }
+}
+
 void SpinAndFlickController::done() {
     if (options_.onDone) options_.onDone();
 }

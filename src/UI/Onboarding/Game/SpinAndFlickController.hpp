@@ -2,6 +2,7 @@
 
 #include "Core/Feel/HapticDriver.hpp"
 #include "Core/Feel/RingCuePlayer.hpp"
+#include "Core/Input/RotaryEvent.hpp"
 #include "Core/Onboarding/SpinAndFlickGame.hpp"
 #include "Core/Ring/RingPalette.hpp"
 #include "Core/Store/RingAppearance.hpp"
@@ -56,6 +57,9 @@ public:
     void disappeared();
     // Start Game and Play Again.
     void start();
+    // A spin of the user's trigger (the trigger key with the wheel, a touchpad spin), lent to the page while it has
+    // the user's attention: during a run it turns and fires the stage's Ring as it would the live one.
+    void spin(const RotaryEvent& event, bool triggerHeld);
     // Continue.
     void done();
     void setSoundOn(bool on);

@@ -4,6 +4,8 @@
 #include "UI/Brand/OrvaneAccent.hpp"
 #include "UI/Brand/TextStyle.hpp"
 #include "UI/Brand/Wubbet.hpp"
+#include "UI/Onboarding/MixedColor.hpp"
+#include "UI/Onboarding/WelcomeLookEffect.hpp"
 #include "UI/Ring/Practice/RingStage.hpp"
 #include "UI/Ring/Practice/RingStageShadow.hpp"
 #include "UI/Settings/Kit/CardSurface.hpp"
@@ -14,13 +16,17 @@
 #include "UI/Settings/Kit/PillButton.hpp"
 #include "UI/Settings/Kit/PressDownButton.hpp"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPaintEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace orvane {
 
@@ -58,17 +64,23 @@ protected:
     }
 };
 
-// The countdown above its row of goal pills: green and wide for a goal met, narrow and grey for one to come.
+// The countdown above its row of goal pills: green and wide for a goal met, narrow and grey for one to come. A new
+// second rolls in from above as the old one drops out below.
 class GameClockView final : public QWidget {
 public:
-    GameClockView(const SpinAndFlickController& controller, QWidget* parent) : QWidget(parent), controller_(controller) {
+    GameClockView(const SpinAndFlickController& controller, const SpinAndFlickMotion& motion, QWidget* parent)
+        : QWidget(parent), controller_(controller), motion_(motion) {
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
 
     QSize sizeHint() const override { return {84, 40}; }
 
+    // The clock ticks four times a second; it is drawn again only when what it shows changed.
     void refresh() {
         setAccessibleName(QString::fromStdString(controller_.clockAccessibilityLabel()));
+        const Face face{controller_.clockText(), controller_.clockIsUrgent(), controller_.game().completed()};
+        if (face == face_) return;
+        face_ = face;
         update();
     }
 
@@ -77,43 +89,84 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const bool dark = OrvaneAccent::isDark(palette());
-        QFont font = sizedFont(*this, 21, QFont::Bold);
-        font.setStyleHint(QFont::SansSerif);
-        painter.setFont(font);
-        painter.setPen(controller_.clockIsUrgent() ? OrvaneAccent::color(dark) : primaryInk(*this));
-        painter.drawText(QRectF(0, 0, width(), 26), Qt::AlignRight | Qt::AlignVCenter,
-                         QString::fromStdString(controller_.clockText()));
-        const auto& game = controller_.game();
-        const int goals = static_cast<int>(game.goals().size());
-        constexpr double gap = 5, height = 6, wide = 14, narrow = 7;
+        paintTime(painter, dark);
+        const int goals = static_cast<int>(controller_.game().goals().size());
+        constexpr double gap = 5, height = 6;
+        const QColor grey = primaryInk(*this, 0.25 * 0.6);
+        const QColor green = KitColors::green(dark);
         double x = width();
         // Laid out from the trailing edge, so the row ends under the time.
         for (int i = goals - 1; i >= 0; --i) {
-            const bool done = i < game.completed();
-            const double w = done ? wide : narrow;
+            const double w = motion_.pillWidth(i);
             x -= w;
             QPainterPath pill;
             pill.addRoundedRect(QRectF(x, 30, w, height), height / 2, height / 2);
-            painter.fillPath(pill, done ? KitColors::green(dark) : primaryInk(*this, 0.25 * 0.6));
+            painter.fillPath(pill, mixedColor(grey, green, motion_.pillDone(i)));
             x -= gap;
         }
     }
 
 private:
+    void paintTime(QPainter& painter, bool dark) {
+        constexpr double rowHeight = 26;
+        QFont font = sizedFont(*this, 21, QFont::Bold);
+        font.setStyleHint(QFont::SansSerif);
+        painter.setFont(font);
+        painter.setPen(controller_.clockIsUrgent() ? OrvaneAccent::color(dark) : primaryInk(*this));
+        const QString text = QString::fromStdString(controller_.clockText());
+        const auto& leaving = motion_.leavingClock();
+        const QString before = leaving ? QString::fromStdString(*leaving) : QString();
+        if (before.size() != text.size()) {
+            painter.drawText(QRectF(0, 0, width(), rowHeight), Qt::AlignRight | Qt::AlignVCenter, text);
+            return;
+        }
+        const QFontMetricsF metrics(font);
+        const double baseline = (rowHeight - metrics.height()) / 2 + metrics.ascent();
+        const double left = width() - metrics.horizontalAdvance(text);
+        const double in = motion_.clockIn();
+        const double drop = metrics.ascent() * 0.6;
+        painter.setClipRect(QRectF(0, 0, width(), rowHeight));
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const double x = left + metrics.horizontalAdvance(text.left(i));
+            if (before[i] == text[i]) {
+                painter.drawText(QPointF(x, baseline), QString(text[i]));
+                continue;
+            }
+            painter.setOpacity(1 - in);
+            painter.drawText(QPointF(x, baseline + drop * in), QString(before[i]));
+            painter.setOpacity(in);
+            painter.drawText(QPointF(x, baseline - drop * (1 - in)), QString(text[i]));
+            painter.setOpacity(1);
+        }
+        painter.setClipping(false);
+    }
+
+    struct Face {
+        std::string time;
+        bool urgent = false;
+        int met = 0;
+        bool operator==(const Face&) const = default;
+    };
+
     const SpinAndFlickController& controller_;
+    const SpinAndFlickMotion& motion_;
+    Face face_;
 };
 
-// The current goal (on the card surface): the target symbol (a seal once all are met), the instruction and, just after a hit,
-// a green check mark.
+// The current goal (on the card surface): the target symbol (a seal once all are met), the instruction and, just after
+// a hit, a green check mark. A new goal's line pushes the old one out upwards; the check mark pops in and fades.
 class GoalLineView final : public QWidget {
 public:
-    GoalLineView(const SpinAndFlickController& controller, QWidget* parent) : QWidget(parent), controller_(controller) {
+    GoalLineView(const SpinAndFlickController& controller, const SpinAndFlickMotion& motion, QWidget* parent)
+        : QWidget(parent), controller_(controller), motion_(motion) {
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     }
 
     void refresh() {
-        setAccessibleName(QString::fromStdString(controller_.goalText()) +
-                          (controller_.showsHit() ? QStringLiteral(", Done") : QString()));
+        const QString name = QString::fromStdString(controller_.goalText()) +
+                             (controller_.showsHit() ? QStringLiteral(", Done") : QString());
+        if (name == accessibleName()) return;
+        setAccessibleName(name);
         update();
     }
 
@@ -121,34 +174,74 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
+        painter.setClipRect(rect());
         const bool dark = OrvaneAccent::isDark(palette());
-        const bool won = controller_.game().isWon();
-        const double middle = (height() - 1) / 2.0;
+        const double in = motion_.goalIn();
+        // The line travels its own height.
+        const double travel = height() * 0.8;
+        if (const auto& leaving = motion_.leavingGoal()) {
+            painter.setOpacity(std::clamp(1 - in, 0.0, 1.0));
+            paintLine(painter, QString::fromStdString(*leaving), motion_.leavingWon(), -travel * in, dark, false);
+        }
+        painter.setOpacity(std::clamp(in, 0.0, 1.0));
+        paintLine(painter, QString::fromStdString(controller_.goalText()), controller_.game().isWon(),
+                  travel * (1 - in), dark, true);
+    }
+
+private:
+    void paintLine(QPainter& painter, const QString& goal, bool won, double shift, bool dark, bool current) {
+        const double middle = (height() - 1) / 2.0 + shift;
         painter.setFont(KitSymbol::font(16));
         painter.setPen(won ? KitColors::green(dark) : OrvaneAccent::color(dark));
         painter.drawText(QRectF(14, middle - 10, 18, 20), Qt::AlignCenter,
                          KitSymbol::text(won ? "checkmark.seal.fill" : "scope"));
-        const QString goal = QString::fromStdString(controller_.goalText());
-        const double textX = 14 + 18 + 10;
+        const Fitted& text = fitted(goal);
+        painter.setFont(text.font);
+        painter.setPen(primaryInk(*this));
+        painter.drawText(QRectF(textX, shift, width() - textX - 14, height() - 1), Qt::AlignLeft | Qt::AlignVCenter,
+                         goal);
+        if (!current || motion_.check() <= 0) return;
+        const QPointF check(textX + text.advance + 10 + 9, middle);
+        const double opacity = painter.opacity();
+        painter.setOpacity(opacity * motion_.check());
+        painter.save();
+        painter.translate(check);
+        painter.scale(motion_.checkScale(), motion_.checkScale());
+        painter.setFont(KitSymbol::font(16));
+        painter.setPen(KitColors::green(dark));
+        painter.drawText(QRectF(-9, -10, 18, 20), Qt::AlignCenter, KitSymbol::text("checkmark.circle.fill"));
+        painter.restore();
+        painter.setOpacity(opacity);
+    }
+
+    static constexpr double textX = 14 + 18 + 10;
+
+    // An instruction's face, fitted to the line, and its width in it.
+    struct Fitted {
+        QFont font;
+        double advance = 0;
+    };
+
+    // Measured once per instruction and width: the line is drawn on every frame of its motion.
+    const Fitted& fitted(const QString& goal) {
+        if (fittedWidth_ != width()) {
+            fitted_.clear();
+            fittedWidth_ = width();
+        }
+        const auto found = fitted_.find(goal);
+        if (found != fitted_.end()) return found->second;
         // The longest instruction fits at a little under the line's size where the desktop's face runs wide.
         QFont text = sizedFont(*this, 13.5, QFont::DemiBold);
         const double room = width() - textX - 14 - 28;
         while (text.pixelSize() > 11 && QFontMetricsF(text).horizontalAdvance(goal) > room)
             text.setPixelSize(text.pixelSize() - 1);
-        painter.setFont(text);
-        painter.setPen(primaryInk(*this));
-        painter.drawText(QRectF(textX, 0, width() - textX - 14, height() - 1), Qt::AlignLeft | Qt::AlignVCenter, goal);
-        if (controller_.showsHit()) {
-            const double checkX = textX + QFontMetricsF(text).horizontalAdvance(goal) + 10;
-            painter.setFont(KitSymbol::font(16));
-            painter.setPen(KitColors::green(dark));
-            painter.drawText(QRectF(checkX, middle - 10, 18, 20), Qt::AlignCenter,
-                             KitSymbol::text("checkmark.circle.fill"));
-        }
+        return fitted_.emplace(goal, Fitted{text, QFontMetricsF(text).horizontalAdvance(goal)}).first->second;
     }
 
-private:
     const SpinAndFlickController& controller_;
+    const SpinAndFlickMotion& motion_;
+    std::map<QString, Fitted> fitted_;
+    int fittedWidth_ = -1;
 };
 
 // The card over the stage: before a run, the invitation and Start Game; after one, the mascot, the result and
@@ -227,17 +320,40 @@ private:
     PillButton* continue_;
 };
 
-// Over the stage while no run is on: the stage dimmed, the card in its middle casting a deep soft shadow.
+// Over the stage while no run is on: the stage dimmed, the card in its middle casting a deep soft shadow. The card
+// grows in and fades as it comes and goes (only fades under Reduce Motion); while it leaves, the stage below already
+// takes the pointer.
 class GameOverlay final : public QWidget {
 public:
-    GameOverlay(SpinAndFlickController& controller, QWidget* parent)
-        : QWidget(parent), controller_(controller), card_(new GameCard(controller, this)) {}
+    GameOverlay(SpinAndFlickController& controller, const SpinAndFlickMotion& motion, QWidget* parent)
+        : QWidget(parent), controller_(controller), motion_(motion), card_(new GameCard(controller, this)) {}
 
     GameCard& card() { return *card_; }
 
+    // The card's content and place; only while it is wanted, so a leaving card keeps what it showed.
     void refresh() {
+        dim_ = controller_.overlayDim();
         card_->refresh();
         card_->move((width() - card_->width()) / 2, (height() - card_->height()) / 2);
+        update();
+    }
+
+    void follow(bool wanted) {
+        const double shown = motion_.card();
+        setVisible(shown > 0 || wanted);
+        for (QWidget* widget : {static_cast<QWidget*>(this), static_cast<QWidget*>(card_)})
+            widget->setAttribute(Qt::WA_TransparentForMouseEvents, !wanted);
+        const bool moving = wanted ? shown < 1 || motion_.cardScale() != 1 : shown > 0;
+        if (moving && !look_) {
+            look_ = new WelcomeLookEffect([this] {
+                return WelcomePageTransition::Look{motion_.card(), motion_.cardScale(), 0};
+            });
+            card_->setGraphicsEffect(look_);
+        } else if (!moving && look_) {
+            card_->setGraphicsEffect(nullptr);
+            look_ = nullptr;
+        }
+        if (look_) look_->changed();
         update();
     }
 
@@ -250,7 +366,8 @@ protected:
         QPainterPath clip;
         clip.addRoundedRect(QRectF(rect()), kStageRadius, kStageRadius);
         painter.setClipPath(clip);
-        painter.fillPath(clip, QColor::fromRgbF(0, 0, 0, static_cast<float>(controller_.overlayDim())));
+        const double shown = motion_.card();
+        painter.fillPath(clip, QColor::fromRgbF(0, 0, 0, static_cast<float>(dim_ * shown)));
         if (shadowFor_ != card_->size()) {
             shadowFor_ = card_->size();
             QImage shape(card_->size() + QSize(64, 64), QImage::Format_ARGB32_Premultiplied);
@@ -263,12 +380,21 @@ protected:
             draw.end();
             shadow_ = ImageBlur::blurred(shape, 16);
         }
+        // The shadow follows the card's scale and fade.
+        const QPointF centre = QRectF(card_->geometry()).center();
+        painter.setOpacity(shown);
+        painter.translate(centre);
+        painter.scale(motion_.cardScale(), motion_.cardScale());
+        painter.translate(-centre);
         painter.drawImage(card_->pos() - QPoint(32, 32) + QPoint(0, 6), shadow_);
     }
 
 private:
     SpinAndFlickController& controller_;
+    const SpinAndFlickMotion& motion_;
     GameCard* card_;
+    WelcomeLookEffect* look_ = nullptr;
+    double dim_ = 0;
     // The shadow is blurred once per card size.
     QImage shadow_;
     QSize shadowFor_;
@@ -289,6 +415,12 @@ public:
     }
 
     RingPalette ringPalette() const { return palette_; }
+    // How far the selection ring has come in (0 to 1).
+    void setRing(double ring) {
+        if (ring == ring_) return;
+        ring_ = ring;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -304,8 +436,8 @@ protected:
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(primaryInk(*this, 0.14), 0.5));
         painter.drawEllipse(swatch.adjusted(0.25, 0.25, -0.25, -0.25));
-        if (isChecked()) {
-            painter.setPen(QPen(KitColors::at(colour, 0.92), 2));
+        if (ring_ > 0) {
+            painter.setPen(QPen(KitColors::at(colour, 0.92 * ring_), 2));
             painter.drawEllipse(swatch.adjusted(-3.5 + 1, -3.5 + 1, 3.5 - 1, 3.5 - 1));
         }
         if (hasFocus()) {
@@ -316,6 +448,7 @@ protected:
 
 private:
     RingPalette palette_;
+    double ring_ = 0;
 };
 
 // Holds the stage with room around it for the soft shadow it casts.
@@ -327,11 +460,19 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent* event) override {
         const int margin = RingStageShadow::margin();
+        const QRect stage(margin, margin, SpinAndFlickView::stageSide, SpinAndFlickView::stageSide);
+        // The stage hides the shadow wherever it is opaque, all of it but its rounded corners. A frame of the Ring
+        // repaints just the stage, so leaving that out spares blending the shadow's whole picture under each one.
+        const int corner = static_cast<int>(std::ceil(kStageRadius));
+        QRegion seen = event->region();
+        seen -= QRegion(stage.adjusted(0, corner, 0, -corner));
+        seen -= QRegion(stage.adjusted(corner, 0, -corner, 0));
+        if (seen.isEmpty()) return;
         QPainter painter(this);
-        shadow_.paint(painter, QRect(margin, margin, SpinAndFlickView::stageSide, SpinAndFlickView::stageSide),
-                      kStageRadius);
+        painter.setClipRegion(seen);
+        shadow_.paint(painter, stage, kStageRadius);
     }
 
 private:
@@ -356,9 +497,8 @@ KitSwitch* switchRow(const char* title, QHBoxLayout* row, QWidget* parent) {
 
 } // namespace
 
-SpinAndFlickView::SpinAndFlickView(SpinAndFlickController::Options options, FrameClockFactory frameClock,
-                                   QWidget* parent)
-    : QWidget(parent), controller_(options), makeFrameClock_(std::move(frameClock)) {
+SpinAndFlickView::SpinAndFlickView(SpinAndFlickController::Options options, Seams seams, QWidget* parent)
+    : QWidget(parent), controller_(options), seams_(std::move(seams)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 6, 20, 6);
     column->setSpacing(10);
@@ -384,7 +524,7 @@ SpinAndFlickView::SpinAndFlickView(SpinAndFlickController::Options options, Fram
     titles->addWidget(subtitle);
     headerRow->addLayout(titles);
     headerRow->addStretch(1);
-    auto* clock = new GameClockView(controller_, header);
+    auto* clock = new GameClockView(controller_, motion_, header);
     clockView_ = clock;
     headerRow->addWidget(clock, 0, Qt::AlignVCenter);
     column->addWidget(header, 0, Qt::AlignHCenter);
@@ -393,7 +533,7 @@ SpinAndFlickView::SpinAndFlickView(SpinAndFlickController::Options options, Fram
     goalCard->setFixedSize(kHeaderWidth, 38);
     auto* goalLayout = new QHBoxLayout(goalCard);
     goalLayout->setContentsMargins(0, 0, 0, 2);
-    goalLine_ = new GoalLineView(controller_, goalCard);
+    goalLine_ = new GoalLineView(controller_, motion_, goalCard);
     goalLayout->addWidget(goalLine_);
     column->addWidget(goalCard, 0, Qt::AlignHCenter);
 
@@ -401,7 +541,7 @@ SpinAndFlickView::SpinAndFlickView(SpinAndFlickController::Options options, Fram
     stageHolder_ = new GameStageHolder(this);
     column->addWidget(stageHolder_, 0, Qt::AlignHCenter);
     buildStage();
-    overlay_ = new GameOverlay(controller_, stageHolder_);
+    overlay_ = new GameOverlay(controller_, motion_, stageHolder_);
     overlay_->setGeometry(margin, margin, stageSide, stageSide);
 
     auto* controls = new QWidget(this);
@@ -426,6 +566,11 @@ SpinAndFlickView::SpinAndFlickView(SpinAndFlickController::Options options, Fram
     controlRow->addLayout(swatchRow);
     column->addWidget(controls, 0, Qt::AlignHCenter);
 
+    motionFrames_ = motions_.add([this](double now) {
+        const bool moving = motion_.advance(now);
+        showMotion();
+        return moving;
+    });
     controller_.onChange = [this] { refresh(); };
     controller_.onPresentationReplaced = [this] {
         delete stage_;
@@ -437,6 +582,8 @@ SpinAndFlickView::SpinAndFlickView(SpinAndFlickController::Options options, Fram
 }
 
 SpinAndFlickView::~SpinAndFlickView() {
+    spinLoan_.disconnect();
+    motions_.detach();
     controller_.onChange = nullptr;
     controller_.onPresentationReplaced = nullptr;
     controller_.presentation().motion().detach();
@@ -467,12 +614,21 @@ QWidget* SpinAndFlickView::welcomePage(const WelcomeView::GamePage& page) {
     options.calm = context.isMotionReduced();
     options.onComplete = page.onComplete;
     options.onDone = page.onDone;
-    return new SpinAndFlickView(std::move(options), context.frameClock);
+    Seams seams;
+    seams.frameClock = context.frameClock;
+    seams.borrowSpins = [&state = context.state](AppState::SpinBorrower borrower) {
+        return state.lendSpins(std::move(borrower));
+    };
+    seams.reduceMotion = context.reduceMotion;
+    return new SpinAndFlickView(std::move(options), std::move(seams));
 }
 
 void SpinAndFlickView::attachFrameClock() {
-    if (!frameClock_ && makeFrameClock_) frameClock_ = makeFrameClock_(*this);
+    if (!seams_.frameClock) return;
+    if (!frameClock_) frameClock_ = seams_.frameClock(*this);
+    if (!motionClock_) motionClock_ = seams_.frameClock(*this);
     if (frameClock_) controller_.presentation().motion().attach(frameClock_);
+    if (motionClock_ && !motions_.isAttached()) motions_.attach(motionClock_);
 }
 
 void SpinAndFlickView::showEvent(QShowEvent* event) {
@@ -480,11 +636,30 @@ void SpinAndFlickView::showEvent(QShowEvent* event) {
     // The Ring moves with the refreshes of the screen the window is on.
     attachFrameClock();
     controller_.appeared();
+    followAttention();
 }
 
 void SpinAndFlickView::hideEvent(QHideEvent* event) {
+    spinLoan_.disconnect();
+    // Nothing moves on a page that is not shown: what leaving changes shows at once, and the next visit starts at rest.
+    motions_.detach();
     controller_.disappeared();
     QWidget::hideEvent(event);
+}
+
+void SpinAndFlickView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange) followAttention();
+}
+
+void SpinAndFlickView::followAttention() {
+    const bool attentive = isVisible() && isActiveWindow() && seams_.borrowSpins;
+    if (attentive == spinLoan_.isConnected()) return;
+    if (!attentive) {
+        spinLoan_.disconnect();
+        return;
+    }
+    spinLoan_ = seams_.borrowSpins([this](const RotaryEvent& event, bool triggerHeld) { controller_.spin(event, triggerHeld); });
 }
 
 void SpinAndFlickView::refresh() {
@@ -493,16 +668,45 @@ void SpinAndFlickView::refresh() {
     static_cast<GoalLineView*>(goalLine_)->refresh();
     stage_->setListens(running);
     stage_->setAppearance(controller_.stageAppearance());
-    overlay_->setVisible(!running);
-    static_cast<GameOverlay*>(overlay_)->refresh();
     const QSignalBlocker soundQuiet(sound_);
     sound_->setChecked(controller_.soundOn());
     const QSignalBlocker calmQuiet(calm_);
     calm_->setChecked(controller_.calm());
-    for (QWidget* swatch : swatches_) {
-        auto* button = static_cast<PaletteSwatch*>(swatch);
+    int chosen = 0;
+    for (std::size_t i = 0; i < swatches_.size(); ++i) {
+        auto* button = static_cast<PaletteSwatch*>(swatches_[i]);
         button->setChecked(button->ringPalette() == controller_.palette());
+        if (button->isChecked()) chosen = static_cast<int>(i);
     }
+
+    const SpinAndFlickGame& game = controller_.game();
+    SpinAndFlickMotion::Shown shown;
+    shown.goals = static_cast<int>(game.goals().size());
+    shown.completed = game.completed();
+    shown.goal = controller_.goalText();
+    shown.won = game.isWon();
+    shown.hit = controller_.showsHit();
+    shown.card = !running;
+    shown.clock = controller_.clockText();
+    shown.palette = chosen;
+    shown.palettes = static_cast<int>(swatches_.size());
+    // Without frames (a page drawn off screen, or hidden) every change shows at once.
+    motion_.show(shown, seams_.reduceMotion && seams_.reduceMotion());
+    if (!motions_.isAttached())
+        motion_.settle();
+    else if (!motion_.isResting())
+        motions_.wake();
+    showMotion();
+    // Once the overlay is shown: a hidden card would be laid out at a stale size.
+    if (!running) static_cast<GameOverlay*>(overlay_)->refresh();
+}
+
+void SpinAndFlickView::showMotion() {
+    clockView_->update();
+    goalLine_->update();
+    static_cast<GameOverlay*>(overlay_)->follow(!controller_.running());
+    for (std::size_t i = 0; i < swatches_.size(); ++i)
+        static_cast<PaletteSwatch*>(swatches_[i])->setRing(motion_.swatchRing(static_cast<int>(i)));
 }
 
 } // namespace orvane

@@ -2,10 +2,13 @@
 
 #include "Platform/FrameClock.hpp"
 #include "UI/Onboarding/Game/SpinAndFlickController.hpp"
+#include "UI/Onboarding/Model/FrameMotions.hpp"
+#include "UI/Onboarding/Model/SpinAndFlickMotion.hpp"
 #include "UI/Onboarding/WelcomeView.hpp"
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -23,10 +26,20 @@ class SpinAndFlickView final : public QWidget {
 public:
     static constexpr int stageSide = 356;
 
-    // A frame clock for the window the page is in, once it is shown; without one the Ring does not move.
-    using FrameClockFactory = WelcomePageContext::FrameClockFactory;
+    // Lends the page the user's spins while the returned connection lives (AppState::lendSpins).
+    using SpinLender = std::function<Connection(AppState::SpinBorrower)>;
 
-    SpinAndFlickView(SpinAndFlickController::Options options, FrameClockFactory frameClock, QWidget* parent = nullptr);
+    // What the page takes from the window it is in; each may be absent.
+    struct Seams {
+        // A frame clock for the window the page is in, once it is shown; without one nothing on the page moves:
+        // the Ring stands still and every change shows at once.
+        WelcomePageContext::FrameClockFactory frameClock;
+        SpinLender borrowSpins;
+        // The desktop's Reduce Motion: the page's changes jump (the card only fades).
+        std::function<bool()> reduceMotion;
+    };
+
+    SpinAndFlickView(SpinAndFlickController::Options options, Seams seams, QWidget* parent = nullptr);
     ~SpinAndFlickView() override;
 
     // The game step of the welcome flow: the window's feel services, clock and scheduler, its frame clocks and
@@ -41,15 +54,26 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void buildStage();
     void attachFrameClock();
     void refresh();
+    // Shows where the page's motion has got to.
+    void showMotion();
+    // The user's trigger plays the game while the page is on screen in the active window; the live Ring stands
+    // aside until then.
+    void followAttention();
 
     SpinAndFlickController controller_;
-    FrameClockFactory makeFrameClock_;
+    Seams seams_;
+    // The Ring and the page's own motion each pause their clock when they rest: one clock each.
     std::shared_ptr<FrameClock> frameClock_;
+    std::shared_ptr<FrameClock> motionClock_;
+    SpinAndFlickMotion motion_;
+    FrameMotions motions_;
+    Connection motionFrames_;
     QWidget* stageHolder_ = nullptr;
     RingStage* stage_ = nullptr;
     QWidget* overlay_ = nullptr;
@@ -58,6 +82,8 @@ private:
     KitSwitch* sound_ = nullptr;
     KitSwitch* calm_ = nullptr;
     std::vector<QWidget*> swatches_;
+    // Goes before the controller it feeds.
+    Connection spinLoan_;
 };
 
 } // namespace orvane

@@ -365,6 +365,37 @@ TEST_F(SpinAndFlickControllerTest, APaletteRecoloursTheStageOnlyAndTicksADetent)
     EXPECT_TRUE(ring().isVisible().get());
 }
 
+// The user's trigger with the wheel, lent to the page: during a run the wheel turns the Knob the pointer rests on and
+// letting go of the trigger sets it; before a run it does nothing.
+TEST_F(SpinAndFlickControllerTest, TheTriggerAndTheWheelPlayTheStageRingDuringARun) {
+    using Source = SpinTriggerSource;
+    const auto notches = [&](int count, bool triggerHeld) {
+        DetentStep step;
+        step.detentsDelta = count;
+        controller.spin(RotaryEvent::SessionStarted{Source::modifierMouseWheel}, triggerHeld);
+        controller.spin(RotaryEvent::Updated{Source::modifierMouseWheel, step, {0.5, 0.5}, std::nullopt}, triggerHeld);
+    };
+    const auto letGo = [&](bool triggerHeld) {
+        controller.spin(RotaryEvent::SessionEnded{Source::modifierMouseWheel, false}, triggerHeld);
+    };
+    controller.appeared();
+    send(Event::move(slot(0)));
+    notches(-25, false);
+    letGo(false);
+    EXPECT_TRUE(ring().isVisible().get()) << "deaf under the start card";
+
+    controller.start();
+    fire(6);
+    scheduler->advance(SpinAndFlickController::reopenDelay);
+    send(Event::move(slot(0)));
+    notches(-25, true);
+    EXPECT_TRUE(ring().isVisible().get());
+    EXPECT_EQ(controller.game().completed(), 1);
+    letGo(false);
+    EXPECT_EQ(controller.game().completed(), 2) << "let go, Volume is set to 25";
+    EXPECT_FALSE(ring().isVisible().get());
+}
+
 TEST_F(SpinAndFlickControllerTest, ContinueHandsBackToTheFlow) {
     controller.done();
     EXPECT_EQ(dones, 1);

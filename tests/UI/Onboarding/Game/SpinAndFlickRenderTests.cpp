@@ -1,5 +1,6 @@
 #include "Core/Support/Clock.hpp"
 #include "Core/Support/Scheduler.hpp"
+#include "Platform/Sim/SimFrameClock.hpp"
 #include "Platform/Sim/SimHaptics.hpp"
 #include "Support/SchemePalette.hpp"
 #include "Support/WidgetTestApp.hpp"
@@ -34,7 +35,7 @@ protected:
         o.haptics = std::make_shared<HapticDriver>(std::make_shared<sim::SimHaptics>(clock));
         o.palette = RingPalette::ice;
         o.onComplete = [this] { ++completions; };
-        view = new SpinAndFlickView(std::move(o), nullptr);
+        view = new SpinAndFlickView(std::move(o), {});
         view->setPalette(schemePalette(GetParam()));
         view->resize(700, 540);
         view->show();
@@ -144,6 +145,61 @@ TEST_P(SpinAndFlickRender, TheSwitchesAndSwatchesDriveTheGame) {
     view->hide();
     EXPECT_FALSE(ring().isVisible().get());
     EXPECT_EQ(scheduler->pendingCount(), 0u) << "a hidden page leaves nothing pending";
+}
+
+// The page on frames of its own: the card shrinks and fades as a run starts, the goal line pushes the next goal in,
+// and under Reduce Motion the pills jump while the card only fades. Two frames of each are saved to look at.
+TEST_P(SpinAndFlickRender, ChangesMoveOnTheFramesAndJumpUnderReduceMotion) {
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce);
+        std::vector<std::shared_ptr<sim::SimFrameClock>> clocks;
+        SpinAndFlickView::Seams seams;
+        seams.frameClock = [&clocks](QWidget&) { return clocks.emplace_back(std::make_shared<sim::SimFrameClock>()); };
+        seams.reduceMotion = [reduce] { return reduce; };
+        SpinAndFlickController::Options o;
+        o.scheduler = scheduler;
+        o.clock = clock;
+        SpinAndFlickView page(std::move(o), std::move(seams));
+        page.setPalette(schemePalette(GetParam()));
+        page.resize(700, 540);
+        page.show();
+        double now = 0;
+        const auto frame = [&](double seconds) {
+            now += seconds;
+            for (const auto& each : clocks) each->refresh(now);
+        };
+        const auto save = [&](const std::string& name) {
+            const QImage image = page.grab().toImage();
+            if (const char* folder = std::getenv("ORVANE_RENDER_DIR")) {
+                image.save(QString::fromStdString(std::string(folder) + "/spin-and-flick-motion-" +
+                                                  (GetParam() ? "dark" : "light") + (reduce ? "-calm-" : "-") + name +
+                                                  ".png"));
+            }
+        };
+        QWidget* overlay = page.card().parentWidget();
+
+        page.controller().start();
+        EXPECT_TRUE(overlay->isVisible()) << "the card leaves on the frames";
+        EXPECT_NE(page.card().graphicsEffect(), nullptr);
+        frame(0);
+        frame(0.06);
+        save("card-leaving");
+        EXPECT_TRUE(overlay->isVisible());
+        for (int i = 0; i < 120; ++i) frame(1.0 / 60);
+        EXPECT_FALSE(overlay->isVisible()) << "gone once it rests";
+        EXPECT_EQ(page.card().graphicsEffect(), nullptr);
+
+        RingPresentation& ring = page.controller().presentation();
+        ring.send(Event::move(slot(6)), ring.session().generation());
+        ring.send(Event::click(), ring.session().generation());
+        ASSERT_EQ(page.controller().game().completed(), 1);
+        frame(1.0 / 60);
+        frame(0.05);
+        save("goal-swap");
+        for (int i = 0; i < 120; ++i) frame(1.0 / 60);
+        save("goal-met");
+        scheduler->advance(SpinAndFlickController::reopenDelay);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, SpinAndFlickRender, ::testing::Bool(),

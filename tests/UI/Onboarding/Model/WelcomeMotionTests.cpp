@@ -3,18 +3,14 @@
 #include "UI/Onboarding/Model/WelcomePageTransition.hpp"
 #include "UI/Onboarding/Model/WelcomeProgressMotion.hpp"
 
+#include "RunToRest.hpp"
+
 #include <gtest/gtest.h>
 
 namespace orvane {
 namespace {
 
-// Steps a motion at 120 frames a second from `from` until it rests; returns when it came to rest.
-template <class Motion>
-double runToRest(Motion& motion, double from) {
-    double now = from;
-    while (motion.advance(now) && now < from + 5) now += 1.0 / 120;
-    return now;
-}
+using test::runToRest;
 
 TEST(WelcomeProgressMotion, TheMarkerSlidesToTheNewPillWhileTheWidthsFollowAndJumpsUnderReduceMotion) {
     WelcomeProgressMotion pills;
