@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -75,6 +76,7 @@ void RingStage::setBackdrop(RingStageBackdrop backdrop) {
     backdropCache_ = QImage();
     blurCache_ = QImage();
     frostCache_ = QImage();
+    groundCache_ = QImage();
     update();
 }
 
@@ -86,6 +88,8 @@ void RingStage::setListens(bool listens) {
 
 void RingStage::setCornerRadius(double radius) {
     cornerRadius_ = radius;
+    groundCache_ = QImage();
+    edgeCache_ = QImage();
     update();
 }
 
@@ -118,17 +122,65 @@ const QImage& RingStage::frostImage(QSize pixels, QRect canvas) const {
     return frostCache_;
 }
 
+QPainterPath RingStage::edge() const {
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(0, 0, width(), height()), cornerRadius_, cornerRadius_);
+    return shape;
+}
+
+namespace {
+
+QImage clearPicture(QSize points, double pixelScale) {
+    QImage picture(QSize(static_cast<int>(std::lround(points.width() * pixelScale)),
+                         static_cast<int>(std::lround(points.height() * pixelScale))),
+                   QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(pixelScale);
+    picture.fill(Qt::transparent);
+    return picture;
+}
+
+bool fits(const QImage& picture, QSize points, double pixelScale) {
+    return !picture.isNull() && picture.devicePixelRatio() == pixelScale &&
+           picture.size() == QSize(static_cast<int>(std::lround(points.width() * pixelScale)),
+                                   static_cast<int>(std::lround(points.height() * pixelScale)));
+}
+
+} // namespace
+
+const QImage& RingStage::groundImage(double pixelScale, QSize pixels) {
+    if (!fits(groundCache_, size(), pixelScale) || groundBackdrop_ != pixels) {
+        groundCache_ = clearPicture(size(), pixelScale);
+        groundBackdrop_ = pixels;
+        QPainter painter(&groundCache_);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setClipPath(edge());
+        painter.drawImage(QRectF(0, 0, width(), height()), backdropImage(pixels));
+    }
+    return groundCache_;
+}
+
+const QImage& RingStage::edgeImage(double pixelScale) {
+    if (!fits(edgeCache_, size(), pixelScale)) {
+        edgeCache_ = clearPicture(size(), pixelScale);
+        QPainter painter(&edgeCache_);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.strokePath(edge(), QPen(QColor::fromRgbF(1, 1, 1, 0.12f), 0.5));
+    }
+    return edgeCache_;
+}
+
 void RingStage::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const double pixelRatio = devicePixelRatioF();
+    // The pictures are drawn at the pixels of whatever the stage is painted on, which may have more than the screen.
+    const QTransform device = painter.deviceTransform();
+    const double drawnScale = device.type() <= QTransform::TxScale ? device.m11() : pixelRatio;
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bounds(0, 0, width(), height());
-    QPainterPath clip;
-    clip.addRoundedRect(bounds, cornerRadius_, cornerRadius_);
-    painter.save();
-    painter.setClipPath(clip);
     const QSize pixels(static_cast<int>(std::lround(width() * pixelRatio)), static_cast<int>(std::lround(height() * pixelRatio)));
-    painter.drawImage(bounds, backdropImage(pixels));
+    painter.drawImage(bounds, groundImage(drawnScale, pixels));
+    painter.save();
+    painter.setClipPath(edge());
 
     RingGlassLook::Environment glass;
     glass.material = appearance_.material;
@@ -150,9 +202,18 @@ void RingStage::paintEvent(QPaintEvent*) {
     environment.appearance = appearance_;
     AppIconCache::shared().fill(environment, model_);
     RingView::paint(painter, RingViewModel::make(model_, model_.motion().frame(), environment),
-                    RingView::Glass{glass, &frost, scale_ * pixelRatio});
+                    RingView::Glass{glass, &frost, scale_ * drawnScale, &ringCache_});
     painter.restore();
-    painter.strokePath(clip, QPen(QColor::fromRgbF(1, 1, 1, 0.12f), 0.5));
+    // The edge's line lies along the sides: only those bands of its picture are blended.
+    const QImage& line = edgeImage(drawnScale);
+    const double band = std::min({cornerRadius_ + 1, bounds.width() / 2, bounds.height() / 2});
+    for (const QRectF& strip : {QRectF(0, 0, bounds.width(), band), QRectF(0, bounds.height() - band, bounds.width(), band),
+                                QRectF(0, band, band, bounds.height() - 2 * band),
+                                QRectF(bounds.width() - band, band, band, bounds.height() - 2 * band)}) {
+        painter.drawImage(strip, line,
+                          QRectF(strip.x() * drawnScale, strip.y() * drawnScale, strip.width() * drawnScale,
+                                 strip.height() * drawnScale));
+    }
 }
 
 } // namespace orvane

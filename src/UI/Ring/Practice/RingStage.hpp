@@ -5,8 +5,10 @@
 #include "UI/Ring/Practice/RingPracticeInputView.hpp"
 #include "UI/Ring/Practice/RingStageBackdrop.hpp"
 #include "UI/Ring/RingPresentation.hpp"
+#include "UI/Ring/RingViewCache.hpp"
 
 #include <QImage>
+#include <QPainterPath>
 #include <QWidget>
 
 #include <optional>
@@ -46,6 +48,12 @@ private:
     const QImage& backdropImage(QSize pixels) const;
     // The blurred backdrop behind the Ring's canvas, which lies at `canvas` (pixels) on the stage.
     const QImage& frostImage(QSize pixels, QRect canvas) const;
+    // The backdrop inside the stage's rounded edge and that edge's line, at `pixelScale` pixels per point: the
+    // same every frame, so drawn once rather than clipped and stroked every frame.
+    const QImage& groundImage(double pixelScale, QSize pixels);
+    const QImage& edgeImage(double pixelScale);
+    // The stage's rounded outline.
+    QPainterPath edge() const;
     void applySize();
 
     RingPresentation& model_;
@@ -61,6 +69,10 @@ private:
     mutable QImage blurCache_;
     mutable QImage frostCache_;
     mutable QRect frostCanvas_;
+    QImage groundCache_;
+    QSize groundBackdrop_; // the backdrop's pixels the ground was drawn from
+    QImage edgeCache_;
+    RingViewCache ringCache_;
 };
 
 } // namespace orvane
