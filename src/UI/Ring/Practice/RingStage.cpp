@@ -76,7 +76,7 @@ void RingStage::setBackdrop(RingStageBackdrop backdrop) {
     backdropCache_ = QImage();
     blurCache_ = QImage();
     frostCache_ = QImage();
-    groundCache_ = QImage();
+    pictures_ = {};
     update();
 }
 
@@ -88,8 +88,7 @@ void RingStage::setListens(bool listens) {
 
 void RingStage::setCornerRadius(double radius) {
     cornerRadius_ = radius;
-    groundCache_ = QImage();
-    edgeCache_ = QImage();
+    pictures_ = {};
     update();
 }
 
@@ -147,26 +146,23 @@ bool fits(const QImage& picture, QSize points, double pixelScale) {
 
 } // namespace
 
-const QImage& RingStage::groundImage(double pixelScale, QSize pixels) {
-    if (!fits(groundCache_, size(), pixelScale) || groundBackdrop_ != pixels) {
-        groundCache_ = clearPicture(size(), pixelScale);
-        groundBackdrop_ = pixels;
-        QPainter painter(&groundCache_);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setClipPath(edge());
-        painter.drawImage(QRectF(0, 0, width(), height()), backdropImage(pixels));
+const RingStage::Pictures& RingStage::pictures(double pixelScale, QSize backdropPixels) {
+    for (const Pictures& kept : pictures_) {
+        if (fits(kept.ground, size(), pixelScale) && kept.backdrop == backdropPixels) return kept;
     }
-    return groundCache_;
-}
-
-const QImage& RingStage::edgeImage(double pixelScale) {
-    if (!fits(edgeCache_, size(), pixelScale)) {
-        edgeCache_ = clearPicture(size(), pixelScale);
-        QPainter painter(&edgeCache_);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.strokePath(edge(), QPen(QColor::fromRgbF(1, 1, 1, 0.12f), 0.5));
-    }
-    return edgeCache_;
+    Pictures& made = pictures_[nextPictures_];
+    nextPictures_ = (nextPictures_ + 1) % pictures_.size();
+    made.backdrop = backdropPixels;
+    made.ground = clearPicture(size(), pixelScale);
+    QPainter ground(&made.ground);
+    ground.setRenderHint(QPainter::Antialiasing);
+    ground.setClipPath(edge());
+    ground.drawImage(QRectF(0, 0, width(), height()), backdropImage(backdropPixels));
+    made.edge = clearPicture(size(), pixelScale);
+    QPainter line(&made.edge);
+    line.setRenderHint(QPainter::Antialiasing);
+    line.strokePath(edge(), QPen(QColor::fromRgbF(1, 1, 1, 0.12f), 0.5));
+    return made;
 }
 
 void RingStage::paintEvent(QPaintEvent*) {
@@ -178,7 +174,8 @@ void RingStage::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bounds(0, 0, width(), height());
     const QSize pixels(static_cast<int>(std::lround(width() * pixelRatio)), static_cast<int>(std::lround(height() * pixelRatio)));
-    painter.drawImage(bounds, groundImage(drawnScale, pixels));
+    const Pictures& kept = pictures(drawnScale, pixels);
+    painter.drawImage(bounds, kept.ground);
     painter.save();
     painter.setClipPath(edge());
 
@@ -205,12 +202,11 @@ void RingStage::paintEvent(QPaintEvent*) {
                     RingView::Glass{glass, &frost, scale_ * drawnScale, &ringCache_});
     painter.restore();
     // The edge's line lies along the sides: only those bands of its picture are blended.
-    const QImage& line = edgeImage(drawnScale);
     const double band = std::min({cornerRadius_ + 1, bounds.width() / 2, bounds.height() / 2});
     for (const QRectF& strip : {QRectF(0, 0, bounds.width(), band), QRectF(0, bounds.height() - band, bounds.width(), band),
                                 QRectF(0, band, band, bounds.height() - 2 * band),
                                 QRectF(bounds.width() - band, band, band, bounds.height() - 2 * band)}) {
-        painter.drawImage(strip, line,
+        painter.drawImage(strip, kept.edge,
                           QRectF(strip.x() * drawnScale, strip.y() * drawnScale, strip.width() * drawnScale,
                                  strip.height() * drawnScale));
     }
