@@ -173,6 +173,7 @@ void AppDelegate::buildPopover() {
         if (opener && opener->canOpenLink(link)) opener->openLink(link);
     });
     popover_ = std::make_unique<MenuBarPopover>(new MenuBarPopoverView(*state_, std::move(tools), std::move(actions)));
+    KitEnvironment::install(*popover_, windowKit());
 }
 
 void AppDelegate::showAbout() {
@@ -199,10 +200,9 @@ void AppDelegate::openSettings() {
         o.openPractice = [this](const Ring& ring) { openPractice(ring); };
         o.openWelcome = [this] { openWelcome(); };
         // Every control of the window ticks through the live Ring's haptic driver.
-        o.detent = windowDetent();
-        o.reduceMotion = [accessibility = platform_.accessibility] {
-            return accessibility && accessibility->current().reduceMotion;
-        };
+        KitEnvironment kit = windowKit();
+        o.detent = std::move(kit.detent);
+        o.reduceMotion = std::move(kit.reduceMotion);
         o.panes = [this, detent = o.detent, reduceMotion = o.reduceMotion,
                    openPractice = o.openPractice](SettingsWorkspace workspace) {
             return makeSettingsPane(workspace, {*state_, navigation_, platform_, *knobs_, *actions_, detent,
@@ -236,6 +236,12 @@ KitDetent AppDelegate::windowDetent() {
     return {std::shared_ptr<HapticDriver>(std::shared_ptr<void>(), &state_->coordinator().haptics()), platform_.clock};
 }
 
+KitEnvironment AppDelegate::windowKit() {
+    return {windowDetent(), [accessibility = platform_.accessibility] {
+                return accessibility && accessibility->current().reduceMotion;
+            }};
+}
+
 std::shared_ptr<RingCuePlayer> AppDelegate::sharedAudio() {
     // The live Ring's sound engine, which the state keeps for as long as the windows live.
     return std::shared_ptr<RingCuePlayer>(std::shared_ptr<void>(), &state_->coordinator().audio());
@@ -267,8 +273,11 @@ void AppDelegate::openPractice(std::optional<Ring> ring) {
         o.audio = sharedAudio();
         o.isDemo = options_.launch.ringDemo;
         o.accessibility = platform_.accessibility;
-        return new RingPracticeWindow(ring.value_or(state_->store().everydayRing()), state_->settings().appearance,
-                                      std::move(o));
+        auto* window = new RingPracticeWindow(ring.value_or(state_->store().everydayRing()),
+                                              state_->settings().appearance, std::move(o));
+        // Its banner's buttons move like the settings window's.
+        KitEnvironment::install(*window, windowKit());
+        return window;
     });
 }
 

@@ -13,7 +13,7 @@
 #include "Platform/Platform.hpp"
 #include "UI/Popover/MenuBarPopover.hpp"
 #include "UI/Popover/MenuBarPopoverView.hpp"
-#include "UI/Settings/Kit/KitDetent.hpp"
+#include "UI/Settings/Kit/KitEnvironment.hpp"
 #include "UI/Settings/Model/SettingsNavigation.hpp"
 
 #include <filesystem>
@@ -87,6 +87,8 @@ private:
     AppState::Seams seams();
     // What the program's windows tick and sound through: the live Ring's haptic driver and sound engine.
     KitDetent windowDetent();
+    // What every window's kit controls move by: the window detent and the desktop's Reduce Motion.
+    KitEnvironment windowKit();
     std::shared_ptr<RingCuePlayer> sharedAudio();
     void updateTrayText();
     // The windows' look (the user's scheme over the desktop's) and the tray icon's ink.

@@ -3,6 +3,7 @@
 #include "UI/Brand/OrvaneAccent.hpp"
 #include "UI/Brand/TextStyle.hpp"
 #include "UI/Settings/Kit/KitColors.hpp"
+#include "UI/Settings/Kit/WrappingLabel.hpp"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -30,8 +31,7 @@ DraftField::DraftField(const std::string& title, std::string value, std::optiona
         refresh();
     });
     column->addWidget(field_);
-    problem_ = new QLabel;
-    problem_->setWordWrap(true);
+    problem_ = new WrappingLabel;
     TextStyle{10}.apply(*problem_);
     QPalette palette = problem_->palette();
     palette.setColor(QPalette::WindowText, KitColors::orange(OrvaneAccent::isDark(palette)));

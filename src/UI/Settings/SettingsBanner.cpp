@@ -4,6 +4,7 @@
 #include "UI/Brand/TextStyle.hpp"
 #include "UI/Settings/Kit/KitSymbol.hpp"
 #include "UI/Settings/Kit/PillButton.hpp"
+#include "UI/Settings/Kit/WrappingLabel.hpp"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -42,9 +43,8 @@ SettingsBanner::SettingsBanner(const std::string& symbolName, const std::string&
     symbol->setAccessibleName(QString());
     layout->addWidget(symbol, 0, Qt::AlignVCenter);
 
-    auto* text = new QLabel(QString::fromStdString(message));
+    auto* text = new WrappingLabel(QString::fromStdString(message));
     text->setObjectName(QStringLiteral("bannerText"));
-    text->setWordWrap(true);
     TextStyle{12}.apply(*text);
     layout->addWidget(text, 1, Qt::AlignVCenter);
     layout->addSpacing(8);

@@ -6,6 +6,7 @@
 #include "UI/Brand/OrvaneAccent.hpp"
 #include "UI/Brand/WindowAppearance.hpp"
 #include "UI/Onboarding/WelcomeView.hpp"
+#include "UI/Settings/Kit/KitEnvironment.hpp"
 #include "UI/Settings/Kit/PillButton.hpp"
 #include "UI/Spike/FeelSpikeWindowView.hpp"
 
@@ -288,6 +289,25 @@ TEST(AppDelegateWelcome, FinishingTheFlowClosesItsWindowAndTheNextStartOpensNone
     AppDelegate next(sim.platform, options);
     next.finishLaunching();
     EXPECT_EQ(next.windows().window(AppWindowKind::welcome), nullptr);
+}
+
+// The popover's and the practice window's kit controls move on the program's clock and keep the desktop's Reduce
+// Motion, as the settings window's do.
+TEST_F(AppDelegateDesktop, ThePopoverAndThePracticeWindowGiveTheirControlsTheWindowsKitEnvironment) {
+    delegate->openPractice();
+    QWidget* practice = delegate->windows().window(AppWindowKind::practice);
+    ASSERT_NE(practice, nullptr);
+    for (QWidget* root : {static_cast<QWidget*>(delegate->popover()), practice}) {
+        auto* control = root->findChild<QAbstractButton*>();
+        ASSERT_NE(control, nullptr);
+        const KitEnvironment* environment = KitEnvironment::of(*control);
+        ASSERT_NE(environment, nullptr);
+        EXPECT_EQ(environment->detent.clock, sim.platform.clock);
+        EXPECT_FALSE(environment->reducesMotion());
+        sim.accessibility->set({true, false});
+        EXPECT_TRUE(environment->reducesMotion());
+        sim.accessibility->set({false, false});
+    }
 }
 
 TEST_F(AppDelegateDesktop, TheFeelLabOpensItsTabsOnTheLiveStateAndComesBackToTheFront) {

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -75,6 +76,7 @@ void RingStage::setBackdrop(RingStageBackdrop backdrop) {
     backdropCache_ = QImage();
     blurCache_ = QImage();
     frostCache_ = QImage();
+    pictures_ = {};
     update();
 }
 
@@ -86,6 +88,7 @@ void RingStage::setListens(bool listens) {
 
 void RingStage::setCornerRadius(double radius) {
     cornerRadius_ = radius;
+    pictures_ = {};
     update();
 }
 
@@ -118,17 +121,63 @@ const QImage& RingStage::frostImage(QSize pixels, QRect canvas) const {
     return frostCache_;
 }
 
+QPainterPath RingStage::edge() const {
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(0, 0, width(), height()), cornerRadius_, cornerRadius_);
+    return shape;
+}
+
+namespace {
+
+QImage clearPicture(QSize points, double pixelScale) {
+    QImage picture(QSize(static_cast<int>(std::lround(points.width() * pixelScale)),
+                         static_cast<int>(std::lround(points.height() * pixelScale))),
+                   QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(pixelScale);
+    picture.fill(Qt::transparent);
+    return picture;
+}
+
+bool fits(const QImage& picture, QSize points, double pixelScale) {
+    return !picture.isNull() && picture.devicePixelRatio() == pixelScale &&
+           picture.size() == QSize(static_cast<int>(std::lround(points.width() * pixelScale)),
+                                   static_cast<int>(std::lround(points.height() * pixelScale)));
+}
+
+} // namespace
+
+const RingStage::Pictures& RingStage::pictures(double pixelScale, QSize backdropPixels) {
+    for (const Pictures& kept : pictures_) {
+        if (fits(kept.ground, size(), pixelScale) && kept.backdrop == backdropPixels) return kept;
+    }
+    Pictures& made = pictures_[nextPictures_];
+    nextPictures_ = (nextPictures_ + 1) % pictures_.size();
+    made.backdrop = backdropPixels;
+    made.ground = clearPicture(size(), pixelScale);
+    QPainter ground(&made.ground);
+    ground.setRenderHint(QPainter::Antialiasing);
+    ground.setClipPath(edge());
+    ground.drawImage(QRectF(0, 0, width(), height()), backdropImage(backdropPixels));
+    made.edge = clearPicture(size(), pixelScale);
+    QPainter line(&made.edge);
+    line.setRenderHint(QPainter::Antialiasing);
+    line.strokePath(edge(), QPen(QColor::fromRgbF(1, 1, 1, 0.12f), 0.5));
+    return made;
+}
+
 void RingStage::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const double pixelRatio = devicePixelRatioF();
+    // The pictures are drawn at the pixels of whatever the stage is painted on, which may have more than the screen.
+    const QTransform device = painter.deviceTransform();
+    const double drawnScale = device.type() <= QTransform::TxScale ? device.m11() : pixelRatio;
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bounds(0, 0, width(), height());
-    QPainterPath clip;
-    clip.addRoundedRect(bounds, cornerRadius_, cornerRadius_);
-    painter.save();
-    painter.setClipPath(clip);
     const QSize pixels(static_cast<int>(std::lround(width() * pixelRatio)), static_cast<int>(std::lround(height() * pixelRatio)));
-    painter.drawImage(bounds, backdropImage(pixels));
+    const Pictures& kept = pictures(drawnScale, pixels);
+    painter.drawImage(bounds, kept.ground);
+    painter.save();
+    painter.setClipPath(edge());
 
     RingGlassLook::Environment glass;
     glass.material = appearance_.material;
@@ -150,9 +199,17 @@ void RingStage::paintEvent(QPaintEvent*) {
     environment.appearance = appearance_;
     AppIconCache::shared().fill(environment, model_);
     RingView::paint(painter, RingViewModel::make(model_, model_.motion().frame(), environment),
-                    RingView::Glass{glass, &frost, scale_ * pixelRatio});
+                    RingView::Glass{glass, &frost, scale_ * drawnScale, &ringCache_});
     painter.restore();
-    painter.strokePath(clip, QPen(QColor::fromRgbF(1, 1, 1, 0.12f), 0.5));
+    // The edge's line lies along the sides: only those bands of its picture are blended.
+    const double band = std::min({cornerRadius_ + 1, bounds.width() / 2, bounds.height() / 2});
+    for (const QRectF& strip : {QRectF(0, 0, bounds.width(), band), QRectF(0, bounds.height() - band, bounds.width(), band),
+                                QRectF(0, band, band, bounds.height() - 2 * band),
+                                QRectF(bounds.width() - band, band, band, bounds.height() - 2 * band)}) {
+        painter.drawImage(strip, kept.edge,
+                          QRectF(strip.x() * drawnScale, strip.y() * drawnScale, strip.width() * drawnScale,
+                                 strip.height() * drawnScale));
+    }
 }
 
 } // namespace orvane

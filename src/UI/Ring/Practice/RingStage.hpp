@@ -5,10 +5,13 @@
 #include "UI/Ring/Practice/RingPracticeInputView.hpp"
 #include "UI/Ring/Practice/RingStageBackdrop.hpp"
 #include "UI/Ring/RingPresentation.hpp"
+#include "UI/Ring/RingViewCache.hpp"
 
 #include <QImage>
+#include <QPainterPath>
 #include <QWidget>
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -46,6 +49,17 @@ private:
     const QImage& backdropImage(QSize pixels) const;
     // The blurred backdrop behind the Ring's canvas, which lies at `canvas` (pixels) on the stage.
     const QImage& frostImage(QSize pixels, QRect canvas) const;
+    // The backdrop inside the stage's rounded edge and that edge's line, at some pixels per point: the same every
+    // frame, so drawn once rather than clipped and stroked every frame. A set for each of the last two scales the
+    // stage was painted at (its screen's and a picture's, say).
+    struct Pictures {
+        QImage ground;
+        QImage edge;
+        QSize backdrop; // the backdrop's pixels the ground was drawn from
+    };
+    const Pictures& pictures(double pixelScale, QSize backdropPixels);
+    // The stage's rounded outline.
+    QPainterPath edge() const;
     void applySize();
 
     RingPresentation& model_;
@@ -61,6 +75,9 @@ private:
     mutable QImage blurCache_;
     mutable QImage frostCache_;
     mutable QRect frostCanvas_;
+    std::array<Pictures, 2> pictures_;
+    std::size_t nextPictures_ = 0;
+    RingViewCache ringCache_;
 };
 
 } // namespace orvane

@@ -5,21 +5,43 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <map>
+#include <tuple>
+
 namespace orvane {
+
+namespace {
+
+constexpr std::size_t kKeptShadows = 8;
+
+// The blurred shadow of a stage of `side` (the margin included) with corners of `cornerRadius`.
+QImage blurredShadow(QSize side, double cornerRadius) {
+    // Blurring takes milliseconds and every new stage (each pane shown, each page rebuilt) casts a shadow an
+    // earlier stage of the same size already cast.
+    static std::map<std::tuple<int, int, double>, QImage> kept;
+    const auto key = std::make_tuple(side.width(), side.height(), cornerRadius);
+    if (const auto found = kept.find(key); found != kept.end()) return found->second;
+    const int margin = RingStageShadow::margin();
+    QImage shape(side, QImage::Format_ARGB32_Premultiplied);
+    shape.fill(Qt::transparent);
+    QPainter draw(&shape);
+    draw.setRenderHint(QPainter::Antialiasing);
+    QPainterPath outline;
+    outline.addRoundedRect(QRectF(margin, margin, side.width() - 2 * margin, side.height() - 2 * margin), cornerRadius,
+                           cornerRadius);
+    draw.fillPath(outline, QColor::fromRgbF(0, 0, 0, 0.1f));
+    draw.end();
+    if (kept.size() >= kKeptShadows) kept.clear();
+    return kept.emplace(key, ImageBlur::blurred(shape, RingStageShadow::radius)).first->second;
+}
+
+} // namespace
 
 void RingStageShadow::paint(QPainter& painter, QRect stage, double cornerRadius) {
     const int margin = RingStageShadow::margin();
     const QSize side = stage.size() + QSize(2 * margin, 2 * margin);
     if (image_.size() != side || cornerRadius_ != cornerRadius) {
-        QImage shape(side, QImage::Format_ARGB32_Premultiplied);
-        shape.fill(Qt::transparent);
-        QPainter draw(&shape);
-        draw.setRenderHint(QPainter::Antialiasing);
-        QPainterPath outline;
-        outline.addRoundedRect(QRectF(margin, margin, stage.width(), stage.height()), cornerRadius, cornerRadius);
-        draw.fillPath(outline, QColor::fromRgbF(0, 0, 0, 0.1f));
-        draw.end();
-        image_ = ImageBlur::blurred(shape, radius);
+        image_ = blurredShadow(side, cornerRadius);
         cornerRadius_ = cornerRadius;
     }
     painter.drawImage(stage.topLeft() - QPoint(margin, margin) + QPoint(0, static_cast<int>(offset)), image_);

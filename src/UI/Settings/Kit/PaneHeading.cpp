@@ -2,6 +2,7 @@
 
 #include "UI/Brand/TextStyle.hpp"
 #include "UI/Settings/Kit/HeadingLabel.hpp"
+#include "UI/Settings/Kit/WrappingLabel.hpp"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -32,8 +33,7 @@ PaneHeading::PaneHeading(const std::string& title, const std::optional<std::stri
     heading->setFont(titleFont(heading->font(), sizes.titleTracking, sizes.roundedTitle));
     column->addWidget(heading);
     if (detail) {
-        auto* note = new QLabel(QString::fromStdString(*detail));
-        note->setWordWrap(true);
+        auto* note = new WrappingLabel(QString::fromStdString(*detail));
         TextStyle{sizes.detail, QFont::Normal, true}.apply(*note);
         column->addWidget(note);
     }

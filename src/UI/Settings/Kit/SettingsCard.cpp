@@ -4,6 +4,7 @@
 #include "UI/Settings/Kit/CardSurface.hpp"
 #include "UI/Settings/Kit/HeadingLabel.hpp"
 #include "UI/Settings/Kit/KitCapsule.hpp"
+#include "UI/Settings/Kit/WrappingLabel.hpp"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,8 +34,7 @@ SettingsCard::SettingsCard(const std::optional<std::string>& title, const std::o
     rows_->setContentsMargins(14, 2, 14, 4);
     rows_->setSpacing(0);
     column->addWidget(surface);
-    note_ = new QLabel;
-    note_->setWordWrap(true);
+    note_ = new WrappingLabel;
     note_->setContentsMargins(4, 1, 4, 0);
     TextStyle{11.5, QFont::Normal, true}.apply(*note_);
     column->addWidget(note_);

@@ -62,9 +62,6 @@ SettingsPage::SettingsPage(const std::string& title, const std::optional<std::st
     auto* stack = new QVBoxLayout(scrolled);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(20);
-    if (layout.headingScrolls) stack->addWidget(heading(title, subtitle));
-    if (content) stack->addWidget(content);
-    stack->addStretch(1);
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -72,7 +69,12 @@ SettingsPage::SettingsPage(const std::string& title, const std::optional<std::st
     scroll->viewport()->setAutoFillBackground(false);
     QWidget* body = column(scrolled, layout.scrolling);
     body->setAutoFillBackground(false);
+    // The scroll area measures its widget as it takes it: given before the content, it measures the content once,
+    // when the page is laid out at its width, rather than here at a width it never shows.
     scroll->setWidget(body);
+    if (layout.headingScrolls) stack->addWidget(heading(title, subtitle));
+    if (content) stack->addWidget(content);
+    stack->addStretch(1);
     main->addWidget(scroll, 1);
 
     if (layout.accessoryBeside && accessory.view) {

@@ -3,6 +3,7 @@
 #include "UI/Brand/TextStyle.hpp"
 #include "UI/Settings/Kit/Hairline.hpp"
 #include "UI/Settings/Kit/SettingsIcon.hpp"
+#include "UI/Settings/Kit/WrappingLabel.hpp"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,12 +34,10 @@ SettingsRow::SettingsRow(const std::string& title, Look look, QWidget* trailing,
     TextStyle{13, QFont::Medium}.apply(*titleLabel);
     texts->addWidget(titleLabel);
     // The status in the secondary ink, and the same line in a colour of its own (a warning); one shows at a time.
-    status_ = new QLabel;
-    status_->setWordWrap(true);
+    status_ = new WrappingLabel;
     TextStyle{11.5, QFont::Normal, true}.apply(*status_);
     texts->addWidget(status_);
-    colouredStatus_ = new QLabel;
-    colouredStatus_->setWordWrap(true);
+    colouredStatus_ = new WrappingLabel;
     TextStyle{11.5, QFont::Normal}.apply(*colouredStatus_);
     texts->addWidget(colouredStatus_);
     line->addLayout(texts, 1);

@@ -2,6 +2,7 @@
 
 #include "UI/Brand/TextStyle.hpp"
 #include "UI/Settings/Kit/KitSymbol.hpp"
+#include "UI/Settings/Kit/WrappingLabel.hpp"
 #include "UI/Settings/Model/PrivacySummaryLines.hpp"
 
 #include <QHBoxLayout>
@@ -31,8 +32,7 @@ PrivacySummary::PrivacySummary(const std::filesystem::path& dataFolder, const st
         symbol->setFont(KitSymbol::font(13));
         symbol->setFixedWidth(kSymbolColumn);
         symbol->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        auto* text = new QLabel(QString::fromStdString(line.text));
-        text->setWordWrap(true);
+        auto* text = new WrappingLabel(QString::fromStdString(line.text));
         TextStyle{12}.apply(*text);
         row->addWidget(symbol, 0, Qt::AlignTop);
         row->addWidget(text, 1);
