@@ -12,7 +12,7 @@ using namespace orvane;
 
 // One edit in the Ring editor with the largest setup the store accepts (64 Custom Rings of eight slots with full
 // Groups, 64 Custom Knobs): the main thread's part of `save`, which checks the whole file, stores it, recompiles and
-// encodes it for the writer. The write itself waits for the coalescing delay on the writer queue.
+// hands a copy to the writer. Encoding and writing wait for the coalescing delay and run on the writer queue.
 void BM_EditorSaveLargestSetup(benchmark::State& state) {
     sim::SimPlatform sim;
     const auto& folder = sim.platform.dataFolder;

@@ -24,7 +24,8 @@ bool onlyIdentifierCharacters(std::string_view s) {
 }
 
 bool lengthAtMost(std::string_view s, std::size_t limit) {
-    return text::graphemeCount(s) <= limit;
+    // A character takes at least one byte, so short text needs no counting.
+    return s.size() <= limit || text::graphemeCount(s) <= limit;
 }
 
 bool contains(std::string_view s, char c) {

@@ -176,21 +176,14 @@ void RingStore::flush() {
     writer_->flush();
 }
 
-void RingStore::enqueueContent(const std::string& name, const std::function<json::Json()>& content) {
-    std::string bytes;
-    try {
-        bytes = StoredEnvelope::encode(content());
-    } catch (const json::EncodeError&) {
-        addNote(saveFailureNote({{name, ""}}));
-        return;
-    }
-    writer_->schedule(name, std::move(bytes));
-}
-
-void RingStore::addNote(std::string note) {
-    auto notes = recovery();
-    notes.push_back(std::move(note));
-    setRecovery(std::move(notes));
+void RingStore::enqueueContent(const std::string& name, std::function<json::Json()> content) {
+    writer_->schedule(name, [content = std::move(content)]() -> std::optional<std::string> {
+        try {
+            return StoredEnvelope::encode(content());
+        } catch (const json::EncodeError&) {
+            return std::nullopt;
+        }
+    });
 }
 
 void RingStore::noteUnsaved(const StoredFileWriter::Unsaved& files) {

@@ -119,10 +119,11 @@ public:
     // build, in file order, disabled ones included.
     void compile();
 
-    // Encodes `record` in the envelope and schedules file `name`. A record that cannot be encoded adds a note.
+    // Schedules file `name` with a copy of `record`, encoded in the envelope on the writer queue. A record that
+    // cannot be encoded is noted as unsaved once the writer gets to it.
     template <class Record>
     void enqueue(const std::string& name, const Record& record) {
-        enqueueContent(name, [&] { return record.toJson(); });
+        enqueueContent(name, [record]() -> json::Json { return record.toJson(); });
     }
 
     // Ring packs (RingStorePacks.cpp). The checks a pack passes before anything of it is kept: its version, its
@@ -162,8 +163,7 @@ private:
     // checked against the journal's Knobs, else against `storedKnobs()`.
     static std::optional<std::string> journalFailure(const SaveJournal::Files& saved,
                                                      const std::function<const KnobsFile&()>& storedKnobs);
-    void enqueueContent(const std::string& name, const std::function<json::Json()>& content);
-    void addNote(std::string note);
+    void enqueueContent(const std::string& name, std::function<json::Json()> content);
     // Takes the writer's word on the files still unsaved: one note for the files that newly failed, and the notes
     // of files saved since taken back.
     void noteUnsaved(const StoredFileWriter::Unsaved& files);

@@ -42,8 +42,8 @@ StoredFileWriter::Resumed StoredFileWriter::resumeInterrupted(const SaveJournal:
     return resumed;
 }
 
-void StoredFileWriter::schedule(const std::string& name, std::string bytes) {
-    pending_[name] = std::move(bytes);
+void StoredFileWriter::schedule(const std::string& name, Content content) {
+    pending_[name] = std::move(content);
     if (delay_.isActive()) return;
     delay_ = scheduler_->after(delayLength_, [weak = weak_from_this()] {
         if (auto self = weak.lock()) {
@@ -121,12 +121,24 @@ FileResult StoredFileWriter::recordJournal(FileSystem& files, const std::filesys
 }
 
 StoredFileWriter::Unsaved StoredFileWriter::write(FileSystem& files, const std::filesystem::path& directory,
-                                                  Batch batch, Shared& shared) {
+                                                  Pending pending, Shared& shared) {
+    // Made before the lock is taken: the main thread's `protect` never waits for an encoding.
+    std::map<std::string, std::optional<std::string>> batch;
+    for (auto& [name, content] : pending) batch[name] = content();
     std::lock_guard lock(shared.mutex);
     files.createDirectories(directory);
-    // Batches run in order, so a batch's bytes are always newer than what an earlier one left unsaved.
-    for (auto& [name, bytes] : batch) shared.unsaved[name] = std::move(bytes);
+    // Batches run in order, so a batch's version of a file is always newer than what an earlier one left unsaved.
+    for (auto& [name, bytes] : batch) {
+        if (bytes) {
+            shared.unsaved[name] = std::move(*bytes);
+            shared.unencodable.erase(name);
+        } else {
+            shared.unsaved.erase(name);
+            shared.unencodable.insert(name);
+        }
+    }
     Unsaved failed;
+    for (const auto& name : shared.unencodable) failed[name] = "";
     if (shared.unsaved.empty()) return failed;
     if (const auto journal = recordJournal(files, directory, shared); !journal.ok()) {
         for (const auto& [name, bytes] : shared.unsaved) failed[name] = journal.error;

@@ -10,14 +10,17 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace orvane {
 
 // Writes the data files off the main thread. The first change after a quiet period starts a delay; every change
-// until it ends joins the batch, with only the latest bytes of each file; the batch then goes to the serial writer
-// queue, each file written atomically and copied to its ".lastgood". A batch of several files is all-or-nothing:
+// until it ends joins the batch, with only the latest version of each file; the batch then goes to the serial writer
+// queue, which makes each file's bytes (so encoding costs the main thread nothing), and writes each file atomically
+// and copies it to its ".lastgood". A batch of several files is all-or-nothing:
 // it is recorded in the save journal first, so a crash part-way is completed at the next start. A file that fails
 // stays unsaved: it is written again with the next batch and at flush, unless a newer version replaces it first.
 class StoredFileWriter : public std::enable_shared_from_this<StoredFileWriter> {
@@ -27,6 +30,10 @@ public:
     // Told on the main thread of every file still unsaved after a batch, whenever one is or an earlier batch left
     // one: an empty report says the files that failed before are saved now.
     using ReportHandler = std::function<void(const Unsaved&)>;
+    // Makes a file's bytes on the writer queue from a version the main thread handed over and no longer touches;
+    // nothing when the version cannot be written out (a number JSON cannot hold): the file is then unsaved, without
+    // a reason, until a newer version of it is saved.
+    using Content = std::function<std::optional<std::string>()>;
 
     static std::shared_ptr<StoredFileWriter> make(std::filesystem::path directory, std::shared_ptr<FileSystem> files,
                                                   std::shared_ptr<Scheduler> scheduler,
@@ -47,8 +54,8 @@ public:
     // unsaved and are retried with the next batch.
     Resumed resumeInterrupted(const SaveJournal::Files& recorded);
 
-    // Main thread: `bytes` replace whatever waits for `name`; starts the delay unless one runs.
-    void schedule(const std::string& name, std::string bytes);
+    // Main thread: `content` replaces whatever waits for `name`; starts the delay unless one runs.
+    void schedule(const std::string& name, Content content);
     // Main thread: hands every pending file, and every file earlier batches could not save, to the queue at once and
     // returns when the queue has written them.
     void flush();
@@ -60,11 +67,13 @@ public:
 
 private:
     using Batch = SaveJournal::Files;
+    using Pending = std::map<std::string, Content>;
     // What the writer queue and the main thread share, under its own lock.
     struct Shared {
         std::mutex mutex;
         std::map<std::string, std::filesystem::path> protectedFiles;
         Batch unsaved;              // the newest bytes of every file not yet on disk
+        std::set<std::string> unencodable; // the files whose newest version could not be made into bytes
         // A journal may exist; whenever it does, it holds the newest bytes of every file in `unsaved` (after a
         // replay that failed part-way, also the files it did write, in the bytes they now have).
         bool journalOnDisk = false;
@@ -78,7 +87,7 @@ private:
     // Hands `pending_` to the queue; with `evenEmpty`, also a batch of nothing that retries unsaved files.
     void handOver(bool evenEmpty);
     // The writer block: runs on the queue and touches only what it is given. Returns the files still unsaved.
-    static Unsaved write(FileSystem& files, const std::filesystem::path& directory, Batch batch, Shared& shared);
+    static Unsaved write(FileSystem& files, const std::filesystem::path& directory, Pending pending, Shared& shared);
     // Under the lock: makes the journal match `unsaved` (written when it holds several files, else removed).
     static FileResult recordJournal(FileSystem& files, const std::filesystem::path& directory, Shared& shared);
     // Under the lock: writes the file and its ".lastgood" copy, each after what a protection keeps in its place.
@@ -95,7 +104,7 @@ private:
     double delayLength_;
     ReportHandler onReport_;
     std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
-    Batch pending_;
+    Pending pending_;
     ScopedTask delay_;
 };
 

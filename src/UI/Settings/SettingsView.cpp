@@ -1,8 +1,8 @@
 #include "UI/Settings/SettingsView.hpp"
 
-#include "UI/Settings/Model/OrvaneMotion.hpp"
 #include "UI/Brand/OrvaneAccent.hpp"
 #include "UI/Brand/TextStyle.hpp"
+#include "UI/Settings/Kit/CrossfadeCover.hpp"
 #include "UI/Settings/Kit/Hairline.hpp"
 #include "UI/Settings/Kit/KitColors.hpp"
 #include "UI/Settings/Kit/KitEnvironment.hpp"
@@ -14,8 +14,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPixmap>
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -34,28 +32,6 @@ QWidget* placeholder(const std::string& title) {
     TextStyle{22, QFont::DemiBold, true}.apply(*label);
     return label;
 }
-
-// The pane that was shown, as a picture over the new one at the crossfade's opacity: drawn over an opaque pane,
-// the two blend exactly as a crossfade of both.
-class FadingPane final : public QWidget {
-public:
-    FadingPane(QPixmap picture, std::function<double()> opacity, QWidget* parent)
-        : QWidget(parent), picture_(std::move(picture)), opacity_(std::move(opacity)) {
-        setObjectName(QStringLiteral("fadingPane"));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setOpacity(opacity_());
-        painter.drawPixmap(0, 0, picture_);
-    }
-
-private:
-    QPixmap picture_;
-    std::function<double()> opacity_;
-};
 
 
 } // namespace
@@ -174,34 +150,11 @@ void SettingsView::showPane() {
 
 void SettingsView::startCrossfade(QWidget& old) {
     delete fading_;
-    fading_ = nullptr;
-    const auto& clock = options_.detent.clock;
-    const bool reduceMotion = options_.reduceMotion && options_.reduceMotion();
-    if (!clock || !isVisible()) return;
-    crossfade_.start(clock->now(), reduceMotion);
-    if (!crossfade_.isRunning(clock->now())) return;
+    if (!isVisible()) return;
     // A pane switched away before its first layout pass takes the workspace's place for its picture.
     old.setGeometry(workspace_->geometry());
-    fading_ = new FadingPane(old.grab(), [this, clock] { return crossfade_.outgoing(clock->now()); },
-                             old.parentWidget());
-    fading_->setGeometry(old.geometry());
-    fading_->show();
-    if (!fadeFrames_) {
-        fadeFrames_ = new QTimer(this);
-        fadeFrames_->setInterval(OrvaneMotion::frameMilliseconds);
-        QObject::connect(fadeFrames_, &QTimer::timeout, this, [this] { stepCrossfade(); });
-    }
-    fadeFrames_->start();
-}
-
-void SettingsView::stepCrossfade() {
-    if (fading_ && crossfade_.isRunning(options_.detent.clock->now())) {
-        fading_->update();
-        return;
-    }
-    fadeFrames_->stop();
-    delete fading_;
-    fading_ = nullptr;
+    fading_ = CrossfadeCover::over(old, *old.parentWidget(), old.geometry(), options_.detent.clock,
+                                   options_.reduceMotion && options_.reduceMotion());
 }
 
 } // namespace orvane

@@ -1,19 +1,18 @@
 #pragma once
 
-#include "UI/Settings/Model/PaneCrossfade.hpp"
 #include "Core/App/AppState.hpp"
 #include "Core/Ring/Ring.hpp"
 #include "Core/Support/Uuid.hpp"
 #include "UI/Settings/Kit/KitDetent.hpp"
 #include "UI/Settings/Model/SettingsNavigation.hpp"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
 #include <map>
 #include <vector>
 
-class QTimer;
 class QVBoxLayout;
 
 namespace orvane {
@@ -60,7 +59,6 @@ private:
     void showPane();
     // Lays a picture of the pane going away over the new one and starts fading it.
     void startCrossfade(QWidget& old);
-    void stepCrossfade();
     void scheduleTitle();
 
     AppState& state_;
@@ -73,9 +71,8 @@ private:
     QWidget* pane_ = nullptr;
     // The settings panes built so far, kept (hidden while another shows) for as long as the view.
     std::map<SettingsWorkspace, QWidget*> keptPanes_;
-    PaneCrossfade crossfade_;
-    QWidget* fading_ = nullptr;
-    QTimer* fadeFrames_ = nullptr;
+    // The picture of the pane gone, while it fades; it deletes itself when done.
+    QPointer<QWidget> fading_;
     std::vector<Connection> connections_;
 };
 

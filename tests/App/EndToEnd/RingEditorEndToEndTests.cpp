@@ -117,9 +117,6 @@ protected:
 };
 
 TEST_F(RingEditorEndToEnd, APackImportedThroughTheFileDialogAndSwitchedOnOpensWithTab) {
-    // Known fault, to be mended: once the pack is imported and switched on, Right Ctrl no longer brings the Ring's
-    // panel on screen in the whole program.
-    GTEST_SKIP() << "the Ring's panel does not show after a pack is imported through the editor";
     // A pack whose first slice types "x".
     RingDefinition shared = RingDefinition::blank("9C0B7D2E-1F4A-4C55-8E63-2B7A9D0C4E11", "Typist");
     shared.slots[0] = SliceDefinition{"typeX", "Type X", "keyboard", std::nullopt,

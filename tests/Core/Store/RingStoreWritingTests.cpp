@@ -169,13 +169,28 @@ TEST_F(RingStoreWriting, FlushWaitsForEarlierBatchesAndTakesBackWhatTheyFailed) 
                         {"Couldn't save rings.json (No space left on device)" + kKeptNote}, {}}));
 }
 
-TEST_F(RingStoreWriting, AValueJsonCannotHoldIsReportedNotDropped) {
+TEST_F(RingStoreWriting, AValueJsonCannotHoldIsReportedUntilANewerVersionIsSaved) {
     const auto store = open();
+    store->update(volumeLevels({20}));
+    sim.scheduler->advance(0.3);
     KnobsFile knobs;
     knobs.levels["tabs"] = {std::nan("")};
+    // Encoded on the writer queue: the main thread hears of it with the batch's report.
     store->enqueue(RingStore::knobsFileName, knobs);
+    EXPECT_TRUE(store->recovery().empty());
+    sim.scheduler->advance(0.3);
     EXPECT_EQ(store->recovery(), std::vector<std::string>{"Couldn't save knobs.json" + kKeptNote});
-    EXPECT_FALSE(store->isWriteWaiting());
+    EXPECT_EQ(content("knobs.json"), volumeLevels({20}).toJson());
+
+    // Another file saved meanwhile does not take the note back; a newer version of the file does.
+    store->update(ringsWithWork());
+    sim.scheduler->advance(0.3);
+    EXPECT_EQ(store->unsaved(), (StoredFileWriter::Unsaved{{"knobs.json", ""}}));
+    store->update(volumeLevels({30}));
+    sim.scheduler->advance(0.3);
+    EXPECT_EQ(content("knobs.json"), volumeLevels({30}).toJson());
+    EXPECT_TRUE(store->recovery().empty());
+    EXPECT_TRUE(store->unsaved().empty());
 }
 
 TEST_F(RingStoreWriting, NeitherTheDelayNorTheWriterKeepsTheStoreAlive) {

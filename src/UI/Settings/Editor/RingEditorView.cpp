@@ -8,13 +8,17 @@
 #include "UI/Settings/Editor/RingEditorHeader.hpp"
 #include "UI/Settings/Editor/RingInspector.hpp"
 #include "UI/Settings/Kit/CardSurface.hpp"
+#include "UI/Settings/Kit/CrossfadeCover.hpp"
 #include "UI/Settings/Kit/KitColors.hpp"
+#include "UI/Settings/Kit/TopEdgeReveal.hpp"
 #include "UI/Settings/SettingsBanner.hpp"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace orvane {
 
@@ -109,6 +113,13 @@ void RingEditorView::routeInspector() {
     inspector_ = makeInspector();
     if (inspector_) layout->addWidget(inspector_);
     layout->addStretch(1);
+    // The column cross-fades from the inspector shown to the new one.
+    delete inspectorFade_;
+    if (inspectorColumn_->widget()) {
+        QWidget& shown = *inspectorColumn_->viewport();
+        inspectorFade_ = CrossfadeCover::over(shown, *inspectorColumn_, shown.geometry(), options_.detent.clock,
+                                              reducesMotion());
+    }
     // The old content may be running the click that moved the selection.
     if (QWidget* old = inspectorColumn_->takeWidget()) {
         old->hide();
@@ -119,20 +130,32 @@ void RingEditorView::routeInspector() {
     content->setAutoFillBackground(false);
 }
 
+bool RingEditorView::reducesMotion() const {
+    return options_.reduceMotion && options_.reduceMotion();
+}
+
 void RingEditorView::showError() {
-    if (banner_) {
-        column_->removeWidget(banner_);
-        banner_->hide();
-        banner_->deleteLater();
-        banner_ = nullptr;
-    }
     const auto& message = controller_->error().get();
+    // The banner comes and goes with a fade and a move from the top; a new message replaces the one shown in place.
+    const bool animated = isVisible() && !reducesMotion();
+    const bool replaced = bannerBox_ && message;
+    if (bannerBox_) {
+        TopEdgeReveal* going = std::exchange(bannerBox_, nullptr);
+        banner_ = nullptr;
+        going->dismiss(animated && !replaced, [this, going] {
+            column_->removeWidget(going);
+            going->hide();
+            going->deleteLater();
+        });
+    }
     if (!message) return;
     auto* close = new EditorSymbolButton("xmark", "Dismiss", [this] { controller_->setError(std::nullopt); });
     banner_ = new SettingsBanner("exclamationmark.triangle.fill", *message,
                                  KitColors::orange(OrvaneAccent::isDark(palette())), close);
     banner_->setObjectName(QStringLiteral("editorError"));
-    column_->insertWidget(1, banner_);
+    bannerBox_ = new TopEdgeReveal(banner_, options_.detent.clock, animated && !replaced);
+    column_->insertWidget(1, bannerBox_);
+    bannerBox_->show();
 }
 
 } // namespace orvane

@@ -9,6 +9,7 @@
 #include "UI/Settings/Kit/KitDetent.hpp"
 #include "UI/Settings/Model/SettingsNavigation.hpp"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -22,6 +23,7 @@ class QVBoxLayout;
 namespace orvane {
 
 class RingEditorHeader;
+class TopEdgeReveal;
 
 // The Rings workspace of the settings window: the header, the error banner, and the work row with the canvas area
 // beside the inspector column. Shows the Ring the navigation selects and the inspector the controller routes to;
@@ -56,6 +58,7 @@ private:
     // Swaps the inspector when the selection moved to another Ring, slot or the hub.
     void routeInspector();
     void showError();
+    bool reducesMotion() const;
 
     AppState& state_;
     SettingsNavigation& nav_;
@@ -67,8 +70,11 @@ private:
     RingEditorHeader* header_ = nullptr;
     QVBoxLayout* column_ = nullptr;
     QWidget* banner_ = nullptr;
+    TopEdgeReveal* bannerBox_ = nullptr;
     QScrollArea* inspectorColumn_ = nullptr;
     QWidget* inspector_ = nullptr;
+    // The picture of the inspector that gave way, while it fades out.
+    QPointer<QWidget> inspectorFade_;
     std::string inspectorKey_;
     std::vector<Connection> connections_;
 };

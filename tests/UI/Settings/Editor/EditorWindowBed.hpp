@@ -21,7 +21,7 @@ inline constexpr const char* kWorkID = "22222222-2222-4222-8222-222222222222";
 
 // The settings window on the Rings workspace over the application state on the simulated desktop.
 struct EditorWindowBed {
-    explicit EditorWindowBed(bool dark = false) {
+    explicit EditorWindowBed(bool dark = false, bool reduceMotion = true) {
         QApplication::setPalette(WindowAppearance::palette(dark));
         bed.sim.eventTaps->setAccessibilityTrusted(true);
         bed.state->refreshPermissions(false);
@@ -30,12 +30,12 @@ struct EditorWindowBed {
         bed.sim.workspace->install({"org.videolan.vlc", "VLC media player", "vlc", "/usr/share/applications/vlc.desktop"});
         SettingsView::Options options;
         options.detent = {haptics, bed.sim.clock};
-        options.reduceMotion = [] { return true; };
+        options.reduceMotion = [reduceMotion] { return reduceMotion; };
         options.openPractice = [this](const Ring& ring) { practised.push_back(ring.name()); };
-        options.panes = [this, detent = options.detent](SettingsWorkspace workspace) -> QWidget* {
+        options.panes = [this, detent = options.detent, reduceMotion](SettingsWorkspace workspace) -> QWidget* {
             if (workspace != SettingsWorkspace::rings) return nullptr;
             editor = new RingEditorView(*bed.state, nav, bed.sim.platform,
-                                        {detent, [] { return true; },
+                                        {detent, [reduceMotion] { return reduceMotion; },
                                          [this](const Ring& ring) { practised.push_back(ring.name()); }});
             return editor;
         };

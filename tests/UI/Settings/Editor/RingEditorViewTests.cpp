@@ -6,6 +6,7 @@
 #include "UI/Settings/Editor/RingInspector.hpp"
 #include "UI/Settings/Kit/KitSwitch.hpp"
 #include "UI/Settings/Kit/PillButton.hpp"
+#include "UI/Settings/Kit/TopEdgeReveal.hpp"
 #include "UI/Settings/SettingsView.hpp"
 
 #include <gtest/gtest.h>
@@ -52,6 +53,49 @@ TEST(RingEditorView, ShowsTheSelectedRingWithItsInspectorAndFollowsTheSelection)
         EXPECT_NE(dynamic_cast<PresetInspector*>(w.editor->inspector()), nullptr);
         EXPECT_EQ(w.subtitle(), QString::fromUtf8("Opens over media apps when enabled · Tab switches to Everyday"));
         w.save(dark ? "editor-preset-dark" : "editor-preset-light");
+    }
+}
+
+// The error banner comes in from the top as it fades in and goes the same way, and a new inspector cross-fades with
+// the old one; under Reduce Motion both are simply there or gone.
+TEST(RingEditorView, TheBannerAndTheInspectorMoveOnTheWindowsClockUnlessMotionIsReduced) {
+    for (const bool reduceMotion : {false, true}) {
+        EditorWindowBed w(false, reduceMotion);
+        RingsFile refused = w.bed.state->store().rings();
+        refused.everyday.id = "daily";
+        w.editor->controller().save(refused);
+        ASSERT_NE(w.editor->banner(), nullptr);
+        auto* reveal = dynamic_cast<TopEdgeReveal*>(w.editor->banner()->parentWidget());
+        ASSERT_NE(reveal, nullptr);
+        const int fullHeight = w.editor->banner()->heightForWidth(reveal->width());
+        EXPECT_EQ(reveal->heightForWidth(reveal->width()), reduceMotion ? fullHeight : 0);
+
+        // Another refusal replaces the message in place, fully shown; a success takes the banner away.
+        refused = w.bed.state->store().rings();
+        refused.custom = {RingDefinition::blank("twin", "One"), RingDefinition::blank("twin", "Two")};
+        const auto shownReveals = [&] {
+            std::size_t shown = 0;
+            // Without a meta-object of its own the reveal is found as a widget.
+            for (auto* box : w.editor->findChildren<QWidget*>()) {
+                shown += dynamic_cast<TopEdgeReveal*>(box) && box->isVisibleTo(w.editor) ? 1 : 0;
+            }
+            return shown;
+        };
+        w.editor->controller().save(refused);
+        EXPECT_NE(w.editor->controller().error().get(), "Everyday lost its ID");
+        EXPECT_EQ(shownReveals(), 1u);
+        reveal = dynamic_cast<TopEdgeReveal*>(w.editor->banner()->parentWidget());
+        EXPECT_EQ(reveal->heightForWidth(reveal->width()), w.editor->banner()->heightForWidth(reveal->width()));
+        w.editor->controller().save(w.bed.state->store().rings());
+        EXPECT_EQ(w.editor->banner(), nullptr);
+        EXPECT_EQ(shownReveals(), reduceMotion ? 0u : 1u) << "still fading out";
+
+        w.nav.setSlot(2);
+        const auto covers = w.editor->findChildren<QWidget*>(QStringLiteral("crossfadeCover"));
+        EXPECT_EQ(covers.size(), reduceMotion ? 0u : 1u);
+        if (!covers.empty()) {
+            EXPECT_TRUE(covers.front()->isVisible());
+        }
     }
 }
 

@@ -184,7 +184,7 @@ TEST(SettingsView, SwitchingPanesCrossfadesUnlessMotionIsReduced) {
         WindowBed w(false, reduceMotion);
         w.item("Appearance")->click();
         EXPECT_EQ(w.paneShown(), "Appearance");
-        auto* fading = w.view->findChild<QWidget*>("fadingPane");
+        auto* fading = w.view->findChild<QWidget*>("crossfadeCover");
         if (reduceMotion) {
             EXPECT_EQ(fading, nullptr);
             continue;
@@ -195,7 +195,7 @@ TEST(SettingsView, SwitchingPanesCrossfadesUnlessMotionIsReduced) {
         EXPECT_FALSE(fading->size().isEmpty());
         // A second switch during the fade replaces the picture rather than stacking another.
         w.item("General")->click();
-        EXPECT_EQ(w.view->findChildren<QWidget*>("fadingPane").size(), 1);
+        EXPECT_EQ(w.view->findChildren<QWidget*>("crossfadeCover").size(), 1);
     }
 }
 
