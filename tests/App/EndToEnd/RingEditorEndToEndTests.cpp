@@ -32,7 +32,9 @@ using orvane::testing::ProgramWindows;
 using std::chrono::seconds;
 
 constexpr unsigned kEditorRightCtrl = 105, kEditorTab = 23, kEditorDigit1 = 10, kEditorDigit6 = 15, kEditorX = 53,
-                   kEditorDown = 116, kEditorReturn = 36;
+                   kEditorDown = 116, kEditorReturn = 36, kEditorEscape = 9, kEditorHome = 110, kEditorLeftCtrl = 37,
+                   kEditorLeftShift = 50, kEditorK = 45;
+constexpr std::uint16_t kEditorStoredK = 40;
 constexpr std::int64_t kEditorStoredX = 7;
 constexpr auto kEditorPatience = seconds(30);
 
@@ -237,6 +239,83 @@ TEST_F(RingEditorEndToEnd, ASectorDraggedOntoAnotherSwapsThemOnDiskAndInTheNextR
     XTestFakeKeyEvent(dpy(), kEditorRightCtrl, False, CurrentTime);
     XSync(dpy(), False);
     EXPECT_EQ(typedUntil(kEditorX), (std::vector<unsigned>{kEditorRightCtrl, kEditorX})) << editorReadFile(log());
+
+    program_->signal(SIGTERM);
+    EXPECT_EQ(program_->waitForExit(kEditorPatience), 0) << editorReadFile(log());
+}
+
+TEST_F(RingEditorEndToEnd, ASliceMadeAKeystrokeByRecordingItSendsThatChordFromTheRing) {
+    program_ = start({"--settings", "rings"});
+    ASSERT_TRUE(program_->started());
+    ASSERT_TRUE(eventually([&] { return managedWindows() == 1; }, kEditorPatience)) << editorReadFile(log());
+    const pid_t pid = program_->pid();
+
+    // Select the Everyday Ring's right-hand sector on the canvas.
+    const auto isButton = [](AtspiRole role) { return role == ATSPI_ROLE_PUSH_BUTTON; };
+    auto sector = AccessibleDesktop::element(pid, "Right: " + RingDefinition::everyday().slots[2].title, isButton);
+    ASSERT_NE(sector.object, nullptr) << editorReadFile(log());
+    AccessibleDesktop::click(dpy(), sector.object);
+
+    // The Type picker takes the keyboard from a click (Esc closes the list it opens); Home and two steps down reach
+    // "Keystroke", each step stored as it is taken.
+    auto type = AccessibleDesktop::element(pid, "Type", [](AtspiRole role) { return role == ATSPI_ROLE_COMBO_BOX; });
+    ASSERT_NE(type.object, nullptr) << editorReadFile(log());
+    AccessibleDesktop::click(dpy(), type.object);
+    ASSERT_TRUE(eventually([&] { return ProgramWindows::shown(dpy(), pid).size() == 2; }, kEditorPatience))
+        << "the Type list";
+    tap(kEditorEscape);
+    ASSERT_TRUE(eventually([&] { return ProgramWindows::shown(dpy(), pid).size() == 1; }, kEditorPatience));
+    tap(kEditorHome);
+    tap(kEditorDown);
+    tap(kEditorDown);
+    ASSERT_TRUE(eventually([&] {
+        const auto rings = storedRings();
+        return rings && rings->everyday.slots[2].content.asAction() &&
+               rings->everyday.slots[2].content.asAction()->as<RingAction::Keystroke>();
+    }, kEditorPatience)) << editorReadFile(log());
+
+    // Record Ctrl+Shift+K.
+    auto recorder = AccessibleDesktop::control(pid, "Shortcut");
+    ASSERT_NE(recorder.object, nullptr) << editorReadFile(log());
+    AccessibleDesktop::click(dpy(), recorder.object);
+    for (const unsigned code : {kEditorLeftCtrl, kEditorLeftShift, kEditorK}) XTestFakeKeyEvent(dpy(), code, True, 30);
+    for (const unsigned code : {kEditorK, kEditorLeftShift, kEditorLeftCtrl}) XTestFakeKeyEvent(dpy(), code, False, 30);
+    XSync(dpy(), False);
+    ASSERT_TRUE(eventually([&] {
+        const auto rings = storedRings();
+        if (!rings || !rings->everyday.slots[2].content.asAction()) return false;
+        const auto* keys = rings->everyday.slots[2].content.asAction()->as<RingAction::Keystroke>();
+        return keys && keys->chord.keyCode == kEditorStoredK &&
+               keys->chord.modifiers.contains(KeyChord::Modifiers::shift);
+    }, kEditorPatience)) << editorReadFile(log());
+
+    // Over the app, Right Ctrl opens the Ring; the pointer moves out to the right and the trigger is let go there.
+    clients_->askWindowManager(client_, "_NET_ACTIVE_WINDOW");
+    XTestFakeMotionEvent(dpy(), -1, 420, 430, CurrentTime);
+    XSync(dpy(), False);
+    ASSERT_TRUE(eventually([&] { return ProgramWindows::focus(dpy()) == client_; }, kEditorPatience));
+    XTestFakeKeyEvent(dpy(), kEditorRightCtrl, True, CurrentTime);
+    XSync(dpy(), False);
+    ASSERT_TRUE(eventually([&] { return ProgramWindows::shown(dpy(), pid).size() == 2; }, kEditorPatience))
+        << "the Ring's panel\n" << editorReadFile(log());
+    for (int step = 1; step <= 10; ++step) {
+        XTestFakeMotionEvent(dpy(), -1, 420 + step * 12, 430, 20);
+        XSync(dpy(), False);
+    }
+    XTestFakeKeyEvent(dpy(), kEditorRightCtrl, False, 50);
+    XSync(dpy(), False);
+
+    bool sent = false;
+    eventually([&] {
+        while (XPending(dpy())) {
+            XEvent event;
+            XNextEvent(dpy(), &event);
+            if (event.type != KeyPress || event.xkey.window != client_ || event.xkey.keycode != kEditorK) continue;
+            sent = (event.xkey.state & (ControlMask | ShiftMask)) == (ControlMask | ShiftMask);
+        }
+        return sent;
+    }, kEditorPatience);
+    EXPECT_TRUE(sent) << "the app in front gets Ctrl+Shift+K\n" << editorReadFile(log());
 
     program_->signal(SIGTERM);
     EXPECT_EQ(program_->waitForExit(kEditorPatience), 0) << editorReadFile(log());

@@ -1,0 +1,53 @@
+#include "../Store/MaximalSetup.hpp"
+#include "Core/App/AppState.hpp"
+#include "Core/Store/StoredEnvelope.hpp"
+#include "Platform/Sim/SimPlatform.hpp"
+#include "UI/Settings/Canvas/SlotInspector.hpp"
+#include "UI/Settings/SliceEditor/SliceEditor.hpp"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace orvane;
+
+// One slice change made in the slot inspector with the largest setup the store accepts (64 Custom Rings of eight
+// slots with full Groups, 64 Custom Knobs): the test build of the changed Ring, the save that checks, stores,
+// recompiles and encodes every Ring, and the inspector following the stored slice. All of it on the main thread;
+// the write waits for the coalescing delay on the writer queue.
+void BM_SliceChangeCommittedLargestSetup(benchmark::State& state) {
+    if (!QApplication::instance()) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "bench_slice_editor";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = QApplication::instance() ? nullptr : new QApplication(argc, argv);
+    (void)app;
+    sim::SimPlatform sim;
+    const auto& folder = sim.platform.dataFolder;
+    sim.fileSystem->put(folder / "knobs.json", StoredEnvelope::encode(bench::setup().knobs.toJson()));
+    sim.fileSystem->put(folder / "rings.json", StoredEnvelope::encode(bench::setup().rings.toJson()));
+    AppState::Options options;
+    options.store = RingStore::open(folder, {sim.fileSystem, sim.wallClock, sim.scheduler,
+                                             std::make_shared<InlineSerialQueue>(RingStore::writerLabel)});
+    options.armsTriggers = false;
+    options.startsUpdater = false;
+    AppState appState(sim.platform, {}, {}, options);
+    SettingsNavigation nav;
+    RingEditorController editor(appState, nav, sim.workspace, sim.uuids);
+    if (appState.store().rings().custom.size() != 64) state.SkipWithError("the setup did not load");
+    nav.setRing(EditorRingID::stored(appState.store().rings().custom[0].id));
+    nav.setSlot(0);
+    SlotInspectorModel model(editor, [] {});
+    SlotInspector inspector(editor, 0, model, [] {}, &sim.platform, KitDetent{});
+    for (auto _ : state) {
+        // Alternate two names so that every change really is stored.
+        SliceDefinition changed = inspector.sliceEditor()->context().slice;
+        changed.title = changed.title == "A" ? "B" : "A";
+        if (inspector.sliceEditor()->context().change(changed)) state.SkipWithError("the change was refused");
+    }
+}
+BENCHMARK(BM_SliceChangeCommittedLargestSetup)->Unit(benchmark::kMillisecond);
+
+} // namespace
