@@ -1,4 +1,6 @@
 #include "Core/App/AppStateBed.hpp"
+#include "UI/Settings/Canvas/SlotInspector.hpp"
+#include "UI/Settings/Editor/EditorWindowBed.hpp"
 #include "Support/WidgetTestApp.hpp"
 #include "UI/Brand/WindowAppearance.hpp"
 #include "UI/Settings/SliceEditor/GroupChildrenEditor.hpp"
@@ -120,6 +122,19 @@ TEST(SliceEditorViewTests, TheGroupEditorRendersWithASelectedChild) {
         saveRender(window, dark ? "group-children-dark" : "group-children-light");
         selected.set(std::nullopt);
         EXPECT_EQ(editor->childEditor(), nullptr);
+    }
+}
+
+TEST(SliceEditorViewTests, TheRingEditorShowsTheSliceEditorForTheSelectedSlot) {
+    for (const bool dark : {false, true}) {
+        testing::EditorWindowBed window(dark);
+        window.nav.setSlot(2);
+        window.settle();
+        auto* inspector = dynamic_cast<SlotInspector*>(window.editor->inspector());
+        ASSERT_NE(inspector, nullptr);
+        ASSERT_NE(inspector->sliceEditor(), nullptr);
+        EXPECT_EQ(inspector->sliceEditor()->context().slice, RingDefinition::everyday().slots[2]);
+        window.save(dark ? "ring-editor-slice-dark" : "ring-editor-slice-light");
     }
 }
 
