@@ -1,7 +1,4 @@
-#include "../Store/MaximalSetup.hpp"
-#include "Core/App/AppState.hpp"
-#include "Core/Store/StoredEnvelope.hpp"
-#include "Platform/Sim/SimPlatform.hpp"
+#include "../Store/MaximalAppState.hpp"
 #include "UI/Settings/Canvas/SlotInspector.hpp"
 #include "UI/Settings/SliceEditor/SliceEditor.hpp"
 
@@ -24,23 +21,15 @@ void BM_SliceChangeCommittedLargestSetup(benchmark::State& state) {
     static char* argv[] = {name, nullptr};
     static QApplication* app = QApplication::instance() ? nullptr : new QApplication(argc, argv);
     (void)app;
-    sim::SimPlatform sim;
-    const auto& folder = sim.platform.dataFolder;
-    sim.fileSystem->put(folder / "knobs.json", StoredEnvelope::encode(bench::setup().knobs.toJson()));
-    sim.fileSystem->put(folder / "rings.json", StoredEnvelope::encode(bench::setup().rings.toJson()));
-    AppState::Options options;
-    options.store = RingStore::open(folder, {sim.fileSystem, sim.wallClock, sim.scheduler,
-                                             std::make_shared<InlineSerialQueue>(RingStore::writerLabel)});
-    options.armsTriggers = false;
-    options.startsUpdater = false;
-    AppState appState(sim.platform, {}, {}, options);
+    bench::MaximalAppState largest;
+    AppState& appState = *largest.state;
     SettingsNavigation nav;
-    RingEditorController editor(appState, nav, sim.workspace, sim.uuids);
-    if (appState.store().rings().custom.size() != 64) state.SkipWithError("the setup did not load");
+    RingEditorController editor(appState, nav, largest.sim.workspace, largest.sim.uuids);
+    if (!largest.loaded()) state.SkipWithError("the setup did not load");
     nav.setRing(EditorRingID::stored(appState.store().rings().custom[0].id));
     nav.setSlot(0);
     SlotInspectorModel model(editor, [] {});
-    SlotInspector inspector(editor, 0, model, [] {}, &sim.platform, KitDetent{});
+    SlotInspector inspector(editor, 0, model, [] {}, &largest.sim.platform, KitDetent{});
     for (auto _ : state) {
         // Alternate two names so that every change really is stored.
         SliceDefinition changed = inspector.sliceEditor()->context().slice;

@@ -103,6 +103,17 @@ protected:
         return typed;
     }
 
+    // Back in the app, as from a taskbar, with the pointer over it: Right Ctrl held until the Ring's panel shows.
+    bool holdRingOverApp(pid_t pid) {
+        clients_->askWindowManager(client_, "_NET_ACTIVE_WINDOW");
+        XTestFakeMotionEvent(dpy(), -1, 420, 430, CurrentTime);
+        XSync(dpy(), False);
+        if (!eventually([&] { return ProgramWindows::focus(dpy()) == client_; }, kEditorPatience)) return false;
+        XTestFakeKeyEvent(dpy(), kEditorRightCtrl, True, CurrentTime);
+        XSync(dpy(), False);
+        return eventually([&] { return ProgramWindows::shown(dpy(), pid).size() == 2; }, kEditorPatience);
+    }
+
     void tap(unsigned code) {
         XTestFakeKeyEvent(dpy(), code, True, CurrentTime);
         XTestFakeKeyEvent(dpy(), code, False, CurrentTime);
@@ -162,14 +173,7 @@ TEST_F(RingEditorEndToEnd, APackImportedThroughTheFileDialogAndSwitchedOnOpensWi
     EXPECT_EQ(storedRings()->custom[0].name, "Typist");
 
     // Back in the app: Right Ctrl holds Everyday open, Tab moves to the new Ring, whose first slice types "x".
-    clients_->askWindowManager(client_, "_NET_ACTIVE_WINDOW");
-    XTestFakeMotionEvent(dpy(), -1, 420, 430, CurrentTime);
-    XSync(dpy(), False);
-    ASSERT_TRUE(eventually([&] { return ProgramWindows::focus(dpy()) == client_; }, kEditorPatience));
-    XTestFakeKeyEvent(dpy(), kEditorRightCtrl, True, CurrentTime);
-    XSync(dpy(), False);
-    ASSERT_TRUE(eventually([&] { return ProgramWindows::shown(dpy(), pid).size() == 2; }, kEditorPatience))
-        << "the Ring's panel\n" << editorReadFile(log());
+    ASSERT_TRUE(holdRingOverApp(pid)) << "the Ring's panel\n" << editorReadFile(log());
     tap(kEditorTab);
     tap(kEditorDigit1);
     XTestFakeKeyEvent(dpy(), kEditorRightCtrl, False, CurrentTime);
@@ -293,14 +297,7 @@ TEST_F(RingEditorEndToEnd, ASliceMadeAKeystrokeByRecordingItSendsThatChordFromTh
     }, kEditorPatience)) << editorReadFile(log());
 
     // Over the app, Right Ctrl opens the Ring; the pointer moves out to the right and the trigger is let go there.
-    clients_->askWindowManager(client_, "_NET_ACTIVE_WINDOW");
-    XTestFakeMotionEvent(dpy(), -1, 420, 430, CurrentTime);
-    XSync(dpy(), False);
-    ASSERT_TRUE(eventually([&] { return ProgramWindows::focus(dpy()) == client_; }, kEditorPatience));
-    XTestFakeKeyEvent(dpy(), kEditorRightCtrl, True, CurrentTime);
-    XSync(dpy(), False);
-    ASSERT_TRUE(eventually([&] { return ProgramWindows::shown(dpy(), pid).size() == 2; }, kEditorPatience))
-        << "the Ring's panel\n" << editorReadFile(log());
+    ASSERT_TRUE(holdRingOverApp(pid)) << "the Ring's panel\n" << editorReadFile(log());
     for (int step = 1; step <= 10; ++step) {
         XTestFakeMotionEvent(dpy(), -1, 420 + step * 12, 430, 20);
         XSync(dpy(), False);
