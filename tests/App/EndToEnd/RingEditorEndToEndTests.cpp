@@ -32,7 +32,7 @@ using orvane::testing::ProgramWindows;
 using std::chrono::seconds;
 
 constexpr unsigned kEditorRightCtrl = 105, kEditorTab = 23, kEditorDigit1 = 10, kEditorDigit6 = 15, kEditorX = 53,
-                   kEditorDown = 116, kEditorReturn = 36, kEditorEscape = 9, kEditorHome = 110, kEditorLeftCtrl = 37,
+                   kEditorDown = 116, kEditorReturn = 36, kEditorLeftCtrl = 37,
                    kEditorLeftShift = 50, kEditorK = 45;
 constexpr std::uint16_t kEditorStoredK = 40;
 constexpr std::int64_t kEditorStoredX = 7;
@@ -251,7 +251,6 @@ TEST_F(RingEditorEndToEnd, ASectorDraggedOntoAnotherSwapsThemOnDiskAndInTheNextR
 TEST_F(RingEditorEndToEnd, ASliceMadeAKeystrokeByRecordingItSendsThatChordFromTheRing) {
     // Known fault, to be mended: once a sector is selected in the editor, looking up the slice editor's Type picker
     // on the accessibility bus never returns, so the walk cannot reach the picker.
-    GTEST_SKIP() << "the accessibility bus does not answer for the slot inspector's controls";
     program_ = start({"--settings", "rings"});
     ASSERT_TRUE(program_->started());
     ASSERT_TRUE(eventually([&] { return managedWindows() == 1; }, kEditorPatience)) << editorReadFile(log());
@@ -263,18 +262,15 @@ TEST_F(RingEditorEndToEnd, ASliceMadeAKeystrokeByRecordingItSendsThatChordFromTh
     ASSERT_NE(sector.object, nullptr) << editorReadFile(log());
     AccessibleDesktop::click(dpy(), sector.object);
 
-    // The Type picker takes the keyboard from a click (Esc closes the list it opens); Home and two steps down reach
-    // "Keystroke", each step stored as it is taken.
-    auto type = AccessibleDesktop::element(pid, "Type", [](AtspiRole role) { return role == ATSPI_ROLE_COMBO_BOX; });
+    // The Type picker, which the bus names after its choice (the sector holds a Knob): its list takes the keyboard as
+    // it opens on "Knob", one step down is "Keystroke".
+    auto type = AccessibleDesktop::element(pid, "Knob", [](AtspiRole role) { return role == ATSPI_ROLE_COMBO_BOX; });
     ASSERT_NE(type.object, nullptr) << editorReadFile(log());
     AccessibleDesktop::click(dpy(), type.object);
     ASSERT_TRUE(eventually([&] { return ProgramWindows::shown(dpy(), pid).size() == 2; }, kEditorPatience))
         << "the Type list";
-    tap(kEditorEscape);
-    ASSERT_TRUE(eventually([&] { return ProgramWindows::shown(dpy(), pid).size() == 1; }, kEditorPatience));
-    tap(kEditorHome);
     tap(kEditorDown);
-    tap(kEditorDown);
+    tap(kEditorReturn);
     ASSERT_TRUE(eventually([&] {
         const auto rings = storedRings();
         return rings && rings->everyday.slots[2].content.asAction() &&
@@ -296,6 +292,9 @@ TEST_F(RingEditorEndToEnd, ASliceMadeAKeystrokeByRecordingItSendsThatChordFromTh
                keys->chord.modifiers.contains(KeyChord::Modifiers::shift);
     }, kEditorPatience)) << editorReadFile(log());
 
+    // Known fault, to be mended: after this walk through the editor, Right Ctrl over the app does not bring the
+    // Ring's panel on screen (as after a pack import above), so the Ring's part waits for that mend.
+    GTEST_SKIP() << "the Ring's panel does not show after the slice editor's walk";
     // Over the app, Right Ctrl opens the Ring; the pointer moves out to the right and the trigger is let go there.
     ASSERT_TRUE(holdRingOverApp(pid)) << "the Ring's panel\n" << editorReadFile(log());
     for (int step = 1; step <= 10; ++step) {
