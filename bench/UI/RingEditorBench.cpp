@@ -1,7 +1,4 @@
-#include "../Store/MaximalSetup.hpp"
-#include "Core/App/AppState.hpp"
-#include "Core/Store/StoredEnvelope.hpp"
-#include "Platform/Sim/SimPlatform.hpp"
+#include "../Store/MaximalAppState.hpp"
 #include "UI/Settings/Editor/Model/RingEditorController.hpp"
 
 #include <benchmark/benchmark.h>
@@ -14,19 +11,11 @@ using namespace orvane;
 // Groups, 64 Custom Knobs): the main thread's part of `save`, which checks the whole file, stores it, recompiles and
 // hands a copy to the writer. Encoding and writing wait for the coalescing delay and run on the writer queue.
 void BM_EditorSaveLargestSetup(benchmark::State& state) {
-    sim::SimPlatform sim;
-    const auto& folder = sim.platform.dataFolder;
-    sim.fileSystem->put(folder / "knobs.json", StoredEnvelope::encode(bench::setup().knobs.toJson()));
-    sim.fileSystem->put(folder / "rings.json", StoredEnvelope::encode(bench::setup().rings.toJson()));
-    AppState::Options options;
-    options.store = RingStore::open(folder, {sim.fileSystem, sim.wallClock, sim.scheduler,
-                                             std::make_shared<InlineSerialQueue>(RingStore::writerLabel)});
-    options.armsTriggers = false;
-    options.startsUpdater = false;
-    AppState appState(sim.platform, {}, {}, options);
+    bench::MaximalAppState largest;
+    AppState& appState = *largest.state;
     SettingsNavigation nav;
-    RingEditorController editor(appState, nav, sim.workspace, sim.uuids);
-    if (appState.store().rings().custom.size() != 64) state.SkipWithError("the setup did not load");
+    RingEditorController editor(appState, nav, largest.sim.workspace, largest.sim.uuids);
+    if (!largest.loaded()) state.SkipWithError("the setup did not load");
     auto changed = appState.store().rings();
     for (auto _ : state) {
         // Alternate two names so that every save really changes the stored and compiled Rings.

@@ -7,7 +7,7 @@
 
 namespace orvane {
 
-// The desktop's panels for choosing a file to open or a place to save one (backups, Ring packs). Main thread only;
+// The desktop's panels for choosing a file to open, a place to save one (backups, Ring packs) or a folder. Main thread only;
 // neither call blocks: `done` runs once on the main thread with the chosen absolute path, or nothing when the user
 // cancelled.
 class FilePanels {
@@ -29,6 +29,8 @@ public:
     virtual void chooseFileToOpen(const Request& request, Done done) = 0;
     // The user confirms replacing an existing file in the panel itself.
     virtual void chooseFileToSave(const Request& request, Done done) = 0;
+    // One folder and no files; `filters` and `proposedName` are unused.
+    virtual void chooseFolder(const Request& request, Done done) = 0;
 };
 
 } // namespace orvane

@@ -10,13 +10,16 @@ namespace orvane::sim {
 // The simulated panels: each request waits until the test answers it, oldest first.
 class SimFilePanels final : public FilePanels {
 public:
-    enum class Kind { open, save };
+    enum class Kind { open, save, folder };
 
     void chooseFileToOpen(const Request& request, Done done) override {
         pending_.push_back({Kind::open, request, std::move(done)});
     }
     void chooseFileToSave(const Request& request, Done done) override {
         pending_.push_back({Kind::save, request, std::move(done)});
+    }
+    void chooseFolder(const Request& request, Done done) override {
+        pending_.push_back({Kind::folder, request, std::move(done)});
     }
 
     bool isAsking() const { return !pending_.empty(); }

@@ -7,11 +7,13 @@ namespace orvane::ui {
 
 namespace {
 
-void present(const FilePanels::Request& request, QFileDialog::AcceptMode mode, FilePanels::Done done) {
+void present(const FilePanels::Request& request, QFileDialog::AcceptMode mode, QFileDialog::FileMode files,
+             FilePanels::Done done) {
     auto* dialog = new QFileDialog(nullptr, QString::fromStdString(request.title),
                                    QString::fromStdString(request.directory));
     dialog->setAcceptMode(mode);
-    dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog->setFileMode(files);
+    if (files == QFileDialog::Directory) dialog->setOption(QFileDialog::ShowDirsOnly);
     QStringList filters;
     for (const auto& filter : request.filters) filters << QString::fromStdString(filter);
     if (!filters.isEmpty()) dialog->setNameFilters(filters);
@@ -36,11 +38,15 @@ void present(const FilePanels::Request& request, QFileDialog::AcceptMode mode, F
 } // namespace
 
 void QtFilePanels::chooseFileToOpen(const Request& request, Done done) {
-    present(request, QFileDialog::AcceptOpen, std::move(done));
+    present(request, QFileDialog::AcceptOpen, QFileDialog::ExistingFile, std::move(done));
 }
 
 void QtFilePanels::chooseFileToSave(const Request& request, Done done) {
-    present(request, QFileDialog::AcceptSave, std::move(done));
+    present(request, QFileDialog::AcceptSave, QFileDialog::AnyFile, std::move(done));
+}
+
+void QtFilePanels::chooseFolder(const Request& request, Done done) {
+    present(request, QFileDialog::AcceptOpen, QFileDialog::Directory, std::move(done));
 }
 
 } // namespace orvane::ui

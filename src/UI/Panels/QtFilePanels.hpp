@@ -10,6 +10,7 @@ class QtFilePanels final : public FilePanels {
 public:
     void chooseFileToOpen(const Request& request, Done done) override;
     void chooseFileToSave(const Request& request, Done done) override;
+    void chooseFolder(const Request& request, Done done) override;
 };
 
 } // namespace orvane::ui

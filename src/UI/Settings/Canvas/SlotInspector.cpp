@@ -3,8 +3,9 @@
 #include "UI/Brand/TextStyle.hpp"
 #include "UI/Settings/Canvas/InspectorToolButton.hpp"
 #include "UI/Settings/Kit/Hairline.hpp"
-#include "UI/Settings/Kit/KitSymbol.hpp"
 #include "UI/Settings/Model/EditorCanvasGeometry.hpp"
+#include "UI/Settings/SliceEditor/GroupChildrenEditor.hpp"
+#include "UI/Settings/SliceEditor/SliceEditor.hpp"
 
 #include <QKeyCombination>
 
@@ -15,43 +16,14 @@
 
 namespace orvane {
 
-namespace {
-
-// A slice as one line: its symbol, its title and what it is.
-QWidget* sliceLine(const SliceDefinition& slice, bool large) {
-    auto* line = new QWidget;
-    auto* row = new QHBoxLayout(line);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
-    auto* symbol = new QLabel(KitSymbol::text(slice.isEmpty() ? "circle.dotted" : slice.symbol));
-    symbol->setFont(KitSymbol::font(large ? 22 : 16));
-    symbol->setFixedWidth(large ? 28 : 20);
-    symbol->setAlignment(Qt::AlignCenter);
-    row->addWidget(symbol);
-    const auto summary = SlotInspectorModel::summary(slice);
-    auto* text = new QVBoxLayout;
-    text->setSpacing(1);
-    auto* title = new QLabel(QString::fromStdString(summary.title));
-    TextStyle{large ? 14.0 : 12.5, large ? QFont::DemiBold : QFont::Normal}.apply(*title);
-    text->addWidget(title);
-    if (large) {
-        auto* kind = new QLabel(QString::fromStdString(summary.kind));
-        TextStyle{11.5, QFont::Normal, true}.apply(*kind);
-        text->addWidget(kind);
-    }
-    row->addLayout(text, 1);
-    line->setAccessibleName(QString::fromStdString(summary.title + ", " + summary.kind));
-    return line;
-}
-
-} // namespace
-
 SlotInspector::SlotInspector(RingEditorController& editor, int slot, SlotInspectorModel& model,
-                             std::function<void()> back, QWidget* parent)
-    : QWidget(parent), editor_(editor), slot_(slot), model_(model), column_(new QVBoxLayout(this)) {
+                             std::function<void()> back, const Platform* platform, KitDetent detent,
+                             QWidget* parent)
+    : QWidget(parent), editor_(editor), slot_(slot), model_(model), column_(new QVBoxLayout(this)),
+      platform_(platform), detent_(std::move(detent)) {
     setAccessibleName(QString::fromStdString(EditorCanvasGeometry::directionTitle(slot)));
     column_->setContentsMargins(0, 0, 0, 0);
-    column_->setSpacing(0);
+    column_->setSpacing(14);
 
     auto* toolbar = new QHBoxLayout;
     toolbar->setSpacing(6);
@@ -80,6 +52,7 @@ SlotInspector::SlotInspector(RingEditorController& editor, int slot, SlotInspect
     }
     toolbar->addLayout(tools);
     column_->addLayout(toolbar);
+    column_->addWidget(new Hairline(Qt::Horizontal));
 
     // Alt+← and Alt+→ move the sector wherever the focus is in the window.
     const auto shortcut = [&](QKeyCombination keys, bool clockwise) {
@@ -90,33 +63,76 @@ SlotInspector::SlotInspector(RingEditorController& editor, int slot, SlotInspect
     shortcut(Qt::ALT | Qt::Key_Left, false);
     shortcut(Qt::ALT | Qt::Key_Right, true);
 
-    watch_ = editor_.store().observeRings([this](const RingsFile&) { showSlice(); });
+    const auto follow = [this](const auto&) { showSlice(); };
+    watches_.push_back(editor_.store().observeRings(follow));
+    watches_.push_back(editor_.store().observeKnobs(follow));
     showSlice();
 }
 
 void SlotInspector::showSlice() {
-    const auto ring = editor_.definition();
-    if (!ring || static_cast<std::size_t>(slot_) >= ring->slots.size()) return;
-    const SliceDefinition& slice = ring->slots[static_cast<std::size_t>(slot_)];
-    if (shown_ == slice) return;
-    shown_ = slice;
-    if (content_) {
-        content_->hide();
-        content_->deleteLater();
-    }
-    content_ = new QWidget;
-    auto* column = new QVBoxLayout(content_);
-    column->setContentsMargins(0, 14, 0, 0);
-    column->setSpacing(14);
+    ring_ = editor_.definition();
+    if (!ring_ || static_cast<std::size_t>(slot_) >= ring_->slots.size()) return;
+    const SliceDefinition& slice = ring_->slots[static_cast<std::size_t>(slot_)];
+    const KnobsFile& knobs = editor_.store().knobs();
     const auto tools = SlotInspectorModel::tools(slice);
     for (std::size_t i = 0; i < tools.size() && i < tools_.size(); ++i) tools_[i]->setEnabled(tools[i].enabled);
-    column->addWidget(new Hairline(Qt::Horizontal));
-    column->addWidget(sliceLine(slice, true));
-    if (const auto* children = slice.content.asGroup()) {
-        column->addWidget(new Hairline(Qt::Horizontal));
-        for (const auto& child : *children) column->addWidget(sliceLine(child, false));
+
+    // Another slice identifier is another slice: a fresh editor, with a clear problem line.
+    if (sliceEditor_ && sliceEditor_->context().slice.id == slice.id) {
+        sliceEditor_->show(slice, knobs);
+    } else {
+        if (sliceEditor_) {
+            sliceEditor_->hide();
+            sliceEditor_->deleteLater();
+        }
+        SliceEditorContext context;
+        context.slice = slice;
+        context.allowsGroup = true;
+        context.knobs = knobs;
+        context.onChange = [this](const SliceDefinition& changed) {
+            return ring_ ? model_.place(*ring_, slot_, changed) : std::nullopt;
+        };
+        context.onKnobs = [this](const KnobsFile& changed) { return model_.saveKnobs(changed); };
+        context.platform = platform_;
+        context.detent = detent_;
+        sliceEditor_ = new SliceEditor(std::move(context));
+        column_->insertWidget(2, sliceEditor_);
     }
-    column_->addWidget(content_);
+    showChildren(slice);
+}
+
+void SlotInspector::showChildren(const SliceDefinition& slice) {
+    const auto* children = slice.content.asGroup();
+    if (!children) {
+        if (children_) {
+            // The Type picker that turned the Group into something else may still be running.
+            children_->hide();
+            children_->deleteLater();
+            childrenDivider_->hide();
+            childrenDivider_->deleteLater();
+            children_ = nullptr;
+            childrenDivider_ = nullptr;
+        }
+        return;
+    }
+    if (children_) {
+        children_->show(*children, editor_.store().knobs());
+        return;
+    }
+    GroupChildrenEditor::Callbacks callbacks;
+    callbacks.add = [this](const SliceDefinition& child) { model_.addChild(slot_, child); };
+    callbacks.remove = [this](int child) { model_.removeChild(slot_, child); };
+    callbacks.move = [this](int child, int offset) { model_.moveChild(slot_, child, offset); };
+    callbacks.replace = [this](int child, const SliceDefinition& changed) {
+        return ring_ ? model_.replaceChild(*ring_, slot_, child, changed) : std::nullopt;
+    };
+    callbacks.onKnobs = [this](const KnobsFile& changed) { return model_.saveKnobs(changed); };
+    SettingsNavigation& nav = editor_.navigation();
+    childrenDivider_ = new Hairline(Qt::Horizontal);
+    column_->addWidget(childrenDivider_);
+    children_ = new GroupChildrenEditor(*children, nav.child(), [&nav](std::optional<int> child) { nav.setChild(child); },
+                                        editor_.store().knobs(), std::move(callbacks), platform_, detent_);
+    column_->addWidget(children_);
 }
 
 } // namespace orvane

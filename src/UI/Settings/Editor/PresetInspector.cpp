@@ -2,7 +2,7 @@
 
 #include "Core/Models/EnumCases.hpp"
 #include "UI/Brand/TextStyle.hpp"
-#include "UI/Settings/Editor/EditorSymbolButton.hpp"
+#include "UI/Settings/Kit/EditorSymbolButton.hpp"
 #include "UI/Settings/Editor/Model/PresetInspectorModel.hpp"
 #include "UI/Settings/Editor/PlayerPermissionsView.hpp"
 #include "UI/Settings/Kit/Hairline.hpp"

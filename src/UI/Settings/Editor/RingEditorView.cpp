@@ -3,7 +3,7 @@
 #include "UI/Brand/OrvaneAccent.hpp"
 #include "UI/Settings/Canvas/EditorCanvasArea.hpp"
 #include "UI/Settings/Canvas/SlotInspector.hpp"
-#include "UI/Settings/Editor/EditorSymbolButton.hpp"
+#include "UI/Settings/Kit/EditorSymbolButton.hpp"
 #include "UI/Settings/Editor/PresetInspector.hpp"
 #include "UI/Settings/Editor/RingEditorHeader.hpp"
 #include "UI/Settings/Editor/RingInspector.hpp"
@@ -84,7 +84,8 @@ QWidget* RingEditorView::makeCanvasArea() {
 }
 
 QWidget* RingEditorView::makeSlotInspector(int slot) {
-    return new SlotInspector(*controller_, slot, slotModel_, [this] { selection_.clearSelection(); });
+    return new SlotInspector(*controller_, slot, slotModel_, [this] { selection_.clearSelection(); }, &platform_,
+                             options_.detent);
 }
 
 QWidget* RingEditorView::makeInspector() {

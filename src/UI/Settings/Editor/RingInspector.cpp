@@ -3,7 +3,7 @@
 #include "Core/Actions/AppName.hpp"
 #include "UI/Brand/TextStyle.hpp"
 #include "UI/Settings/DraftField.hpp"
-#include "UI/Settings/Editor/EditorSymbolButton.hpp"
+#include "UI/Settings/Kit/EditorSymbolButton.hpp"
 #include "UI/Settings/Editor/Model/RingInspectorModel.hpp"
 #include "UI/Settings/Kit/Hairline.hpp"
 #include "UI/Settings/Kit/KitLayout.hpp"

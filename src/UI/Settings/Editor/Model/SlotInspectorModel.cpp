@@ -11,15 +11,6 @@ std::vector<SlotInspectorModel::Tool> SlotInspectorModel::tools(const SliceDefin
     };
 }
 
-SlotInspectorModel::Summary SlotInspectorModel::summary(const SliceDefinition& slice) {
-    if (slice.isEmpty()) return {"Empty", "Empty"};
-    std::string kind = "Action";
-    if (slice.content.asKnob()) kind = "Knob";
-    if (const auto* children = slice.content.asGroup()) kind = "Group of " + std::to_string(children->size());
-    if (slice.content.asSmart()) kind = "Smart Group";
-    return {slice.title, kind};
-}
-
 void SlotInspectorModel::move(int slot, bool clockwise) {
     int target = slot;
     if (editor_.definition()) {

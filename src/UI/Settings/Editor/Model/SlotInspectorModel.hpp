@@ -28,14 +28,6 @@ public:
     // The toolbar's buttons for a sector holding `slice`, in order.
     static std::vector<Tool> tools(const SliceDefinition& slice);
 
-    // What the inspector says of a slice until its editor takes its place: the title ("Empty" for nothing) and
-    // what it is.
-    struct Summary {
-        std::string title;
-        std::string kind;
-    };
-    static Summary summary(const SliceDefinition& slice);
-
     SlotInspectorModel(RingEditorController& editor, std::function<void()> tick)
         : editor_(editor), tick_(std::move(tick)) {}
 

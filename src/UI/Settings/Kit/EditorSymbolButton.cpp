@@ -1,4 +1,4 @@
-#include "UI/Settings/Editor/EditorSymbolButton.hpp"
+#include "UI/Settings/Kit/EditorSymbolButton.hpp"
 
 #include "UI/Brand/OrvaneAccent.hpp"
 #include "UI/Settings/Kit/KitColors.hpp"

@@ -1,0 +1,142 @@
+#include "Core/App/AppStateBed.hpp"
+#include "UI/Settings/Canvas/SlotInspector.hpp"
+#include "UI/Settings/Editor/EditorWindowBed.hpp"
+#include "Support/WidgetTestApp.hpp"
+#include "UI/Brand/WindowAppearance.hpp"
+#include "UI/Settings/SliceEditor/GroupChildrenEditor.hpp"
+#include "UI/Settings/SliceEditor/Model/SliceKind.hpp"
+#include "UI/Settings/SliceEditor/SliceEditor.hpp"
+#include "UI/Settings/SliceEditor/SliceEditorControls.hpp"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace orvane {
+namespace {
+
+// A slice editor on a card-sized window, its changes counted and answered as told.
+struct SliceViewBed {
+    bool app = (ensureWidgetApp(), true);
+    test::AppStateBed bed{{}, false};
+    QWidget window;
+    SliceEditor* editor = nullptr;
+    std::vector<SliceDefinition> sent;
+    SliceEditorContext::Answer answer;
+
+    explicit SliceViewBed(const SliceDefinition& slice, bool dark = false, bool allowsGroup = true) {
+        QApplication::setPalette(WindowAppearance::palette(dark));
+        window.setAttribute(Qt::WA_DontShowOnScreen);
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(16, 16, 16, 16);
+        SliceEditorContext context;
+        context.slice = slice;
+        context.allowsGroup = allowsGroup;
+        context.onChange = [this](const SliceDefinition& changed) {
+            sent.push_back(changed);
+            return answer;
+        };
+        context.platform = &bed.sim.platform;
+        editor = new SliceEditor(std::move(context));
+        layout->addWidget(editor);
+        layout->addStretch(1);
+        window.resize(292, 520);
+        window.show();
+        QCoreApplication::processEvents();
+    }
+    template <class T>
+    T* named(const QString& name) const {
+        for (auto* widget : editor->findChildren<T*>()) {
+            if ((widget->accessibleName() == name) && widget->isVisibleTo(editor)) return widget;
+        }
+        return nullptr;
+    }
+};
+
+TEST(SliceEditorViewTests, EveryKindRendersInBothSchemesAndAnEmptySliceShowsOnlyItsType) {
+    for (const bool dark : {false, true}) {
+        for (const SliceKind kind : allCases<SliceKind>()) {
+            SliceDefinition slice = sliceTemplate(kind, "s1", "/home/ada");
+            if (kind == SliceKind::link) slice.tint = RingPalette::fieldOrange;
+            SliceViewBed view(slice, dark);
+            const bool empty = kind == SliceKind::empty;
+            EXPECT_EQ(view.named<QLineEdit>(QStringLiteral("Name")) != nullptr, !empty) << title(kind);
+            EXPECT_EQ(view.named<QAbstractButton>(QStringLiteral("Ring Palette")) != nullptr, !empty) << title(kind);
+            std::string name = "slice-editor-" + std::string(title(kind)) + (dark ? "-dark" : "-light");
+            for (char& c : name) c = c == ' ' ? '-' : c;
+            saveRender(view.window, name.c_str());
+        }
+    }
+}
+
+TEST(SliceEditorViewTests, SwatchesAndTheSymbolButtonShowTheStoredSlice) {
+    SliceDefinition slice = sliceTemplate(SliceKind::keystroke, "s1", "/");
+    slice.symbol = "no.such.symbol";
+    SliceViewBed view(slice);
+    auto* symbol = view.editor->findChild<SliceSymbolButton*>();
+    ASSERT_NE(symbol, nullptr);
+    EXPECT_EQ(symbol->shownSymbol(), "questionmark");
+    auto* palette = view.named<QAbstractButton>(QStringLiteral("Ring Palette"));
+    ASSERT_NE(palette, nullptr);
+    EXPECT_TRUE(palette->isChecked());
+    palette->click();
+    ASSERT_EQ(view.sent.size(), 1U) << "the chosen swatch sends the same value again";
+    EXPECT_EQ(view.sent[0], slice);
+    view.answer = "Not saved yet: no";
+    view.named<QAbstractButton>(QStringLiteral("Mint"))->click();
+    EXPECT_EQ(view.editor->problem(), view.answer);
+    EXPECT_TRUE(palette->isChecked()) << "a refused tint leaves the stored one ringed";
+    view.answer.reset();
+    view.named<QAbstractButton>(QStringLiteral("Ice"))->click();
+    EXPECT_EQ(view.editor->problem(), std::nullopt);
+}
+
+TEST(SliceEditorViewTests, TheGroupEditorRendersWithASelectedChild) {
+    for (const bool dark : {false, true}) {
+        ensureWidgetApp();
+        QApplication::setPalette(WindowAppearance::palette(dark));
+        test::AppStateBed bed{{}, false};
+        Observable<std::optional<int>> selected{std::optional<int>(1)};
+        std::vector<SliceDefinition> children{*SliceDefinition::action("darkMode"),
+                                              *SliceDefinition::action("lockScreen"),
+                                              sliceTemplate(SliceKind::link, "link", "/")};
+        QWidget window;
+        window.setAttribute(Qt::WA_DontShowOnScreen);
+        auto* layout = new QVBoxLayout(&window);
+        auto* editor = new GroupChildrenEditor(children, selected, [&](std::optional<int> child) { selected.set(child); },
+                                               KnobsFile{}, {}, &bed.sim.platform, KitDetent{});
+        layout->addWidget(editor);
+        layout->addStretch(1);
+        window.resize(292, 640);
+        window.show();
+        QCoreApplication::processEvents();
+        ASSERT_NE(editor->childEditor(), nullptr);
+        EXPECT_EQ(editor->childEditor()->context().slice.id, "lockScreen");
+        saveRender(window, dark ? "group-children-dark" : "group-children-light");
+        selected.set(std::nullopt);
+        EXPECT_EQ(editor->childEditor(), nullptr);
+    }
+}
+
+TEST(SliceEditorViewTests, TheRingEditorShowsTheSliceEditorForTheSelectedSlot) {
+    for (const bool dark : {false, true}) {
+        testing::EditorWindowBed window(dark);
+        window.nav.setSlot(2);
+        window.settle();
+        auto* inspector = dynamic_cast<SlotInspector*>(window.editor->inspector());
+        ASSERT_NE(inspector, nullptr);
+        ASSERT_NE(inspector->sliceEditor(), nullptr);
+        EXPECT_EQ(inspector->sliceEditor()->context().slice, RingDefinition::everyday().slots[2]);
+        window.save(dark ? "ring-editor-slice-dark" : "ring-editor-slice-light");
+    }
+}
+
+} // namespace
+} // namespace orvane
