@@ -53,6 +53,7 @@ constexpr SymbolEntry kSymbols[] = {
     {"chevron.down", "expand_more"},
     {"chevron.left", "chevron_left"},
     {"chevron.left.forwardslash.chevron.right", "code"},
+    {"chevron.up", "expand_less"},
     {"circle", "radio_button_unchecked"},
     {"circle.dotted", "radio_button_unchecked"},
     {"circle.fill", "circle"},

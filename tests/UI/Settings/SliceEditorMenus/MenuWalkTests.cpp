@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <condition_variable>
 #include <mutex>
 
@@ -189,8 +191,8 @@ TEST(MenuWalk, TheProgramsReaderLeavesTheMainThreadFreeWhileAnAppHangs) {
     sim::SimPlatform sim;
     MenuTreeBed tree{sim};
     const auto hung = std::make_shared<MenuWalkHungMenus>();
-    const auto walk =
-        std::make_shared<MenuWalk>(backgroundMenuReader(std::make_shared<AppMenus>(hung)), sim.scheduler);
+    const auto menus = std::make_shared<AppMenus>(hung);
+    auto walk = std::make_shared<MenuWalk>(backgroundMenuReader(menus), sim.scheduler);
     // Returns while the app is still being asked, on another thread.
     walk->chooseApp(tree.app(MenuTreeBed::writerPID));
     hung->waitUntilEntered();
@@ -198,6 +200,10 @@ TEST(MenuWalk, TheProgramsReaderLeavesTheMainThreadFreeWhileAnAppHangs) {
     sim.scheduler->advance(MenuWalk::deadlineSeconds);
     EXPECT_EQ(walk->emptyText(), "No readable commands. Check Accessibility and that the app is running.");
     hung->release();
+    walk.reset();
+    // The reading thread lets go of the menus only after handing its late answer to the scheduler, which must
+    // outlive that.
+    while (menus.use_count() > 1) std::this_thread::yield();
 }
 
 TEST(MenuWalk, AnAppThatCannotBeReadSaysSo) {
