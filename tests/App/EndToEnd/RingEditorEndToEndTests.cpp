@@ -21,6 +21,7 @@
 #include <csignal>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace orvane {
 namespace {
@@ -109,6 +110,9 @@ protected:
         XTestFakeMotionEvent(dpy(), -1, 420, 430, CurrentTime);
         XSync(dpy(), False);
         if (!eventually([&] { return ProgramWindows::focus(dpy()) == client_; }, kEditorPatience)) return false;
+        // The trigger pressed within the typing cool-down of the last key typed (in the editor, a moment ago) opens
+        // nothing, however long it is held: the user reaches for it a moment later.
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
         XTestFakeKeyEvent(dpy(), kEditorRightCtrl, True, CurrentTime);
         XSync(dpy(), False);
         return eventually([&] { return ProgramWindows::shown(dpy(), pid).size() == 2; }, kEditorPatience);
@@ -289,9 +293,6 @@ TEST_F(RingEditorEndToEnd, ASliceMadeAKeystrokeByRecordingItSendsThatChordFromTh
                keys->chord.modifiers.contains(KeyChord::Modifiers::shift);
     }, kEditorPatience)) << editorReadFile(log());
 
-    // Known fault, to be mended: after this walk through the editor, Right Ctrl over the app does not bring the
-    // Ring's panel on screen (as after a pack import above), so the Ring's part waits for that mend.
-    GTEST_SKIP() << "the Ring's panel does not show after the slice editor's walk";
     // Over the app, Right Ctrl opens the Ring; the pointer moves out to the right and the trigger is let go there.
     ASSERT_TRUE(holdRingOverApp(pid)) << "the Ring's panel\n" << editorReadFile(log());
     for (int step = 1; step <= 10; ++step) {
