@@ -200,10 +200,13 @@ QWidget* makeActionPicker(const SliceEditorContext& context, const std::string& 
     wellLayout->addWidget(scroll);
     column->addWidget(well);
 
-    QObject::connect(search, &QLineEdit::textChanged, picker, [shownRows](const QString& query) {
-        const auto flags = ActionPickerModel::shown(query.toStdString());
-        for (std::size_t i = 0; i < flags.size(); ++i) (*shownRows)[i]->setVisible(flags[i]);
-    });
+    QObject::connect(search, &QLineEdit::textChanged, picker,
+                     [shownRows, kept = context.query](const QString& query) {
+                         if (kept) *kept = query.toStdString();
+                         const auto flags = ActionPickerModel::shown(query.toStdString());
+                         for (std::size_t i = 0; i < flags.size(); ++i) (*shownRows)[i]->setVisible(flags[i]);
+                     });
+    if (context.query) search->setText(QString::fromStdString(*context.query));
 
     for (const auto& note : ActionPickerModel::notes(selected)) column->addWidget(actionPickerNote(note));
     return picker;

@@ -6,6 +6,7 @@
 #include "UI/Settings/Kit/KitDetent.hpp"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -28,6 +29,9 @@ struct SliceEditorContext {
     std::function<void(const Answer&)> setProblem;
     const Platform* platform = nullptr;
     KitDetent detent;
+    // The Action picker's search text: shared by the copies of one editor's context, so it stays while the editor
+    // shows the stored slice again after a pick.
+    std::shared_ptr<std::string> query = std::make_shared<std::string>();
 
     // Hands a changed slice on and shows the answer in the problem line.
     Answer change(const SliceDefinition& changed) const {

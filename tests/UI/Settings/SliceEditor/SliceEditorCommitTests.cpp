@@ -114,6 +114,30 @@ TEST(SliceEditorCommitTests, EditsAreStoredAndWrittenAndRefusalsShowInTheProblem
     EXPECT_EQ(bed.stored().content, SliceContent::action(RingAction::link("https://example.org")));
 }
 
+TEST(SliceEditorCommitTests, TheActionSearchStaysWhileTheEditorShowsThePickedAction) {
+    SliceCommitBed bed;
+    SliceCommitBed::choose(bed.editor(), "Type", "Action");
+    const auto search = [&] {
+        QLineEdit* found = nullptr;
+        for (auto* line : bed.editor().findChildren<QLineEdit*>()) {
+            if (line->accessibleName() == QLatin1String("Search actions") && line->isVisibleTo(&bed.editor())) {
+                found = line;
+            }
+        }
+        return found;
+    };
+    SliceCommitBed::type(bed.editor(), "Search actions", "dark");
+    const QLineEdit* before = search();
+    SliceDefinition picked = bed.stored();
+    picked.content = SliceContent::action(RingAction::system("lockScreen"));
+    ASSERT_EQ(bed.editor().context().change(picked), std::nullopt);
+    bed.bed.settle();
+    SliceCommitBed::settle();
+    ASSERT_NE(search(), nullptr);
+    EXPECT_NE(search(), before) << "the picker is made anew for the stored slice";
+    EXPECT_EQ(search()->text(), QStringLiteral("dark"));
+}
+
 TEST(SliceEditorCommitTests, TheFolderDialogsAnswerBecomesTheSlice) {
     SliceCommitBed bed;
     SliceCommitBed::choose(bed.editor(), "Type", "Folder");
