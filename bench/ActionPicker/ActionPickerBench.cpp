@@ -1,3 +1,4 @@
+#include "../Support/BenchApplication.hpp"
 #include "UI/Settings/SliceEditor/Model/ActionPickerModel.hpp"
 #include "UI/Settings/SliceEditor/SliceEditorParts.hpp"
 
@@ -14,14 +15,6 @@
 namespace {
 
 using namespace orvane;
-
-void widgetApplication() {
-    static int argc = 1;
-    static char name[] = "bench_action_picker";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-}
 
 // What a user types into the search, one keystroke at a time, and takes back again: every prefix of a two-word
 // query with an accent, then the shrinking prefixes down to the whole catalog.
@@ -49,7 +42,7 @@ BENCHMARK(BM_ActionSearchKeystroke)->Unit(benchmark::kMicrosecond);
 
 // A keystroke in the shown picker: the search, the rows shown and hidden, and the list laid out again.
 void BM_ActionPickerKeystroke(benchmark::State& state) {
-    widgetApplication();
+    bench::widgetApplication();
     SliceEditorContext context;
     context.slice = *SliceDefinition::action("darkMode", "s");
     std::unique_ptr<QWidget> picker(makeActionPicker(context, "darkMode"));

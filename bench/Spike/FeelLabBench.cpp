@@ -1,3 +1,4 @@
+#include "../Support/BenchApplication.hpp"
 #include "Core/App/ActionBackEnd.hpp"
 #include "Core/Knob/System/QuietKnobOptions.hpp"
 #include "Platform/Linux/Desktop/DesktopEntries.hpp"
@@ -20,17 +21,9 @@ namespace {
 
 using namespace orvane;
 
-void application() {
-    static int argc = 1;
-    static char name[] = "bench_feel_lab";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-}
-
 // One frame of the test-spin pad at twice the point size, the dial turning a little each frame as under a spin.
 void BM_TestSpinPadFrame(benchmark::State& state) {
-    application();
+    bench::widgetApplication();
     QImage image(620, 580, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(2);
     const QRectF pad(0, 0, 310, 290);

@@ -1,3 +1,4 @@
+#include "../Support/BenchApplication.hpp"
 #include "UI/Settings/SliceEditor/Model/SymbolFilter.hpp"
 #include "UI/Settings/SliceEditor/SymbolPickerPopover.hpp"
 
@@ -28,18 +29,10 @@ void BM_SymbolFilter(benchmark::State& state) {
 }
 BENCHMARK(BM_SymbolFilter)->Unit(benchmark::kMicrosecond);
 
-void symbolPickerApplication() {
-    static int argc = 1;
-    static char name[] = "bench_symbol_picker";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-}
-
 // One keystroke in the open picker's field: the filter, the grid's sections and cells shown, hidden and placed, and
 // the layout that follows (painting left out: it waits for the screen's next frame).
 void BM_SymbolPickerKeystroke(benchmark::State& state) {
-    symbolPickerApplication();
+    bench::widgetApplication();
     SymbolPickerPopover picker("moon.fill", {});
     picker.setAttribute(Qt::WA_DontShowOnScreen);
     picker.show();

@@ -1,3 +1,4 @@
+#include "../Support/BenchApplication.hpp"
 #include "Core/App/AppStateBed.hpp"
 #include "Platform/Sim/SimFrameClock.hpp"
 #include "UI/Ring/Practice/RingStage.hpp"
@@ -17,15 +18,6 @@
 namespace {
 
 using namespace orvane;
-
-// One application for every run: a new one would load the fonts again on its first frame.
-void widgetApplication() {
-    static int argc = 1;
-    static char name[] = "bench_settings_panes";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-}
 
 // The settings window's workspace over the application state on the simulated desktop.
 struct Workspace {
@@ -52,7 +44,7 @@ struct Workspace {
         window.render(&painter);
     }
 
-    bool hasApp = (widgetApplication(), true);
+    bool hasApp = (bench::widgetApplication(), true);
     test::AppStateBed bed;
     std::shared_ptr<HapticDriver> haptics = std::make_shared<HapticDriver>(bed.sim.haptics);
     std::shared_ptr<sim::SimFrameClock> frames = std::make_shared<sim::SimFrameClock>();

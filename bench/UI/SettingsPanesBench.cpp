@@ -1,3 +1,4 @@
+#include "../Support/BenchApplication.hpp"
 #include "Core/App/AppStateBed.hpp"
 #include "UI/Settings/General/GeneralPane.hpp"
 #include "UI/Settings/Model/GeneralPaneModel.hpp"
@@ -13,19 +14,10 @@ namespace {
 
 using namespace orvane;
 
-// One application for every run: a new one would load the fonts again on its first pane.
-void widgetApplication() {
-    static int argc = 1;
-    static char name[] = "bench_settings_panes";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-}
-
 // What the main thread does when the sidebar switches to a pane after the first time: build it, lay it out in the
 // window's workspace and paint it through the event loop, then throw it away as the next switch does.
 void showPane(benchmark::State& run, const std::function<QWidget*(test::AppStateBed&)>& make) {
-    widgetApplication();
+    bench::widgetApplication();
     test::AppStateBed bed;
     QWidget window;
     window.setAttribute(Qt::WA_DontShowOnScreen);

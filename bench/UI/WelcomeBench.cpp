@@ -1,5 +1,6 @@
 // The welcome window: one frame of the hero while its ring turns (drawn at scale 2, budget 2 ms), and the wake-ups
 // of the main thread once the window is closed (there should be none).
+#include "../Support/BenchApplication.hpp"
 #include "Core/App/AppStateBed.hpp"
 #include "Platform/Sim/SimFrameClock.hpp"
 #include "UI/Onboarding/WelcomeHero.hpp"
@@ -20,14 +21,6 @@ namespace {
 
 using namespace orvane;
 
-void widgetApplication() {
-    static int argc = 1;
-    static char name[] = "bench_welcome";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-}
-
 WelcomeView::Options options(test::AppStateBed& bed, WelcomeView::Options o = {}) {
     o.detent = {std::make_shared<HapticDriver>(bed.sim.haptics), bed.sim.clock};
     o.scheduler = bed.sim.scheduler;
@@ -38,7 +31,7 @@ WelcomeView::Options options(test::AppStateBed& bed, WelcomeView::Options o = {}
 // A frame of the hero while the ring turns and the mascot wobbles: the springs stepped to the frame's time, then
 // everything drawn into the window's backing picture at scale 2.
 void BM_WelcomeHeroFrame(benchmark::State& run) {
-    widgetApplication();
+    bench::widgetApplication();
     test::AppStateBed bed;
     auto frames = std::make_shared<sim::SimFrameClock>();
     WelcomeView::Options o = options(bed);
@@ -66,7 +59,7 @@ BENCHMARK(BM_WelcomeHeroFrame)->Unit(benchmark::kMillisecond);
 // The main thread's wake-ups (timer events and frame requests) over half a second once the welcome window was
 // closed in the middle of its motion, on the window's real frame clock.
 void BM_ClosedWelcomeWindowWakeUps(benchmark::State& run) {
-    widgetApplication();
+    bench::widgetApplication();
     test::AppStateBed bed;
     auto* view = new WelcomeView(*bed.state, options(bed));
     view->resize(700, 630);
