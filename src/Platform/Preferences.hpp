@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,11 @@ public:
     virtual void remove(const std::string& key) = 0;
     // What the user should hear about the store itself, such as a damaged file that was set aside; oldest first.
     virtual std::vector<std::string> recoveryNotes() const { return {}; }
+
+    // Told when saving the store's file starts or stops failing: the file's name and why it could not be written,
+    // or nothing once it was. Runs on the thread that changed the value; a store kept only in memory never calls it.
+    using SaveOutcome = std::function<void(const std::string& fileName, const std::optional<std::string>& failure)>;
+    virtual void onSaveOutcome(SaveOutcome) {}
 };
 
 } // namespace orvane

@@ -1,4 +1,5 @@
 #include "Core/App/AppState.hpp"
+#include "Platform/Preferences.hpp"
 
 #include "Core/Support/Overloaded.hpp"
 
@@ -37,6 +38,14 @@ AppState::AppState(const Platform& platform, Shared shared, Seams seams, Options
         store_ = RingStore::open(*throwAwayFolder_, RingStore::Services::of(platform));
     } else {
         store_ = RingStore::open(platform.dataFolder, RingStore::Services::of(platform), platform.preferences);
+        // The preferences file sits beside the data files: a save of it that fails is told with theirs.
+        preferences_ = platform.preferences;
+        preferences_->onSaveOutcome([weak = std::weak_ptr<RingStore>(store_), scheduler = platform.scheduler](
+                                        const std::string& name, const std::optional<std::string>& failure) {
+            scheduler->post([weak, name, failure] {
+                if (auto store = weak.lock()) store->noteUnsavedElsewhere(name, failure);
+            });
+        });
     }
 
     isAccessibilityTrusted_.set(eventTaps_->isAccessibilityTrusted(false));
@@ -64,6 +73,7 @@ AppState::AppState(const Platform& platform, Shared shared, Seams seams, Options
 }
 
 AppState::~AppState() {
+    if (preferences_) preferences_->onSaveOutcome(nullptr);
     if (armsTriggers_ && shared_.cleanMode) shared_.cleanMode->onChange = nullptr;
     if (throwAwayFolder_) {
         store_->flush();

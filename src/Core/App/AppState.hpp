@@ -203,6 +203,7 @@ private:
     std::shared_ptr<EventTapService> eventTaps_;
     std::shared_ptr<AppPreferences> appPreferences_;
     std::shared_ptr<FileSystem> fileSystem_;
+    std::shared_ptr<Preferences> preferences_; // told of its failed saves while this state lives
     Shared shared_;
     Seams seams_;
     bool armsTriggers_;

@@ -187,6 +187,22 @@ void RingStore::enqueueContent(const std::string& name, std::function<json::Json
 }
 
 void RingStore::noteUnsaved(const StoredFileWriter::Unsaved& files) {
+    writerUnsaved_ = files;
+    tellUnsaved();
+}
+
+void RingStore::noteUnsavedElsewhere(const std::string& name, const std::optional<std::string>& failure) {
+    if (failure) {
+        unsavedElsewhere_[name] = *failure;
+    } else if (unsavedElsewhere_.erase(name) == 0) {
+        return;
+    }
+    tellUnsaved();
+}
+
+void RingStore::tellUnsaved() {
+    auto files = writerUnsaved_;
+    files.insert(unsavedElsewhere_.begin(), unsavedElsewhere_.end());
     auto notes = recovery();
     std::set<std::string> noted;
     for (auto note = saveNotes_.begin(); note != saveNotes_.end();) {

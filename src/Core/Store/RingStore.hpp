@@ -96,6 +96,9 @@ public:
     [[nodiscard]] Connection observeRecovery(std::function<void(const std::vector<std::string>&)> fn) {
         return recovery_.observe(std::move(fn));
     }
+    // Another file of the data folder (the preferences) that could not be saved (`failure`), or saved again
+    // (nothing): told with the store's own unsaved files.
+    void noteUnsavedElsewhere(const std::string& name, const std::optional<std::string>& failure);
     [[nodiscard]] Connection observeUnsaved(std::function<void(const StoredFileWriter::Unsaved&)> fn) {
         return unsaved_.observe(std::move(fn));
     }
@@ -167,6 +170,7 @@ private:
     // Takes the writer's word on the files still unsaved: one note for the files that newly failed, and the notes
     // of files saved since taken back.
     void noteUnsaved(const StoredFileWriter::Unsaved& files);
+    void tellUnsaved();
 
     std::filesystem::path directory_;
     Services services_;
@@ -183,6 +187,8 @@ private:
         std::set<std::string> files;
     };
     std::vector<SaveNote> saveNotes_;
+    StoredFileWriter::Unsaved writerUnsaved_;
+    StoredFileWriter::Unsaved unsavedElsewhere_;
     std::shared_ptr<StoredFileWriter> writer_;
 };
 

@@ -39,7 +39,7 @@ void JsonFilePreferences::load() {
         outcome = "Orvane started from defaults and kept your file as " + *kept.keptAs + ".";
     } else {
         // Its bytes may still be the user's only copy: leave it alone rather than write over it.
-        writable_ = false;
+        unwritable_ = "the unusable file is kept in its place";
         outcome = "Orvane started from defaults; your file stays where it is, as it couldn't be set aside (" +
                   kept.error + ").";
     }
@@ -55,14 +55,22 @@ std::optional<nlohmann::json> JsonFilePreferences::value(const std::string& key)
 }
 
 void JsonFilePreferences::set(const std::string& key, const nlohmann::json& value) {
-    std::lock_guard lock(mutex_);
-    values_[key] = value;
-    save();
+    std::optional<std::optional<std::string>> outcome;
+    {
+        std::lock_guard lock(mutex_);
+        values_[key] = value;
+        outcome = save();
+    }
+    tell(outcome);
 }
 
 void JsonFilePreferences::remove(const std::string& key) {
-    std::lock_guard lock(mutex_);
-    if (values_.erase(key) > 0) save();
+    std::optional<std::optional<std::string>> outcome;
+    {
+        std::lock_guard lock(mutex_);
+        if (values_.erase(key) > 0) outcome = save();
+    }
+    tell(outcome);
 }
 
 std::vector<std::string> JsonFilePreferences::recoveryNotes() const {
@@ -70,14 +78,38 @@ std::vector<std::string> JsonFilePreferences::recoveryNotes() const {
     return notes_;
 }
 
-void JsonFilePreferences::save() {
-    if (!writable_) {
-        logLine("Orvane: couldn't save preferences: the unusable file in their place is kept as it is");
-        return;
+void JsonFilePreferences::onSaveOutcome(SaveOutcome fn) {
+    std::optional<std::string> failure;
+    {
+        std::lock_guard lock(mutex_);
+        onSaveOutcome_ = fn;
+        failure = lastFailure_;
     }
-    files_->createDirectories(path_.parent_path());
-    const auto result = files_->writeAtomically(path_, values_.dump(2) + "\n");
-    if (!result.ok()) logLine("Orvane: couldn't save preferences: " + result.error);
+    // A save that failed before anyone listened is still told.
+    if (fn && failure) fn(path_.filename().string(), failure);
+}
+
+std::optional<std::optional<std::string>> JsonFilePreferences::save() {
+    std::optional<std::string> failure = unwritable_;
+    if (!failure) {
+        files_->createDirectories(path_.parent_path());
+        const auto result = files_->writeAtomically(path_, values_.dump(2) + "\n");
+        if (!result.ok()) failure = result.error;
+    }
+    if (failure) logLine("Orvane: couldn't save preferences: " + *failure);
+    if (failure == lastFailure_) return std::nullopt;
+    lastFailure_ = failure;
+    return failure;
+}
+
+void JsonFilePreferences::tell(const std::optional<std::optional<std::string>>& outcome) {
+    if (!outcome) return;
+    SaveOutcome fn;
+    {
+        std::lock_guard lock(mutex_);
+        fn = onSaveOutcome_;
+    }
+    if (fn) fn(path_.filename().string(), *outcome);
 }
 
 } // namespace orvane::linux_platform

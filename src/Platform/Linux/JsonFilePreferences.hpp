@@ -23,10 +23,13 @@ public:
     void set(const std::string& key, const nlohmann::json& value) override;
     void remove(const std::string& key) override;
     std::vector<std::string> recoveryNotes() const override;
+    void onSaveOutcome(SaveOutcome fn) override;
 
 private:
     void load();
-    void save();
+    // Writes the values (the lock held) and returns the outcome to tell, if it changed.
+    std::optional<std::optional<std::string>> save();
+    void tell(const std::optional<std::optional<std::string>>& outcome);
 
     std::shared_ptr<FileSystem> files_;
     std::shared_ptr<const WallClock> wallClock_;
@@ -34,7 +37,9 @@ private:
     mutable std::mutex mutex_;
     nlohmann::json values_ = nlohmann::json::object();
     std::vector<std::string> notes_;
-    bool writable_ = true; // false while an unusable file could not be set aside
+    std::optional<std::string> unwritable_; // why an unusable file that could not be set aside is kept in place
+    std::optional<std::string> lastFailure_;
+    SaveOutcome onSaveOutcome_;
 };
 
 } // namespace orvane::linux_platform

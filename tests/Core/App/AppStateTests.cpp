@@ -318,6 +318,27 @@ TEST(AppState, SanitizesEveryWrite) {
     }
 }
 
+// The preferences file is saved beside the data files: when it cannot be, the user hears it with their notes, and
+// the note goes once it saves again.
+TEST(AppState, AFailedPreferencesSaveIsToldWithTheDataFiles) {
+    AppStateBed bed;
+    AppState& state = *bed.state;
+    bed.sim.preferences->failSaves("Read-only file system");
+    bed.sim.preferences->set("orvane.micLevelBeforeMute", 0.5);
+    bed.sim.preferences->set("orvane.micLevelBeforeMute", 0.6);
+    bed.sim.scheduler->runDue();
+    const std::string note = "Couldn't save preferences.json (Read-only file system). Your changes are kept until "
+                             "Orvane quits.";
+    EXPECT_EQ(state.store().recovery(), std::vector<std::string>{note});
+    EXPECT_EQ(state.store().unsaved(), (StoredFileWriter::Unsaved{{"preferences.json", "Read-only file system"}}));
+
+    bed.sim.preferences->failSaves(std::nullopt);
+    bed.sim.preferences->remove("orvane.micLevelBeforeMute");
+    bed.sim.scheduler->runDue();
+    EXPECT_TRUE(state.store().recovery().empty());
+    EXPECT_TRUE(state.store().unsaved().empty());
+}
+
 TEST(AppState, WritingTheStoredRecordOnlyReappliesTheRingBehaviour) {
     AppStateBed bed;
     AppState& state = *bed.state;

@@ -89,9 +89,32 @@ TEST(JsonFilePreferences, AFileThatCannotBeSetAsideIsNeverWrittenOver) {
               std::vector<std::string>{"preferences.json couldn't be used (it isn't valid JSON). Orvane started from "
                                        "defaults; your file stays where it is, as it couldn't be set aside "
                                        "(Read-only file system)."});
+    std::vector<std::optional<std::string>> told;
+    prefs.onSaveOutcome([&](const std::string&, const std::optional<std::string>& failure) { told.push_back(failure); });
     prefs.set("k", true);
     EXPECT_EQ(prefs.value("k"), nlohmann::json(true)); // kept for this run
     EXPECT_EQ(fs->contents(path), "{damaged");
+    EXPECT_EQ(told, (std::vector<std::optional<std::string>>{"the unusable file is kept in its place"}));
+}
+
+// A save that fails is told once with its real cause, and its end once the file saves again with the change kept.
+TEST(JsonFilePreferences, AFailedSaveIsToldOnceAndItsEndWhenTheFileSavesAgain) {
+    testing::TempFolder temp;
+    auto fs = std::make_shared<LinuxFileSystem>();
+    const auto path = temp.path() / "preferences.json";
+    JsonFilePreferences prefs(fs, std::make_shared<ManualWallClock>(), path);
+    std::vector<std::pair<std::string, std::optional<std::string>>> told;
+    prefs.onSaveOutcome([&](const std::string& name, const std::optional<std::string>& failure) {
+        told.emplace_back(name, failure);
+    });
+    std::filesystem::create_directories(path);
+    prefs.set("a", 1);
+    prefs.set("b", 2);
+    std::filesystem::remove(path);
+    prefs.remove("b");
+    EXPECT_EQ(told, (std::vector<std::pair<std::string, std::optional<std::string>>>{
+                        {"preferences.json", "Is a folder"}, {"preferences.json", std::nullopt}}));
+    EXPECT_EQ(JsonFilePreferences(fs, std::make_shared<ManualWallClock>(), path).value("a"), nlohmann::json(1));
 }
 
 } // namespace
