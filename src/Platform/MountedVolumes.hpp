@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,15 +23,20 @@ struct MountedVolume {
     bool operator==(const MountedVolume&) const = default;
 };
 
-// The mounted filesystems and their ejection. Main thread only.
+// The mounted filesystems and their ejection. Main thread only. Answers come on the main thread, in the order they
+// were asked for, and may come before the call returns; nothing waits on the system meanwhile (the eject Action
+// runs while the Ring may still hold the pointer).
 class MountedVolumes {
 public:
+    using Listed = std::function<void(std::vector<MountedVolume>)>;
+    // False when the volume is not mounted any more or either step failed.
+    using Ejected = std::function<void(bool ejected)>;
+
     virtual ~MountedVolumes() = default;
 
-    virtual std::vector<MountedVolume> volumes() const = 0;
-    // Unmounts the volume mounted at `path`, then ejects its drive (or powers it off when it has no tray). False
-    // when it is not mounted any more or either step failed.
-    virtual bool eject(const std::string& path) = 0;
+    virtual void volumes(Listed listed) = 0;
+    // Unmounts the volume mounted at `path`, then ejects its drive (or powers it off when it has no tray).
+    virtual void eject(const std::string& path, Ejected ejected) = 0;
 };
 
 } // namespace orvane

@@ -1,5 +1,6 @@
 #include "Core/Actions/SystemActions.hpp"
 
+#include "Core/Actions/ActionFailure.hpp"
 #include "Core/Actions/SystemActionTexts.hpp"
 #include "Core/Knob/Catalog/KnobLibrary.hpp"
 #include "Core/Ring/UrlReference.hpp"
@@ -23,10 +24,7 @@ ActionOutcome SystemActions::perform(const RingAction& action) {
 }
 
 ActionOutcome SystemActions::report(ActionOutcome outcome) {
-    if (!outcome.isFailed()) return outcome;
-    logLine("Orvane: action failed: " + outcome.message());
-    if (services_.notice) services_.notice->show(outcome.message(), std::nullopt, 2);
-    if (services_.beep) services_.beep->beep();
+    if (outcome.isFailed()) reportActionFailure(services_.notice, services_.beep, outcome.message());
     return outcome;
 }
 

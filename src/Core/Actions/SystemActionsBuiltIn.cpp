@@ -1,4 +1,5 @@
 // The built-in system Actions of SystemActions, tried after the live Smart Group children and the utility Actions.
+#include "Core/Actions/ActionFailure.hpp"
 #include "Core/Actions/SyntheticInput.hpp"
 #include "Core/Actions/SystemActionTexts.hpp"
 #include "Core/Actions/SystemActions.hpp"
@@ -128,9 +129,14 @@ ActionOutcome SystemActions::toggleOutputMute() {
 }
 
 ActionOutcome SystemActions::lockScreen() {
-    if (services_.screenLocker && services_.screenLocker->lock()) return ActionOutcome::sent();
-    if (services_.input && SyntheticInput(services_.input).post(kLockChord)) return ActionOutcome::sent();
-    return ActionOutcome::failed("Couldn't lock the screen");
+    static constexpr const char* couldNotLock = "Couldn't lock the screen";
+    const auto byChord = [input = services_.input] { return input && SyntheticInput(input).post(kLockChord); };
+    if (!services_.screenLocker) return byChord() ? ActionOutcome::sent() : ActionOutcome::failed(couldNotLock);
+    // The session manager answers later; a refusal falls back to the chord, and only then does the user hear of it.
+    services_.screenLocker->lock([byChord, notice = services_.notice, beep = services_.beep](bool locked) {
+        if (!locked && !byChord()) reportActionFailure(notice, beep, couldNotLock);
+    });
+    return ActionOutcome::sent();
 }
 
 ActionOutcome SystemActions::hideOthers() {

@@ -17,7 +17,7 @@ ActionBackEnd::ActionBackEnd(const Platform& platform, const SystemKnobs& knobs,
     const auto keys = std::make_shared<SystemKeyPoster>(platform.workspace, SyntheticInput(platform.syntheticInput));
     utility_ = std::make_shared<UtilityActions>(UtilityActions::Services{
         platform.scheduler, platform.clipboard, platform.colorSampler, platform.textGrabber, cleanMode_, notice_, keys,
-        microphone_, knobs.systemAudio(), platform.volumes, platform.alerts, platform.desktopIcons});
+        microphone_, knobs.systemAudio(), platform.volumes, platform.alerts, platform.desktopIcons, platform.beep});
 
     SystemActions::Services s;
     s.workspace = platform.workspace;

@@ -154,9 +154,9 @@ Platform makeLinuxPlatform(std::shared_ptr<Scheduler> scheduler, std::shared_ptr
     }
     platform.idleInhibitor = std::make_shared<LogindIdleInhibitor>(platform.scheduler);
     platform.keyboardBacklight = std::make_shared<UPowerKeyboardBacklight>();
-    platform.volumes = std::make_shared<UDisksMountedVolumes>();
+    platform.volumes = std::make_shared<UDisksMountedVolumes>(platform.scheduler);
     platform.nightLight = std::make_shared<GnomeNightLight>();
-    platform.screenLocker = std::make_shared<LogindScreenLocker>();
+    platform.screenLocker = std::make_shared<LogindScreenLocker>(platform.scheduler);
     platform.trash = std::make_shared<FreedesktopTrash>();
     platform.ddcServices = std::make_shared<I2cDdcServices>();
     // The portal's appearance settings are read once for both.

@@ -7,18 +7,20 @@
 
 namespace orvane::sim {
 
-// The simulated mounts: a test mounts volumes, makes some refuse to eject, and reads which ones were ejected.
+// The simulated mounts, answering at once: a test mounts volumes, makes some refuse to eject, and reads which ones
+// were ejected.
 class SimMountedVolumes final : public MountedVolumes {
 public:
-    std::vector<MountedVolume> volumes() const override { return volumes_; }
-    bool eject(const std::string& path) override {
+    void volumes(Listed listed) override { listed(volumes_); }
+    void eject(const std::string& path, Ejected ejected) override {
         attempts_.push_back(path);
         const auto it = std::find_if(volumes_.begin(), volumes_.end(), [&](const auto& v) { return v.path == path; });
-        if (it == volumes_.end() || busy_.count(path)) return false;
-        volumes_.erase(it);
-        return true;
+        const bool ejectable = it != volumes_.end() && !busy_.count(path);
+        if (ejectable) volumes_.erase(it);
+        ejected(ejectable);
     }
 
+    const std::vector<MountedVolume>& mounted() const { return volumes_; }
     void mount(MountedVolume volume) { volumes_.push_back(std::move(volume)); }
     void unmount(const std::string& path) {
         std::erase_if(volumes_, [&](const auto& v) { return v.path == path; });

@@ -4,13 +4,12 @@
 
 namespace orvane::sim {
 
-// A session that counts its locks; a test can take the session manager away.
+// A session that counts its locks and answers at once; a test can take the session manager away.
 class SimScreenLocker final : public ScreenLocker {
 public:
-    bool lock() override {
-        if (!available_) return false;
-        ++locks_;
-        return true;
+    void lock(Answer answered) override {
+        if (available_) ++locks_;
+        answered(available_);
     }
     void setAvailable(bool available) { available_ = available; }
     int locks() const { return locks_; }

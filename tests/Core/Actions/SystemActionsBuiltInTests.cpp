@@ -73,7 +73,12 @@ TEST(SystemActionsBuiltInTests, OutcomeTable) {
              d.sim.screenLocker->setAvailable(false);
              d.sim.syntheticInput->failPosting();
          },
-         failed("Couldn't lock the screen"), {}},
+         sent,
+         [](Desk& d) {
+             // The session manager's answer comes after the Action returned; its failure is told all the same.
+             EXPECT_EQ(d.sim.notice->current(), (sim::SimNoticePanel::Notice{"Couldn't lock the screen", {}}));
+             EXPECT_EQ(d.sim.beep->count(), 1);
+         }},
         {"overview", "missionControl", {}, failed("Overview isn't on this computer"), {}},
         {"app windows", "appExpose", {}, failed("App Windows isn't on this computer"), {}},
         {"notifications", "notificationCenter", {}, failed("Notification List isn't on this computer"), {}},

@@ -1,5 +1,6 @@
 #include "Core/Actions/Utility/UtilityActions.hpp"
 
+#include "Core/Actions/ActionFailure.hpp"
 #include "Core/Actions/ColorCopyFormat.hpp"
 #include "Core/Actions/RecentClips.hpp"
 #include "Core/Actions/SystemActionTexts.hpp"
@@ -152,17 +153,23 @@ bool UtilityActions::isExternal(const MountedVolume& volume) {
 }
 
 ActionOutcome UtilityActions::ejectExternal() {
-    std::vector<std::string> paths;
-    if (services_.volumes) {
-        for (const MountedVolume& volume : services_.volumes->volumes()) {
-            if (isExternal(volume)) paths.push_back(volume.path);
-        }
-    }
-    if (paths.empty()) return ActionOutcome::failed("No ejectable external volumes");
+    static constexpr const char* noneToEject = "No ejectable external volumes";
+    if (!services_.volumes) return ActionOutcome::failed(noneToEject);
     const int generation = generation_;
     std::weak_ptr<UtilityActions*> weak = self_;
-    services_.scheduler->post([weak, paths = std::move(paths), generation]() mutable {
-        if (const auto self = weak.lock()) (*self)->askToEject(std::move(paths), generation);
+    services_.volumes->volumes([weak, generation](const std::vector<MountedVolume>& mounted) {
+        const auto self = weak.lock();
+        if (!self || (*self)->generation_ != generation) return;
+        UtilityActions& actions = **self;
+        std::vector<std::string> paths;
+        for (const MountedVolume& volume : mounted) {
+            if (isExternal(volume)) paths.push_back(volume.path);
+        }
+        if (paths.empty()) return reportActionFailure(actions.services_.notice, actions.services_.beep, noneToEject);
+        // The question comes after the Action has returned, also when the list came at once.
+        actions.services_.scheduler->post([weak, paths = std::move(paths), generation]() mutable {
+            if (const auto self = weak.lock()) (*self)->askToEject(std::move(paths), generation);
+        });
     });
     return ActionOutcome::sent();
 }
@@ -181,16 +188,34 @@ void UtilityActions::askToEject(std::vector<std::string> paths, int generation) 
 }
 
 void UtilityActions::eject(const std::vector<std::string>& paths) {
-    const auto mounted = services_.volumes->volumes();
-    std::vector<std::string> failed;
+    std::weak_ptr<UtilityActions*> weak = self_;
+    services_.volumes->volumes([weak, paths](const std::vector<MountedVolume>& mounted) {
+        if (const auto self = weak.lock()) (*self)->ejectMounted(paths, mounted);
+    });
+}
+
+void UtilityActions::ejectMounted(const std::vector<std::string>& paths, const std::vector<MountedVolume>& mounted) {
+    // A volume the user already ejected some other way is no failure.
+    std::vector<std::string> ejecting;
     for (const std::string& path : paths) {
-        // A volume the user already ejected some other way is no failure.
-        const bool stillMounted =
-            std::any_of(mounted.begin(), mounted.end(), [&](const MountedVolume& v) { return v.path == path; });
-        if (stillMounted && !services_.volumes->eject(path)) failed.push_back(volumeName(path));
+        if (std::any_of(mounted.begin(), mounted.end(), [&](const MountedVolume& v) { return v.path == path; })) {
+            ejecting.push_back(path);
+        }
     }
-    if (!failed.empty() && services_.notice) {
-        services_.notice->show("Could not eject " + joined(failed), std::nullopt, noticeSeconds);
+    struct Round {
+        std::size_t waiting = 0;
+        std::vector<std::string> failed;
+    };
+    const auto round = std::make_shared<Round>(Round{ejecting.size(), {}});
+    std::weak_ptr<UtilityActions*> weak = self_;
+    // The answers come in the order asked for, so the failures are named in the question's order.
+    for (const std::string& path : ejecting) {
+        services_.volumes->eject(path, [weak, round, name = volumeName(path)](bool ejected) {
+            if (!ejected) round->failed.push_back(name);
+            const auto self = weak.lock();
+            if (--round->waiting > 0 || round->failed.empty() || !self || !(*self)->services_.notice) return;
+            (*self)->services_.notice->show("Could not eject " + joined(round->failed), std::nullopt, noticeSeconds);
+        });
     }
 }
 

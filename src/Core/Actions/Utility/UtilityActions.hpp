@@ -13,6 +13,7 @@
 #include "Platform/DesktopIcons.hpp"
 #include "Platform/MountedVolumes.hpp"
 #include "Platform/RegionTextGrabber.hpp"
+#include "Platform/SystemBeep.hpp"
 #include "Platform/Workspace.hpp"
 
 #include <memory>
@@ -22,8 +23,8 @@
 namespace orvane {
 
 // The seven built-in Actions that are small tools rather than toggles. Tools that finish after their Action returned
-// (the colour picker, the region selection, the eject question) report through the notice and the clipboard, never
-// through the outcome, and `cancel()` voids all of them at once. Main thread only.
+// (the colour picker, the region selection, the list of volumes and the eject question) report through the notice
+// and the clipboard, never through the outcome, and `cancel()` voids all of them at once. Main thread only.
 class UtilityActions {
 public:
     struct Services {
@@ -40,6 +41,8 @@ public:
         std::shared_ptr<MountedVolumes> volumes;
         std::shared_ptr<ConfirmationAlert> alerts;
         std::shared_ptr<DesktopIcons> desktopIcons;
+        // With the notice, tells of a failure found after the Action returned.
+        std::shared_ptr<SystemBeep> beep;
     };
 
     explicit UtilityActions(Services services) : services_(std::move(services)) {}
@@ -70,6 +73,8 @@ private:
     ActionOutcome ejectExternal();
     void askToEject(std::vector<std::string> paths, int generation);
     void eject(const std::vector<std::string>& paths);
+    // Ejects the paths still among `mounted` and shows the ones that failed once every answer is in.
+    void ejectMounted(const std::vector<std::string>& paths, const std::vector<MountedVolume>& mounted);
     // Writes the text as the clipboard's only content and shows `notice` once it is there.
     void copy(const std::string& text, const std::string& notice, const std::optional<Rgb>& swatch);
 

@@ -4,10 +4,11 @@
 #include "Platform/Linux/Power/SdBus.hpp"
 
 namespace orvane::linux_platform {
+namespace {
 
-bool LogindScreenLocker::lock() {
+bool lockSession(const std::string& address) {
     std::string error;
-    const SdBusPtr bus = openBus(true, address_, error);
+    const SdBusPtr bus = openBus(true, address, error);
     if (!bus) {
         logLine("Orvane: couldn't reach the session manager: " + error);
         return false;
@@ -20,5 +21,9 @@ bool LogindScreenLocker::lock() {
     sd_bus_error_free(&failure);
     return result >= 0;
 }
+
+} // namespace
+
+void LogindScreenLocker::lock(Answer answered) { calls_.ask(lockSession, std::move(answered)); }
 
 } // namespace orvane::linux_platform

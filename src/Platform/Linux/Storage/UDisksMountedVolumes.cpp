@@ -75,15 +75,15 @@ bool callWithNoOptions(sd_bus* bus, const std::string& path, const char* interfa
 
 } // namespace
 
-sd_bus* UDisksMountedVolumes::bus() const {
-    if (bus_ && sd_bus_is_open(bus_.get()) <= 0) bus_.reset();
+sd_bus* UDisksMountedVolumes::Connection::bus() {
+    if (opened && sd_bus_is_open(opened.get()) <= 0) opened.reset();
     // A machine without the service has no volumes to offer: nothing to report.
     std::string ignored;
-    if (!bus_) bus_ = openBus(true, busAddress_, ignored);
-    return bus_.get();
+    if (!opened) opened = openBus(true, address, ignored);
+    return opened.get();
 }
 
-std::vector<UDisksMountedVolumes::Found> UDisksMountedVolumes::find() const {
+std::vector<UDisksMountedVolumes::Connection::Found> UDisksMountedVolumes::Connection::find() {
     std::vector<Found> found;
     sd_bus* connection = bus();
     if (!connection) return found;
@@ -106,13 +106,7 @@ std::vector<UDisksMountedVolumes::Found> UDisksMountedVolumes::find() const {
     return found;
 }
 
-std::vector<MountedVolume> UDisksMountedVolumes::volumes() const {
-    std::vector<MountedVolume> result;
-    for (const Found& found : find()) result.push_back(found.volume);
-    return result;
-}
-
-bool UDisksMountedVolumes::eject(const std::string& path) {
+bool UDisksMountedVolumes::Connection::eject(const std::string& path) {
     for (const Found& found : find()) {
         if (found.volume.path != path) continue;
         sd_bus* connection = bus();
@@ -122,6 +116,20 @@ bool UDisksMountedVolumes::eject(const std::string& path) {
         return callWithNoOptions(connection, found.drive, kDrive, tray ? "Eject" : "PowerOff");
     }
     return false;
+}
+
+void UDisksMountedVolumes::volumes(Listed listed) {
+    calls_.ask(
+        [](Connection& connection) {
+            std::vector<MountedVolume> result;
+            for (const Connection::Found& found : connection.find()) result.push_back(found.volume);
+            return result;
+        },
+        std::move(listed));
+}
+
+void UDisksMountedVolumes::eject(const std::string& path, Ejected ejected) {
+    calls_.ask([path](Connection& connection) { return connection.eject(path); }, std::move(ejected));
 }
 
 } // namespace orvane::linux_platform

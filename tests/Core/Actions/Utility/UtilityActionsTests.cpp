@@ -49,7 +49,7 @@ struct UtilityActionsTest : ::testing::Test {
     UtilityActions actions{{sim.scheduler, sim.clipboard, sim.colorSampler, sim.textGrabber,
                             std::make_shared<CleanMode>(sim.inputCapture, sim.scheduler, notice), notice, keys,
                             std::make_shared<Microphone>(audio, sim.preferences), audio, sim.volumes, sim.alerts,
-                            sim.desktopIcons}};
+                            sim.desktopIcons, sim.beep}};
 };
 
 TEST_F(UtilityActionsTest, OtherIdentifiersAreNotTools) {
@@ -238,7 +238,12 @@ TEST_F(UtilityActionsTest, EjectOffersOnlyExternalVolumes) {
 
     sim.volumes->mount(cases[1].volume);
     sim.volumes->mount(cases[3].volume);
-    EXPECT_EQ(perform("ejectExternal"), ActionOutcome::failed("No ejectable external volumes"));
+    // The list comes after the Action returned, and so does its failure, told as every failure is.
+    EXPECT_EQ(perform("ejectExternal"), ActionOutcome::sent());
+    sim.scheduler->runDue();
+    EXPECT_FALSE(sim.alerts->isAsking());
+    EXPECT_EQ(noticeText(), "No ejectable external volumes");
+    EXPECT_EQ(sim.beep->count(), 1);
 }
 
 TEST_F(UtilityActionsTest, EjectAsksThenReportsOnlyTheFailures) {
@@ -273,7 +278,7 @@ TEST_F(UtilityActionsTest, EjectAsksThenReportsOnlyTheFailures) {
     perform("ejectExternal");
     sim.scheduler->runDue();
     sim.alerts->answer(true);
-    EXPECT_EQ(sim.volumes->volumes(), std::vector<MountedVolume>{});
+    EXPECT_EQ(sim.volumes->mounted(), std::vector<MountedVolume>{});
     EXPECT_EQ(noticeText(), std::nullopt);
 }
 

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace orvane::linux_platform {
 namespace {
@@ -138,18 +140,45 @@ TEST_F(PowerServicesTest, WithoutABusKeepAwakeIsRefusedWithAMessage) {
         << log.lines()[0];
 }
 
-TEST_F(PowerServicesTest, TheScreenIsLockedThroughTheSessionManager) {
+TEST_F(PowerServicesTest, TheScreenIsLockedThroughTheSessionManagerWithoutWaitingOnIt) {
+    StandInPowerServices services(bus.address(), {});
+    ASSERT_TRUE(services.started());
+    auto locker = std::make_unique<LogindScreenLocker>(sim.scheduler, bus.address());
+    std::vector<bool> answers;
+    const auto answer = [&](bool locked) { answers.push_back(locked); };
     {
-        StandInPowerServices services(bus.address(), {});
-        ASSERT_TRUE(services.started());
-        LogindScreenLocker locker(bus.address());
-        EXPECT_TRUE(locker.lock());
-        EXPECT_EQ(services.locks(), 1);
+        // Waiting on logind here would give up after the bus's timeout.
+        const auto hung = services.stall();
+        locker->lock(answer);
+        sim.scheduler->runDue();
+        EXPECT_TRUE(answers.empty());
     }
+    locker->drain();
+    sim.scheduler->runDue();
+    sim.scheduler->runDue();
+    EXPECT_EQ(answers, std::vector<bool>{true});
+    EXPECT_EQ(services.locks(), 1);
+
+    // The locker goes before logind answers: the session is still locked, the answer is dropped.
+    {
+        const auto hung = services.stall();
+        locker->lock(answer);
+    }
+    locker.reset();
+    sim.scheduler->runDue();
+    EXPECT_EQ(answers.size(), 1u);
+    EXPECT_EQ(services.locks(), 2);
+}
+
+TEST_F(PowerServicesTest, ARefusedLockIsAnsweredWithTheReasonLogged) {
     StandInPowerServices noSession(bus.address(), {.session = false});
-    LogindScreenLocker locker(bus.address());
+    LogindScreenLocker locker(sim.scheduler, bus.address());
     ScopedLogCapture log;
-    EXPECT_FALSE(locker.lock());
+    std::optional<bool> answer;
+    locker.lock([&](bool locked) { answer = locked; });
+    locker.drain();
+    sim.scheduler->runDue();
+    EXPECT_EQ(answer, false);
     EXPECT_TRUE(log.contains("Orvane: the session manager refused to lock: "));
     EXPECT_EQ(noSession.locks(), 0);
 }

@@ -60,6 +60,8 @@ public:
     }
     static std::string blockPath(const std::string& name) { return "/org/freedesktop/UDisks2/block_devices/" + name; }
     static std::string drivePath(const std::string& name) { return "/org/freedesktop/UDisks2/drives/" + name; }
+    // Holds every answer back while the lock is held, as a hung service would.
+    std::unique_lock<std::mutex> stall() const { return std::unique_lock(mutex_); }
     // The calls that changed something, as "Unmount <object>", "Eject <object>", "PowerOff <object>".
     std::vector<std::string> calls() const {
         std::lock_guard guard(mutex_);
