@@ -157,7 +157,7 @@ std::optional<double> evenSwell(const RingRim::Samples& rim) {
 // one around the Ring's centre.
 RingViewCache::GlassKey glassKey(const RingViewModel& vm, const RingView::Glass& glass, double& swell) {
     RingViewCache::GlassKey key{vm.style, {}, vm.lean, vm.hub.offset, vm.plates, glass.environment,
-                                glass.displayScale};
+                                glass.displayScale, 0, {}, {}};
     swell = 0;
     if (vm.style == RingStyle::segmentedGlass) {
         if (const auto even = evenSwell(vm.rim)) {
@@ -169,15 +169,36 @@ RingViewCache::GlassKey glassKey(const RingViewModel& vm, const RingView::Glass&
     return key;
 }
 
+// Makes `key` the key of frosted glass drawn with `painter` as it stands, or says such glass cannot be kept. The frost
+// stays in place on the device behind glass that moves, grows or swells: a picture of frosted glass serves only
+// copied pixel for pixel onto the device where it was made, for the same frost, rim and place.
+bool keyFrostedGlass(RingViewCache::GlassKey& key, double& swell, const QPainter& painter, const RingViewModel& vm,
+                     const RingView::Glass& glass) {
+    const QTransform device = painter.deviceTransform();
+    if (device.type() > QTransform::TxScale || std::abs(device.m11() - glass.displayScale) > 1e-6 ||
+        std::abs(device.m22() - glass.displayScale) > 1e-6)
+        return false;
+    const QPointF origin = device.map(QPointF(0, 0));
+    key.frost = glass.frost->cacheKey();
+    key.frostArea = frostRect(vm);
+    key.pixelPhase = {origin.x() - std::floor(origin.x()), origin.y() - std::floor(origin.y())};
+    key.rim = vm.rim;
+    swell = 0;
+    return true;
+}
+
 void paintGlass(QPainter& painter, const RingViewModel& vm, const RingView::Glass& glass) {
     paintDroplets(painter, vm, glass);
-    // A frosted backdrop changes with whatever lies behind the Ring: such glass is drawn every frame.
-    if (!glass.cache || glass.frost) {
+    if (!glass.cache) {
         paintGlassBody(painter, vm, glass);
         return;
     }
     double swell = 0;
-    const RingViewCache::GlassKey key = glassKey(vm, glass, swell);
+    RingViewCache::GlassKey key = glassKey(vm, glass, swell);
+    if (glass.frost && !keyFrostedGlass(key, swell, painter, vm, glass)) {
+        paintGlassBody(painter, vm, glass);
+        return;
+    }
     const RingViewCache::Picture* picture = glass.cache->glass(
         key, swell, glassArea(vm), [&](QPainter& canvas) { paintGlassBody(canvas, vm, glass); });
     if (!picture) {

@@ -24,7 +24,8 @@ bool operator==(const RingViewCache::GlassKey& a, const RingViewCache::GlassKey&
         return std::abs(x - y) <= RingViewCache::GlassKey::rimTolerance;
     });
     return a.style == b.style && sameRim && a.lean == b.lean && a.hubOffset == b.hubOffset && a.plates == b.plates &&
-           a.environment == b.environment && a.pixelScale == b.pixelScale;
+           a.environment == b.environment && a.pixelScale == b.pixelScale && a.frost == b.frost &&
+           a.frostArea == b.frostArea && a.pixelPhase == b.pixelPhase;
 }
 
 RingViewCache::Kept<RingViewCache::GlassKey>& RingViewCache::glassSlotFor(const GlassKey& key) {
@@ -73,7 +74,7 @@ RingViewCache::Picture& RingViewCache::drawGlass(const GlassKey& key, double swe
     kept.key = key;
     kept.lastUse = uses_;
     kept.picture.swell = swell;
-    render(kept.picture, pixelAligned(area, key.pixelScale), key.pixelScale, draw);
+    render(kept.picture, pixelAligned(area, key.pixelScale, key.pixelPhase), key.pixelScale, draw);
     return kept.picture;
 }
 
@@ -122,11 +123,11 @@ void RingViewCache::render(Picture& picture, const QRectF& area, double pixelSca
     ++drawCount_;
 }
 
-QRectF RingViewCache::pixelAligned(const QRectF& area, double pixelScale) {
-    const double left = std::floor(area.left() * pixelScale) / pixelScale;
-    const double top = std::floor(area.top() * pixelScale) / pixelScale;
-    const double right = std::ceil(area.right() * pixelScale) / pixelScale;
-    const double bottom = std::ceil(area.bottom() * pixelScale) / pixelScale;
+QRectF RingViewCache::pixelAligned(const QRectF& area, double pixelScale, QPointF phase) {
+    const double left = (std::floor(area.left() * pixelScale + phase.x()) - phase.x()) / pixelScale;
+    const double top = (std::floor(area.top() * pixelScale + phase.y()) - phase.y()) / pixelScale;
+    const double right = (std::ceil(area.right() * pixelScale + phase.x()) - phase.x()) / pixelScale;
+    const double bottom = (std::ceil(area.bottom() * pixelScale + phase.y()) - phase.y()) / pixelScale;
     return {left, top, right - left, bottom - top};
 }
 

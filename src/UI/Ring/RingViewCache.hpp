@@ -31,6 +31,9 @@ namespace orvane {
 // opening starts from survives the Ring before resting with its rim bent toward the pointer. An opening after a
 // Ring that closed bent (released toward a slot) starts with that bend springing back: the glass of its first
 // frame can be drawn ahead, once the Ring before has closed (keepGlass).
+// Frosted glass is kept the same way, but a picture of it serves only copied pixel for pixel where it was made, for
+// the same frost and rim: the frost stays in place behind glass that moves, grows or swells, so only the Ring at rest
+// (as the Appearance preview's between its openings) draws it from a picture.
 //
 // The slices (halo, glyph, mark and label) and the hub's content (disc, artwork and text): their text costs the
 // most after the glass and changes only when a slice is lit, relabelled or rescaled or the hub says something
@@ -47,6 +50,12 @@ public:
         std::vector<RingViewModel::Plate> plates;
         RingGlassLook::Environment environment;
         double pixelScale = 1; // pixels per canvas point
+        // Frosted glass: the frost's picture (its cache key, 0 for glass without frost), where it lies in the Ring's
+        // points, and where the Ring's origin falls within a device pixel. The frost stays in place on the device,
+        // so such a picture serves only drawn pixel for pixel where it was made.
+        qint64 frost = 0;
+        QRectF frostArea;
+        QPointF pixelPhase;
         // Rims this close are the same glass: a thousandth of a point never shows, and the same motion stepped over
         // the same time lands that close however the clock rounded the time.
         static constexpr double rimTolerance = 1e-3;
@@ -113,8 +122,9 @@ public:
     // Draws a picture made at `pixelScale` pixels per point with its top left corner at `topLeft`: copied pixel
     // for pixel when the painter's scale is the picture's (at rest), resampled smoothly otherwise.
     static void drawPicture(QPainter& painter, const QImage& picture, QPointF topLeft, double pixelScale);
-    // The points `area` grown to whole pixels at `pixelScale`, so a picture of it keeps the canvas's pixel grid.
-    static QRectF pixelAligned(const QRectF& area, double pixelScale);
+    // The points `area` grown to whole pixels at `pixelScale`, so a picture of it keeps the canvas's pixel grid; with
+    // a `phase`, the grid of a device on which the points' origin falls that far into a pixel.
+    static QRectF pixelAligned(const QRectF& area, double pixelScale, QPointF phase = {});
 
 private:
     template <typename Key>
