@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -56,6 +58,13 @@ Resident resident() {
 }
 
 double megabytes(double bytes) { return bytes / (1024.0 * 1024.0); }
+
+// Pages this process touched for the first time so far: a new backing store is paid for page by page.
+double pageFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_minflt);
+}
 
 // The program over the simulated desktop: windows, no tray use and no global triggers.
 struct Program {
@@ -110,14 +119,18 @@ void BM_SettingsReopened(benchmark::State& state) {
     Program program;
     program.delegate->openSettings();
     program.drawn();
+    double faults = 0;
     for (auto _ : state) {
         program.settings()->close();
         QCoreApplication::processEvents();
+        const double faultsBefore = pageFaults();
         const auto start = Clock::now();
         program.delegate->openSettings();
         program.drawn();
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        faults += pageFaults() - faultsBefore;
     }
+    state.counters["page_faults"] = benchmark::Counter(faults, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_SettingsReopened)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -126,13 +139,17 @@ void BM_SettingsReopenedAfterRelease(benchmark::State& state) {
     Program program;
     program.delegate->openSettings();
     program.drawn();
+    double faults = 0;
     for (auto _ : state) {
         program.closedAndReleased();
+        const double faultsBefore = pageFaults();
         const auto start = Clock::now();
         program.delegate->openSettings();
         program.drawn();
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        faults += pageFaults() - faultsBefore;
     }
+    state.counters["page_faults"] = benchmark::Counter(faults, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_SettingsReopenedAfterRelease)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,5 @@
 #include "App/Shell/AppWindows.hpp"
 
-#include "App/Shell/ClosedWindowRelease.hpp"
 #include "App/Shell/WindowFrameKeeper.hpp"
 #include "Core/Shell/FeelLabWindowLayout.hpp"
 
@@ -121,7 +120,7 @@ QWidget* AppWindows::build(const AppWindowRules& rules, const Content& content) 
     // A frame saved by an earlier run replaces the centred one.
     if (!rules.frameName.empty() && preferences_) (new WindowFrameKeeper(*window, preferences_, rules.frameName))->restore();
     // A window kept after it closes gives its native window and backing store back while it stays closed.
-    new ClosedWindowRelease(*window);
+    new ClosedWindowRelease(*window, releaseDelayMilliseconds_);
     return window;
 }
 
