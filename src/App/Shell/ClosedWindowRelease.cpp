@@ -31,8 +31,8 @@ bool ClosedWindowRelease::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ClosedWindowRelease::release() {
-    // Hidden for a minimized window too, which is still the user's open window.
-    if (window_.isVisible() || window_.isMinimized() || !window_.windowHandle()) return;
+    // A minimized window, hidden from the screen, still counts as visible: it is the user's open window.
+    if (window_.isVisible() || !window_.windowHandle()) return;
     NativeWindowDestroyer::destroyNativeWindow(window_);
 }
 

@@ -18,7 +18,7 @@ void releaseRuns(const QWidget& window) {
     for (int pass = 0; pass < 50 && window.windowHandle(); ++pass) QCoreApplication::processEvents();
 }
 
-TEST(ClosedWindowReleaseTest, OnlyAWindowLeftClosedGivesUpItsNativeWindow) {
+TEST(ClosedWindowReleaseTest, OnlyAWindowLeftClosedGivesUpItsBackingStore) {
     testing::ensureQtApplication();
     struct Case {
         const char* name;
