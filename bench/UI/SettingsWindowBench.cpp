@@ -83,6 +83,11 @@ struct Program {
         QCoreApplication::processEvents();
         if (QWidget* window = settings()) window->repaint();
     }
+    // Closes the window as the user does; for a moment it keeps its backing store.
+    void closed() {
+        settings()->close();
+        QCoreApplication::processEvents();
+    }
     // Closes the window and waits until it has given its backing store back, as a window left closed does.
     void closedAndReleased() {
         settings()->close();
@@ -114,15 +119,14 @@ void BM_SettingsFirstShown(benchmark::State& state) {
 }
 BENCHMARK(BM_SettingsFirstShown)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Shown again after the user closed it.
-void BM_SettingsReopened(benchmark::State& state) {
+// The window shown again, each time after `closed` closed it, with the pages touched for the first time on the way.
+void timeReopenings(benchmark::State& state, void (Program::*closed)()) {
     Program program;
     program.delegate->openSettings();
     program.drawn();
     double faults = 0;
     for (auto _ : state) {
-        program.settings()->close();
-        QCoreApplication::processEvents();
+        (program.*closed)();
         const double faultsBefore = pageFaults();
         const auto start = Clock::now();
         program.delegate->openSettings();
@@ -132,25 +136,13 @@ void BM_SettingsReopened(benchmark::State& state) {
     }
     state.counters["page_faults"] = benchmark::Counter(faults, benchmark::Counter::kAvgIterations);
 }
+
+// Shown again right after the user closed it.
+void BM_SettingsReopened(benchmark::State& state) { timeReopenings(state, &Program::closed); }
 BENCHMARK(BM_SettingsReopened)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Shown again after it stayed closed long enough to give its backing store back.
-void BM_SettingsReopenedAfterRelease(benchmark::State& state) {
-    Program program;
-    program.delegate->openSettings();
-    program.drawn();
-    double faults = 0;
-    for (auto _ : state) {
-        program.closedAndReleased();
-        const double faultsBefore = pageFaults();
-        const auto start = Clock::now();
-        program.delegate->openSettings();
-        program.drawn();
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-        faults += pageFaults() - faultsBefore;
-    }
-    state.counters["page_faults"] = benchmark::Counter(faults, benchmark::Counter::kAvgIterations);
-}
+void BM_SettingsReopenedAfterRelease(benchmark::State& state) { timeReopenings(state, &Program::closedAndReleased); }
 BENCHMARK(BM_SettingsReopenedAfterRelease)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A sidebar click from one pane to another, main-thread time to the new pane drawn; the argument picks the pane
