@@ -1,6 +1,7 @@
 // The settings window in the running program's object graph over the simulated desktop: shown the first time from
-// the request, shown again after it was closed, switching panes, and the memory it keeps once closed. Run it on an
-// X server for the figures that count (DISPLAY set and QT_QPA_PLATFORM=xcb); without one it draws offscreen.
+// the request, shown again after it was closed (at once, and after it gave its backing store back), switching
+// panes, and the memory it keeps once closed. Run it on an X server for the figures that count (DISPLAY set and
+// QT_QPA_PLATFORM=xcb); without one it draws offscreen.
 #include "App/Delegate/AppDelegate.hpp"
 #include "Platform/Sim/SimPlatform.hpp"
 
@@ -9,9 +10,13 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <sys/resource.h>
+
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -28,12 +33,37 @@ QApplication& application() {
     return app;
 }
 
-// The resident memory of this process in bytes.
-double residentBytes() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return static_cast<double>(resident) * 4096.0;
+// The resident memory of this process in bytes: all of it, and the part never written, which is code and fonts
+// read from their files (shared with every other program that maps them). The rest is written memory: the heap,
+// anonymous mappings and shared-memory images.
+struct Resident {
+    double all = 0;
+    double clean = 0;
+    double written() const { return all - clean; }
+};
+
+Resident resident() {
+    std::ifstream rollup("/proc/self/smaps_rollup");
+    Resident r;
+    std::string line;
+    while (std::getline(rollup, line)) {
+        const auto colon = line.find(':');
+        if (colon == std::string::npos) continue;
+        const std::string field = line.substr(0, colon);
+        const double bytes = std::atof(line.c_str() + colon + 1) * 1024.0;
+        if (field == "Rss") r.all = bytes;
+        if (field == "Shared_Clean" || field == "Private_Clean") r.clean += bytes;
+    }
+    return r;
+}
+
+double megabytes(double bytes) { return bytes / (1024.0 * 1024.0); }
+
+// Pages this process touched for the first time so far: a new backing store is paid for page by page.
+double pageFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_minflt);
 }
 
 // The program over the simulated desktop: windows, no tray use and no global triggers.
@@ -53,6 +83,17 @@ struct Program {
         QCoreApplication::processEvents();
         if (QWidget* window = settings()) window->repaint();
     }
+    // Closes the window as the user does; for a moment it keeps its backing store.
+    void closed() {
+        settings()->close();
+        QCoreApplication::processEvents();
+    }
+    // Closes the window and waits until it has given its backing store back, as a window left closed does.
+    void closedAndReleased() {
+        settings()->close();
+        while (settings()->windowHandle()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::processEvents();
+    }
 
     sim::SimPlatform sim;
     std::unique_ptr<AppDelegate> delegate;
@@ -63,34 +104,46 @@ void BM_SettingsFirstShown(benchmark::State& state) {
     for (auto _ : state) {
         Program program;
         program.delegate->navigation().setWorkspace(SettingsWorkspace::triggers);
-        const double before = residentBytes();
+        const Resident before = resident();
         const auto start = Clock::now();
         program.delegate->openSettings();
         program.drawn();
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-        // What the closed window keeps (it stays built for the next opening), beyond what the process had before.
-        program.settings()->close();
-        QCoreApplication::processEvents();
-        state.counters["kept_after_close_MB"] = (residentBytes() - before) / (1024.0 * 1024.0);
+        // What the closed window keeps (its widgets stay built for the next opening), beyond what the process had
+        // before: in all, and the written part of it, without the code and fonts paged in the first time.
+        program.closedAndReleased();
+        const Resident after = resident();
+        state.counters["kept_after_close_MB"] = megabytes(after.all - before.all);
+        state.counters["kept_written_MB"] = megabytes(after.written() - before.written());
     }
 }
 BENCHMARK(BM_SettingsFirstShown)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Shown again after the user closed it.
-void BM_SettingsReopened(benchmark::State& state) {
+// The window shown again, each time after `closed` closed it, with the pages touched for the first time on the way.
+void timeReopenings(benchmark::State& state, void (Program::*closed)()) {
     Program program;
     program.delegate->openSettings();
     program.drawn();
+    double faults = 0;
     for (auto _ : state) {
-        program.settings()->close();
-        QCoreApplication::processEvents();
+        (program.*closed)();
+        const double faultsBefore = pageFaults();
         const auto start = Clock::now();
         program.delegate->openSettings();
         program.drawn();
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        faults += pageFaults() - faultsBefore;
     }
+    state.counters["page_faults"] = benchmark::Counter(faults, benchmark::Counter::kAvgIterations);
 }
+
+// Shown again right after the user closed it.
+void BM_SettingsReopened(benchmark::State& state) { timeReopenings(state, &Program::closed); }
 BENCHMARK(BM_SettingsReopened)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Shown again after it stayed closed long enough to give its backing store back.
+void BM_SettingsReopenedAfterRelease(benchmark::State& state) { timeReopenings(state, &Program::closedAndReleased); }
+BENCHMARK(BM_SettingsReopenedAfterRelease)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A sidebar click from one pane to another, main-thread time to the new pane drawn; the argument picks the pane
 // switched to from General (1: Triggers & Feel, built after the first time it was shown).

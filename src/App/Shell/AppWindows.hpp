@@ -1,5 +1,6 @@
 #pragma once
 
+#include "App/Shell/ClosedWindowRelease.hpp"
 #include "Core/Shell/AppWindowRules.hpp"
 #include "Platform/Preferences.hpp"
 
@@ -21,8 +22,11 @@ public:
     // Builds the content of a window; the window takes ownership.
     using Content = std::function<QWidget*()>;
 
-    // Without preferences no window remembers its frame.
-    explicit AppWindows(std::shared_ptr<Preferences> preferences = nullptr) : preferences_(std::move(preferences)) {}
+    // Without preferences no window remembers its frame. A window left closed gives its backing store back after
+    // `releaseDelayMilliseconds`.
+    explicit AppWindows(std::shared_ptr<Preferences> preferences = nullptr,
+                        int releaseDelayMilliseconds = ClosedWindowRelease::kDelayMilliseconds)
+        : preferences_(std::move(preferences)), releaseDelayMilliseconds_(releaseDelayMilliseconds) {}
     ~AppWindows();
     AppWindows(const AppWindows&) = delete;
     AppWindows& operator=(const AppWindows&) = delete;
@@ -40,6 +44,7 @@ private:
     static void fitToScreen(QWidget& window);
 
     std::shared_ptr<Preferences> preferences_;
+    int releaseDelayMilliseconds_;
     std::array<QPointer<QWidget>, 4> windows_;
 };
 

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QShowEvent>
 #include <QHideEvent>
 #include <QSignalBlocker>
@@ -329,9 +330,12 @@ void AppearancePane::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // A window coming back from the taskbar shows the preview as it was.
     if (event->spontaneous()) return;
-    // Without a frame clock of its own the preview moves with the refreshes of the screen the window is on.
+    // Without a frame clock of its own the preview moves with the refreshes of the screen the window is on, with
+    // the window's native window of the moment (a window left closed gives it back and gets a new one when shown).
     if (!frameClock_ && window()->windowHandle()) {
-        frameClock_ = std::make_shared<linux_platform::QtWindowFrameClock>(window()->windowHandle(), options_.clock);
+        frameClock_ = std::make_shared<linux_platform::QtWindowFrameClock>(
+            [pane = QPointer<QWidget>(this)] { return pane ? pane->window()->windowHandle() : nullptr; },
+            options_.clock);
         preview_->presentation().motion().attach(frameClock_);
     }
     preview_->shown();

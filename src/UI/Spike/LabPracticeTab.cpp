@@ -3,6 +3,7 @@
 #include "Platform/Linux/Qt/QtWindowFrameClock.hpp"
 #include "UI/Ring/Practice/RingPracticeView.hpp"
 
+#include <QPointer>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -32,8 +33,10 @@ LabPracticeTab::~LabPracticeTab() {
 
 void LabPracticeTab::showEvent(QShowEvent* event) {
     if (!frameClock_) {
-        if (QWindow* screen = window()->windowHandle()) {
-            frameClock_ = std::make_shared<linux_platform::QtWindowFrameClock>(screen, clock_);
+        if (window()->windowHandle()) {
+            // The window's native window of the moment: a lab left closed gives it back and gets a new one when shown.
+            frameClock_ = std::make_shared<linux_platform::QtWindowFrameClock>(
+                [tab = QPointer<QWidget>(this)] { return tab ? tab->window()->windowHandle() : nullptr; }, clock_);
             presentation_->motion().attach(frameClock_);
         }
     }

@@ -41,7 +41,8 @@ protected:
     }
     bool managed(QWidget* window) const { return clients_->isManaged(Window(window->winId())); }
 
-    AppWindows windows_;
+    // A closed window gives its backing store back at once, so a test sees the window come back after that.
+    AppWindows windows_{nullptr, 0};
     std::unique_ptr<orvane::testing::X11TestClients> clients_;
     Window userApp_ = None;
 };
@@ -77,21 +78,23 @@ TEST_F(AppWindowFocusTest, TheWelcomeWindowTakesTheKeyboardAsItAppears) {
 }
 
 // The user closes each window with its title bar's close button (the window manager's close), then asks for it
-// again: it is back on screen, whatever its reuse rule.
+// again: it is back on screen, whatever its reuse rule, also once the closed window gave its backing store back.
 TEST_F(AppWindowFocusTest, EveryWindowOpensAgainAfterTheUserClosedIt) {
     for (const AppWindowKind kind :
          {AppWindowKind::welcome, AppWindowKind::settings, AppWindowKind::practice, AppWindowKind::feelLab}) {
         SCOPED_TRACE(AppWindowRules::of(kind).title);
-        for (int round = 0; round < 2; ++round) {
+        for (int round = 0; round < 3; ++round) {
             QPointer<QWidget> window = windows_.open(kind);
             ASSERT_TRUE(eventually([&] {
                 QCoreApplication::processEvents();
                 return window && managed(window) && window->windowHandle()->isExposed();
             })) << "round " << round;
             clients_->askWindowManager(Window(window->winId()), "_NET_CLOSE_WINDOW");
+            // After the second round the window stays closed until it has let its backing store go.
+            const bool released = round == 1;
             ASSERT_TRUE(eventually([&] {
                 QCoreApplication::processEvents();
-                return !window || !window->isVisible();
+                return !window || (!window->isVisible() && (!released || !window->windowHandle()));
             })) << "round " << round;
         }
     }

@@ -9,10 +9,21 @@
 namespace orvane::linux_platform {
 
 QtWindowFrameClock::QtWindowFrameClock(QWindow* window, std::shared_ptr<Clock> clock)
-    : window_(window), clock_(std::move(clock)) {
+    : QtWindowFrameClock([window = QPointer<QWindow>(window)] { return window.data(); }, std::move(clock)) {}
+
+QtWindowFrameClock::QtWindowFrameClock(std::function<QWindow*()> window, std::shared_ptr<Clock> clock)
+    : find_(std::move(window)), clock_(std::move(clock)) {
     pacer_.setSingleShot(true);
     pacer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&pacer_, &QTimer::timeout, this, [this] { tick(); });
+    follow();
+}
+
+void QtWindowFrameClock::follow() {
+    QWindow* current = find_();
+    if (current == window_) return;
+    if (window_) window_->removeEventFilter(this);
+    window_ = current;
     if (window_) window_->installEventFilter(this);
 }
 
@@ -45,6 +56,8 @@ void QtWindowFrameClock::setPaused(bool paused) {
 }
 
 void QtWindowFrameClock::request() {
+    // A tick's observers may have had the window replaced.
+    follow();
     if (!paused_ && window_) window_->requestUpdate();
 }
 
@@ -64,6 +77,7 @@ bool QtWindowFrameClock::eventFilter(QObject* watched, QEvent* event) {
 void QtWindowFrameClock::tick() {
     if (paused_) return;
     pacer_.stop();
+    follow();
     const double now = clock_->now();
     const double interval = refreshInterval();
     // Stay in step with the display; after a stall start a fresh rhythm instead of catching up.

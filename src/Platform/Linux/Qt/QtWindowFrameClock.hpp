@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <functional>
 #include <memory>
 
 namespace orvane::linux_platform {
@@ -19,6 +20,9 @@ namespace orvane::linux_platform {
 class QtWindowFrameClock final : public QObject, public FrameClock {
 public:
     QtWindowFrameClock(QWindow* window, std::shared_ptr<Clock> clock);
+    // The clock of whichever window `window` answers with when the clock ticks: a widget's window is a new one each
+    // time it is shown after giving its native resources back, and the clock moves over to it.
+    QtWindowFrameClock(std::function<QWindow*()> window, std::shared_ptr<Clock> clock);
     ~QtWindowFrameClock() override;
 
     Connection observe(std::function<void(const FrameTick&)> handler) override;
@@ -34,7 +38,10 @@ protected:
 private:
     void request();
     void tick();
+    // Moves over to the window `find_` answers with now.
+    void follow();
 
+    std::function<QWindow*()> find_;
     QPointer<QWindow> window_;
     std::shared_ptr<Clock> clock_;
     Signal<FrameTick> signal_;

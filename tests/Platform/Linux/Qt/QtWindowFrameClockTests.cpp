@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 #include <QTimer>
 
+#include <memory>
+
 namespace orvane::linux_platform {
 namespace {
 
@@ -51,6 +53,33 @@ TEST(QtWindowFrameClock, TicksAtOnceThenOnceARefreshWhileRunningOnly) {
             EXPECT_GE(ticks[i].timestamp, ticks[i - 1].timestamp + interval / 2 - 0.001) << "tick " << i;
         }
     }
+
+    // A clock on a widget's window of the moment keeps ticking when that window is replaced by a new one (as when
+    // a window that gave its native resources back is shown again).
+    auto first = std::make_unique<QWindow>();
+    first->resize(100, 100);
+    first->show();
+    QWindow* current = first.get();
+    QtWindowFrameClock following([&] { return current; }, std::make_shared<SteadyClock>());
+    QWindow replacement;
+    replacement.resize(100, 100);
+    replacement.show();
+    int followed = 0;
+    QEventLoop followLoop;
+    auto followConnection = following.observe([&](const FrameTick&) {
+        if (++followed == 2) {
+            first.reset();
+            current = &replacement;
+        }
+        if (followed == 6) {
+            following.setPaused(true);
+            followLoop.quit();
+        }
+    });
+    following.setPaused(false);
+    QTimer::singleShot(5000, &followLoop, &QEventLoop::quit);
+    followLoop.exec();
+    EXPECT_EQ(followed, 6);
 }
 
 } // namespace

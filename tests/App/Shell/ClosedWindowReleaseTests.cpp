@@ -1,0 +1,70 @@
+#include "App/Shell/ClosedWindowRelease.hpp"
+#include "App/Shell/QtTestApplication.hpp"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace orvane {
+namespace {
+
+// Lets the release's timer (no delay here) run if it was started.
+void releaseRuns(const QWidget& window) {
+    for (int pass = 0; pass < 50 && window.windowHandle(); ++pass) QCoreApplication::processEvents();
+}
+
+TEST(ClosedWindowReleaseTest, OnlyAWindowLeftClosedGivesUpItsBackingStore) {
+    testing::ensureQtApplication();
+    struct Case {
+        const char* name;
+        std::function<void(QWidget&)> after;
+        bool released;
+    };
+    const Case cases[] = {
+        {"closed", [](QWidget& w) { w.close(); }, true},
+        {"closed and shown again at once",
+         [](QWidget& w) {
+             w.close();
+             w.show();
+         },
+         false},
+        {"minimized", [](QWidget& w) { w.showMinimized(); }, false},
+    };
+    for (const auto& c : cases) {
+        QWidget window;
+        new ClosedWindowRelease(window, 0);
+        window.show();
+        const QWindow* shown = window.windowHandle();
+        c.after(window);
+        releaseRuns(window);
+        EXPECT_EQ(window.windowHandle(), c.released ? nullptr : shown) << c.name;
+    }
+}
+
+TEST(ClosedWindowReleaseTest, AReleasedWindowShowsAgainWithItsContentWhereItWas) {
+    testing::ensureQtApplication();
+    QWidget window;
+    auto* label = new QLabel("content");
+    (new QVBoxLayout(&window))->addWidget(label);
+    new ClosedWindowRelease(window, 0);
+    window.setGeometry(40, 50, 400, 300);
+    window.show();
+    window.close();
+    releaseRuns(window);
+    ASSERT_EQ(window.windowHandle(), nullptr);
+
+    window.show();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_NE(window.windowHandle(), nullptr);
+    EXPECT_EQ(window.geometry(), QRect(40, 50, 400, 300));
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_FALSE(window.grab().isNull());
+}
+
+} // namespace
+} // namespace orvane
