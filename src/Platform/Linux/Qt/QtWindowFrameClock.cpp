@@ -23,8 +23,17 @@ void QtWindowFrameClock::follow() {
     QWindow* current = find_();
     if (current == window_) return;
     if (window_) window_->removeEventFilter(this);
+    QObject::disconnect(windowGone_);
     window_ = current;
-    if (window_) window_->installEventFilter(this);
+    if (!window_) return;
+    window_->installEventFilter(this);
+    // An update request still pending goes with its window: the pacer then brings the next tick, on whichever
+    // window there is by then.
+    windowGone_ = QObject::connect(window_, &QObject::destroyed, this, [this] {
+        if (paused_) return;
+        const double now = clock_->now();
+        pacer_.start(static_cast<int>(std::ceil(std::max(0.0, nextDue_ - now) * 1000)));
+    });
 }
 
 QtWindowFrameClock::~QtWindowFrameClock() {

@@ -43,6 +43,7 @@ private:
 
     std::function<QWindow*()> find_;
     QPointer<QWindow> window_;
+    QMetaObject::Connection windowGone_;
     std::shared_ptr<Clock> clock_;
     Signal<FrameTick> signal_;
     QTimer pacer_;

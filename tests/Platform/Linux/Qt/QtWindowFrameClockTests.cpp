@@ -68,8 +68,12 @@ TEST(QtWindowFrameClock, TicksAtOnceThenOnceARefreshWhileRunningOnly) {
     QEventLoop followLoop;
     auto followConnection = following.observe([&](const FrameTick&) {
         if (++followed == 2) {
-            first.reset();
-            current = &replacement;
+            // Replaced between ticks, as a released widget's window is; a window deleted inside its own event
+            // would take Qt's event delivery down with it.
+            QTimer::singleShot(0, [&] {
+                first.reset();
+                current = &replacement;
+            });
         }
         if (followed == 6) {
             following.setPaused(true);
