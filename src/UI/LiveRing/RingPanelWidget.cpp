@@ -16,6 +16,7 @@
 #include <QTransform>
 
 #include <cmath>
+#include <utility>
 
 namespace orvane {
 
@@ -155,7 +156,9 @@ void RingPanelWidget::captureBehind() {
     // A Ring reopened where the last one still shows keeps the frost made before that one showed.
     if (isVisible() && geometry() == capturedGeometry_) return;
     ++captures_;
-    frost_ = QImage();
+    // The last frost is let go on the side: freeing a picture this large gives its pages back, which costs more than
+    // the opening can spare.
+    if (!frost_.isNull()) frosting_.async([stale = std::exchange(frost_, QImage())] {});
     capturedGeometry_ = geometry();
     // Solid glass, or glass under Reduce Transparency, shows nothing of the desktop.
     const QImage anyBackdrop;
@@ -167,17 +170,20 @@ void RingPanelWidget::captureBehind() {
     const DesktopArea area{int(std::lround(g.x() * ratio)), int(std::lround(g.y() * ratio)),
                            int(std::lround(g.width() * ratio)), int(std::lround(g.height() * ratio))};
     // Read before the window maps, which would cover what lies behind it.
-    auto captured = desktop_.screen->capture(area);
-    if (!captured) return;
+    // Into the last capture's memory, once it is back from its frosting.
+    PixelImage captured = std::move(backdrop_);
+    const bool read = desktop_.screen->captureInto(area, captured);
+    if (!read) return;
     // The blur costs more than an opening's first frame may: it is made on the side and shown when ready, while the
     // first frames, still faint, draw the glass's own gradient.
-    frosting_.async([this, capture = captures_, captured = std::move(*captured), ratio] {
+    frosting_.async([this, capture = captures_, captured = std::move(captured), ratio]() mutable {
         QImage frost = toQImage(FrostBlur::backdrop(captured, ratio));
         frost.setDevicePixelRatio(ratio);
         // Queued to the widget: dropped with it if it is gone by then.
         QMetaObject::invokeMethod(
             this,
-            [this, capture, frost = std::move(frost)] {
+            [this, capture, frost = std::move(frost), captured = std::move(captured)]() mutable {
+                if (backdrop_.pixels.empty()) backdrop_ = std::move(captured);
                 if (capture != captures_ || !content_) return;
                 frost_ = frost;
                 unpainted_ = true;

@@ -77,6 +77,7 @@ private:
     Desktop desktop_;
     QRegion outline_;        // the window's shape now; empty when it is whole
     QImage frost_;
+    PixelImage backdrop_; // the last capture's memory, back from its frosting for the next capture to reuse
     QRect capturedGeometry_; // where the window was when the screen was captured
     std::uint64_t captures_ = 0; // a frost made for an earlier capture is dropped
     std::shared_ptr<linux_platform::QtWindowFrameClock> frameClock_;
