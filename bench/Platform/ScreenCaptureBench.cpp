@@ -20,7 +20,9 @@ void BM_CaptureRingArea(benchmark::State& state) {
     }
     linux_platform::XShmScreenBackdrop backdrop(server.display());
     const DesktopArea area = ringArea(int(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(backdrop.capture(area));
+    // Into one picture, as each opening of the Ring captures into the last one's memory.
+    PixelImage picture;
+    for (auto _ : state) benchmark::DoNotOptimize(backdrop.captureInto(area, picture));
 }
 BENCHMARK(BM_CaptureRingArea)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
