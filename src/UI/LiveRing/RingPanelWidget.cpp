@@ -1,8 +1,6 @@
 #include "UI/LiveRing/RingPanelWidget.hpp"
 
-#include "Platform/Imaging/FrostBlur.hpp"
 #include "UI/Ring/AppIconCache.hpp"
-#include "UI/Ring/PixelImageQt.hpp"
 #include "UI/Ring/RingPresentation.hpp"
 #include "UI/Ring/RingView.hpp"
 
@@ -156,9 +154,9 @@ void RingPanelWidget::captureBehind() {
     // A Ring reopened where the last one still shows keeps the frost made before that one showed.
     if (isVisible() && geometry() == capturedGeometry_) return;
     ++captures_;
-    // The last frost is let go on the side: freeing a picture this large gives its pages back, which costs more than
-    // the opening can spare.
-    if (!frost_.isNull()) frosting_.async([stale = std::exchange(frost_, QImage())] {});
+    // The last frost goes to the side, for the next to be drawn over: freeing a picture this large would give its
+    // pages back, and a new one take fresh ones, which costs more than the opening can spare.
+    if (!frost_.isNull()) frosting_.async([this, stale = std::exchange(frost_, QImage())] { spareFrost_ = stale; });
     capturedGeometry_ = geometry();
     // Solid glass, or glass under Reduce Transparency, shows nothing of the desktop.
     const QImage anyBackdrop;
@@ -177,7 +175,10 @@ void RingPanelWidget::captureBehind() {
     // The blur costs more than an opening's first frame may: it is made on the side and shown when ready, while the
     // first frames, still faint, draw the glass's own gradient.
     frosting_.async([this, capture = captures_, captured = std::move(captured), ratio]() mutable {
-        QImage frost = toQImage(FrostBlur::backdrop(captured, ratio));
+        QImage frost = std::exchange(spareFrost_, QImage());
+        if (frost.size() != QSize(captured.width, captured.height))
+            frost = QImage(captured.width, captured.height, QImage::Format_ARGB32_Premultiplied);
+        if (!blur_.backdropInto(captured, ratio, reinterpret_cast<std::uint32_t*>(frost.bits()))) return;
         frost.setDevicePixelRatio(ratio);
         // Queued to the widget: dropped with it if it is gone by then.
         QMetaObject::invokeMethod(
