@@ -146,9 +146,14 @@ void BM_HotKeyToRingPanelMapped(benchmark::State& state) {
         paintStart = std::chrono::steady_clock::now();
         if (panelWidget) servedBefore = panelWidget->viewCache().glassServedCount();
     });
+    // When the frost of the screen behind the Ring was shown, while the first frames were waited for.
+    std::optional<std::chrono::steady_clock::time_point> frostedAt;
     LiveRingParts parts;
     parts.preparePanel = [&](RingPanelWidget& widget) {
         panelWidget = &widget;
+        widget.onFrosted = [&] {
+            if (recording && !frostedAt) frostedAt = std::chrono::steady_clock::now();
+        };
         widget.installEventFilter(&paintStarted);
         widget.onPainted = [&] {
             if (!recording || paints.size() >= kFirstFrames) return;
@@ -187,12 +192,13 @@ void BM_HotKeyToRingPanelMapped(benchmark::State& state) {
     const RingPresentation& model = adapter->overlay().model();
     shown = &model;
 
-    std::vector<double> mapped, firstFrame, firstRing, firstRingPaint, firstFramesPaint;
+    std::vector<double> mapped, firstFrame, firstRing, firstRingPaint, firstFramesPaint, frosted;
     int kept = 0, counted = 0, firstKept = 0, picks = 0;
     for (auto _ : state) {
         press(kControlL, true);
         press(kAltL, true);
         paints.clear();
+        frostedAt.reset();
         recording = true;
         watcher.reset();
         const auto start = std::chrono::steady_clock::now();
@@ -221,6 +227,7 @@ void BM_HotKeyToRingPanelMapped(benchmark::State& state) {
             ++counted;
         }
         firstFramesPaint.push_back(total);
+        if (frostedAt) frosted.push_back(Seconds(*frostedAt - start).count() * 1000);
         state.SetIterationTime(Seconds(*mappedAt - start).count());
         if (afterPick) {
             // Toward a slot, a different one each time (so no two Rings before an opening rested alike), until the
@@ -250,6 +257,8 @@ void BM_HotKeyToRingPanelMapped(benchmark::State& state) {
     state.counters["ring_frame_median_ms"] = median(firstRing);
     state.counters["ring_frame_paint_median_ms"] = median(firstRingPaint);
     state.counters["first_frames_paint_median_ms"] = median(firstFramesPaint);
+    // How soon the glass frosted the screen behind it (of the openings whose frost came with their first frames).
+    state.counters["frosted_median_ms"] = median(frosted);
     // Of the frames that showed the Ring, and of the first such frame of each opening, the share whose glass came
     // from a kept picture.
     state.counters["glass_kept"] = counted ? static_cast<double>(kept) / counted : 0;

@@ -20,7 +20,9 @@ void BM_CaptureRingArea(benchmark::State& state) {
     }
     linux_platform::XShmScreenBackdrop backdrop(server.display());
     const DesktopArea area = ringArea(int(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(backdrop.capture(area));
+    // Into one picture, as each opening of the Ring captures into the last one's memory.
+    PixelImage picture;
+    for (auto _ : state) benchmark::DoNotOptimize(backdrop.captureInto(area, picture));
 }
 BENCHMARK(BM_CaptureRingArea)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
@@ -28,8 +30,15 @@ void BM_FrostRingArea(benchmark::State& state) {
     const int scale = int(state.range(0));
     const DesktopArea area = ringArea(scale);
     const PixelImage captured(area.width, area.height, 0xFF4A6D8C);
-    for (auto _ : state) benchmark::DoNotOptimize(FrostBlur::backdrop(captured, scale));
+    // With fresh memory for each frost, and with the memory kept from the last, as the Ring's openings do.
+    const bool kept = state.range(1) != 0;
+    FrostBlur blur;
+    PixelImage frost(area.width, area.height);
+    for (auto _ : state) {
+        if (kept) benchmark::DoNotOptimize(blur.backdropInto(captured, scale, frost.pixels.data()));
+        else benchmark::DoNotOptimize(FrostBlur::backdrop(captured, scale));
+    }
 }
-BENCHMARK(BM_FrostRingArea)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrostRingArea)->ArgsProduct({{1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 } // namespace

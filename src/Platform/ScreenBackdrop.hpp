@@ -24,9 +24,16 @@ public:
     virtual ~ScreenBackdrop() = default;
     // Empty when captures work; otherwise why they do not.
     virtual std::string unavailableReason() const = 0;
-    // The picture of `area`, its size that of the area; parts of it off the screen are transparent. None when the
-    // desktop cannot be captured (logged).
-    virtual std::optional<PixelImage> capture(const DesktopArea& area) = 0;
+    // The picture of `area` into `into`, made the area's size; parts of it off the screen are transparent. An `into`
+    // of that size already is written over in place: a capture at every opening then touches no fresh memory, whose
+    // pages would cost the opening more than the copy. False when the desktop cannot be captured (logged).
+    virtual bool captureInto(const DesktopArea& area, PixelImage& into) = 0;
+    // The same into a picture of its own; none when the desktop cannot be captured.
+    std::optional<PixelImage> capture(const DesktopArea& area) {
+        PixelImage picture;
+        if (!captureInto(area, picture)) return std::nullopt;
+        return picture;
+    }
 };
 
 } // namespace orvane

@@ -37,6 +37,8 @@ void ThreadSerialQueue::run() {
         running_ = true;
         lock.unlock();
         block();
+        // Let go before the lock is taken again: what a block holds may be large to free, and async() waits on it.
+        block = nullptr;
         lock.lock();
         running_ = false;
         if (blocks_.empty()) idle_.notify_all();

@@ -10,24 +10,23 @@ namespace orvane {
 
 namespace {
 
-// Four planes of channel values (in the byte order of a pixel word in memory), one float a sample.
+// Four planes of channel values (in the byte order of a pixel word in memory), one float a sample, in kept memory.
 struct Planes {
     int width = 0;
     int height = 0;
-    std::array<std::vector<float>, 4> channels;
+    std::array<std::vector<float>, 4>& channels;
 
-    Planes(int w, int h) : width(w), height(h) {
-        for (auto& c : channels) c.assign(static_cast<std::size_t>(w) * h, 0.f);
+    Planes(int w, int h, std::array<std::vector<float>, 4>& memory) : width(w), height(h), channels(memory) {
+        for (auto& c : channels) c.resize(static_cast<std::size_t>(w) * h);
     }
 };
 
-// Averages factor × factor blocks (fewer at the right and bottom edges). Column sums of up to 16 rows of bytes fit
-// in 16 bits, so the inner loop is plain integer adds over whole rows.
-Planes reduce(const PixelImage& source, int factor) {
+// Averages factor × factor blocks (fewer at the right and bottom edges) into `low`. Column sums of up to 16 rows of
+// bytes fit in 16 bits, so the inner loop is plain integer adds over whole rows.
+void reduce(const PixelImage& source, int factor, Planes& low, std::vector<std::uint16_t>& columns) {
     const int w = source.width;
     const int h = source.height;
-    Planes low((w + factor - 1) / factor, (h + factor - 1) / factor);
-    std::vector<std::uint16_t> columns(static_cast<std::size_t>(w) * 4);
+    columns.resize(static_cast<std::size_t>(w) * 4);
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(source.pixels.data());
     for (int by = 0; by < low.height; ++by) {
         std::fill(columns.begin(), columns.end(), std::uint16_t{0});
@@ -45,7 +44,6 @@ Planes reduce(const PixelImage& source, int factor) {
             for (int c = 0; c < 4; ++c) low.channels[c][by * low.width + bx] = static_cast<float>(sums[c]) / count;
         }
     }
-    return low;
 }
 
 // One box pass of the given radius along a line of `count` samples `stride` apart, edges held.
@@ -63,8 +61,7 @@ void boxLine(float* line, int count, int stride, int radius, std::vector<float>&
 }
 
 // Three box passes each way: close to a Gaussian.
-void blur(Planes& planes, int radius) {
-    std::vector<float> scratch;
+void blur(Planes& planes, int radius, std::vector<float>& scratch) {
     for (auto& channel : planes.channels) {
         for (int pass = 0; pass < 3; ++pass) {
             for (int y = 0; y < planes.height; ++y)
@@ -91,12 +88,13 @@ std::vector<Tap> taps(int outputCount, int lowCount, int factor) {
     return out;
 }
 
-// Scales the reduced image back up with bilinear filtering: each reduced row is widened once, then every output row
-// blends two widened rows in 16-bit lanes (a byte times a weight of at most 256 fits).
-PixelImage enlarge(const Planes& low, int width, int height, int factor) {
+// Scales the reduced image back up into `out` with bilinear filtering: each reduced row is widened once, then every
+// output row blends two widened rows in 16-bit lanes (a byte times a weight of at most 256 fits).
+void enlarge(const Planes& low, int width, int height, int factor, std::vector<std::uint16_t>& wide,
+             std::uint32_t* out) {
     const auto across = taps(width, low.width, factor);
     const auto down = taps(height, low.height, factor);
-    std::vector<std::uint16_t> wide(static_cast<std::size_t>(low.height) * width * 4);
+    wide.resize(static_cast<std::size_t>(low.height) * width * 4);
     for (int ly = 0; ly < low.height; ++ly) {
         std::uint16_t* row = wide.data() + static_cast<std::size_t>(ly) * width * 4;
         for (int x = 0; x < width; ++x) {
@@ -112,8 +110,7 @@ PixelImage enlarge(const Planes& low, int width, int height, int factor) {
             }
         }
     }
-    PixelImage out(width, height);
-    auto* bytes = reinterpret_cast<std::uint8_t*>(out.pixels.data());
+    auto* bytes = reinterpret_cast<std::uint8_t*>(out);
     for (int y = 0; y < height; ++y) {
         const Tap t = down[y];
         const std::uint16_t* top = wide.data() + static_cast<std::size_t>(t.index) * width * 4;
@@ -125,26 +122,42 @@ PixelImage enlarge(const Planes& low, int width, int height, int factor) {
         for (int i = 0; i < width * 4; ++i)
             row[i] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(top[i] * wt + bottom[i] * wb) >> 8);
     }
-    return out;
 }
+
+bool hasPixels(const PixelImage& image) {
+    return image.width > 0 && image.height > 0 &&
+           image.pixels.size() == static_cast<std::size_t>(image.width) * image.height;
+}
+
+double pixelsPerPoint(double scale) { return std::isfinite(scale) && scale > 0 ? scale : 1; }
 
 } // namespace
 
 PixelImage FrostBlur::apply(const PixelImage& source, double radius) {
-    if (source.width <= 0 || source.height <= 0 ||
-        source.pixels.size() != static_cast<std::size_t>(source.width) * source.height)
-        return source;
-    if (!std::isfinite(radius) || radius < 1) radius = 1;
-    // Reduce so that the blur itself works on a radius of a few pixels, whatever the requested one.
-    const int factor = std::clamp(static_cast<int>(std::lround(radius / 4)), 1, 16);
-    Planes low = reduce(source, factor);
-    blur(low, std::max(1, static_cast<int>(std::lround(radius / factor / 2))));
-    return enlarge(low, source.width, source.height, factor);
+    if (!hasPixels(source)) return source;
+    PixelImage out(source.width, source.height);
+    FrostBlur().applyInto(source, radius, out.pixels.data());
+    return out;
 }
 
 PixelImage FrostBlur::backdrop(const PixelImage& captured, double scale) {
-    const double pixelsPerPoint = std::isfinite(scale) && scale > 0 ? scale : 1;
-    return apply(captured, backdropRadius * pixelsPerPoint);
+    return apply(captured, backdropRadius * pixelsPerPoint(scale));
+}
+
+bool FrostBlur::backdropInto(const PixelImage& captured, double scale, std::uint32_t* out) {
+    return applyInto(captured, backdropRadius * pixelsPerPoint(scale), out);
+}
+
+bool FrostBlur::applyInto(const PixelImage& source, double radius, std::uint32_t* out) {
+    if (!hasPixels(source)) return false;
+    if (!std::isfinite(radius) || radius < 1) radius = 1;
+    // Reduce so that the blur itself works on a radius of a few pixels, whatever the requested one.
+    const int factor = std::clamp(static_cast<int>(std::lround(radius / 4)), 1, 16);
+    Planes low((source.width + factor - 1) / factor, (source.height + factor - 1) / factor, planes_);
+    reduce(source, factor, low, columns_);
+    blur(low, std::max(1, static_cast<int>(std::lround(radius / factor / 2))), line_);
+    enlarge(low, source.width, source.height, factor, wide_, out);
+    return true;
 }
 
 } // namespace orvane

@@ -2,9 +2,10 @@
 
 namespace orvane::sim {
 
-std::optional<PixelImage> SimScreenBackdrop::capture(const DesktopArea& area) {
-    if (area.width <= 0 || area.height <= 0) return std::nullopt;
-    return PixelImage(area.width, area.height, color);
+bool SimScreenBackdrop::captureInto(const DesktopArea& area, PixelImage& into) {
+    if (area.width <= 0 || area.height <= 0) return false;
+    into = PixelImage(area.width, area.height, color);
+    return true;
 }
 
 } // namespace orvane::sim

@@ -8,7 +8,7 @@ namespace orvane::sim {
 class SimScreenBackdrop final : public ScreenBackdrop {
 public:
     std::string unavailableReason() const override { return {}; }
-    std::optional<PixelImage> capture(const DesktopArea& area) override;
+    bool captureInto(const DesktopArea& area, PixelImage& into) override;
 
     // An opaque 0xAARRGGBB colour.
     std::uint32_t color = 0xFF4A6D8C;

@@ -1,8 +1,6 @@
 #include "UI/LiveRing/RingPanelWidget.hpp"
 
-#include "Platform/Imaging/FrostBlur.hpp"
 #include "UI/Ring/AppIconCache.hpp"
-#include "UI/Ring/PixelImageQt.hpp"
 #include "UI/Ring/RingPresentation.hpp"
 #include "UI/Ring/RingView.hpp"
 
@@ -16,6 +14,7 @@
 #include <QTransform>
 
 #include <cmath>
+#include <utility>
 
 namespace orvane {
 
@@ -155,7 +154,9 @@ void RingPanelWidget::captureBehind() {
     // A Ring reopened where the last one still shows keeps the frost made before that one showed.
     if (isVisible() && geometry() == capturedGeometry_) return;
     ++captures_;
-    frost_ = QImage();
+    // The last frost goes to the side, for the next to be drawn over: freeing a picture this large would give its
+    // pages back, and a new one take fresh ones, which costs more than the opening can spare.
+    if (!frost_.isNull()) frosting_.async([this, stale = std::exchange(frost_, QImage())] { spareFrost_ = stale; });
     capturedGeometry_ = geometry();
     // Solid glass, or glass under Reduce Transparency, shows nothing of the desktop.
     const QImage anyBackdrop;
@@ -167,17 +168,23 @@ void RingPanelWidget::captureBehind() {
     const DesktopArea area{int(std::lround(g.x() * ratio)), int(std::lround(g.y() * ratio)),
                            int(std::lround(g.width() * ratio)), int(std::lround(g.height() * ratio))};
     // Read before the window maps, which would cover what lies behind it.
-    auto captured = desktop_.screen->capture(area);
-    if (!captured) return;
+    // Into the last capture's memory, once it is back from its frosting.
+    PixelImage captured = std::move(backdrop_);
+    const bool read = desktop_.screen->captureInto(area, captured);
+    if (!read) return;
     // The blur costs more than an opening's first frame may: it is made on the side and shown when ready, while the
     // first frames, still faint, draw the glass's own gradient.
-    frosting_.async([this, capture = captures_, captured = std::move(*captured), ratio] {
-        QImage frost = toQImage(FrostBlur::backdrop(captured, ratio));
+    frosting_.async([this, capture = captures_, captured = std::move(captured), ratio]() mutable {
+        QImage frost = std::exchange(spareFrost_, QImage());
+        if (frost.size() != QSize(captured.width, captured.height))
+            frost = QImage(captured.width, captured.height, QImage::Format_ARGB32_Premultiplied);
+        if (!blur_.backdropInto(captured, ratio, reinterpret_cast<std::uint32_t*>(frost.bits()))) return;
         frost.setDevicePixelRatio(ratio);
         // Queued to the widget: dropped with it if it is gone by then.
         QMetaObject::invokeMethod(
             this,
-            [this, capture, frost = std::move(frost)] {
+            [this, capture, frost = std::move(frost), captured = std::move(captured)]() mutable {
+                if (backdrop_.pixels.empty()) backdrop_ = std::move(captured);
                 if (capture != captures_ || !content_) return;
                 frost_ = frost;
                 unpainted_ = true;

@@ -3,6 +3,7 @@
 #include "Core/Support/Clock.hpp"
 #include "Core/Support/SerialQueue.hpp"
 #include "Platform/CompositorWatch.hpp"
+#include "Platform/Imaging/FrostBlur.hpp"
 #include "Platform/Linux/Qt/QtWindowFrameClock.hpp"
 #include "Platform/ScreenBackdrop.hpp"
 #include "UI/Ring/RingViewCache.hpp"
@@ -77,6 +78,10 @@ private:
     Desktop desktop_;
     QRegion outline_;        // the window's shape now; empty when it is whole
     QImage frost_;
+    PixelImage backdrop_; // the last capture's memory, back from its frosting for the next capture to reuse
+    // On the frosting's side only: the blur with its working memory, and the last frost for the next to draw over.
+    FrostBlur blur_;
+    QImage spareFrost_;
     QRect capturedGeometry_; // where the window was when the screen was captured
     std::uint64_t captures_ = 0; // a frost made for an earlier capture is dropped
     std::shared_ptr<linux_platform::QtWindowFrameClock> frameClock_;

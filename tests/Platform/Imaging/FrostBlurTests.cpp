@@ -34,6 +34,23 @@ TEST(FrostBlur, SoftensAnEdgeOverTheRadius) {
     EXPECT_EQ(frosted.at(100, 0) >> 24, 0xFFu);
 }
 
+TEST(FrostBlur, AKeptBlurFrostsEachPictureAsAFreshOneDoes) {
+    // One blur for pictures of other sizes and scales in turn: nothing the last one left in its memory shows.
+    FrostBlur kept;
+    for (const auto& [width, height, scale] : {std::tuple{400, 100, 1.0}, std::tuple{37, 5, 2.0},
+                                               std::tuple{120, 300, 2.0}, std::tuple{400, 100, 1.0}}) {
+        PixelImage picture(width, height, 0xFF000000);
+        for (int y = 0; y < height; ++y)
+            for (int x = width / 2; x < width; ++x) picture.pixels[y * width + x] = 0xFFFFFFFF - std::uint32_t(y);
+        PixelImage frosted(width, height, 0xDEADBEEF);
+        ASSERT_TRUE(kept.backdropInto(picture, scale, frosted.pixels.data()));
+        EXPECT_EQ(frosted, FrostBlur::backdrop(picture, scale)) << width << "×" << height;
+    }
+    std::uint32_t untouched = 0xDEADBEEF;
+    EXPECT_FALSE(kept.backdropInto(PixelImage{}, 1, &untouched));
+    EXPECT_EQ(untouched, 0xDEADBEEFu);
+}
+
 TEST(FrostBlur, LeavesAnImageWithoutPixelsAlone) {
     PixelImage broken(10, 10);
     broken.pixels.resize(3);

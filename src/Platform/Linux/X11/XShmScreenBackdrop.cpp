@@ -27,10 +27,13 @@ public:
         });
     }
     ~ErrorTrap() { XSetErrorHandler(previous_); }
+    // Waits for the server to have answered every request made so far.
     bool failed() {
         XSync(display_, False);
-        return code_ != 0;
+        return caught();
     }
+    // Whether an error has come in: enough after a request with a reply, as its error comes in place of the reply.
+    bool caught() const { return code_ != 0; }
 
 private:
     static inline int code_ = 0;
@@ -150,8 +153,8 @@ bool XShmScreenBackdrop::connect() {
     return true;
 }
 
-std::optional<PixelImage> XShmScreenBackdrop::capture(const DesktopArea& area) {
-    if (area.width <= 0 || area.height <= 0 || !connect()) return std::nullopt;
+bool XShmScreenBackdrop::captureInto(const DesktopArea& area, PixelImage& into) {
+    if (area.width <= 0 || area.height <= 0 || !connect()) return false;
     Display* display = connection_->display;
     const int screen = DefaultScreen(display);
     const Window root = RootWindow(display, screen);
@@ -160,15 +163,21 @@ std::optional<PixelImage> XShmScreenBackdrop::capture(const DesktopArea& area) {
     const int y0 = std::max(area.y, 0);
     const int x1 = std::min(area.x + area.width, DisplayWidth(display, screen));
     const int y1 = std::min(area.y + area.height, DisplayHeight(display, screen));
-    PixelImage out(area.width, area.height);
-    if (x1 <= x0 || y1 <= y0) return out;
+    if (into.width != area.width || into.height != area.height) {
+        into = PixelImage(area.width, area.height);
+    } else if (x0 != area.x || y0 != area.y || x1 != area.x + area.width || y1 != area.y + area.height) {
+        std::fill(into.pixels.begin(), into.pixels.end(), 0u);
+    }
+    if (x1 <= x0 || y1 <= y0) return true;
 
     if (connection_->sharedMemory) {
         if (XImage* image = connection_->sharedImage(x1 - x0, y1 - y0)) {
+            // The request has a reply, so its error (a segment the server no longer takes) has come by the time it
+            // returns: the opening waits for no second round trip.
             ErrorTrap trap(display);
-            if (XShmGetImage(display, root, image, x0, y0, AllPlanes) && !trap.failed()) {
-                copyInto(out, image, x0 - area.x, y0 - area.y);
-                return out;
+            if (XShmGetImage(display, root, image, x0, y0, AllPlanes) && !trap.caught()) {
+                copyInto(into, image, x0 - area.x, y0 - area.y);
+                return true;
             }
             // A segment the server no longer takes is made anew next time; this capture is read the plain way.
             connection_->dropShared();
@@ -182,11 +191,11 @@ std::optional<PixelImage> XShmScreenBackdrop::capture(const DesktopArea& area) {
     }
     if (!image) {
         logLine("Orvane: the screen could not be captured for the Ring's frost");
-        return std::nullopt;
+        return false;
     }
-    copyInto(out, image, x0 - area.x, y0 - area.y);
+    copyInto(into, image, x0 - area.x, y0 - area.y);
     XDestroyImage(image);
-    return out;
+    return true;
 }
 
 } // namespace orvane::linux_platform

@@ -16,7 +16,7 @@ public:
     ~XShmScreenBackdrop() override;
 
     std::string unavailableReason() const override;
-    std::optional<PixelImage> capture(const DesktopArea& area) override;
+    bool captureInto(const DesktopArea& area, PixelImage& into) override;
 
 private:
     struct Connection;

@@ -63,6 +63,10 @@ TEST_F(XShmScreenBackdropTest, AnAreaPartlyOffTheScreenKeepsItsSize) {
     EXPECT_EQ(corner->at(0, 0), 0u);           // off the screen: transparent
     EXPECT_EQ(corner->at(10, 0), 0xFFF07828u); // the screen's corner pixel
     EXPECT_EQ(corner->at(15, 15), 0u);
+    // A picture of that size is written over in place: nothing it held shows through, off the screen either.
+    PixelImage reused(30, 30, 0xFF123456);
+    ASSERT_TRUE(backdrop.captureInto({-10, 190, 30, 30}, reused));
+    EXPECT_EQ(reused, *corner);
     const auto outside = backdrop.capture({1000, 1000, 8, 8});
     ASSERT_TRUE(outside);
     EXPECT_EQ(outside->at(0, 0), 0u);
