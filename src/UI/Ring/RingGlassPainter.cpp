@@ -33,8 +33,18 @@ QColor over(const QColor& top, const QColor& bottom) {
 
 } // namespace
 
+void RingGlassPainter::fillFrost(QPainter& painter, const QPainterPath& shape, const QImage& frost,
+                                 const QRectF& frostArea) {
+    // The frost filled into the shape alone: clipping a drawing of the whole picture would blend every pixel of the
+    // canvas once per piece of glass.
+    QBrush picture(frost);
+    picture.setTransform(QTransform::fromTranslate(frostArea.x(), frostArea.y())
+                             .scale(frostArea.width() / frost.width(), frostArea.height() / frost.height()));
+    painter.fillPath(shape, picture);
+}
+
 void RingGlassPainter::paint(QPainter& painter, const QPainterPath& shape, const RingGlassLook& look,
-                             const QImage* frost, const QRectF& frostArea) {
+                             const QImage* frost, const QRectF& frostArea, Frost laid) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
@@ -54,13 +64,13 @@ void RingGlassPainter::paint(QPainter& painter, const QPainterPath& shape, const
         break;
     }
     case RingGlassLook::Fill::frost:
-        if (frost && !frost->isNull()) {
-            // The frost filled into the shape alone: clipping a drawing of the whole picture would blend every
-            // pixel of the canvas once per piece of glass.
-            QBrush picture(*frost);
-            picture.setTransform(QTransform::fromTranslate(frostArea.x(), frostArea.y())
-                                     .scale(frostArea.width() / frost->width(), frostArea.height() / frost->height()));
-            painter.fillPath(shape, picture);
+        if (laid == Frost::leftOut) {
+            painter.save();
+            painter.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+            painter.fillPath(shape, Qt::black);
+            painter.restore();
+        } else if (frost && !frost->isNull()) {
+            fillFrost(painter, shape, *frost, frostArea);
         }
         painter.fillPath(shape, over(overlay, GreyInk::black(frostVeil)));
         break;

@@ -87,18 +87,22 @@ void paintDroplets(QPainter& painter, const RingViewModel& vm, const RingView::G
 
 // The well, the annulus with its dividers or the plates, the hub's disc and the rim's edge: what the glass cache
 // keeps.
-void paintGlassBody(QPainter& painter, const RingViewModel& vm, const RingView::Glass& glass) {
+void paintGlassBody(QPainter& painter, const RingViewModel& vm, const RingView::Glass& glass,
+                    RingGlassPainter::Frost laid = RingGlassPainter::Frost::picture) {
     const auto& env = glass.environment;
     const QRectF frostArea = frostRect(vm);
+    const auto paintSurface = [&](const QPainterPath& shape, const RingGlassLook& look) {
+        RingGlassPainter::paint(painter, shape, look, glass.frost, frostArea, laid);
+    };
     const Point lean{vm.lean.width, vm.lean.height};
     const RingGlassLook smoked = RingGlassLook::surface(false, true, env);
-    RingGlassPainter::paint(painter, circle(lean, kHubWell), RingGlassLook::hubWell(env), glass.frost, frostArea);
+    paintSurface(circle(lean, kHubWell), RingGlassLook::hubWell(env));
     std::optional<QPainterPath> annulus;
     if (vm.style == RingStyle::segmentedGlass) {
         const std::vector<double> rim(vm.rim.begin(), vm.rim.end());
         annulus = toQPainterPath(RingRimShape{rim, kHole}.path(square(lean, kRimFrame)));
         shadow(painter, *annulus, 0.18, {0, 5});
-        RingGlassPainter::paint(painter, *annulus, RingGlassLook::surface(true, false, env), glass.frost, frostArea);
+        paintSurface(*annulus, RingGlassLook::surface(true, false, env));
     } else {
         for (const auto& plate : vm.plates) {
             if (plate.opacity <= 0) continue;
@@ -106,14 +110,14 @@ void paintGlassBody(QPainter& painter, const RingViewModel& vm, const RingView::
             painter.setOpacity(painter.opacity() * plate.opacity);
             const QPainterPath shape = circle(plate.center, kPlate * plate.scale);
             shadow(painter, shape, 0.18, {0, 3});
-            RingGlassPainter::paint(painter, shape, smoked, glass.frost, frostArea);
+            paintSurface(shape, smoked);
             painter.restore();
         }
     }
     const Point hubCenter{vm.hub.offset.width, vm.hub.offset.height};
     const QPainterPath hub = circle(hubCenter, kHubGlass);
     shadow(painter, hub, 0.16, {0, 2});
-    RingGlassPainter::paint(painter, hub, RingGlassLook::surface(false, false, env), glass.frost, frostArea);
+    paintSurface(hub, RingGlassLook::surface(false, false, env));
     if (annulus) {
         // The dividers between the slots, drawn with the glass they divide.
         const std::vector<double> rim(vm.rim.begin(), vm.rim.end());
@@ -187,6 +191,45 @@ bool keyFrostedGlass(RingViewCache::GlassKey& key, double& swell, const QPainter
     return true;
 }
 
+// Draws a kept glass picture drawn at its own swell as the glass at `swell`: scaled around the Ring's centre when the
+// swells differ.
+void drawGlassPicture(QPainter& painter, const RingViewCache::Picture& picture, double swell, const RingViewModel& vm,
+                      const RingView::Glass& glass) {
+    if (picture.swell == swell) {
+        RingViewCache::drawPicture(painter, picture.image, picture.area.topLeft(), glass.displayScale);
+        return;
+    }
+    const double grow = (ring_shape::baseRadius + swell) / (ring_shape::baseRadius + picture.swell);
+    const QPointF centre(vm.lean.width, vm.lean.height);
+    painter.save();
+    painter.translate(centre);
+    painter.scale(grow, grow);
+    painter.translate(-centre);
+    RingViewCache::drawPicture(painter, picture.image, picture.area.topLeft(), glass.displayScale);
+    painter.restore();
+}
+
+// The frosted glass of a plain Ring that cannot be copied pixel for pixel (it grows, lifts or swells while the Ring
+// opens): the frost filled into the rim's disc where it lies on the device, the rest of the glass drawn over it from a
+// picture kept with the frost left out, scaled like glass without frost. The plain rim's disc covers every frosted
+// surface, and each surface's frost hides what lies below it, so the holes the picture keeps for the frost show it as
+// the glass drawn at once would. Says whether it drew the glass.
+bool paintFrostBeneath(QPainter& painter, const RingViewModel& vm, const RingView::Glass& glass) {
+    if (vm.style != RingStyle::segmentedGlass) return false;
+    double swell = 0;
+    RingViewCache::GlassKey key = glassKey(vm, glass, swell);
+    if (!key.isPlainRim()) return false;
+    key.frostLeftOut = true;
+    const RingViewCache::Picture* picture = glass.cache->glass(key, swell, glassArea(vm), [&](QPainter& canvas) {
+        paintGlassBody(canvas, vm, glass, RingGlassPainter::Frost::leftOut);
+    });
+    if (!picture) return false;
+    RingGlassPainter::fillFrost(painter, circle({vm.lean.width, vm.lean.height}, 2 * (ring_shape::baseRadius + swell)),
+                                *glass.frost, frostRect(vm));
+    drawGlassPicture(painter, *picture, swell, vm, glass);
+    return true;
+}
+
 void paintGlass(QPainter& painter, const RingViewModel& vm, const RingView::Glass& glass) {
     paintDroplets(painter, vm, glass);
     if (!glass.cache) {
@@ -196,7 +239,7 @@ void paintGlass(QPainter& painter, const RingViewModel& vm, const RingView::Glas
     double swell = 0;
     RingViewCache::GlassKey key = glassKey(vm, glass, swell);
     if (glass.frost && !keyFrostedGlass(key, swell, painter, vm, glass)) {
-        paintGlassBody(painter, vm, glass);
+        if (!paintFrostBeneath(painter, vm, glass)) paintGlassBody(painter, vm, glass);
         return;
     }
     const RingViewCache::Picture* picture = glass.cache->glass(
@@ -205,18 +248,7 @@ void paintGlass(QPainter& painter, const RingViewModel& vm, const RingView::Glas
         paintGlassBody(painter, vm, glass);
         return;
     }
-    if (picture->swell == swell) {
-        RingViewCache::drawPicture(painter, picture->image, picture->area.topLeft(), glass.displayScale);
-        return;
-    }
-    const double grow = (ring_shape::baseRadius + swell) / (ring_shape::baseRadius + picture->swell);
-    const QPointF centre(vm.lean.width, vm.lean.height);
-    painter.save();
-    painter.translate(centre);
-    painter.scale(grow, grow);
-    painter.translate(-centre);
-    RingViewCache::drawPicture(painter, picture->image, picture->area.topLeft(), glass.displayScale);
-    painter.restore();
+    drawGlassPicture(painter, *picture, swell, vm, glass);
 }
 
 // The glow under the pointer, `opacity` strong.

@@ -25,7 +25,7 @@ bool operator==(const RingViewCache::GlassKey& a, const RingViewCache::GlassKey&
     });
     return a.style == b.style && sameRim && a.lean == b.lean && a.hubOffset == b.hubOffset && a.plates == b.plates &&
            a.environment == b.environment && a.pixelScale == b.pixelScale && a.frost == b.frost &&
-           a.frostArea == b.frostArea && a.pixelPhase == b.pixelPhase;
+           a.frostArea == b.frostArea && a.pixelPhase == b.pixelPhase && a.frostLeftOut == b.frostLeftOut;
 }
 
 RingViewCache::Kept<RingViewCache::GlassKey>& RingViewCache::glassSlotFor(const GlassKey& key) {

@@ -33,7 +33,9 @@ namespace orvane {
 // frame can be drawn ahead, once the Ring before has closed (keepGlass).
 // Frosted glass is kept the same way, but a picture of it serves only copied pixel for pixel where it was made, for
 // the same frost and rim: the frost stays in place behind glass that moves, grows or swells, so only the Ring at rest
-// (as the Appearance preview's between its openings) draws it from a picture.
+// (as the Appearance preview's between its openings) draws it from a picture. While a plain Ring opens, its frosted
+// glass is kept with the frost left out: the frost is filled into the rim's disc on the device and the picture drawn
+// over it, scaled.
 //
 // The slices (halo, glyph, mark and label) and the hub's content (disc, artwork and text): their text costs the
 // most after the glass and changes only when a slice is lit, relabelled or rescaled or the hub says something
@@ -56,6 +58,9 @@ public:
         qint64 frost = 0;
         QRectF frostArea;
         QPointF pixelPhase;
+        // Frosted glass drawn with its frost left out as holes, for the frost to be filled beneath it where the glass
+        // is on the device: such a picture serves scaled, like glass without frost.
+        bool frostLeftOut = false;
         // Rims this close are the same glass: a thousandth of a point never shows, and the same motion stepped over
         // the same time lands that close however the clock rounded the time.
         static constexpr double rimTolerance = 1e-3;
