@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QLinearGradient>
 
 #include <algorithm>
 #include <cmath>
@@ -352,6 +353,50 @@ TEST_F(RingViewRender, AnOpeningAfterAPickFindsItsFirstGlassKeptAndThePlainGlass
     }
     ASSERT_GT(even, 0);
     EXPECT_EQ(evenServed, even) << "the plain Ring's glass serves every even frame of the opening";
+}
+
+// A frosted Ring's frost is what lies behind it, fixed on the screen while the glass grows and swells: an opening takes
+// its glass from a picture kept with the frost left out, the frost filled beneath it where it lies, and looks like the
+// glass drawn afresh.
+TEST_F(RingViewRender, AnOpeningFrostedRingKeepsItsGlassWithTheFrostInPlace) {
+    // A frost that darkens across the canvas, so frost that grew with the glass would show.
+    QImage frost(1360, 1360, QImage::Format_ARGB32_Premultiplied);
+    QPainter shade(&frost);
+    QLinearGradient ramp(0, 0, 1360, 0);
+    ramp.setColorAt(0, Qt::white);
+    ramp.setColorAt(1, Qt::black);
+    shade.fillRect(frost.rect(), ramp);
+    shade.end();
+    RingViewCache cache;
+    const auto frame = [&](RingViewCache* kept) {
+        QImage image(1365, 1365, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.scale(2, 2);
+        RingView::paint(painter, RingViewModel::make(model, model.motion().frame(), environment),
+                        {glass, &frost, 2, kept});
+        return image;
+    };
+    const auto step = [&] {
+        model.motion().fluid().step(1.0 / 60);
+        model.motion().wake();
+    };
+    send(Event::cancel());
+    settle();
+    model.begin({Ring::practice()}, {});
+    step();
+    frame(&cache);
+    step();
+    frame(&cache); // the opening's glass, kept
+    for (int i = 0; i < 3; ++i) step();
+    ASSERT_LT(model.motion().frame().scale, 1) << "still growing";
+    ASSERT_GT(model.motion().frame().rim[0], 0.5) << "and swollen";
+    const int before = cache.drawCount();
+    const int served = cache.glassServedCount();
+    const QImage opening = frame(&cache);
+    EXPECT_EQ(cache.glassServedCount(), served + 1) << "the glass from a picture";
+    EXPECT_EQ(cache.drawCount(), before) << "the picture of two frames before, grown to this swell";
+    EXPECT_LT(largestBlockDifference(opening, frame(nullptr)), 6) << "the frost where it lies on the screen";
 }
 
 } // namespace
