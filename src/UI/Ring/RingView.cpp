@@ -244,11 +244,13 @@ void paintGlass(QPainter& painter, const RingViewModel& vm, const RingView::Glas
     }
     const RingViewCache::Picture* picture = glass.cache->glass(
         key, swell, glassArea(vm), [&](QPainter& canvas) { paintGlassBody(canvas, vm, glass); });
-    if (!picture) {
+    if (picture) {
+        drawGlassPicture(painter, *picture, swell, vm, glass);
+    } else if (!glass.frost || !paintFrostBeneath(painter, vm, glass)) {
+        // Frosted glass not kept in place (its rim still swells, or it has just come to rest) is the plain Ring's
+        // drawn over its frost where it can be.
         paintGlassBody(painter, vm, glass);
-        return;
     }
-    drawGlassPicture(painter, *picture, swell, vm, glass);
 }
 
 // The glow under the pointer, `opacity` strong.

@@ -40,10 +40,15 @@ RingViewCache::Kept<RingViewCache::GlassKey>& RingViewCache::glassSlotFor(const 
 
 const RingViewCache::Picture* RingViewCache::glass(const GlassKey& key, double swell, const QRectF& area,
                                                    const Draw& draw) {
-    const bool askedBefore = lastGlassKey_ == key;
-    const bool swellAskedBefore = askedBefore && lastSwell_ == swell;
-    if (!askedBefore) lastGlassKey_ = key;
-    lastSwell_ = swell;
+    const auto last = std::find_if(asked_.begin(), asked_.end(), [&](const Asked& a) { return a.key == key; });
+    const bool askedBefore = last != asked_.end();
+    const bool swellAskedBefore = askedBefore && last->swell == swell;
+    if (askedBefore) {
+        asked_.erase(last);
+    } else if (asked_.size() == 2) {
+        asked_.erase(asked_.begin());
+    }
+    asked_.push_back({key, swell});
     ++uses_;
     if (Kept<GlassKey>* kept = glasses_.find(key)) {
         // Only a swelling rim takes a picture of another swell: a glass at rest (unswollen, or asked for at the

@@ -158,8 +158,13 @@ private:
     Kept<GlassKey>& glassSlotFor(const GlassKey& key);
 
     unsigned uses_ = 0;
-    std::optional<GlassKey> lastGlassKey_; // the glass asked for on the frame before, and at which swell
-    double lastSwell_ = 0;
+    // The last two glasses asked for, and at which swell, the latest last: a frame of frosted glass asks for its
+    // picture kept in place and, when there is none, for the one kept with the frost left out.
+    struct Asked {
+        GlassKey key;
+        double swell = 0;
+    };
+    std::vector<Asked> asked_;
     KeptLooks<GlassKey> glasses_{3, {}};
     std::map<std::string, KeptLooks<SliceKey>> slices_;
     KeptLooks<HubKey> hubs_{3, {}};
