@@ -247,8 +247,8 @@ void paintGlass(QPainter& painter, const RingViewModel& vm, const RingView::Glas
     if (picture) {
         drawGlassPicture(painter, *picture, swell, vm, glass);
     } else if (!glass.frost || !paintFrostBeneath(painter, vm, glass)) {
-        // Frosted glass not kept in place (its rim still swells, or it has just come to rest) is the plain Ring's
-        // drawn over its frost where it can be.
+        // Frosted glass full size but not kept in place (its rim still swells, or the Ring has just come to rest) is
+        // drawn over its frost as while the Ring grows, when its rim is the plain one.
         paintGlassBody(painter, vm, glass);
     }
 }

@@ -103,9 +103,9 @@ public:
     // How far the swell of a kept glass picture may be from the one asked for.
     static constexpr double swellReach = 1.5;
 
-    // The glass for `key` at `swell`, or null when it is not kept and was not asked for on the frame before (the
-    // caller draws it directly). A new picture covers `area` (points) at `swell`; a kept one may have been drawn at
-    // another swell, up to `swellReach` away, while the rim swells: an unswollen rim, or one asked for at the same
+    // The glass for `key` at `swell`, or null when it is not kept and was not among the last two glasses asked for
+    // (the caller draws it directly). A new picture covers `area` (points) at `swell`; a kept one may have been drawn
+    // at another swell, up to `swellReach` away, while the rim swells: an unswollen rim, or one asked for at the same
     // swell twice in a row, gets a picture of its own.
     const Picture* glass(const GlassKey& key, double swell, const QRectF& area, const Draw& draw);
     // Draws the glass for `key` at `swell` as a kept picture now, unless one that would serve it is kept: for a frame
