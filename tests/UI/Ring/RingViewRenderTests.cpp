@@ -359,10 +359,11 @@ TEST_F(RingViewRender, AnOpeningAfterAPickFindsItsFirstGlassKeptAndThePlainGlass
 // its glass from a picture kept with the frost left out, the frost filled beneath it where it lies, and looks like the
 // glass drawn afresh.
 TEST_F(RingViewRender, AnOpeningFrostedRingKeepsItsGlassWithTheFrostInPlace) {
-    // A frost that darkens across the canvas, so frost that grew with the glass would show.
+    // A frost of light and dark bands, so frost that grew with the glass would show.
     QImage frost(1360, 1360, QImage::Format_ARGB32_Premultiplied);
     QPainter shade(&frost);
-    QLinearGradient ramp(0, 0, 1360, 0);
+    QLinearGradient ramp(0, 0, 70, 0);
+    ramp.setSpread(QGradient::ReflectSpread);
     ramp.setColorAt(0, Qt::white);
     ramp.setColorAt(1, Qt::black);
     shade.fillRect(frost.rect(), ramp);
