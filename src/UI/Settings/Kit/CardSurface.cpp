@@ -37,13 +37,16 @@ void CardSurface::paintEvent(QPaintEvent*) {
     // Every card of a pane, and the pane's picture for the crossfade, draws the same few surfaces again and again:
     // antialiased rounded paths over a whole card are the dearest part of a pane's frame, a picture of them a blit.
     const qreal ratio = devicePixelRatioF();
-    key_ = QStringLiteral("orvane.cardSurface/%1x%2@%3/%4/%5/%6")
-               .arg(width())
-               .arg(height())
-               .arg(ratio)
-               .arg(radius_)
-               .arg(dark)
-               .arg(fill.rgba(), 0, 16);
+    const QString key = QStringLiteral("orvane.cardSurface/%1x%2@%3/%4/%5/%6")
+                            .arg(width())
+                            .arg(height())
+                            .arg(ratio)
+                            .arg(radius_)
+                            .arg(dark)
+                            .arg(fill.rgba(), 0, 16);
+    // A card being resized would otherwise leave a picture behind at every size it passed through.
+    if (key != key_) QPixmapCache::remove(key_);
+    key_ = key;
     QPixmap surface;
     if (!QPixmapCache::find(key_, &surface)) {
         surface = QPixmap(static_cast<int>(std::ceil(width() * ratio)), static_cast<int>(std::ceil(height() * ratio)));
