@@ -50,6 +50,18 @@ protected:
         save(name, image);
         return image;
     }
+    // The Ring at its current frame as a panel's painter draws it at scale 2: `place` puts the canvas in the
+    // image's pixels.
+    QImage panelFrame(int side, const std::function<void(QPainter&)>& place, const QImage* frost,
+                      RingViewCache* kept) {
+        QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        place(painter);
+        RingView::paint(painter, RingViewModel::make(model, model.motion().frame(), environment),
+                        {glass, frost, 2, kept});
+        return image;
+    }
     static void save(const std::string& name, const QImage& image) {
         if (const char* folder = std::getenv("ORVANE_RENDER_DIR"))
             image.save(QString::fromStdString(std::string(folder) + "/ring-" + name + ".png"));
@@ -182,15 +194,14 @@ TEST_F(RingViewRender, KeptPicturesLookLikePartsDrawnAfresh) {
     RingViewCache cache;
     // A panel's painter: scaled to its pixels, the canvas shifted by a whole number of them.
     const auto frame = [&](RingViewCache* kept) {
-        QImage image(700, 700, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        painter.translate(10, 10);
-        painter.scale(2, 2);
-        painter.translate(-170, -170);
-        RingView::paint(painter, RingViewModel::make(model, model.motion().frame(), environment),
-                        {glass, nullptr, 2, kept});
-        return image;
+        return panelFrame(
+            700,
+            [](QPainter& painter) {
+                painter.translate(10, 10);
+                painter.scale(2, 2);
+                painter.translate(-170, -170);
+            },
+            nullptr, kept);
     };
     const QImage fresh = frame(nullptr);
     const int slices = static_cast<int>(RingViewModel::make(model, model.motion().frame(), environment).slots.size());
@@ -370,13 +381,7 @@ TEST_F(RingViewRender, AnOpeningFrostedRingKeepsItsGlassWithTheFrostInPlace) {
     shade.end();
     RingViewCache cache;
     const auto frame = [&](RingViewCache* kept) {
-        QImage image(1365, 1365, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        painter.scale(2, 2);
-        RingView::paint(painter, RingViewModel::make(model, model.motion().frame(), environment),
-                        {glass, &frost, 2, kept});
-        return image;
+        return panelFrame(1365, [](QPainter& painter) { painter.scale(2, 2); }, &frost, kept);
     };
     const auto step = [&] {
         model.motion().fluid().step(1.0 / 60);
