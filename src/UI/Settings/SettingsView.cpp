@@ -131,6 +131,7 @@ void SettingsView::showPane() {
         const std::string_view name = SettingsWindowModel::paneTitle(workspace);
         view->setAccessibleName(QString::fromUtf8(name.data(), static_cast<int>(name.size())));
         if (workspace != SettingsWorkspace::rings) keptPanes_[workspace] = view;
+        CrossfadeCover::follow(*view);
     }
     if (view == pane_) return;
     if (pane_) {

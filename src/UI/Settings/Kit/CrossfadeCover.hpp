@@ -21,6 +21,9 @@ public:
     // without a clock or while `parent` is not on screen (the new view is then simply there).
     static CrossfadeCover* over(QWidget& old, QWidget& parent, const QRect& where,
                                 std::shared_ptr<const Clock> clock, bool reduceMotion);
+    // Starts following `view`'s frames, so that its picture can later be taken from what its window already shows
+    // instead of drawing it again; a view not followed is followed from its first crossfade on.
+    static void follow(QWidget& view);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

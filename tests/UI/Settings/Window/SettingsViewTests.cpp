@@ -199,6 +199,38 @@ TEST(SettingsView, SwitchingPanesCrossfadesUnlessMotionIsReduced) {
     }
 }
 
+// The picture that fades out is the old pane as the window showed it. A pane switched away from before it was ever
+// drawn is drawn for its picture: the window still shows the pane before it there.
+TEST(SettingsView, TheFadingPictureIsTheOldPaneAsShown) {
+    WindowBed w;
+    w.window.hide();
+    w.window.setAttribute(Qt::WA_DontShowOnScreen, false);
+    w.window.show();
+    w.item("Appearance")->click();
+    w.settle();
+    w.window.repaint();
+    const auto fadingPicture = [&w] {
+        auto* fading = w.view->findChild<QWidget*>("crossfadeCover");
+        return fading ? fading->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied) : QImage();
+    };
+    const auto asShown = [&w](QWidget* pane) {
+        return w.window.grab(QRect(pane->mapTo(&w.window, QPoint(0, 0)), pane->size()))
+            .toImage()
+            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    };
+    QWidget* appearance = w.view->pane();
+    const QImage appearanceShown = asShown(appearance);
+    w.item("General")->click();
+    EXPECT_EQ(fadingPicture(), appearanceShown);
+
+    // General is shown but not yet drawn when Permissions replaces it.
+    QWidget* general = w.view->pane();
+    w.item("Permissions")->click();
+    const QImage generalDrawn = general->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(fadingPicture(), generalDrawn);
+    EXPECT_NE(generalDrawn, appearanceShown);
+}
+
 // A click on the mascot turns it on the window's clock, and leaves it upright under Reduce Motion.
 TEST(SettingsView, TheMascotWigglesWhenClickedUnlessMotionIsReduced) {
     for (const bool reduceMotion : {false, true}) {
