@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <chrono>
@@ -35,7 +36,8 @@ QApplication& application() {
 
 // The resident memory of this process in bytes: all of it, and the part never written, which is code and fonts
 // read from their files (shared with every other program that maps them). The rest is written memory: the heap,
-// anonymous mappings and shared-memory images.
+// anonymous mappings and shared-memory images. The heap's free pages are handed back first, as a window closed for
+// a moment hands them back, so only memory still held counts.
 struct Resident {
     double all = 0;
     double clean = 0;
@@ -43,6 +45,7 @@ struct Resident {
 };
 
 Resident resident() {
+    malloc_trim(0);
     std::ifstream rollup("/proc/self/smaps_rollup");
     Resident r;
     std::string line;
@@ -118,6 +121,38 @@ void BM_SettingsFirstShown(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SettingsFirstShown)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The user's way to the window in the running program: the tray's popover shown, then "Open Settings…". What the
+// closed window keeps beyond what the process had with the popover drawn and closed again.
+void BM_SettingsKeptAfterOpeningFromPopover(benchmark::State& state) {
+    for (auto _ : state) {
+        Program program;
+        OrvaneSettings settings = program.delegate->state().settings();
+        settings.onboardingCompleted = true;
+        program.delegate->state().setSettings(settings);
+        program.delegate->finishLaunching();
+        MenuBarPopover* popover = program.delegate->popover();
+        if (!popover) {
+            state.SkipWithError("no popover without a desktop");
+            break;
+        }
+        program.delegate->togglePopover();
+        QCoreApplication::processEvents();
+        popover->repaint();
+        program.delegate->togglePopover();
+        QCoreApplication::processEvents();
+        const Resident before = resident();
+        const auto start = Clock::now();
+        program.delegate->openSettings();
+        program.drawn();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        program.closedAndReleased();
+        const Resident after = resident();
+        state.counters["kept_after_close_MB"] = megabytes(after.all - before.all);
+        state.counters["kept_written_MB"] = megabytes(after.written() - before.written());
+    }
+}
+BENCHMARK(BM_SettingsKeptAfterOpeningFromPopover)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The window shown again, each time after `closed` closed it, with the pages touched for the first time on the way.
 void timeReopenings(benchmark::State& state, void (Program::*closed)()) {

@@ -2,6 +2,8 @@
 
 #include <QEvent>
 
+#include <malloc.h>
+
 namespace orvane {
 
 namespace {
@@ -34,6 +36,8 @@ void ClosedWindowRelease::release() {
     // A minimized window, hidden from the screen, still counts as visible: it is the user's open window.
     if (window_.isVisible() || !window_.windowHandle()) return;
     NativeWindowDestroyer::destroyNativeWindow(window_);
+    // Building and drawing the window left freed memory scattered over the heap; hand its whole free pages back.
+    malloc_trim(0);
 }
 
 } // namespace orvane

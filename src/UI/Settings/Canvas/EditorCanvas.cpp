@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDrag>
 #include <QFontMetricsF>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -268,6 +269,16 @@ void EditorCanvas::drawBackdrop(QSize pixels, double pixelRatio) {
     stage.setClipping(false);
     stage.strokePath(corners, QPen(GreyInk::white(0.12), 0.5));
     stage_ = QImage();
+}
+
+void EditorCanvas::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // The closed window keeps the canvas for its next opening, but not its two window-sized stage pictures: the
+    // first frame draws them again.
+    if (!window()->isVisible()) {
+        backdrop_ = QImage();
+        stage_ = QImage();
+    }
 }
 
 void EditorCanvas::paintEvent(QPaintEvent* event) {

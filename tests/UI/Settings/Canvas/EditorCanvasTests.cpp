@@ -157,5 +157,16 @@ TEST(EditorCanvas, RendersTheRingWithItsSelectionAndFan) {
     EXPECT_GT(blueness(image.pixelColor(sector5)), blueness(before.pixelColor(sector5)) + 20);
 }
 
+// A closed window's canvas lets its stage pictures go; shown again it draws the same stage.
+TEST(EditorCanvas, ShownAgainAfterItsWindowClosedItDrawsTheSameStage) {
+    CanvasBed bed;
+    bed.clock->advance(2); // the Ring's scale settles and its glass joins the stage
+    const QImage shown = bed.canvas->grab().toImage();
+    bed.canvas->hide();
+    bed.canvas->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bed.canvas->grab().toImage(), shown);
+}
+
 } // namespace
 } // namespace orvane
