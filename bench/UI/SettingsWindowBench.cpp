@@ -4,6 +4,7 @@
 // QT_QPA_PLATFORM=xcb); without one it draws offscreen.
 #include "App/Delegate/AppDelegate.hpp"
 #include "Platform/Sim/SimPlatform.hpp"
+#include "UI/Settings/Model/SettingsWindowModel.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +16,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -61,6 +63,13 @@ Resident resident() {
 }
 
 double megabytes(double bytes) { return bytes / (1024.0 * 1024.0); }
+
+// The processor time the calling thread has used, in seconds.
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
 
 // Pages this process touched for the first time so far: a new backing store is paid for page by page.
 double pageFaults() {
@@ -180,8 +189,8 @@ BENCHMARK(BM_SettingsReopened)->UseManualTime()->Unit(benchmark::kMillisecond);
 void BM_SettingsReopenedAfterRelease(benchmark::State& state) { timeReopenings(state, &Program::closedAndReleased); }
 BENCHMARK(BM_SettingsReopenedAfterRelease)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// A sidebar click from one pane to another, main-thread time to the new pane drawn; the argument picks the pane
-// switched to from General (1: Triggers & Feel, built after the first time it was shown).
+// Sidebar clicks back and forth between General and Triggers & Feel, both built before: from the click to the new
+// pane drawn; main_thread_ms is the main thread's own time on the processor.
 void BM_SettingsSwitchPane(benchmark::State& state) {
     Program program;
     SettingsNavigation& nav = program.delegate->navigation();
@@ -191,32 +200,53 @@ void BM_SettingsSwitchPane(benchmark::State& state) {
     nav.setWorkspace(SettingsWorkspace::triggers);
     program.drawn();
     bool toTriggers = false;
+    double mainThread = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
+        const double cpuStart = threadSeconds();
         nav.setWorkspace(toTriggers ? SettingsWorkspace::triggers : SettingsWorkspace::general);
         program.drawn();
+        mainThread += threadSeconds() - cpuStart;
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
         toTriggers = !toTriggers;
     }
+    state.counters["main_thread_ms"] = benchmark::Counter(mainThread * 1000, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_SettingsSwitchPane)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Only the Triggers & Feel pane, shown after the first time: from the switch to it drawn.
-void BM_TriggersPaneShown(benchmark::State& state) {
+// Each settings pane shown again after the first time, from the pane before it in the sidebar: from the switch to
+// it drawn. The argument is the pane (Appearance, Triggers & Feel, Edge Sliders, Permissions, General);
+// main_thread_ms is the main thread's own time on the processor, without its waits on the X server.
+void BM_PaneShownAgain(benchmark::State& state) {
+    const auto pane = static_cast<SettingsWorkspace>(state.range(0));
+    const auto before = pane == SettingsWorkspace::appearance ? SettingsWorkspace::general
+                                                              : static_cast<SettingsWorkspace>(state.range(0) - 1);
     Program program;
     SettingsNavigation& nav = program.delegate->navigation();
-    nav.setWorkspace(SettingsWorkspace::triggers);
+    nav.setWorkspace(pane);
     program.delegate->openSettings();
     program.drawn();
+    double mainThread = 0;
     for (auto _ : state) {
-        nav.setWorkspace(SettingsWorkspace::general);
+        nav.setWorkspace(before);
         program.drawn();
         const auto start = Clock::now();
-        nav.setWorkspace(SettingsWorkspace::triggers);
+        const double cpuStart = threadSeconds();
+        nav.setWorkspace(pane);
         program.drawn();
+        mainThread += threadSeconds() - cpuStart;
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     }
+    state.SetLabel(std::string(SettingsWindowModel::paneTitle(pane)));
+    state.counters["main_thread_ms"] = benchmark::Counter(mainThread * 1000, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_TriggersPaneShown)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaneShownAgain)
+    ->Arg(static_cast<int>(SettingsWorkspace::appearance))
+    ->Arg(static_cast<int>(SettingsWorkspace::triggers))
+    ->Arg(static_cast<int>(SettingsWorkspace::edgeSliders))
+    ->Arg(static_cast<int>(SettingsWorkspace::permissions))
+    ->Arg(static_cast<int>(SettingsWorkspace::general))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

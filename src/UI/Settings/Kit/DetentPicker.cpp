@@ -7,6 +7,7 @@
 #include "UI/Settings/Model/OrvaneMotion.hpp"
 
 #include <QFontMetricsF>
+#include <QHashFunctions>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
@@ -132,6 +133,15 @@ void DetentPicker::resizeEvent(QResizeEvent* event) {
 
 void DetentPicker::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    const auto marker = markerRect();
+    // At rest the picker is kept as a picture; while the marker slides each frame draws it anew.
+    std::size_t key = qHashMulti(0, selected_, hasFocus(), isEnabled(), titles_.size(), font().key());
+    if (marker) key = qHashMulti(key, marker->x(), marker->y(), marker->width(), marker->height());
+    for (const std::string& title : titles_) key = qHashMulti(key, QByteArrayView(title.data(), title.size()));
+    picture_.paint(painter, *this, key, [&](QPainter& drawn) { draw(drawn, marker); });
+}
+
+void DetentPicker::draw(QPainter& painter, const std::optional<QRectF>& marker) const {
     const bool dark = OrvaneAccent::isDark(palette());
     QPainterPath track;
     KitCapsule::prepare(painter, *this);
@@ -139,7 +149,7 @@ void DetentPicker::paintEvent(QPaintEvent*) {
     painter.fillPath(track, KitCapsule::neutral(dark, 0.075, 0.05));
     painter.strokePath(track, QPen(KitCapsule::neutral(dark, 0.09, 0.08), 0.5));
 
-    if (const auto marker = markerRect()) {
+    if (marker) {
         QPainterPath thumb;
         thumb.addRoundedRect(*marker, kMarkerRadius, kMarkerRadius);
         // A soft shadow under the marker, then its fill and edge.

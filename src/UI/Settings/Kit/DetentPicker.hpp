@@ -1,5 +1,6 @@
 #pragma once
 
+#include "UI/Settings/Kit/KeptPicture.hpp"
 #include "UI/Settings/Kit/KitDetent.hpp"
 #include "UI/Settings/Model/SelectionMarkerMotion.hpp"
 
@@ -43,6 +44,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void draw(QPainter& painter, const std::optional<QRectF>& marker) const;
     QFont titleFont(bool chosen) const;
     // The left edge and width of each segment as laid out now.
     std::vector<std::pair<double, double>> segments() const;
@@ -58,6 +60,7 @@ private:
     Feel feel_;
     SelectionMarkerMotion marker_;
     QTimer* frames_ = nullptr;
+    KeptPicture picture_;
 };
 
 } // namespace orvane

@@ -1,5 +1,6 @@
 #include "UI/Settings/Kit/SettingsPage.hpp"
 
+#include "UI/Settings/Kit/KitScrollBar.hpp"
 #include "UI/Settings/Kit/PaneHeading.hpp"
 #include "UI/Settings/Model/SettingsPageLayout.hpp"
 
@@ -66,6 +67,7 @@ SettingsPage::SettingsPage(const std::string& title, const std::optional<std::st
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBar(new KitScrollBar(Qt::Vertical));
     scroll->viewport()->setAutoFillBackground(false);
     QWidget* body = column(scrolled, layout.scrolling);
     body->setAutoFillBackground(false);

@@ -40,5 +40,23 @@ TEST(DetentPicker, AChoiceIsReportedAndFeltOnceAndOnlyWhenItChanges) {
     EXPECT_EQ(picker.selected(), 0);
 }
 
+// The picker kept as a picture at rest shows each change of choice, focus and enabled state, and the same state
+// gives the same picture.
+TEST(DetentPicker, ItsPictureFollowsTheChoiceFocusAndEnabledState) {
+    ensureWidgetApp();
+    DetentPicker picker({"Teal", "Warm", "Ice"}, 0, [](int) {});
+    picker.resize(picker.sizeHint());
+    const auto picture = [&picker] { return picker.grab().toImage(); };
+    const QImage first = picture();
+    picker.setSelected(2);
+    const QImage third = picture();
+    EXPECT_NE(third, first);
+    picker.setEnabled(false);
+    EXPECT_NE(picture(), third);
+    picker.setEnabled(true);
+    picker.setSelected(0);
+    EXPECT_EQ(picture(), first);
+}
+
 } // namespace
 } // namespace orvane

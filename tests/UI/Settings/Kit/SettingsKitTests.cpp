@@ -5,6 +5,7 @@
 #include "UI/Settings/Kit/AllowedLabel.hpp"
 #include "UI/Settings/Kit/KitSwitch.hpp"
 #include "UI/Settings/Kit/KitEnvironment.hpp"
+#include "UI/Settings/Kit/KitScrollBar.hpp"
 #include "UI/Settings/Kit/PillButton.hpp"
 #include "UI/Settings/Kit/SettingsCard.hpp"
 #include "UI/Settings/Kit/SettingsPage.hpp"
@@ -89,6 +90,29 @@ TEST(SettingsKit, APageCentresItsColumnAndPlacesTheAccessoryBeside) {
 
 // The pill is drawn in its colour at the scheme's strength, one capsule 24 high around its symbol and text, and
 // a screen reader hears its text as static text.
+// The kept picture of a scroll bar is what the style draws, and follows the bar as it scrolls and is resized.
+TEST(SettingsKit, AScrollBarKeptAsAPictureLooksAsTheStyleDrawsIt) {
+    ensureWidgetApp();
+    KitScrollBar kept(Qt::Vertical);
+    QScrollBar drawn(Qt::Vertical);
+    const std::vector<QScrollBar*> bars{&kept, &drawn};
+    for (QScrollBar* bar : bars) {
+        bar->resize(14, 300);
+        bar->setRange(0, 500);
+        bar->setPageStep(200);
+    }
+    const auto picture = [](QScrollBar& bar) {
+        return bar.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    };
+    EXPECT_EQ(picture(kept), picture(drawn));
+    const QImage atTop = picture(kept);
+    for (QScrollBar* bar : bars) bar->setValue(400);
+    EXPECT_EQ(picture(kept), picture(drawn));
+    EXPECT_NE(picture(kept), atTop);
+    for (QScrollBar* bar : bars) bar->resize(14, 200);
+    EXPECT_EQ(picture(kept), picture(drawn));
+}
+
 TEST(SettingsKit, AnAllowedLabelIsAGreenCapsuleInEitherScheme) {
     ensureWidgetApp();
     for (const bool dark : {false, true}) {
