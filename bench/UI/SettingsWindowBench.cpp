@@ -111,28 +111,32 @@ struct Program {
     std::unique_ptr<AppDelegate> delegate;
 };
 
-// From "Open Settings…" to the window drawn, the first time in the process: built, laid out and painted.
+// From "Open Settings…" to the window drawn, the window's first opening in `program`: built, laid out and painted.
+// Then what the closed window keeps (its widgets stay built for the next opening) beyond what the process had
+// before: in all, and the written part of it.
+void timeFirstOpening(benchmark::State& state, Program& program) {
+    const Resident before = resident();
+    const auto start = Clock::now();
+    program.delegate->openSettings();
+    program.drawn();
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    program.closedAndReleased();
+    const Resident after = resident();
+    state.counters["kept_after_close_MB"] = megabytes(after.all - before.all);
+    state.counters["kept_written_MB"] = megabytes(after.written() - before.written());
+}
+
+// The first window this process draws: the code and fonts paged in for it count in the memory kept.
 void BM_SettingsFirstShown(benchmark::State& state) {
     for (auto _ : state) {
         Program program;
         program.delegate->navigation().setWorkspace(SettingsWorkspace::triggers);
-        const Resident before = resident();
-        const auto start = Clock::now();
-        program.delegate->openSettings();
-        program.drawn();
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-        // What the closed window keeps (its widgets stay built for the next opening), beyond what the process had
-        // before: in all, and the written part of it, without the code and fonts paged in the first time.
-        program.closedAndReleased();
-        const Resident after = resident();
-        state.counters["kept_after_close_MB"] = megabytes(after.all - before.all);
-        state.counters["kept_written_MB"] = megabytes(after.written() - before.written());
+        timeFirstOpening(state, program);
     }
 }
 BENCHMARK(BM_SettingsFirstShown)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The user's way to the window in the running program: the tray's popover shown, then "Open Settings…". What the
-// closed window keeps beyond what the process had with the popover drawn and closed again.
+// The user's way to the window in the running program: the tray's popover shown and closed, then "Open Settings…".
 void BM_SettingsKeptAfterOpeningFromPopover(benchmark::State& state) {
     for (auto _ : state) {
         Program program;
@@ -150,15 +154,7 @@ void BM_SettingsKeptAfterOpeningFromPopover(benchmark::State& state) {
         popover->repaint();
         program.delegate->togglePopover();
         QCoreApplication::processEvents();
-        const Resident before = resident();
-        const auto start = Clock::now();
-        program.delegate->openSettings();
-        program.drawn();
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-        program.closedAndReleased();
-        const Resident after = resident();
-        state.counters["kept_after_close_MB"] = megabytes(after.all - before.all);
-        state.counters["kept_written_MB"] = megabytes(after.written() - before.written());
+        timeFirstOpening(state, program);
     }
 }
 BENCHMARK(BM_SettingsKeptAfterOpeningFromPopover)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
