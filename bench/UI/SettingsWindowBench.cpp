@@ -95,6 +95,11 @@ struct Program {
         QCoreApplication::processEvents();
         if (QWidget* window = settings()) window->repaint();
     }
+    // Lets the window on screen lay out and paint what changed, as it does on a click.
+    void updated() {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    }
     // Closes the window as the user does; for a moment it keeps its backing store.
     void closed() {
         settings()->close();
@@ -201,7 +206,7 @@ void BM_SettingsSwitchPane(benchmark::State& state) {
         const auto start = Clock::now();
         const double cpuStart = threadSeconds();
         nav.setWorkspace(toTriggers ? SettingsWorkspace::triggers : SettingsWorkspace::general);
-        program.drawn();
+        program.updated();
         mainThread += threadSeconds() - cpuStart;
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
         toTriggers = !toTriggers;
@@ -225,11 +230,11 @@ void BM_PaneShownAgain(benchmark::State& state) {
     double mainThread = 0;
     for (auto _ : state) {
         nav.setWorkspace(before);
-        program.drawn();
+        program.updated();
         const auto start = Clock::now();
         const double cpuStart = threadSeconds();
         nav.setWorkspace(pane);
-        program.drawn();
+        program.updated();
         mainThread += threadSeconds() - cpuStart;
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     }

@@ -49,17 +49,18 @@ private:
 // What the window shows of `view` right now. Copied from the window's backing store when it holds the view's last
 // frame, which costs a copy of its pixels; drawn anew otherwise. A store frame may miss an update still pending,
 // but that is also what is on screen at this moment, so the fade starts from what the user sees.
-QPixmap pictureOf(QWidget& view) {
+QImage pictureOf(QWidget& view) {
     FrameKept* kept = FrameKept::of(view);
     QBackingStore* store = view.isVisible() && kept->held() ? view.backingStore() : nullptr;
     QPaintDevice* device = store ? store->paintDevice() : nullptr;
-    if (!device || device->devType() != QInternal::Image) return view.grab();
+    if (!device || device->devType() != QInternal::Image) return view.grab().toImage();
     const auto& frame = *static_cast<QImage*>(device);
     const qreal ratio = frame.devicePixelRatio();
     const QRect where(view.mapTo(view.window(), QPoint(0, 0)), view.size());
     const QRect pixels = QRectF(QPointF(where.topLeft()) * ratio, QSizeF(where.size()) * ratio).toAlignedRect();
-    if (!frame.rect().contains(pixels)) return view.grab();
-    QPixmap picture = QPixmap::fromImage(frame.copy(pixels));
+    if (!frame.rect().contains(pixels)) return view.grab().toImage();
+    // Kept as an image: made a pixmap, all its pixels would be read once more to see whether any is see-through.
+    QImage picture = frame.copy(pixels);
     picture.setDevicePixelRatio(ratio);
     return picture;
 }
@@ -78,7 +79,7 @@ CrossfadeCover* CrossfadeCover::over(QWidget& old, QWidget& parent, const QRect&
     return cover;
 }
 
-CrossfadeCover::CrossfadeCover(QPixmap picture, std::shared_ptr<const Clock> clock, QWidget& parent)
+CrossfadeCover::CrossfadeCover(QImage picture, std::shared_ptr<const Clock> clock, QWidget& parent)
     : QWidget(&parent), picture_(std::move(picture)), clock_(std::move(clock)) {
     setObjectName(QStringLiteral("crossfadeCover"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -101,7 +102,7 @@ void CrossfadeCover::step() {
 void CrossfadeCover::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setOpacity(fade_.outgoing(clock_->now()));
-    painter.drawPixmap(0, 0, picture_);
+    painter.drawImage(0, 0, picture_);
 }
 
 } // namespace orvane

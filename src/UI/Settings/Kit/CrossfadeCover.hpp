@@ -3,7 +3,7 @@
 #include "Core/Support/Clock.hpp"
 #include "UI/Settings/Model/PaneCrossfade.hpp"
 
-#include <QPixmap>
+#include <QImage>
 #include <QWidget>
 
 #include <memory>
@@ -29,10 +29,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    CrossfadeCover(QPixmap picture, std::shared_ptr<const Clock> clock, QWidget& parent);
+    CrossfadeCover(QImage picture, std::shared_ptr<const Clock> clock, QWidget& parent);
     void step();
 
-    QPixmap picture_;
+    QImage picture_;
     std::shared_ptr<const Clock> clock_;
     PaneCrossfade fade_;
     QTimer* frames_ = nullptr;
