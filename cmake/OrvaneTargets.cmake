@@ -63,9 +63,11 @@ function(orvane_area_library name)
   orvane_library(${name} SOURCES ${sources} ${ARGN})
 endfunction()
 
-# Extra compile flags for the test programs' own sources only (scripts/test builds them unoptimised: their code is
-# set-up and checks, which run in a moment, while the optimiser took about 40% of their compile time).
-set(ORVANE_TEST_PROGRAM_FLAGS "" CACHE STRING "Extra compile flags for the test programs' own sources")
+# Extra compile flags for the own sources of the test programs and benchmarks, not the code they exercise.
+# scripts/test builds them unoptimised and without the undefined-behaviour checks: the tests' own code is set-up and
+# checks, which run in a moment, and the benchmarks are only built there; the optimiser and the checks took about
+# half of their compile time.
+set(ORVANE_TEST_PROGRAM_FLAGS "" CACHE STRING "Extra compile flags for the test programs' and benchmarks' own sources")
 
 # orvane_test(NAME SOURCES ... DEPS ...): one GoogleTest executable registered with CTest.
 function(orvane_test name)
@@ -94,6 +96,7 @@ function(orvane_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
-  target_compile_options(${name} PRIVATE ${ORVANE_WARNINGS})
+  separate_arguments(program_flags UNIX_COMMAND "${ORVANE_TEST_PROGRAM_FLAGS}")
+  target_compile_options(${name} PRIVATE ${ORVANE_WARNINGS} ${program_flags})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark_main)
 endfunction()
