@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QWidget>
 
-#include <malloc.h>
 #include <sys/resource.h>
 
 #include <chrono>
@@ -38,8 +37,7 @@ QApplication& application() {
 
 // The resident memory of this process in bytes: all of it, and the part never written, which is code and fonts
 // read from their files (shared with every other program that maps them). The rest is written memory: the heap,
-// anonymous mappings and shared-memory images. The heap's free pages are handed back first, as a window closed for
-// a moment hands them back, so only memory still held counts.
+// anonymous mappings and shared-memory images.
 struct Resident {
     double all = 0;
     double clean = 0;
@@ -47,7 +45,6 @@ struct Resident {
 };
 
 Resident resident() {
-    malloc_trim(0);
     std::ifstream rollup("/proc/self/smaps_rollup");
     Resident r;
     std::string line;
