@@ -44,7 +44,7 @@ using orvane::testing::ProgramWindows;
 using std::chrono::seconds;
 
 // X key codes of the test keyboard (evdev + 8).
-constexpr unsigned kRightCtrl = 105, kRightAlt = 108, kControlL = 37, kAltL = 64, kK = 45, kEscape = 9, kReturn = 36, kTab = 23,
+constexpr unsigned kRightCtrl = 105, kRightAlt = 108, kRightSuper = 134, kSuperL = 133, kControlL = 37, kAltL = 64, kK = 45, kEscape = 9, kReturn = 36, kTab = 23,
                    kSpace = 65, kDigit6 = 15, kX = 53, kDown = 116;
 constexpr unsigned kWheelUp = 4, kWheelDown = 5;
 // The same keys as the stored settings and Rings name them.
@@ -82,9 +82,11 @@ protected:
     std::filesystem::path runtime() const { return home_.path() / "runtime"; }
     std::filesystem::path log() const { return home_.path() / "orvane.log"; }
 
-    // Settings with the toggle hot key Ctrl+Alt+K, and an Everyday Ring of the user's own (its sixth slot types "x").
-    void writeDataFiles() {
+    // Settings with the toggle hot key Ctrl+Alt+K, and an Everyday Ring of the user's own (its sixth slot types "x");
+    // `change` sets what else a test needs.
+    void writeDataFiles(const std::function<void(OrvaneSettings&)>& change = nullptr) {
         OrvaneSettings settings;
+        if (change) change(settings);
         settings.hotkey = KeyChord{kStoredK, KeyChord::Modifiers{KeyChord::Modifiers::control.rawValue |
                                                                  KeyChord::Modifiers::option.rawValue}};
         writeFile(dataFolder() / "settings.json", StoredEnvelope::encode(settings.toJson()));
@@ -370,6 +372,124 @@ TEST_F(EndToEnd, TheHotKeyOpensTheRingWithoutAHoldAndADigitTypesIntoTheApp) {
     expectTyped({kControlL, kAltL, kControlL, kAltL, kX});
     expectCleanExit();
 }
+
+// Every trigger key the Triggers pane offers, held as a user holds it on a stock desktop, whose window manager has
+// bindings of its own for Alt, Ctrl and the wheel (a turn of it over the desktop switches desktops): a turn of the
+// wheel right after the keys go down opens the Ring at the pointer and turns its hub's Knob, and neither the turn
+// nor the keys reach the window manager.
+struct TriggerKeyCase {
+    TriggerModifier trigger;
+    std::vector<unsigned> keys; // pressed in this order, let go in the reverse
+    // The keyboard layout, when not the server's own (US): German puts AltGr (ISO_Level3_Shift) on Right Alt, a key
+    // of no modifier in X's modifier map that still sets one.
+    const char* layout = nullptr;
+};
+void PrintTo(const TriggerKeyCase& trigger, std::ostream* os) { *os << rawValue(trigger.trigger); }
+
+class TriggerKeyEndToEnd : public EndToEnd, public ::testing::WithParamInterface<TriggerKeyCase> {};
+
+TEST_P(TriggerKeyEndToEnd, HeldWithATurnOfTheWheelOpensTheRing) {
+    if (GetParam().layout) {
+        ChildProgram setLayout("setxkbmap", {"-display", x_.display(), GetParam().layout}, {}, log());
+        ASSERT_EQ(setLayout.waitForExit(kPatience), 0) << readFile(log());
+    }
+    writeDataFiles([](OrvaneSettings& settings) { settings.triggerModifier = GetParam().trigger; });
+    launch();
+    const auto desktop = ProgramWindows::cardinal(dpy(), DefaultRootWindow(dpy()), "_NET_CURRENT_DESKTOP");
+    const int before = sinkVolume();
+    // The keys and the turn reach the server together, as from a user quicker than the program.
+    for (const unsigned code : GetParam().keys) XTestFakeKeyEvent(dpy(), code, True, CurrentTime);
+    wheel(kWheelUp);
+    Window panel = 0;
+    ASSERT_TRUE(waitForWindow(panel)) << describe() << "\n" << readFile(log());
+    const auto frame = ProgramWindows::frame(dpy(), panel);
+    EXPECT_NEAR(frame.x + frame.width / 2, kPointerX, 1) << "at the pointer";
+    EXPECT_TRUE(eventually([&] { return sinkVolume() > before; }, kPatience)) << "the turn reaches the hub's Knob";
+    for (auto code = GetParam().keys.rbegin(); code != GetParam().keys.rend(); ++code) key(*code, false);
+    EXPECT_TRUE(waitForNoWindow()) << describe();
+    EXPECT_EQ(ProgramWindows::cardinal(dpy(), DefaultRootWindow(dpy()), "_NET_CURRENT_DESKTOP"), desktop)
+        << "the window manager switched desktops";
+    EXPECT_EQ(ProgramWindows::focus(dpy()), client_) << describe();
+    expectCleanExit();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTriggerKey, TriggerKeyEndToEnd,
+                         ::testing::Values(TriggerKeyCase{TriggerModifier::fn, {kRightCtrl}},
+                                           TriggerKeyCase{TriggerModifier::rightCommand, {kRightSuper}},
+                                           TriggerKeyCase{TriggerModifier::rightOption, {kRightAlt}},
+                                           TriggerKeyCase{TriggerModifier::controlOption, {kControlL, kAltL}},
+                                           TriggerKeyCase{TriggerModifier::controlCommand, {kControlL, kSuperL}},
+                                           TriggerKeyCase{TriggerModifier::option, {kAltL}},
+                                           TriggerKeyCase{TriggerModifier::rightOption, {kRightAlt}, "de"}),
+                         [](const auto& info) {
+                             return std::string(rawValue(info.param.trigger)) + (info.param.layout ? "AsAltGr" : "");
+                         });
+
+// Every Ring mouse button the Triggers pane offers: held, it opens the Ring at the pointer; pressed while the user
+// is typing, the Ring stays shut and the click is the app's, as a click of that button always was.
+struct RingButtonCase {
+    const char* name;
+    RingMouseButton button;
+    unsigned xButton;
+};
+void PrintTo(const RingButtonCase& button, std::ostream* os) { *os << button.name; }
+
+class RingButtonEndToEnd : public EndToEnd, public ::testing::WithParamInterface<RingButtonCase> {};
+
+TEST_P(RingButtonEndToEnd, HeldItOpensTheRingAndAClickWhileTypingReachesTheApp) {
+    writeDataFiles([](OrvaneSettings& settings) { settings.ringMouseButton = GetParam().button; });
+    launch();
+    const unsigned button = GetParam().xButton;
+    if (getenv("OVERCLIENT")) { XTestFakeMotionEvent(dpy(), -1, 100, 100, CurrentTime); XSync(dpy(), False); }
+    XTestFakeButtonEvent(dpy(), button, True, CurrentTime);
+    XSync(dpy(), False);
+    Window panel = 0;
+    ASSERT_TRUE(waitForWindow(panel)) << describe() << "\n" << readFile(log());
+    const auto frame = ProgramWindows::frame(dpy(), panel);
+    EXPECT_NEAR(frame.x + frame.width / 2, kPointerX, 1) << "at the pointer";
+    EXPECT_NEAR(frame.y + frame.height / 2, kPointerY, 1);
+    XTestFakeButtonEvent(dpy(), button, False, CurrentTime);
+    XSync(dpy(), False);
+    // Let go at once, the press keeps the Ring open until the next click; held longer, letting go closes it.
+    // Esc closes it either way.
+    tap(kEscape);
+    ASSERT_TRUE(waitForNoWindow()) << describe();
+
+    // Over the app, a key typed and the button pressed straight after: typing keeps the Ring shut for a moment, and
+    // the press goes to the app. On a machine so busy that the moment passed before the program saw the press, the
+    // Ring opens instead; the user closes it and tries again.
+    XSelectInput(dpy(), client_, KeyPressMask | ButtonPressMask);
+    XTestFakeMotionEvent(dpy(), -1, 100, 100, CurrentTime);
+    XSync(dpy(), False);
+    bool clicked = false;
+    ASSERT_TRUE(eventually([&] {
+        tap(kX);
+        XTestFakeButtonEvent(dpy(), button, True, CurrentTime);
+        XTestFakeButtonEvent(dpy(), button, False, CurrentTime);
+        XSync(dpy(), False);
+        eventually([&] {
+            while (XPending(dpy())) {
+                XEvent event;
+                XNextEvent(dpy(), &event);
+                clicked |= event.type == ButtonPress && event.xbutton.button == button && event.xbutton.window == client_;
+            }
+            return clicked || !windows().empty();
+        }, kPatience);
+        if (!clicked) {
+            tap(kEscape);
+            waitForNoWindow();
+        }
+        return clicked;
+    }, kPatience)) << describe() << "\n" << readFile(log());
+    EXPECT_TRUE(windows().empty()) << describe();
+    expectCleanExit();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRingButton, RingButtonEndToEnd,
+                         ::testing::Values(RingButtonCase{"middle", RingMouseButton::middle, 2},
+                                           RingButtonCase{"back", RingMouseButton::back, 8},
+                                           RingButtonCase{"forward", RingMouseButton::forward, 9}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EndToEnd, ARingPackHandedToTheRunningProgramIsImportedSwitchedOffAfterConfirmation) {
     writeDataFiles();
