@@ -20,7 +20,6 @@
 #include "Support/PrivateBus.hpp"
 #include "Support/ProgramWindows.hpp"
 
-#include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
@@ -32,13 +31,14 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
-#include <thread>
 
 namespace orvane {
 namespace {
 
 using orvane::testing::ChildProgram;
 using orvane::testing::eventually;
+using orvane::testing::kPatience;
+using orvane::testing::retryUntil;
 using orvane::testing::readFile;
 using orvane::testing::ProgramWindows;
 using std::chrono::seconds;
@@ -50,8 +50,6 @@ constexpr unsigned kWheelUp = 4, kWheelDown = 5;
 // The same keys as the stored settings and Rings name them.
 constexpr std::int64_t kStoredK = 40, kStoredX = 7;
 constexpr int kPointerX = 420, kPointerY = 430;
-// Starting the program and its first windows can take seconds on a loaded machine or under the sanitizers.
-constexpr auto kPatience = seconds(30);
 
 void writeFile(const std::filesystem::path& path, const std::string& bytes) {
     std::filesystem::create_directories(path.parent_path());
@@ -306,7 +304,7 @@ TEST_F(EndToEnd, AProgramStoppedWithTheRingOpenGivesTheKeyboardAndPointerBackAnd
     ASSERT_FALSE(grabKeyboard()) << "the open Ring holds the keyboard";
 
     program_->signal(SIGSTOP);
-    ASSERT_TRUE(eventually(grabKeyboard, seconds(1))) << readFile(log());
+    ASSERT_TRUE(eventually(grabKeyboard)) << readFile(log());
     ASSERT_EQ(XGrabPointer(dpy(), client_, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None,
                            CurrentTime), GrabSuccess);
     clientKeys();
@@ -323,7 +321,7 @@ TEST_F(EndToEnd, AProgramStoppedWithTheRingOpenGivesTheKeyboardAndPointerBackAnd
             clicked |= event.type == ButtonPress && event.xbutton.button == 1;
         }
         return typed && clicked;
-    }, seconds(1))) << "typed " << typed << ", clicked " << clicked;
+    })) << "typed " << typed << ", clicked " << clicked;
     XUngrabPointer(dpy(), CurrentTime);
     XUngrabKeyboard(dpy(), CurrentTime);
     key(kRightCtrl, false);
@@ -348,6 +346,37 @@ TEST_F(EndToEnd, AProgramStoppedWithoutAGrabIsLeftAlone) {
     key(kRightCtrl, false);
     EXPECT_TRUE(waitForNoWindow());
     expectCleanExit();
+}
+
+// A stopped program keeps its grab of the turns made with Ctrl, Alt or Super armed. Such a turn freezes the pointer
+// until the program answers, which it cannot: the guard gives the pointer back then.
+TEST_F(EndToEnd, AProgramStoppedWhileIdleGivesThePointerBackOnceItsWheelGrabTakesATurn) {
+    writeDataFiles();
+    launch();
+    XSelectInput(dpy(), client_, KeyPressMask | ButtonPressMask);
+    XTestFakeMotionEvent(dpy(), -1, 100, 100, CurrentTime);
+    XSync(dpy(), False);
+    program_->signal(SIGSTOP);
+    ASSERT_TRUE(eventually([&] { return program_->isStopped(); })) << readFile(log());
+    key(kControlL, true);
+    wheel(kWheelUp);
+    key(kControlL, false);
+    XTestFakeButtonEvent(dpy(), 1, True, CurrentTime);
+    XTestFakeButtonEvent(dpy(), 1, False, CurrentTime);
+    XSync(dpy(), False);
+    bool clicked = false;
+    EXPECT_TRUE(eventually([&] {
+        while (XPending(dpy())) {
+            XEvent event;
+            XNextEvent(dpy(), &event);
+            clicked |= event.type == ButtonPress && event.xbutton.button == 1;
+        }
+        return clicked;
+    })) << "the click after the turn reaches the app\n" << readFile(log());
+    program_->signal(SIGCONT);
+    EXPECT_EQ(program_->waitForExit(), 1) << readFile(log());
+    EXPECT_NE(readFile(log()).find("stopped while it held the keyboard or pointer"), std::string::npos)
+        << readFile(log());
 }
 
 TEST_F(EndToEnd, TheHotKeyOpensTheRingWithoutAHoldAndADigitTypesIntoTheApp) {
@@ -440,7 +469,6 @@ TEST_P(RingButtonEndToEnd, HeldItOpensTheRingAndAClickWhileTypingReachesTheApp) 
     writeDataFiles([](OrvaneSettings& settings) { settings.ringMouseButton = GetParam().button; });
     launch();
     const unsigned button = GetParam().xButton;
-    if (getenv("OVERCLIENT")) { XTestFakeMotionEvent(dpy(), -1, 100, 100, CurrentTime); XSync(dpy(), False); }
     XTestFakeButtonEvent(dpy(), button, True, CurrentTime);
     XSync(dpy(), False);
     Window panel = 0;
@@ -462,25 +490,26 @@ TEST_P(RingButtonEndToEnd, HeldItOpensTheRingAndAClickWhileTypingReachesTheApp) 
     XTestFakeMotionEvent(dpy(), -1, 100, 100, CurrentTime);
     XSync(dpy(), False);
     bool clicked = false;
-    ASSERT_TRUE(eventually([&] {
-        tap(kX);
-        XTestFakeButtonEvent(dpy(), button, True, CurrentTime);
-        XTestFakeButtonEvent(dpy(), button, False, CurrentTime);
-        XSync(dpy(), False);
-        eventually([&] {
+    ASSERT_TRUE(retryUntil(
+        [&] {
+            tap(kX);
+            XTestFakeButtonEvent(dpy(), button, True, CurrentTime);
+            XTestFakeButtonEvent(dpy(), button, False, CurrentTime);
+            XSync(dpy(), False);
+        },
+        [&] {
             while (XPending(dpy())) {
                 XEvent event;
                 XNextEvent(dpy(), &event);
                 clicked |= event.type == ButtonPress && event.xbutton.button == button && event.xbutton.window == client_;
             }
-            return clicked || !windows().empty();
-        }, kPatience);
-        if (!clicked) {
+            return clicked;
+        },
+        [&] {
             tap(kEscape);
             waitForNoWindow();
-        }
-        return clicked;
-    }, kPatience)) << describe() << "\n" << readFile(log());
+        }))
+        << describe() << "\n" << readFile(log());
     EXPECT_TRUE(windows().empty()) << describe();
     expectCleanExit();
 }
@@ -634,7 +663,7 @@ TEST_F(EndToEnd, TheFeelLabsPadTurnsItsDialOneDetentAndClicksOnceForEachNotchOfT
             return dial.count > 20 && std::abs(degrees(dial) - 15 * notch) < 4;
         }, kPatience)) << "notch " << notch << " turns the dial one detent of 15°; it points at " << degrees(dial);
     }
-    const auto after = recorder.recordOneSound();
+    const auto after = recorder.recordOneSound(seconds(4));
     EXPECT_TRUE(std::none_of(after.begin(), after.end(),
                              [](float s) { return std::abs(s) > orvane::testing::MonitorRecorder::kSilence; }))
         << "one click a notch, nothing more";
@@ -680,13 +709,14 @@ TEST_F(EndToEnd, TheTriggerKeyChosenInTheSettingsWindowOpensTheRingWithTheWheel)
     XSync(dpy(), False);
     ASSERT_TRUE(eventually([&] { return ProgramWindows::focus(dpy()) == client_; })) << describe();
     const int before = sinkVolume();
-    key(kRightAlt, true);
-    // The user turns the wheel a moment after pressing the key, as people do: by then the program holds the wheel
-    // (before, a turn is openbox's, whose Alt+wheel switches desktops), and the typing cool-down of the Return
-    // just typed is over (a turn within it starts a session that opens nothing).
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    wheel(kWheelUp);
-    ASSERT_TRUE(eventually([&] { return windows().size() == 2; }, kPatience))
+    // Within the typing cool-down of the Return just typed, a turn starts a session that opens nothing: the user
+    // lets go and tries again.
+    ASSERT_TRUE(retryUntil(
+        [&] {
+            key(kRightAlt, true);
+            wheel(kWheelUp);
+        },
+        [&] { return windows().size() == 2; }, [&] { key(kRightAlt, false); }))
         << "Right Alt opens the Ring; " << describe();
     Window panel = 0;
     for (Window shown : windows()) {
@@ -839,22 +869,6 @@ protected:
         XSync(dpy(), False);
     }
     std::string settingsText() { return readFile(dataFolder() / "settings.json"); }
-
-    // Whether the program holds the wheel, as it does from the moment it sees the trigger held: a grab of the wheel
-    // of our own is refused then.
-    bool wheelHeldByProgram() {
-        int pointer = 0;
-        if (!XIGetClientPointer(dpy(), None, &pointer)) return false;
-        unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
-        XISetMask(bits, XI_ButtonPress);
-        XIEventMask mask{pointer, sizeof bits, bits};
-        XIGrabModifiers modifiers{int(XIAnyModifier), 0};
-        const int refused = XIGrabButton(dpy(), pointer, int(kWheelDown), DefaultRootWindow(dpy()), None,
-                                         XIGrabModeAsync, XIGrabModeAsync, False, &mask, 1, &modifiers);
-        if (refused == 0) XIUngrabButton(dpy(), pointer, int(kWheelDown), DefaultRootWindow(dpy()), 1, &modifiers);
-        XSync(dpy(), False);
-        return refused > 0;
-    }
 };
 
 TEST_F(WelcomeEndToEnd, AFirstStartIsWalkedThroughTheWelcomeFlowAndTheGameIsWonWithTheWheelAndTheTrigger) {
@@ -886,12 +900,13 @@ TEST_F(WelcomeEndToEnd, AFirstStartIsWalkedThroughTheWelcomeFlowAndTheGameIsWonW
     ASSERT_EQ(goals(), 0);
 
     // Start Game sits just below the middle of the start card; the card leaves once the run is on.
-    ASSERT_TRUE(eventually([&] {
-        if (teal(shoot(welcome).at(found->second.x + 140, found->second.y))) return true;
-        click(centre.x, centre.y + 13);
-        return eventually([&] { return teal(shoot(welcome).at(found->second.x + 140, found->second.y)); },
-                          seconds(2));
-    }, kPatience)) << "Start Game begins the run";
+    const auto running = [&] { return teal(shoot(welcome).at(found->second.x + 140, found->second.y)); };
+    ASSERT_TRUE(retryUntil(
+        [&] {
+            if (!running()) click(centre.x, centre.y + 13);
+        },
+        running))
+        << "Start Game begins the run";
 
     // Each goal through the real Ring on the stage, once the Ring is open again: the green check mark a hit puts on
     // the goal line goes as the Ring reopens. A gesture that went astray is made again.
@@ -905,13 +920,15 @@ TEST_F(WelcomeEndToEnd, AFirstStartIsWalkedThroughTheWelcomeFlowAndTheGameIsWonW
         return false;
     };
     const auto meet = [&](int goal, const std::function<void()>& gesture) {
-        for (int attempt = 0; attempt < 4 && goals() < goal; ++attempt) {
-            within(seconds(5), [&] { return !hitShown(); });
-            pointAt(centre.x, centre.y);
-            gesture();
-            within(seconds(3), [&] { return goals() >= goal; });
-        }
-        return goals() == goal;
+        return retryUntil(
+                   [&] {
+                       if (goals() >= goal) return; // the last gesture got there, only later
+                       within(kPatience, [&] { return !hitShown(); });
+                       pointAt(centre.x, centre.y);
+                       gesture();
+                   },
+                   [&] { return goals() >= goal; }) &&
+               goals() == goal;
     };
     // Flick to Dark Mode (slot 7, to the left) and click.
     ASSERT_TRUE(meet(1, [&] {
@@ -933,7 +950,6 @@ TEST_F(WelcomeEndToEnd, AFirstStartIsWalkedThroughTheWelcomeFlowAndTheGameIsWonW
         const Point2 timer = slot(135);
         click(timer.x, timer.y);
         key(kRightCtrl, true);
-        eventually([&] { return wheelHeldByProgram(); }, seconds(5));
         wheel(kWheelDown, 5);
         livePanel |= eventually([&] { return windows().size() > 1; }, seconds(1));
         key(kRightCtrl, false);
@@ -955,12 +971,9 @@ TEST_F(WelcomeEndToEnd, AFirstStartIsWalkedThroughTheWelcomeFlowAndTheGameIsWonW
     }, kPatience)) << settingsText();
     // With the game gone, Right Ctrl opens the live Ring again; held within the typing cool-down of the Return just
     // typed it opens nothing, so the user presses it anew.
-    EXPECT_TRUE(eventually([&] {
-        key(kRightCtrl, true);
-        if (eventually([&] { return windows().size() == 1; }, seconds(2))) return true;
-        key(kRightCtrl, false);
-        return false;
-    }, kPatience)) << readFile(log());
+    EXPECT_TRUE(retryUntil([&] { key(kRightCtrl, true); }, [&] { return windows().size() == 1; },
+                           [&] { key(kRightCtrl, false); }))
+        << readFile(log());
     key(kRightCtrl, false);
     EXPECT_TRUE(waitForNoWindow()) << describe();
     expectCleanExit();

@@ -21,7 +21,6 @@
 #include <csignal>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 namespace orvane {
 namespace {
@@ -29,6 +28,8 @@ namespace {
 using orvane::testing::AccessibleDesktop;
 using orvane::testing::ChildProgram;
 using orvane::testing::eventually;
+using orvane::testing::kPatience;
+using orvane::testing::retryUntil;
 using orvane::testing::ProgramWindows;
 using std::chrono::seconds;
 
@@ -37,7 +38,6 @@ constexpr unsigned kEditorRightCtrl = 105, kEditorTab = 23, kEditorDigit1 = 10, 
                    kEditorLeftShift = 50, kEditorK = 45;
 constexpr std::uint16_t kEditorStoredK = 40;
 constexpr std::int64_t kEditorStoredX = 7;
-constexpr auto kEditorPatience = seconds(30);
 
 std::string editorReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -100,7 +100,7 @@ protected:
                 if (event.type == KeyPress && event.xkey.window == client_) typed.push_back(event.xkey.keycode);
             }
             return std::find(typed.begin(), typed.end(), last) != typed.end();
-        }, kEditorPatience);
+        }, kPatience);
         return typed;
     }
 
@@ -109,13 +109,15 @@ protected:
         clients_->askWindowManager(client_, "_NET_ACTIVE_WINDOW");
         XTestFakeMotionEvent(dpy(), -1, 420, 430, CurrentTime);
         XSync(dpy(), False);
-        if (!eventually([&] { return ProgramWindows::focus(dpy()) == client_; }, kEditorPatience)) return false;
+        if (!eventually([&] { return ProgramWindows::focus(dpy()) == client_; }, kPatience)) return false;
         // The trigger pressed within the typing cool-down of the last key typed (in the editor, a moment ago) opens
-        // nothing, however long it is held: the user reaches for it a moment later.
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        XTestFakeKeyEvent(dpy(), kEditorRightCtrl, True, CurrentTime);
-        XSync(dpy(), False);
-        return eventually([&] { return ProgramWindows::shown(dpy(), pid).size() == 2; }, kEditorPatience);
+        // nothing, however long it is held: the user lets go and presses it again.
+        const auto press = [&](bool down) {
+            XTestFakeKeyEvent(dpy(), kEditorRightCtrl, down, CurrentTime);
+            XSync(dpy(), False);
+        };
+        return retryUntil([&] { press(true); }, [&] { return ProgramWindows::shown(dpy(), pid).size() == 2; },
+                          [&] { press(false); });
     }
 
     void tap(unsigned code) {
@@ -143,26 +145,26 @@ TEST_F(RingEditorEndToEnd, APackImportedThroughTheFileDialogAndSwitchedOnOpensWi
 
     program_ = start({"--settings", "rings"});
     ASSERT_TRUE(program_->started());
-    ASSERT_TRUE(eventually([&] { return managedWindows() == 1; }, kEditorPatience)) << editorReadFile(log());
+    ASSERT_TRUE(eventually([&] { return managedWindows() == 1; }, kPatience)) << editorReadFile(log());
     const pid_t pid = program_->pid();
 
     auto packs = AccessibleDesktop::control(pid, "Packs");
     ASSERT_NE(packs.object, nullptr) << editorReadFile(log());
     AccessibleDesktop::click(dpy(), packs.object);
     // The menu takes the keyboard as it opens: Down to "Import Ring…", Return.
-    ASSERT_TRUE(eventually([&] { return ProgramWindows::shown(dpy(), pid).size() == 2; }, kEditorPatience))
+    ASSERT_TRUE(eventually([&] { return ProgramWindows::shown(dpy(), pid).size() == 2; }, kPatience))
         << "the Packs menu";
     tap(kEditorDown);
     tap(kEditorReturn);
-    ASSERT_TRUE(eventually([&] { return managedWindows() == 2; }, kEditorPatience)) << "no file dialog";
+    ASSERT_TRUE(eventually([&] { return managedWindows() == 2; }, kPatience)) << "no file dialog";
     ASSERT_TRUE(AccessibleDesktop::answerFileDialog(dpy(), pid, pack));
-    ASSERT_TRUE(eventually([&] { return managedWindows() == 1; }, kEditorPatience)) << "the dialog stays open";
+    ASSERT_TRUE(eventually([&] { return managedWindows() == 1; }, kPatience)) << "the dialog stays open";
 
     // The Ring comes in switched off, selected in the editor, whose window title names it.
     ASSERT_TRUE(eventually([&] {
         const auto shown = ProgramWindows::managed(dpy(), pid);
         return shown.size() == 1 && ProgramWindows::title(dpy(), shown.front()) == "Orvane \u2014 Typist";
-    }, kEditorPatience)) << editorReadFile(log());
+    }, kPatience)) << editorReadFile(log());
     auto enabled = AccessibleDesktop::control(pid, "Enabled");
     ASSERT_NE(enabled.object, nullptr);
     EXPECT_FALSE(AccessibleDesktop::hasState(enabled.object, ATSPI_STATE_CHECKED));
@@ -170,7 +172,7 @@ TEST_F(RingEditorEndToEnd, APackImportedThroughTheFileDialogAndSwitchedOnOpensWi
     ASSERT_TRUE(eventually([&] {
         const auto rings = storedRings();
         return rings && rings->custom.size() == 1 && rings->custom[0].enabled;
-    }, kEditorPatience)) << editorReadFile(log());
+    }, kPatience)) << editorReadFile(log());
     EXPECT_EQ(storedRings()->custom[0].name, "Typist");
 
     // Back in the app: Right Ctrl holds Everyday open, Tab moves to the new Ring, whose first slice types "x".
@@ -182,7 +184,7 @@ TEST_F(RingEditorEndToEnd, APackImportedThroughTheFileDialogAndSwitchedOnOpensWi
     EXPECT_EQ(typedUntil(kEditorX), (std::vector<unsigned>{kEditorRightCtrl, kEditorX})) << editorReadFile(log());
 
     program_->signal(SIGTERM);
-    EXPECT_EQ(program_->waitForExit(kEditorPatience), 0) << editorReadFile(log());
+    EXPECT_EQ(program_->waitForExit(kPatience), 0) << editorReadFile(log());
 }
 
 TEST_F(RingEditorEndToEnd, ASectorDraggedOntoAnotherSwapsThemOnDiskAndInTheNextRing) {
@@ -197,7 +199,7 @@ TEST_F(RingEditorEndToEnd, ASectorDraggedOntoAnotherSwapsThemOnDiskAndInTheNextR
 
     program_ = start({"--settings", "rings"});
     ASSERT_TRUE(program_->started());
-    ASSERT_TRUE(eventually([&] { return managedWindows() == 1; }, kEditorPatience)) << editorReadFile(log());
+    ASSERT_TRUE(eventually([&] { return managedWindows() == 1; }, kPatience)) << editorReadFile(log());
     const pid_t pid = program_->pid();
     const auto isButton = [](AtspiRole role) { return role == ATSPI_ROLE_PUSH_BUTTON; };
     auto from = AccessibleDesktop::element(pid, "Bottom Right: Type X", isButton);
@@ -220,7 +222,7 @@ TEST_F(RingEditorEndToEnd, ASectorDraggedOntoAnotherSwapsThemOnDiskAndInTheNextR
     for (int i = 1; i <= kSteps / 2; ++i) moveTo(i, kSteps);
     // The drag is under way once the program owns the drag-and-drop selection.
     const Atom dndSelection = XInternAtom(dpy(), "XdndSelection", False);
-    ASSERT_TRUE(eventually([&] { return XGetSelectionOwner(dpy(), dndSelection) != 0; }, kEditorPatience))
+    ASSERT_TRUE(eventually([&] { return XGetSelectionOwner(dpy(), dndSelection) != 0; }, kPatience))
         << editorReadFile(log());
     for (int i = kSteps / 2 + 1; i <= kSteps; ++i) moveTo(i, kSteps);
     XTestFakeButtonEvent(dpy(), 1, False, CurrentTime);
@@ -230,15 +232,15 @@ TEST_F(RingEditorEndToEnd, ASectorDraggedOntoAnotherSwapsThemOnDiskAndInTheNextR
     ASSERT_TRUE(eventually([&] {
         const auto stored = storedRings();
         return stored && stored->everyday.slots[5].id == typeX.id;
-    }, kEditorPatience)) << editorReadFile(log());
+    }, kPatience)) << editorReadFile(log());
     EXPECT_EQ(storedRings()->everyday.slots[3], bottomLeft);
 
     // The next Ring held open with Right Ctrl over the app has the keystroke in sector 5: digit 6 types "x".
     clients_->askWindowManager(client_, "_NET_ACTIVE_WINDOW");
-    ASSERT_TRUE(eventually([&] { return ProgramWindows::focus(dpy()) == client_; }, kEditorPatience));
+    ASSERT_TRUE(eventually([&] { return ProgramWindows::focus(dpy()) == client_; }, kPatience));
     XTestFakeKeyEvent(dpy(), kEditorRightCtrl, True, CurrentTime);
     XSync(dpy(), False);
-    ASSERT_TRUE(eventually([&] { return ProgramWindows::shown(dpy(), pid).size() == 2; }, kEditorPatience))
+    ASSERT_TRUE(eventually([&] { return ProgramWindows::shown(dpy(), pid).size() == 2; }, kPatience))
         << "the Ring's panel\n" << editorReadFile(log());
     tap(kEditorDigit6);
     XTestFakeKeyEvent(dpy(), kEditorRightCtrl, False, CurrentTime);
@@ -246,7 +248,7 @@ TEST_F(RingEditorEndToEnd, ASectorDraggedOntoAnotherSwapsThemOnDiskAndInTheNextR
     EXPECT_EQ(typedUntil(kEditorX), (std::vector<unsigned>{kEditorRightCtrl, kEditorX})) << editorReadFile(log());
 
     program_->signal(SIGTERM);
-    EXPECT_EQ(program_->waitForExit(kEditorPatience), 0) << editorReadFile(log());
+    EXPECT_EQ(program_->waitForExit(kPatience), 0) << editorReadFile(log());
 }
 
 TEST_F(RingEditorEndToEnd, ASliceMadeAKeystrokeByRecordingItSendsThatChordFromTheRing) {
@@ -254,7 +256,7 @@ TEST_F(RingEditorEndToEnd, ASliceMadeAKeystrokeByRecordingItSendsThatChordFromTh
     // on the accessibility bus never returns, so the walk cannot reach the picker.
     program_ = start({"--settings", "rings"});
     ASSERT_TRUE(program_->started());
-    ASSERT_TRUE(eventually([&] { return managedWindows() == 1; }, kEditorPatience)) << editorReadFile(log());
+    ASSERT_TRUE(eventually([&] { return managedWindows() == 1; }, kPatience)) << editorReadFile(log());
     const pid_t pid = program_->pid();
 
     // Select the Everyday Ring's right-hand sector on the canvas.
@@ -268,7 +270,7 @@ TEST_F(RingEditorEndToEnd, ASliceMadeAKeystrokeByRecordingItSendsThatChordFromTh
     auto type = AccessibleDesktop::element(pid, "Knob", [](AtspiRole role) { return role == ATSPI_ROLE_COMBO_BOX; });
     ASSERT_NE(type.object, nullptr) << editorReadFile(log());
     AccessibleDesktop::click(dpy(), type.object);
-    ASSERT_TRUE(eventually([&] { return ProgramWindows::shown(dpy(), pid).size() == 2; }, kEditorPatience))
+    ASSERT_TRUE(eventually([&] { return ProgramWindows::shown(dpy(), pid).size() == 2; }, kPatience))
         << "the Type list";
     tap(kEditorDown);
     tap(kEditorReturn);
@@ -276,7 +278,7 @@ TEST_F(RingEditorEndToEnd, ASliceMadeAKeystrokeByRecordingItSendsThatChordFromTh
         const auto rings = storedRings();
         return rings && rings->everyday.slots[2].content.asAction() &&
                rings->everyday.slots[2].content.asAction()->as<RingAction::Keystroke>();
-    }, kEditorPatience)) << editorReadFile(log());
+    }, kPatience)) << editorReadFile(log());
 
     // Record Ctrl+Shift+K.
     auto recorder = AccessibleDesktop::control(pid, "Shortcut");
@@ -291,7 +293,7 @@ TEST_F(RingEditorEndToEnd, ASliceMadeAKeystrokeByRecordingItSendsThatChordFromTh
         const auto* keys = rings->everyday.slots[2].content.asAction()->as<RingAction::Keystroke>();
         return keys && keys->chord.keyCode == kEditorStoredK &&
                keys->chord.modifiers.contains(KeyChord::Modifiers::shift);
-    }, kEditorPatience)) << editorReadFile(log());
+    }, kPatience)) << editorReadFile(log());
 
     // Over the app, Right Ctrl opens the Ring; the pointer moves out to the right and the trigger is let go there.
     ASSERT_TRUE(holdRingOverApp(pid)) << "the Ring's panel\n" << editorReadFile(log());
@@ -311,11 +313,11 @@ TEST_F(RingEditorEndToEnd, ASliceMadeAKeystrokeByRecordingItSendsThatChordFromTh
             sent = (event.xkey.state & (ControlMask | ShiftMask)) == (ControlMask | ShiftMask);
         }
         return sent;
-    }, kEditorPatience);
+    }, kPatience);
     EXPECT_TRUE(sent) << "the app in front gets Ctrl+Shift+K\n" << editorReadFile(log());
 
     program_->signal(SIGTERM);
-    EXPECT_EQ(program_->waitForExit(kEditorPatience), 0) << editorReadFile(log());
+    EXPECT_EQ(program_->waitForExit(kPatience), 0) << editorReadFile(log());
 }
 
 } // namespace

@@ -417,7 +417,7 @@ struct X11EventTapService::Core : std::enable_shared_from_this<Core> {
         if (held == WheelGrab::none) {
             if (!XIGetClientPointer(display(), None, &grabbedPointer)) return;
             unheldModifiers = ShiftMask | lockModifiers();
-            wheelHold = connection->holdGrab();
+            wheelHold = connection->holdGrab(X11GrabBoard::Kind::armed);
         }
         // What is newly taken: the turns without a modifier when every turn is wanted, and the modified ones unless
         // they are held already.

@@ -64,7 +64,7 @@ protected:
     // Waits (bounded) for the server's answer to reach the main thread.
     template <typename Predicate>
     bool pumpUntil(Predicate done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto deadline = std::chrono::steady_clock::now() + testing::kPatience;
         while (std::chrono::steady_clock::now() < deadline) {
             scheduler->runDue();
             {
@@ -79,7 +79,7 @@ protected:
     // Waits (bounded) for the server's answer while the main thread is stuck: nothing the program posted to it runs.
     template <typename Predicate>
     bool waitWithoutMainThread(Predicate done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto deadline = std::chrono::steady_clock::now() + testing::kPatience;
         while (std::chrono::steady_clock::now() < deadline) {
             {
                 std::lock_guard lock(mutex);
