@@ -172,7 +172,7 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
                 modifiers.translate(
                     {isDown ? X11RawInput::Kind::keyPress : X11RawInput::Kind::keyRelease, key.keycode});
                 number = liveCapture;
-                flags = modifiers.flags();
+                flags = modifiers.keyFlags();
             }
         }
         if (number < 0) {
