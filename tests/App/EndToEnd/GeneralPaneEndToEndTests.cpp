@@ -140,14 +140,16 @@ protected:
         const auto inside = [&](const ProgramWindows::Frame& box) {
             return box.width > 0 && box.y >= window.y && box.y + box.height <= window.y + window.height;
         };
-        for (int notch = 0; notch < 40 && !inside(extents(element)); ++notch) {
+        // A notch the pane has not followed within a moment is followed by another; the pane's answers steer.
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        while (!inside(extents(element)) && std::chrono::steady_clock::now() < deadline) {
             const bool below = extents(element).y > window.y;
             XTestFakeMotionEvent(dpy(), -1, window.x + window.width * 2 / 3, window.y + window.height / 2, CurrentTime);
             XTestFakeButtonEvent(dpy(), below ? 5 : 4, True, CurrentTime);
             XTestFakeButtonEvent(dpy(), below ? 5 : 4, False, CurrentTime);
             XSync(dpy(), False);
             const auto before = extents(element);
-            eventually([&] { return extents(element).y != before.y; });
+            eventually([&] { return extents(element).y != before.y; }, seconds(1));
         }
         const auto box = extents(element);
         ASSERT_TRUE(inside(box)) << "the control never scrolled into the window";
