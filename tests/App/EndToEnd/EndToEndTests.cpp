@@ -14,6 +14,7 @@
 #include "Platform/Linux/Audio/PulseAudioSystem.hpp"
 #include "Platform/Linux/Audio/PulseTestServer.hpp"
 #include "Platform/Linux/TempFolder.hpp"
+#include "Platform/Linux/X11/X11GrabWatchdog.hpp"
 #include "Platform/Linux/X11/X11TestClients.hpp"
 #include "Support/ChildProgram.hpp"
 #include "Support/FileBytes.hpp"
@@ -50,6 +51,13 @@ constexpr unsigned kWheelUp = 4, kWheelDown = 5;
 // The same keys as the stored settings and Rings name them.
 constexpr std::int64_t kStoredK = 40, kStoredX = 7;
 constexpr int kPointerX = 420, kPointerY = 430;
+
+// Every program the tests start waits for its own main thread as long as the tests wait for it: on a loaded machine
+// a slow main thread is no stalled one, and the grab watchdog would hand the test's keys to the app.
+const bool kProgramPatience = [] {
+    ::setenv(linux_platform::X11GrabWatchdog::patienceVariable, std::to_string(kPatience.count()).c_str(), 1);
+    return true;
+}();
 
 void writeFile(const std::filesystem::path& path, const std::string& bytes) {
     std::filesystem::create_directories(path.parent_path());
@@ -653,7 +661,7 @@ TEST_F(EndToEnd, TheFeelLabsPadTurnsItsDialOneDetentAndClicksOnceForEachNotchOfT
     for (int notch = 1; notch <= 3; ++notch) {
         wheel(kWheelUp);
         // One click, heard whole, then silence.
-        const auto sound = recorder.recordOneSound();
+        const auto sound = recorder.recordOneSound(kPatience, seconds(1));
         EXPECT_TRUE(std::any_of(sound.begin(), sound.end(),
                                 [](float s) { return std::abs(s) > orvane::testing::MonitorRecorder::kSilence; }))
             << "notch " << notch << " clicks";

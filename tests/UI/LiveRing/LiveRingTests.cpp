@@ -27,6 +27,7 @@
 #include "Platform/Linux/LinuxPlatform.hpp"
 #include "Platform/Linux/TempFolder.hpp"
 #include "Platform/Sim/SimAccessibilitySettings.hpp"
+#include "Platform/Linux/X11/X11GrabWatchdog.hpp"
 #include "Platform/Linux/X11/X11TestClients.hpp"
 #include "UI/Panels/QtOverlayPanels.hpp"
 
@@ -61,6 +62,10 @@ protected:
     static void SetUpTestSuite() {
         server_ = new orvane::testing::TestXServer();
         if (!server_->problem().empty()) return;
+        // The test's main thread is the program's: on a loaded machine it is slow, not stalled, and the grab
+        // watchdog is to wait for it as long as the test does.
+        ::setenv(linux_platform::X11GrabWatchdog::patienceVariable,
+                 std::to_string(orvane::testing::kPatience.count()).c_str(), 1);
         ::setenv("DISPLAY", server_->display().c_str(), 1);
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
         static int argc = 1;

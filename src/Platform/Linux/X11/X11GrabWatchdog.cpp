@@ -1,6 +1,18 @@
 #include "Platform/Linux/X11/X11GrabWatchdog.hpp"
 
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+
 namespace orvane::linux_platform {
+
+std::chrono::milliseconds X11GrabWatchdog::configuredPatience() {
+    const char* text = std::getenv(patienceVariable);
+    long milliseconds = 0;
+    if (!text || std::from_chars(text, text + std::strlen(text), milliseconds).ec != std::errc() || milliseconds <= 0)
+        return defaultPatience;
+    return std::chrono::milliseconds(milliseconds);
+}
 
 X11GrabWatchdog::X11GrabWatchdog(std::chrono::milliseconds patience)
     : patience_(patience), thread_([state = state_] { run(state); }) {}

@@ -19,6 +19,11 @@ namespace orvane::linux_platform {
 class X11GrabWatchdog {
 public:
     static constexpr std::chrono::milliseconds defaultPatience{250};
+    // Names a longer patience in milliseconds for the program's run: tests on a loaded machine set it, where a main
+    // thread slowed by the machine is no stalled one.
+    static constexpr const char* patienceVariable = "ORVANE_GRAB_PATIENCE_MS";
+    // The default, or the patience the variable names.
+    static std::chrono::milliseconds configuredPatience();
 
     // A decision the main thread owes. Exactly one side claims it: the main thread by deciding, or the watchdog.
     class Answer {
@@ -38,7 +43,7 @@ public:
         std::atomic<State> state_{State::owed};
     };
 
-    explicit X11GrabWatchdog(std::chrono::milliseconds patience = defaultPatience);
+    explicit X11GrabWatchdog(std::chrono::milliseconds patience = configuredPatience());
     ~X11GrabWatchdog();
     X11GrabWatchdog(const X11GrabWatchdog&) = delete;
     X11GrabWatchdog& operator=(const X11GrabWatchdog&) = delete;

@@ -48,9 +48,11 @@ public:
         }
     }
 
-    // Reads 50 ms blocks until a sound followed by 100 ms of silence has arrived, or `listen` has been read: the
-    // tests' patience when a sound is due, a short while to hear that none comes.
-    std::vector<float> recordOneSound(std::chrono::milliseconds listen = kPatience) {
+    // Reads 50 ms blocks until a sound followed by `silence` has arrived, or `listen` has been read: the tests'
+    // patience when a sound is due, a short while to hear that none comes. A player starved by a busy machine may
+    // break a sound off and go on with it later: a longer silence hears it whole then.
+    std::vector<float> recordOneSound(std::chrono::milliseconds listen = kPatience,
+                                      std::chrono::milliseconds silence = std::chrono::milliseconds(100)) {
         std::vector<float> samples;
         std::vector<float> block(2400 * kChannels);
         for (long i = 0; i < listen.count() / 50; ++i) {
@@ -58,7 +60,8 @@ public:
             samples.insert(samples.end(), block.begin(), block.end());
             const auto last = std::find_if(samples.rbegin(), samples.rend(),
                                            [](float s) { return std::abs(s) > kSilence; });
-            if (last != samples.rend() && last - samples.rbegin() >= static_cast<long>(4800 * kChannels)) break;
+            if (last != samples.rend() && last - samples.rbegin() >= static_cast<long>(48 * silence.count() * kChannels))
+                break;
         }
         return samples;
     }
