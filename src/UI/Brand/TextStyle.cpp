@@ -1,5 +1,7 @@
 #include "UI/Brand/TextStyle.hpp"
 
+#include "UI/Text/PlainText.hpp"
+
 #include <QEvent>
 
 namespace orvane {
@@ -56,7 +58,7 @@ void TextStyle::apply(QLabel& label) const {
 }
 
 QLabel* styledLabel(const std::string& text, TextStyle style, bool wraps) {
-    auto* label = new QLabel(QString::fromStdString(text));
+    auto* label = new PlainLabel(QString::fromStdString(text));
     style.apply(*label);
     label->setWordWrap(wraps);
     return label;

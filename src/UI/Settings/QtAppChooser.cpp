@@ -1,5 +1,7 @@
 #include "UI/Settings/QtAppChooser.hpp"
 
+#include "UI/Text/PlainText.hpp"
+
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileInfo>
@@ -45,7 +47,7 @@ std::optional<std::string> QtAppChooser::chooseApp() {
         for (const auto& choice : AppChooserModel::matching(choices, text.toStdString())) {
             auto* item = new QListWidgetItem(iconOf(choice.icon), QString::fromStdString(choice.name), list);
             item->setData(Qt::UserRole, QString::fromStdString(choice.bundleID));
-            item->setToolTip(QString::fromStdString(choice.bundleID));
+            item->setToolTip(plainToolTip(QString::fromStdString(choice.bundleID)));
         }
         if (list->count() > 0) list->setCurrentRow(0);
         choose->setEnabled(list->count() > 0);

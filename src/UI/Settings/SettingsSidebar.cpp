@@ -12,6 +12,7 @@
 #include "UI/Settings/Kit/PressDownButton.hpp"
 #include "UI/Settings/Model/MascotWiggle.hpp"
 #include "UI/Settings/Model/SettingsSidebarModel.hpp"
+#include "UI/Text/PlainText.hpp"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -163,7 +164,7 @@ public:
     MascotButton(std::shared_ptr<const Clock> clock, std::function<bool()> reduceMotion, std::function<void()> action)
         : clock_(std::move(clock)), reduceMotion_(std::move(reduceMotion)) {
         setAccessibleName(QStringLiteral("Orvane"));
-        setToolTip(QStringLiteral("Click Wubbet for a detent tick"));
+        setToolTip(plainToolTip(QStringLiteral("Click Wubbet for a detent tick")));
         setFocusPolicy(Qt::NoFocus);
         setFixedSize(mascot_.sizeHint());
         mascot_.resize(mascot_.sizeHint());
@@ -254,7 +255,7 @@ private:
 };
 
 QLabel* heading(const std::string& title) {
-    auto* label = new QLabel(QString::fromStdString(title).toUpper());
+    auto* label = new PlainLabel(QString::fromStdString(title).toUpper());
     QFont font = label->font();
     font.setPixelSize(10);
     font.setWeight(QFont::DemiBold);
@@ -351,7 +352,7 @@ QWidget* SettingsSidebar::buildFooter() {
     auto* dot = new Dot(7);
     masterDot_ = dot;
     row->addWidget(dot);
-    masterText_ = new QLabel;
+    masterText_ = new PlainLabel;
     masterText_->setObjectName(QStringLiteral("masterStatus"));
     QFont font = masterText_->font();
     font.setPixelSize(12);

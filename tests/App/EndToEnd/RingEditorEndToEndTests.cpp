@@ -29,10 +29,11 @@ namespace {
 using orvane::testing::AccessibleDesktop;
 using orvane::testing::ChildProgram;
 using orvane::testing::eventually;
+using orvane::testing::Held;
 using orvane::testing::ProgramWindows;
 using std::chrono::seconds;
 
-constexpr unsigned kEditorRightCtrl = 105, kEditorTab = 23, kEditorDigit1 = 10, kEditorDigit6 = 15, kEditorX = 53,
+constexpr unsigned kEditorRightCtrl = 105, kEditorTab = 23, kEditorSpace = 65, kEditorDigit1 = 10, kEditorDigit6 = 15, kEditorX = 53,
                    kEditorDown = 116, kEditorReturn = 36, kEditorLeftCtrl = 37,
                    kEditorLeftShift = 50, kEditorK = 45;
 constexpr std::uint16_t kEditorStoredK = 40;
@@ -47,6 +48,14 @@ std::string editorReadFile(const std::filesystem::path& path) {
 }
 
 int editorQuietXErrors(Display*, XErrorEvent*) { return 0; }
+
+// The most memory the process has held at once, in bytes (its peak resident set); 0 once it is gone.
+std::uint64_t peakMemory(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::stoull(line.substr(6)) * 1024;
+    return 0;
+}
 
 class RingEditorEndToEnd : public ::testing::Test {
 protected:
@@ -183,6 +192,77 @@ TEST_F(RingEditorEndToEnd, APackImportedThroughTheFileDialogAndSwitchedOnOpensWi
 
     program_->signal(SIGTERM);
     EXPECT_EQ(program_->waitForExit(kEditorPatience), 0) << editorReadFile(log());
+}
+
+// A pack whose Ring is named with markup naming /dev/zero as a picture, handed to the running program: the name is
+// shown as written in the error box, in the question and in the editor once imported, and nothing reads /dev/zero
+// (read as a picture, it fills the memory within seconds, before the question shows).
+TEST_F(RingEditorEndToEnd, ARingNamedWithMarkupIsShownAsWrittenAndWhatItNamesIsNeverRead) {
+    const std::string name = "<img src=/dev/zero>";
+    RingDefinition ring = RingDefinition::blank("6D2F0C1A-3B4E-4F5A-9C8D-7E6F5A4B3C2D", name);
+    const auto pack = home_.path() / "Markup.orvanering";
+    std::ofstream(pack, std::ios::binary) << RingPack::make(ring, {}).toJson().dump();
+    ring.slots.pop_back();
+    const auto shortPack = home_.path() / "Short.orvanering";
+    std::ofstream(shortPack, std::ios::binary) << RingPack::make(ring, {}).toJson().dump();
+
+    program_ = start({"--settings", "rings"});
+    ASSERT_TRUE(program_->started());
+    ASSERT_TRUE(eventually([&] { return managedWindows() == 1; }, kEditorPatience)) << editorReadFile(log());
+    const pid_t pid = program_->pid();
+    const Window settings = ProgramWindows::managed(dpy(), pid).front();
+    // Far more than showing a dialog or a Ring takes, far less than reading /dev/zero for a few seconds.
+    const std::uint64_t memoryLimit = peakMemory(pid) + (std::uint64_t{512} << 20);
+    ASSERT_GT(memoryLimit, std::uint64_t{512} << 20) << "the program's memory is not readable";
+
+    // Whether a label of the program shows `text`; gives up as soon as the memory passes the limit.
+    const auto showsLabel = [&](const std::string& text) {
+        bool shown = false;
+        eventually([&] {
+            if (peakMemory(pid) > memoryLimit) return true;
+            Held<AtspiAccessible> app(AccessibleDesktop::application(pid));
+            if (!app.object) return false;
+            Held<AtspiAccessible> label(AccessibleDesktop::findUnder(app.object, [&](AtspiAccessible* e) {
+                const AtspiRole role = atspi_accessible_get_role(e, nullptr);
+                return (role == ATSPI_ROLE_LABEL || role == ATSPI_ROLE_HEADING) &&
+                       AccessibleDesktop::hasState(e, ATSPI_STATE_SHOWING) && AccessibleDesktop::nameOf(e) == text;
+            }));
+            shown = label.object != nullptr;
+            return shown;
+        }, kEditorPatience);
+        return shown;
+    };
+    // A second start hands the pack over and ends; the running program's box comes up and takes the focus.
+    const auto handOver = [&](const std::filesystem::path& file) {
+        EXPECT_EQ(start({file.string()})->waitForExit(kEditorPatience), 0);
+        return eventually([&] {
+            const Window focus = ProgramWindows::focus(dpy());
+            return managedWindows() == 2 && focus != settings && focus != 0;
+        }, kEditorPatience);
+    };
+
+    ASSERT_TRUE(handOver(shortPack)) << editorReadFile(log());
+    EXPECT_TRUE(showsLabel("\u201C" + name + "\u201D needs exactly eight slots")) << editorReadFile(log());
+    tap(kEditorReturn);
+    ASSERT_TRUE(eventually([&] { return managedWindows() == 1; }, kEditorPatience)) << "the error box stays";
+
+    ASSERT_TRUE(handOver(pack)) << editorReadFile(log());
+    EXPECT_TRUE(showsLabel("Import " + name + "?")) << editorReadFile(log());
+    // Return answers "Cancel"; Tab reaches "Import Ring".
+    tap(kEditorTab);
+    tap(kEditorSpace);
+    ASSERT_TRUE(eventually([&] {
+        const auto shown = ProgramWindows::managed(dpy(), pid);
+        return shown.size() == 1 && ProgramWindows::title(dpy(), shown.front()) == "Orvane \u2014 " + name;
+    }, kEditorPatience)) << editorReadFile(log());
+    EXPECT_TRUE(showsLabel(name)) << "the editor's header names the Ring";
+    EXPECT_LE(peakMemory(pid), memoryLimit);
+
+    program_->signal(SIGTERM);
+    EXPECT_EQ(program_->waitForExit(kEditorPatience), 0) << editorReadFile(log());
+    const auto rings = storedRings();
+    ASSERT_TRUE(rings && rings->custom.size() == 1) << "imported once: the short pack added nothing";
+    EXPECT_EQ(rings->custom[0].name, name);
 }
 
 TEST_F(RingEditorEndToEnd, ASectorDraggedOntoAnotherSwapsThemOnDiskAndInTheNextRing) {

@@ -12,6 +12,7 @@
 #include "UI/Settings/Kit/PillButton.hpp"
 #include "UI/Settings/Kit/SettingsMenu.hpp"
 #include "UI/Settings/QtAppChooser.hpp"
+#include "UI/Text/PlainText.hpp"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -163,7 +164,7 @@ void RingInspector::showApps(const RingDefinition& ring) {
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(6);
         if (const auto app = workspace ? workspace->installedApp(id) : std::nullopt) {
-            auto* icon = new QLabel;
+            auto* icon = new PlainLabel;
             icon->setPixmap(QtAppChooser::iconOf(app->icon).pixmap(16, 16));
             layout->addWidget(icon);
         }

@@ -13,6 +13,7 @@
 #include "UI/Settings/Kit/SettingsToggle.hpp"
 #include "UI/Settings/Model/GeneralPaneModel.hpp"
 #include "UI/Settings/Permissions/PrivacySummary.hpp"
+#include "UI/Text/PlainText.hpp"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -201,7 +202,7 @@ QWidget* GeneralPane::versionCard() {
     auto* texts = new QVBoxLayout;
     texts->setSpacing(3);
     texts->addWidget(new Wordmark(19), 0, Qt::AlignLeft);
-    auto* version = new QLabel(QString::fromStdString(model_->versionLine()));
+    auto* version = new PlainLabel(QString::fromStdString(model_->versionLine()));
     version->setObjectName(QStringLiteral("versionLine"));
     TextStyle{11.5, QFont::Normal, true}.apply(*version);
     version->setTextInteractionFlags(Qt::TextSelectableByMouse);

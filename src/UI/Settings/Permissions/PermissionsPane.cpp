@@ -12,6 +12,7 @@
 #include "UI/Settings/Model/PermissionCards.hpp"
 #include "UI/Settings/Permissions/PrivacySummary.hpp"
 #include "Platform/Workspace.hpp"
+#include "UI/Text/PlainText.hpp"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -161,7 +162,7 @@ void PermissionsPane::showAutomation(const std::vector<AutomationRows::Row>& row
         if (row.state == AutomationRows::State::allowed) {
             trailing = new AllowedLabel(PermissionCards::allowedText);
         } else {
-            auto* label = new QLabel(QString::fromUtf8(AutomationRows::openAppToCheckText));
+            auto* label = new PlainLabel(QString::fromUtf8(AutomationRows::openAppToCheckText));
             TextStyle{11.5, QFont::Normal, true}.apply(*label);
             trailing = label;
         }

@@ -7,6 +7,7 @@
 #include "UI/Settings/Kit/PressDownButton.hpp"
 #include "UI/Settings/SliceEditor/Model/ActionPickerModel.hpp"
 #include "UI/Settings/SliceEditor/SliceFieldSurface.hpp"
+#include "UI/Text/PlainText.hpp"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -116,9 +117,9 @@ QWidget* actionPickerNote(const ActionPickerModel::Note& note) {
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
-    auto* symbol = new QLabel(KitSymbol::text(note.symbol));
+    auto* symbol = new PlainLabel(KitSymbol::text(note.symbol));
     symbol->setFont(KitSymbol::font(11));
-    auto* text = new QLabel(QString::fromStdString(note.text));
+    auto* text = new PlainLabel(QString::fromStdString(note.text));
     text->setWordWrap(!note.warning);
     if (note.warning) {
         TextStyle{10.5}.apply(*text);
@@ -150,7 +151,7 @@ QWidget* makeActionPicker(const SliceEditorContext& context, const std::string& 
     auto* searchLine = new QHBoxLayout(searchRow);
     searchLine->setContentsMargins(8, 5, 8, 5);
     searchLine->setSpacing(6);
-    auto* glass = new QLabel(KitSymbol::text("magnifyingglass"));
+    auto* glass = new PlainLabel(KitSymbol::text("magnifyingglass"));
     TextStyle{11, QFont::Normal, true}.apply(*glass);
     glass->setFont(KitSymbol::font(11));
     auto* search = new QLineEdit;

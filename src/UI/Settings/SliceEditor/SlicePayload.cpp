@@ -9,6 +9,7 @@
 #include "UI/Settings/QtAppChooser.hpp"
 #include "UI/Settings/SliceEditor/Model/SliceEditorRules.hpp"
 #include "UI/Settings/SliceEditor/SliceEditorParts.hpp"
+#include "UI/Text/PlainText.hpp"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -149,7 +150,7 @@ QWidget* SlicePayload::app() {
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    auto* icon = new QLabel;
+    auto* icon = new PlainLabel;
     icon->setFixedSize(22, 22);
     layout->addWidget(icon);
     auto* name = styledLabel("", {12.5, QFont::Medium});
@@ -225,7 +226,7 @@ QWidget* SlicePayload::folder() {
     follow_ = [this, path] {
         const auto* folder = payloadCase<RingAction::Folder>(context_.slice);
         const QString full = QString::fromStdString(folder ? folder->path : std::string());
-        path->setToolTip(full);
+        path->setToolTip(plainToolTip(full));
         path->setAccessibleName(full);
         path->setText(path->fontMetrics().elidedText(full, Qt::ElideMiddle, 250));
     };
