@@ -18,9 +18,13 @@
 
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <string>
 #include <thread>
 
 namespace orvane {
@@ -33,8 +37,8 @@ using orvane::testing::Held;
 using orvane::testing::ProgramWindows;
 using std::chrono::seconds;
 
-constexpr unsigned kEditorRightCtrl = 105, kEditorTab = 23, kEditorSpace = 65, kEditorDigit1 = 10, kEditorDigit6 = 15, kEditorX = 53,
-                   kEditorDown = 116, kEditorReturn = 36, kEditorLeftCtrl = 37,
+constexpr unsigned kEditorRightCtrl = 105, kEditorTab = 23, kEditorSpace = 65, kEditorDigit1 = 10, kEditorDigit6 = 15,
+                   kEditorX = 53, kEditorDown = 116, kEditorReturn = 36, kEditorLeftCtrl = 37,
                    kEditorLeftShift = 50, kEditorK = 45;
 constexpr std::uint16_t kEditorStoredK = 40;
 constexpr std::int64_t kEditorStoredX = 7;
@@ -214,12 +218,18 @@ TEST_F(RingEditorEndToEnd, ARingNamedWithMarkupIsShownAsWrittenAndWhatItNamesIsN
     // Far more than showing a dialog or a Ring takes, far less than reading /dev/zero for a few seconds.
     const std::uint64_t memoryLimit = peakMemory(pid) + (std::uint64_t{512} << 20);
     ASSERT_GT(memoryLimit, std::uint64_t{512} << 20) << "the program's memory is not readable";
-
-    // Whether a label of the program shows `text`; gives up as soon as the memory passes the limit.
+    std::uint64_t peak = 0;
+    // Waits for `condition`, and gives up as soon as the program's memory passes the limit.
+    const auto await = [&](const std::function<bool()>& condition) {
+        return eventually([&] {
+            peak = std::max(peak, peakMemory(pid));
+            return peak > memoryLimit || condition();
+        }, kEditorPatience) && peak <= memoryLimit;
+    };
+    const auto memory = [&] { return "memory " + std::to_string(peak >> 20) + " MB\n" + editorReadFile(log()); };
+    // Whether a label of the program shows `text`.
     const auto showsLabel = [&](const std::string& text) {
-        bool shown = false;
-        eventually([&] {
-            if (peakMemory(pid) > memoryLimit) return true;
+        return await([&] {
             Held<AtspiAccessible> app(AccessibleDesktop::application(pid));
             if (!app.object) return false;
             Held<AtspiAccessible> label(AccessibleDesktop::findUnder(app.object, [&](AtspiAccessible* e) {
@@ -227,36 +237,33 @@ TEST_F(RingEditorEndToEnd, ARingNamedWithMarkupIsShownAsWrittenAndWhatItNamesIsN
                 return (role == ATSPI_ROLE_LABEL || role == ATSPI_ROLE_HEADING) &&
                        AccessibleDesktop::hasState(e, ATSPI_STATE_SHOWING) && AccessibleDesktop::nameOf(e) == text;
             }));
-            shown = label.object != nullptr;
-            return shown;
-        }, kEditorPatience);
-        return shown;
+            return label.object != nullptr;
+        });
     };
     // A second start hands the pack over and ends; the running program's box comes up and takes the focus.
     const auto handOver = [&](const std::filesystem::path& file) {
         EXPECT_EQ(start({file.string()})->waitForExit(kEditorPatience), 0);
-        return eventually([&] {
+        return await([&] {
             const Window focus = ProgramWindows::focus(dpy());
             return managedWindows() == 2 && focus != settings && focus != 0;
-        }, kEditorPatience);
+        });
     };
 
-    ASSERT_TRUE(handOver(shortPack)) << editorReadFile(log());
-    EXPECT_TRUE(showsLabel("\u201C" + name + "\u201D needs exactly eight slots")) << editorReadFile(log());
+    ASSERT_TRUE(handOver(shortPack)) << memory();
+    EXPECT_TRUE(showsLabel("\u201C" + name + "\u201D needs exactly eight slots")) << memory();
     tap(kEditorReturn);
-    ASSERT_TRUE(eventually([&] { return managedWindows() == 1; }, kEditorPatience)) << "the error box stays";
+    ASSERT_TRUE(await([&] { return managedWindows() == 1; })) << "the error box stays; " << memory();
 
-    ASSERT_TRUE(handOver(pack)) << editorReadFile(log());
-    EXPECT_TRUE(showsLabel("Import " + name + "?")) << editorReadFile(log());
+    ASSERT_TRUE(handOver(pack)) << memory();
+    EXPECT_TRUE(showsLabel("Import " + name + "?")) << memory();
     // Return answers "Cancel"; Tab reaches "Import Ring".
     tap(kEditorTab);
     tap(kEditorSpace);
-    ASSERT_TRUE(eventually([&] {
+    ASSERT_TRUE(await([&] {
         const auto shown = ProgramWindows::managed(dpy(), pid);
         return shown.size() == 1 && ProgramWindows::title(dpy(), shown.front()) == "Orvane \u2014 " + name;
-    }, kEditorPatience)) << editorReadFile(log());
-    EXPECT_TRUE(showsLabel(name)) << "the editor's header names the Ring";
-    EXPECT_LE(peakMemory(pid), memoryLimit);
+    })) << memory();
+    EXPECT_TRUE(showsLabel(name)) << "the editor's header names the Ring; " << memory();
 
     program_->signal(SIGTERM);
     EXPECT_EQ(program_->waitForExit(kEditorPatience), 0) << editorReadFile(log());

@@ -159,7 +159,8 @@ TEST(PlainText, TheProgramsWindowsShowTextOnlyThroughTheHelper) {
                     offences.push_back(where(found->position()) + ": " + found->str() + " (use " + rule.instead + ")");
             }
             std::smatch box;
-            if (code.find("QMessageBox") != std::string::npos && std::regex_search(code, box, makesMessageBox) && code.find("setPlainText(") == std::string::npos)
+            if (code.find("QMessageBox") != std::string::npos && std::regex_search(code, box, makesMessageBox) &&
+                code.find("setPlainText(") == std::string::npos)
                 offences.push_back(where(box.position()) + ": a message box without setPlainText");
         }
     }

@@ -49,7 +49,9 @@ protected:
         source_->setFixedWidth(80);
         layout->addWidget(source_);
         EditorCanvas::Actions actions;
-        actions.swap = [this](int from, int to) { heard_.push_back(std::to_string(from) + "→" + std::to_string(to)); };
+        actions.swap = [this](int from, int to) {
+            heard_.push_back("swap " + std::to_string(from) + " " + std::to_string(to));
+        };
         canvas_ = new EditorCanvas(std::move(actions), clock_, [] { return true; });
         canvas_->setRing(Ring::practice(), true);
         layout->addWidget(canvas_, 1);
@@ -98,17 +100,17 @@ protected:
 
 TEST_F(EditorCanvasOnX, APlateDraggedOntoAnotherSwapsAndADropFromAnotherSourceIsRefused) {
     ASSERT_TRUE(drag(plate(3), plate(5)));
-    EXPECT_EQ(heard_, std::vector<std::string>{"3→5"});
+    EXPECT_EQ(heard_, std::vector<std::string>{"swap 3 5"});
     ASSERT_TRUE(drag(plate(5), plate(5)));
     ASSERT_TRUE(drag(plate(2), canvas_->mapToGlobal(canvas_->canvasCenter()).toPoint()));
-    EXPECT_EQ(heard_, std::vector<std::string>{"3→5"}) << "back onto itself, or not onto a plate";
+    EXPECT_EQ(heard_, std::vector<std::string>{"swap 3 5"}) << "back onto itself, or not onto a plate";
     EXPECT_EQ(canvas_->model().activeSlot, std::nullopt) << "the drop highlight is gone";
 
     const QPoint inSource = source_->mapToGlobal(source_->rect().center());
     ASSERT_TRUE(drag(inSource, plate(5)));
     ASSERT_TRUE(source_->outcome.has_value()) << "the foreign drag ran";
     EXPECT_EQ(*source_->outcome, Qt::IgnoreAction);
-    EXPECT_EQ(heard_, std::vector<std::string>{"3→5"});
+    EXPECT_EQ(heard_, std::vector<std::string>{"swap 3 5"});
 }
 
 } // namespace
