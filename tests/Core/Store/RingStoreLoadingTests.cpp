@@ -86,6 +86,12 @@ TEST_F(RingStoreLoading, RecoveryMatrix) {
                 expectedNotes.push_back("rings.json was missing, and its last good copy couldn't be used (it isn't "
                                         "valid JSON). Orvane started from defaults and kept the copy as " +
                                         kSetAside + ".");
+            } else if (!missing && lastGood == LastGood::bad) {
+                // The bad copy leaves with the file, so the next start finds neither and has nothing to say.
+                expectedNotes.push_back("rings.json couldn't be used (" + condition.reason +
+                                        "), nor could its last good copy (it isn't valid JSON). Orvane started "
+                                        "from defaults and kept your file as " +
+                                        kSetAside + " and the copy as rings-unreadable-1700000000-2.json.");
             } else if (!missing) {
                 expectedNotes.push_back("rings.json couldn't be used (" + condition.reason + "). Orvane " +
                                         (restored ? "restored the last good copy" : "started from defaults") +
@@ -98,9 +104,13 @@ TEST_F(RingStoreLoading, RecoveryMatrix) {
                 << label;
             const auto setAside = missing ? (lastGood == LastGood::bad ? lastGoodFile : std::nullopt) : badBytes;
             EXPECT_EQ(f.sim.fileSystem->contents(f.folder / kSetAside), setAside) << label;
-            EXPECT_EQ(f.sim.fileSystem->contents(f.folder / "rings.json.lastgood"),
-                      missing && lastGood == LastGood::bad ? std::nullopt : lastGoodFile)
+            EXPECT_EQ(f.sim.fileSystem->contents(f.folder / "rings-unreadable-1700000000-2.json"),
+                      missing || lastGood != LastGood::bad ? std::nullopt : lastGoodFile)
                 << label;
+            EXPECT_EQ(f.sim.fileSystem->contents(f.folder / "rings.json.lastgood"),
+                      lastGood == LastGood::bad ? std::nullopt : lastGoodFile)
+                << label;
+            EXPECT_TRUE(f.open()->recovery().empty()) << label;
             EXPECT_FALSE(store->isWriteWaiting()) << label;
         }
     }
