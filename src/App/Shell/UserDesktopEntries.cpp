@@ -11,7 +11,7 @@ namespace orvane {
 
 namespace {
 
-std::optional<std::string> environment(const char* name) {
+std::optional<std::string> xdgVariable(const char* name) {
     const char* value = std::getenv(name);
     return value ? std::optional<std::string>(value) : std::nullopt;
 }
@@ -35,8 +35,8 @@ DesktopEntryInstaller UserDesktopEntries::make(FileSystem& files) {
 
 DesktopEntryInstaller UserDesktopEntries::make(FileSystem& files, const std::filesystem::path& installed,
                                                const std::filesystem::path& running) {
-    auto folders = DesktopEntryInstaller::folders(environment("XDG_DATA_HOME"), environment("XDG_CONFIG_HOME"),
-                                                  QDir::homePath().toStdString(), environment("XDG_DATA_DIRS"));
+    auto folders = DesktopEntryInstaller::folders(xdgVariable("XDG_DATA_HOME"), xdgVariable("XDG_CONFIG_HOME"),
+                                                  QDir::homePath().toStdString(), xdgVariable("XDG_DATA_DIRS"));
     // The entries name the program's own file, so what they start is what was checked.
     std::error_code error;
     if (!installed.empty() && problem(installed).empty()) {
