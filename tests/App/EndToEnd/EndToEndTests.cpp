@@ -897,10 +897,11 @@ TEST_F(WelcomeEndToEnd, AFirstStartIsWalkedThroughTheWelcomeFlowAndTheGameIsWonW
     expectCleanExit();
 
     // A later start greets no one: when it answers a request for the settings window, that is all it shows.
-    ASSERT_FALSE(std::filesystem::exists(runtime() / "orvane" / "instance"));
+    const auto socket = runtime() / "orvane" / ("instance-" + x_.display());
+    ASSERT_FALSE(std::filesystem::exists(socket));
     program_ = start();
     ASSERT_TRUE(program_->started());
-    ASSERT_TRUE(eventually([&] { return std::filesystem::exists(runtime() / "orvane" / "instance"); }, kPatience))
+    ASSERT_TRUE(eventually([&] { return std::filesystem::exists(socket); }, kPatience))
         << "the program listens for later starts\n" << readFile(log());
     auto second = start({"--settings", "general"});
     EXPECT_EQ(second->waitForExit(kPatience), 0) << readFile(log());
