@@ -37,20 +37,21 @@ std::shared_ptr<GeneralPaneModel> GeneralPaneModel::make(Services services) {
 GeneralPaneModel::GeneralPaneModel(Services services)
     : services_(std::move(services)), launchAtLogin_(services_.loginItem.hasAutostart()) {}
 
-std::filesystem::path GeneralPaneModel::autostartProgram(FileSystem& files, const std::filesystem::path& installed,
-                                                        const std::filesystem::path& running) {
-    return !installed.empty() && files.isRegularFile(installed) ? installed : running;
-}
-
 void GeneralPaneModel::changed() {
     if (onChange) onChange();
 }
 
 void GeneralPaneModel::setLaunchAtLogin(bool on) {
-    const std::string error = on ? services_.loginItem.installAutostart() : services_.loginItem.removeAutostart();
-    // A desktop starts whatever autostart entry is there; nothing waits for the user's approval.
-    launchProblem_ = error.empty() ? std::nullopt : std::optional<std::string>("Linux didn't accept that: " + error);
-    launchAtLogin_ = services_.loginItem.hasAutostart();
+    const DesktopEntryInstaller& item = services_.loginItem;
+    if (on && !item.refusal().empty()) {
+        // No program that may be started at login: the program's own refusal, said as it is.
+        launchProblem_ = item.refusal();
+    } else {
+        const std::string error = on ? services_.loginItem.installAutostart() : services_.loginItem.removeAutostart();
+        // A desktop starts whatever autostart entry is there; nothing waits for the user's approval.
+        launchProblem_ = error.empty() ? std::nullopt : std::optional<std::string>("Linux didn't accept that: " + error);
+    }
+    launchAtLogin_ = item.hasAutostart();
     changed();
 }
 

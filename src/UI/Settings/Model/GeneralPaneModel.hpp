@@ -30,7 +30,7 @@ public:
         std::shared_ptr<FilePanels> filePanels;
         std::shared_ptr<Clipboard> clipboard;
         std::shared_ptr<DesktopOpener> opener;
-        // Writes and removes the program's autostart entry.
+        // Writes and removes the program's autostart entry; its refusal is shown as it is.
         DesktopEntryInstaller loginItem;
         SystemDescription system;
         // The program's version and build; empty when unknown.
@@ -42,10 +42,6 @@ public:
     static constexpr const char* updaterName = "Orvane's updater";
 
     static std::shared_ptr<GeneralPaneModel> make(Services services);
-
-    // The program the autostart entry starts: the installed one when it is there, else the one running now.
-    static std::filesystem::path autostartProgram(FileSystem& files, const std::filesystem::path& installed,
-                                                  const std::filesystem::path& running);
 
     // Told after every change of the view state below.
     std::function<void()> onChange;

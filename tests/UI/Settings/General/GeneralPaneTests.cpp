@@ -12,12 +12,12 @@ namespace orvane {
 namespace {
 
 struct GeneralPaneBed : test::SettingsPanesBed {
-    explicit GeneralPaneBed(bool dark = false) : SettingsPanesBed(dark) {
+    explicit GeneralPaneBed(bool dark = false, std::string refusal = {}) : SettingsPanesBed(dark) {
         bed.sim.fileSystem->createDirectories("/home/user/.config");
         auto model = GeneralPaneModel::make(
             {*bed.state, bed.sim.filePanels, bed.sim.clipboard, bed.sim.opener,
              DesktopEntryInstaller(*bed.sim.fileSystem, {"/home/user/.local/share/applications", autostart},
-                                   "/usr/bin/orvane"),
+                                   "/usr/bin/orvane", std::move(refusal)),
              bed.sim.platform.system, "0.1.0", "4f2c9e1"});
         show(new GeneralPane(*bed.state, model, {{haptics, bed.sim.clock}, [this] { ++welcomes; },
                                                  bed.sim.platform.wallClock, "/home/user"}));
@@ -65,6 +65,21 @@ TEST(GeneralPane, ControlsWriteTheSettingsAndTheLoginItem) {
     EXPECT_TRUE(g.shows("Version 0.1.0 (4f2c9e1)"));
     EXPECT_TRUE(g.shows("Your Rings and settings stay in ~/.config/Orvane as local JSON you can export anytime."));
     g.save("general-light");
+}
+
+// A copy that must not be started at login (one in /tmp) leaves the switch off and says why, and what to do.
+TEST(GeneralPane, OpenAtLoginRefusedForTheRunningCopySaysWhy) {
+    const std::string refusal = "Orvane can't be started from /tmp/.mount_Orvane1x/usr/bin/orvane: other users can "
+                                "change /tmp. Install Orvane and use the installed program.";
+    GeneralPaneBed g(false, refusal);
+    auto* login = g.find("Open at login");
+    ASSERT_NE(login, nullptr);
+    login->click();
+    g.settle();
+    EXPECT_FALSE(login->isChecked());
+    EXPECT_FALSE(g.bed.sim.fileSystem->exists(g.autostart / DesktopEntryInstaller::kFileName));
+    EXPECT_TRUE(g.shows(refusal)) << g.texts();
+    g.save("general-login-refused");
 }
 
 TEST(GeneralPane, ImportShowsTheImportedSettingsAndCopyInfoTurnsIntoCopied) {
