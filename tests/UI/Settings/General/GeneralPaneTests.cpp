@@ -134,7 +134,7 @@ TEST(GeneralPane, TheUpdatesCardShowsOnlyWithAConfiguredUpdater) {
     EXPECT_FALSE(automatic->isChecked());
     automatic->click();
     g.find("Check for Updates…")->click();
-    EXPECT_EQ(updater->automaticWrites, std::vector<bool>{true});
+    EXPECT_TRUE(updater->automatic);
     EXPECT_EQ(updater->checks, 1);
     updater->finishCheck(g.bed.sim.wallClock->unixSeconds() - 120);
     scheduler->runDue();

@@ -72,8 +72,8 @@ TEST(ActionPickerView, SearchFiltersTheRowsAndAClickStoresTheActionAndTicks) {
 // and, from the first row, returns to the field.
 TEST(ActionPickerView, ArrowKeysWalkFromTheSearchFieldIntoTheShownRowsAndBack) {
     SliceKnobsBed bed(viewsActionSlice("darkMode"));
+    // A window that holds the keyboard.
     QWidget window;
-    window.setAttribute(Qt::WA_DontShowOnScreen);
     auto* layout = new QVBoxLayout(&window);
     QWidget* picker = makeActionPicker(bed.context(), "darkMode");
     layout->addWidget(picker);
@@ -90,7 +90,7 @@ TEST(ActionPickerView, ArrowKeysWalkFromTheSearchFieldIntoTheShownRowsAndBack) {
     search->setText(QStringLiteral("lock"));
     QAbstractButton* lock = viewsRow(*picker, "Lock Screen");
     QAbstractButton* clean = viewsRow(*picker, "Clean Mode");
-    EXPECT_EQ(key(search, Qt::Key_Down), lock);
+    ASSERT_EQ(key(search, Qt::Key_Down), lock);
     EXPECT_EQ(key(lock, Qt::Key_Down), clean);
     EXPECT_EQ(key(clean, Qt::Key_Down), clean) << "the last shown row keeps the keyboard";
     EXPECT_EQ(key(clean, Qt::Key_Up), lock);
