@@ -45,15 +45,17 @@ private:
 
 } // namespace
 
+void followDimmedInk(QLabel& label, float alpha) { new SecondaryInk(label, alpha); }
+
 void TextStyle::apply(QLabel& label) const {
     QFont font = label.font();
     font.setPixelSize(static_cast<int>(size + 0.5));
     font.setWeight(weight);
     label.setFont(font);
     if (tertiary) {
-        new SecondaryInk(label, 0.35F);
+        followDimmedInk(label, 0.35F);
     } else if (secondary) {
-        new SecondaryInk(label, 0.6F);
+        followDimmedInk(label, 0.6F);
     }
 }
 

@@ -331,6 +331,10 @@ void AppearancePane::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // A window coming back from the taskbar shows the preview as it was.
     if (event->spontaneous()) return;
+    // Each visit starts on the teal backdrop.
+    warmBackdrop_ = false;
+    backdropPicker_->setSelected(0);
+    stage_->setBackdrop({warmBackdrop_});
     // Without a frame clock of its own the preview moves with the refreshes of the screen the window is on, with
     // the window's native window of the moment (a window left closed gives it back and gets a new one when shown).
     if (!frameClock_ && window()->windowHandle()) {

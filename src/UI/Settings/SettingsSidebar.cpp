@@ -2,6 +2,7 @@
 
 #include "UI/Settings/Model/OrvaneMotion.hpp"
 #include "UI/Brand/OrvaneAccent.hpp"
+#include "UI/Brand/TextStyle.hpp"
 #include "UI/Brand/Wordmark.hpp"
 #include "UI/Brand/Wubbet.hpp"
 #include "UI/Settings/Kit/Hairline.hpp"
@@ -261,9 +262,7 @@ QLabel* heading(const std::string& title) {
     font.setWeight(QFont::DemiBold);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
     label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, ink(palette, 0.55 * 0.75));
-    label->setPalette(palette);
+    followDimmedInk(*label, 0.55F * 0.75F);
     label->setContentsMargins(12, 13, 0, 4);
     label->setAccessibleName(QString::fromStdString(title));
     return label;
@@ -439,6 +438,12 @@ bool SettingsSidebar::eventFilter(QObject* watched, QEvent* event) {
         QTimer::singleShot(0, this, [this] { placeMarker(); });
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void SettingsSidebar::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // The paused dot is drawn in the scheme's ink.
+    if (event->type() == QEvent::PaletteChange && masterDot_) showMaster();
 }
 
 void SettingsSidebar::placeMarker() {

@@ -9,11 +9,7 @@
 #include "Core/Store/RingsFile.hpp"
 #include "Core/Store/StoredEnvelope.hpp"
 
-#include "Support/AccessibleDesktop.hpp"
-#include "Platform/Linux/Audio/PulseTestServer.hpp"
-#include "Platform/Linux/TempFolder.hpp"
-#include "Platform/Linux/X11/X11TestClients.hpp"
-#include "Support/ChildProgram.hpp"
+#include "ProgramOnTheDesktop.hpp"
 #include "Support/ProgramWindows.hpp"
 
 #include <X11/extensions/XTest.h>
@@ -51,8 +47,6 @@ std::string editorReadFile(const std::filesystem::path& path) {
     return bytes.str();
 }
 
-int editorQuietXErrors(Display*, XErrorEvent*) { return 0; }
-
 // The most memory the process has held at once, in bytes (its peak resident set); 0 once it is gone.
 std::uint64_t peakMemory(pid_t pid) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -61,36 +55,14 @@ std::uint64_t peakMemory(pid_t pid) {
     return 0;
 }
 
-class RingEditorEndToEnd : public ::testing::Test {
+// The program on the desktop beside an app of the test's own that records the keys it is sent.
+class RingEditorEndToEnd : public orvane::testing::ProgramOnTheDesktop {
 protected:
     void SetUp() override {
-        if (!x_.problem().empty()) GTEST_SKIP() << x_.problem();
-        if (!desktop_.problem().empty()) GTEST_SKIP() << desktop_.problem();
-        if (!pulse_.isRunning()) GTEST_SKIP() << pulse_.problem();
-        XSetErrorHandler(editorQuietXErrors);
-        clients_ = std::make_unique<orvane::testing::X11TestClients>(x_);
+        ProgramOnTheDesktop::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         client_ = clients_->open({::getpid(), "editor", "Editor", 20, 20, 300, 200, false});
         XSelectInput(dpy(), client_, KeyPressMask);
-        std::filesystem::create_directories(runtime());
-        std::filesystem::permissions(runtime(), std::filesystem::perms::owner_all);
-        desktop_.start(x_.display(), home_.path() / "registry.log");
-    }
-
-    Display* dpy() const { return clients_->display(); }
-    std::filesystem::path runtime() const { return home_.path() / "runtime"; }
-    std::filesystem::path data() const { return home_.path() / "config" / "Orvane"; }
-    std::filesystem::path log() const { return home_.path() / "orvane.log"; }
-
-    std::unique_ptr<ChildProgram> start(const std::vector<std::string>& arguments) {
-        auto environment = desktop_.environment();
-        environment.insert({{"DISPLAY", x_.display()},
-                            {"QT_QPA_PLATFORM", "xcb"},
-                            {"HOME", home_.path().string()},
-                            {"XDG_CONFIG_HOME", (home_.path() / "config").string()},
-                            {"XDG_DATA_HOME", (home_.path() / "data").string()},
-                            {"XDG_RUNTIME_DIR", runtime().string()},
-                            {"PULSE_SERVER", pulse_.address()}});
-        return std::make_unique<ChildProgram>(ORVANE_PROGRAM, arguments, environment, log());
     }
 
     std::size_t managedWindows() const { return ProgramWindows::managed(dpy(), program_->pid()).size(); }
@@ -137,11 +109,6 @@ protected:
         XSync(dpy(), False);
     }
 
-    orvane::testing::TestXServer x_;
-    orvane::testing::PulseTestServer pulse_;
-    AccessibleDesktop desktop_;
-    orvane::testing::TempFolder home_;
-    std::unique_ptr<orvane::testing::X11TestClients> clients_;
     Window client_ = 0;
     std::unique_ptr<ChildProgram> program_;
 };

@@ -156,6 +156,33 @@ TEST_F(RingStoreLoading, ReasonsComeFromTheChecks) {
     EXPECT_EQ(store->recovery(), expected);
 }
 
+// A file edited by hand is often the bare data, without the envelope the program saves it in: the note says what is
+// missing rather than calling valid JSON invalid.
+TEST(RingStoreLoadingReasons, ValidJsonOutsideTheSavedFormSaysWhatIsMissing) {
+    const std::string lead = "it's valid JSON but not in the form Orvane saves: ";
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {R"({"masterEnabled": false, "recentClips": true})",
+         lead + "its top level needs a “schemaVersion” of 1 and the data under “content”"},
+        {"[1, 2]", lead + "its top level needs a “schemaVersion” of 1 and the data under “content”"},
+        {R"({"content": {"masterEnabled": false}})", lead + "“schemaVersion” is missing beside “content”"},
+        {R"({"schemaVersion": 1})", lead + "“content” is missing beside “schemaVersion”"},
+        {R"({"schemaVersion": 1, "content": null})", lead + "“content” is missing beside “schemaVersion”"},
+        {R"({"schemaVersion": "1", "content": {}})", lead + "its “schemaVersion” isn't a whole number"},
+        {R"({"schemaVersion": 1, "content": {"masterEnabled": false})", "it isn't valid JSON"},
+    };
+    for (const auto& [bytes, reason] : cases) {
+        testing::SimStore f;
+        f.put("settings.json", bytes);
+        const auto store = f.open();
+        EXPECT_EQ(store->recovery(),
+                  std::vector<std::string>{"settings.json couldn't be used (" + reason +
+                                           "). Orvane started from defaults and kept your file as "
+                                           "settings-unreadable-1700000000.json."})
+            << bytes;
+        EXPECT_EQ(store->settings(), OrvaneSettings{}) << bytes;
+    }
+}
+
 TEST_F(RingStoreLoading, GoodFilesLoadAndRefreshTheirLastGoodCopy) {
     // Any valid layout is read; the last good copy holds the exact bytes read; schema 0 is accepted.
     const auto rings = ringsWithWork();

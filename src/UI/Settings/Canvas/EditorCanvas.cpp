@@ -72,7 +72,7 @@ EditorCanvas::EditorCanvas(Actions actions, std::shared_ptr<const Clock> clock, 
       reduceMotion_(std::move(reduceMotion)),
       accent_(rgb(RingPalette::ice)),
       frames_(new QTimer(this)) {
-    EditorCanvasAccessible::install();
+    installAccessible<EditorCanvas, EditorCanvasAccessible>();
     setMouseTracking(true);
     setAcceptDrops(true);
     // Every frame covers what it draws with the opaque stage, so nothing beneath needs drawing first.

@@ -41,6 +41,14 @@ void GeneralPaneModel::changed() {
     if (onChange) onChange();
 }
 
+void GeneralPaneModel::shownAnew() {
+    launchAtLogin_ = services_.loginItem.hasAutostart();
+    launchProblem_.reset();
+    backupMessage_.reset();
+    copiedDiagnostics_ = false;
+    changed();
+}
+
 void GeneralPaneModel::setLaunchAtLogin(bool on) {
     const DesktopEntryInstaller& item = services_.loginItem;
     if (on && !item.refusal().empty()) {
@@ -141,15 +149,9 @@ std::string GeneralPaneModel::updatesNote(const UpdateManager& updates) {
 }
 
 std::string GeneralPaneModel::updateStatusLine(const UpdateManager& updates, double now) {
-    if (!updates.isConfigured().get()) return "Updates are configured in signed release builds.";
     const auto last = updates.lastUpdateCheckDate().get();
     if (!last) return std::string("Signed updates via ") + updaterName + " over HTTPS (" + feedHost(updates) + ")";
     return "Last checked " + relativeTime(now - *last);
-}
-
-std::string GeneralPaneModel::checkNowStatus(const UpdateManager& updates) {
-    return updates.isConfigured().get() ? "Signed with EdDSA · keeps keyring & Accessibility permissions"
-                                        : "Unavailable in unconfigured builds";
 }
 
 std::string GeneralPaneModel::relativeTime(double secondsAgo) {

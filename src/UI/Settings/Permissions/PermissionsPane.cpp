@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace orvane {
@@ -78,10 +79,17 @@ PermissionsPane::PermissionsPane(AppState& state, Options options, QWidget* pare
     const auto changed = [this](const bool&) { scheduleCards(); };
     connections_.push_back(state_.isAccessibilityTrusted().observe(changed));
     connections_.push_back(state_.isInputMonitoringGranted().observe(changed));
-    // Shown: read both again (never asking), then the players.
-    state_.refreshPermissions(false);
     showPermissionCards();
     showAutomation({});
+}
+
+void PermissionsPane::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // A window coming back from the taskbar shows the pane as it was.
+    if (event->spontaneous()) return;
+    // Read both permissions again (never asking), the input devices behind the advice, then the players.
+    state_.refreshPermissions(false);
+    scheduleCards();
     readAutomation();
 }
 

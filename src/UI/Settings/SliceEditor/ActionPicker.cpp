@@ -10,12 +10,14 @@
 #include "UI/Text/PlainText.hpp"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -108,6 +110,47 @@ private:
 
     QString symbol_;
     QString category_;
+};
+
+// Down and Up walk from the search field into the rows the search shows and between them, as Tab does; Up from the
+// first row goes back to the field.
+class ActionPickerArrows final : public QObject {
+public:
+    ActionPickerArrows(QLineEdit* search, QScrollArea* scroll, std::shared_ptr<std::vector<ActionPickerRow*>> rows)
+        : QObject(search), search_(search), scroll_(scroll), rows_(std::move(rows)) {
+        search_->installEventFilter(this);
+        for (ActionPickerRow* row : *rows_) row->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() != Qt::Key_Down && key->key() != Qt::Key_Up) ||
+            (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+            return false;
+        }
+        std::vector<ActionPickerRow*> shown;
+        for (ActionPickerRow* row : *rows_)
+            if (!row->isHidden()) shown.push_back(row);
+        const auto at = std::find(shown.begin(), shown.end(), watched);
+        const long from = watched == search_ ? -1 : at == shown.end() ? -2 : at - shown.begin();
+        if (from == -2) return false;
+        const long to = from + (key->key() == Qt::Key_Down ? 1 : -1);
+        if (to == -1) {
+            search_->setFocus(Qt::BacktabFocusReason);
+        } else if (to >= 0 && to < static_cast<long>(shown.size())) {
+            QWidget* row = shown[static_cast<std::size_t>(to)];
+            row->setFocus(key->key() == Qt::Key_Down ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            scroll_->ensureWidgetVisible(row, 0, 0);
+        }
+        return to >= -1;
+    }
+
+private:
+    QLineEdit* search_;
+    QScrollArea* scroll_;
+    std::shared_ptr<std::vector<ActionPickerRow*>> rows_;
 };
 
 QWidget* actionPickerNote(const ActionPickerModel::Note& note) {
@@ -208,6 +251,7 @@ QWidget* makeActionPicker(const SliceEditorContext& context, const std::string& 
                          for (std::size_t i = 0; i < flags.size(); ++i) (*shownRows)[i]->setVisible(flags[i]);
                      });
     if (context.query) search->setText(QString::fromStdString(*context.query));
+    new ActionPickerArrows(search, scroll, shownRows);
 
     for (const auto& note : ActionPickerModel::notes(selected)) column->addWidget(actionPickerNote(note));
     return picker;

@@ -229,14 +229,8 @@ TEST(GeneralPaneModelTests, ShowInFilesOpensTheDataFolder) {
               std::vector<std::filesystem::path>{g.bed.state->store().directory()});
 }
 
-TEST(GeneralPaneModelTests, UnconfiguredUpdatesSaySoAndTheVersionShowsWhatIsKnown) {
+TEST(GeneralPaneModelTests, TheVersionShowsWhatIsKnown) {
     GeneralBed g;
-    auto& updates = g.bed.state->updateManager();
-    EXPECT_EQ(GeneralPaneModel::updateStatusLine(updates, 1e9), "Updates are configured in signed release builds.");
-    EXPECT_EQ(GeneralPaneModel::checkNowStatus(updates), "Unavailable in unconfigured builds");
-    EXPECT_EQ(GeneralPaneModel::updatesNote(updates),
-              "Orvane's updater checks download.orvane.app only when automatic checks are on or when you click "
-              "Check for Updates. Turn off automatic checks for zero background network activity.");
     EXPECT_EQ(g.model->versionLine(), "Version 0.1.0 (4f2c9e1)");
 
     auto unknown = GeneralPaneModel::make({*g.bed.state, nullptr, nullptr, nullptr,
