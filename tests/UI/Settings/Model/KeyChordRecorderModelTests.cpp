@@ -83,7 +83,7 @@ TEST(KeyChordRecorderModelTests, ARefusalStaysUntilTheButtonOrATakenChordAndTheL
     EXPECT_FALSE(r.model->showsClear());
     r.model->keyDown(kK, kNone);
     r.model->keyDown(KeyChordRecorderModel::kEscape, kNone);
-    EXPECT_EQ(r.model->rejected(), KeyChordRecorderModel::kAddModifier) << "Escape leaves the sentence";
+    EXPECT_EQ(r.model->rejected(), std::string("Add Ctrl or Alt")) << "Escape leaves the sentence";
     r.model->click();
     EXPECT_EQ(r.model->rejected(), std::nullopt);
     r.model->keyDown(kK, kNone);
