@@ -14,6 +14,8 @@ class FilePanels {
 public:
     struct Request {
         std::string title;
+        // A sentence shown in the panel about what choosing does; empty for none.
+        std::string message;
         // Where the panel starts; empty for the panel's own choice.
         std::string directory;
         // The name proposed for a file to save; unused when opening.
