@@ -43,9 +43,9 @@ WelcomeTourPage::WelcomeTourPage(QWidget* parent) : QWidget(parent) {
     cells->setVerticalSpacing(12);
     for (std::size_t i = 0; i < kTourTiles.size(); ++i) {
         const TourTile& tile = kTourTiles[i];
-        const QString text = QString::fromUtf8(tile.text);
-        const std::string shown = (text.contains(QLatin1String("%1")) ? text.arg(nudge(123), nudge(124)) : text).toStdString();
-        cells->addWidget(new WelcomeTile(tile.symbol, tile.title, shown, WelcomeTile::tour), int(i / 2),
+        QString text = QString::fromUtf8(tile.text);
+        if (text.contains(QLatin1String("%1"))) text = text.arg(nudge(123), nudge(124));
+        cells->addWidget(new WelcomeTile(tile.symbol, tile.title, text.toStdString(), WelcomeTile::tour), int(i / 2),
                          int(i % 2));
     }
     cells->setColumnStretch(0, 1);

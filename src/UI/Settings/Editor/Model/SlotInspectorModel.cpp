@@ -6,7 +6,9 @@ namespace orvane {
 
 std::vector<SlotInspectorModel::Tool> SlotInspectorModel::tools(const SliceDefinition& slice) {
     using Kind = Tool::Kind;
-    const auto nudge = [](std::uint16_t arrow) { return KeyChord{arrow, KeyChord::Modifiers::option}.displayText(nullptr); };
+    const auto nudge = [](std::uint16_t arrow) {
+        return KeyChord{arrow, KeyChord::Modifiers::option}.displayText(nullptr);
+    };
     return {
         {Kind::moveCounterclockwise, "arrow.counterclockwise", "Move counterclockwise (" + nudge(123) + ")",
          "Move counterclockwise"},
