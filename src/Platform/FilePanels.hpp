@@ -14,14 +14,14 @@ class FilePanels {
 public:
     struct Request {
         std::string title;
-        // A sentence shown in the panel about what choosing does; empty for none.
-        std::string message;
         // Where the panel starts; empty for the panel's own choice.
         std::string directory;
         // The name proposed for a file to save; unused when opening.
         std::string proposedName;
         // Filters as the user sees them, each "Description (*.ext ...)"; the first is selected.
         std::vector<std::string> filters;
+        // A sentence shown in the panel about what choosing does; empty for none.
+        std::string message;
         bool operator==(const Request&) const = default;
     };
     using Done = std::function<void(std::optional<std::string>)>;
