@@ -98,7 +98,7 @@ TEST(KeyChordRecorderModelTests, ARefusalStaysUntilTheButtonOrATakenChordAndTheL
     EXPECT_EQ(r.model->accessibilityValue(), "None");
     EXPECT_FALSE(r.model->showsClear());
     r.model->setChord(KeyChord{49, Mods::option | Mods::control});
-    EXPECT_EQ(r.model->label(), "\u2303\u2325Space");
+    EXPECT_EQ(r.model->label(), "Ctrl+Alt+Space");
 }
 
 } // namespace
