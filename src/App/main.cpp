@@ -71,6 +71,7 @@ int main(int argc, char** argv) {
     orvane::AppDelegate::Options options;
     options.arguments = launch.rawArguments();
     options.launch = launch.arguments();
+    options.buildID = ORVANE_BUILD_ID;
     orvane::AppDelegate delegate(platform, std::move(options));
     // What later starts ask arrives here, their files already made absolute by the sender.
     launch.instance().onArguments = [&delegate](const std::vector<std::string>& arguments) {

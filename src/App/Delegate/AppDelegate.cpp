@@ -179,7 +179,8 @@ void AppDelegate::buildPopover() {
 
 void AppDelegate::showAbout() {
     if (!options_.showsDesktop) return;
-    if (!about_) about_ = std::make_unique<AboutPanel>(QCoreApplication::applicationVersion());
+    if (!about_) about_ = std::make_unique<AboutPanel>(QCoreApplication::applicationVersion(),
+                                                             QString::fromStdString(options_.buildID));
     about_->present();
 }
 

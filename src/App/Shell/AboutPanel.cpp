@@ -3,7 +3,11 @@
 #include "UI/Brand/Wubbet.hpp"
 #include "UI/Text/PlainText.hpp"
 
+#include <QCursor>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace orvane {
@@ -15,7 +19,7 @@ constexpr int kWidth = 280;
 
 } // namespace
 
-AboutPanel::AboutPanel(const QString& version, QWidget* parent)
+AboutPanel::AboutPanel(const QString& version, const QString& build, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint) {
     setWindowTitle(QStringLiteral("About Orvane"));
     setObjectName(QStringLiteral("aboutPanel"));
@@ -41,15 +45,44 @@ AboutPanel::AboutPanel(const QString& version, QWidget* parent)
         line->setTextInteractionFlags(Qt::TextSelectableByMouse);
         layout->addWidget(line);
     }
+    if (!build.isEmpty()) {
+        auto* line = new PlainLabel(QStringLiteral("Build ") + build);
+        line->setObjectName(QStringLiteral("aboutBuild"));
+        line->setAlignment(Qt::AlignHCenter);
+        line->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        QFont small = line->font();
+        if (small.pointSizeF() > 0) small.setPointSizeF(small.pointSizeF() * 0.85);
+        line->setFont(small);
+        line->setForegroundRole(QPalette::PlaceholderText);
+        layout->addWidget(line);
+    }
     // Wide enough for the title bar's whole title; as tall as its lines need, and no other size.
     setFixedWidth(kWidth);
     setFixedHeight(sizeHint().height());
 }
 
 void AboutPanel::present() {
+    if (!isVisible()) {
+        // A first showing (or one after closing) opens in the middle of the screen the pointer is on.
+        const QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+        if (!screen) screen = QGuiApplication::primaryScreen();
+        if (screen) {
+            QRect frame(QPoint(), size());
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
     show();
     raise();
     activateWindow();
+}
+
+void AboutPanel::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 } // namespace orvane

@@ -96,7 +96,7 @@ void AccessibilityStep::showCard(bool animated) {
     if (permission.allowed) {
         auto* card = new SettingsCard(std::nullopt, std::nullopt);
         card->addRow(new SettingsRow("Accessibility allowed",
-                                     {"You\u2019re all set \u2014 Orvane can now summon the Ring globally.", std::nullopt,
+                                     {"You're all set \u2014 Orvane can now summon the Ring globally.", std::nullopt,
                                       "checkmark.circle", KitColors::green(dark), false},
                                      new AllowedLabel(PermissionCards::allowedText)));
         card_ = card;

@@ -378,7 +378,7 @@ void MenuBarPopoverView::showMenu(const std::vector<PopoverMenuItem>& items) {
             menu_->addSeparator();
             continue;
         }
-        QAction* action = menu_->addAction(PopoverInk::text(item.title));
+        QAction* action = menu_->addAction(menuText(PopoverInk::text(item.title)));
         action->setEnabled(item.enabled);
         connect(action, &QAction::triggered, this, [run = menuAction(item.title)] {
             if (run) run();

@@ -15,6 +15,15 @@ QString plainToolTip(const QString& text) {
     return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text) : text;
 }
 
+QString menuText(const QString& text) {
+    QString escaped = text;
+    return escaped.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+QString menuText(std::string_view text) {
+    return menuText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
 void setPlainText(QMessageBox& box, const QString& text, const QString& detail) {
     box.setTextFormat(Qt::PlainText);
     box.setText(text);

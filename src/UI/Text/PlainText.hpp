@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QString>
 
+#include <string_view>
+
 class QMessageBox;
 
 namespace orvane {
@@ -22,6 +24,11 @@ public:
 // `text` in the form a tooltip shows as written. Tooltips have no plain mode: text that Qt would read as markup is
 // escaped into a paragraph of its own, any other text stays as it is.
 QString plainToolTip(const QString& text);
+
+// `text` for a menu item, an action or a button, shown as written: those read "&" as the mark of a keyboard
+// accelerator ("Sound & Power" would show "Sound _Power"), so each is doubled.
+QString menuText(const QString& text);
+QString menuText(std::string_view text);
 
 // Sets a message box's text and its informative text, both shown as written.
 void setPlainText(QMessageBox& box, const QString& text, const QString& detail = {});

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QAction>
+#include <QPushButton>
 #include <QApplication>
 #include <QImage>
 #include <QMessageBox>
@@ -116,6 +118,18 @@ TEST(PlainText, TooltipsShowTheirTextAsWrittenAndPlainTextStaysAsItIs) {
 
 // Every label, message box and tooltip of the program's windows goes through the helper: a new one made the plain
 // Qt way would read outside text as markup again.
+TEST(PlainText, MenuAndButtonTextsShowAnAmpersandAsWritten) {
+    ensureWidgetApp();
+    for (const QString& text : {QStringLiteral("Sound & Power"), QStringLiteral("&File"), QStringLiteral("A && B &"),
+                                QStringLiteral("Plain")}) {
+        QAction action(menuText(text));
+        EXPECT_EQ(action.iconText(), text) << "a menu item";
+        QPushButton button(menuText(text));
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(&button)->text(QAccessible::Name), text) << "a button";
+    }
+    EXPECT_EQ(menuText(std::string_view("R&D")), QStringLiteral("R&&D"));
+}
+
 TEST(PlainText, TheProgramsWindowsShowTextOnlyThroughTheHelper) {
     // Each rule looks only at files that name one of its words.
     const struct {

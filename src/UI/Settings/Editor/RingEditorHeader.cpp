@@ -74,7 +74,7 @@ RingEditorHeader::RingEditorHeader(std::shared_ptr<RingEditorController> control
     QMenu* starters = packsMenu_->addMenu(QStringLiteral("Add Starter Ring"));
     for (const StarterPack starter : EnumCases<StarterPack>::values) {
         const std::string_view name = rawValue(starter);
-        starters->addAction(QString::fromUtf8(name.data(), static_cast<int>(name.size())), this,
+        starters->addAction(menuText(name), this,
                             [this, starter] { packs_->installStarter(starter); });
     }
     QObject::connect(packsButton, &QAbstractButton::clicked, this, [this, packsButton] {

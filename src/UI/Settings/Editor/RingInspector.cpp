@@ -141,11 +141,15 @@ void RingInspector::refresh() {
         enabled_->setChecked(ring->enabled);
     }
     const auto options = RingInspectorModel::centerOptions(controller_->store().knobs());
-    const auto titles = centerTitles(options);
-    if (center_->count() != static_cast<int>(titles.size())) {
+    // Refilled when any title changed, not only the number of them: a renamed Custom Knob shows its new title.
+    QStringList titles;
+    for (const auto& title : centerTitles(options)) titles << QString::fromStdString(title);
+    QStringList shown;
+    for (int i = 0; i < center_->count(); ++i) shown << center_->itemText(i);
+    if (shown != titles) {
         const QSignalBlocker quiet(center_);
         center_->clear();
-        for (const auto& title : titles) center_->addItem(QString::fromStdString(title));
+        center_->addItems(titles);
     }
     center_->setSelected(centerIndex(options, *ring));
     if (apps_) showApps(*ring);

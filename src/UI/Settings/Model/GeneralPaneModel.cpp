@@ -65,7 +65,7 @@ void GeneralPaneModel::setLaunchAtLogin(bool on) {
 
 void GeneralPaneModel::exportBackup() {
     if (!services_.filePanels) return;
-    FilePanels::Request request{"Export Backup", "", backupName, kJsonFilter};
+    FilePanels::Request request{"Export Backup", "", backupName, kJsonFilter, ""};
     // The panel keeps the model: a file chosen after the pane went away is still written.
     services_.filePanels->chooseFileToSave(request, [self = shared_from_this()](std::optional<std::string> path) {
         if (path) self->exportTo(*path);
@@ -84,7 +84,7 @@ void GeneralPaneModel::exportTo(const std::string& path) {
 
 void GeneralPaneModel::importBackup() {
     if (!services_.filePanels) return;
-    FilePanels::Request request{"Import Backup", "", "", kJsonFilter};
+    FilePanels::Request request{"Import Backup", "", "", kJsonFilter, ""};
     services_.filePanels->chooseFileToOpen(request, [self = shared_from_this()](std::optional<std::string> path) {
         if (path) self->importFrom(*path);
     });

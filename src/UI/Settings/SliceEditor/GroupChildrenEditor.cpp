@@ -80,9 +80,9 @@ GroupChildrenEditor::GroupChildrenEditor(std::vector<SliceDefinition> children,
     addMenu_ = new QMenu(add_);
     addMenu_->setAccessibleName(QStringLiteral("Add"));
     for (const auto& section : GroupChildrenRules::addMenu()) {
-        QMenu* menu = section.title.empty() ? addMenu_ : addMenu_->addMenu(QString::fromStdString(section.title));
+        QMenu* menu = section.title.empty() ? addMenu_ : addMenu_->addMenu(menuText(section.title));
         for (const auto& item : section.items) {
-            menu->addAction(QString::fromStdString(item.title), this, [this, child = item.child] {
+            menu->addAction(menuText(item.title), this, [this, child = item.child] {
                 if (callbacks_.add) callbacks_.add(child);
             });
         }

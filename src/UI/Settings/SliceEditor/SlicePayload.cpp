@@ -12,11 +12,17 @@
 #include "UI/Text/PlainText.hpp"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <map>
+#include <memory>
 
 namespace orvane {
 
@@ -38,6 +44,28 @@ template <class Case>
 const Case* payloadCase(const SliceDefinition& slice) {
     const RingAction* action = payloadAction(slice);
     return action ? action->as<Case>() : nullptr;
+}
+
+// A path in at most two lines of `width`, cut in the middle when it is longer: paths have no spaces to wrap at,
+// so the break falls where the first line is full.
+QString twoLinePath(const QFontMetrics& metrics, const QString& full, int width) {
+    if (metrics.horizontalAdvance(full) <= width) return full;
+    const QString cut = metrics.elidedText(full, Qt::ElideMiddle, 2 * width - 2 * metrics.maxWidth());
+    qsizetype split = 1;
+    while (split < cut.size() && metrics.horizontalAdvance(cut.left(split + 1)) <= width) ++split;
+    return cut.left(split) + QLatin1Char('\n') + cut.mid(split);
+}
+
+// Scrolls `bar` to `value`, now or, for a list not laid out yet, once its range first reaches it.
+void keepScrolledTo(QScrollBar& bar, int value) {
+    bar.setValue(value);
+    if (bar.value() == value) return;
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = QObject::connect(&bar, &QScrollBar::rangeChanged, &bar, [&bar, value, once](int, int maximum) {
+        if (maximum < value) return;
+        QObject::disconnect(*once);
+        bar.setValue(value);
+    });
 }
 
 } // namespace
@@ -104,6 +132,12 @@ void SlicePayload::host(const std::function<QWidget*()>& make) {
             focusedName = field->accessibleName();
             cursor = field->cursorPosition();
         }
+        // So do its lists their scroll position: a pick in the Action list leaves the list where it was.
+        std::map<QString, int> scrolled;
+        if (shown_) {
+            for (auto* area : shown_->findChildren<QScrollArea*>())
+                scrolled[area->accessibleName()] = area->verticalScrollBar()->value();
+        }
         if (shown_) {
             // The old part may be running the click that changed the slice.
             shown_->hide();
@@ -111,6 +145,10 @@ void SlicePayload::host(const std::function<QWidget*()>& make) {
         }
         shown_ = make();
         column_->addWidget(shown_);
+        for (auto* area : shown_->findChildren<QScrollArea*>()) {
+            const auto kept = scrolled.find(area->accessibleName());
+            if (kept != scrolled.end() && kept->second > 0) keepScrolledTo(*area->verticalScrollBar(), kept->second);
+        }
         if (cursor < 0) return;
         for (auto* field : shown_->findChildren<QLineEdit*>()) {
             if (field->accessibleName() != focusedName) continue;
@@ -228,7 +266,7 @@ QWidget* SlicePayload::folder() {
         const QString full = QString::fromStdString(folder ? folder->path : std::string());
         path->setToolTip(plainToolTip(full));
         path->setAccessibleName(full);
-        path->setText(path->fontMetrics().elidedText(full, Qt::ElideMiddle, 250));
+        path->setText(twoLinePath(path->fontMetrics(), full, 250));
     };
     follow_();
     return column;

@@ -128,7 +128,7 @@ TEST(EditorCanvasArea, TheSlotInspectorMovesClearsAndGoesBack) {
     w.nav.setSlot(2);
     w.nav.setChild(0);
     w.settle();
-    EXPECT_EQ(w.button("Move clockwise")->toolTip(), QStringLiteral("Move clockwise (⌥→)"));
+    EXPECT_EQ(w.button("Move clockwise")->toolTip(), QStringLiteral("Move clockwise (Alt+→)"));
     w.button("Move counterclockwise")->click();
     w.settle();
     EXPECT_EQ(w.tools().slots[1].id, "capture") << "the Group moves whole";

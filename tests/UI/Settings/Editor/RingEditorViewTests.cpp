@@ -6,8 +6,10 @@
 #include "UI/Settings/Editor/RingInspector.hpp"
 #include "UI/Settings/Kit/KitSwitch.hpp"
 #include "UI/Settings/Kit/PillButton.hpp"
+#include "UI/Settings/Kit/SettingsMenu.hpp"
 #include "UI/Settings/Kit/TopEdgeReveal.hpp"
 #include "UI/Settings/SettingsView.hpp"
+#include "UI/Settings/SliceEditor/Model/KnobSectionModel.hpp"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +123,28 @@ TEST(RingEditorView, TheRingInspectorCommitsAtOnceAndShowsRefusalsWhereTheyBelon
     w.settle();
     EXPECT_EQ(inspector->nameField()->model().problem(), "Names need 1–40 characters");
     EXPECT_EQ(w.bed.state->store().rings().ring(kWorkID)->name, "Studio");
+
+    // The center Knob menu follows the Custom Knobs, a renamed one included.
+    SettingsMenu* center = nullptr;
+    for (auto* menu : w.editor->inspector()->findChildren<SettingsMenu*>())
+        if (menu->accessibleName() == QStringLiteral("Center")) center = menu;
+    ASSERT_NE(center, nullptr);
+    const auto centerTexts = [&] {
+        QStringList texts;
+        for (int i = 0; i < center->count(); ++i) texts << center->itemText(i);
+        return texts;
+    };
+    KnobsFile knobs = w.bed.state->store().knobs();
+    knobs.custom.push_back(KnobSectionModel::newCustomKnob(knobs));
+    knobs.custom.back().title = "Layers";
+    ASSERT_EQ(w.editor->controller().saveKnobs(knobs), std::nullopt);
+    w.settle();
+    EXPECT_TRUE(centerTexts().contains(QStringLiteral("Layers")));
+    knobs.custom.back().title = "Brushes";
+    ASSERT_EQ(w.editor->controller().saveKnobs(knobs), std::nullopt);
+    w.settle();
+    EXPECT_TRUE(centerTexts().contains(QStringLiteral("Brushes")));
+    EXPECT_FALSE(centerTexts().contains(QStringLiteral("Layers")));
 
     inspector->enabledSwitch()->click();
     w.settle();
