@@ -14,9 +14,11 @@
 #include "UI/Panels/QtFilePanels.hpp"
 #include "UI/Panels/QtNoticePanel.hpp"
 #include "UI/Panels/QtOverlayPanels.hpp"
+#include "UI/LiveRing/RingPanelWidget.hpp"
 #include "UI/Panels/QtRegionTextGrabber.hpp"
 
 #include <QApplication>
+#include <QThreadPool>
 #include <QTimer>
 
 int main(int argc, char** argv) {
@@ -38,6 +40,9 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION));
     QApplication::setOrganizationDomain("orvane.app");
     QApplication::setQuitOnLastWindowClosed(false);
+    // Qt's drawing hands large image work to its shared pool; its idle threads would otherwise each wake to end half
+    // a minute after a Ring, while the program rests. They end with the rest of what a Ring keeps instead.
+    QThreadPool::globalInstance()->setExpiryTimeout(orvane::RingPanelWidget::kKeepAfterCloseMilliseconds);
     // SIGINT and SIGTERM end the event loop cleanly instead of killing the process mid-write; when the main thread
     // cannot get there, the watch ends the program itself, with what the back-ends hold given back.
     auto emergencyRelease = std::make_shared<orvane::EmergencyRelease>();
