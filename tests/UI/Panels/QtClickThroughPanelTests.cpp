@@ -1,5 +1,8 @@
 #include "UI/Panels/QtOverlayPanels.hpp"
 
+// Before the X headers: Xlib defines `Status` as a macro, which the file system's types use as a name.
+#include "Platform/Linux/LinuxFileSystem.hpp"
+
 #include "UI/Panels/QtDesktopTest.hpp"
 
 #include "Core/Knob/Display/RoomDimmer.hpp"
@@ -269,29 +272,33 @@ TEST_F(QtClickThroughPanelTest, WithoutACompositorTheShadeDimsTheColourRampsAndL
         if (gamma) XRRFreeGamma(gamma);
         return top;
     };
-    const unsigned short found = topOfRamp();
+    // Xvfb reports all-zero ramps until someone sets them: they count as the identity, which is what comes back
+    // (writing the zeros back would black the screen out on real hardware).
+    const unsigned short found = topOfRamp() == 0 ? 65535 : topOfRamp();
 
     orvane::testing::TempFolder folder;
     auto screens = std::make_shared<linux_platform::X11ScreenService>(properties_, scheduler_);
     auto compositor = std::make_shared<linux_platform::X11CompositorWatch>(connection_, scheduler_);
     ASSERT_FALSE(compositor->isCompositing());
-    auto gamma = std::make_shared<linux_platform::X11DisplayGamma>(connection_, folder.path() / "ramps.json");
+    auto gamma = std::make_shared<linux_platform::X11DisplayGamma>(
+        connection_, std::make_shared<linux_platform::LinuxFileSystem>(), folder.path() / "ramps.json");
     auto shade = ScreenShade::create(screens, std::make_shared<QtOverlayPanels>(windows_), {compositor, gamma});
     const std::uint32_t display = screens->screens().front().displayID;
 
+    // The ramps change on the gamma's own queue, a moment after each step.
     shade->set(0.5, display);
-    EXPECT_EQ(topOfRamp(), 32768) << "the ramp, as found the identity, scaled to half";
+    EXPECT_TRUE(eventually([&] { return topOfRamp() == 32768; })) << "the ramp, as found the identity, scaled to half";
     EXPECT_EQ(shade->panel(display), nullptr);
     EXPECT_EQ(pixelAt(640, 400), 0xF07828u) << "no black panel over the desktop";
 
     // Cleared: the ramps as found, exactly.
     shade->set(0, display);
-    EXPECT_EQ(topOfRamp(), found);
+    EXPECT_TRUE(eventually([&] { return topOfRamp() == found; }));
     shade->set(0.25, display);
-    EXPECT_NE(topOfRamp(), found);
+    EXPECT_TRUE(eventually([&] { return topOfRamp() != found; }));
     shade.reset();
-    EXPECT_EQ(topOfRamp(), found) << "given back as the shade goes";
-    EXPECT_FALSE(std::filesystem::exists(folder.path() / "ramps.json"));
+    EXPECT_TRUE(eventually([&] { return topOfRamp() == found; })) << "given back as the shade goes";
+    EXPECT_TRUE(eventually([&] { return !std::filesystem::exists(folder.path() / "ramps.json"); }));
 }
 
 } // namespace
