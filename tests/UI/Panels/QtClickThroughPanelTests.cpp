@@ -62,6 +62,27 @@ protected:
         }
     }
 
+    // An editor's window behind a browser's focused one, and a room dimmer over them turned to half that orders its
+    // panels through `windows`.
+    struct Room {
+        std::shared_ptr<linux_platform::X11ScreenService> screens;
+        Window editor = 0;
+        Window browser = 0;
+        std::shared_ptr<RoomDimmer> dimmer;
+    };
+    void dimRoom(const std::shared_ptr<linux_platform::X11WindowService>& windows, Room& room) {
+        room.screens = std::make_shared<linux_platform::X11ScreenService>(properties_, scheduler_);
+        auto workspace = std::make_shared<linux_platform::X11Workspace>(
+            properties_, watch_, scheduler_, std::make_shared<linux_platform::DesktopEntries>(server_->display()));
+        room.editor = clients_->open({clients_->spawnProcess(), "editor", "Editor", 600, 300});
+        room.browser = clients_->open({clients_->spawnProcess(), "browser", "Browser"});
+        ASSERT_TRUE(windows->raise(room.browser));
+        ASSERT_TRUE(eventually([&] { return clients_->active() == room.browser; }));
+        room.dimmer = RoomDimmer::create({scheduler_, room.screens, std::make_shared<QtOverlayPanels>(windows),
+                                          workspace, windows, std::make_shared<sim::SimPowerEvents>(), nullptr});
+        room.dimmer->set(50);
+    }
+
     bool isDirectlyBelow(Window window, Window above) {
         auto stack = clients_->stacking();
         auto it = std::find(stack.begin(), stack.end(), above);
@@ -140,19 +161,12 @@ TEST_F(QtClickThroughPanelTest, ShadePanelStaysAboveOrdinaryWindows) {
 }
 
 TEST_F(QtClickThroughPanelTest, RoomDimmerKeepsTheFocusedWindowBrightOrHides) {
-    auto screens = std::make_shared<linux_platform::X11ScreenService>(properties_, scheduler_);
-    auto workspace = std::make_shared<linux_platform::X11Workspace>(
-        properties_, watch_, scheduler_, std::make_shared<linux_platform::DesktopEntries>(server_->display()));
-    const pid_t editor = clients_->spawnProcess();
-    const pid_t browser = clients_->spawnProcess();
-    const Window editorWindow = clients_->open({editor, "editor", "Editor", 600, 300});
-    const Window browserWindow = clients_->open({browser, "browser", "Browser"});
-    ASSERT_TRUE(windows_->raise(browserWindow));
-    ASSERT_TRUE(eventually([&] { return clients_->active() == browserWindow; }));
-
-    auto dimmer = RoomDimmer::create({scheduler_, screens, std::make_shared<QtOverlayPanels>(windows_), workspace,
-                                      windows_, std::make_shared<sim::SimPowerEvents>(), nullptr});
-    dimmer->set(50);
+    Room room;
+    ASSERT_NO_FATAL_FAILURE(dimRoom(windows_, room));
+    const auto& screens = room.screens;
+    const auto& dimmer = room.dimmer;
+    const Window editorWindow = room.editor;
+    const Window browserWindow = room.browser;
     ASSERT_EQ(screens->screens().size(), 1u);
     const ClickThroughPanel* panel = dimmer->panel(screens->screens().front().displayID);
     ASSERT_TRUE(panel);
@@ -220,21 +234,10 @@ TEST_F(QtClickThroughPanelTest, RoomDimmerKeepsTheFocusedWindowBrightOrHides) {
 TEST_F(QtClickThroughPanelTest, RoomDimmerQueuesItsRestackingAndChecksTheOrderOnceAnswered) {
     const auto queue = std::make_shared<InlineSerialQueue>("requests", InlineSerialQueue::Mode::deferred);
     const auto windows = std::make_shared<linux_platform::X11WindowService>(properties_, watch_, queue);
-    auto screens = std::make_shared<linux_platform::X11ScreenService>(properties_, scheduler_);
-    auto workspace = std::make_shared<linux_platform::X11Workspace>(
-        properties_, watch_, scheduler_, std::make_shared<linux_platform::DesktopEntries>(server_->display()));
-    const pid_t editor = clients_->spawnProcess();
-    const pid_t browser = clients_->spawnProcess();
-    const Window editorWindow = clients_->open({editor, "editor", "Editor", 600, 300});
-    const Window browserWindow = clients_->open({browser, "browser", "Browser"});
-    ASSERT_TRUE(windows->raise(browserWindow));
-    ASSERT_TRUE(eventually([&] { return clients_->active() == browserWindow; }));
-
-    auto dimmer = RoomDimmer::create({scheduler_, screens, std::make_shared<QtOverlayPanels>(windows), workspace,
-                                      windows, std::make_shared<sim::SimPowerEvents>(), nullptr});
-    dimmer->set(50);
+    Room room;
+    ASSERT_NO_FATAL_FAILURE(dimRoom(windows, room));
     EXPECT_EQ(queue->pendingCount(), 1u) << "the restacking waits on its queue, not on the main thread";
-    const ClickThroughPanel* panel = dimmer->panel(screens->screens().front().displayID);
+    const ClickThroughPanel* panel = room.dimmer->panel(room.screens->screens().front().displayID);
     ASSERT_TRUE(panel);
     scheduler_->advance(RoomDimmer::verifyDelay);
     EXPECT_TRUE(panel->isVisible()) << "no answer yet, so no order check";
@@ -245,9 +248,9 @@ TEST_F(QtClickThroughPanelTest, RoomDimmerQueuesItsRestackingAndChecksTheOrderOn
     scheduler_->advance(RoomDimmer::verifyDelay);
     const Window id = Window(panel->windowID());
     EXPECT_TRUE(panel->isVisible());
-    EXPECT_TRUE(isDirectlyBelow(id, browserWindow));
-    EXPECT_TRUE(isDirectlyBelow(editorWindow, id));
-    EXPECT_EQ(clients_->active(), browserWindow);
+    EXPECT_TRUE(isDirectlyBelow(id, room.browser));
+    EXPECT_TRUE(isDirectlyBelow(room.editor, id));
+    EXPECT_EQ(clients_->active(), room.browser);
 }
 
 // A content panel (the Ring's, a slider's gauge) is placed without waiting on the X server and lands where it is put

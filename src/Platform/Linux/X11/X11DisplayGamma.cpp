@@ -289,7 +289,8 @@ std::size_t X11DisplayGamma::outputReads() const {
 std::vector<unsigned short> X11DisplayGamma::identity(std::size_t size) {
     std::vector<unsigned short> ramp(size);
     const double last = size > 1 ? double(size - 1) : 1.0;
-    for (std::size_t i = 0; i < size; ++i) ramp[i] = static_cast<unsigned short>(std::lround(65535.0 * double(i) / last));
+    for (std::size_t i = 0; i < size; ++i)
+        ramp[i] = static_cast<unsigned short>(std::lround(65535.0 * double(i) / last));
     return ramp;
 }
 

@@ -295,7 +295,8 @@ TEST_F(X11CompositingTest, TheShadeStepsWithoutWaitingOnTheServerAndReadsTheOutp
               Success);
     XRRFreeCrtcInfo(crtc);
     XRRFreeScreenResources(resources);
-    EXPECT_TRUE(eventually([&] { return gamma->setLevel(output_, 0.5) && ramps() == X11DisplayGamma::scaled(warm(), 0.5); }));
+    EXPECT_TRUE(eventually(
+        [&] { return gamma->setLevel(output_, 0.5) && ramps() == X11DisplayGamma::scaled(warm(), 0.5); }));
     EXPECT_GE(gamma->outputReads(), 3u);
 }
 
