@@ -1,8 +1,10 @@
 #include "UI/Settings/QtAppChooser.hpp"
 
+#include "UI/Ring/AppIconCache.hpp"
+#include "UI/Ring/PixelImageQt.hpp"
+
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QFileInfo>
 #include <QIcon>
 #include <QLineEdit>
 #include <QListWidget>
@@ -11,10 +13,16 @@
 
 namespace orvane {
 
+namespace {
+
+// Where a row keeps the name of its app's icon.
+constexpr int kIconRole = Qt::UserRole + 1;
+
+} // namespace
+
 QIcon QtAppChooser::iconOf(const std::string& icon) {
-    const QString name = QString::fromStdString(icon);
-    if (QFileInfo(name).isAbsolute()) return QIcon(name);
-    return QIcon::fromTheme(name, QIcon::fromTheme(QStringLiteral("application-x-executable")));
+    if (const auto image = AppIconCache::shared().icon(icon)) return QIcon(QPixmap::fromImage(toQImage(*image)));
+    return QIcon::fromTheme(QStringLiteral("application-x-executable"));
 }
 
 QtAppChooser::QtAppChooser(std::shared_ptr<const Workspace> workspace, QWidget* parent)
@@ -45,12 +53,20 @@ std::optional<std::string> QtAppChooser::chooseApp() {
         for (const auto& choice : AppChooserModel::matching(choices, text.toStdString())) {
             auto* item = new QListWidgetItem(iconOf(choice.icon), QString::fromStdString(choice.name), list);
             item->setData(Qt::UserRole, QString::fromStdString(choice.bundleID));
+            item->setData(kIconRole, QString::fromStdString(choice.icon));
             item->setToolTip(QString::fromStdString(choice.bundleID));
         }
         if (list->count() > 0) list->setCurrentRow(0);
         choose->setEnabled(list->count() > 0);
     };
     fill({});
+    // Icons are read away from the main thread and arrive while the dialog is open.
+    const Connection iconsLoaded = AppIconCache::shared().observeLoaded([list] {
+        for (int row = 0; row < list->count(); ++row) {
+            QListWidgetItem* item = list->item(row);
+            item->setIcon(iconOf(item->data(kIconRole).toString().toStdString()));
+        }
+    });
     QObject::connect(search, &QLineEdit::textChanged, &dialog, fill);
     QObject::connect(list, &QListWidget::itemActivated, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
