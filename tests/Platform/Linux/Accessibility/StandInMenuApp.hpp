@@ -1,16 +1,15 @@
 #pragma once
 
-#include <atspi/atspi-constants.h>
-#include <systemd/sd-bus.h>
+#include "Support/ServedBusConnection.hpp"
 
-#include <atomic>
+#include <atspi/atspi-constants.h>
+
 #include <cstdint>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 namespace orvane::testing {
@@ -26,45 +25,31 @@ public:
     static constexpr std::int32_t bigCount = 2'000'000;
     static constexpr std::int32_t slowCount = 60;
 
-    explicit StandInMenuApp(const std::string& accessibilityAddress) {
-        if (sd_bus_new(&bus_) < 0) return;
-        sd_bus_set_address(bus_, accessibilityAddress.c_str());
-        sd_bus_set_bus_client(bus_, 1);
+    explicit StandInMenuApp(const std::string& accessibilityAddress) : connection_(accessibilityAddress) {
+        sd_bus* bus = connection_.bus();
         const char* unique = nullptr;
-        if (sd_bus_start(bus_) < 0 || sd_bus_get_unique_name(bus_, &unique) < 0 ||
-            sd_bus_add_fallback(bus_, nullptr, "/", &StandInMenuApp::dispatch, this) < 0) {
-            bus_ = sd_bus_flush_close_unref(bus_);
+        if (!bus || sd_bus_get_unique_name(bus, &unique) < 0 ||
+            sd_bus_add_fallback(bus, nullptr, "/", &StandInMenuApp::dispatch, this) < 0) {
             return;
         }
         name_ = unique;
         // Shown on the desktop the way toolkits join it: the registry embeds the app's root.
         sd_bus_error error = SD_BUS_ERROR_NULL;
         sd_bus_message* reply = nullptr;
-        const int embedded = sd_bus_call_method(bus_, "org.a11y.atspi.Registry", rootPath, "org.a11y.atspi.Socket",
+        const int embedded = sd_bus_call_method(bus, "org.a11y.atspi.Registry", rootPath, "org.a11y.atspi.Socket",
                                                 "Embed", &error, &reply, "(so)", name_.c_str(), rootPath);
         sd_bus_error_free(&error);
         sd_bus_message_unref(reply);
-        if (embedded < 0) {
-            bus_ = sd_bus_flush_close_unref(bus_);
-            return;
-        }
-        thread_ = std::thread([this] {
-            while (!stop_) {
-                if (sd_bus_process(bus_, nullptr) > 0) continue;
-                sd_bus_wait(bus_, 50'000);
-            }
-        });
+        if (embedded >= 0) connection_.serve();
     }
     ~StandInMenuApp() {
-        stop_ = true;
-        if (thread_.joinable()) thread_.join();
+        connection_.stop();
         for (auto* call : unanswered_) sd_bus_message_unref(call);
-        if (bus_) sd_bus_flush_close_unref(bus_);
     }
     StandInMenuApp(const StandInMenuApp&) = delete;
     StandInMenuApp& operator=(const StandInMenuApp&) = delete;
 
-    bool started() const { return thread_.joinable(); }
+    bool started() const { return connection_.serving(); }
 
     // How many questions of any kind the elements at paths starting with `prefix` were asked, and how many of
     // their children were asked for one by one.
@@ -202,16 +187,14 @@ private:
         return 0;
     }
 
-    sd_bus* bus_ = nullptr;
     std::string name_;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
     mutable std::mutex mutex_;
     std::map<std::string, int> questions_;
     std::map<std::string, int> childReads_;
     std::vector<std::string> presses_;
     // Calls of the bus thread only.
     std::vector<sd_bus_message*> unanswered_;
+    ServedBusConnection connection_; // last: its thread stops before the rest goes
 };
 
 } // namespace orvane::testing
