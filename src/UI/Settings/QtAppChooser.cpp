@@ -15,7 +15,7 @@ namespace orvane {
 
 namespace {
 
-// Where a row keeps the name of its app's icon.
+// Where a row keeps the name of its app's icon while it shows the generic one.
 constexpr int kIconRole = Qt::UserRole + 1;
 
 } // namespace
@@ -53,18 +53,22 @@ std::optional<std::string> QtAppChooser::chooseApp() {
         for (const auto& choice : AppChooserModel::matching(choices, text.toStdString())) {
             auto* item = new QListWidgetItem(iconOf(choice.icon), QString::fromStdString(choice.name), list);
             item->setData(Qt::UserRole, QString::fromStdString(choice.bundleID));
-            item->setData(kIconRole, QString::fromStdString(choice.icon));
+            // Kept until the app's own icon is shown.
+            if (!AppIconCache::shared().icon(choice.icon)) item->setData(kIconRole, QString::fromStdString(choice.icon));
             item->setToolTip(QString::fromStdString(choice.bundleID));
         }
         if (list->count() > 0) list->setCurrentRow(0);
         choose->setEnabled(list->count() > 0);
     };
     fill({});
-    // Icons are read away from the main thread and arrive while the dialog is open.
+    // Icons are read away from the main thread and arrive while the dialog is open; a row takes its app's icon once.
     const Connection iconsLoaded = AppIconCache::shared().observeLoaded([list] {
         for (int row = 0; row < list->count(); ++row) {
             QListWidgetItem* item = list->item(row);
-            item->setIcon(iconOf(item->data(kIconRole).toString().toStdString()));
+            const QString name = item->data(kIconRole).toString();
+            if (name.isEmpty() || !AppIconCache::shared().icon(name.toStdString())) continue;
+            item->setIcon(iconOf(name.toStdString()));
+            item->setData(kIconRole, QString());
         }
     });
     QObject::connect(search, &QLineEdit::textChanged, &dialog, fill);
