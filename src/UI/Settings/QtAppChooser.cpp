@@ -21,8 +21,11 @@ constexpr int kIconRole = Qt::UserRole + 1;
 } // namespace
 
 QIcon QtAppChooser::iconOf(const std::string& icon) {
-    if (const auto image = AppIconCache::shared().icon(icon)) return QIcon(QPixmap::fromImage(toQImage(*image)));
-    return QIcon::fromTheme(QStringLiteral("application-x-executable"));
+    // The generic icon comes from the icon theme too, whose folders anyone can add to: it is read the same way.
+    for (const std::string& name : {icon, std::string("application-x-executable")}) {
+        if (const auto image = AppIconCache::shared().icon(name)) return QIcon(QPixmap::fromImage(toQImage(*image)));
+    }
+    return {};
 }
 
 QtAppChooser::QtAppChooser(std::shared_ptr<const Workspace> workspace, QWidget* parent)
@@ -61,12 +64,18 @@ std::optional<std::string> QtAppChooser::chooseApp() {
         choose->setEnabled(list->count() > 0);
     };
     fill({});
-    // Icons are read away from the main thread and arrive while the dialog is open; a row takes its app's icon once.
+    // Icons are read away from the main thread and arrive while the dialog is open: a row shows the generic icon
+    // until its app's own arrives, and takes that once.
     const Connection iconsLoaded = AppIconCache::shared().observeLoaded([list] {
+        const QIcon generic = iconOf({});
         for (int row = 0; row < list->count(); ++row) {
             QListWidgetItem* item = list->item(row);
             const QString name = item->data(kIconRole).toString();
-            if (name.isEmpty() || !AppIconCache::shared().icon(name.toStdString())) continue;
+            if (name.isEmpty()) continue;
+            if (!AppIconCache::shared().icon(name.toStdString())) {
+                item->setIcon(generic);
+                continue;
+            }
             item->setIcon(iconOf(name.toStdString()));
             item->setData(kIconRole, QString());
         }

@@ -22,7 +22,8 @@ public:
 
     std::optional<std::string> chooseApp() override;
     // An app's icon (a theme icon name or an image file) once the program's icon cache has read it, else the
-    // generic program icon: the cache reads it away from the main thread, and tells when it arrives.
+    // generic program icon once read, else none: the cache reads icons away from the main thread, and tells when
+    // one arrives.
     static QIcon iconOf(const std::string& icon);
 
 private:
