@@ -20,9 +20,9 @@ constexpr std::size_t searchLimit = 200;
 // Toolkits give a menu item one to three actions; an app that claims more is not asked for all their names.
 constexpr int actionLimit = 8;
 
-// libatspi is not thread-safe: menus are read and pressed on the menu queue while the settings window's tests and
-// tools may read them elsewhere, so every call into it, reference drops included, holds this lock, one call at a
-// time; nobody holds it across calls. Never destroyed: an element that outlives everything else still drops its
+// libatspi is not thread-safe, and more than one thread may ask (the menu queue, a test beside it), so every call
+// into it, reference drops included, holds this lock, one call at a time: nobody holds it across calls, so a slow
+// app holds up another reader by one call at most. Never destroyed: an element let go late still drops its
 // reference through it.
 std::mutex& atspiLock() {
     static auto* lock = new std::mutex;
