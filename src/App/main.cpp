@@ -21,7 +21,12 @@
 #include <QTimer>
 
 int main(int argc, char** argv) {
-    if (const auto exitCode = orvane::Launch::answerWithoutStarting(argc, argv, ORVANE_VERSION)) return *exitCode;
+    {
+        orvane::linux_platform::LinuxFileSystem files;
+        if (const auto exitCode = orvane::Launch::answerWithoutStarting(argc, argv, ORVANE_VERSION, files)) {
+            return *exitCode;
+        }
+    }
     // A program stopped while it holds the keyboard or pointer would keep them from the user: a guard process frees
     // them, and the program ends once continued without its X connections. Forked here, before any thread exists.
     if (auto board = orvane::linux_platform::X11GrabBoard::map()) {
@@ -46,12 +51,9 @@ int main(int argc, char** argv) {
     });
 
     auto scheduler = std::make_shared<orvane::QtScheduler>();
-    // Launch: the desktop-entry set-up the user asked for, or a hand-over to the program already running.
+    // Launch: a hand-over to the program already running on this display.
     orvane::Launch launch(scheduler);
-    {
-        orvane::linux_platform::LinuxFileSystem files;
-        if (const auto exitCode = launch.begin(files)) return *exitCode;
-    }
+    if (const auto exitCode = launch.begin()) return *exitCode;
 
     orvane::Platform platform = orvane::linux_platform::makeLinuxPlatform(scheduler, emergencyRelease);
     platform.panels = std::make_shared<orvane::ui::QtOverlayPanels>(platform.windows);

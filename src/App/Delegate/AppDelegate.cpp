@@ -16,6 +16,7 @@
 #include "UI/Ring/Practice/RingPracticeWindow.hpp"
 #include "UI/Settings/SettingsView.hpp"
 #include "UI/Spike/FeelSpikeWindowView.hpp"
+#include "UI/Text/PlainText.hpp"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -317,7 +318,10 @@ void AppDelegate::importPack(const std::string& path) {
 
 void AppDelegate::showError(const std::string& message) {
     logLine("Orvane: " + message);
-    if (options_.showsDesktop) QMessageBox::warning(nullptr, QStringLiteral("Orvane"), QString::fromStdString(message));
+    if (!options_.showsDesktop) return;
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Orvane"), QString());
+    setPlainText(box, QString::fromStdString(message));
+    box.exec();
 }
 
 void AppDelegate::followDesktopScheme() {

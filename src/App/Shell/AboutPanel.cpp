@@ -1,6 +1,7 @@
 #include "App/Shell/AboutPanel.hpp"
 
 #include "UI/Brand/Wubbet.hpp"
+#include "UI/Text/PlainText.hpp"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -24,7 +25,7 @@ AboutPanel::AboutPanel(const QString& version, QWidget* parent)
     layout->addWidget(new Wubbet(kIconSize, false), 0, Qt::AlignHCenter);
     layout->addSpacing(6);
 
-    auto* name = new QLabel(QStringLiteral("Orvane"));
+    auto* name = new PlainLabel(QStringLiteral("Orvane"));
     name->setObjectName(QStringLiteral("aboutName"));
     QFont bold = name->font();
     bold.setBold(true);
@@ -34,7 +35,7 @@ AboutPanel::AboutPanel(const QString& version, QWidget* parent)
     layout->addWidget(name);
 
     if (!version.isEmpty()) {
-        auto* line = new QLabel(QStringLiteral("Version ") + version);
+        auto* line = new PlainLabel(QStringLiteral("Version ") + version);
         line->setObjectName(QStringLiteral("aboutVersion"));
         line->setAlignment(Qt::AlignHCenter);
         line->setTextInteractionFlags(Qt::TextSelectableByMouse);

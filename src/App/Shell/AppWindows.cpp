@@ -2,6 +2,7 @@
 
 #include "App/Shell/WindowFrameKeeper.hpp"
 #include "Core/Shell/FeelLabWindowLayout.hpp"
+#include "UI/Text/PlainText.hpp"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -99,7 +100,7 @@ QWidget* AppWindows::build(const AppWindowRules& rules, const Content& content) 
         auto* layout = new QVBoxLayout(window);
         layout->setContentsMargins(0, 0, 0, 0);
         if (!view) {
-            auto* label = new QLabel(QString::fromStdString(rules.title));
+            auto* label = new PlainLabel(QString::fromStdString(rules.title));
             label->setAlignment(Qt::AlignCenter);
             view = label;
         }

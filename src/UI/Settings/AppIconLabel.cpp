@@ -6,7 +6,7 @@
 namespace orvane {
 
 AppIconLabel::AppIconLabel(std::string icon, int pixels, QWidget* parent)
-    : QLabel(parent), icon_(std::move(icon)), pixels_(pixels) {
+    : PlainLabel(parent), icon_(std::move(icon)), pixels_(pixels) {
     setFixedSize(pixels, pixels);
     refresh();
     loaded_ = AppIconCache::shared().observeLoaded([this] { refresh(); });

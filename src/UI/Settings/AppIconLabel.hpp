@@ -1,8 +1,7 @@
 #pragma once
 
 #include "Core/Support/Signal.hpp"
-
-#include <QLabel>
+#include "UI/Text/PlainText.hpp"
 
 #include <string>
 
@@ -10,7 +9,7 @@ namespace orvane {
 
 // An app's icon, small, beside its name in the settings window: the generic program icon until the app's own icon
 // has been read (away from the main thread, by the program's icon cache), then the app's.
-class AppIconLabel final : public QLabel {
+class AppIconLabel final : public PlainLabel {
 public:
     // `icon` as the app's desktop entry names it.
     AppIconLabel(std::string icon, int pixels, QWidget* parent = nullptr);

@@ -2,6 +2,7 @@
 
 #include "UI/Ring/AppIconCache.hpp"
 #include "UI/Ring/PixelImageQt.hpp"
+#include "UI/Text/PlainText.hpp"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -58,7 +59,7 @@ std::optional<std::string> QtAppChooser::chooseApp() {
             item->setData(Qt::UserRole, QString::fromStdString(choice.bundleID));
             // Kept until the app's own icon is shown.
             if (!AppIconCache::shared().icon(choice.icon)) item->setData(kIconRole, QString::fromStdString(choice.icon));
-            item->setToolTip(QString::fromStdString(choice.bundleID));
+            item->setToolTip(plainToolTip(QString::fromStdString(choice.bundleID)));
         }
         if (list->count() > 0) list->setCurrentRow(0);
         choose->setEnabled(list->count() > 0);

@@ -436,6 +436,57 @@ TEST_F(EndToEnd, TheSettingsWindowOpensOnThePaneAskedForAndALaterStartSelectsAno
     expectCleanExit();
 }
 
+// Started again from the application menu, as on a desktop without a tray: the running program shows its settings
+// window, in front, and the second start ends.
+TEST_F(EndToEnd, AStartWithoutArgumentsBringsUpTheRunningProgramsSettingsWindow) {
+    writeDataFiles();
+    launch();
+    auto second = start();
+    EXPECT_EQ(second->waitForExit(kPatience), 0) << readFile(log());
+    Window settings = 0;
+    ASSERT_TRUE(waitForWindow(settings)) << describe() << "\n" << readFile(log());
+    EXPECT_EQ(ProgramWindows::title(dpy(), settings).rfind("Orvane \u2014 ", 0), 0u) << describe();
+    EXPECT_TRUE(eventually([&] { return ProgramWindows::focus(dpy()) == settings; }, kPatience)) << describe();
+    expectCleanExit();
+}
+
+// One user on two X displays (two seats, or a nested server) runs a program on each; a later start goes to the one
+// on its own display.
+TEST_F(EndToEnd, ProgramsOnTwoDisplaysRunSideBySideAndEachHearsItsOwnDisplaysStarts) {
+    writeDataFiles();
+    launch();
+    orvane::testing::TestXServer otherServer;
+    ASSERT_TRUE(otherServer.problem().empty()) << otherServer.problem();
+    Display* other = XOpenDisplay(otherServer.display().c_str());
+    ASSERT_NE(other, nullptr);
+    const std::map<std::string, std::string> onOther{{"DISPLAY", otherServer.display()},
+                                                     {"XDG_CONFIG_HOME", (home_.path() / "config-other").string()}};
+    // The user's first start there: the welcome flow, on the second display, while the first program runs on.
+    auto second = start({}, onOther);
+    const auto titlesOnOther = [&] {
+        std::vector<std::string> titles;
+        for (Window window : ProgramWindows::shown(other, second->pid())) titles.push_back(ProgramWindows::title(other, window));
+        return titles;
+    };
+    ASSERT_TRUE(eventually([&] { return !titlesOnOther().empty() || !second->isRunning(); }, kPatience))
+        << readFile(log());
+    ASSERT_TRUE(second->isRunning()) << "handed over to the program on the other display\n" << readFile(log());
+    EXPECT_EQ(titlesOnOther(), std::vector<std::string>{"Welcome to Orvane"});
+
+    auto third = start({"--settings", "general"}, onOther);
+    EXPECT_EQ(third->waitForExit(kPatience), 0) << readFile(log());
+    EXPECT_TRUE(eventually([&] {
+        const auto titles = titlesOnOther();
+        return std::find(titles.begin(), titles.end(), "Orvane \u2014 General") != titles.end();
+    }, kPatience)) << readFile(log());
+    EXPECT_TRUE(windows().empty()) << describe();
+
+    second->signal(SIGTERM);
+    EXPECT_EQ(second->waitForExit(kPatience), 0) << readFile(log());
+    XCloseDisplay(other);
+    expectCleanExit();
+}
+
 // Where the test-spin pad's dial points, read from the screen: the pointer and the lit tick are the only pixels of
 // the dial's signal colour, and both lie along the dial angle from the dial's centre.
 struct DialReading {
@@ -846,10 +897,11 @@ TEST_F(WelcomeEndToEnd, AFirstStartIsWalkedThroughTheWelcomeFlowAndTheGameIsWonW
     expectCleanExit();
 
     // A later start greets no one: when it answers a request for the settings window, that is all it shows.
-    ASSERT_FALSE(std::filesystem::exists(runtime() / "orvane" / "instance"));
+    const auto socket = runtime() / "orvane" / ("instance-" + x_.display());
+    ASSERT_FALSE(std::filesystem::exists(socket));
     program_ = start();
     ASSERT_TRUE(program_->started());
-    ASSERT_TRUE(eventually([&] { return std::filesystem::exists(runtime() / "orvane" / "instance"); }, kPatience))
+    ASSERT_TRUE(eventually([&] { return std::filesystem::exists(socket); }, kPatience))
         << "the program listens for later starts\n" << readFile(log());
     auto second = start({"--settings", "general"});
     EXPECT_EQ(second->waitForExit(kPatience), 0) << readFile(log());

@@ -13,6 +13,7 @@
 #include "UI/Settings/Kit/SettingsMenu.hpp"
 #include "UI/Settings/AppIconLabel.hpp"
 #include "UI/Settings/QtAppChooser.hpp"
+#include "UI/Text/PlainText.hpp"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -37,20 +37,29 @@ std::shared_ptr<GeneralPaneModel> GeneralPaneModel::make(Services services) {
 GeneralPaneModel::GeneralPaneModel(Services services)
     : services_(std::move(services)), launchAtLogin_(services_.loginItem.hasAutostart()) {}
 
-std::filesystem::path GeneralPaneModel::autostartProgram(FileSystem& files, const std::filesystem::path& installed,
-                                                        const std::filesystem::path& running) {
-    return !installed.empty() && files.isRegularFile(installed) ? installed : running;
-}
-
 void GeneralPaneModel::changed() {
     if (onChange) onChange();
 }
 
-void GeneralPaneModel::setLaunchAtLogin(bool on) {
-    const std::string error = on ? services_.loginItem.installAutostart() : services_.loginItem.removeAutostart();
-    // A desktop starts whatever autostart entry is there; nothing waits for the user's approval.
-    launchProblem_ = error.empty() ? std::nullopt : std::optional<std::string>("Linux didn't accept that: " + error);
+void GeneralPaneModel::shownAnew() {
     launchAtLogin_ = services_.loginItem.hasAutostart();
+    launchProblem_.reset();
+    backupMessage_.reset();
+    copiedDiagnostics_ = false;
+    changed();
+}
+
+void GeneralPaneModel::setLaunchAtLogin(bool on) {
+    const DesktopEntryInstaller& item = services_.loginItem;
+    if (on && !item.refusal().empty()) {
+        // No program that may be started at login: the program's own refusal, said as it is.
+        launchProblem_ = item.refusal();
+    } else {
+        const std::string error = on ? services_.loginItem.installAutostart() : services_.loginItem.removeAutostart();
+        // A desktop starts whatever autostart entry is there; nothing waits for the user's approval.
+        launchProblem_ = error.empty() ? std::nullopt : std::optional<std::string>("Linux didn't accept that: " + error);
+    }
+    launchAtLogin_ = item.hasAutostart();
     changed();
 }
 
@@ -140,15 +149,9 @@ std::string GeneralPaneModel::updatesNote(const UpdateManager& updates) {
 }
 
 std::string GeneralPaneModel::updateStatusLine(const UpdateManager& updates, double now) {
-    if (!updates.isConfigured().get()) return "Updates are configured in signed release builds.";
     const auto last = updates.lastUpdateCheckDate().get();
     if (!last) return std::string("Signed updates via ") + updaterName + " over HTTPS (" + feedHost(updates) + ")";
     return "Last checked " + relativeTime(now - *last);
-}
-
-std::string GeneralPaneModel::checkNowStatus(const UpdateManager& updates) {
-    return updates.isConfigured().get() ? "Signed with EdDSA · keeps keyring & Accessibility permissions"
-                                        : "Unavailable in unconfigured builds";
 }
 
 std::string GeneralPaneModel::relativeTime(double secondsAgo) {

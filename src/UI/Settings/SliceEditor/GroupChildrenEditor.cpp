@@ -9,6 +9,7 @@
 #include "UI/Settings/Kit/PillButton.hpp"
 #include "UI/Settings/SliceEditor/Model/GroupChildrenRules.hpp"
 #include "UI/Settings/SliceEditor/SliceEditor.hpp"
+#include "UI/Text/PlainText.hpp"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -135,7 +136,7 @@ void GroupChildrenEditor::showRows() {
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(7, 5, 7, 5);
         layout->setSpacing(6);
-        auto* symbol = new QLabel(KitSymbol::text(child.symbol));
+        auto* symbol = new PlainLabel(KitSymbol::text(child.symbol));
         symbol->setFont(KitSymbol::font(15));
         symbol->setFixedWidth(16);
         symbol->setAlignment(Qt::AlignCenter);

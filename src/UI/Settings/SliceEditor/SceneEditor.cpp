@@ -4,6 +4,7 @@
 #include "UI/Settings/Kit/PillButton.hpp"
 #include "UI/Settings/SliceEditor/Model/SceneSteps.hpp"
 #include "UI/Settings/SliceEditor/SceneLevelStepper.hpp"
+#include "UI/Text/PlainText.hpp"
 
 #include <QHBoxLayout>
 #include <QMenu>
@@ -64,7 +65,7 @@ PillButton::Options sceneButtonLook(const std::string& symbol) {
 PillButton* sceneSymbolButton(const std::string& symbol, const std::string& label, std::function<void()> action) {
     auto* button = new PillButton("", sceneButtonLook(symbol), std::move(action));
     button->setAccessibleName(QString::fromStdString(label));
-    button->setToolTip(QString::fromStdString(label));
+    button->setToolTip(plainToolTip(QString::fromStdString(label)));
     return button;
 }
 

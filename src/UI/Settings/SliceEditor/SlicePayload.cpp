@@ -10,6 +10,7 @@
 #include "UI/Settings/QtAppChooser.hpp"
 #include "UI/Settings/SliceEditor/Model/SliceEditorRules.hpp"
 #include "UI/Settings/SliceEditor/SliceEditorParts.hpp"
+#include "UI/Text/PlainText.hpp"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -225,7 +226,7 @@ QWidget* SlicePayload::folder() {
     follow_ = [this, path] {
         const auto* folder = payloadCase<RingAction::Folder>(context_.slice);
         const QString full = QString::fromStdString(folder ? folder->path : std::string());
-        path->setToolTip(full);
+        path->setToolTip(plainToolTip(full));
         path->setAccessibleName(full);
         path->setText(path->fontMetrics().elidedText(full, Qt::ElideMiddle, 250));
     };

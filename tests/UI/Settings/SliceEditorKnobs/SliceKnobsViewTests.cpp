@@ -7,7 +7,9 @@
 #include "UI/Settings/SliceEditor/SliceEditorParts.hpp"
 #include "UI/Settings/SliceEditor/Model/KnobSectionModel.hpp"
 
+#include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QVBoxLayout>
@@ -64,6 +66,46 @@ TEST(ActionPickerView, SearchFiltersTheRowsAndAClickStoresTheActionAndTicks) {
     EXPECT_EQ(bed.haptics->totalTicksFired(), 1);
     bed.bed.settle();
     EXPECT_NE(bed.bed.file("rings.json")->find("lockScreen"), std::string::npos);
+}
+
+// Down leaves the search field for the first row the search shows and walks on through the rows; Up walks back
+// and, from the first row, returns to the field.
+TEST(ActionPickerView, ArrowKeysWalkFromTheSearchFieldIntoTheShownRowsAndBack) {
+    SliceKnobsBed bed(viewsActionSlice("darkMode"));
+    // A window that holds the keyboard.
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    QWidget* picker = makeActionPicker(bed.context(), "darkMode");
+    layout->addWidget(picker);
+    window.show();
+    window.activateWindow();
+    QCoreApplication::processEvents();
+    auto* search = SliceKnobsBed::named<QLineEdit>(*picker, "Search actions");
+    const auto key = [](QWidget* to, int key) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(to, &press);
+        return QApplication::focusWidget();
+    };
+    search->setFocus();
+    search->setText(QStringLiteral("lock"));
+    QAbstractButton* lock = viewsRow(*picker, "Lock Screen");
+    QAbstractButton* clean = viewsRow(*picker, "Clean Mode");
+    ASSERT_EQ(key(search, Qt::Key_Down), lock);
+    EXPECT_EQ(key(lock, Qt::Key_Down), clean);
+    EXPECT_EQ(key(clean, Qt::Key_Down), clean) << "the last shown row keeps the keyboard";
+    EXPECT_EQ(key(clean, Qt::Key_Up), lock);
+    EXPECT_EQ(key(lock, Qt::Key_Up), search);
+
+    // With every row shown the walk reaches rows further down the list, which scrolls to show them.
+    search->clear();
+    QWidget* at = key(search, Qt::Key_Down);
+    for (int i = 0; i < 20; ++i) at = key(at, Qt::Key_Down);
+    const std::vector<QString> rows = viewsShownRows(*picker);
+    ASSERT_GT(rows.size(), 21u);
+    ASSERT_NE(dynamic_cast<QAbstractButton*>(at), nullptr);
+    EXPECT_EQ(static_cast<QAbstractButton*>(at)->text(), rows[20]);
+    EXPECT_TRUE(at->visibleRegion().boundingRect().height() == at->height()) << "the focused row is scrolled into view";
+    EXPECT_EQ(bed.changes, 0) << "walking picks nothing";
 }
 
 TEST(ActionPickerView, ARefusedPickShowsTheProblemStillTicksAndKeepsTheOldRow) {
