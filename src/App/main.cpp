@@ -3,6 +3,7 @@
 #include "App/Shell/Launch.hpp"
 #include "Platform/Linux/LinuxFileSystem.hpp"
 #include "Platform/Linux/LinuxPlatform.hpp"
+#include "Platform/Linux/Artwork/QtAppIconLoader.hpp"
 #include "Platform/Linux/Artwork/QtArtworkLoader.hpp"
 #include "Platform/Linux/Qt/QtClipboard.hpp"
 #include "Platform/Linux/TerminationWatch.hpp"
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
     platform.panels = std::make_shared<orvane::ui::QtOverlayPanels>(platform.windows);
     platform.notice = std::make_shared<orvane::ui::QtNoticePanel>();
     platform.artwork = std::make_shared<orvane::linux_platform::QtArtworkLoader>(platform.scheduler, platform.fileSystem);
+    platform.appIcons = std::make_shared<orvane::linux_platform::QtAppIconLoader>(platform.scheduler, platform.fileSystem);
     platform.alerts = std::make_shared<orvane::ui::QtConfirmationAlert>();
     platform.filePanels = std::make_shared<orvane::ui::QtFilePanels>();
     platform.clipboard = std::make_shared<orvane::linux_platform::QtClipboard>();

@@ -12,6 +12,7 @@
 #include "UI/Panels/QtOverlayPanels.hpp"
 #include "UI/Onboarding/Game/SpinAndFlickView.hpp"
 #include "UI/Onboarding/WelcomeView.hpp"
+#include "UI/Ring/AppIconCache.hpp"
 #include "UI/Ring/Practice/RingPracticeWindow.hpp"
 #include "UI/Settings/SettingsView.hpp"
 #include "UI/Spike/FeelSpikeWindowView.hpp"
@@ -36,6 +37,7 @@ std::string shownPackName(const std::string& name) { return text::graphemePrefix
 
 AppDelegate::AppDelegate(Platform platform, Options options)
     : platform_(std::move(platform)), options_(std::move(options)) {
+    AppIconCache::shared().setLoader(platform_.appIcons);
     SystemKnobs::Options knobOptions;
     knobOptions.preferences = [this] { return state_ ? state_->settings() : OrvaneSettings{}; };
     knobOptions.notice = [this](const std::string& text) {

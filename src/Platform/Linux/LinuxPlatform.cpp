@@ -168,6 +168,7 @@ Platform makeLinuxPlatform(std::shared_ptr<Scheduler> scheduler, std::shared_ptr
     platform.screenBackdrop = std::make_shared<XShmScreenBackdrop>();
     // The notice panel is a Qt window: the application installs it once Qt runs.
     platform.menus = std::make_shared<AtspiMenuAccessibility>();
+    platform.menuQueue = std::make_shared<ThreadSerialQueue>("app.orvane.menus");
     platform.scripts = std::make_shared<LinuxScriptEngine>();
     return platform;
 }

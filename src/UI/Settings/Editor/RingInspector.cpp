@@ -11,6 +11,7 @@
 #include "UI/Settings/Kit/PaneHeading.hpp"
 #include "UI/Settings/Kit/PillButton.hpp"
 #include "UI/Settings/Kit/SettingsMenu.hpp"
+#include "UI/Settings/AppIconLabel.hpp"
 #include "UI/Settings/QtAppChooser.hpp"
 #include "UI/Text/PlainText.hpp"
 
@@ -168,9 +169,7 @@ void RingInspector::showApps(const RingDefinition& ring) {
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(6);
         if (const auto app = workspace ? workspace->installedApp(id) : std::nullopt) {
-            auto* icon = new PlainLabel;
-            icon->setPixmap(QtAppChooser::iconOf(app->icon).pixmap(16, 16));
-            layout->addWidget(icon);
+            layout->addWidget(new AppIconLabel(app->icon, 16));
         }
         const std::string name = appName(workspace, id);
         layout->addWidget(styledLabel(name, {12}));

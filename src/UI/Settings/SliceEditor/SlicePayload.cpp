@@ -6,6 +6,7 @@
 #include "UI/Settings/KeyChordRecorder.hpp"
 #include "UI/Settings/Kit/PillButton.hpp"
 #include "UI/Settings/Kit/SettingsMenu.hpp"
+#include "UI/Settings/AppIconLabel.hpp"
 #include "UI/Settings/QtAppChooser.hpp"
 #include "UI/Settings/SliceEditor/Model/SliceEditorRules.hpp"
 #include "UI/Settings/SliceEditor/SliceEditorParts.hpp"
@@ -188,8 +189,7 @@ QWidget* SlicePayload::app() {
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    auto* icon = new PlainLabel;
-    icon->setFixedSize(22, 22);
+    auto* icon = new AppIconLabel({}, 22);
     layout->addWidget(icon);
     auto* name = styledLabel("", {12.5, QFont::Medium});
     layout->addWidget(name, 1);
@@ -207,7 +207,7 @@ QWidget* SlicePayload::app() {
         const Workspace* workspace = context_.platform ? context_.platform->workspace.get() : nullptr;
         const auto installed = workspace ? workspace->installedApp(bundleID) : std::nullopt;
         icon->setVisible(installed.has_value());
-        if (installed) icon->setPixmap(QtAppChooser::iconOf(installed->icon).pixmap(22, 22));
+        if (installed) icon->setIcon(installed->icon);
         name->setText(QString::fromStdString(appName(workspace, bundleID)));
     };
     follow_();

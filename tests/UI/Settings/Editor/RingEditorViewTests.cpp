@@ -1,4 +1,6 @@
 #include "UI/Settings/Editor/EditorWindowBed.hpp"
+#include "UI/Ring/AppIconCache.hpp"
+#include "UI/Settings/AppIconLabel.hpp"
 #include "UI/Settings/DraftField.hpp"
 #include "UI/Settings/Editor/PresetInspector.hpp"
 #include "UI/Settings/Editor/RingEditorHeader.hpp"
@@ -216,6 +218,28 @@ TEST(RingEditorView, TheHeaderSwitchesPresetsOpensPracticeAndOffersPacks) {
     w.settle();
     EXPECT_FALSE(header->practiceButton()->isEnabled());
     EXPECT_EQ(w.editor->inspector(), nullptr);
+}
+
+// An App Ring's apps show the generic program icon until their own has been read off the main thread.
+TEST(RingEditorView, AnAppsIconInTheInspectorArrivesAfterItShows) {
+    EditorWindowBed w;
+    w.bed.sim.appIcons->set("org.gnome.Nautilus", PixelImage(64, 64, 0xffff0000u));
+    AppIconCache::shared().setLoader(w.bed.sim.appIcons);
+    w.addWork();
+    w.nav.setRing(EditorRingID::stored(kWorkID));
+    w.settle();
+    // Without a meta-object of its own, the label is told from other labels by its type.
+    std::vector<AppIconLabel*> icons;
+    for (auto* label : w.editor->findChildren<QLabel*>()) {
+        if (auto* icon = dynamic_cast<AppIconLabel*>(label)) icons.push_back(icon);
+    }
+    ASSERT_EQ(icons.size(), 1u); // the app that is not installed has none
+    const auto middle = [&] { return icons.front()->pixmap().toImage().pixelColor(8, 8); };
+    EXPECT_NE(middle(), QColor(Qt::red));
+    w.bed.sim.scheduler->runDue();
+    EXPECT_EQ(middle(), QColor(Qt::red));
+    w.save("editor-app-icon");
+    AppIconCache::shared().setLoader({});
 }
 
 } // namespace
