@@ -36,6 +36,12 @@ int main(int argc, char** argv) {
             orvane::linux_platform::X11GrabBoard::install(std::move(board));
         }
     }
+    // SIGINT, SIGTERM and SIGHUP end the event loop cleanly instead of killing the process mid-write; when the main
+    // thread cannot get there, or the exit does not finish, the watch ends the program itself, with what the
+    // back-ends hold given back. Made before the application object, the watch outlives it: it sees the whole
+    // teardown through.
+    auto emergencyRelease = std::make_shared<orvane::EmergencyRelease>();
+    std::unique_ptr<orvane::linux_platform::TerminationWatch> termination;
     QApplication app(argc, argv);
     QApplication::setApplicationName("Orvane");
     QApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION));
@@ -44,10 +50,6 @@ int main(int argc, char** argv) {
     // Qt's drawing hands large image work to its shared pool; its idle threads would otherwise each wake to end half
     // a minute after a Ring, while the program rests. They end with the rest of what a Ring keeps instead.
     QThreadPool::globalInstance()->setExpiryTimeout(orvane::RingPanelWidget::kKeepAfterCloseMilliseconds);
-    // SIGINT and SIGTERM end the event loop cleanly instead of killing the process mid-write; when the main thread
-    // cannot get there, the watch ends the program itself, with what the back-ends hold given back.
-    auto emergencyRelease = std::make_shared<orvane::EmergencyRelease>();
-    std::unique_ptr<orvane::linux_platform::TerminationWatch> termination;
     termination = std::make_unique<orvane::linux_platform::TerminationWatch>(emergencyRelease, [&app, &termination] {
         QMetaObject::invokeMethod(&app, [&termination] {
             termination->takenUp();
@@ -56,9 +58,16 @@ int main(int argc, char** argv) {
     });
 
     auto scheduler = std::make_shared<orvane::QtScheduler>();
+    // On the way out the tasks still queued go first, before the objects they hold (which may hold the scheduler),
+    // and the watch gives the rest of the teardown its time.
+    const auto leave = [&scheduler, &termination](int exitCode) {
+        scheduler->close();
+        termination->leaving(exitCode);
+        return exitCode;
+    };
     // Launch: a hand-over to the program already running on this display.
     orvane::Launch launch(scheduler);
-    if (const auto exitCode = launch.begin()) return *exitCode;
+    if (const auto exitCode = launch.begin()) return leave(*exitCode);
 
     orvane::Platform platform = orvane::linux_platform::makeLinuxPlatform(scheduler, emergencyRelease);
     platform.panels = std::make_shared<orvane::ui::QtOverlayPanels>(platform.windows);
@@ -87,10 +96,10 @@ int main(int argc, char** argv) {
     QObject::connect(&app, &QGuiApplication::applicationStateChanged, &app, [&delegate](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive) delegate.becameActive();
     });
-    // Quitting (the menu, SIGINT or SIGTERM) ends the loop; the tools wind down while the loop is still there.
+    // Quitting (the menu or a signal) ends the loop; the tools wind down while the loop is still there.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [&delegate] { delegate.shutDown(); });
     QTimer::singleShot(0, &app, [&delegate] { delegate.finishLaunching(); });
     const int exitCode = QApplication::exec();
     launch.instance().onArguments = nullptr;
-    return exitCode;
+    return leave(exitCode);
 }
