@@ -117,7 +117,7 @@ public:
     // Waits for the program's showing element with this name and a role that `role` accepts.
     static Held<AtspiAccessible> element(pid_t pid, const std::string& name,
                                          const std::function<bool(AtspiRole)>& role,
-                                         std::chrono::seconds patience = std::chrono::seconds(30)) {
+                                         std::chrono::milliseconds patience = kPatience) {
         AtspiAccessible* found = nullptr;
         eventually([&] {
             Held<AtspiAccessible> app(application(pid));
@@ -165,7 +165,7 @@ public:
                 return atspi_accessible_get_role(e, nullptr) == ATSPI_ROLE_TEXT && hasState(e, ATSPI_STATE_FOCUSED);
             }) : nullptr);
             return focused.object != nullptr;
-        }, std::chrono::seconds(30));
+        });
         if (!found) return false;
         Held<AtspiEditableText> text(atspi_accessible_get_editable_text_iface(focused.object));
         if (!text.object || !atspi_editable_text_set_text_contents(text.object, path.c_str(), nullptr)) return false;

@@ -6,8 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "Support/Patience.hpp"
+
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -80,9 +84,18 @@ public:
         if (pid_ > 0 && !status_) ::kill(pid_, number);
     }
 
+    // Whether a signal has stopped the program (its state in /proc).
+    bool isStopped() const {
+        std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+        const std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        // "pid (name) state …": the state follows the last ')'.
+        const auto end = text.rfind(')');
+        return end != std::string::npos && end + 2 < text.size() && text[end + 2] == 'T';
+    }
+
     // The exit code once the program has ended by itself within `limit`; nothing when it is still running or was
     // ended by a signal.
-    std::optional<int> waitForExit(std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+    std::optional<int> waitForExit(std::chrono::milliseconds limit = kPatience) {
         const auto deadline = std::chrono::steady_clock::now() + limit;
         while (isRunning() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -108,7 +108,7 @@ struct ProgramWindows {
         return window;
     }
 
-private:
+    // A CARDINAL property of `window` (_NET_WM_PID, _NET_CURRENT_DESKTOP of the root …), when it has one.
     static std::optional<unsigned long> cardinal(Display* dpy, Window window, const char* property) {
         Atom type = 0;
         int format = 0;

@@ -3,6 +3,8 @@
 // Google Test before the X headers, whose macros (None, Bool) would rewrite its names.
 #include <gtest/gtest.h>
 
+#include "Support/Patience.hpp"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -27,7 +29,8 @@ extern char** environ;
 namespace orvane::testing {
 
 // An Xvfb server on a free display number with openbox managing it, for the lifetime of the object. problem() says
-// why there is none (a missing package); tests then skip with that message. Every wait is bounded.
+// why there is none (a missing package); tests then skip with that message. Every wait is bounded by the tests'
+// patience.
 class TestXServer {
 public:
     explicit TestXServer(bool withWindowManager = true, const char* screen = "1280x800x24") {
@@ -52,7 +55,9 @@ public:
         std::string number;
         pollfd p{fds[0], POLLIN, 0};
         char c;
-        while (xvfb_ > 0 && ::poll(&p, 1, 10000) == 1 && ::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        while (xvfb_ > 0 && ::poll(&p, 1, static_cast<int>(kPatience.count())) == 1 && ::read(fds[0], &c, 1) == 1 &&
+               c != '\n')
+            number += c;
         ::close(fds[0]);
         if (number.empty()) {
             problem_ = "Xvfb did not start";
@@ -162,25 +167,28 @@ private:
     bool waitForWindowManager() {
         Display* dpy = connect();
         if (!dpy) return false;
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
         bool ready = false;
-        for (int attempt = 0; attempt < 500 && !ready; ++attempt) {
+        while (!ready && std::chrono::steady_clock::now() < deadline) {
             ready = rootWindows(dpy, "_NET_SUPPORTING_WM_CHECK").size() == 1;
             if (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         // openbox names itself before it has finished starting, and windows mapped meanwhile stay unmanaged: a
         // probe window shows when it manages new ones.
-        ready = ready && probeManaged(dpy);
+        ready = ready && probeManaged(dpy, deadline);
         XCloseDisplay(dpy);
         return ready;
     }
 
-    static bool probeManaged(Display* dpy) {
-        for (int attempt = 0; attempt < 25; ++attempt) {
+    // Each probe is given longer than the one before, so a slow machine's openbox gets to every probe in the end.
+    static bool probeManaged(Display* dpy, std::chrono::steady_clock::time_point deadline) {
+        for (int attempt = 1; std::chrono::steady_clock::now() < deadline; ++attempt) {
             const Window probe = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 1, 1, 0, 0, 0);
             XMapWindow(dpy, probe);
             XSync(dpy, False);
+            const auto given = std::chrono::steady_clock::now() + attempt * std::chrono::milliseconds(200);
             bool managed = false;
-            for (int poll = 0; poll < 40 && !managed; ++poll) {
+            while (!managed && std::chrono::steady_clock::now() < std::min(given, deadline)) {
                 const auto clients = rootWindows(dpy, "_NET_CLIENT_LIST");
                 managed = std::find(clients.begin(), clients.end(), probe) != clients.end();
                 if (!managed) std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -20,7 +20,6 @@
 #include "Support/PrivateBus.hpp"
 #include "Support/ProgramWindows.hpp"
 
-#include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xrandr.h>
 
@@ -33,26 +32,25 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
-#include <thread>
 
 namespace orvane {
 namespace {
 
 using orvane::testing::ChildProgram;
 using orvane::testing::eventually;
+using orvane::testing::kPatience;
+using orvane::testing::retryUntil;
 using orvane::testing::readFile;
 using orvane::testing::ProgramWindows;
 using std::chrono::seconds;
 
 // X key codes of the test keyboard (evdev + 8).
-constexpr unsigned kRightCtrl = 105, kRightAlt = 108, kControlL = 37, kAltL = 64, kK = 45, kEscape = 9, kReturn = 36, kTab = 23,
+constexpr unsigned kRightCtrl = 105, kRightAlt = 108, kRightSuper = 134, kSuperL = 133, kControlL = 37, kAltL = 64, kK = 45, kEscape = 9, kReturn = 36, kTab = 23,
                    kSpace = 65, kDigit6 = 15, kX = 53, kDown = 116;
 constexpr unsigned kWheelUp = 4, kWheelDown = 5;
 // The same keys as the stored settings and Rings name them.
 constexpr std::int64_t kStoredK = 40, kStoredX = 7;
 constexpr int kPointerX = 420, kPointerY = 430;
-// Starting the program and its first windows can take seconds on a loaded machine or under the sanitizers.
-constexpr auto kPatience = seconds(30);
 
 void writeFile(const std::filesystem::path& path, const std::string& bytes) {
     std::filesystem::create_directories(path.parent_path());
@@ -83,9 +81,11 @@ protected:
     std::filesystem::path runtime() const { return home_.path() / "runtime"; }
     std::filesystem::path log() const { return home_.path() / "orvane.log"; }
 
-    // Settings with the toggle hot key Ctrl+Alt+K, and an Everyday Ring of the user's own (its sixth slot types "x").
-    void writeDataFiles() {
+    // Settings with the toggle hot key Ctrl+Alt+K, and an Everyday Ring of the user's own (its sixth slot types "x");
+    // `change` sets what else a test needs.
+    void writeDataFiles(const std::function<void(OrvaneSettings&)>& change = nullptr) {
         OrvaneSettings settings;
+        if (change) change(settings);
         settings.hotkey = KeyChord{kStoredK, KeyChord::Modifiers{KeyChord::Modifiers::control.rawValue |
                                                                  KeyChord::Modifiers::option.rawValue}};
         writeFile(dataFolder() / "settings.json", StoredEnvelope::encode(settings.toJson()));
@@ -331,7 +331,7 @@ TEST_F(EndToEnd, AProgramStoppedWithTheRingOpenGivesTheKeyboardAndPointerBackAnd
     ASSERT_FALSE(grabKeyboard()) << "the open Ring holds the keyboard";
 
     program_->signal(SIGSTOP);
-    ASSERT_TRUE(eventually(grabKeyboard, seconds(1))) << readFile(log());
+    ASSERT_TRUE(eventually(grabKeyboard)) << readFile(log());
     ASSERT_EQ(XGrabPointer(dpy(), client_, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None,
                            CurrentTime), GrabSuccess);
     clientKeys();
@@ -348,7 +348,7 @@ TEST_F(EndToEnd, AProgramStoppedWithTheRingOpenGivesTheKeyboardAndPointerBackAnd
             clicked |= event.type == ButtonPress && event.xbutton.button == 1;
         }
         return typed && clicked;
-    }, seconds(1))) << "typed " << typed << ", clicked " << clicked;
+    })) << "typed " << typed << ", clicked " << clicked;
     XUngrabPointer(dpy(), CurrentTime);
     XUngrabKeyboard(dpy(), CurrentTime);
     key(kRightCtrl, false);
@@ -436,6 +436,37 @@ TEST_F(EndToEnd, SigtermWhileTheWheelTurnsAKnobEndsTheProgramEveryTime) {
     }
 }
 
+// A stopped program keeps its grab of the turns made with Ctrl, Alt or Super armed. Such a turn freezes the pointer
+// until the program answers, which it cannot: the guard gives the pointer back then.
+TEST_F(EndToEnd, AProgramStoppedWhileIdleGivesThePointerBackOnceItsWheelGrabTakesATurn) {
+    writeDataFiles();
+    launch();
+    XSelectInput(dpy(), client_, KeyPressMask | ButtonPressMask);
+    XTestFakeMotionEvent(dpy(), -1, 100, 100, CurrentTime);
+    XSync(dpy(), False);
+    program_->signal(SIGSTOP);
+    ASSERT_TRUE(eventually([&] { return program_->isStopped(); })) << readFile(log());
+    key(kControlL, true);
+    wheel(kWheelUp);
+    key(kControlL, false);
+    XTestFakeButtonEvent(dpy(), 1, True, CurrentTime);
+    XTestFakeButtonEvent(dpy(), 1, False, CurrentTime);
+    XSync(dpy(), False);
+    bool clicked = false;
+    EXPECT_TRUE(eventually([&] {
+        while (XPending(dpy())) {
+            XEvent event;
+            XNextEvent(dpy(), &event);
+            clicked |= event.type == ButtonPress && event.xbutton.button == 1;
+        }
+        return clicked;
+    })) << "the click after the turn reaches the app\n" << readFile(log());
+    program_->signal(SIGCONT);
+    EXPECT_EQ(program_->waitForExit(), 1) << readFile(log());
+    EXPECT_NE(readFile(log()).find("stopped while it held the keyboard or pointer"), std::string::npos)
+        << readFile(log());
+}
+
 TEST_F(EndToEnd, TheHotKeyOpensTheRingWithoutAHoldAndADigitTypesIntoTheApp) {
     writeDataFiles();
     launch();
@@ -458,6 +489,124 @@ TEST_F(EndToEnd, TheHotKeyOpensTheRingWithoutAHoldAndADigitTypesIntoTheApp) {
     expectTyped({kControlL, kAltL, kControlL, kAltL, kX});
     expectCleanExit();
 }
+
+// Every trigger key the Triggers pane offers, held as a user holds it on a stock desktop, whose window manager has
+// bindings of its own for Alt, Ctrl and the wheel (a turn of it over the desktop switches desktops): a turn of the
+// wheel right after the keys go down opens the Ring at the pointer and turns its hub's Knob, and neither the turn
+// nor the keys reach the window manager.
+struct TriggerKeyCase {
+    TriggerModifier trigger;
+    std::vector<unsigned> keys; // pressed in this order, let go in the reverse
+    // The keyboard layout, when not the server's own (US): German puts AltGr (ISO_Level3_Shift) on Right Alt, a key
+    // of no modifier in X's modifier map that still sets one.
+    const char* layout = nullptr;
+};
+void PrintTo(const TriggerKeyCase& trigger, std::ostream* os) { *os << rawValue(trigger.trigger); }
+
+class TriggerKeyEndToEnd : public EndToEnd, public ::testing::WithParamInterface<TriggerKeyCase> {};
+
+TEST_P(TriggerKeyEndToEnd, HeldWithATurnOfTheWheelOpensTheRing) {
+    if (GetParam().layout) {
+        ChildProgram setLayout("setxkbmap", {"-display", x_.display(), GetParam().layout}, {}, log());
+        ASSERT_EQ(setLayout.waitForExit(kPatience), 0) << readFile(log());
+    }
+    writeDataFiles([](OrvaneSettings& settings) { settings.triggerModifier = GetParam().trigger; });
+    launch();
+    const auto desktop = ProgramWindows::cardinal(dpy(), DefaultRootWindow(dpy()), "_NET_CURRENT_DESKTOP");
+    const int before = sinkVolume();
+    // The keys and the turn reach the server together, as from a user quicker than the program.
+    for (const unsigned code : GetParam().keys) XTestFakeKeyEvent(dpy(), code, True, CurrentTime);
+    wheel(kWheelUp);
+    Window panel = 0;
+    ASSERT_TRUE(waitForWindow(panel)) << describe() << "\n" << readFile(log());
+    const auto frame = ProgramWindows::frame(dpy(), panel);
+    EXPECT_NEAR(frame.x + frame.width / 2, kPointerX, 1) << "at the pointer";
+    EXPECT_TRUE(eventually([&] { return sinkVolume() > before; }, kPatience)) << "the turn reaches the hub's Knob";
+    for (auto code = GetParam().keys.rbegin(); code != GetParam().keys.rend(); ++code) key(*code, false);
+    EXPECT_TRUE(waitForNoWindow()) << describe();
+    EXPECT_EQ(ProgramWindows::cardinal(dpy(), DefaultRootWindow(dpy()), "_NET_CURRENT_DESKTOP"), desktop)
+        << "the window manager switched desktops";
+    EXPECT_EQ(ProgramWindows::focus(dpy()), client_) << describe();
+    expectCleanExit();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTriggerKey, TriggerKeyEndToEnd,
+                         ::testing::Values(TriggerKeyCase{TriggerModifier::fn, {kRightCtrl}},
+                                           TriggerKeyCase{TriggerModifier::rightCommand, {kRightSuper}},
+                                           TriggerKeyCase{TriggerModifier::rightOption, {kRightAlt}},
+                                           TriggerKeyCase{TriggerModifier::controlOption, {kControlL, kAltL}},
+                                           TriggerKeyCase{TriggerModifier::controlCommand, {kControlL, kSuperL}},
+                                           TriggerKeyCase{TriggerModifier::option, {kAltL}},
+                                           TriggerKeyCase{TriggerModifier::rightOption, {kRightAlt}, "de"}),
+                         [](const auto& info) {
+                             return std::string(rawValue(info.param.trigger)) + (info.param.layout ? "AsAltGr" : "");
+                         });
+
+// Every Ring mouse button the Triggers pane offers: held, it opens the Ring at the pointer; pressed while the user
+// is typing, the Ring stays shut and the click is the app's, as a click of that button always was.
+struct RingButtonCase {
+    const char* name;
+    RingMouseButton button;
+    unsigned xButton;
+};
+void PrintTo(const RingButtonCase& button, std::ostream* os) { *os << button.name; }
+
+class RingButtonEndToEnd : public EndToEnd, public ::testing::WithParamInterface<RingButtonCase> {};
+
+TEST_P(RingButtonEndToEnd, HeldItOpensTheRingAndAClickWhileTypingReachesTheApp) {
+    writeDataFiles([](OrvaneSettings& settings) { settings.ringMouseButton = GetParam().button; });
+    launch();
+    const unsigned button = GetParam().xButton;
+    XTestFakeButtonEvent(dpy(), button, True, CurrentTime);
+    XSync(dpy(), False);
+    Window panel = 0;
+    ASSERT_TRUE(waitForWindow(panel)) << describe() << "\n" << readFile(log());
+    const auto frame = ProgramWindows::frame(dpy(), panel);
+    EXPECT_NEAR(frame.x + frame.width / 2, kPointerX, 1) << "at the pointer";
+    EXPECT_NEAR(frame.y + frame.height / 2, kPointerY, 1);
+    XTestFakeButtonEvent(dpy(), button, False, CurrentTime);
+    XSync(dpy(), False);
+    // Let go at once, the press keeps the Ring open until the next click; held longer, letting go closes it.
+    // Esc closes it either way.
+    tap(kEscape);
+    ASSERT_TRUE(waitForNoWindow()) << describe();
+
+    // Over the app, a key typed and the button pressed straight after: typing keeps the Ring shut for a moment, and
+    // the press goes to the app. On a machine so busy that the moment passed before the program saw the press, the
+    // Ring opens instead; the user closes it and tries again.
+    XSelectInput(dpy(), client_, KeyPressMask | ButtonPressMask);
+    XTestFakeMotionEvent(dpy(), -1, 100, 100, CurrentTime);
+    XSync(dpy(), False);
+    bool clicked = false;
+    ASSERT_TRUE(retryUntil(
+        [&] {
+            tap(kX);
+            XTestFakeButtonEvent(dpy(), button, True, CurrentTime);
+            XTestFakeButtonEvent(dpy(), button, False, CurrentTime);
+            XSync(dpy(), False);
+        },
+        [&] {
+            while (XPending(dpy())) {
+                XEvent event;
+                XNextEvent(dpy(), &event);
+                clicked |= event.type == ButtonPress && event.xbutton.button == button && event.xbutton.window == client_;
+            }
+            return clicked;
+        },
+        [&] {
+            tap(kEscape);
+            waitForNoWindow();
+        }))
+        << describe() << "\n" << readFile(log());
+    EXPECT_TRUE(windows().empty()) << describe();
+    expectCleanExit();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRingButton, RingButtonEndToEnd,
+                         ::testing::Values(RingButtonCase{"middle", RingMouseButton::middle, 2},
+                                           RingButtonCase{"back", RingMouseButton::back, 8},
+                                           RingButtonCase{"forward", RingMouseButton::forward, 9}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EndToEnd, ARingPackHandedToTheRunningProgramIsImportedSwitchedOffAfterConfirmation) {
     writeDataFiles();
@@ -653,7 +802,7 @@ TEST_F(EndToEnd, TheFeelLabsPadTurnsItsDialOneDetentAndClicksOnceForEachNotchOfT
             return dial.count > 20 && std::abs(degrees(dial) - 15 * notch) < 4;
         }, kPatience)) << "notch " << notch << " turns the dial one detent of 15°; it points at " << degrees(dial);
     }
-    const auto after = recorder.recordOneSound();
+    const auto after = recorder.recordOneSound(seconds(4));
     EXPECT_TRUE(std::none_of(after.begin(), after.end(),
                              [](float s) { return std::abs(s) > orvane::testing::MonitorRecorder::kSilence; }))
         << "one click a notch, nothing more";
@@ -699,13 +848,14 @@ TEST_F(EndToEnd, TheTriggerKeyChosenInTheSettingsWindowOpensTheRingWithTheWheel)
     XSync(dpy(), False);
     ASSERT_TRUE(eventually([&] { return ProgramWindows::focus(dpy()) == client_; })) << describe();
     const int before = sinkVolume();
-    key(kRightAlt, true);
-    // The user turns the wheel a moment after pressing the key, as people do: by then the program holds the wheel
-    // (before, a turn is openbox's, whose Alt+wheel switches desktops), and the typing cool-down of the Return
-    // just typed is over (a turn within it starts a session that opens nothing).
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    wheel(kWheelUp);
-    ASSERT_TRUE(eventually([&] { return windows().size() == 2; }, kPatience))
+    // Within the typing cool-down of the Return just typed, a turn starts a session that opens nothing: the user
+    // lets go and tries again.
+    ASSERT_TRUE(retryUntil(
+        [&] {
+            key(kRightAlt, true);
+            wheel(kWheelUp);
+        },
+        [&] { return windows().size() == 2; }, [&] { key(kRightAlt, false); }))
         << "Right Alt opens the Ring; " << describe();
     Window panel = 0;
     for (Window shown : windows()) {
@@ -858,22 +1008,6 @@ protected:
         XSync(dpy(), False);
     }
     std::string settingsText() { return readFile(dataFolder() / "settings.json"); }
-
-    // Whether the program holds the wheel, as it does from the moment it sees the trigger held: a grab of the wheel
-    // of our own is refused then.
-    bool wheelHeldByProgram() {
-        int pointer = 0;
-        if (!XIGetClientPointer(dpy(), None, &pointer)) return false;
-        unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
-        XISetMask(bits, XI_ButtonPress);
-        XIEventMask mask{pointer, sizeof bits, bits};
-        XIGrabModifiers modifiers{int(XIAnyModifier), 0};
-        const int refused = XIGrabButton(dpy(), pointer, int(kWheelDown), DefaultRootWindow(dpy()), None,
-                                         XIGrabModeAsync, XIGrabModeAsync, False, &mask, 1, &modifiers);
-        if (refused == 0) XIUngrabButton(dpy(), pointer, int(kWheelDown), DefaultRootWindow(dpy()), 1, &modifiers);
-        XSync(dpy(), False);
-        return refused > 0;
-    }
 };
 
 TEST_F(WelcomeEndToEnd, AFirstStartIsWalkedThroughTheWelcomeFlowAndTheGameIsWonWithTheWheelAndTheTrigger) {
@@ -905,12 +1039,13 @@ TEST_F(WelcomeEndToEnd, AFirstStartIsWalkedThroughTheWelcomeFlowAndTheGameIsWonW
     ASSERT_EQ(goals(), 0);
 
     // Start Game sits just below the middle of the start card; the card leaves once the run is on.
-    ASSERT_TRUE(eventually([&] {
-        if (teal(shoot(welcome).at(found->second.x + 140, found->second.y))) return true;
-        click(centre.x, centre.y + 13);
-        return eventually([&] { return teal(shoot(welcome).at(found->second.x + 140, found->second.y)); },
-                          seconds(2));
-    }, kPatience)) << "Start Game begins the run";
+    const auto running = [&] { return teal(shoot(welcome).at(found->second.x + 140, found->second.y)); };
+    ASSERT_TRUE(retryUntil(
+        [&] {
+            if (!running()) click(centre.x, centre.y + 13);
+        },
+        running))
+        << "Start Game begins the run";
 
     // Each goal through the real Ring on the stage, once the Ring is open again: the green check mark a hit puts on
     // the goal line goes as the Ring reopens. A gesture that went astray is made again.
@@ -924,13 +1059,15 @@ TEST_F(WelcomeEndToEnd, AFirstStartIsWalkedThroughTheWelcomeFlowAndTheGameIsWonW
         return false;
     };
     const auto meet = [&](int goal, const std::function<void()>& gesture) {
-        for (int attempt = 0; attempt < 4 && goals() < goal; ++attempt) {
-            within(seconds(5), [&] { return !hitShown(); });
-            pointAt(centre.x, centre.y);
-            gesture();
-            within(seconds(3), [&] { return goals() >= goal; });
-        }
-        return goals() == goal;
+        return retryUntil(
+                   [&] {
+                       if (goals() >= goal) return; // the last gesture got there, only later
+                       within(kPatience, [&] { return !hitShown(); });
+                       pointAt(centre.x, centre.y);
+                       gesture();
+                   },
+                   [&] { return goals() >= goal; }) &&
+               goals() == goal;
     };
     // Flick to Dark Mode (slot 7, to the left) and click.
     ASSERT_TRUE(meet(1, [&] {
@@ -952,7 +1089,6 @@ TEST_F(WelcomeEndToEnd, AFirstStartIsWalkedThroughTheWelcomeFlowAndTheGameIsWonW
         const Point2 timer = slot(135);
         click(timer.x, timer.y);
         key(kRightCtrl, true);
-        eventually([&] { return wheelHeldByProgram(); }, seconds(5));
         wheel(kWheelDown, 5);
         livePanel |= eventually([&] { return windows().size() > 1; }, seconds(1));
         key(kRightCtrl, false);
@@ -974,12 +1110,9 @@ TEST_F(WelcomeEndToEnd, AFirstStartIsWalkedThroughTheWelcomeFlowAndTheGameIsWonW
     }, kPatience)) << settingsText();
     // With the game gone, Right Ctrl opens the live Ring again; held within the typing cool-down of the Return just
     // typed it opens nothing, so the user presses it anew.
-    EXPECT_TRUE(eventually([&] {
-        key(kRightCtrl, true);
-        if (eventually([&] { return windows().size() == 1; }, seconds(2))) return true;
-        key(kRightCtrl, false);
-        return false;
-    }, kPatience)) << readFile(log());
+    EXPECT_TRUE(retryUntil([&] { key(kRightCtrl, true); }, [&] { return windows().size() == 1; },
+                           [&] { key(kRightCtrl, false); }))
+        << readFile(log());
     key(kRightCtrl, false);
     EXPECT_TRUE(waitForNoWindow()) << describe();
     expectCleanExit();

@@ -31,13 +31,13 @@ using orvane::testing::AccessibleDesktop;
 using orvane::testing::ChildProgram;
 using orvane::testing::Held;
 using orvane::testing::eventually;
+using orvane::testing::kPatience;
 using orvane::testing::readFile;
 using orvane::testing::ProgramWindows;
 using std::chrono::seconds;
 
 constexpr const char* kRegistry = "/usr/libexec/at-spi2-registryd";
 constexpr unsigned kReturnKey = 36;
-constexpr auto kWait = seconds(30);
 
 int quietXErrors(Display*, XErrorEvent*) { return 0; }
 
@@ -112,7 +112,7 @@ protected:
                 });
             }
             return found != nullptr;
-        }, kWait);
+        }, kPatience);
         return Held<AtspiAccessible>(found);
     }
     Held<AtspiAccessible> control(const std::string& name) {
@@ -140,7 +140,9 @@ protected:
         const auto inside = [&](const ProgramWindows::Frame& box) {
             return box.width > 0 && box.y >= window.y && box.y + box.height <= window.y + window.height;
         };
-        for (int notch = 0; notch < 40 && !inside(extents(element)); ++notch) {
+        // A notch the pane has not followed within a moment is followed by another; the pane's answers steer.
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        while (!inside(extents(element)) && std::chrono::steady_clock::now() < deadline) {
             const bool below = extents(element).y > window.y;
             XTestFakeMotionEvent(dpy(), -1, window.x + window.width * 2 / 3, window.y + window.height / 2, CurrentTime);
             XTestFakeButtonEvent(dpy(), below ? 5 : 4, True, CurrentTime);
@@ -162,7 +164,7 @@ protected:
         auto opener = control(button);
         ASSERT_NE(opener.object, nullptr) << button;
         click(opener.object);
-        ASSERT_TRUE(eventually([&] { return ProgramWindows::managed(dpy(), program_->pid()).size() == 2; }, kWait))
+        ASSERT_TRUE(eventually([&] { return ProgramWindows::managed(dpy(), program_->pid()).size() == 2; }, kPatience))
             << "no dialog for " << button;
         // The dialog starts with its file name field focused.
         Held<AtspiAccessible> focused;
@@ -172,14 +174,14 @@ protected:
                 return atspi_accessible_get_role(e, nullptr) == ATSPI_ROLE_TEXT && AccessibleDesktop::hasState(e, ATSPI_STATE_FOCUSED);
             }) : nullptr);
             return focused.object != nullptr;
-        }, kWait)) << "the dialog's file name field";
+        }, kPatience)) << "the dialog's file name field";
         Held<AtspiEditableText> text(atspi_accessible_get_editable_text_iface(focused.object));
         ASSERT_NE(text.object, nullptr);
         ASSERT_TRUE(atspi_editable_text_set_text_contents(text.object, path.c_str(), nullptr));
         XTestFakeKeyEvent(dpy(), kReturnKey, True, CurrentTime);
         XTestFakeKeyEvent(dpy(), kReturnKey, False, CurrentTime);
         XSync(dpy(), False);
-        ASSERT_TRUE(eventually([&] { return ProgramWindows::managed(dpy(), program_->pid()).size() == 1; }, kWait))
+        ASSERT_TRUE(eventually([&] { return ProgramWindows::managed(dpy(), program_->pid()).size() == 1; }, kPatience))
             << "the dialog for " << button << " stays open";
     }
 
@@ -191,7 +193,7 @@ protected:
             } catch (const std::exception&) {
                 return false;
             }
-        }, kWait);
+        }, kPatience);
     }
 
     orvane::testing::TestXServer x_;
@@ -213,7 +215,7 @@ TEST_F(GeneralPaneEndToEnd, OpenAtLoginWritesTheAutostartEntryAndABackupGoesOutA
         const auto shown = ProgramWindows::managed(dpy(), program_->pid());
         if (shown.size() == 1) settingsWindow_ = shown.front();
         return shown.size() == 1 && ProgramWindows::title(dpy(), shown.front()) == "Orvane \u2014 General";
-    }, kWait)) << readFile(log());
+    }, kPatience)) << readFile(log());
 
     // "Open at login" on: the session's autostart folder gets an entry that starts this program.
     auto login = control("Open at login");
@@ -221,19 +223,19 @@ TEST_F(GeneralPaneEndToEnd, OpenAtLoginWritesTheAutostartEntryAndABackupGoesOutA
     EXPECT_FALSE(AccessibleDesktop::hasState(login.object, ATSPI_STATE_CHECKED));
     click(login.object);
     const auto entry = config() / "autostart" / "app.orvane.Orvane.desktop";
-    ASSERT_TRUE(eventually([&] { return std::filesystem::exists(entry); }, kWait)) << readFile(log());
+    ASSERT_TRUE(eventually([&] { return std::filesystem::exists(entry); }, kPatience)) << readFile(log());
     const std::string text = readFile(entry);
     const auto exec = text.find("\nExec=");
     ASSERT_NE(exec, std::string::npos) << text;
     const std::string program = text.substr(exec + 6, text.find('\n', exec + 1) - exec - 6);
     EXPECT_EQ(std::filesystem::path(program).filename(), "orvane") << text;
     EXPECT_TRUE(std::filesystem::exists(program)) << text;
-    EXPECT_TRUE(eventually([&] { return AccessibleDesktop::hasState(login.object, ATSPI_STATE_CHECKED); }, kWait));
+    EXPECT_TRUE(eventually([&] { return AccessibleDesktop::hasState(login.object, ATSPI_STATE_CHECKED); }, kPatience));
 
     // Export with the master switch on, switch it off, import: the backup's settings are back, on disk and on screen.
     const auto backup = home_.path() / "Orvane Backup.json";
     chooseInDialog("Export…", backup);
-    ASSERT_TRUE(eventually([&] { return std::filesystem::exists(backup); }, kWait)) << readFile(log());
+    ASSERT_TRUE(eventually([&] { return std::filesystem::exists(backup); }, kPatience)) << readFile(log());
     EXPECT_NE(readFile(backup).find("\"orvaneBackup\""), std::string::npos);
 
     auto master = control("Orvane is on");
@@ -243,12 +245,12 @@ TEST_F(GeneralPaneEndToEnd, OpenAtLoginWritesTheAutostartEntryAndABackupGoesOutA
 
     chooseInDialog("Import…", backup);
     EXPECT_TRUE(masterSwitchStored(true)) << readFile(log());
-    EXPECT_TRUE(eventually([&] { return AccessibleDesktop::hasState(master.object, ATSPI_STATE_CHECKED); }, kWait));
+    EXPECT_TRUE(eventually([&] { return AccessibleDesktop::hasState(master.object, ATSPI_STATE_CHECKED); }, kPatience));
     EXPECT_NE(element("Imported Orvane Backup.json.", [](AtspiRole role) { return role == ATSPI_ROLE_LABEL; }).object,
               nullptr);
 
     program_->signal(SIGTERM);
-    EXPECT_EQ(program_->waitForExit(kWait), 0) << readFile(log());
+    EXPECT_EQ(program_->waitForExit(kPatience), 0) << readFile(log());
 }
 
 } // namespace

@@ -30,6 +30,8 @@ using orvane::testing::AccessibleDesktop;
 using orvane::testing::ChildProgram;
 using orvane::testing::eventually;
 using orvane::testing::Held;
+using orvane::testing::kPatience;
+using orvane::testing::retryUntil;
 using orvane::testing::ProgramWindows;
 using std::chrono::seconds;
 
@@ -38,7 +40,6 @@ constexpr unsigned kEditorRightCtrl = 105, kEditorTab = 23, kEditorSpace = 65, k
                    kEditorLeftShift = 50, kEditorK = 45;
 constexpr std::uint16_t kEditorStoredK = 40;
 constexpr std::int64_t kEditorStoredX = 7;
-constexpr auto kEditorPatience = seconds(30);
 
 std::string editorReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -85,7 +86,7 @@ protected:
                 if (event.type == KeyPress && event.xkey.window == client_) typed.push_back(event.xkey.keycode);
             }
             return std::find(typed.begin(), typed.end(), last) != typed.end();
-        }, kEditorPatience);
+        }, kPatience);
         return typed;
     }
 
@@ -94,13 +95,15 @@ protected:
         clients_->askWindowManager(client_, "_NET_ACTIVE_WINDOW");
         XTestFakeMotionEvent(dpy(), -1, 420, 430, CurrentTime);
         XSync(dpy(), False);
-        if (!eventually([&] { return ProgramWindows::focus(dpy()) == client_; }, kEditorPatience)) return false;
+        if (!eventually([&] { return ProgramWindows::focus(dpy()) == client_; }, kPatience)) return false;
         // The trigger pressed within the typing cool-down of the last key typed (in the editor, a moment ago) opens
-        // nothing, however long it is held: the user reaches for it a moment later.
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        XTestFakeKeyEvent(dpy(), kEditorRightCtrl, True, CurrentTime);
-        XSync(dpy(), False);
-        return eventually([&] { return ProgramWindows::shown(dpy(), pid).size() == 2; }, kEditorPatience);
+        // nothing, however long it is held: the user lets go and presses it again.
+        const auto press = [&](bool down) {
+            XTestFakeKeyEvent(dpy(), kEditorRightCtrl, down, CurrentTime);
+            XSync(dpy(), False);
+        };
+        return retryUntil([&] { press(true); }, [&] { return ProgramWindows::shown(dpy(), pid).size() == 2; },
+                          [&] { press(false); });
     }
 
     void tap(unsigned code) {
@@ -123,26 +126,26 @@ TEST_F(RingEditorEndToEnd, APackImportedThroughTheFileDialogAndSwitchedOnOpensWi
 
     program_ = start({"--settings", "rings"});
     ASSERT_TRUE(program_->started());
-    ASSERT_TRUE(eventually([&] { return managedWindows() == 1; }, kEditorPatience)) << editorReadFile(log());
+    ASSERT_TRUE(eventually([&] { return managedWindows() == 1; }, kPatience)) << editorReadFile(log());
     const pid_t pid = program_->pid();
 
     auto packs = AccessibleDesktop::control(pid, "Packs");
     ASSERT_NE(packs.object, nullptr) << editorReadFile(log());
     AccessibleDesktop::click(dpy(), packs.object);
     // The menu takes the keyboard as it opens: Down to "Import Ring…", Return.
-    ASSERT_TRUE(eventually([&] { return ProgramWindows::shown(dpy(), pid).size() == 2; }, kEditorPatience))
+    ASSERT_TRUE(eventually([&] { return ProgramWindows::shown(dpy(), pid).size() == 2; }, kPatience))
         << "the Packs menu";
     tap(kEditorDown);
     tap(kEditorReturn);
-    ASSERT_TRUE(eventually([&] { return managedWindows() == 2; }, kEditorPatience)) << "no file dialog";
+    ASSERT_TRUE(eventually([&] { return managedWindows() == 2; }, kPatience)) << "no file dialog";
     ASSERT_TRUE(AccessibleDesktop::answerFileDialog(dpy(), pid, pack));
-    ASSERT_TRUE(eventually([&] { return managedWindows() == 1; }, kEditorPatience)) << "the dialog stays open";
+    ASSERT_TRUE(eventually([&] { return managedWindows() == 1; }, kPatience)) << "the dialog stays open";
 
     // The Ring comes in switched off, selected in the editor, whose window title names it.
     ASSERT_TRUE(eventually([&] {
         const auto shown = ProgramWindows::managed(dpy(), pid);
         return shown.size() == 1 && ProgramWindows::title(dpy(), shown.front()) == "Orvane \u2014 Typist";
-    }, kEditorPatience)) << editorReadFile(log());
+    }, kPatience)) << editorReadFile(log());
     auto enabled = AccessibleDesktop::control(pid, "Enabled");
     ASSERT_NE(enabled.object, nullptr);
     EXPECT_FALSE(AccessibleDesktop::hasState(enabled.object, ATSPI_STATE_CHECKED));
@@ -150,7 +153,7 @@ TEST_F(RingEditorEndToEnd, APackImportedThroughTheFileDialogAndSwitchedOnOpensWi
     ASSERT_TRUE(eventually([&] {
         const auto rings = storedRings();
         return rings && rings->custom.size() == 1 && rings->custom[0].enabled;
-    }, kEditorPatience)) << editorReadFile(log());
+    }, kPatience)) << editorReadFile(log());
     EXPECT_EQ(storedRings()->custom[0].name, "Typist");
 
     // Back in the app: Right Ctrl holds Everyday open, Tab moves to the new Ring, whose first slice types "x".
@@ -162,7 +165,7 @@ TEST_F(RingEditorEndToEnd, APackImportedThroughTheFileDialogAndSwitchedOnOpensWi
     EXPECT_EQ(typedUntil(kEditorX), (std::vector<unsigned>{kEditorRightCtrl, kEditorX})) << editorReadFile(log());
 
     program_->signal(SIGTERM);
-    EXPECT_EQ(program_->waitForExit(kEditorPatience), 0) << editorReadFile(log());
+    EXPECT_EQ(program_->waitForExit(kPatience), 0) << editorReadFile(log());
 }
 
 // A pack whose Ring is named with markup naming /dev/zero as a picture, handed to the running program: the name is
@@ -179,7 +182,7 @@ TEST_F(RingEditorEndToEnd, ARingNamedWithMarkupIsShownAsWrittenAndWhatItNamesIsN
 
     program_ = start({"--settings", "rings"});
     ASSERT_TRUE(program_->started());
-    ASSERT_TRUE(eventually([&] { return managedWindows() == 1; }, kEditorPatience)) << editorReadFile(log());
+    ASSERT_TRUE(eventually([&] { return managedWindows() == 1; }, kPatience)) << editorReadFile(log());
     const pid_t pid = program_->pid();
     const Window settings = ProgramWindows::managed(dpy(), pid).front();
     // Far more than showing a dialog or a Ring takes, far less than reading /dev/zero for a few seconds.
@@ -191,7 +194,7 @@ TEST_F(RingEditorEndToEnd, ARingNamedWithMarkupIsShownAsWrittenAndWhatItNamesIsN
         return eventually([&] {
             peak = std::max(peak, peakMemory(pid));
             return peak > memoryLimit || condition();
-        }, kEditorPatience) && peak <= memoryLimit;
+        }, kPatience) && peak <= memoryLimit;
     };
     const auto memory = [&] { return "memory " + std::to_string(peak >> 20) + " MB\n" + editorReadFile(log()); };
     // Whether a label of the program shows `text`.
@@ -209,7 +212,7 @@ TEST_F(RingEditorEndToEnd, ARingNamedWithMarkupIsShownAsWrittenAndWhatItNamesIsN
     };
     // A second start hands the pack over and ends; the running program's box comes up and takes the focus.
     const auto handOver = [&](const std::filesystem::path& file) {
-        EXPECT_EQ(start({file.string()})->waitForExit(kEditorPatience), 0);
+        EXPECT_EQ(start({file.string()})->waitForExit(kPatience), 0);
         return await([&] {
             const Window focus = ProgramWindows::focus(dpy());
             return managedWindows() == 2 && focus != settings && focus != 0;
@@ -233,7 +236,7 @@ TEST_F(RingEditorEndToEnd, ARingNamedWithMarkupIsShownAsWrittenAndWhatItNamesIsN
     EXPECT_TRUE(showsLabel(name)) << "the editor's header names the Ring; " << memory();
 
     program_->signal(SIGTERM);
-    EXPECT_EQ(program_->waitForExit(kEditorPatience), 0) << editorReadFile(log());
+    EXPECT_EQ(program_->waitForExit(kPatience), 0) << editorReadFile(log());
     const auto rings = storedRings();
     ASSERT_TRUE(rings && rings->custom.size() == 1) << "imported once: the short pack added nothing";
     EXPECT_EQ(rings->custom[0].name, name);
@@ -251,7 +254,7 @@ TEST_F(RingEditorEndToEnd, ASectorDraggedOntoAnotherSwapsThemOnDiskAndInTheNextR
 
     program_ = start({"--settings", "rings"});
     ASSERT_TRUE(program_->started());
-    ASSERT_TRUE(eventually([&] { return managedWindows() == 1; }, kEditorPatience)) << editorReadFile(log());
+    ASSERT_TRUE(eventually([&] { return managedWindows() == 1; }, kPatience)) << editorReadFile(log());
     const pid_t pid = program_->pid();
     const auto isButton = [](AtspiRole role) { return role == ATSPI_ROLE_PUSH_BUTTON; };
     auto from = AccessibleDesktop::element(pid, "Bottom Right: Type X", isButton);
@@ -274,7 +277,7 @@ TEST_F(RingEditorEndToEnd, ASectorDraggedOntoAnotherSwapsThemOnDiskAndInTheNextR
     for (int i = 1; i <= kSteps / 2; ++i) moveTo(i, kSteps);
     // The drag is under way once the program owns the drag-and-drop selection.
     const Atom dndSelection = XInternAtom(dpy(), "XdndSelection", False);
-    ASSERT_TRUE(eventually([&] { return XGetSelectionOwner(dpy(), dndSelection) != 0; }, kEditorPatience))
+    ASSERT_TRUE(eventually([&] { return XGetSelectionOwner(dpy(), dndSelection) != 0; }, kPatience))
         << editorReadFile(log());
     for (int i = kSteps / 2 + 1; i <= kSteps; ++i) moveTo(i, kSteps);
     XTestFakeButtonEvent(dpy(), 1, False, CurrentTime);
@@ -284,15 +287,15 @@ TEST_F(RingEditorEndToEnd, ASectorDraggedOntoAnotherSwapsThemOnDiskAndInTheNextR
     ASSERT_TRUE(eventually([&] {
         const auto stored = storedRings();
         return stored && stored->everyday.slots[5].id == typeX.id;
-    }, kEditorPatience)) << editorReadFile(log());
+    }, kPatience)) << editorReadFile(log());
     EXPECT_EQ(storedRings()->everyday.slots[3], bottomLeft);
 
     // The next Ring held open with Right Ctrl over the app has the keystroke in sector 5: digit 6 types "x".
     clients_->askWindowManager(client_, "_NET_ACTIVE_WINDOW");
-    ASSERT_TRUE(eventually([&] { return ProgramWindows::focus(dpy()) == client_; }, kEditorPatience));
+    ASSERT_TRUE(eventually([&] { return ProgramWindows::focus(dpy()) == client_; }, kPatience));
     XTestFakeKeyEvent(dpy(), kEditorRightCtrl, True, CurrentTime);
     XSync(dpy(), False);
-    ASSERT_TRUE(eventually([&] { return ProgramWindows::shown(dpy(), pid).size() == 2; }, kEditorPatience))
+    ASSERT_TRUE(eventually([&] { return ProgramWindows::shown(dpy(), pid).size() == 2; }, kPatience))
         << "the Ring's panel\n" << editorReadFile(log());
     tap(kEditorDigit6);
     XTestFakeKeyEvent(dpy(), kEditorRightCtrl, False, CurrentTime);
@@ -300,7 +303,7 @@ TEST_F(RingEditorEndToEnd, ASectorDraggedOntoAnotherSwapsThemOnDiskAndInTheNextR
     EXPECT_EQ(typedUntil(kEditorX), (std::vector<unsigned>{kEditorRightCtrl, kEditorX})) << editorReadFile(log());
 
     program_->signal(SIGTERM);
-    EXPECT_EQ(program_->waitForExit(kEditorPatience), 0) << editorReadFile(log());
+    EXPECT_EQ(program_->waitForExit(kPatience), 0) << editorReadFile(log());
 }
 
 TEST_F(RingEditorEndToEnd, ASliceMadeAKeystrokeByRecordingItSendsThatChordFromTheRing) {
@@ -308,7 +311,7 @@ TEST_F(RingEditorEndToEnd, ASliceMadeAKeystrokeByRecordingItSendsThatChordFromTh
     // on the accessibility bus never returns, so the walk cannot reach the picker.
     program_ = start({"--settings", "rings"});
     ASSERT_TRUE(program_->started());
-    ASSERT_TRUE(eventually([&] { return managedWindows() == 1; }, kEditorPatience)) << editorReadFile(log());
+    ASSERT_TRUE(eventually([&] { return managedWindows() == 1; }, kPatience)) << editorReadFile(log());
     const pid_t pid = program_->pid();
 
     // Select the Everyday Ring's right-hand sector on the canvas.
@@ -322,7 +325,7 @@ TEST_F(RingEditorEndToEnd, ASliceMadeAKeystrokeByRecordingItSendsThatChordFromTh
     auto type = AccessibleDesktop::element(pid, "Knob", [](AtspiRole role) { return role == ATSPI_ROLE_COMBO_BOX; });
     ASSERT_NE(type.object, nullptr) << editorReadFile(log());
     AccessibleDesktop::click(dpy(), type.object);
-    ASSERT_TRUE(eventually([&] { return ProgramWindows::shown(dpy(), pid).size() == 2; }, kEditorPatience))
+    ASSERT_TRUE(eventually([&] { return ProgramWindows::shown(dpy(), pid).size() == 2; }, kPatience))
         << "the Type list";
     tap(kEditorDown);
     tap(kEditorReturn);
@@ -330,7 +333,7 @@ TEST_F(RingEditorEndToEnd, ASliceMadeAKeystrokeByRecordingItSendsThatChordFromTh
         const auto rings = storedRings();
         return rings && rings->everyday.slots[2].content.asAction() &&
                rings->everyday.slots[2].content.asAction()->as<RingAction::Keystroke>();
-    }, kEditorPatience)) << editorReadFile(log());
+    }, kPatience)) << editorReadFile(log());
 
     // Record Ctrl+Shift+K.
     auto recorder = AccessibleDesktop::control(pid, "Shortcut");
@@ -345,7 +348,7 @@ TEST_F(RingEditorEndToEnd, ASliceMadeAKeystrokeByRecordingItSendsThatChordFromTh
         const auto* keys = rings->everyday.slots[2].content.asAction()->as<RingAction::Keystroke>();
         return keys && keys->chord.keyCode == kEditorStoredK &&
                keys->chord.modifiers.contains(KeyChord::Modifiers::shift);
-    }, kEditorPatience)) << editorReadFile(log());
+    }, kPatience)) << editorReadFile(log());
 
     // Over the app, Right Ctrl opens the Ring; the pointer moves out to the right and the trigger is let go there.
     ASSERT_TRUE(holdRingOverApp(pid)) << "the Ring's panel\n" << editorReadFile(log());
@@ -365,11 +368,11 @@ TEST_F(RingEditorEndToEnd, ASliceMadeAKeystrokeByRecordingItSendsThatChordFromTh
             sent = (event.xkey.state & (ControlMask | ShiftMask)) == (ControlMask | ShiftMask);
         }
         return sent;
-    }, kEditorPatience);
+    }, kPatience);
     EXPECT_TRUE(sent) << "the app in front gets Ctrl+Shift+K\n" << editorReadFile(log());
 
     program_->signal(SIGTERM);
-    EXPECT_EQ(program_->waitForExit(kEditorPatience), 0) << editorReadFile(log());
+    EXPECT_EQ(program_->waitForExit(kPatience), 0) << editorReadFile(log());
 }
 
 } // namespace

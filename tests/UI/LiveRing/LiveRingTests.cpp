@@ -162,10 +162,12 @@ protected:
         XSync(clients_->display(), False);
     }
 
-    // Holds Right Ctrl (the Fn key) until the Ring opens, once the last key typed has cooled down.
-    bool holdTrigger() {
+    // Holds Right Ctrl (the Fn key) until the Ring opens, once the last key typed has cooled down. `keys` are
+    // pressed with it, before it.
+    bool holdTrigger(const std::vector<unsigned>& keys = {}) {
         if (!pumpUntil([&] { return !coordinator_->eventTap().isTypingCoolingDown(platform_.clock->now()); }))
             return false;
+        for (const unsigned code : keys) key(code, true);
         key(kRightCtrl, true);
         // The hold counts from when the key's event reached the main thread.
         return pumpUntil([&] {
@@ -581,8 +583,10 @@ protected:
         return now == value;
     }
 
-    // Lets go of the trigger and waits until the Ring has closed and given everything back.
-    void letGo() {
+    // Lets go of the trigger (and of `keys` held with it) and waits until the Ring has closed and given everything
+    // back.
+    void letGo(const std::vector<unsigned>& keys = {}) {
+        for (const unsigned code : keys) key(code, false);
         key(kRightCtrl, false);
         ASSERT_TRUE(pumpUntil([&] { return !adapter_->isOpen() && inputIsFree(); }));
         scheduler_->advance(RingOverlayController::closeDelay + RingOverlayController::fireCloseExtra);
@@ -591,36 +595,45 @@ protected:
 };
 
 // With the trigger held, the Ring's keys reach it as the Ring's, though Right Ctrl is a Control key to X: Space
-// presses the hub's Knob, Tab switches to the next Ring, a digit fires its slot.
+// presses the hub's Knob, Tab switches to the next Ring, a digit fires its slot. So they do when the trigger is held
+// as xdotool holds it ("keydown Control_R" presses the left Ctrl first, for the Control the key stands for): the
+// two Ctrl keys together are no other chord to any app.
 TEST_F(LiveRingKnobs, TheRingsKeysWorkWhileTheTriggerIsHeld) {
     std::vector<RingSlice> slots = Ring::everyday().slots();
     slots[2] = slots[2].withKind(RingSliceKind::action(RingAction::keystroke(KeyChord{kProgramA, {}})), std::nullopt);
     // Zoom's press types Ctrl+0 into the app.
     rings_ = {ringWithHub("First", KnobLibrary::knob("zoom")), Ring("Second", slots, Ring::everyday().centerKnob())};
-    ASSERT_TRUE(holdTrigger());
-    key(kSpace, true);
-    key(kSpace, false);
-    ASSERT_TRUE(pumpUntil([&] { return !outputs_.empty() && !appKeys_.empty(); }));
-    EXPECT_TRUE(std::holds_alternative<RingOutput::KnobPressed>(outputs_.back().value()));
-    EXPECT_EQ(appKeys_, std::vector<unsigned>{19}) << "Ctrl+0";
-    EXPECT_EQ(appKeyModifiers_, std::vector<unsigned>{ControlMask});
-    letGo();
+    for (const bool asXdotool : {false, true}) {
+        SCOPED_TRACE(asXdotool ? "held as xdotool holds it" : "Right Ctrl alone");
+        const std::vector<unsigned> with = asXdotool ? std::vector<unsigned>{kControlL} : std::vector<unsigned>{};
+        appKeys_.clear();
+        appKeyModifiers_.clear();
+        outputs_.clear();
+        ASSERT_TRUE(holdTrigger(with));
+        key(kSpace, true);
+        key(kSpace, false);
+        ASSERT_TRUE(pumpUntil([&] { return !outputs_.empty() && !appKeys_.empty(); }));
+        EXPECT_TRUE(std::holds_alternative<RingOutput::KnobPressed>(outputs_.back().value()));
+        EXPECT_EQ(appKeys_, std::vector<unsigned>{19}) << "Ctrl+0";
+        EXPECT_EQ(appKeyModifiers_, std::vector<unsigned>{ControlMask});
+        letGo(with);
 
-    ASSERT_TRUE(holdTrigger());
-    key(kTab, true);
-    key(kTab, false);
-    ASSERT_TRUE(pumpUntil([&] { return adapter_->overlay().model().ringIndex().get() == 1; }));
-    ASSERT_TRUE(adapter_->isOpen());
+        ASSERT_TRUE(holdTrigger(with));
+        key(kTab, true);
+        key(kTab, false);
+        ASSERT_TRUE(pumpUntil([&] { return adapter_->overlay().model().ringIndex().get() == 1; }));
+        ASSERT_TRUE(adapter_->isOpen());
 
-    key(kDigit3, true);
-    key(kDigit3, false);
-    ASSERT_TRUE(pumpUntil([&] { return !adapter_->isOpen() && appKeys_.size() == 2; }));
-    const auto* fired = std::get_if<RingOutput::Action>(&outputs_.back().value());
-    ASSERT_TRUE(fired);
-    EXPECT_EQ(fired->action, RingAction::keystroke(KeyChord{kProgramA, {}}));
-    EXPECT_EQ(appKeys_.back(), kA);
-    EXPECT_EQ(appKeyModifiers_.back(), 0u) << "typed without the held trigger's Control";
-    letGo();
+        key(kDigit3, true);
+        key(kDigit3, false);
+        ASSERT_TRUE(pumpUntil([&] { return !adapter_->isOpen() && appKeys_.size() == 2; }));
+        const auto* fired = std::get_if<RingOutput::Action>(&outputs_.back().value());
+        ASSERT_TRUE(fired);
+        EXPECT_EQ(fired->action, RingAction::keystroke(KeyChord{kProgramA, {}}));
+        EXPECT_EQ(appKeys_.back(), kA);
+        EXPECT_EQ(appKeyModifiers_.back(), 0u) << "typed without the held trigger's Control";
+        letGo(with);
+    }
 }
 
 // Each keystroke Knob types exactly one chord a detent into the app in front while the Ring stays open: its chords

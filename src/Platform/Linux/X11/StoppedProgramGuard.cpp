@@ -64,14 +64,31 @@ void StoppedProgramGuard::run(pid_t program, const X11GrabBoard& board, std::chr
     const auto interval = patience / 5;
     for (;;) {
         if (::getppid() != program) ::_exit(0);
-        const bool holds = board.anyHeld();
-        if (rule.observe(stateOf(program), holds, Clock::now())) freeInput(board);
-        if (holds) {
+        const char state = stateOf(program);
+        // An armed grab is looked at only while the program is stopped, when it cannot answer what it takes.
+        const bool watchArmed = state == 'T' && board.anyArmed();
+        const bool holds = board.anyHeld() || (watchArmed && pointerIsGrabbed());
+        if (rule.observe(state, holds, Clock::now())) freeInput(board);
+        if (holds || watchArmed) {
             std::this_thread::sleep_for(interval);
         } else {
             board.waitForHold(std::chrono::seconds(1));
         }
     }
+}
+
+bool StoppedProgramGuard::pointerIsGrabbed() {
+    // One connection for as long as the guard lives: it asks only while the program is stopped.
+    static Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    // A time later than the server's: the server refuses the grab for it, yet says first that another client's
+    // grab holds the pointer, when one does. No grab of the guard's is ever taken.
+    constexpr Time future = 0xFFFFFFF0;
+    const int status = XGrabPointer(display, DefaultRootWindow(display), False, 0, GrabModeAsync, GrabModeAsync,
+                                    None, None, future);
+    if (status == GrabSuccess) XUngrabPointer(display, CurrentTime);
+    XSync(display, False);
+    return status == AlreadyGrabbed || status == GrabFrozen;
 }
 
 char StoppedProgramGuard::stateOf(pid_t program) {

@@ -13,8 +13,10 @@ namespace orvane::linux_platform {
 // A stopped program (SIGSTOP, Ctrl+Z in a terminal) runs no thread at all, so the grab watchdog inside it cannot hand
 // the user's keyboard and pointer back. A small process forked at start-up watches it from outside: when the program
 // stays stopped while one of its X connections holds a grab (the grab board says which), the guard has the X server
-// end those connections, and the input is the user's again. Continued, the program finds its connections gone and
-// ends. A debugger's stop is left alone: whoever debugs the program chose it.
+// end those connections, and the input is the user's again. A passive grab the program keeps armed (the wheel, the
+// Ring's button) holds nothing until it takes a press; then the pointer is frozen, held by a grab, and that is when
+// the guard acts. Continued, the program finds its connections gone and ends. A debugger's stop is left alone:
+// whoever debugs the program chose it.
 class StoppedProgramGuard {
 public:
     using Clock = std::chrono::steady_clock;
@@ -43,6 +45,8 @@ public:
 private:
     [[noreturn]] static void run(pid_t program, const X11GrabBoard& board, std::chrono::milliseconds patience);
     static char stateOf(pid_t program);
+    // Whether a grab holds the pointer now, asked without taking it.
+    static bool pointerIsGrabbed();
     static void freeInput(const X11GrabBoard& board);
 };
 

@@ -110,7 +110,7 @@ void X11Connection::quietly(const std::function<void()>& requests) {
     wakeReader();
 }
 
-X11GrabBoard::Hold X11Connection::holdGrab() {
+X11GrabBoard::Hold X11Connection::holdGrab(X11GrabBoard::Kind kind) {
     X11GrabBoard* board = X11GrabBoard::installed();
     if (!board) return {};
     std::call_once(boardSlotClaimed_, [&] {
@@ -122,7 +122,7 @@ X11GrabBoard::Hold X11Connection::holdGrab() {
         boardSlot_ = board->claim(static_cast<std::uint32_t>(boardResource_));
         if (boardSlot_ < 0) logLine("Orvane: too many connections hold grabs for the guard to watch them all");
     });
-    return {board, boardSlot_};
+    return {board, boardSlot_, kind};
 }
 
 void X11Connection::endProgramWhenLost() {

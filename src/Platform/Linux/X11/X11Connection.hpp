@@ -47,7 +47,7 @@ public:
 
     // A grab this connection is about to take, shown on the installed grab board until the hold ends, so a guard
     // can end the connection when the program is stopped with it. Take it before the grab, end it after the ungrab.
-    X11GrabBoard::Hold holdGrab();
+    X11GrabBoard::Hold holdGrab(X11GrabBoard::Kind kind = X11GrabBoard::Kind::holding);
 
     // Ends the program, after a line in the log, once its link to the X server is lost (ended by the server, or by
     // the guard while the program was stopped): it can no longer follow the user's input, and would only hang on.

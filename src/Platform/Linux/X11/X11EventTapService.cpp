@@ -8,6 +8,8 @@
 #include "Platform/Linux/X11/X11KeyboardUngrabNotice.hpp"
 #include "Platform/Linux/X11/X11RawEventTranslator.hpp"
 
+#include <X11/XKBlib.h>
+#include <X11/keysym.h>
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
 
@@ -25,6 +27,28 @@ constexpr int firstWheelButton = 4;
 constexpr int lastWheelButton = 7;
 
 bool isWheel(unsigned button) { return button >= firstWheelButton && button <= lastWheelButton; }
+
+// Which wheel turns the passive grabs hold back for the taps to decide on.
+enum class WheelGrab {
+    none,
+    // Turns made with a modifier held that a trigger may be (Ctrl, Alt, Super, AltGr: whatever sets a modifier
+    // other than Shift and the locks): grabbed while any tap watches scrolling, enabled or not. The trigger's press
+    // reaches the taps through the main thread, which enables them; a turn made right after it would otherwise go
+    // to the app (or to the window manager's own Alt and wheel bindings) before the grab below is in place.
+    modified,
+    // Every turn: while an enabled tap watches scrolling.
+    every,
+};
+
+// The modifier sets a passive grab names one by one, of the eight X modifiers: those that hold a modifier outside
+// `unheld`, or those that hold none.
+std::vector<XIGrabModifiers> modifierSets(unsigned unheld, bool modified) {
+    std::vector<XIGrabModifiers> sets;
+    for (unsigned mask = 0; mask < 256; ++mask) {
+        if (((mask & ~unheld) != 0) == modified) sets.push_back({static_cast<int>(mask), 0});
+    }
+    return sets;
+}
 
 struct ScrollAxis {
     int valuator = 0;
@@ -55,10 +79,17 @@ struct X11EventTapService::Core : std::enable_shared_from_this<Core> {
     std::set<int> xtestDevices;
     std::map<int, ScrollAxis> scrollAxes;
 
+    // The keyboard's modifiers as X matches them against passive grabs, followed through XKB on X's thread.
+    int xkbEventBase = -1;
+    unsigned grabModifiers = 0;
+
     // Written on the main thread, read on X's thread.
     std::atomic<std::uint64_t> enabledMask{0};
-    std::atomic<bool> wheelGrabbed{false};
+    std::atomic<WheelGrab> wheelGrab{WheelGrab::none};
+    // Shift and the lock modifiers (Caps, Num and Scroll Lock): held alone, they make no turn a modified one.
+    std::atomic<unsigned> unheldModifiers{ShiftMask | LockMask};
     X11GrabBoard::Hold wheelHold; // main thread
+    bool modifiedGrabRefused = false; // main thread
 
     // Main thread only.
     std::vector<std::shared_ptr<Tap>> taps; // oldest first
@@ -102,6 +133,37 @@ struct X11EventTapService::Core : std::enable_shared_from_this<Core> {
         connection->flush();
     }
 
+    // Follows the modifiers X matches grabs against, so X's thread knows which turns a grab takes.
+    void followModifiers() {
+        int opcode = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
+        if (!XkbQueryExtension(display(), &opcode, &xkbEventBase, &error, &major, &minor)) {
+            xkbEventBase = -1;
+            return;
+        }
+        XkbSelectEventDetails(display(), XkbUseCoreKbd, XkbStateNotify, XkbGrabModsMask, XkbGrabModsMask);
+        XkbStateRec state{};
+        if (XkbGetState(display(), XkbUseCoreKbd, &state) == Success) grabModifiers = state.grab_mods;
+        connection->flush();
+    }
+
+    // The modifiers of the lock keys, wherever this keyboard's layout puts them.
+    unsigned lockModifiers() {
+        unsigned locks = LockMask;
+        XModifierKeymap* map = XGetModifierMapping(display());
+        if (!map) return locks;
+        for (const KeySym lock : {XK_Num_Lock, XK_Scroll_Lock}) {
+            const KeyCode key = XKeysymToKeycode(display(), lock);
+            for (int modifier = 0; modifier < 8 && key != 0; ++modifier) {
+                for (int k = 0; k < map->max_keypermod; ++k) {
+                    if (map->modifiermap[modifier * map->max_keypermod + k] == key) locks |= 1u << modifier;
+                }
+            }
+        }
+        XFreeModifiermap(map);
+        connection->flush();
+        return locks;
+    }
+
     void readHeldKeys() {
         bool isDown[256] = {};
         keysDown(isDown);
@@ -127,6 +189,11 @@ struct X11EventTapService::Core : std::enable_shared_from_this<Core> {
 
     // X's thread.
     void onEvent(const XEvent& event) {
+        if (xkbEventBase >= 0 && event.type == xkbEventBase) {
+            const auto& xkb = reinterpret_cast<const XkbEvent&>(event);
+            if (xkb.any.xkb_type == XkbStateNotify) grabModifiers = xkb.state.grab_mods;
+            return;
+        }
         if (X11KeyboardUngrabNotice::isNotice(event, ungrabNotice)) {
             reportUnseenReleases();
             return;
@@ -196,9 +263,9 @@ struct X11EventTapService::Core : std::enable_shared_from_this<Core> {
             input.verticalScroll = verticalScroll(raw);
             break;
         }
-        // While the wheel is grabbed its turns arrive through the grab, where they can still be withheld.
+        // A turn a grab takes arrives through the grab, where it can still be withheld.
         const bool isButton = source == X11SyntheticEventLedger::Source::button && input.kind != X11RawInput::Kind::motion;
-        if (isButton && isWheel(input.detail) && wheelGrabbed) return;
+        if (isButton && isWheel(input.detail) && grabTakes()) return;
         const bool fromXTest = xtestDevices.count(raw.sourceid) > 0;
         const bool isOwn = input.kind == X11RawInput::Kind::motion
                                ? ledger->claim(X11SyntheticEventLedger::Source::motion, 0, true, fromXTest)
@@ -297,54 +364,91 @@ struct X11EventTapService::Core : std::enable_shared_from_this<Core> {
         return TapVerdict::pass;
     }
 
-    // Main thread, after a tap was enabled, disabled or removed.
-    void tapsChanged() {
-        std::uint64_t mask = 0;
-        for (const auto& tap : taps) {
-            if (tap->enabled) mask |= tap->mask;
+    // X's thread: whether a grab takes the turn the raw input just reported.
+    bool grabTakes() const {
+        switch (wheelGrab.load()) {
+        case WheelGrab::every: return true;
+        case WheelGrab::modified: return (grabModifiers & ~unheldModifiers) != 0;
+        case WheelGrab::none: return false;
         }
-        enabledMask = mask;
-        setWheelGrabbed((mask & scrollBit) != 0);
+        return false;
     }
 
-    void setWheelGrabbed(bool grab) {
-        if (grab == (grabbedPointer != 0)) return;
-        XIGrabModifiers modifiers{static_cast<int>(XIAnyModifier), 0};
-        if (!grab) {
-            // Waited for, so that the wheel is free for others when this returns.
+    // Main thread, after a tap was created, enabled, disabled or removed.
+    void tapsChanged() {
+        std::uint64_t mask = 0;
+        bool watched = false;
+        for (const auto& tap : taps) {
+            if (tap->enabled) mask |= tap->mask;
+            watched |= (tap->mask & scrollBit) != 0;
+        }
+        enabledMask = mask;
+        setWheelGrab((mask & scrollBit) ? WheelGrab::every : watched ? WheelGrab::modified : WheelGrab::none);
+    }
+
+    void setWheelGrab(WheelGrab want) {
+        // Without XKB, X's thread could not tell which turns the modified grab takes.
+        if (want == WheelGrab::modified && (modifiedGrabRefused || xkbEventBase < 0)) want = WheelGrab::none;
+        const WheelGrab held = wheelGrab;
+        if (want == held) return;
+        const unsigned unheld = unheldModifiers;
+        if (want == WheelGrab::none || (held == WheelGrab::every && want == WheelGrab::modified)) {
+            // Waited for, so that the turns are free for others when this returns.
+            const auto sets = modifierSets(unheld, false);
+            XIGrabModifiers any{static_cast<int>(XIAnyModifier), 0};
             connection->checked([&] {
                 for (int button = firstWheelButton; button <= lastWheelButton; ++button) {
-                    XIUngrabButton(display(), grabbedPointer, button, connection->root(), 1, &modifiers);
+                    if (want == WheelGrab::none) {
+                        XIUngrabButton(display(), grabbedPointer, button, connection->root(), 1, &any);
+                    } else {
+                        auto each = sets;
+                        XIUngrabButton(display(), grabbedPointer, button, connection->root(),
+                                       static_cast<int>(each.size()), each.data());
+                    }
                 }
             });
-            grabbedPointer = 0;
-            wheelGrabbed = false;
-            wheelHold = {};
+            wheelGrab = want;
+            if (want == WheelGrab::none) {
+                grabbedPointer = 0;
+                wheelHold = {};
+            }
             return;
         }
-        int pointer = 0;
-        if (!XIGetClientPointer(display(), None, &pointer)) return;
+        if (held == WheelGrab::none) {
+            if (!XIGetClientPointer(display(), None, &grabbedPointer)) return;
+            unheldModifiers = ShiftMask | lockModifiers();
+            wheelHold = connection->holdGrab(X11GrabBoard::Kind::armed);
+        }
+        // What is newly taken: the turns without a modifier when every turn is wanted, and the modified ones unless
+        // they are held already.
+        std::vector<XIGrabModifiers> sets;
+        if (held == WheelGrab::none) sets = modifierSets(unheldModifiers, true);
+        if (want == WheelGrab::every) {
+            const auto plain = modifierSets(unheldModifiers, false);
+            sets.insert(sets.end(), plain.begin(), plain.end());
+        }
         unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
         XISetMask(bits, XI_ButtonPress);
         XISetMask(bits, XI_ButtonRelease);
-        XIEventMask mask{pointer, sizeof bits, bits};
+        XIEventMask mask{grabbedPointer, sizeof bits, bits};
         int refused = 0;
-        wheelHold = connection->holdGrab();
         const int error = connection->checked([&] {
             for (int button = firstWheelButton; button <= lastWheelButton; ++button) {
-                XIGrabModifiers each = modifiers;
-                refused += XIGrabButton(display(), pointer, button, connection->root(), None, XIGrabModeSync,
-                                        XIGrabModeAsync, False, &mask, 1, &each);
+                auto each = sets;
+                refused += XIGrabButton(display(), grabbedPointer, button, connection->root(), None, XIGrabModeSync,
+                                        XIGrabModeAsync, False, &mask, static_cast<int>(each.size()), each.data());
             }
         });
-        grabbedPointer = pointer;
         if (error != Success || refused > 0) {
-            // Scrolling with the trigger held still turns the Ring; the app sees those turns as well.
+            // Scrolling with the trigger held still turns the Ring; the app sees those turns as well. The turns
+            // made with a modifier are taken only while a tap watches, as every turn is.
             logLine("Orvane: another program holds the scroll wheel; scroll turns also reach the app");
-            setWheelGrabbed(false);
+            modifiedGrabRefused = true;
+            wheelGrab = WheelGrab::every; // so that everything of ours is let go
+            setWheelGrab(WheelGrab::none);
             return;
         }
-        wheelGrabbed = true;
+        wheelGrab = want;
     }
 };
 
@@ -386,6 +490,7 @@ X11EventTapService::X11EventTapService(std::shared_ptr<X11Connection> connection
     core_->ungrabNotice = X11KeyboardUngrabNotice::kind(core_->display());
     core_->readDevices();
     core_->readHeldKeys();
+    core_->followModifiers();
     core_->handler = core_->connection->addHandler([core = core_](const XEvent& event) { core->onEvent(event); });
     core_->selectRawEvents(true);
 }
@@ -394,7 +499,7 @@ X11EventTapService::~X11EventTapService() {
     if (!core_->isSupported) return;
     core_->selectRawEvents(false);
     core_->connection->removeHandler(core_->handler);
-    core_->setWheelGrabbed(false);
+    core_->setWheelGrab(WheelGrab::none);
 }
 
 bool X11EventTapService::isAccessibilityTrusted(bool) { return core_->isSupported; }
@@ -411,9 +516,10 @@ std::unique_ptr<EventTapPort> X11EventTapService::createTap(std::uint64_t eventM
     tap->mask = eventMask;
     tap->callback = std::move(callback);
     core_->taps.push_back(tap);
+    core_->tapsChanged();
     return std::make_unique<Port>(core_, std::move(tap));
 }
 
-bool X11EventTapService::isWheelGrabbed() const { return core_->wheelGrabbed; }
+bool X11EventTapService::isWheelGrabbed() const { return core_->wheelGrab == WheelGrab::every; }
 
 } // namespace orvane::linux_platform

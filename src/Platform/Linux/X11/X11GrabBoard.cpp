@@ -46,19 +46,24 @@ int X11GrabBoard::claim(std::uint32_t resource) {
 
 void X11GrabBoard::free(int slot) { page_->slots[slot].resource = 0; }
 
-void X11GrabBoard::add(int slot, int change) {
+void X11GrabBoard::add(int slot, Kind kind, int change) {
     // The connection's count first: a guard that sees the total sees the slot that makes it up.
-    page_->slots[slot].holds.fetch_add(static_cast<std::uint32_t>(change));
-    if (page_->holds.fetch_add(static_cast<std::uint32_t>(change)) == 0) futex(page_->holds, FUTEX_WAKE, 1, nullptr);
+    page_->slots[slot].counts.of(kind).fetch_add(static_cast<std::uint32_t>(change));
+    auto& total = page_->total.of(kind);
+    if (total.fetch_add(static_cast<std::uint32_t>(change)) == 0 && kind == Kind::holding) {
+        futex(total, FUTEX_WAKE, 1, nullptr);
+    }
 }
 
-bool X11GrabBoard::anyHeld() const { return page_->holds != 0; }
+bool X11GrabBoard::anyHeld() const { return page_->total.holds != 0; }
+
+bool X11GrabBoard::anyArmed() const { return page_->total.armed != 0; }
 
 std::vector<std::uint32_t> X11GrabBoard::holdingResources() const {
     std::vector<std::uint32_t> resources;
     for (const Slot& slot : page_->slots) {
         const std::uint32_t resource = slot.resource;
-        if (resource != 0 && slot.holds != 0) resources.push_back(resource);
+        if (resource != 0 && (slot.counts.holds != 0 || slot.counts.armed != 0)) resources.push_back(resource);
     }
     return resources;
 }
@@ -66,27 +71,31 @@ std::vector<std::uint32_t> X11GrabBoard::holdingResources() const {
 void X11GrabBoard::waitForHold(std::chrono::milliseconds timeout) const {
     const timespec wait{static_cast<std::time_t>(timeout.count() / 1000), static_cast<long>(timeout.count() % 1000) * 1000000};
     // Returns at once when the count is no longer zero by the time the kernel looks.
-    futex(page_->holds, FUTEX_WAIT, 0, &wait);
+    futex(page_->total.holds, FUTEX_WAIT, 0, &wait);
 }
 
-X11GrabBoard::Hold::Hold(X11GrabBoard* board, int slot) : board_(slot >= 0 ? board : nullptr), slot_(slot) {
-    if (board_) board_->add(slot_, 1);
+X11GrabBoard::Hold::Hold(X11GrabBoard* board, int slot, Kind kind)
+    : board_(slot >= 0 ? board : nullptr), slot_(slot), kind_(kind) {
+    if (board_) board_->add(slot_, kind_, 1);
 }
 
-X11GrabBoard::Hold::Hold(Hold&& other) noexcept : board_(other.board_), slot_(other.slot_) { other.board_ = nullptr; }
+X11GrabBoard::Hold::Hold(Hold&& other) noexcept : board_(other.board_), slot_(other.slot_), kind_(other.kind_) {
+    other.board_ = nullptr;
+}
 
 X11GrabBoard::Hold& X11GrabBoard::Hold::operator=(Hold&& other) noexcept {
     if (this != &other) {
-        if (board_) board_->add(slot_, -1);
+        if (board_) board_->add(slot_, kind_, -1);
         board_ = other.board_;
         slot_ = other.slot_;
+        kind_ = other.kind_;
         other.board_ = nullptr;
     }
     return *this;
 }
 
 X11GrabBoard::Hold::~Hold() {
-    if (board_) board_->add(slot_, -1);
+    if (board_) board_->add(slot_, kind_, -1);
 }
 
 } // namespace orvane::linux_platform

@@ -27,11 +27,16 @@ public:
     static void install(std::shared_ptr<X11GrabBoard> board);
     static X11GrabBoard* installed();
 
+    // An active grab holds the user's input from the moment it is taken. A passive grab is only armed: it holds the
+    // input once something it grabs comes (a wheel turn, a press of the Ring's button), frozen until the program
+    // answers.
+    enum class Kind { holding, armed };
+
     // A grab shown on the board while the object lives. Empty: shows nothing.
     class Hold {
     public:
         Hold() = default;
-        Hold(X11GrabBoard* board, int slot);
+        Hold(X11GrabBoard* board, int slot, Kind kind);
         Hold(Hold&& other) noexcept;
         Hold& operator=(Hold&& other) noexcept;
         ~Hold();
@@ -39,6 +44,7 @@ public:
     private:
         X11GrabBoard* board_ = nullptr;
         int slot_ = -1;
+        Kind kind_ = Kind::holding;
     };
 
     // The program's side. A connection takes a slot for its resource the first time it grabs, and frees it when it
@@ -48,25 +54,31 @@ public:
 
     // The guard's side.
     bool anyHeld() const;
-    // The resources of the connections that hold a grab now.
+    bool anyArmed() const;
+    // The resources of the connections that hold or arm a grab now.
     std::vector<std::uint32_t> holdingResources() const;
     // Returns once a grab may be held, or after `timeout`.
     void waitForHold(std::chrono::milliseconds timeout) const;
 
 private:
+    struct Counts {
+        std::atomic<std::uint32_t> holds{0};
+        std::atomic<std::uint32_t> armed{0};
+        std::atomic<std::uint32_t>& of(Kind kind) { return kind == Kind::holding ? holds : armed; }
+    };
     struct Slot {
         std::atomic<std::uint32_t> resource{0};
-        std::atomic<std::uint32_t> holds{0};
+        Counts counts;
     };
-    // `holds` counts every slot's holds; the guard sleeps on it while it is zero.
+    // `total` counts every slot's holds; the guard sleeps on its `holds` while nothing is held.
     struct Page {
-        std::atomic<std::uint32_t> holds{0};
+        Counts total;
         Slot slots[slotCount];
     };
     static_assert(std::atomic<std::uint32_t>::is_always_lock_free);
 
     explicit X11GrabBoard(Page* page) : page_(page) {}
-    void add(int slot, int change);
+    void add(int slot, Kind kind, int change);
 
     Page* page_;
 };

@@ -172,7 +172,7 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
                 modifiers.translate(
                     {isDown ? X11RawInput::Kind::keyPress : X11RawInput::Kind::keyRelease, key.keycode});
                 number = liveCapture;
-                flags = modifiers.flags();
+                flags = modifiers.keyFlags();
             }
         }
         if (number < 0) {
@@ -437,7 +437,7 @@ std::optional<Connection> X11InputCapture::grabButton(int button, ButtonHandler 
         std::lock_guard lock(core_->mutex);
         if (core_->buttonGrabs.count(*xButton)) return std::nullopt;
         core_->buttonGrabs[*xButton] = std::make_shared<ButtonHandler>(std::move(handler));
-        core_->buttonHolds[*xButton] = core_->connection->holdGrab();
+        core_->buttonHolds[*xButton] = core_->connection->holdGrab(X11GrabBoard::Kind::armed);
     }
     unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
     XISetMask(bits, XI_ButtonPress);

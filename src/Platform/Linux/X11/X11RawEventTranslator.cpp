@@ -1,5 +1,6 @@
 #include "Platform/Linux/X11/X11RawEventTranslator.hpp"
 
+#include "Core/Input/ModifierKeyCodes.hpp"
 #include "Platform/Linux/X11/X11KeyTranslation.hpp"
 
 namespace orvane::linux_platform {
@@ -61,6 +62,13 @@ std::uint64_t X11RawEventTranslator::flags() const {
         if (heldModifiers_ & modifierBit(key)) result |= X11KeyTranslation::modifierFlags(key);
     }
     return result;
+}
+
+std::uint64_t X11RawEventTranslator::keyFlags() const {
+    const std::uint64_t all = flags();
+    const bool bothControls = (heldModifiers_ & modifierBit(modifier_key_codes::fn)) &&
+                              (heldModifiers_ & modifierBit(modifier_key_codes::control));
+    return bothControls ? all & ~event_flags::control : all;
 }
 
 std::optional<InputEvent> X11RawEventTranslator::translateKey(const X11RawInput& input) {

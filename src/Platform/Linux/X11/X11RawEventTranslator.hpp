@@ -28,6 +28,10 @@ public:
     // their raw input did not reach the tap. Each is reported as the key's own release would have been.
     std::vector<InputEvent> releaseKeysUp(const bool (&isDown)[256]);
     std::uint64_t flags() const;
+    // The flags of a key typed now, as the Ring reads them: flags(), but a left Ctrl held with Right Ctrl adds no
+    // Control. Right Ctrl is the Fn key here, yet a Control key to X and every app: with it held, the left Ctrl makes
+    // no other chord, and tools that hold Right Ctrl (xdotool's keydown) press the left one with it.
+    std::uint64_t keyFlags() const;
 
 private:
     std::optional<InputEvent> translateKey(const X11RawInput& input);

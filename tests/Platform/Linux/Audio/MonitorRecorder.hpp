@@ -5,6 +5,7 @@
 #include <pulse/simple.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -47,11 +48,12 @@ public:
         }
     }
 
-    // Reads 50 ms blocks until a sound followed by 100 ms of silence has arrived, or 4 s have been read.
-    std::vector<float> recordOneSound() {
+    // Reads 50 ms blocks until a sound followed by 100 ms of silence has arrived, or `listen` has been read: the
+    // tests' patience when a sound is due, a short while to hear that none comes.
+    std::vector<float> recordOneSound(std::chrono::milliseconds listen = kPatience) {
         std::vector<float> samples;
         std::vector<float> block(2400 * kChannels);
-        for (int i = 0; i < 80; ++i) {
+        for (long i = 0; i < listen.count() / 50; ++i) {
             if (pa_simple_read(stream_, block.data(), block.size() * sizeof(float), nullptr) < 0) break;
             samples.insert(samples.end(), block.begin(), block.end());
             const auto last = std::find_if(samples.rbegin(), samples.rend(),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../TempFolder.hpp"
+#include "Support/Patience.hpp"
 
 #include <pulse/error.h>
 #include <pulse/simple.h>
@@ -67,7 +68,8 @@ public:
             problem_ = "pulseaudio could not be started";
             return;
         }
-        for (int attempt = 0; attempt < 100 && !answers(); ++attempt) {
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        while (!answers() && std::chrono::steady_clock::now() < deadline) {
             if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {
                 pid_ = -1;
                 break;
@@ -106,7 +108,8 @@ public:
         const pid_t pid = startClient(program, arguments);
         if (pid <= 0) return false;
         int status = 0;
-        for (int attempt = 0; attempt < 100; ++attempt) {
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        while (std::chrono::steady_clock::now() < deadline) {
             if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }

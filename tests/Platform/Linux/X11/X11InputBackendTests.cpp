@@ -64,7 +64,7 @@ protected:
     // Waits (bounded) for the server's answer to reach the main thread.
     template <typename Predicate>
     bool pumpUntil(Predicate done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto deadline = std::chrono::steady_clock::now() + testing::kPatience;
         while (std::chrono::steady_clock::now() < deadline) {
             scheduler->runDue();
             {
@@ -79,7 +79,7 @@ protected:
     // Waits (bounded) for the server's answer while the main thread is stuck: nothing the program posted to it runs.
     template <typename Predicate>
     bool waitWithoutMainThread(Predicate done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto deadline = std::chrono::steady_clock::now() + testing::kPatience;
         while (std::chrono::steady_clock::now() < deadline) {
             {
                 std::lock_guard lock(mutex);
@@ -182,21 +182,29 @@ protected:
         return tap;
     }
 
-    // Whether another client can take the wheel, the whole pointer and the keyboard: nothing of ours is left.
-    bool inputIsFree() {
+    // Whether another client can take the wheel's turns made with `modifiers` held (X's mask, or any).
+    bool wheelIsFree(int modifiers = XIAnyModifier) {
         Display* dpy = client->display();
         int pointer = 0;
         XIGetClientPointer(dpy, None, &pointer);
         unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
         XISetMask(bits, XI_ButtonPress);
         XIEventMask mask{pointer, sizeof bits, bits};
-        XIGrabModifiers modifiers{static_cast<int>(XIAnyModifier), 0};
+        XIGrabModifiers each{modifiers, 0};
         int refused = 0;
         const int error = client->checked([&] {
             refused = XIGrabButton(dpy, pointer, 4, client->root(), None, XIGrabModeAsync, XIGrabModeAsync, False,
-                                   &mask, 1, &modifiers);
+                                   &mask, 1, &each);
         });
-        XIUngrabButton(dpy, pointer, 4, client->root(), 1, &modifiers);
+        XIUngrabButton(dpy, pointer, 4, client->root(), 1, &each);
+        syncClient();
+        return error == Success && refused == 0;
+    }
+
+    // Whether another client can take the wheel, the whole pointer and the keyboard: nothing of ours is left.
+    bool inputIsFree() {
+        Display* dpy = client->display();
+        const bool wheelFree = wheelIsFree();
         const bool pointerFree =
             XGrabPointer(dpy, client->root(), False, 0, GrabModeAsync, GrabModeAsync, None, None, CurrentTime) ==
             GrabSuccess;
@@ -205,7 +213,7 @@ protected:
             XGrabKeyboard(dpy, client->root(), False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
         XUngrabKeyboard(dpy, CurrentTime);
         syncClient();
-        return error == Success && refused == 0 && pointerFree && keyboardFree;
+        return wheelFree && pointerFree && keyboardFree;
     }
 
     static testing::TestXServer* server_;
@@ -298,18 +306,27 @@ TEST_F(X11InputBackend, TheGlobalTapTurnsTheWheelWhileFnIsHeldAndTheAppNeverSees
                     [&](const ScrollWheelSample& sample) { samples.push_back(sample); }, nullptr);
     globalTap.configure(TriggerModifier::fn, true, 0.35);
     ASSERT_TRUE(globalTap.canMonitorGlobalGestures());
-    EXPECT_FALSE(taps->isWheelGrabbed()); // ordinary scrolling never passes through the program
+    EXPECT_FALSE(taps->isWheelGrabbed());
+    EXPECT_TRUE(wheelIsFree(0)) << "ordinary scrolling never passes through the program";
+    EXPECT_TRUE(wheelIsFree(ShiftMask)) << "nor does Shift's";
 
     userClick(5); // no trigger held: the app scrolls
-    ASSERT_TRUE(pumpUntil([&] { return windowButtons.size() == 1; }));
-
-    userKey(xRightCtrl, true);
+    // Left Ctrl is no trigger: the turn passes through the program, and the app zooms.
+    userKey(xLeftCtrl, true);
+    userClick(5);
+    userKey(xLeftCtrl, false);
     syncClient();
-    ASSERT_TRUE(pumpUntil([&] { return taps->isWheelGrabbed(); }));
-    EXPECT_EQ(triggerStates, std::vector<bool>{true});
+    ASSERT_TRUE(pumpUntil([&] { return windowButtons.size() == 2; }));
+    EXPECT_EQ(windowButtonModifiers, (std::vector<unsigned>{0, ControlMask}));
+
+    // The trigger held and the wheel turned at once, before the program has seen the trigger go down: the turn is
+    // still the trigger's.
+    userKey(xRightCtrl, true);
     userClick(4);
     userClick(5);
     ASSERT_TRUE(pumpUntil([&] { return samples.size() == 2; }));
+    EXPECT_EQ(triggerStates, std::vector<bool>{true});
+    EXPECT_TRUE(taps->isWheelGrabbed());
     EXPECT_EQ(samples[0].signedUnits, 1);
     EXPECT_EQ(samples[1].signedUnits, -1);
     EXPECT_TRUE(samples[0].isDiscreteMouseWheel);
@@ -318,8 +335,8 @@ TEST_F(X11InputBackend, TheGlobalTapTurnsTheWheelWhileFnIsHeldAndTheAppNeverSees
     syncClient();
     ASSERT_TRUE(pumpUntil([&] { return !taps->isWheelGrabbed(); }));
     userClick(4); // the trigger is up again: the app scrolls, and this turn is the next thing it sees
-    ASSERT_TRUE(pumpUntil([&] { return windowButtons.size() == 2; }));
-    EXPECT_EQ(windowButtons, (std::vector<unsigned>{5, 4}));
+    ASSERT_TRUE(pumpUntil([&] { return windowButtons.size() == 3; }));
+    EXPECT_EQ(windowButtons, (std::vector<unsigned>{5, 5, 4}));
     EXPECT_EQ(samples.size(), 2u);
     globalTap.stop();
     EXPECT_TRUE(inputIsFree());
@@ -352,7 +369,11 @@ TEST_F(X11InputBackend, EveryWayAWheelGrabEndsLeavesInputFree) {
         return tap;
     };
     auto tap = enabledTap();
-    tap->setEnabled(false); // the gesture ends
+    tap->setEnabled(false); // the gesture ends: turns are free again, but for those made with Ctrl, Alt or Super
+    EXPECT_TRUE(wheelIsFree(0));
+    EXPECT_TRUE(wheelIsFree(ShiftMask | LockMask));
+    EXPECT_FALSE(wheelIsFree(Mod1Mask));
+    tap.reset();
     EXPECT_TRUE(inputIsFree());
     tap = enabledTap();
     tap.reset(); // the tap goes

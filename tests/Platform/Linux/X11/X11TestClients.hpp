@@ -3,6 +3,7 @@
 // Google Test before the X headers, whose macros (None, Bool) would rewrite its names.
 #include <gtest/gtest.h>
 
+#include "Support/Patience.hpp"
 #include "Support/TestXServer.hpp"
 
 #include <X11/Xatom.h>
@@ -25,16 +26,30 @@ extern char** environ;
 
 namespace orvane::testing {
 
-// Waits (bounded) for something the X server, the window manager or another program does on its own time: at
-// least `limit`, and at least one look every 5 ms of it however long a look takes.
-inline bool eventually(const std::function<bool()>& condition,
-                       std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+// Waits for something the X server, the window manager or another program does on its own time: at most `limit`,
+// and at least one look every 5 ms of it however long a look takes.
+inline bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit = kPatience) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     for (long attempt = 0; attempt < limit.count() / 5 || std::chrono::steady_clock::now() < deadline; ++attempt) {
         if (condition()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return condition();
+}
+
+// Makes `attempt` until `done` holds, for what only a new attempt mends (a trigger pressed within the typing
+// cool-down of a key just typed opens nothing however long it is held): each attempt is given longer than the one
+// before to take effect, and `undo` ends one that did not. False once the tests' patience has run out.
+inline bool retryUntil(const std::function<void()>& attempt, const std::function<bool()>& done,
+                       const std::function<void()>& undo = nullptr) {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    for (int tries = 1;; ++tries) {
+        attempt();
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (eventually(done, std::min(left, tries * std::chrono::milliseconds(1000)))) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        if (undo) undo();
+    }
 }
 
 // Small client windows of the test's own, each claiming a process of its own (an idle child), so the desktop sees
