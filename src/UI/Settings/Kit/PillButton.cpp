@@ -4,6 +4,7 @@
 #include "UI/Settings/Kit/KitCapsule.hpp"
 #include "UI/Settings/Kit/KitSymbol.hpp"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QGraphicsDropShadowEffect>
 #include <QLinearGradient>
