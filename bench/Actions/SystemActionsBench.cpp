@@ -83,7 +83,8 @@ struct Desk {
         s.opener = sim.opener;
         s.pointer = sim.inputCapture;
         s.keys = keys;
-        s.menus = std::make_shared<AppMenus>(sim.menus);
+        s.menus = std::make_shared<AppMenus>(sim.menus, sim.clock);
+        s.menuQueue = sim.menuQueue;
         s.beep = sim.beep;
         s.scheduler = sim.scheduler;
         s.input = sim.syntheticInput;

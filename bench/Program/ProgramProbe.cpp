@@ -2,7 +2,7 @@
 // the launcher's window mapped (an XTest key press, then the MapNotify another client sees; 50 openings each), the
 // resident memory after start-up and after the 50 openings (all of it, and the part the program made itself; with
 // ORVANE_PROBE_SMAPS=<folder> the full smaps of both moments is kept there), and the wake-ups per second at rest
-// (context switches of all its threads over 10 s, nothing open). The peer (gnome-pie, installed by hand) is left out
+// (context switches of all its threads over a minute, nothing open). The peer (gnome-pie, installed by hand) is left out
 // when absent.
 // One command, in an optimised build:
 //   cmake --build build/release -j4 --target bench_program && build/release/bench/Program/bench_program
@@ -42,6 +42,7 @@ using Seconds = std::chrono::duration<double>;
 // X key codes (evdev + 8).
 constexpr unsigned kRightCtrl = 105, kControlL = 37, kAltL = 64, kK = 45, kM = 58, kEscape = 9;
 constexpr int kOpenings = 50;
+constexpr int kRestSeconds = 60; // the wake-ups at rest are counted over this long, nothing open and no input
 
 orvane::testing::TestXServer* server = nullptr;
 orvane::testing::PrivateBus* bus = nullptr;
@@ -102,8 +103,10 @@ long contextSwitches(pid_t pid) {
     return total;
 }
 
-// Resident memory once it has stopped changing for a second (at most 15 s).
+// Resident memory at rest: 5 s after the last input (a launcher may keep what quick reopenings reuse for a few
+// seconds), once it has stopped changing for a second (at most 15 s more).
 double settledResidentMegabytes(pid_t pid) {
+    std::this_thread::sleep_for(std::chrono::seconds(5));
     double last = residentMegabytes(pid);
     for (int second = 0; second < 15; ++second) {
         std::this_thread::sleep_for(std::chrono::seconds(1));
@@ -260,8 +263,8 @@ void measure(benchmark::State& state, const std::string& name,
     const double afterAnonymous = anonymousMegabytes(pid);
     keepSmaps(pid, name + "-after");
     const long before = contextSwitches(pid);
-    std::this_thread::sleep_for(std::chrono::seconds(10));
-    const double wakeups = double(contextSwitches(pid) - before) / 10;
+    std::this_thread::sleep_for(std::chrono::seconds(kRestSeconds));
+    const double wakeups = double(contextSwitches(pid) - before) / kRestSeconds;
 
     state.counters["mapped_median_ms"] = median(mapped);
     state.counters["rss_start_MB"] = startupMegabytes;

@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -47,6 +48,21 @@ void BM_ValidateKnobs(benchmark::State& state) {
     for (auto _ : state) RingStore::validate(setup().knobs);
 }
 BENCHMARK(BM_ValidateKnobs)->Unit(benchmark::kMicrosecond);
+
+// A backup from elsewhere may hold far more Custom Knobs than anyone makes, each with quick levels: every check
+// looks each one up, so the cost must grow with their number, not with its square.
+void BM_ValidateManyKnobs(benchmark::State& state) {
+    KnobsFile knobs;
+    for (std::int64_t k = 0; k < state.range(0); ++k) {
+        const auto id = "k" + std::to_string(k);
+        knobs.custom.push_back({id, "Arrows", "dial.medium", {123, {}}, {124, {}}, std::nullopt, std::nullopt,
+                                DetentSensitivity::medium});
+        knobs.levels[id] = {1};
+    }
+    for (auto _ : state) RingStore::validate(knobs);
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ValidateManyKnobs)->RangeMultiplier(4)->Range(1'000, 64'000)->Complexity()->Unit(benchmark::kMillisecond);
 
 void BM_Compile(benchmark::State& state) {
     World world;

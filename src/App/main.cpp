@@ -3,6 +3,7 @@
 #include "App/Shell/Launch.hpp"
 #include "Platform/Linux/LinuxFileSystem.hpp"
 #include "Platform/Linux/LinuxPlatform.hpp"
+#include "Platform/Linux/Artwork/QtAppIconLoader.hpp"
 #include "Platform/Linux/Artwork/QtArtworkLoader.hpp"
 #include "Platform/Linux/Qt/QtClipboard.hpp"
 #include "Platform/Linux/TerminationWatch.hpp"
@@ -14,13 +15,20 @@
 #include "UI/Panels/QtFilePanels.hpp"
 #include "UI/Panels/QtNoticePanel.hpp"
 #include "UI/Panels/QtOverlayPanels.hpp"
+#include "UI/LiveRing/RingPanelWidget.hpp"
 #include "UI/Panels/QtRegionTextGrabber.hpp"
 
 #include <QApplication>
+#include <QThreadPool>
 #include <QTimer>
 
 int main(int argc, char** argv) {
-    if (const auto exitCode = orvane::Launch::answerWithoutStarting(argc, argv, ORVANE_VERSION)) return *exitCode;
+    {
+        orvane::linux_platform::LinuxFileSystem files;
+        if (const auto exitCode = orvane::Launch::answerWithoutStarting(argc, argv, ORVANE_VERSION, files)) {
+            return *exitCode;
+        }
+    }
     // A program stopped while it holds the keyboard or pointer would keep them from the user: a guard process frees
     // them, and the program ends once continued without its X connections. Forked here, before any thread exists.
     if (auto board = orvane::linux_platform::X11GrabBoard::map()) {
@@ -28,15 +36,20 @@ int main(int argc, char** argv) {
             orvane::linux_platform::X11GrabBoard::install(std::move(board));
         }
     }
+    // SIGINT, SIGTERM and SIGHUP end the event loop cleanly instead of killing the process mid-write; when the main
+    // thread cannot get there, or the exit does not finish, the watch ends the program itself, with what the
+    // back-ends hold given back. Made before the application object, the watch outlives it: it sees the whole
+    // teardown through.
+    auto emergencyRelease = std::make_shared<orvane::EmergencyRelease>();
+    std::unique_ptr<orvane::linux_platform::TerminationWatch> termination;
     QApplication app(argc, argv);
     QApplication::setApplicationName("Orvane");
     QApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION));
     QApplication::setOrganizationDomain("orvane.app");
     QApplication::setQuitOnLastWindowClosed(false);
-    // SIGINT and SIGTERM end the event loop cleanly instead of killing the process mid-write; when the main thread
-    // cannot get there, the watch ends the program itself, with what the back-ends hold given back.
-    auto emergencyRelease = std::make_shared<orvane::EmergencyRelease>();
-    std::unique_ptr<orvane::linux_platform::TerminationWatch> termination;
+    // Qt's drawing hands large image work to its shared pool; its idle threads would otherwise each wake to end half
+    // a minute after a Ring, while the program rests. They end with the rest of what a Ring keeps instead.
+    QThreadPool::globalInstance()->setExpiryTimeout(orvane::RingPanelWidget::kKeepAfterCloseMilliseconds);
     termination = std::make_unique<orvane::linux_platform::TerminationWatch>(emergencyRelease, [&app, &termination] {
         QMetaObject::invokeMethod(&app, [&termination] {
             termination->takenUp();
@@ -45,17 +58,22 @@ int main(int argc, char** argv) {
     });
 
     auto scheduler = std::make_shared<orvane::QtScheduler>();
-    // Launch: the desktop-entry set-up the user asked for, or a hand-over to the program already running.
+    // On the way out the tasks still queued go first, before the objects they hold (which may hold the scheduler),
+    // and the watch gives the rest of the teardown its time.
+    const auto leave = [&scheduler, &termination](int exitCode) {
+        scheduler->close();
+        termination->leaving(exitCode);
+        return exitCode;
+    };
+    // Launch: a hand-over to the program already running on this display.
     orvane::Launch launch(scheduler);
-    {
-        orvane::linux_platform::LinuxFileSystem files;
-        if (const auto exitCode = launch.begin(files)) return *exitCode;
-    }
+    if (const auto exitCode = launch.begin()) return leave(*exitCode);
 
     orvane::Platform platform = orvane::linux_platform::makeLinuxPlatform(scheduler, emergencyRelease);
     platform.panels = std::make_shared<orvane::ui::QtOverlayPanels>(platform.windows);
     platform.notice = std::make_shared<orvane::ui::QtNoticePanel>();
     platform.artwork = std::make_shared<orvane::linux_platform::QtArtworkLoader>(platform.scheduler, platform.fileSystem);
+    platform.appIcons = std::make_shared<orvane::linux_platform::QtAppIconLoader>(platform.scheduler, platform.fileSystem);
     platform.alerts = std::make_shared<orvane::ui::QtConfirmationAlert>();
     platform.filePanels = std::make_shared<orvane::ui::QtFilePanels>();
     platform.clipboard = std::make_shared<orvane::linux_platform::QtClipboard>();
@@ -69,6 +87,7 @@ int main(int argc, char** argv) {
     orvane::AppDelegate::Options options;
     options.arguments = launch.rawArguments();
     options.launch = launch.arguments();
+    options.buildID = ORVANE_BUILD_ID;
     orvane::AppDelegate delegate(platform, std::move(options));
     // What later starts ask arrives here, their files already made absolute by the sender.
     launch.instance().onArguments = [&delegate](const std::vector<std::string>& arguments) {
@@ -77,10 +96,10 @@ int main(int argc, char** argv) {
     QObject::connect(&app, &QGuiApplication::applicationStateChanged, &app, [&delegate](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive) delegate.becameActive();
     });
-    // Quitting (the menu, SIGINT or SIGTERM) ends the loop; the tools wind down while the loop is still there.
+    // Quitting (the menu or a signal) ends the loop; the tools wind down while the loop is still there.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [&delegate] { delegate.shutDown(); });
     QTimer::singleShot(0, &app, [&delegate] { delegate.finishLaunching(); });
     const int exitCode = QApplication::exec();
     launch.instance().onArguments = nullptr;
-    return exitCode;
+    return leave(exitCode);
 }

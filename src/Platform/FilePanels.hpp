@@ -20,6 +20,8 @@ public:
         std::string proposedName;
         // Filters as the user sees them, each "Description (*.ext ...)"; the first is selected.
         std::vector<std::string> filters;
+        // A sentence shown in the panel about what choosing does; empty for none.
+        std::string message;
         bool operator==(const Request&) const = default;
     };
     using Done = std::function<void(std::optional<std::string>)>;

@@ -37,6 +37,11 @@ public:
 // is not ours and is refused without being read whole.
 inline constexpr std::size_t kMaxDataFileBytes = 16 * 1024 * 1024;
 
+// A size limit as the user reads it: "16 MB".
+inline std::string megabytes(std::size_t bytes) {
+    return std::to_string(bytes / (1024 * 1024)) + " MB";
+}
+
 // The file operations the program needs. Implementations are safe to call from any one thread at a time per
 // instance and from the store's writer queue. Reads refuse anything but a regular file (a pipe, a device or a
 // folder is unreadable), so no read ever blocks.
@@ -60,9 +65,10 @@ public:
     }
     // True only for an existing regular file (links followed): not a folder, a device or a pipe.
     virtual bool isRegularFile(const std::filesystem::path& path) = 0;
-    // Replaces the file's contents all at once: a temporary file beside it, flushed to disk, renamed over it. A
-    // symbolic link is written through: its target is replaced and the link stays. Only a write that reached the
-    // disk, folder entry included, succeeds.
+    // Replaces the file all at once: a new temporary file beside it, flushed to disk, renamed over it. What the
+    // path names is replaced, never what it points to: a symbolic link of the user's becomes a regular file and its
+    // target stays as it was; a link of another user's is refused. Only a write that reached the disk, folder entry
+    // included, succeeds.
     virtual FileResult writeAtomically(const std::filesystem::path& path, std::string_view data,
                                        Access access = Access::privateToUser) = 0;
     // Gives the file at `from` (links followed) the further name `to`, durably, and leaves `from` as it is. Never

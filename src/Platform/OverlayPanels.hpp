@@ -3,6 +3,7 @@
 #include "Core/Math/Rect.hpp"
 #include "Platform/WindowService.hpp"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,8 +24,10 @@ public:
     virtual void setAlpha(double alpha) = 0;
     // Shows the panel in front of every window of its level, even while the program is in the background.
     virtual void orderFront() = 0;
-    // Shows the panel directly below `window`; false when that window is gone or the desktop refuses.
-    virtual bool orderBelow(WindowID window) = 0;
+    // Shows the panel and asks for it directly below `window`, as `WindowService::orderBelow` does: false when
+    // that window is gone or the desktop refuses at once; otherwise `placed` (when given) follows on the main
+    // thread once the desktop has answered.
+    virtual bool orderBelow(WindowID window, std::function<void(bool placed)> placed) = 0;
     // Takes the panel off screen; it keeps its frame and alpha and can be shown again.
     virtual void orderOut() = 0;
     virtual bool isVisible() const = 0;

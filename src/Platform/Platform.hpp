@@ -2,8 +2,10 @@
 
 #include "Core/Support/Clock.hpp"
 #include "Core/Support/Scheduler.hpp"
+#include "Core/Support/SerialQueue.hpp"
 #include "Core/Support/Uuid.hpp"
 #include "Platform/AccessibilitySettings.hpp"
+#include "Platform/AppIconLoader.hpp"
 #include "Platform/AppPreferences.hpp"
 #include "Platform/ArtworkLoader.hpp"
 #include "Platform/AudioOutput.hpp"
@@ -97,6 +99,8 @@ struct Platform {
     // Media players and their covers.
     std::shared_ptr<MediaPlayers> mediaPlayers;
     std::shared_ptr<ArtworkLoader> artwork;
+    // App icons as the Ring draws them (null until Qt runs).
+    std::shared_ptr<AppIconLoader> appIcons;
     // DDC/CI channels of external displays; used on the DDC queue only.
     std::shared_ptr<DdcServices> ddcServices;
     std::shared_ptr<DisplayBacklight> displayBacklight;
@@ -109,6 +113,9 @@ struct Platform {
     std::shared_ptr<SystemBeep> beep;
     std::shared_ptr<NoticePanel> notice;
     std::shared_ptr<MenuAccessibility> menus;
+    // Where other apps' menus are read and pressed, one walk at a time, never on the main thread. Each walk ends
+    // by its deadline, so the queue is wound down with the platform.
+    std::shared_ptr<SerialQueue> menuQueue;
     std::shared_ptr<ScriptEngine> scripts;
     // The colour picker and the region text grabber (null until a display runs them).
     std::shared_ptr<ColorSampler> colorSampler;

@@ -57,10 +57,12 @@ public:
     virtual bool setFrame(WindowID window, const Rect& frame) = 0;
     // Raises the window within its app and gives it the focus; false when it is gone.
     virtual bool raise(WindowID window) = 0;
-    // Places `window` directly below `sibling` in the stacking order and waits (briefly) until it is there; false
-    // when either is gone or the desktop did not place it. A desktop that cannot place a window relative to another
-    // gets there by raising `window` and then `sibling` to the top of their layer.
-    virtual bool orderBelow(WindowID window, WindowID sibling) = 0;
+    // Asks for `window` directly below `sibling` in the stacking order without waiting for the desktop to place
+    // it; false when either is gone or the desktop refused at once. Otherwise `placed` (when given) runs on the
+    // main thread once the desktop has answered (at once when it answers at once), told whether the window got
+    // there. A desktop that cannot place a window relative to another gets there by raising `window` and then
+    // `sibling` to the top of their layer.
+    virtual bool orderBelow(WindowID window, WindowID sibling, std::function<void(bool placed)> placed) = 0;
 
     // Reports focus changes and new, minimized and restored windows of the app with this process, on the main
     // thread, for as long as the connection lives.

@@ -12,9 +12,11 @@
 #include "UI/Panels/QtOverlayPanels.hpp"
 #include "UI/Onboarding/Game/SpinAndFlickView.hpp"
 #include "UI/Onboarding/WelcomeView.hpp"
+#include "UI/Ring/AppIconCache.hpp"
 #include "UI/Ring/Practice/RingPracticeWindow.hpp"
 #include "UI/Settings/SettingsView.hpp"
 #include "UI/Spike/FeelSpikeWindowView.hpp"
+#include "UI/Text/PlainText.hpp"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -35,6 +37,7 @@ std::string shownPackName(const std::string& name) { return text::graphemePrefix
 
 AppDelegate::AppDelegate(Platform platform, Options options)
     : platform_(std::move(platform)), options_(std::move(options)) {
+    AppIconCache::shared().setLoader(platform_.appIcons);
     SystemKnobs::Options knobOptions;
     knobOptions.preferences = [this] { return state_ ? state_->settings() : OrvaneSettings{}; };
     knobOptions.notice = [this](const std::string& text) {
@@ -178,7 +181,8 @@ void AppDelegate::buildPopover() {
 
 void AppDelegate::showAbout() {
     if (!options_.showsDesktop) return;
-    if (!about_) about_ = std::make_unique<AboutPanel>(QCoreApplication::applicationVersion());
+    if (!about_) about_ = std::make_unique<AboutPanel>(QCoreApplication::applicationVersion(),
+                                                             QString::fromStdString(options_.buildID));
     about_->present();
 }
 
@@ -315,7 +319,10 @@ void AppDelegate::importPack(const std::string& path) {
 
 void AppDelegate::showError(const std::string& message) {
     logLine("Orvane: " + message);
-    if (options_.showsDesktop) QMessageBox::warning(nullptr, QStringLiteral("Orvane"), QString::fromStdString(message));
+    if (!options_.showsDesktop) return;
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Orvane"), QString());
+    setPlainText(box, QString::fromStdString(message));
+    box.exec();
 }
 
 void AppDelegate::followDesktopScheme() {

@@ -38,6 +38,8 @@ public:
         bool showsDesktop = true;
         // False leaves the global triggers unarmed for good (no live Ring).
         bool armsTriggers = true;
+        // The commit the program was built from, shown in the About panel; empty leaves it out.
+        std::string buildID;
         // Keeps the data in a throw-away folder inside this one (tests).
         std::optional<std::filesystem::path> throwAwayStoreIn;
     };

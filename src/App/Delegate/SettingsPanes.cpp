@@ -1,14 +1,11 @@
 #include "App/Delegate/SettingsPanes.hpp"
 
 #include "App/Delegate/BuildInfo.hpp"
+#include "App/Shell/UserDesktopEntries.hpp"
 #include "UI/Settings/General/GeneralPane.hpp"
 #include "UI/Settings/Model/GeneralPaneModel.hpp"
 #include "UI/Settings/Permissions/PermissionsPane.hpp"
 
-#include <QCoreApplication>
-#include <QDir>
-
-#include <cstdlib>
 #include "UI/Settings/Editor/RingEditorView.hpp"
 #include "UI/Settings/Triggers/TriggersPane.hpp"
 #include "UI/Settings/AppearancePane.hpp"
@@ -18,21 +15,11 @@ namespace orvane {
 
 namespace {
 
-std::optional<std::string> environmentValue(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? std::optional<std::string>(value) : std::nullopt;
-}
-
 QWidget* generalPane(const SettingsPaneContext& context) {
     const Platform& platform = context.platform;
-    const auto folders = DesktopEntryInstaller::folders(environmentValue("XDG_DATA_HOME"),
-                                                        environmentValue("XDG_CONFIG_HOME"),
-                                                        QDir::homePath().toStdString());
-    const auto program = GeneralPaneModel::autostartProgram(*platform.fileSystem, build_info::installedProgram,
-                                                            QCoreApplication::applicationFilePath().toStdString());
     auto model = GeneralPaneModel::make({context.state, platform.filePanels, platform.clipboard, platform.opener,
-                                         DesktopEntryInstaller(*platform.fileSystem, folders, program),
-                                         platform.system, build_info::version, build_info::build});
+                                         UserDesktopEntries::make(*platform.fileSystem), platform.system,
+                                         build_info::version, build_info::build});
     return new GeneralPane(context.state, std::move(model),
                            {context.detent, context.openWelcome, platform.wallClock, platform.system.homeFolder});
 }

@@ -2,6 +2,7 @@
 
 #include "App/Shell/WindowFrameKeeper.hpp"
 #include "Core/Shell/FeelLabWindowLayout.hpp"
+#include "UI/Text/PlainText.hpp"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -99,7 +100,7 @@ QWidget* AppWindows::build(const AppWindowRules& rules, const Content& content) 
         auto* layout = new QVBoxLayout(window);
         layout->setContentsMargins(0, 0, 0, 0);
         if (!view) {
-            auto* label = new QLabel(QString::fromStdString(rules.title));
+            auto* label = new PlainLabel(QString::fromStdString(rules.title));
             label->setAlignment(Qt::AlignCenter);
             view = label;
         }
@@ -113,9 +114,11 @@ QWidget* AppWindows::build(const AppWindowRules& rules, const Content& content) 
     if (rules.minimumSize) {
         window->setMinimumSize(static_cast<int>(rules.minimumSize->width), static_cast<int>(rules.minimumSize->height));
     }
-    window->resize(static_cast<int>(rules.contentSize.width), static_cast<int>(rules.contentSize.height));
+    const QRect visible = screenOf(*window)->availableGeometry();
+    const Size first = rules.firstSize({double(visible.width()), double(visible.height())});
+    window->resize(static_cast<int>(first.width), static_cast<int>(first.height));
     QRect placed(QPoint(0, 0), window->size());
-    placed.moveCenter(screenOf(*window)->availableGeometry().center());
+    placed.moveCenter(visible.center());
     window->move(placed.topLeft());
     // A frame saved by an earlier run replaces the centred one.
     if (!rules.frameName.empty() && preferences_) (new WindowFrameKeeper(*window, preferences_, rules.frameName))->restore();

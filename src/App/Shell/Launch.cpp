@@ -1,10 +1,13 @@
 #include "App/Shell/Launch.hpp"
 
-#include "Core/Shell/DesktopEntryInstaller.hpp"
+#include "App/Shell/UserDesktopEntries.hpp"
 #include "Core/Support/Log.hpp"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
+
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <array>
@@ -15,25 +18,74 @@ namespace orvane {
 
 namespace {
 
-std::optional<std::string> environment(const char* name) {
+// Qt's own options, taken with one dash or two; the application object removes them later.
+constexpr std::array<std::string_view, 12> kQtOptions{"platform", "platformpluginpath", "platformtheme", "plugin",
+                                                      "display",  "geometry",           "name",          "title",
+                                                      "reverse",  "session",            "style",         "stylesheet"};
+
+// The Qt option `argument` names ("platform" for "-platform" or "--platform"); empty when it is none.
+std::string_view qtOption(std::string_view argument) {
+    if (argument.starts_with("--")) {
+        argument.remove_prefix(2);
+    } else if (argument.starts_with('-')) {
+        argument.remove_prefix(1);
+    } else {
+        return {};
+    }
+    const auto it = std::find(kQtOptions.begin(), kQtOptions.end(), argument);
+    return it == kQtOptions.end() ? std::string_view{} : *it;
+}
+
+std::string environment(const char* name) {
     const char* value = std::getenv(name);
-    return value ? std::optional<std::string>(value) : std::nullopt;
+    return value ? value : "";
+}
+
+// The X display Qt will open, when it opens one: Qt opens none when asked for another platform, or for a list of
+// platforms it falls back through, and may pick Wayland on its own in a Wayland session.
+std::optional<std::string> xDisplay(const std::string& platformOption, const std::string& displayOption) {
+    const std::string platform = platformOption.empty() ? environment("QT_QPA_PLATFORM") : platformOption;
+    if (platform.empty()) {
+        if (!environment("WAYLAND_DISPLAY").empty() || environment("XDG_SESSION_TYPE") == "wayland") return std::nullopt;
+    } else if (platform != "xcb" && !platform.starts_with("xcb:")) {
+        return std::nullopt;
+    }
+    return displayOption.empty() ? environment("DISPLAY") : displayOption;
+}
+
+bool answers(const std::string& display) {
+    xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
+    const bool connected = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return connected;
+}
+
+// What names the display this program shows on, for the one-program-per-display check.
+std::string displayName() {
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("xcb")) return environment("DISPLAY");
+    if (platform == QLatin1String("wayland")) {
+        const std::string wayland = environment("WAYLAND_DISPLAY");
+        return wayland.empty() ? "wayland-0" : wayland;
+    }
+    return platform.toStdString();
 }
 
 } // namespace
 
 Launch::Launch(std::shared_ptr<Scheduler> scheduler)
-    : instance_(SingleInstance::defaultFolder(), std::move(scheduler)) {}
+    : instance_(SingleInstance::defaultFolder(), displayName(), std::move(scheduler)) {}
 
-std::optional<int> Launch::answerWithoutStarting(int argc, char** argv, std::string_view version) {
-    // Qt's own options, which it also takes with two dashes; the application object removes them later.
-    constexpr std::array<std::string_view, 12> qtOptions{"--platform", "--platformpluginpath", "--platformtheme",
-                                                         "--plugin",   "--display",            "--geometry",
-                                                         "--name",     "--title",              "--reverse",
-                                                         "--session",  "--style",              "--stylesheet"};
+std::optional<int> Launch::answerWithoutStarting(int argc, char** argv, std::string_view version, FileSystem& files) {
     std::vector<std::string> ours;
+    std::string platform, display;
     for (int i = 1; i < argc; ++i) {
-        if (std::find(qtOptions.begin(), qtOptions.end(), argv[i]) == qtOptions.end()) ours.emplace_back(argv[i]);
+        const std::string_view option = qtOption(argv[i]);
+        if (option.empty()) {
+            ours.emplace_back(argv[i]);
+        } else if ((option == "platform" || option == "display") && i + 1 < argc) {
+            (option == "platform" ? platform : display) = argv[i + 1];
+        }
     }
     const auto arguments = LaunchArguments::parse(ours, {});
     if (arguments.help) {
@@ -49,29 +101,45 @@ std::optional<int> Launch::answerWithoutStarting(int argc, char** argv, std::str
                      arguments.unknownOption->c_str());
         return 2;
     }
-    return std::nullopt;
-}
 
-std::optional<int> Launch::begin(FileSystem& files) {
-    const QStringList all = QCoreApplication::arguments();
-    for (qsizetype i = 1; i < all.size(); ++i) raw_.push_back(all[i].toStdString());
-    arguments_ = LaunchArguments::parse(raw_, QDir::currentPath().toStdString());
-
-    if (arguments_.desktopSetup != LaunchArguments::DesktopSetup::none) {
-        DesktopEntryInstaller installer(
-            files, DesktopEntryInstaller::folders(environment("XDG_DATA_HOME"), environment("XDG_CONFIG_HOME"),
-                                                  QDir::homePath().toStdString()),
-            QCoreApplication::applicationFilePath().toStdString());
-        const bool install = arguments_.desktopSetup == LaunchArguments::DesktopSetup::install;
+    if (arguments.desktopSetup != LaunchArguments::DesktopSetup::none) {
+        DesktopEntryInstaller installer = UserDesktopEntries::make(files);
+        const bool install = arguments.desktopSetup == LaunchArguments::DesktopSetup::install;
         const std::string error = install ? installer.install() : installer.remove();
         if (!error.empty()) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 1;
         }
-        std::printf("%s %s and %s\n", install ? "Installed" : "Removed", installer.applicationEntryPath().c_str(),
-                    installer.autostartEntryPath().c_str());
+        const auto installed = installer.installedEntryPath();
+        if (install && installed) {
+            std::printf("Installed %s; the application menu lists the installed Orvane from %s\n",
+                        installer.autostartEntryPath().c_str(), installed->c_str());
+        } else {
+            std::printf("%s %s and %s\n", install ? "Installed" : "Removed", installer.applicationEntryPath().c_str(),
+                        installer.autostartEntryPath().c_str());
+        }
         return 0;
     }
+
+    // Qt ends the process with an abort when it has no display; say what is missing instead.
+    if (const auto name = xDisplay(platform, display)) {
+        if (name->empty()) {
+            std::fprintf(stderr, "orvane: no X display to show the program on: DISPLAY is not set\n");
+            return 1;
+        }
+        if (!answers(*name)) {
+            std::fprintf(stderr, "orvane: cannot open the X display \"%s\" (DISPLAY)\n", name->c_str());
+            return 1;
+        }
+        ::setenv("DISPLAY", name->c_str(), 1);
+    }
+    return std::nullopt;
+}
+
+std::optional<int> Launch::begin() {
+    const QStringList all = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < all.size(); ++i) raw_.push_back(all[i].toStdString());
+    arguments_ = LaunchArguments::parse(raw_, QDir::currentPath().toStdString());
 
     switch (instance_.start(arguments_.handedOver())) {
     case SingleInstance::Role::primary:

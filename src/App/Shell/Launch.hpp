@@ -10,20 +10,23 @@
 
 namespace orvane {
 
-// The first step of a start, before any service runs: read the command line, set up the desktop entries when the
-// user asked for that, and hand what the start asks (a window, files) over to a program that already runs in this
-// session.
+// The first steps of a start, before any service runs: read the command line, answer what needs no window (the
+// usage text, the version, the desktop-entry set-up), make sure there is a display to show on, and hand what the
+// start asks (a window, files) over to a program that already runs for this user on the same display.
 class Launch {
 public:
     explicit Launch(std::shared_ptr<Scheduler> scheduler);
 
-    // An exit code when the command line asks only for the usage text or the version (0), printed here, or holds
-    // an option that is none of ours nor Qt's (2). Runs before the Qt application exists: no display is needed.
-    static std::optional<int> answerWithoutStarting(int argc, char** argv, std::string_view version);
+    // An exit code when this process is done before the Qt application exists, so without needing a display: the
+    // usage text or the version was printed (0), an option is none of ours nor Qt's (2), the desktop set-up ran (0,
+    // or 1 when it failed), or Qt would have no X display to open (1, with a line naming DISPLAY). Otherwise
+    // DISPLAY names the display Qt opens, a `-display` option included, so every X connection of the program and
+    // the apps it starts use that one.
+    static std::optional<int> answerWithoutStarting(int argc, char** argv, std::string_view version, FileSystem& files);
 
-    // An exit code when this process is done: the desktop set-up ran, or a running program took the arguments.
-    // Reads the application's arguments, so the Qt application object must exist.
-    std::optional<int> begin(FileSystem& files);
+    // An exit code when this process is done: a program already running for this user on this display took the
+    // arguments. Reads the application's arguments, so the Qt application object must exist.
+    std::optional<int> begin();
 
     const LaunchArguments& arguments() const { return arguments_; }
     // The command line after the program name, as given.

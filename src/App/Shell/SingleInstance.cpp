@@ -4,7 +4,9 @@
 #include <QPointer>
 #include <QThread>
 
+#include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -42,8 +44,9 @@ std::vector<std::string> splitMessage(const QByteArray& message) {
 
 } // namespace
 
-SingleInstance::SingleInstance(std::filesystem::path folder, std::shared_ptr<Scheduler> scheduler)
-    : folder_(std::move(folder)), scheduler_(std::move(scheduler)) {}
+SingleInstance::SingleInstance(std::filesystem::path folder, std::string_view display,
+                               std::shared_ptr<Scheduler> scheduler)
+    : folder_(std::move(folder)), name_(nameFor(display)), scheduler_(std::move(scheduler)) {}
 
 SingleInstance::~SingleInstance() {
     // Stop listening before giving up the lock, so the socket of a program that starts next is never removed.
@@ -55,6 +58,28 @@ std::filesystem::path SingleInstance::defaultFolder() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime && runtime[0] == '/') return std::filesystem::path(runtime) / "orvane";
     return std::filesystem::temp_directory_path() / ("orvane-" + std::to_string(::geteuid()));
+}
+
+std::string SingleInstance::nameFor(std::string_view display) {
+    // An X display is "[host]:number[.screen]": the screen is one of the same server's, and "unix" is the local
+    // host by another name.
+    const auto colon = display.rfind(':');
+    if (colon != std::string_view::npos) {
+        const auto dot = display.find('.', colon);
+        if (dot != std::string_view::npos) display = display.substr(0, dot);
+        if (display.substr(0, colon) == "unix") display.remove_prefix(colon);
+    }
+    std::string name = "instance-";
+    for (const char c : display) {
+        if (std::isalnum(static_cast<unsigned char>(c)) || c == ':' || c == '-' || c == '_') {
+            name += c;
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+            name += escaped;
+        }
+    }
+    return name;
 }
 
 std::string SingleInstance::preparePrivateFolder() {
@@ -73,7 +98,7 @@ SingleInstance::Role SingleInstance::start(const std::vector<std::string>& argum
     error_ = preparePrivateFolder();
     if (!error_.empty()) return Role::unavailable;
 
-    const auto lockPath = folder_ / "instance.lock";
+    const auto lockPath = folder_ / (name_ + ".lock");
     lock_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (lock_ < 0) {
         error_ = "Could not open " + lockPath.string() + ": " + std::strerror(errno);
@@ -88,7 +113,7 @@ SingleInstance::Role SingleInstance::start(const std::vector<std::string>& argum
     }
 
     // Holding the lock, any socket left here belongs to a program that ended without cleaning up.
-    const QString socketPath = QString::fromStdString((folder_ / "instance").string());
+    const QString socketPath = QString::fromStdString((folder_ / name_).string());
     QLocalServer::removeServer(socketPath);
     server_.setSocketOptions(QLocalServer::UserAccessOption);
     if (!server_.listen(socketPath)) {
@@ -100,7 +125,7 @@ SingleInstance::Role SingleInstance::start(const std::vector<std::string>& argum
 }
 
 bool SingleInstance::handOver(const std::vector<std::string>& arguments) {
-    const QString socketPath = QString::fromStdString((folder_ / "instance").string());
+    const QString socketPath = QString::fromStdString((folder_ / name_).string());
     QLocalSocket socket;
     for (int attempt = 0; attempt < kConnectAttempts; ++attempt) {
         socket.connectToServer(socketPath);

@@ -9,13 +9,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orvane {
 
-// Keeps one running program per user session. The first start holds a lock in a folder only the user can enter
-// and listens on a local socket beside it; a later start hands its arguments (a window to open, files) to the first
-// and exits. Both ends check that the peer runs as the same user. A few later starts may be heard at once, each for
+// Keeps one running program per user and display. The first start holds a lock in a folder only the user can enter
+// and listens on a local socket beside it, both named after its display; a later start for the same display hands
+// its arguments (a window to open, files) to the first and exits, one for another display runs on its own. Both ends check that the peer runs as the same user. A few later starts may be heard at once, each for
 // a few seconds (timed by the scheduler), so a stuck or hostile peer holds neither memory nor the socket. Main thread
 // only.
 class SingleInstance final : public QObject {
@@ -27,12 +28,15 @@ public:
     };
 
     // `folder` holds the lock and the socket; it is created private (0700) and refused when anyone else may
-    // enter it.
-    SingleInstance(std::filesystem::path folder, std::shared_ptr<Scheduler> scheduler);
+    // enter it. `display` names the display the program shows on (":1", "wayland-0" …).
+    SingleInstance(std::filesystem::path folder, std::string_view display, std::shared_ptr<Scheduler> scheduler);
     ~SingleInstance() override;
 
     // $XDG_RUNTIME_DIR/orvane, else a folder of the user's own in the temporary directory.
     static std::filesystem::path defaultFolder();
+    // The name of the lock and the socket for `display`: one for every way of writing the same X display (":1",
+    // ":1.0", "unix:1"), made of characters safe in a file name.
+    static std::string nameFor(std::string_view display);
 
     // Becomes the running program or hands `arguments` to it. Call once.
     Role start(const std::vector<std::string>& arguments);
@@ -53,6 +57,7 @@ private:
     void accept();
 
     std::filesystem::path folder_;
+    std::string name_;
     std::shared_ptr<Scheduler> scheduler_;
     int waiting_ = 0;
     int lock_ = -1;

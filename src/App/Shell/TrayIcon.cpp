@@ -1,6 +1,7 @@
 #include "App/Shell/TrayIcon.hpp"
 
 #include "UI/Symbols/SymbolGlyphs.hpp"
+#include "UI/Text/PlainText.hpp"
 
 #include <QFile>
 #include <QFont>
@@ -21,7 +22,7 @@ QString qt(std::string_view text) { return QString::fromUtf8(text.data(), static
 TrayIcon::TrayIcon(ColorScheme panel) : panel_(panel) {
     item_.setIcon(icon(panel_));
     shown_ = StatusItemText::make(std::nullopt, false);
-    item_.setToolTip(qt(shown_.accessibilityLabel));
+    item_.setToolTip(plainToolTip(qt(shown_.accessibilityLabel)));
     connect(&item_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if ((reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Context) && onActivated) onActivated();
     });
@@ -30,7 +31,7 @@ TrayIcon::TrayIcon(ColorScheme panel) : panel_(panel) {
 void TrayIcon::show(const StatusItemText& text) {
     if (text == shown_) return;
     shown_ = text;
-    item_.setToolTip(qt(text.accessibilityLabel));
+    item_.setToolTip(plainToolTip(qt(text.accessibilityLabel)));
 }
 
 void TrayIcon::setPanelScheme(ColorScheme panel) {

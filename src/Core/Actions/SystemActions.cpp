@@ -72,11 +72,21 @@ ActionOutcome SystemActions::openLink(const std::string& link) {
 }
 
 ActionOutcome SystemActions::pressMenu(const RingAction::Menu& menu) {
-    if (isSessionAppActive() && app_->bundleID == menu.bundleID && services_.menus &&
-        services_.menus->press(menu.path, app_->pid)) {
-        return ActionOutcome::done();
+    static constexpr const char* gone = "Menu command no longer available";
+    if (!isSessionAppActive() || app_->bundleID != menu.bundleID || !services_.menus || !services_.menuQueue) {
+        return ActionOutcome::failed(gone);
     }
-    return ActionOutcome::failed("Menu command no longer available");
+    // The press walks the app's menus over the accessibility bus, which takes as long as the app makes it (up to
+    // the walk's deadline): it runs on the menu queue, and a press that did not go through is told on the main
+    // thread when that is known, the way every failure is told. The queue holds nothing of the main thread's but
+    // the scheduler.
+    services_.menuQueue->async([menus = services_.menus, path = menu.path, pid = app_->pid,
+                                scheduler = services_.scheduler, notice = std::weak_ptr(services_.notice),
+                                beep = std::weak_ptr(services_.beep)] {
+        if (menus->press(path, pid)) return;
+        scheduler->post([notice, beep] { reportActionFailure(notice.lock(), beep.lock(), gone); });
+    });
+    return ActionOutcome::sent();
 }
 
 ActionOutcome SystemActions::runScene(const std::vector<SceneStep>& steps) {

@@ -11,6 +11,7 @@
 #include "Core/Media/MediaController.hpp"
 #include "Core/Ring/AppRingSettings.hpp"
 #include "Core/Support/Scheduler.hpp"
+#include "Core/Support/SerialQueue.hpp"
 #include "Platform/ColorSchemeService.hpp"
 #include "Platform/ConfirmationAlert.hpp"
 #include "Platform/DesktopOpener.hpp"
@@ -32,7 +33,8 @@ namespace orvane {
 // Runs the Actions of the Ring and tells, when a Ring opens, what each Action slice can do over the app in front.
 // Every Action is aimed at the session app, the app that was in front when the Ring opened: keystrokes and menu
 // commands reach it only while it is still in front. A failure is reported three ways at once (a log line, a
-// two-second notice and the alert sound) before it is returned. Main thread only.
+// two-second notice and the alert sound) before it is returned; a menu command, which the app answers in its own
+// time, is pressed on the menu queue and reports its failure when the press ends. Main thread only.
 class SystemActions final : public ActionPerforming {
 public:
     // Sets one catalog Knob to a value near a point for a scene; false when that did not work.
@@ -47,7 +49,10 @@ public:
         // Where the pointer is when a session starts (scenes set Knobs near it).
         std::shared_ptr<InputCapture> pointer;
         std::shared_ptr<KeyPosting> keys;
-        std::shared_ptr<AppMenus> menus;
+        std::shared_ptr<const AppMenus> menus;
+        // Where menu items are pressed: away from the main thread, which may hold the keyboard and the pointer
+        // while the app takes its time to answer.
+        std::shared_ptr<SerialQueue> menuQueue;
         std::shared_ptr<UtilityNotice> notice;
         std::shared_ptr<SystemBeep> beep;
         // Work that reports after the Action returned (the trash question, the colour-scheme check). Required.

@@ -24,7 +24,8 @@ ActionBackEnd::ActionBackEnd(const Platform& platform, const SystemKnobs& knobs,
     s.opener = platform.opener;
     s.pointer = platform.inputCapture;
     s.keys = keys;
-    s.menus = std::make_shared<AppMenus>(platform.menus);
+    s.menus = std::make_shared<AppMenus>(platform.menus, platform.clock);
+    s.menuQueue = platform.menuQueue;
     s.notice = notice_;
     s.beep = platform.beep;
     s.scheduler = platform.scheduler;

@@ -3,9 +3,8 @@
 namespace orvane {
 
 std::string SpinCounterLabels::signedText(std::int64_t count) {
-    if (count >= 0) return "+" + std::to_string(count);
-    // The magnitude of the lowest value does not fit its own type; go through the unsigned one.
-    return "\u2212" + std::to_string(0 - static_cast<std::uint64_t>(count));
+    // A negative count already carries its minus sign, written as numbers usually are ("-3").
+    return count >= 0 ? "+" + std::to_string(count) : std::to_string(count);
 }
 
 } // namespace orvane

@@ -19,27 +19,7 @@ std::optional<TriggerModifier> triggerModifierFromRaw(std::string_view raw) {
 }
 
 std::string_view title(TriggerModifier value) {
-    switch (value) {
-    case TriggerModifier::fn: return "Fn (Globe)";
-    case TriggerModifier::rightCommand: return "Right ⌘";
-    case TriggerModifier::rightOption: return "Right ⌥";
-    case TriggerModifier::controlOption: return "⌃ + ⌥";
-    case TriggerModifier::controlCommand: return "⌃ + ⌘";
-    case TriggerModifier::option: return "⌥ Option";
-    }
-    return {};
-}
-
-std::string_view symbolLabel(TriggerModifier value) {
-    switch (value) {
-    case TriggerModifier::fn: return "fn";
-    case TriggerModifier::rightCommand: return "Right ⌘";
-    case TriggerModifier::rightOption: return "Right ⌥";
-    case TriggerModifier::controlOption: return "⌃⌥";
-    case TriggerModifier::controlCommand: return "⌃⌘";
-    case TriggerModifier::option: return "⌥";
-    }
-    return {};
+    return keyName(value);
 }
 
 std::string_view keyName(TriggerModifier value) {

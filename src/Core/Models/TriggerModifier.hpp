@@ -20,9 +20,8 @@ struct EnumCases<TriggerModifier> {
 
 std::string_view rawValue(TriggerModifier value);
 std::optional<TriggerModifier> triggerModifierFromRaw(std::string_view raw);
+// A picker's title for the trigger: the Linux key's name, so every window names it alike.
 std::string_view title(TriggerModifier value);
-// The short key label shown in hints.
-std::string_view symbolLabel(TriggerModifier value);
 // The key of a Linux keyboard that user texts name for the trigger ("What releasing Right Ctrl does …"): Linux
 // keyboards report no Fn key, so Right Ctrl stands in for it.
 std::string_view keyName(TriggerModifier value);

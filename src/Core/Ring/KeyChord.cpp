@@ -15,7 +15,7 @@ constexpr std::uint16_t kFirstModifierKey = 54; // right Command … Function ru
 constexpr std::uint16_t kLastModifierKey = 63;
 
 constexpr std::array<std::pair<std::uint16_t, const char*>, 27> kSpecialKeyNames{{
-    {36, "↩"},   {48, "⇥"},  {49, "Space"},   {51, "⌫"},    {53, "⎋"},        {117, "⌦"}, {76, "⌤"},
+    {36, "Enter"}, {48, "Tab"}, {49, "Space"}, {51, "Backspace"}, {53, "Esc"}, {117, "Delete"}, {76, "Keypad Enter"},
     {123, "←"},  {124, "→"}, {125, "↓"},      {126, "↑"},   {115, "Home"},    {119, "End"},
     {116, "Page Up"},        {121, "Page Down"},
     {122, "F1"}, {120, "F2"}, {99, "F3"},     {118, "F4"},  {96, "F5"},       {97, "F6"},  {98, "F7"},
@@ -40,11 +40,11 @@ std::uint64_t KeyChord::cgFlags() const {
 }
 
 std::string KeyChord::displayText(const KeyboardLayout* layout) const {
+    // Command and Control both post Ctrl on this desktop, so either shows as one "Ctrl".
     std::string text;
-    if (modifiers.contains(Modifiers::control)) text += "⌃";
-    if (modifiers.contains(Modifiers::option)) text += "⌥";
-    if (modifiers.contains(Modifiers::shift)) text += "⇧";
-    if (modifiers.contains(Modifiers::command)) text += "⌘";
+    if (modifiers.contains(Modifiers::control) || modifiers.contains(Modifiers::command)) text += "Ctrl+";
+    if (modifiers.contains(Modifiers::option)) text += "Alt+";
+    if (modifiers.contains(Modifiers::shift)) text += "Shift+";
     return text + keyName(keyCode, layout);
 }
 

@@ -42,7 +42,8 @@ struct KeyChord {
     // The event flags of the present modifiers; other raw bits are ignored.
     std::uint64_t cgFlags() const;
 
-    // "⌃⌥⇧⌘" glyphs of the present modifiers, in that order, then the key's name; `layout` may be null.
+    // The chord as the keys this desktop posts read: "Ctrl+", "Alt+", "Shift+" for the present modifiers, in that
+    // order, then the key's name ("Ctrl+Shift+T", "Alt+←"); `layout` may be null.
     std::string displayText(const KeyboardLayout* layout) const;
 
     // The fixed name of a special key, else the layout's text for it in upper case, else "Key " and the code.

@@ -1,5 +1,7 @@
 #include "Core/Shell/AppWindowRules.hpp"
 
+#include <algorithm>
+
 namespace orvane {
 
 AppWindowRules AppWindowRules::of(AppWindowKind kind) {
@@ -14,6 +16,19 @@ AppWindowRules AppWindowRules::of(AppWindowKind kind) {
         return {"Orvane \u2014 Test-Spin & Feel Lab", {780, 980}, std::nullopt, WindowReuse::keep, true, true, ""};
     }
     return {};
+}
+
+Size AppWindowRules::firstSize(Size visible) const {
+    // Room for a title bar and borders, which are not known before the window is first shown.
+    constexpr double kFrameWidth = 16;
+    constexpr double kFrameHeight = 48;
+    Size size{std::min(contentSize.width, visible.width - kFrameWidth),
+              std::min(contentSize.height, visible.height - kFrameHeight)};
+    if (minimumSize) {
+        size.width = std::max(size.width, minimumSize->width);
+        size.height = std::max(size.height, minimumSize->height);
+    }
+    return size;
 }
 
 bool AppWindowRules::mustBuild(WindowReuse reuse, bool exists, bool shownOrMinimized) {

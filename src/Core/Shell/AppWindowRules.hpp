@@ -33,6 +33,10 @@ struct AppWindowRules {
 
     static AppWindowRules of(AppWindowKind kind);
 
+    // The size a new window first takes on a screen whose visible area is `visible`: its content size, shrunk so
+    // that the window with its title bar and borders fits, never below its minimum size.
+    Size firstSize(Size visible) const;
+
     // Whether an open must build a new window, given whether one exists and whether it is visible or minimized.
     static bool mustBuild(WindowReuse reuse, bool exists, bool shownOrMinimized);
 };

@@ -11,17 +11,33 @@ std::filesystem::path xdgFolder(const std::optional<std::string>& value, const s
     return fallback;
 }
 
+std::vector<std::filesystem::path> xdgFolders(const std::optional<std::string>& value) {
+    std::vector<std::filesystem::path> folders;
+    const std::string list = value && !value->empty() ? *value : "/usr/local/share:/usr/share";
+    for (std::size_t start = 0; start <= list.size();) {
+        const std::size_t end = std::min(list.find(':', start), list.size());
+        const std::string folder = list.substr(start, end - start);
+        if (folder.starts_with('/')) folders.emplace_back(folder);
+        start = end + 1;
+    }
+    return folders;
+}
+
 } // namespace
 
 DesktopEntryInstaller::Folders DesktopEntryInstaller::folders(const std::optional<std::string>& dataHome,
                                                               const std::optional<std::string>& configHome,
-                                                              const std::filesystem::path& home) {
-    return {xdgFolder(dataHome, home / ".local/share") / "applications",
-            xdgFolder(configHome, home / ".config") / "autostart"};
+                                                              const std::filesystem::path& home,
+                                                              const std::optional<std::string>& dataDirs) {
+    Folders result{xdgFolder(dataHome, home / ".local/share") / "applications",
+                   xdgFolder(configHome, home / ".config") / "autostart", {}};
+    for (const auto& folder : xdgFolders(dataDirs)) result.installedApplications.push_back(folder / "applications");
+    return result;
 }
 
-DesktopEntryInstaller::DesktopEntryInstaller(FileSystem& files, Folders folders, std::filesystem::path executable)
-    : files_(files), folders_(std::move(folders)), executable_(std::move(executable)) {}
+DesktopEntryInstaller::DesktopEntryInstaller(FileSystem& files, Folders folders, std::filesystem::path executable,
+                                             std::string refusal)
+    : files_(files), folders_(std::move(folders)), executable_(std::move(executable)), refusal_(std::move(refusal)) {}
 
 std::string DesktopEntryInstaller::execArgument(std::string_view argument) {
     constexpr std::string_view reserved = " \"'\\><~|&;$*?#()`";
@@ -55,12 +71,14 @@ std::string DesktopEntryInstaller::execArgument(std::string_view argument) {
     return result;
 }
 
-std::string DesktopEntryInstaller::execLine(bool withFiles) const {
-    const std::string program = executable_.string();
-    // GIO looks the program up by the line's first word before it turns "%%" back into "%", and refuses the entry
-    // when nothing is there: a path with a per cent sign is started through env, which it finds.
-    std::string line = program.find('%') == std::string::npos ? "" : "env ";
-    line += execArgument(program);
+std::string DesktopEntryInstaller::execLine(const std::filesystem::path& program, bool withFiles) {
+    const std::string path = program.string();
+    // GIO looks the program up by the line's first word as written, before it turns "%%" back into "%", and refuses
+    // the entry when nothing is there. A path with a per cent sign is started through `nice -n 0`, which GIO finds
+    // and which leaves the priority as it is and runs its operand as the program, whatever the operand holds (env
+    // would take a path with "=" in it for a variable to set).
+    std::string line = path.find('%') == std::string::npos ? "" : "nice -n 0 ";
+    line += execArgument(path);
     if (withFiles) line += " %F";
     return line;
 }
@@ -70,11 +88,13 @@ std::string DesktopEntryInstaller::entry(bool autostart) const {
                        "Type=Application\n"
                        "Name=Orvane\n"
                        "Comment=A Ring of actions and dials at the pointer\n"
-                       "Exec=" + execLine(!autostart) + "\n"
+                       "Exec=" + execLine(executable_, !autostart) + "\n"
                        "Icon=app.orvane.Orvane\n"
                        "Terminal=false\n"
-                       "Categories=Utility;\n"
-                       "StartupNotify=false\n";
+                       "Categories=Utility;\n";
+    // The menu's entry opens Ring packs; the session starts the program without files.
+    if (!autostart) text += "MimeType=" + std::string(kRingPackType) + ";\n";
+    text += "StartupNotify=false\n";
     if (autostart) text += "X-GNOME-Autostart-enabled=true\n";
     return text;
 }
@@ -94,8 +114,20 @@ std::string DesktopEntryInstaller::removeIfPresent(const std::filesystem::path& 
     return result.ok() ? std::string() : "Could not remove " + path.string() + ": " + result.error;
 }
 
+std::optional<std::filesystem::path> DesktopEntryInstaller::installedEntryPath() const {
+    for (const auto& folder : folders_.installedApplications) {
+        const auto path = folder / kFileName;
+        // The user's own folder may be listed among the data folders too; its entry is no installed copy's.
+        if (path != applicationEntryPath() && files_.exists(path)) return path;
+    }
+    return std::nullopt;
+}
+
 std::string DesktopEntryInstaller::install() {
-    if (auto error = write(applicationEntryPath(), applicationEntry()); !error.empty()) return error;
+    if (!refusal_.empty()) return refusal_;
+    const auto error = installedEntryPath() ? removeIfPresent(applicationEntryPath())
+                                            : write(applicationEntryPath(), applicationEntry());
+    if (!error.empty()) return error;
     return installAutostart();
 }
 
@@ -104,7 +136,10 @@ std::string DesktopEntryInstaller::remove() {
     return removeAutostart();
 }
 
-std::string DesktopEntryInstaller::installAutostart() { return write(autostartEntryPath(), autostartEntry()); }
+std::string DesktopEntryInstaller::installAutostart() {
+    if (!refusal_.empty()) return refusal_;
+    return write(autostartEntryPath(), autostartEntry());
+}
 
 std::string DesktopEntryInstaller::removeAutostart() { return removeIfPresent(autostartEntryPath()); }
 

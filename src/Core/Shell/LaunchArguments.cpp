@@ -22,6 +22,7 @@ struct Option {
     std::string_view value; // the name of the value it may take; empty when it takes none
     std::string_view help;
     std::string (*values)() = nullptr; // the names the value may take, listed after the help
+    std::string_view shortFlag = {};   // "-h": the same option in one letter; empty when it has none
 };
 
 constexpr std::string_view kHeadless = "start without the updater and the global triggers";
@@ -39,14 +40,16 @@ constexpr std::array kOptions{
     Option{"--perform", "", kHeadless},
     Option{LaunchArguments::kInstallDesktopEntry, "", "add Orvane to the application menu and to autostart"},
     Option{LaunchArguments::kRemoveDesktopEntry, "", "take Orvane out of the application menu and autostart"},
-    Option{LaunchArguments::kHelp, "", "show this text"},
-    Option{LaunchArguments::kVersion, "", "show the version"},
+    Option{LaunchArguments::kHelp, "", "show this text", nullptr, LaunchArguments::kShortHelp},
+    Option{LaunchArguments::kVersion, "", "show the version", nullptr, LaunchArguments::kShortVersion},
 };
 
 bool isFlag(std::string_view argument) { return argument.starts_with("--"); }
 
 bool isOption(std::string_view argument) {
-    return std::any_of(kOptions.begin(), kOptions.end(), [&](const Option& o) { return o.flag == argument; });
+    return std::any_of(kOptions.begin(), kOptions.end(), [&](const Option& o) {
+        return o.flag == argument || (!o.shortFlag.empty() && o.shortFlag == argument);
+    });
 }
 
 bool contains(const std::vector<std::string>& arguments, std::string_view flag) {
@@ -63,7 +66,9 @@ std::string absoluteAgainst(const std::string& path, const std::string& folder) 
 std::string LaunchArguments::usage(std::string_view program) {
     std::string text = "Usage: " + std::string(program) + " [option ...] [file.orvanering ...]\n\nOptions:\n";
     for (const Option& option : kOptions) {
-        std::string name = "  " + std::string(option.flag);
+        std::string name = "  ";
+        if (!option.shortFlag.empty()) name += std::string(option.shortFlag) + ", ";
+        name += option.flag;
         if (!option.value.empty()) name += " " + std::string(option.value);
         name.resize(std::max<std::size_t>(name.size() + 2, 28), ' ');
         text += name + std::string(option.help) + (option.values ? " " + option.values() : "") + "\n";
@@ -101,8 +106,8 @@ LaunchArguments LaunchArguments::parse(const std::vector<std::string>& arguments
         if (const auto name = valueAfter(arguments, kWelcome)) result.welcomeStep = welcomeStepFromRaw(*name);
     }
     result.ringDemo = contains(arguments, kRingDemo);
-    result.help = contains(arguments, kHelp);
-    result.version = contains(arguments, kVersion);
+    result.help = contains(arguments, kHelp) || contains(arguments, kShortHelp);
+    result.version = contains(arguments, kVersion) || contains(arguments, kShortVersion);
     const auto unknown = std::find_if(arguments.begin(), arguments.end(),
                                       [](const std::string& a) { return isFlag(a) && !isOption(a); });
     if (unknown != arguments.end()) result.unknownOption = *unknown;
@@ -114,7 +119,7 @@ LaunchArguments LaunchArguments::parse(const std::vector<std::string>& arguments
 
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const auto& argument = arguments[i];
-        if (argument.empty() || isFlag(argument)) continue;
+        if (argument.empty() || isFlag(argument) || isOption(argument)) continue;
         if (std::find(consumed.begin(), consumed.end(), i) != consumed.end()) continue;
         result.files.push_back(absoluteAgainst(argument, workingFolder));
     }
@@ -124,7 +129,9 @@ LaunchArguments LaunchArguments::parse(const std::vector<std::string>& arguments
 std::vector<std::string> LaunchArguments::handedOver() const {
     std::vector<std::string> arguments = files;
     switch (window) {
-    case Window::none: break;
+    case Window::none:
+        if (files.empty()) arguments.emplace_back(kSettings);
+        break;
     case Window::feelLab: arguments.emplace_back(kFeelLab); break;
     case Window::settings:
         arguments.emplace_back(kSettings);

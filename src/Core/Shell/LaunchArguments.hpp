@@ -27,6 +27,8 @@ struct LaunchArguments {
     static constexpr std::string_view kRemoveDesktopEntry = "--remove-desktop-entry";
     static constexpr std::string_view kHelp = "--help";
     static constexpr std::string_view kVersion = "--version";
+    static constexpr std::string_view kShortHelp = "-h";
+    static constexpr std::string_view kShortVersion = "-v";
     static constexpr std::string_view kRingPackExtension = ".orvanering";
 
     // The usage text: every option the program accepts, one a line.
@@ -39,7 +41,7 @@ struct LaunchArguments {
     std::optional<WelcomeStep> welcomeStep;
     bool ringDemo = false;
     DesktopSetup desktopSetup = DesktopSetup::none;
-    // "--help" or "--version": the program answers and exits without starting.
+    // "--help" or "--version" (or "-h", "-v"): the program answers and exits without starting.
     bool help = false;
     bool version = false;
     // The first argument that begins with "--" and is none of the options.
@@ -53,8 +55,10 @@ struct LaunchArguments {
     static LaunchArguments parse(const std::vector<std::string>& arguments, const std::string& workingFolder);
 
     // The arguments that ask the same of the running program from any working folder: the files (already absolute)
-    // first, so none is taken for a flag's value, then the window's flag with its value and the demo flag. The
-    // desktop set-up never travels: a start that asked for it did that and exited.
+    // first, so none is taken for a flag's value, then the window's flag with its value and the demo flag. A start
+    // that asks for no window and no file asks for the settings window, so starting the program again from the
+    // application menu shows it even on a desktop without a tray. The desktop set-up never travels: a start that
+    // asked for it did that and exited.
     std::vector<std::string> handedOver() const;
 
     // The value after the first occurrence of `flag`: the next argument when there is one that does not begin

@@ -9,21 +9,20 @@
 #include <cmath>
 
 namespace orvane {
-namespace {
-
-RingKnob baseKnob(const KnobsFile& file, std::string_view id) {
-    if (const auto* entry = KnobLibrary::entry(id)) return entry->knob;
-    if (id == KnobLibrary::seek().id()) return KnobLibrary::seek();
-    for (const auto& custom : file.custom) {
-        if (custom.id == id) return custom.knob();
-    }
-    throw RingStoreError::invalid("Unknown Knob “" + std::string(id) + "”");
-}
-
-} // namespace
 
 RingKnob KnobsFile::knob(std::string_view id) const {
-    auto base = baseKnob(*this, id);
+    const auto custom = std::find_if(this->custom.begin(), this->custom.end(),
+                                     [&](const CustomKnobDefinition& k) { return k.id == id; });
+    return knob(id, custom == this->custom.end() ? nullptr : &*custom);
+}
+
+RingKnob KnobsFile::knob(std::string_view id, const CustomKnobDefinition* custom) const {
+    const auto base = [&] {
+        if (const auto* entry = KnobLibrary::entry(id)) return entry->knob;
+        if (id == KnobLibrary::seek().id()) return KnobLibrary::seek();
+        if (custom) return custom->knob();
+        throw RingStoreError::invalid("Unknown Knob “" + std::string(id) + "”");
+    }();
     const auto entry = levels.find(std::string(id));
     // Keystroke and "steps" Knobs have no levels to stop at: an entry for one, as another build may write, is
     // never used and never refused.

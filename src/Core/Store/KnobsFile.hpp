@@ -23,6 +23,9 @@ struct KnobsFile {
     // Throws RingStoreError(invalid) for an identifier of nothing or quick levels that do not fit a Knob that uses
     // them (an entry for a Knob that ignores levels is never checked), and passes on the error of a Custom Knob.
     RingKnob knob(std::string_view id) const;
+    // The same, with the Custom Knob that has the identifier (the first, when several have it) already found, or
+    // null when none has it. KnobFinder finds them for work that looks up many Knobs.
+    RingKnob knob(std::string_view id, const CustomKnobDefinition* custom) const;
 
     // Quick levels as the user types them (KnobsFileLevels.cpp).
 

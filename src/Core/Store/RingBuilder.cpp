@@ -1,7 +1,7 @@
 #include "Core/Store/RingBuilder.hpp"
 
 #include "Core/Ring/SmartGroup.hpp"
-#include "Core/Store/KnobsFile.hpp"
+#include "Core/Store/KnobFinder.hpp"
 #include "Core/Store/RingDefinition.hpp"
 #include "Core/Store/RingStoreError.hpp"
 #include "Core/Support/Text.hpp"
@@ -26,7 +26,7 @@ bool hasLength(const std::string& text, std::size_t min, std::size_t max) {
     return count >= min && count <= max;
 }
 
-RingSlice compileSlice(const SliceDefinition& stored, const std::string& ringName, const KnobsFile& knobs) {
+RingSlice compileSlice(const SliceDefinition& stored, const std::string& ringName, const KnobFinder& knobs) {
     if (!hasLength(stored.id, 1, kMaxSliceIDLength) || !hasLength(stored.title, 0, kMaxTitleLength) ||
         !hasLength(stored.symbol, 1, kMaxSymbolLength)) {
         throw RingStoreError::invalid("A slice in " + quoted(ringName) +
@@ -56,6 +56,10 @@ RingSlice compileSlice(const SliceDefinition& stored, const std::string& ringNam
 } // namespace
 
 Ring RingBuilder::build(const RingDefinition& definition, const KnobsFile& knobs) {
+    return build(definition, KnobFinder(knobs));
+}
+
+Ring RingBuilder::build(const RingDefinition& definition, const KnobFinder& knobs) {
     if (definition.id.empty()) throw RingStoreError::invalid("A Ring has no ID");
     if (!hasLength(definition.id, 1, kMaxRingIDLength)) {
         throw RingStoreError::invalid("A Ring ID can have at most 64 characters");

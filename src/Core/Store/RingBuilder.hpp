@@ -8,6 +8,7 @@
 
 namespace orvane {
 
+class KnobFinder;
 struct KnobsFile;
 struct RingDefinition;
 
@@ -22,6 +23,8 @@ public:
     // RingStoreError(invalid) with the user's sentence, checking in order: the identifier, the trimmed name, the
     // slot count, the apps, the slices in slot order, the centre Knob, then the compiled Ring's own checks. Pure.
     static Ring build(const RingDefinition& definition, const KnobsFile& knobs);
+    // The same, for building many Rings against one file.
+    static Ring build(const RingDefinition& definition, const KnobFinder& knobs);
 
     // The reason that follows a Ring's name when its compiled form fails a check.
     static std::string_view reason(RingValidationError::Reason reason);

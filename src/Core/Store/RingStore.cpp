@@ -1,5 +1,6 @@
 #include "Core/Store/RingStore.hpp"
 
+#include "Core/Store/KnobFinder.hpp"
 #include "Core/Store/RingBuilder.hpp"
 #include "Core/Store/RingStoreError.hpp"
 #include "Core/Store/StoredEnvelope.hpp"
@@ -62,8 +63,14 @@ void RingStore::load(const Preferences* migratingFrom) {
         if (!storedKnobs) storedKnobs = reader.load(knobsFileName, notes, checkedKnobs).value_or(KnobsFile{});
         return *storedKnobs;
     };
-    const auto journal =
-        reader.journal(notes, [&](const SaveJournal::Files& saved) { return journalFailure(saved, loadKnobs); });
+    // The Rings a load would pick, whatever Knobs they need, without the changes a load makes.
+    const auto storedRings = [&] {
+        RingsFile rings;
+        reader.peek(ringsFileName, [&](const json::Json& content) { rings = RingsFile::fromJson(content); });
+        return rings;
+    };
+    const auto journal = reader.journal(
+        notes, [&](const SaveJournal::Files& saved) { return journalFailure(saved, loadKnobs, storedRings); });
     StoredFileWriter::Unsaved unsaved;
     if (journal) {
         auto resumed = writer_->resumeInterrupted(*journal);
@@ -96,7 +103,8 @@ void RingStore::load(const Preferences* migratingFrom) {
 }
 
 std::optional<std::string> RingStore::journalFailure(const SaveJournal::Files& saved,
-                                                     const std::function<const KnobsFile&()>& storedKnobs) {
+                                                     const std::function<const KnobsFile&()>& storedKnobs,
+                                                     const std::function<RingsFile()>& storedRings) {
     for (const auto& [name, bytes] : saved) {
         if (name != knobsFileName && name != ringsFileName && name != settingsFileName) {
             return "it holds “" + name + "”, which isn't an Orvane data file";
@@ -107,7 +115,10 @@ std::optional<std::string> RingStore::journalFailure(const SaveJournal::Files& s
                                const StoredFileReader::Accept& accept) -> std::optional<std::string> {
         const auto file = saved.find(name);
         if (file == saved.end()) return std::nullopt;
-        const auto failed = StoredFileReader::failure({FileRead::Status::ok, file->second, ""}, accept);
+        // Once written, a start would refuse a file larger than it reads.
+        const auto status =
+            file->second.size() > kMaxDataFileBytes ? FileRead::Status::tooLarge : FileRead::Status::ok;
+        const auto failed = StoredFileReader::failure({status, file->second, ""}, accept);
         if (!failed) return std::nullopt;
         return "its " + name + ": " + *failed;
     };
@@ -115,10 +126,19 @@ std::optional<std::string> RingStore::journalFailure(const SaveJournal::Files& s
     if (auto failed = failureOf(knobsFileName, [&](const json::Json& content) { knobs = checkedKnobs(content); })) {
         return failed;
     }
-    if (auto failed = failureOf(ringsFileName, [&](const json::Json& content) {
-            checkedRings(content, knobs ? *knobs : storedKnobs());
-        })) {
-        return failed;
+    if (saved.count(ringsFileName)) {
+        if (auto failed = failureOf(ringsFileName, [&](const json::Json& content) {
+                checkedRings(content, knobs ? *knobs : storedKnobs());
+            })) {
+            return failed;
+        }
+    } else if (knobs) {
+        // The Rings that stay on disk must still build against the Knobs the journal brings.
+        try {
+            validate(storedRings(), *knobs);
+        } catch (const RingStoreError& error) {
+            return "its knobs.json doesn't fit rings.json: " + std::string(error.what());
+        }
     }
     return failureOf(settingsFileName, [](const json::Json& content) { OrvaneSettings::fromJson(content); });
 }
@@ -156,15 +176,16 @@ void RingStore::update(const OrvaneSettings& settings) {
 }
 
 void RingStore::compile() {
+    const KnobFinder finder(knobs());
     try {
-        setEverydayRing(RingBuilder::build(rings().everyday, knobs()));
+        setEverydayRing(RingBuilder::build(rings().everyday, finder));
     } catch (const RingStoreError&) {
         setEverydayRing(Ring::everyday());
     }
     std::vector<CompiledRing> compiled;
     for (const auto& definition : rings().custom) {
         try {
-            compiled.push_back({definition, RingBuilder::build(definition, knobs())});
+            compiled.push_back({definition, RingBuilder::build(definition, finder)});
         } catch (const RingStoreError&) {
             // A Ring that does not build stays stored but is not offered.
         }
@@ -184,6 +205,13 @@ void RingStore::enqueueContent(const std::string& name, std::function<json::Json
             return std::nullopt;
         }
     });
+}
+
+void RingStore::checkStoredSize(const std::string& name, const json::Json& content) {
+    if (StoredEnvelope::encode(content).size() > kMaxDataFileBytes) {
+        throw RingStoreError::invalid(name + " would be larger than " + megabytes(kMaxDataFileBytes) +
+                                      ", more than Orvane can load");
+    }
 }
 
 void RingStore::noteUnsaved(const StoredFileWriter::Unsaved& files) {

@@ -162,11 +162,16 @@ private:
     void load(const Preferences* migratingFrom);
     // Puts new data in place, recompiles and only then tells observers, so none sees a half-replaced store.
     void replaceData(KnobsFile knobs, RingsFile rings, std::optional<OrvaneSettings> settings);
-    // At start-up: the reason the files of a save journal fail the checks a save passes, or nothing. Rings are
-    // checked against the journal's Knobs, else against `storedKnobs()`.
+    // At start-up: the reason the files of a save journal, together with the stored files it does not hold, fail
+    // the checks a save passes, or nothing. Rings are checked against the journal's Knobs, else against
+    // `storedKnobs()`; Knobs without Rings, against `storedRings()`.
     static std::optional<std::string> journalFailure(const SaveJournal::Files& saved,
-                                                     const std::function<const KnobsFile&()>& storedKnobs);
+                                                     const std::function<const KnobsFile&()>& storedKnobs,
+                                                     const std::function<RingsFile()>& storedRings);
     void enqueueContent(const std::string& name, std::function<json::Json()> content);
+    // Throws RingStoreError when `content`, stored as file `name`, would be larger than a start reads, so the user
+    // hears of it before anything changes rather than from a start that refuses the file.
+    static void checkStoredSize(const std::string& name, const json::Json& content);
     // Takes the writer's word on the files still unsaved: one note for the files that newly failed, and the notes
     // of files saved since taken back.
     void noteUnsaved(const StoredFileWriter::Unsaved& files);

@@ -40,6 +40,9 @@ void RingStore::importBackup(const std::filesystem::path& path) {
     // An import never switches Recent Clips on: clip history is kept only where the user turned it on here.
     auto imported = backup.settings.validated();
     imported.recentClips = settings().recentClips && imported.recentClips;
+    checkStoredSize(knobsFileName, backup.knobs.toJson());
+    checkStoredSize(ringsFileName, backup.rings.toJson());
+    checkStoredSize(settingsFileName, imported.toJson());
     replaceData(std::move(backup.knobs), std::move(backup.rings), std::move(imported));
     enqueue(knobsFileName, knobs());
     enqueue(ringsFileName, rings());

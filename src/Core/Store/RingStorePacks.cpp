@@ -80,6 +80,8 @@ std::string RingStore::install(const RingPack& pack, UuidSource& uuids) {
     newRings.custom.push_back(ring);
     validate(newKnobs);
     validate(newRings, newKnobs);
+    checkStoredSize(knobsFileName, newKnobs.toJson());
+    checkStoredSize(ringsFileName, newRings.toJson());
 
     const bool knobsChanged = newKnobs != knobs();
     replaceData(std::move(newKnobs), std::move(newRings), std::nullopt);

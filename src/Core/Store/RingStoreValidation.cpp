@@ -1,10 +1,13 @@
 #include "Core/Ring/RingValidationError.hpp"
+#include "Core/Store/KnobFinder.hpp"
 #include "Core/Store/RingBuilder.hpp"
 #include "Core/Store/RingStore.hpp"
 #include "Core/Store/RingStoreError.hpp"
 #include "Core/Support/Text.hpp"
 
 #include <set>
+#include <string_view>
+#include <unordered_set>
 
 namespace orvane {
 namespace {
@@ -17,11 +20,12 @@ constexpr std::size_t kMaxCustomKnobNameLength = 40;
 void RingStore::validate(const RingsFile& rings, const KnobsFile& knobs) {
     if (rings.everyday.id != RingDefinition::everydayID) throw RingStoreError::invalid("Everyday lost its ID");
     std::set<std::string> seen;
+    const KnobFinder finder(knobs);
     const auto check = [&](const RingDefinition& definition) {
         if (!seen.insert(definition.id).second) {
             throw RingStoreError::invalid("Two Rings share the ID “" + definition.id + "”");
         }
-        RingBuilder::build(definition, knobs);
+        RingBuilder::build(definition, finder);
     };
     check(rings.everyday);
     for (const auto& definition : rings.custom) check(definition);
@@ -29,7 +33,7 @@ void RingStore::validate(const RingsFile& rings, const KnobsFile& knobs) {
 }
 
 void RingStore::validate(const KnobsFile& knobs) {
-    std::set<std::string> seen;
+    std::unordered_set<std::string_view> seen;
     for (const auto& custom : knobs.custom) {
         if (custom.id.empty() || text::graphemeCount(custom.id) > kMaxCustomKnobIDLength) {
             throw RingStoreError::invalid("Custom Knob IDs need 1–64 characters");
@@ -48,7 +52,8 @@ void RingStore::validate(const KnobsFile& knobs) {
             throw RingStoreError::invalid("Custom Knob “" + custom.title + "” has an invalid shortcut");
         }
     }
-    for (const auto& [id, levels] : knobs.levels) knobs.knob(id);
+    const KnobFinder finder(knobs);
+    for (const auto& [id, levels] : knobs.levels) finder.knob(id);
 }
 
 } // namespace orvane

@@ -17,7 +17,8 @@ struct StoredEnvelope {
 
     // The content of a file's bytes. The version is probed first: a newer one throws
     // RingStoreError(unsupportedSchema) whatever else the file holds; 1 and below (0 and negatives too) are read.
-    // Malformed JSON or a missing or mistyped key throws json::DecodeError.
+    // Well-formed JSON without the envelope throws RingStoreError(invalid) saying what is missing; malformed JSON
+    // throws json::DecodeError.
     static json::Json content(std::string_view bytes);
 };
 

@@ -21,7 +21,7 @@ std::string StoredFileReader::readProblem(const FileRead& read, std::size_t limi
     case FileRead::Status::ok:
     case FileRead::Status::tooLarge: break;
     }
-    return "it's larger than " + std::to_string(limit / (1024 * 1024)) + " MB";
+    return "it's larger than " + megabytes(limit);
 }
 
 std::optional<std::string> StoredFileReader::failure(const FileRead& read, const Accept& accept) {
@@ -35,6 +35,11 @@ std::optional<std::string> StoredFileReader::failure(const FileRead& read, const
         // Malformed JSON, a missing or mistyped key, or a document too big to hold in memory.
         return "it isn't valid JSON";
     }
+}
+
+bool StoredFileReader::peek(const std::string& name, const Accept& accept) {
+    return !failure(readData(name), accept) ||
+           !failure(files_.readAtMost(lastGoodPath(name), kMaxDataFileBytes), accept);
 }
 
 std::optional<SaveJournal::Files> StoredFileReader::journal(std::vector<std::string>& notes,
@@ -54,10 +59,9 @@ std::optional<SaveJournal::Files> StoredFileReader::journal(std::vector<std::str
     if (!failed) return saved;
 
     // Its bytes never reach the data files; kept under another name, it leaves its place so no start replays it.
-    const auto kept = keepAside(path, SaveJournal::fileName);
-    if (kept.keptAs) files_.remove(path);
     notes.push_back(std::string(SaveJournal::fileName) + " couldn't be used (" + *failed +
-                    "). Orvane left your files as they were" + keptEnding(kept, "the journal"));
+                    "). Orvane left your files as they were" +
+                    keptEnding({{"the journal", moveAside(path, SaveJournal::fileName)}}));
     return std::nullopt;
 }
 
@@ -73,17 +77,25 @@ void StoredFileReader::loadInto(const std::string& name, std::vector<std::string
 
     // The unusable file gets a second name first; only then may anything replace it.
     const auto kept = keepAside(path, name);
-    const auto lastGood = files_.readAtMost(lastGoodPath(name), kMaxDataFileBytes);
-    std::string outcome;
-    if (!failure(lastGood, accept)) {
+    const auto lastGoodFile = lastGoodPath(name);
+    const auto lastGood = files_.readAtMost(lastGoodFile, kMaxDataFileBytes);
+    const auto lastGoodFailed = failure(lastGood, accept);
+    auto note = name + " couldn't be used (" + *failed + ")";
+    if (!lastGoodFailed) {
         const bool restored = kept.keptAs && files_.writeAtomically(path, lastGood.data).ok();
-        outcome = restored ? "Orvane restored the last good copy" : "Orvane is using the last good copy";
-    } else {
-        outcome = "Orvane started from defaults";
-        // Kept under its new name, the unusable file leaves its place, so the next start does not find it again.
-        if (kept.keptAs) files_.remove(path);
+        notes.push_back(note + ". Orvane " + (restored ? "restored" : "is using") + " the last good copy" +
+                        keptEnding({{"your file", kept}}));
+        return;
     }
-    notes.push_back(name + " couldn't be used (" + *failed + "). " + outcome + keptEnding(kept, "your file"));
+    // Kept under its new name, the unusable file leaves its place, so the next start does not find it again.
+    if (kept.keptAs) files_.remove(path);
+    std::vector<std::pair<std::string, SetAside>> setAside{{"your file", kept}};
+    if (lastGood.status != FileRead::Status::notFound) {
+        // An unusable copy leaves with the file, or the next start would take the file for missing.
+        note += ", nor could its last good copy (" + *lastGoodFailed + ")";
+        setAside.emplace_back("the copy", moveAside(lastGoodFile, name));
+    }
+    notes.push_back(note + ". Orvane started from defaults" + keptEnding(setAside));
 }
 
 void StoredFileReader::restoreMissing(const std::string& name, std::vector<std::string>& notes,
@@ -94,10 +106,8 @@ void StoredFileReader::restoreMissing(const std::string& name, std::vector<std::
     if (lastGood.status == FileRead::Status::notFound) return;
     if (const auto failed = failure(lastGood, accept)) {
         // The copy is all that is left of the file: kept under another name before a save replaces it.
-        const auto kept = keepAside(lastGoodFile, name);
-        if (kept.keptAs) files_.remove(lastGoodFile);
         notes.push_back(name + " was missing, and its last good copy couldn't be used (" + *failed +
-                        "). Orvane started from defaults" + keptEnding(kept, "the copy"));
+                        "). Orvane started from defaults" + keptEnding({{"the copy", moveAside(lastGoodFile, name)}}));
         return;
     }
     const bool restored = files_.writeAtomically(directory_ / name, lastGood.data).ok();
@@ -116,9 +126,23 @@ SetAside StoredFileReader::keepAside(const std::filesystem::path& from, const st
     return kept;
 }
 
-std::string StoredFileReader::keptEnding(const SetAside& kept, const std::string& what) {
-    if (kept.keptAs) return " and kept " + what + " as " + *kept.keptAs + ".";
-    return "; " + what + " stays where it is, as it couldn't be set aside (" + kept.error + ").";
+SetAside StoredFileReader::moveAside(const std::filesystem::path& from, const std::string& name) {
+    auto kept = keepAside(from, name);
+    if (kept.keptAs) files_.remove(from);
+    return kept;
+}
+
+std::string StoredFileReader::keptEnding(const std::vector<std::pair<std::string, SetAside>>& kept) {
+    std::string keptNames;
+    std::string stuck;
+    for (const auto& [what, setAside] : kept) {
+        if (setAside.keptAs) {
+            keptNames += (keptNames.empty() ? " and kept " : " and ") + what + " as " + *setAside.keptAs;
+        } else {
+            stuck += "; " + what + " stays where it is, as it couldn't be set aside (" + setAside.error + ")";
+        }
+    }
+    return keptNames + stuck + ".";
 }
 
 std::filesystem::path StoredFileReader::lastGoodPath(const std::string& name) const {

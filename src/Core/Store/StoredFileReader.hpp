@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvane {
@@ -46,6 +47,9 @@ public:
         return value;
     }
 
+    // Changing nothing: whether `accept` takes the content of file `name`, else of its last good copy.
+    bool peek(const std::string& name, const Accept& accept);
+
     // Nothing when `accept` took the content of what was read; otherwise the reason the user reads: a
     // RingStoreError's own sentence, "it isn't valid JSON" for anything else that went wrong decoding.
     static std::optional<std::string> failure(const FileRead& read, const Accept& accept);
@@ -64,8 +68,10 @@ private:
     static std::string readProblem(const FileRead& read, std::size_t limit);
     // Gives the unusable file at `from` the set-aside name of file `name`; when that fails, it stays in `unmoved`.
     SetAside keepAside(const std::filesystem::path& from, const std::string& name);
-    // How a note ends once `what` was set aside, or could not be.
-    static std::string keptEnding(const SetAside& kept, const std::string& what);
+    // As keepAside, and once kept, the file leaves `from`.
+    SetAside moveAside(const std::filesystem::path& from, const std::string& name);
+    // How a note ends once each of what it names ("your file", "the copy") was set aside, or could not be.
+    static std::string keptEnding(const std::vector<std::pair<std::string, SetAside>>& kept);
     std::filesystem::path lastGoodPath(const std::string& name) const;
 
     FileSystem& files_;

@@ -129,16 +129,16 @@ StoredFileWriter::Unsaved StoredFileWriter::write(FileSystem& files, const std::
     files.createDirectories(directory);
     // Batches run in order, so a batch's version of a file is always newer than what an earlier one left unsaved.
     for (auto& [name, bytes] : batch) {
-        if (bytes) {
+        if (bytes && bytes->size() <= kMaxDataFileBytes) {
             shared.unsaved[name] = std::move(*bytes);
-            shared.unencodable.erase(name);
+            shared.refused.erase(name);
         } else {
+            // A start would refuse a larger file and begin from defaults: the one on disk stays instead.
             shared.unsaved.erase(name);
-            shared.unencodable.insert(name);
+            shared.refused[name] = bytes ? "it would be larger than " + megabytes(kMaxDataFileBytes) : "";
         }
     }
-    Unsaved failed;
-    for (const auto& name : shared.unencodable) failed[name] = "";
+    Unsaved failed = shared.refused;
     if (shared.unsaved.empty()) return failed;
     if (const auto journal = recordJournal(files, directory, shared); !journal.ok()) {
         for (const auto& [name, bytes] : shared.unsaved) failed[name] = journal.error;

@@ -11,7 +11,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -32,7 +31,8 @@ public:
     using ReportHandler = std::function<void(const Unsaved&)>;
     // Makes a file's bytes on the writer queue from a version the main thread handed over and no longer touches;
     // nothing when the version cannot be written out (a number JSON cannot hold): the file is then unsaved, without
-    // a reason, until a newer version of it is saved.
+    // a reason, until a newer version of it is saved. Bytes larger than a start reads (kMaxDataFileBytes) are
+    // never written either: the file is unsaved with that reason.
     using Content = std::function<std::optional<std::string>()>;
 
     static std::shared_ptr<StoredFileWriter> make(std::filesystem::path directory, std::shared_ptr<FileSystem> files,
@@ -73,7 +73,9 @@ private:
         std::mutex mutex;
         std::map<std::string, std::filesystem::path> protectedFiles;
         Batch unsaved;              // the newest bytes of every file not yet on disk
-        std::set<std::string> unencodable; // the files whose newest version could not be made into bytes
+        // The files whose newest version is not written at all, each with why (none when it could not be made
+        // into bytes).
+        Unsaved refused;
         // A journal may exist; whenever it does, it holds the newest bytes of every file in `unsaved` (after a
         // replay that failed part-way, also the files it did write, in the bytes they now have).
         bool journalOnDisk = false;

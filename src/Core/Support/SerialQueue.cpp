@@ -2,7 +2,7 @@
 
 namespace orvane {
 
-ThreadSerialQueue::ThreadSerialQueue(std::string label) : label_(std::move(label)), worker_([this] { run(); }) {}
+ThreadSerialQueue::ThreadSerialQueue(std::string label) : label_(std::move(label)) {}
 
 ThreadSerialQueue::~ThreadSerialQueue() {
     {
@@ -10,20 +10,22 @@ ThreadSerialQueue::~ThreadSerialQueue() {
         stopping_ = true;
     }
     wake_.notify_all();
-    worker_.join();
+    if (worker_.joinable()) worker_.join();
 }
 
 void ThreadSerialQueue::async(std::function<void()> block) {
     {
         std::lock_guard lock(mutex_);
         blocks_.push_back(std::move(block));
+        // The worker starts with the first block: a queue never used costs no thread (its stack, its malloc arena).
+        if (!worker_.joinable()) worker_ = std::thread([this] { run(); });
     }
     wake_.notify_one();
 }
 
 void ThreadSerialQueue::drain() {
-    if (std::this_thread::get_id() == worker_.get_id()) return; // a block draining its own queue would deadlock
     std::unique_lock lock(mutex_);
+    if (std::this_thread::get_id() == worker_.get_id()) return; // a block draining its own queue would deadlock
     idle_.wait(lock, [this] { return blocks_.empty() && !running_; });
 }
 

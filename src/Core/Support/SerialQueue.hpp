@@ -19,7 +19,8 @@ public:
     virtual void drain() = 0;
 };
 
-// The real queue: one worker thread for the queue's lifetime. The destructor runs what is queued, then joins.
+// The real queue: one worker thread, started by the first block and kept for the queue's lifetime. The destructor
+// runs what is queued, then joins.
 class ThreadSerialQueue final : public SerialQueue {
 public:
     explicit ThreadSerialQueue(std::string label);

@@ -27,7 +27,7 @@ void JsonFilePreferences::load() {
         }
         reason = "it isn't valid JSON";
     } else if (read.status == FileRead::Status::tooLarge) {
-        reason = "it's larger than 16 MB";
+        reason = "it's larger than " + megabytes(kMaxDataFileBytes);
     } else {
         reason = "it can't be read: " + read.error;
     }
@@ -91,9 +91,14 @@ void JsonFilePreferences::onSaveOutcome(SaveOutcome fn) {
 
 std::optional<std::optional<std::string>> JsonFilePreferences::save() {
     std::optional<std::string> failure = unwritable_;
+    const auto bytes = failure ? std::string() : values_.dump(2) + "\n";
+    if (!failure && bytes.size() > kMaxDataFileBytes) {
+        // The next start would refuse it and lose every preference: the file on disk stays as it was.
+        failure = "it would be larger than " + megabytes(kMaxDataFileBytes);
+    }
     if (!failure) {
         files_->createDirectories(path_.parent_path());
-        const auto result = files_->writeAtomically(path_, values_.dump(2) + "\n");
+        const auto result = files_->writeAtomically(path_, bytes);
         if (!result.ok()) failure = result.error;
     }
     if (failure) logLine("Orvane: couldn't save preferences: " + *failure);

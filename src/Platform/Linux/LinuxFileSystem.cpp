@@ -4,13 +4,13 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <limits>
-#include <random>
 #include <string>
 #include <utility>
 
@@ -20,14 +20,20 @@ namespace {
 // Temporary files of atomic writes: "." + the file's name + this + six random letters and digits.
 constexpr std::string_view kTemporaryMark = ".orvane-tmp-";
 
-// Six characters for a temporary file's name.
-std::string randomSuffix() {
+// Six characters for a temporary file's name, from the kernel's random bytes, so another user of a shared folder
+// cannot guess the name and put something there first.
+// 0, or the error that left no random bytes.
+int randomSuffix(std::string& suffix) {
     static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    thread_local std::mt19937 generator{std::random_device{}()};
-    std::uniform_int_distribution<std::size_t> pick(0, sizeof kAlphabet - 2);
-    std::string suffix(6, ' ');
-    for (auto& c : suffix) c = kAlphabet[pick(generator)];
-    return suffix;
+    unsigned char bytes[6] = {};
+    for (std::size_t got = 0; got < sizeof bytes;) {
+        const ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
+        if (n < 0 && errno != EINTR) return errno;
+        if (n > 0) got += static_cast<std::size_t>(n);
+    }
+    suffix.assign(sizeof bytes, ' ');
+    for (std::size_t i = 0; i < suffix.size(); ++i) suffix[i] = kAlphabet[bytes[i] % (sizeof kAlphabet - 1)];
+    return 0;
 }
 
 // The system's words for an error, except that a directory is a folder in everything this program tells the user.
@@ -59,20 +65,6 @@ int syncFolder(const std::filesystem::path& folder) {
     if (dir.fd < 0) return errno;
     if (::fsync(dir.fd) != 0) return errno;
     return dir.closeNow();
-}
-
-// Where writing `path` lands: a symbolic link's final target (relative links resolved against their folder), so
-// that a data file linked elsewhere stays linked.
-std::filesystem::path writeTarget(const std::filesystem::path& path) {
-    std::filesystem::path target = path;
-    for (int hops = 0; hops < 40; ++hops) {
-        std::error_code error;
-        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(target, error))) return target;
-        const auto next = std::filesystem::read_symlink(target, error);
-        if (error) return target;
-        target = next.is_absolute() ? next : folderOf(target) / next;
-    }
-    return target;
 }
 
 // Writes all of `data`; 0 or the error.
@@ -112,7 +104,7 @@ FileResult copyExclusively(const std::filesystem::path& from, const std::filesys
         // Why the source cannot be copied, in the same words a read of it gives.
         return FileResult::failure(opened.status == FileRead::Status::notFound ? errorText(ENOENT) : opened.error);
     }
-    FileDescriptor target{::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600)};
+    FileDescriptor target{::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)};
     if (target.fd < 0) return FileResult::failure(errorText(errno));
     int error = 0;
     char buffer[65536];
@@ -133,6 +125,8 @@ FileResult copyExclusively(const std::filesystem::path& from, const std::filesys
 }
 
 } // namespace
+
+LinuxFileSystem::LinuxFileSystem(uid_t user) : user_(user) {}
 
 FileRead LinuxFileSystem::read(const std::filesystem::path& path) {
     return readPrefix(path, std::numeric_limits<std::size_t>::max());
@@ -162,16 +156,25 @@ FileRead LinuxFileSystem::readPrefix(const std::filesystem::path& path, std::siz
 
 FileResult LinuxFileSystem::writeAtomically(const std::filesystem::path& path, std::string_view data,
                                             Access access) {
-    const auto target = writeTarget(path);
-    const auto folder = folderOf(target);
-    const auto prefix = (folder / ("." + target.filename().string() + std::string(kTemporaryMark))).string();
+    // The rename below replaces whatever has the name, a link included, and never follows one. A link another user
+    // made (say, in a shared folder) is not the user's to replace: refused, with a reason the user can act on.
+    struct stat existing {};
+    if (::lstat(path.c_str(), &existing) == 0 && S_ISLNK(existing.st_mode) && existing.st_uid != user_) {
+        return FileResult::failure("“" + path.filename().string() +
+                                   "” is a link that belongs to another user, so Orvane leaves it alone");
+    }
+    const auto folder = folderOf(path);
+    const auto prefix = (folder / ("." + path.filename().string() + std::string(kTemporaryMark))).string();
     // The user's data is private whatever the umask; a shared file gets the umask's say through open().
     const mode_t mode = access == Access::shared ? 0666 : 0600;
     std::string temp;
     FileDescriptor file;
     for (int attempt = 0; attempt < 100 && file.fd < 0; ++attempt) {
-        temp = prefix + randomSuffix();
-        file.fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        std::string suffix;
+        if (const int error = randomSuffix(suffix); error != 0) return FileResult::failure(errorText(error));
+        temp = prefix + suffix;
+        // A new file only: never one that exists, nor a link that points anywhere.
+        file.fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (file.fd < 0 && errno != EEXIST) return FileResult::failure(errorText(errno));
     }
     if (file.fd < 0) return FileResult::failure(errorText(EEXIST));
@@ -182,7 +185,7 @@ FileResult LinuxFileSystem::writeAtomically(const std::filesystem::path& path, s
     if (const int error = writeAll(file.fd, data); error != 0) return fail(error);
     if (::fsync(file.fd) != 0) return fail(errno);
     if (const int error = file.closeNow(); error != 0) return fail(error);
-    if (::rename(temp.c_str(), target.c_str()) != 0) return fail(errno);
+    if (::rename(temp.c_str(), path.c_str()) != 0) return fail(errno);
     // The rename itself must be durable before the write counts as done.
     if (const int error = syncFolder(folder); error != 0) return FileResult::failure(errorText(error));
     return FileResult::success();

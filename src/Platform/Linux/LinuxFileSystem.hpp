@@ -2,11 +2,17 @@
 
 #include "Platform/FileSystem.hpp"
 
+#include <sys/types.h>
+#include <unistd.h>
+
 namespace orvane::linux_platform {
 
-// POSIX files. Atomic writes go through a temporary file in the target's folder, fsync, then rename.
+// POSIX files. Atomic writes go through a temporary file in the file's folder, fsync, then rename.
 class LinuxFileSystem final : public FileSystem {
 public:
+    // `user` is the one whose links a write may replace: the user running the program.
+    explicit LinuxFileSystem(uid_t user = ::geteuid());
+
     FileRead read(const std::filesystem::path& path) override;
     FileRead readPrefix(const std::filesystem::path& path, std::size_t limit) override;
     bool isRegularFile(const std::filesystem::path& path) override;
@@ -18,6 +24,9 @@ public:
     FileResult createDirectories(const std::filesystem::path& path) override;
     FileResult removeFolder(const std::filesystem::path& path) override;
     void removeLeftovers(const std::filesystem::path& folder) override;
+
+private:
+    uid_t user_;
 };
 
 } // namespace orvane::linux_platform

@@ -131,8 +131,8 @@ Platform makeLinuxPlatform(std::shared_ptr<Scheduler> scheduler, std::shared_ptr
     // other's. Click-through panels are Qt windows: the application installs them once Qt runs.
     if (auto x11 = X11Connection::open()) {
         platform.compositor = std::make_shared<X11CompositorWatch>(x11, platform.scheduler);
-        platform.displayGamma = std::make_shared<X11DisplayGamma>(x11, savedRampsFile(platform.dataFolder),
-                                                                  platform.emergencyRelease.get());
+        platform.displayGamma = std::make_shared<X11DisplayGamma>(
+            x11, platform.fileSystem, savedRampsFile(platform.dataFolder), platform.emergencyRelease.get());
         auto properties = std::make_shared<X11WindowProperties>(std::move(x11));
         auto watch = std::make_shared<X11WindowWatch>(properties, platform.scheduler);
         platform.screens = std::make_shared<X11ScreenService>(properties, platform.scheduler);
@@ -168,6 +168,7 @@ Platform makeLinuxPlatform(std::shared_ptr<Scheduler> scheduler, std::shared_ptr
     platform.screenBackdrop = std::make_shared<XShmScreenBackdrop>();
     // The notice panel is a Qt window: the application installs it once Qt runs.
     platform.menus = std::make_shared<AtspiMenuAccessibility>();
+    platform.menuQueue = std::make_shared<ThreadSerialQueue>("app.orvane.menus");
     platform.scripts = std::make_shared<LinuxScriptEngine>();
     return platform;
 }

@@ -6,20 +6,19 @@
 #include <condition_variable>
 #include <csignal>
 #include <fcntl.h>
-#include <mutex>
 #include <poll.h>
 #include <unistd.h>
-
-#include <atomic>
 
 namespace orvane::linux_platform {
 namespace {
 
-// The signal handler's only work: the signal's number down a pipe to the watch's thread. 0 stops the thread.
+// The signal handler's only work: the signal's number down a pipe to the watch's thread. The main thread tells
+// its steps the same way, with bytes past every signal number; 0 stops the thread.
 int signalPipe[2] = {-1, -1};
-std::atomic<bool> quitTakenUp{false};
-struct sigaction earlierInterrupt {}, earlierTerminate {};
-constexpr char kStop = 0;
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+struct sigaction earlierActions[std::size(kSignals)] {};
+bool handled[std::size(kSignals)] = {};
+constexpr char kStop = 0, kTakenUp = 100, kLeaving = 101;
 constexpr auto kReleasePatience = std::chrono::seconds(1);
 
 void onSignal(int signal) {
@@ -34,7 +33,6 @@ void onSignal(int signal) {
 TerminationWatch::TerminationWatch(std::shared_ptr<EmergencyRelease> releases, std::function<void()> askToQuit,
                                    std::chrono::milliseconds patience)
     : releases_(std::move(releases)), askToQuit_(std::move(askToQuit)), patience_(patience) {
-    quitTakenUp = false;
     if (::pipe2(signalPipe, O_CLOEXEC) != 0) {
         logLine("Orvane: cannot watch for termination signals");
         return;
@@ -44,31 +42,59 @@ TerminationWatch::TerminationWatch(std::shared_ptr<EmergencyRelease> releases, s
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    ::sigaction(SIGINT, &action, &earlierInterrupt);
-    ::sigaction(SIGTERM, &action, &earlierTerminate);
+    for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+        ::sigaction(kSignals[i], nullptr, &earlierActions[i]);
+        handled[i] = earlierActions[i].sa_handler != SIG_IGN;
+        if (handled[i]) ::sigaction(kSignals[i], &action, nullptr);
+    }
 }
 
 TerminationWatch::~TerminationWatch() {
     if (!thread_.joinable()) return;
-    ::sigaction(SIGINT, &earlierInterrupt, nullptr);
-    ::sigaction(SIGTERM, &earlierTerminate, nullptr);
-    [[maybe_unused]] const auto n = ::write(signalPipe[1], &kStop, 1);
+    for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+        if (handled[i]) ::sigaction(kSignals[i], &earlierActions[i], nullptr);
+    }
+    tell(kStop);
     thread_.join();
     ::close(signalPipe[0]);
     ::close(signalPipe[1]);
     signalPipe[0] = signalPipe[1] = -1;
 }
 
-void TerminationWatch::takenUp() { quitTakenUp = true; }
+void TerminationWatch::tell(char byte) {
+    if (signalPipe[1] < 0) return;
+    [[maybe_unused]] const auto n = ::write(signalPipe[1], &byte, 1);
+}
+
+void TerminationWatch::takenUp() { tell(kTakenUp); }
+
+void TerminationWatch::leaving(int exitCode) {
+    {
+        std::lock_guard lock(leavingMutex_);
+        left_ = true;
+    }
+    exitCode_ = exitCode;
+    tell(kLeaving);
+}
 
 void TerminationWatch::run() {
-    int first = 0;
+    // Asked: a signal came; quitting: the main thread took it up; leaving: the main thread left its event loop.
+    enum class Stage { watching, asked, quitting, leaving };
+    Stage stage = Stage::watching;
+    int signal = 0;
     std::chrono::steady_clock::time_point deadline;
+    const auto enter = [&](Stage next) {
+        stage = next;
+        deadline = std::chrono::steady_clock::now() + patience_;
+    };
     for (;;) {
         int timeout = -1;
-        if (first != 0 && !quitTakenUp) {
+        if (stage != Stage::watching) {
             const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0) endNow(first);
+            if (left.count() <= 0) {
+                logLine("Orvane: quitting did not finish in time; the program ends now");
+                endNow(stage == Stage::leaving ? 0 : signal);
+            }
             timeout = static_cast<int>(left.count());
         }
         pollfd readable{signalPipe[0], POLLIN, 0};
@@ -77,10 +103,18 @@ void TerminationWatch::run() {
         if (ready <= 0) continue;
         char byte = kStop;
         if (::read(signalPipe[0], &byte, 1) != 1 || byte == kStop) return;
-        if (first != 0) endNow(byte); // asked twice: the user means it
-        first = byte;
-        deadline = std::chrono::steady_clock::now() + patience_;
-        if (askToQuit_) askToQuit_();
+        if (byte == kTakenUp) {
+            if (stage == Stage::asked) enter(Stage::quitting);
+        } else if (byte == kLeaving) {
+            enter(Stage::leaving);
+        } else if (stage != Stage::watching) {
+            endNow(byte); // asked twice, or while the program is already ending: the user means it
+        } else {
+            signal = byte;
+            enter(Stage::asked);
+            std::lock_guard lock(leavingMutex_);
+            if (!left_ && askToQuit_) askToQuit_();
+        }
     }
 }
 
@@ -103,7 +137,9 @@ void TerminationWatch::endNow(int signal) {
         std::unique_lock lock(done->mutex);
         done->finished.wait_for(lock, kReleasePatience, [&] { return done->done; });
     }
-    // Ended by the signal itself, as it would have been without a handler.
+    // Ended by the signal itself, as it would have been without a handler; after a clean exit that the teardown held
+    // up, with the exit code the program had reached.
+    if (signal == 0) ::_exit(exitCode_);
     ::signal(signal, SIG_DFL);
     ::raise(signal);
     ::_exit(128 + signal);

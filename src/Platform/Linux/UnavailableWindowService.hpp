@@ -14,7 +14,7 @@ public:
     std::optional<Rect> frame(WindowID) const override { return std::nullopt; }
     bool setFrame(WindowID, const Rect&) override { return false; }
     bool raise(WindowID) override { return false; }
-    bool orderBelow(WindowID, WindowID) override { return false; }
+    bool orderBelow(WindowID, WindowID, std::function<void(bool)>) override { return false; }
     [[nodiscard]] Connection observe(std::int32_t, std::function<void(WindowEvent)>) override { return {}; }
 };
 

@@ -16,13 +16,41 @@ std::shared_ptr<SimMenuElement> SimMenuElement::menu() {
     return element;
 }
 
-std::vector<std::shared_ptr<MenuElement>> SimMenuElement::children() {
-    if (unresponsive_) return {};
-    return {children_.begin(), children_.end()};
+void SimMenuElement::asked() const {
+    if (onQuestion_) onQuestion_();
 }
 
-bool SimMenuElement::press() {
-    if (unresponsive_) return false;
+std::size_t SimMenuElement::childCount() {
+    asked();
+    if (unresponsive_) return 0;
+    return claimedCount_.value_or(children_.size());
+}
+
+std::shared_ptr<MenuElement> SimMenuElement::childAt(std::size_t index) {
+    asked();
+    ++childReads_;
+    if (unresponsive_ || index >= children_.size()) return nullptr;
+    return children_[index];
+}
+
+bool SimMenuElement::isMenu() {
+    asked();
+    return isMenu_;
+}
+
+std::optional<std::string> SimMenuElement::title() {
+    asked();
+    return unresponsive_ ? std::nullopt : title_;
+}
+
+std::optional<bool> SimMenuElement::isEnabled() {
+    asked();
+    return unresponsive_ ? std::nullopt : enabled_;
+}
+
+bool SimMenuElement::press(const Deadline& deadline) {
+    asked();
+    if (unresponsive_ || deadline.passed()) return false;
     ++pressCount_;
     return true;
 }
@@ -37,7 +65,8 @@ std::shared_ptr<SimMenuElement> SimMenuElement::addSubmenu(const std::string& ti
     return holder->add(menu());
 }
 
-std::shared_ptr<MenuElement> SimMenuAccessibility::menuBar(std::int32_t pid) {
+std::shared_ptr<MenuElement> SimMenuAccessibility::menuBar(std::int32_t pid, const Deadline& deadline) {
+    if (deadline.passed()) return nullptr;
     const auto found = bars_.find(pid);
     return found == bars_.end() ? nullptr : found->second;
 }

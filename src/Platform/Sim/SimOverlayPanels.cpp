@@ -36,11 +36,11 @@ void SimClickThroughPanel::orderFront() {
     windows_->putInFront(id_);
 }
 
-bool SimClickThroughPanel::orderBelow(WindowID window) {
+bool SimClickThroughPanel::orderBelow(WindowID window, std::function<void(bool placed)> placed) {
     if (!windows_->info(window)) return false;
     visible_ = true;
     sync();
-    if (windows_->orderBelow(id_, window)) return true;
+    if (windows_->orderBelow(id_, window, std::move(placed))) return true;
     // A desktop that refuses the request leaves the panel where showing it put it: in front.
     windows_->putInFront(id_);
     return false;

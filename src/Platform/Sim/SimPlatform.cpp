@@ -61,6 +61,7 @@ SimPlatform::SimPlatform()
     platform.processes = processes;
     platform.mediaPlayers = mediaPlayers;
     platform.artwork = artwork;
+    platform.appIcons = appIcons;
     platform.ddcServices = ddcServices;
     platform.displayBacklight = displayBacklight;
     platform.accessibility = accessibility;
@@ -72,6 +73,7 @@ SimPlatform::SimPlatform()
     platform.beep = beep;
     platform.notice = notice;
     platform.menus = menus;
+    platform.menuQueue = menuQueue;
     platform.scripts = scripts;
     platform.colorSampler = colorSampler;
     platform.textGrabber = textGrabber;

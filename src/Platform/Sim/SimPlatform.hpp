@@ -2,6 +2,7 @@
 
 #include "Platform/Platform.hpp"
 #include "Platform/Sim/SimAccessibilitySettings.hpp"
+#include "Platform/Sim/SimAppIconLoader.hpp"
 #include "Platform/Sim/SimAppPreferences.hpp"
 #include "Platform/Sim/SimArtworkLoader.hpp"
 #include "Platform/Sim/SimAudioOutput.hpp"
@@ -83,6 +84,7 @@ struct SimPlatform {
     std::shared_ptr<SimProcessTable> processes;
     std::shared_ptr<SimMediaPlayers> mediaPlayers = std::make_shared<SimMediaPlayers>(scheduler);
     std::shared_ptr<SimArtworkLoader> artwork = std::make_shared<SimArtworkLoader>(scheduler);
+    std::shared_ptr<SimAppIconLoader> appIcons = std::make_shared<SimAppIconLoader>(scheduler);
     std::shared_ptr<SimDdcServices> ddcServices;
     std::shared_ptr<SimDisplayBacklight> displayBacklight;
     std::shared_ptr<SimAccessibilitySettings> accessibility;
@@ -94,6 +96,8 @@ struct SimPlatform {
     std::shared_ptr<SimSystemBeep> beep = std::make_shared<SimSystemBeep>();
     std::shared_ptr<SimNoticePanel> notice = std::make_shared<SimNoticePanel>();
     std::shared_ptr<SimMenuAccessibility> menus = std::make_shared<SimMenuAccessibility>();
+    // Runs each walk at once unless a test makes it wait.
+    std::shared_ptr<InlineSerialQueue> menuQueue = std::make_shared<InlineSerialQueue>("app.orvane.menus");
     std::shared_ptr<SimScriptEngine> scripts = std::make_shared<SimScriptEngine>();
     std::shared_ptr<SimColorSampler> colorSampler = std::make_shared<SimColorSampler>();
     std::shared_ptr<SimRegionTextGrabber> textGrabber = std::make_shared<SimRegionTextGrabber>();

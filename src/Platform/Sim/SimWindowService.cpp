@@ -72,7 +72,7 @@ bool SimWindowService::raise(WindowID window) {
     return true;
 }
 
-bool SimWindowService::orderBelow(WindowID window, WindowID sibling) {
+bool SimWindowService::orderBelow(WindowID window, WindowID sibling, std::function<void(bool placed)> placed) {
     if (refuseStacking_ || window == sibling) return false;
     auto moving = std::find_if(stack_.begin(), stack_.end(), [&](const WindowInfo& w) { return w.id == window; });
     if (moving == stack_.end() || !find(sibling)) return false;
@@ -80,6 +80,7 @@ bool SimWindowService::orderBelow(WindowID window, WindowID sibling) {
     stack_.erase(moving);
     auto target = std::find_if(stack_.begin(), stack_.end(), [&](const WindowInfo& w) { return w.id == sibling; });
     stack_.insert(target + 1, moved);
+    if (placed) placed(true);
     return true;
 }
 

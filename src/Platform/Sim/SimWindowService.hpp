@@ -19,7 +19,7 @@ public:
     std::optional<Rect> frame(WindowID window) const override;
     bool setFrame(WindowID window, const Rect& frame) override;
     bool raise(WindowID window) override;
-    bool orderBelow(WindowID window, WindowID sibling) override;
+    bool orderBelow(WindowID window, WindowID sibling, std::function<void(bool placed)> placed) override;
     Connection observe(std::int32_t pid, std::function<void(WindowEvent)> handler) override;
 
     // Scripting. A new window opens in front and takes its app's focus; its id is chosen when 0.

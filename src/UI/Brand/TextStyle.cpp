@@ -1,5 +1,7 @@
 #include "UI/Brand/TextStyle.hpp"
 
+#include "UI/Text/PlainText.hpp"
+
 #include <QEvent>
 
 namespace orvane {
@@ -43,20 +45,22 @@ private:
 
 } // namespace
 
+void followDimmedInk(QLabel& label, float alpha) { new SecondaryInk(label, alpha); }
+
 void TextStyle::apply(QLabel& label) const {
     QFont font = label.font();
     font.setPixelSize(static_cast<int>(size + 0.5));
     font.setWeight(weight);
     label.setFont(font);
     if (tertiary) {
-        new SecondaryInk(label, 0.35F);
+        followDimmedInk(label, 0.35F);
     } else if (secondary) {
-        new SecondaryInk(label, 0.6F);
+        followDimmedInk(label, 0.6F);
     }
 }
 
 QLabel* styledLabel(const std::string& text, TextStyle style, bool wraps) {
-    auto* label = new QLabel(QString::fromStdString(text));
+    auto* label = new PlainLabel(QString::fromStdString(text));
     style.apply(*label);
     label->setWordWrap(wraps);
     return label;

@@ -18,6 +18,9 @@ struct TextStyle {
     void apply(QLabel& label) const;
 };
 
+// Keeps the label's text colour its parent's at `alpha` through every change of scheme.
+void followDimmedInk(QLabel& label, float alpha);
+
 // A line of text in `style`; one that `wraps` takes as many lines as it needs.
 QLabel* styledLabel(const std::string& text, TextStyle style, bool wraps = false);
 

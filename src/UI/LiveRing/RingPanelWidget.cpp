@@ -13,6 +13,8 @@
 #include <QPainterPath>
 #include <QTransform>
 
+#include <malloc.h>
+
 #include <cmath>
 #include <utility>
 
@@ -67,6 +69,9 @@ void paintRing(QPainter& painter, QSizeF size, const RingViewModel& vm, const Ri
 
 RingPanelWidget::RingPanelWidget(std::shared_ptr<Clock> clock, Desktop desktop)
     : clock_(std::move(clock)), desktop_(std::move(desktop)) {
+    keptMemoryRelease_.setSingleShot(true);
+    keptMemoryRelease_.setInterval(kKeepAfterCloseMilliseconds);
+    connect(&keptMemoryRelease_, &QTimer::timeout, this, [this] { releaseKeptMemory(); });
     // An app icon that arrives after the frame that asked for it is shown at once, also on a Ring at rest.
     iconsLoaded_ = AppIconCache::shared().observeLoaded([this] {
         if (!content_) return;
@@ -121,10 +126,14 @@ void RingPanelWidget::setContent(std::optional<RingPanelContent> content) {
     frames_ = Connection();
     if (content_ && content_->presentation) {
         content_->presentation->motion().detach();
-        if (!content) keepNextOpening(*content_);
+        if (!content) {
+            keepNextOpening(*content_);
+            keptMemoryRelease_.start();
+        }
     }
     content_ = std::move(content);
     if (content_ && content_->presentation) {
+        keptMemoryRelease_.stop();
         prepareWindow();
         captureBehind();
         cutToOutline(viewModel(*content_->presentation, content_->appearance), true);
@@ -192,6 +201,21 @@ void RingPanelWidget::captureBehind() {
                 if (onFrosted) onFrosted();
             },
             Qt::QueuedConnection);
+    });
+}
+
+void RingPanelWidget::releaseKeptMemory() {
+    if (content_) return;
+    frost_ = QImage();
+    backdrop_ = PixelImage();
+    capturedGeometry_ = QRect();
+    if (desktop_.screen) desktop_.screen->releaseKeptMemory();
+    // The frosting's own side goes on its queue, after any frost still on its way.
+    frosting_.async([this] {
+        spareFrost_ = QImage();
+        blur_ = FrostBlur();
+        // Large pictures freed by every thread leave whole free pages in the heaps: hand them back.
+        malloc_trim(0);
     });
 }
 

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QRect>
 #include <QRegion>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdint>
@@ -37,6 +38,10 @@ public:
         std::shared_ptr<ScreenBackdrop> screen;
         std::shared_ptr<CompositorWatch> compositor;
     };
+
+    // How long after a Ring closes the memory kept for the next opening (the capture, the frost and the blur's
+    // buffers) is given back: Rings opened in quick succession reuse it, a Ring opened after a rest makes it anew.
+    static constexpr int kKeepAfterCloseMilliseconds = 3000;
 
     explicit RingPanelWidget(std::shared_ptr<Clock> clock, Desktop desktop = {});
     ~RingPanelWidget() override;
@@ -73,6 +78,9 @@ private:
     // Without a compositor, cuts the window to what the Ring covers in `vm`'s frame; with one, lets it be whole.
     // An `opening` always sets the shape, as the window may have shown another Ring's.
     void cutToOutline(const RingViewModel& vm, bool opening);
+    // Lets go of the capture, the frost and the blur's buffers once the Ring has rested (see
+    // kKeepAfterCloseMilliseconds), and hands the freed pages back to the system.
+    void releaseKeptMemory();
 
     std::shared_ptr<Clock> clock_;
     Desktop desktop_;
@@ -92,6 +100,7 @@ private:
     Connection iconsLoaded_;
     // A new frame (or new content) waits to be painted.
     bool unpainted_ = true;
+    QTimer keptMemoryRelease_;
     // Last: joined before anything a frost on its way would reach.
     ThreadSerialQueue frosting_{"app.orvane.ring-frost"};
 };

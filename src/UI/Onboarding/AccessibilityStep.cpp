@@ -13,6 +13,7 @@
 #include "UI/Settings/Kit/SettingsRow.hpp"
 #include "UI/Settings/Model/OrvaneMotion.hpp"
 #include "UI/Settings/Model/PermissionCards.hpp"
+#include "UI/Text/PlainText.hpp"
 
 #include <algorithm>
 
@@ -48,10 +49,10 @@ AccessibilityStep::AccessibilityStep(const WelcomePageContext& context, QWidget*
     auto* privacy = new QHBoxLayout;
     privacy->setContentsMargins(4, 0, 4, 0);
     privacy->setSpacing(8);
-    auto* lock = new QLabel(KitSymbol::text("lock.shield"));
+    auto* lock = new PlainLabel(KitSymbol::text("lock.shield"));
     lock->setFont(KitSymbol::font(13));
     TextStyle{12.5, QFont::Normal, true}.apply(*lock);
-    auto* note = new QLabel(QStringLiteral("Ring gestures never log what you type or record your screen or microphone."));
+    auto* note = new PlainLabel(QStringLiteral("Ring gestures never log what you type or record your screen or microphone."));
     TextStyle{11.5, QFont::Normal, true}.apply(*note);
     note->setWordWrap(true);
     privacy->addWidget(lock);
@@ -95,7 +96,7 @@ void AccessibilityStep::showCard(bool animated) {
     if (permission.allowed) {
         auto* card = new SettingsCard(std::nullopt, std::nullopt);
         card->addRow(new SettingsRow("Accessibility allowed",
-                                     {"You\u2019re all set \u2014 Orvane can now summon the Ring globally.", std::nullopt,
+                                     {"You're all set \u2014 Orvane can now summon the Ring globally.", std::nullopt,
                                       "checkmark.circle", KitColors::green(dark), false},
                                      new AllowedLabel(PermissionCards::allowedText)));
         card_ = card;

@@ -11,6 +11,7 @@
 #include "UI/Settings/Kit/SettingsRow.hpp"
 #include "UI/Settings/Kit/SettingsToggle.hpp"
 #include "UI/Settings/Model/OrvaneMotion.hpp"
+#include "UI/Text/PlainText.hpp"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -42,10 +43,10 @@ FirstTaskGoalRow::FirstTaskGoalRow(const WelcomePageContext& context, bool divid
     row->addSpacing(kMarkWidth + 12);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    title_ = new QLabel;
+    title_ = new PlainLabel;
     TextStyle{13, QFont::Medium}.apply(*title_);
     title_->setWordWrap(true);
-    detail_ = new QLabel;
+    detail_ = new PlainLabel;
     TextStyle{11.5, QFont::Normal, true}.apply(*detail_);
     detail_->setWordWrap(true);
     texts->addWidget(title_);

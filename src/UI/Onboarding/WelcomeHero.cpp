@@ -5,6 +5,7 @@
 #include "UI/Brand/Wubbet.hpp"
 #include "UI/Settings/Kit/KitColors.hpp"
 #include "UI/Settings/Kit/KitSymbol.hpp"
+#include "UI/Text/PlainText.hpp"
 
 #include <QAbstractButton>
 #include <QPainter>
@@ -181,7 +182,7 @@ public:
     explicit MascotButton(QWidget* parent) : QAbstractButton(parent) {
         setFocusPolicy(Qt::NoFocus);
         setCursor(Qt::PointingHandCursor);
-        setToolTip(QStringLiteral("Click Wubbet to turn one detent"));
+        setToolTip(plainToolTip(QStringLiteral("Click Wubbet to turn one detent")));
         setAccessibleName(QStringLiteral("Wubbet. Click to turn one detent"));
     }
 

@@ -5,6 +5,7 @@
 #include "UI/Onboarding/WelcomeHero.hpp"
 #include "UI/Onboarding/WelcomeTile.hpp"
 #include "UI/Settings/Kit/PaneHeading.hpp"
+#include "UI/Text/PlainText.hpp"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,7 +16,7 @@ namespace orvane {
 namespace {
 
 QLabel* centredLabel(const char* text, TextStyle style) {
-    auto* label = new QLabel(QString::fromUtf8(text));
+    auto* label = new PlainLabel(QString::fromUtf8(text));
     style.apply(*label);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setWordWrap(true);

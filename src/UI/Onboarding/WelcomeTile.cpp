@@ -4,6 +4,7 @@
 #include "UI/Brand/TextStyle.hpp"
 #include "UI/Settings/Kit/CardSurface.hpp"
 #include "UI/Settings/Kit/SettingsIcon.hpp"
+#include "UI/Text/PlainText.hpp"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -27,11 +28,11 @@ WelcomeTile::WelcomeTile(const std::string& symbol, const std::string& title, co
     column->setSpacing(look.spacing);
     const Qt::Alignment alignment = look.centred ? Qt::AlignHCenter : Qt::AlignLeft;
     column->addWidget(new SettingsIcon(symbol, OrvaneAccent::color(palette()), look.iconSize, false), 0, alignment);
-    auto* heading = new QLabel(QString::fromStdString(title));
+    auto* heading = new PlainLabel(QString::fromStdString(title));
     TextStyle{look.titleSize, QFont::DemiBold}.apply(*heading);
     heading->setAlignment(alignment);
     column->addWidget(heading);
-    auto* detail = new QLabel(QString::fromStdString(text));
+    auto* detail = new PlainLabel(QString::fromStdString(text));
     TextStyle{look.textSize, QFont::Normal, true}.apply(*detail);
     detail->setWordWrap(true);
     detail->setAlignment(alignment | Qt::AlignTop);

@@ -1,5 +1,6 @@
 #include "UI/Onboarding/WelcomeTourPage.hpp"
 
+#include "Core/Ring/KeyChord.hpp"
 #include "UI/Onboarding/WelcomeTile.hpp"
 
 #include <QGridLayout>
@@ -21,11 +22,16 @@ constexpr std::array<TourTile, 4> kTourTiles{{
     {"plus.circle", "Add Anything",
      "Click any empty \u201c+\u201d sector to assign an Action, Knob, shortcut, app, folder, or link."},
     {"arrow.triangle.swap", "Drag to Swap",
-     "Drag one sector onto another to trade places, or nudge with \u2325\u2190 and \u2325\u2192."},
+     "Drag one sector onto another to trade places, or nudge with %1 and %2."},
     {"pin", "Pin the Center", "Click the hub to pin a Knob there so scrolling or spinning turns it immediately."},
     {"externaldrive", "Practice & Back Up",
      "Test any Ring safely in Practice, and export your full setup as JSON in General."},
 }};
+
+// The Ring editor's nudge keys, written as every other chord is.
+QString nudge(std::uint16_t arrow) {
+    return QString::fromStdString(KeyChord{arrow, KeyChord::Modifiers::option}.displayText(nullptr));
+}
 
 } // namespace
 
@@ -37,7 +43,9 @@ WelcomeTourPage::WelcomeTourPage(QWidget* parent) : QWidget(parent) {
     cells->setVerticalSpacing(12);
     for (std::size_t i = 0; i < kTourTiles.size(); ++i) {
         const TourTile& tile = kTourTiles[i];
-        cells->addWidget(new WelcomeTile(tile.symbol, tile.title, tile.text, WelcomeTile::tour), int(i / 2),
+        QString text = QString::fromUtf8(tile.text);
+        if (text.contains(QLatin1String("%1"))) text = text.arg(nudge(123), nudge(124));
+        cells->addWidget(new WelcomeTile(tile.symbol, tile.title, text.toStdString(), WelcomeTile::tour), int(i / 2),
                          int(i % 2));
     }
     cells->setColumnStretch(0, 1);

@@ -104,9 +104,9 @@ void QtClickThroughPanel::orderFront() {
     widget_->raise();
 }
 
-bool QtClickThroughPanel::orderBelow(WindowID window) {
+bool QtClickThroughPanel::orderBelow(WindowID window, std::function<void(bool placed)> placed) {
     show();
-    return windows_ && windows_->orderBelow(WindowID(widget_->winId()), window);
+    return windows_ && windows_->orderBelow(WindowID(widget_->winId()), window, std::move(placed));
 }
 
 void QtClickThroughPanel::orderOut() { widget_->hide(); }

@@ -34,7 +34,7 @@ public:
     double alpha() const override { return alpha_; }
     void setAlpha(double alpha) override;
     void orderFront() override;
-    bool orderBelow(WindowID window) override;
+    bool orderBelow(WindowID window, std::function<void(bool placed)> placed) override;
     void orderOut() override;
     bool isVisible() const override;
 

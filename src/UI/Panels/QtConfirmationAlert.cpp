@@ -1,13 +1,15 @@
 #include "UI/Panels/QtConfirmationAlert.hpp"
 
+#include "UI/Text/PlainText.hpp"
+
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace orvane::ui {
 
 void QtConfirmationAlert::ask(const Question& question, std::function<void(bool)> done) {
-    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Orvane"), QString::fromStdString(question.message));
-    box->setInformativeText(QString::fromStdString(question.detail));
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Orvane"), QString());
+    setPlainText(*box, QString::fromStdString(question.message), QString::fromStdString(question.detail));
     QPushButton* cancel = box->addButton(QString::fromStdString(question.cancelTitle), QMessageBox::RejectRole);
     QPushButton* confirm = box->addButton(QString::fromStdString(question.confirmTitle), QMessageBox::AcceptRole);
     box->setDefaultButton(cancel);

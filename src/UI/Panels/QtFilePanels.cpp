@@ -1,6 +1,9 @@
 #include "UI/Panels/QtFilePanels.hpp"
 
+#include "UI/Text/PlainText.hpp"
+
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QStringList>
 
 namespace orvane::ui {
@@ -17,6 +20,15 @@ void present(const FilePanels::Request& request, QFileDialog::AcceptMode mode, Q
     QStringList filters;
     for (const auto& filter : request.filters) filters << QString::fromStdString(filter);
     if (!filters.isEmpty()) dialog->setNameFilters(filters);
+    if (!request.message.empty()) {
+        // The panel's own layout has room for one more row below its buttons: the sentence goes there, whole.
+        dialog->setOption(QFileDialog::DontUseNativeDialog);
+        if (auto* grid = qobject_cast<QGridLayout*>(dialog->layout())) {
+            auto* message = new PlainLabel(QString::fromStdString(request.message));
+            message->setWordWrap(true);
+            grid->addWidget(message, grid->rowCount(), 0, 1, grid->columnCount());
+        }
+    }
     if (mode == QFileDialog::AcceptSave && !request.proposedName.empty()) {
         dialog->selectFile(QString::fromStdString(request.proposedName));
     }

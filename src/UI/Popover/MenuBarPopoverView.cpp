@@ -10,6 +10,7 @@
 #include "UI/Popover/PopoverToolRowView.hpp"
 #include "UI/Settings/Kit/KitSwitch.hpp"
 #include "UI/Settings/Kit/PillButton.hpp"
+#include "UI/Text/PlainText.hpp"
 
 #include <QEvent>
 #include <QFrame>
@@ -234,14 +235,14 @@ QWidget* MenuBarPopoverView::buildFooter() {
     menu_ = new QMenu(this);
     auto* more = new PopoverTextButton(PopoverInk::glyph("ellipsis.circle"), PopoverInk::symbolFont(17));
     more->setAccessibleName(QStringLiteral("More"));
-    more->setToolTip(QStringLiteral("More"));
+    more->setToolTip(plainToolTip(QStringLiteral("More")));
     connect(more, &QAbstractButton::clicked, this,
             [this, more] { menu_->popup(more->mapToGlobal(QPoint(0, more->height()))); });
     layout->addWidget(more);
     layout->addStretch(1);
 
     auto* quit = new PopoverTextButton(QStringLiteral("Quit"), PopoverInk::font(font(), 12));
-    quit->setToolTip(kQuitShortcut.toString(QKeySequence::NativeText));
+    quit->setToolTip(plainToolTip(kQuitShortcut.toString(QKeySequence::NativeText)));
     connect(quit, &QAbstractButton::clicked, this, [this] {
         if (actions_.quit) actions_.quit();
     });
@@ -296,7 +297,7 @@ void MenuBarPopoverView::refresh() {
     }
     const QString subtitle = PopoverInk::text(state_.statusSubtitle());
     subtitle_->setText(subtitle);
-    subtitle_->setToolTip(subtitle);
+    subtitle_->setToolTip(plainToolTip(subtitle));
     accessibilityBanner_->setVisible(model.showsAccessibilityBanner);
     globeKeyBanner_->setVisible(model.globeKeyBanner.has_value());
     if (model.globeKeyBanner && globeKeySentence_->text() != PopoverInk::text(*model.globeKeyBanner)) {
@@ -377,7 +378,7 @@ void MenuBarPopoverView::showMenu(const std::vector<PopoverMenuItem>& items) {
             menu_->addSeparator();
             continue;
         }
-        QAction* action = menu_->addAction(PopoverInk::text(item.title));
+        QAction* action = menu_->addAction(menuText(PopoverInk::text(item.title)));
         action->setEnabled(item.enabled);
         connect(action, &QAction::triggered, this, [run = menuAction(item.title)] {
             if (run) run();

@@ -6,7 +6,7 @@ namespace orvane {
 
 PopoverLabel::PopoverLabel(const QString& text, double pixels, QFont::Weight weight, PopoverInk::Role role,
                            QWidget* parent)
-    : QLabel(text, parent), role_(role) {
+    : PlainLabel(text, parent), role_(role) {
     setFont(PopoverInk::font(font(), pixels, weight));
     recolor();
 }

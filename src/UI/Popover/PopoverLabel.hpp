@@ -1,15 +1,14 @@
 #pragma once
 
 #include "UI/Popover/PopoverInk.hpp"
-
-#include <QLabel>
+#include "UI/Text/PlainText.hpp"
 
 #include <string_view>
 
 namespace orvane {
 
 // A line of the popover's text, or one of its symbols, in one of its inks; the ink follows the window's scheme.
-class PopoverLabel final : public QLabel {
+class PopoverLabel final : public PlainLabel {
 public:
     PopoverLabel(const QString& text, double pixels, QFont::Weight weight, PopoverInk::Role role,
                  QWidget* parent = nullptr);

@@ -2,6 +2,7 @@
 
 #include "UI/Popover/PopoverLabel.hpp"
 #include "UI/Settings/Kit/PillButton.hpp"
+#include "UI/Text/PlainText.hpp"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -46,7 +47,7 @@ PopoverToolRowView::PopoverToolRowView(const PopoverToolRow& row, double dimmerL
         // The longest text: it gives way to the button rather than widening the popover.
         text_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         text_->setMinimumWidth(40);
-        text_->setToolTip(PopoverInk::text(row.text));
+        text_->setToolTip(plainToolTip(PopoverInk::text(row.text)));
     }
     layout->addWidget(text_, row.kind == Kind::shade ? 1 : 0);
     if (row.detail) {

@@ -13,6 +13,7 @@
 #include "UI/Settings/Kit/SettingsRow.hpp"
 #include "UI/Settings/Model/QuickLevels.hpp"
 #include "UI/Settings/PalettePicker.hpp"
+#include "UI/Text/PlainText.hpp"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -161,7 +162,7 @@ QWidget* AppearancePane::makeCards() {
     QObject::connect(sizeSlider_, &QSlider::valueChanged, this, [this](int value) {
         write([value](RingAppearance& a) { a.size = static_cast<double>(value) / kSizeSteps; });
     });
-    sizeText_ = new QLabel;
+    sizeText_ = new PlainLabel;
     TextStyle{12, QFont::Medium, true}.apply(*sizeText_);
     sizeText_->setFixedWidth(kSizeTextWidth);
     sizeText_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -245,7 +246,7 @@ QWidget* AppearancePane::makeAccessory() {
     stack->addWidget(new AppearanceStageHolder(stage_), 0, Qt::AlignLeft);
     auto* line = new QHBoxLayout;
     line->setSpacing(8);
-    liveLabel_ = new QLabel;
+    liveLabel_ = new PlainLabel;
     TextStyle{11.5, QFont::Medium, true}.apply(*liveLabel_);
     line->addWidget(liveLabel_);
     line->addSpacing(4);
@@ -330,6 +331,10 @@ void AppearancePane::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // A window coming back from the taskbar shows the preview as it was.
     if (event->spontaneous()) return;
+    // Each visit starts on the teal backdrop.
+    warmBackdrop_ = false;
+    backdropPicker_->setSelected(0);
+    stage_->setBackdrop({warmBackdrop_});
     // Without a frame clock of its own the preview moves with the refreshes of the screen the window is on, with
     // the window's native window of the moment (a window left closed gives it back and gets a new one when shown).
     if (!frameClock_ && window()->windowHandle()) {

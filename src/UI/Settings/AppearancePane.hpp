@@ -31,8 +31,8 @@ class SettingsPage;
 // The settings window's "Appearance" workspace: the Ring's look, the window scheme, the Ring's motion and the
 // Knobs' Quick Levels, beside (or, in a narrow window, under) a live preview Ring that runs nothing. Every control
 // writes at once: the settings through the state, the Quick Levels through the store; a change made elsewhere
-// shows at once. The preview plays its opening motion when shown, when a motion setting changes and on Replay,
-// and opens again 0.9 s after it closes.
+// shows at once. The preview plays its opening motion when shown (on the teal backdrop again each visit), when a
+// motion setting changes and on Replay, and opens again 0.9 s after it closes.
 class AppearancePane final : public QWidget {
 public:
     struct Options {

@@ -4,6 +4,7 @@
 #include "UI/Brand/TextStyle.hpp"
 #include "UI/Settings/Kit/KitColors.hpp"
 #include "UI/Settings/Kit/WrappingLabel.hpp"
+#include "UI/Text/PlainText.hpp"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -19,7 +20,7 @@ DraftField::DraftField(const std::string& title, std::string value, std::optiona
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(3);
     if (!title.empty()) {
-        auto* caption = new QLabel(QString::fromStdString(title));
+        auto* caption = new PlainLabel(QString::fromStdString(title));
         TextStyle{11, QFont::Normal, true}.apply(*caption);
         column->addWidget(caption);
     }

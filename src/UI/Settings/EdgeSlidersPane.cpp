@@ -8,6 +8,7 @@
 #include "UI/Settings/Kit/SettingsToggle.hpp"
 #include "UI/Settings/Model/EdgeSlidersPaneModel.hpp"
 #include "UI/Settings/Kit/TrackpadGuardDiagram.hpp"
+#include "UI/Text/PlainText.hpp"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -54,7 +55,7 @@ EdgeSlidersPane::EdgeSlidersPane(AppState& state, KitDetent detent, std::functio
     rightRow_ = new SettingsRow("Right edge", {std::nullopt, std::nullopt, "arrow.right.to.line", std::nullopt, false},
                                 right_);
     controls->addRow(rightRow_);
-    lastSlide_ = new QLabel;
+    lastSlide_ = new PlainLabel;
     TextStyle{12, QFont::Normal, true}.apply(*lastSlide_);
     lastSlideRow_ = new SettingsRow("Last slide", {std::nullopt, std::nullopt, "clock.arrow.circlepath", std::nullopt,
                                                    false},

@@ -4,6 +4,7 @@
 #include "UI/Settings/Kit/KitSymbol.hpp"
 #include "UI/Brand/OrvaneAccent.hpp"
 #include "Platform/Linux/X11/X11KeyTranslation.hpp"
+#include "UI/Text/PlainText.hpp"
 
 #include <QEvent>
 #include <QFontDatabase>
@@ -36,7 +37,7 @@ KeyChordRecorder::KeyChordRecorder(KeyChordRecorderModel::Host host, QWidget* pa
     record_ = new QPushButton;
     record_->setMinimumWidth(110);
     record_->setAccessibleName(QStringLiteral("Shortcut"));
-    record_->setToolTip(QStringLiteral("Activate, then press the keys"));
+    record_->setToolTip(plainToolTip(QStringLiteral("Activate, then press the keys")));
     record_->installEventFilter(this);
     QObject::connect(record_, &QPushButton::clicked, this, [this] {
         model_.click();
@@ -54,7 +55,7 @@ KeyChordRecorder::KeyChordRecorder(KeyChordRecorderModel::Host host, QWidget* pa
     });
     row->addWidget(clear_);
 
-    rejected_ = new QLabel;
+    rejected_ = new PlainLabel;
     QFont caption = rejected_->font();
     caption.setPixelSize(11);
     rejected_->setFont(caption);

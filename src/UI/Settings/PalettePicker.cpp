@@ -4,6 +4,7 @@
 #include "UI/Settings/Kit/PressDownButton.hpp"
 #include "UI/Settings/Model/OrvaneMotion.hpp"
 #include "UI/Settings/Model/SpringFade.hpp"
+#include "UI/Text/PlainText.hpp"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -30,7 +31,7 @@ public:
     PaletteSwatch(RingPalette palette, QWidget* parent) : PressDownButton(parent), palette_(palette) {
         const QString name = QString::fromUtf8(title(palette).data(), static_cast<int>(title(palette).size()));
         setText(name);
-        setToolTip(name);
+        setToolTip(plainToolTip(name));
         setAccessibleName(name);
         setCheckable(true);
         setFixedSize(kSwatchPitch, kSwatchHeight);

@@ -1,8 +1,11 @@
 #include "UI/Settings/QtAppChooser.hpp"
 
+#include "UI/Ring/AppIconCache.hpp"
+#include "UI/Ring/PixelImageQt.hpp"
+#include "UI/Text/PlainText.hpp"
+
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QFileInfo>
 #include <QIcon>
 #include <QLineEdit>
 #include <QListWidget>
@@ -11,10 +14,19 @@
 
 namespace orvane {
 
+namespace {
+
+// Where a row keeps the name of its app's icon while it shows the generic one.
+constexpr int kIconRole = Qt::UserRole + 1;
+
+} // namespace
+
 QIcon QtAppChooser::iconOf(const std::string& icon) {
-    const QString name = QString::fromStdString(icon);
-    if (QFileInfo(name).isAbsolute()) return QIcon(name);
-    return QIcon::fromTheme(name, QIcon::fromTheme(QStringLiteral("application-x-executable")));
+    // The generic icon comes from the icon theme too, whose folders anyone can add to: it is read the same way.
+    for (const std::string& name : {icon, std::string("application-x-executable")}) {
+        if (const auto image = AppIconCache::shared().icon(name)) return QIcon(QPixmap::fromImage(toQImage(*image)));
+    }
+    return {};
 }
 
 QtAppChooser::QtAppChooser(std::shared_ptr<const Workspace> workspace, QWidget* parent)
@@ -45,12 +57,30 @@ std::optional<std::string> QtAppChooser::chooseApp() {
         for (const auto& choice : AppChooserModel::matching(choices, text.toStdString())) {
             auto* item = new QListWidgetItem(iconOf(choice.icon), QString::fromStdString(choice.name), list);
             item->setData(Qt::UserRole, QString::fromStdString(choice.bundleID));
-            item->setToolTip(QString::fromStdString(choice.bundleID));
+            // Kept until the app's own icon is shown.
+            if (!AppIconCache::shared().icon(choice.icon)) item->setData(kIconRole, QString::fromStdString(choice.icon));
+            item->setToolTip(plainToolTip(QString::fromStdString(choice.bundleID)));
         }
         if (list->count() > 0) list->setCurrentRow(0);
         choose->setEnabled(list->count() > 0);
     };
     fill({});
+    // Icons are read away from the main thread and arrive while the dialog is open: a row shows the generic icon
+    // until its app's own arrives, and takes that once.
+    const Connection iconsLoaded = AppIconCache::shared().observeLoaded([list] {
+        const QIcon generic = iconOf({});
+        for (int row = 0; row < list->count(); ++row) {
+            QListWidgetItem* item = list->item(row);
+            const QString name = item->data(kIconRole).toString();
+            if (name.isEmpty()) continue;
+            if (!AppIconCache::shared().icon(name.toStdString())) {
+                item->setIcon(generic);
+                continue;
+            }
+            item->setIcon(iconOf(name.toStdString()));
+            item->setData(kIconRole, QString());
+        }
+    });
     QObject::connect(search, &QLineEdit::textChanged, &dialog, fill);
     QObject::connect(list, &QListWidget::itemActivated, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);

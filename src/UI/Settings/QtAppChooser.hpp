@@ -21,7 +21,9 @@ public:
     QtAppChooser(std::shared_ptr<const Workspace> workspace, QWidget* parent);
 
     std::optional<std::string> chooseApp() override;
-    // An app's icon: a theme icon name or an image file, else the generic program icon.
+    // An app's icon (a theme icon name or an image file) once the program's icon cache has read it, else the
+    // generic program icon once read, else none: the cache reads icons away from the main thread, and tells when
+    // one arrives.
     static QIcon iconOf(const std::string& icon);
 
 private:

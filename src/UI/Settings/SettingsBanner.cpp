@@ -5,6 +5,7 @@
 #include "UI/Settings/Kit/KitSymbol.hpp"
 #include "UI/Settings/Kit/PillButton.hpp"
 #include "UI/Settings/Kit/WrappingLabel.hpp"
+#include "UI/Text/PlainText.hpp"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,7 +36,7 @@ SettingsBanner::SettingsBanner(const std::string& symbolName, const std::string&
     layout->setContentsMargins(12, 8, 12, 8);
     layout->setSpacing(10);
 
-    auto* symbol = new QLabel(KitSymbol::text(symbolName));
+    auto* symbol = new PlainLabel(KitSymbol::text(symbolName));
     symbol->setFont(KitSymbol::font(15));
     QPalette symbolPalette = symbol->palette();
     symbolPalette.setColor(QPalette::WindowText, color);

@@ -2,6 +2,7 @@
 
 #include "UI/Settings/Model/OrvaneMotion.hpp"
 #include "UI/Brand/OrvaneAccent.hpp"
+#include "UI/Brand/TextStyle.hpp"
 #include "UI/Brand/Wordmark.hpp"
 #include "UI/Brand/Wubbet.hpp"
 #include "UI/Settings/Kit/Hairline.hpp"
@@ -12,6 +13,7 @@
 #include "UI/Settings/Kit/PressDownButton.hpp"
 #include "UI/Settings/Model/MascotWiggle.hpp"
 #include "UI/Settings/Model/SettingsSidebarModel.hpp"
+#include "UI/Text/PlainText.hpp"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -163,7 +165,7 @@ public:
     MascotButton(std::shared_ptr<const Clock> clock, std::function<bool()> reduceMotion, std::function<void()> action)
         : clock_(std::move(clock)), reduceMotion_(std::move(reduceMotion)) {
         setAccessibleName(QStringLiteral("Orvane"));
-        setToolTip(QStringLiteral("Click Wubbet for a detent tick"));
+        setToolTip(plainToolTip(QStringLiteral("Click Wubbet for a detent tick")));
         setFocusPolicy(Qt::NoFocus);
         setFixedSize(mascot_.sizeHint());
         mascot_.resize(mascot_.sizeHint());
@@ -254,15 +256,13 @@ private:
 };
 
 QLabel* heading(const std::string& title) {
-    auto* label = new QLabel(QString::fromStdString(title).toUpper());
+    auto* label = new PlainLabel(QString::fromStdString(title).toUpper());
     QFont font = label->font();
     font.setPixelSize(10);
     font.setWeight(QFont::DemiBold);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
     label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, ink(palette, 0.55 * 0.75));
-    label->setPalette(palette);
+    followDimmedInk(*label, 0.55F * 0.75F);
     label->setContentsMargins(12, 13, 0, 4);
     label->setAccessibleName(QString::fromStdString(title));
     return label;
@@ -351,7 +351,7 @@ QWidget* SettingsSidebar::buildFooter() {
     auto* dot = new Dot(7);
     masterDot_ = dot;
     row->addWidget(dot);
-    masterText_ = new QLabel;
+    masterText_ = new PlainLabel;
     masterText_->setObjectName(QStringLiteral("masterStatus"));
     QFont font = masterText_->font();
     font.setPixelSize(12);
@@ -438,6 +438,12 @@ bool SettingsSidebar::eventFilter(QObject* watched, QEvent* event) {
         QTimer::singleShot(0, this, [this] { placeMarker(); });
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void SettingsSidebar::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // The paused dot is drawn in the scheme's ink.
+    if (event->type() == QEvent::PaletteChange && masterDot_) showMaster();
 }
 
 void SettingsSidebar::placeMarker() {

@@ -11,6 +11,7 @@
 #include "UI/Settings/SettingsBanner.hpp"
 #include "UI/Settings/SettingsSidebar.hpp"
 #include "UI/Settings/Model/SettingsWindowModel.hpp"
+#include "UI/Text/PlainText.hpp"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,7 +27,7 @@ namespace {
 
 // A workspace whose view is not built yet: its title alone, so the window still shows where the user is.
 QWidget* placeholder(const std::string& title) {
-    auto* label = new QLabel(QString::fromStdString(title));
+    auto* label = new PlainLabel(QString::fromStdString(title));
     label->setObjectName(QStringLiteral("panePlaceholder"));
     label->setAlignment(Qt::AlignCenter);
     TextStyle{22, QFont::DemiBold, true}.apply(*label);

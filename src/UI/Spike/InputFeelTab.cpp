@@ -14,6 +14,7 @@
 #include "UI/Spike/LabStatusPill.hpp"
 #include "UI/Spike/Model/InputFeelTexts.hpp"
 #include "UI/Spike/TestSpinPad.hpp"
+#include "UI/Text/PlainText.hpp"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -139,8 +140,8 @@ QWidget* InputFeelTab::settingsGrid() {
                                     indexOf(kAllRingMouseButtons, state.ringMouseButton()), [&state](int i) {
                                         state.setRingMouseButton(kAllRingMouseButtons[std::size_t(i)]);
                                     });
-    mouseButton_->setToolTip(
-        QStringLiteral("Hold to open the Ring at the pointer; a quick tap keeps it open until you click"));
+    mouseButton_->setToolTip(plainToolTip(
+        QStringLiteral("Hold to open the Ring at the pointer; a quick tap keeps it open until you click")));
     add("Mouse Button", mouseButton_);
     const auto& corners = allCases<CornerThumbZone>();
     corner_ = new SettingsMenu("Thumb Corner", titles(corners), indexOf(corners, state.cornerZone()),

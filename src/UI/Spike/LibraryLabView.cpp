@@ -11,6 +11,7 @@
 #include "UI/Settings/Kit/SettingsRow.hpp"
 #include "UI/Settings/Kit/SettingsToggle.hpp"
 #include "UI/Settings/QtAppChooser.hpp"
+#include "UI/Text/PlainText.hpp"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -210,7 +211,7 @@ void LibraryLabView::showKnobs() {
         const std::string text = row.live ? RingViewModel::valueText(*row.live) +
                                                 RingViewModel::unitLabel(*row.live, row.detail)
                                           : row.unavailable.value_or("");
-        auto* value = new QLabel(QString::fromStdString(text));
+        auto* value = new PlainLabel(QString::fromStdString(text));
         TextStyle{11.5, QFont::Medium, !row.unavailable}.apply(*value);
         if (row.unavailable) {
             QPalette palette = value->palette();

@@ -75,6 +75,9 @@ ToolsLabView::ToolsLabView(FeelLabContext context, QWidget* parent)
 
     auto& knobs = context_.knobs;
     observers_.push_back(knobs.dimmer()->observe([this](const double&) { showDimmer(); }));
+    if (context_.platform.compositor) {
+        observers_.push_back(context_.platform.compositor->observe([this](bool) { showDimmer(); }));
+    }
     observers_.push_back(knobs.timer()->state().observe([this](const WindUpTimer::State&) { showTimer(); }));
     observers_.push_back(knobs.timer()->remaining().observe([this](const double&) { showTimer(); }));
     observers_.push_back(knobs.shade()->observe([this](const ScreenShade::Alphas&) { showDisplays(); }));
@@ -109,6 +112,8 @@ QWidget* ToolsLabView::dimmerSection() {
     dimmerLevel_->setAlignment(Qt::AlignCenter);
     dimmerOff_ = new PillButton("Off", {}, [this] { model_.dimmerOff(); });
     card->addRow(controlRow({dimmer_, dimmerLevel_, dimmerOff_}, 8));
+    dimmerReason_ = styledLabel("", {11, QFont::Normal, true}, true);
+    card->addRow(dimmerReason_);
     return card;
 }
 
@@ -199,6 +204,11 @@ void ToolsLabView::showDimmer() {
     }
     dimmerLevel_->setText(QString::fromStdString(model_.dimmerText()));
     dimmerOff_->setEnabled(model_.canTurnDimmerOff());
+    // Where nothing can dim, the slider rests and the card says why, as the Knob does; Off stays for a kept level.
+    const std::string reason = context_.knobs.dimmer()->unavailableReason();
+    dimmer_->setEnabled(reason.empty());
+    dimmerReason_->setText(QString::fromStdString(reason));
+    dimmerReason_->setVisible(!reason.empty());
 }
 
 void ToolsLabView::showTimer() {

@@ -40,6 +40,7 @@ private:
     FeelLabContext context_;
     ToolsLabModel model_;
     QSlider* dimmer_ = nullptr;
+    QLabel* dimmerReason_ = nullptr;
     QLabel* dimmerLevel_ = nullptr;
     PillButton* dimmerOff_ = nullptr;
     QSpinBox* minutes_ = nullptr;

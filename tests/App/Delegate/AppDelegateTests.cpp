@@ -13,7 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QScreen>
 
 namespace orvane {
 namespace {
@@ -166,6 +169,7 @@ struct AppDelegateDesktop : ::testing::Test {
         options.armsTriggers = false;
         options.launch.window = LaunchArguments::Window::none;
         options.throwAwayStoreIn = "/tmp";
+        options.buildID = "0123abcd";
         delegate = std::make_unique<AppDelegate>(sim.platform, options);
         delegate->finishLaunching();
     }
@@ -200,7 +204,7 @@ TEST_F(AppDelegateDesktop, ThePopoverAndTheTrayFollowTheDesktopTurningDarkAndBac
     EXPECT_FALSE(dark());
 }
 
-TEST_F(AppDelegateDesktop, TheAboutPanelShowsTheWholeTitleTheNameAndTheVersion) {
+TEST_F(AppDelegateDesktop, TheAboutPanelShowsTheWholeTitleTheNameTheVersionAndTheBuild) {
     QCoreApplication::setApplicationVersion("1.2.3");
     delegate->showAbout();
     AboutPanel* about = delegate->aboutPanel();
@@ -214,10 +218,18 @@ TEST_F(AppDelegateDesktop, TheAboutPanelShowsTheWholeTitleTheNameAndTheVersion) 
     ASSERT_TRUE(name && version);
     EXPECT_EQ(name->text(), "Orvane");
     EXPECT_EQ(version->text(), "Version 1.2.3");
+    auto* build = about->findChild<QLabel*>("aboutBuild");
+    ASSERT_NE(build, nullptr);
+    EXPECT_EQ(build->text(), "Build 0123abcd");
     EXPECT_GE(about->height(), name->sizeHint().height() + version->sizeHint().height() + 64);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    // Placed by its frame, which may hold a few pixels more on one side than the other.
+    EXPECT_LE((about->geometry().center() - screen.center()).manhattanLength(), 8) << "opens in the screen's middle";
 
-    // Asked for again after it was closed, the same panel comes back.
-    about->close();
+    // Escape closes it; asked for again after that, the same panel comes back.
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(about, &escape);
+    EXPECT_FALSE(about->isVisible());
     delegate->showAbout();
     EXPECT_EQ(delegate->aboutPanel(), about);
     EXPECT_TRUE(about->isVisible());

@@ -3,6 +3,7 @@
 
 #include "Platform/Linux/TempFolder.hpp"
 #include "Support/ChildProgram.hpp"
+#include "Support/FileBytes.hpp"
 
 #include <fstream>
 #include <sstream>
@@ -20,8 +21,12 @@ TEST(CommandLine, HelpAndVersionAnswerAndAnUnknownOptionIsRefused) {
     testing::TempFolder temp;
     const std::vector<CommandLineCase> cases{
         {{"--help"}, 0, {"Usage: orvane", "--settings <pane>", "general", "--welcome <step>", "--practice",
-                          "--feel-lab", "--install-desktop-entry", "--version"}},
+                          "--feel-lab", "--install-desktop-entry", "  -h, --help ", "  -v, --version "}},
         {{"--practice", "--version"}, 0, {"Orvane " ORVANE_VERSION "\n"}},
+        // The short options the usage text lists.
+        {{"-h"}, 0, {"Usage: orvane", "-v, --version"}},
+        {{"-v"}, 0, {"Orvane " ORVANE_VERSION "\n"}},
+        {{"--settings", "general", "-v"}, 0, {"Orvane " ORVANE_VERSION "\n"}},
         {{"--settings", "general", "--no-such-option"}, 2, {"unknown option --no-such-option", "orvane --help"}},
         // Qt's own options are no mistake.
         {{"--platform", "offscreen", "--version"}, 0, {"Orvane "}},
@@ -40,6 +45,75 @@ TEST(CommandLine, HelpAndVersionAnswerAndAnUnknownOptionIsRefused) {
         output << std::ifstream(log).rdbuf();
         for (const auto& piece : c.said) EXPECT_NE(output.str().find(piece), std::string::npos) << output.str();
     }
+}
+
+// Without a display the program says what is missing in one line and ends with an error, where Qt would abort.
+TEST(CommandLine, WithoutADisplayTheProgramSaysSoAndEnds) {
+    testing::TempFolder temp;
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string display;
+        std::string said;
+    };
+    const std::vector<Case> cases{
+        {{}, "", "orvane: no X display to show the program on: DISPLAY is not set\n"},
+        {{"--settings", "general"}, "", "orvane: no X display to show the program on: DISPLAY is not set\n"},
+        // A display where no server answers.
+        {{}, ":64999", "orvane: cannot open the X display \":64999\" (DISPLAY)\n"},
+        // Qt's own option names the display as well.
+        {{"-display", ":64998"}, "", "orvane: cannot open the X display \":64998\" (DISPLAY)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.arguments) + " DISPLAY=" + c.display);
+        const auto log = temp.path() / "output";
+        std::filesystem::remove(log);
+        // Qt left to pick its platform, as on a desktop.
+        orvane::testing::ChildProgram program(ORVANE_PROGRAM, c.arguments,
+                                              {{"DISPLAY", c.display}, {"QT_QPA_PLATFORM", ""}, {"WAYLAND_DISPLAY", ""},
+                                               {"XDG_SESSION_TYPE", ""}, {"XDG_RUNTIME_DIR", temp.path().string()}},
+                                              log);
+        ASSERT_TRUE(program.started());
+        EXPECT_EQ(program.waitForExit(), 1);
+        std::stringstream output;
+        output << std::ifstream(log).rdbuf();
+        EXPECT_EQ(output.str(), c.said);
+    }
+}
+
+// The user's own entries need no display. The application-menu entry opens Ring packs, as the installed one does,
+// and is left out where an installed copy's entry is: under the same name it would hide that one.
+TEST(CommandLine, TheDesktopEntriesAreInstalledWithoutADisplayAndNeverHideAnInstalledOne) {
+    testing::TempFolder temp;
+    const auto data = temp.path() / "data", config = temp.path() / "config", system = temp.path() / "system";
+    const auto menuEntry = data / "applications/app.orvane.Orvane.desktop";
+    const auto autostartEntry = config / "autostart/app.orvane.Orvane.desktop";
+    const auto run = [&](const std::string& option) {
+        const auto log = temp.path() / "output";
+        std::filesystem::remove(log);
+        orvane::testing::ChildProgram program(ORVANE_PROGRAM, {option},
+                                              {{"DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}, {"HOME", temp.path().string()},
+                                               {"XDG_DATA_HOME", data.string()}, {"XDG_CONFIG_HOME", config.string()},
+                                               {"XDG_DATA_DIRS", system.string()}},
+                                              log);
+        EXPECT_EQ(program.waitForExit(), 0) << testing::readFile(log);
+        return testing::readFile(log);
+    };
+
+    EXPECT_EQ(run("--install-desktop-entry"),
+              "Installed " + menuEntry.string() + " and " + autostartEntry.string() + "\n");
+    EXPECT_NE(testing::readFile(menuEntry).find("\nMimeType=application/x-orvane-ring;\n"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(autostartEntry));
+
+    std::filesystem::create_directories(system / "applications");
+    std::ofstream(system / "applications/app.orvane.Orvane.desktop") << "[Desktop Entry]\n";
+    EXPECT_EQ(run("--install-desktop-entry"), "Installed " + autostartEntry.string() +
+                                                  "; the application menu lists the installed Orvane from " +
+                                                  (system / "applications/app.orvane.Orvane.desktop").string() + "\n");
+    EXPECT_FALSE(std::filesystem::exists(menuEntry)) << "the earlier entry would hide the installed one";
+    EXPECT_TRUE(std::filesystem::exists(autostartEntry));
+
+    run("--remove-desktop-entry");
+    EXPECT_FALSE(std::filesystem::exists(autostartEntry));
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "Support/ProgramWindows.hpp"
 
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xrandr.h>
 
 #include <algorithm>
 #include <csignal>
@@ -196,6 +197,32 @@ protected:
         return eventually([&] { return sinkVolume() == percent; }, kPatience);
     }
 
+    // The colour ramps of the screen's first CRTC as the server has them now, red, green and blue in a row; with
+    // `set`, after giving each the same straight ramp from 0 to full.
+    std::vector<unsigned short> ramps(bool set = false) const {
+        std::vector<unsigned short> values;
+        XRRScreenResources* resources = XRRGetScreenResourcesCurrent(dpy(), DefaultRootWindow(dpy()));
+        if (!resources) return values;
+        if (resources->ncrtc > 0) {
+            const RRCrtc crtc = resources->crtcs[0];
+            if (XRRCrtcGamma* gamma = set ? XRRAllocGamma(XRRGetCrtcGammaSize(dpy(), crtc)) : nullptr) {
+                for (int i = 0; i < gamma->size; ++i) {
+                    gamma->red[i] = gamma->green[i] = gamma->blue[i] =
+                        static_cast<unsigned short>(65535L * i / std::max(1, gamma->size - 1));
+                }
+                XRRSetCrtcGamma(dpy(), crtc, gamma);
+                XRRFreeGamma(gamma);
+            }
+            if (XRRCrtcGamma* gamma = XRRGetCrtcGamma(dpy(), crtc)) {
+                for (unsigned short* ramp : {gamma->red, gamma->green, gamma->blue})
+                    values.insert(values.end(), ramp, ramp + gamma->size);
+                XRRFreeGamma(gamma);
+            }
+        }
+        XRRFreeScreenResources(resources);
+        return values;
+    }
+
     // The keys the client window was sent since the last call.
     std::vector<XKeyEvent> clientKeys() {
         std::vector<XKeyEvent> keys;
@@ -354,6 +381,67 @@ TEST_F(EndToEnd, AProgramStoppedWithoutAGrabIsLeftAlone) {
     key(kRightCtrl, false);
     EXPECT_TRUE(waitForNoWindow());
     expectCleanExit();
+}
+
+// A closed terminal or the end of the session sends SIGHUP: the program ends as at SIGTERM, and the screen it had
+// dimmed (through its colour ramps, as no compositor runs) is as bright as before.
+TEST_F(EndToEnd, SighupEndsTheProgramCleanlyAndTheDimmedScreenIsBrightAgain) {
+    writeDataFiles();
+    RingsFile rings = ringsWithKeystroke();
+    rings.everyday.center = "brightness";
+    writeFile(dataFolder() / "rings.json", StoredEnvelope::encode(rings.toJson()));
+    // The ramps of a display at full brightness, as a desktop leaves them (a bare Xvfb starts with ramps of zeros).
+    const auto bright = ramps(true);
+    ASSERT_FALSE(bright.empty());
+    launch();
+
+    // The hub's brightness Knob, turned below what the display has, shades it; the shade stays once the Ring closes.
+    Window panel = 0;
+    ASSERT_TRUE(holdTrigger(panel)) << readFile(log());
+    wheel(kWheelDown, 10);
+    ASSERT_TRUE(eventually([&] { return ramps() != bright; }, kPatience)) << readFile(log());
+    key(kRightCtrl, false);
+    ASSERT_TRUE(waitForNoWindow()) << describe();
+    ASSERT_NE(ramps(), bright);
+
+    program_->signal(SIGHUP);
+    EXPECT_EQ(program_->waitForExit(kPatience), 0) << readFile(log());
+    EXPECT_EQ(ramps(), bright);
+}
+
+// SIGTERM while the wheel turns a Knob with the trigger held ends the program, every time, however the turn and the
+// quitting meet. The program is given all the time it needs, short of never.
+TEST_F(EndToEnd, SigtermWhileTheWheelTurnsAKnobEndsTheProgramEveryTime) {
+    writeDataFiles();
+    OrvaneSettings settings = OrvaneSettings::fromJson(StoredEnvelope::content(readFile(dataFolder() / "settings.json")));
+    settings.onboardingCompleted = true;
+    writeFile(dataFolder() / "settings.json", StoredEnvelope::encode(settings.toJson()));
+    for (int run = 0; run < 100; ++run) {
+        std::filesystem::remove(log());
+        program_ = start();
+        ASSERT_TRUE(program_->started());
+        // Held until the Ring shows: a press before the program follows the keyboard opens nothing, so the trigger
+        // is pressed anew, each time given longer.
+        auto wait = std::chrono::milliseconds(250);
+        ASSERT_TRUE(eventually([&] {
+            key(kRightCtrl, true);
+            if (eventually([&] { return windows().size() == 1 || !program_->isRunning(); }, wait)) return true;
+            key(kRightCtrl, false);
+            wait *= 2;
+            return false;
+        }, kPatience)) << "run " << run << "\n" << readFile(log());
+        ASSERT_TRUE(program_->isRunning()) << readFile(log());
+        // Back and forth, so the volume stays in the middle.
+        const unsigned turn = run % 2 ? kWheelDown : kWheelUp;
+        wheel(turn, 3);
+        program_->signal(SIGTERM);
+        const bool ended = eventually([&] {
+            wheel(turn);
+            return !program_->isRunning();
+        }, seconds(60));
+        key(kRightCtrl, false);
+        ASSERT_TRUE(ended) << "run " << run << " still runs a minute after SIGTERM\n" << readFile(log());
+    }
 }
 
 // A stopped program keeps its grab of the turns made with Ctrl, Alt or Super armed. Such a turn freezes the pointer
@@ -590,6 +678,57 @@ TEST_F(EndToEnd, TheSettingsWindowOpensOnThePaneAskedForAndALaterStartSelectsAno
     auto second = start({"--settings", "general"});
     EXPECT_EQ(second->waitForExit(kPatience), 0) << readFile(log());
     EXPECT_TRUE(titled("Orvane \u2014 General")) << describe();
+    expectCleanExit();
+}
+
+// Started again from the application menu, as on a desktop without a tray: the running program shows its settings
+// window, in front, and the second start ends.
+TEST_F(EndToEnd, AStartWithoutArgumentsBringsUpTheRunningProgramsSettingsWindow) {
+    writeDataFiles();
+    launch();
+    auto second = start();
+    EXPECT_EQ(second->waitForExit(kPatience), 0) << readFile(log());
+    Window settings = 0;
+    ASSERT_TRUE(waitForWindow(settings)) << describe() << "\n" << readFile(log());
+    EXPECT_EQ(ProgramWindows::title(dpy(), settings).rfind("Orvane \u2014 ", 0), 0u) << describe();
+    EXPECT_TRUE(eventually([&] { return ProgramWindows::focus(dpy()) == settings; }, kPatience)) << describe();
+    expectCleanExit();
+}
+
+// One user on two X displays (two seats, or a nested server) runs a program on each; a later start goes to the one
+// on its own display.
+TEST_F(EndToEnd, ProgramsOnTwoDisplaysRunSideBySideAndEachHearsItsOwnDisplaysStarts) {
+    writeDataFiles();
+    launch();
+    orvane::testing::TestXServer otherServer;
+    ASSERT_TRUE(otherServer.problem().empty()) << otherServer.problem();
+    Display* other = XOpenDisplay(otherServer.display().c_str());
+    ASSERT_NE(other, nullptr);
+    const std::map<std::string, std::string> onOther{{"DISPLAY", otherServer.display()},
+                                                     {"XDG_CONFIG_HOME", (home_.path() / "config-other").string()}};
+    // The user's first start there: the welcome flow, on the second display, while the first program runs on.
+    auto second = start({}, onOther);
+    const auto titlesOnOther = [&] {
+        std::vector<std::string> titles;
+        for (Window window : ProgramWindows::shown(other, second->pid())) titles.push_back(ProgramWindows::title(other, window));
+        return titles;
+    };
+    ASSERT_TRUE(eventually([&] { return !titlesOnOther().empty() || !second->isRunning(); }, kPatience))
+        << readFile(log());
+    ASSERT_TRUE(second->isRunning()) << "handed over to the program on the other display\n" << readFile(log());
+    EXPECT_EQ(titlesOnOther(), std::vector<std::string>{"Welcome to Orvane"});
+
+    auto third = start({"--settings", "general"}, onOther);
+    EXPECT_EQ(third->waitForExit(kPatience), 0) << readFile(log());
+    EXPECT_TRUE(eventually([&] {
+        const auto titles = titlesOnOther();
+        return std::find(titles.begin(), titles.end(), "Orvane \u2014 General") != titles.end();
+    }, kPatience)) << readFile(log());
+    EXPECT_TRUE(windows().empty()) << describe();
+
+    second->signal(SIGTERM);
+    EXPECT_EQ(second->waitForExit(kPatience), 0) << readFile(log());
+    XCloseDisplay(other);
     expectCleanExit();
 }
 
@@ -987,10 +1126,11 @@ TEST_F(WelcomeEndToEnd, AFirstStartIsWalkedThroughTheWelcomeFlowAndTheGameIsWonW
     expectCleanExit();
 
     // A later start greets no one: when it answers a request for the settings window, that is all it shows.
-    ASSERT_FALSE(std::filesystem::exists(runtime() / "orvane" / "instance"));
+    const auto socket = runtime() / "orvane" / ("instance-" + x_.display());
+    ASSERT_FALSE(std::filesystem::exists(socket));
     program_ = start();
     ASSERT_TRUE(program_->started());
-    ASSERT_TRUE(eventually([&] { return std::filesystem::exists(runtime() / "orvane" / "instance"); }, kPatience))
+    ASSERT_TRUE(eventually([&] { return std::filesystem::exists(socket); }, kPatience))
         << "the program listens for later starts\n" << readFile(log());
     auto second = start({"--settings", "general"});
     EXPECT_EQ(second->waitForExit(kPatience), 0) << readFile(log());

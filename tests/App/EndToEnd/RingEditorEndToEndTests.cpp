@@ -9,18 +9,19 @@
 #include "Core/Store/RingsFile.hpp"
 #include "Core/Store/StoredEnvelope.hpp"
 
-#include "Support/AccessibleDesktop.hpp"
-#include "Platform/Linux/Audio/PulseTestServer.hpp"
-#include "Platform/Linux/TempFolder.hpp"
-#include "Platform/Linux/X11/X11TestClients.hpp"
-#include "Support/ChildProgram.hpp"
+#include "ProgramOnTheDesktop.hpp"
 #include "Support/ProgramWindows.hpp"
 
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <string>
+#include <thread>
 
 namespace orvane {
 namespace {
@@ -28,13 +29,14 @@ namespace {
 using orvane::testing::AccessibleDesktop;
 using orvane::testing::ChildProgram;
 using orvane::testing::eventually;
+using orvane::testing::Held;
 using orvane::testing::kPatience;
 using orvane::testing::retryUntil;
 using orvane::testing::ProgramWindows;
 using std::chrono::seconds;
 
-constexpr unsigned kEditorRightCtrl = 105, kEditorTab = 23, kEditorDigit1 = 10, kEditorDigit6 = 15, kEditorX = 53,
-                   kEditorDown = 116, kEditorReturn = 36, kEditorLeftCtrl = 37,
+constexpr unsigned kEditorRightCtrl = 105, kEditorTab = 23, kEditorSpace = 65, kEditorDigit1 = 10, kEditorDigit6 = 15,
+                   kEditorX = 53, kEditorDown = 116, kEditorReturn = 36, kEditorLeftCtrl = 37,
                    kEditorLeftShift = 50, kEditorK = 45;
 constexpr std::uint16_t kEditorStoredK = 40;
 constexpr std::int64_t kEditorStoredX = 7;
@@ -46,38 +48,22 @@ std::string editorReadFile(const std::filesystem::path& path) {
     return bytes.str();
 }
 
-int editorQuietXErrors(Display*, XErrorEvent*) { return 0; }
+// The most memory the process has held at once, in bytes (its peak resident set); 0 once it is gone.
+std::uint64_t peakMemory(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::stoull(line.substr(6)) * 1024;
+    return 0;
+}
 
-class RingEditorEndToEnd : public ::testing::Test {
+// The program on the desktop beside an app of the test's own that records the keys it is sent.
+class RingEditorEndToEnd : public orvane::testing::ProgramOnTheDesktop {
 protected:
     void SetUp() override {
-        if (!x_.problem().empty()) GTEST_SKIP() << x_.problem();
-        if (!desktop_.problem().empty()) GTEST_SKIP() << desktop_.problem();
-        if (!pulse_.isRunning()) GTEST_SKIP() << pulse_.problem();
-        XSetErrorHandler(editorQuietXErrors);
-        clients_ = std::make_unique<orvane::testing::X11TestClients>(x_);
+        ProgramOnTheDesktop::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         client_ = clients_->open({::getpid(), "editor", "Editor", 20, 20, 300, 200, false});
         XSelectInput(dpy(), client_, KeyPressMask);
-        std::filesystem::create_directories(runtime());
-        std::filesystem::permissions(runtime(), std::filesystem::perms::owner_all);
-        desktop_.start(x_.display(), home_.path() / "registry.log");
-    }
-
-    Display* dpy() const { return clients_->display(); }
-    std::filesystem::path runtime() const { return home_.path() / "runtime"; }
-    std::filesystem::path data() const { return home_.path() / "config" / "Orvane"; }
-    std::filesystem::path log() const { return home_.path() / "orvane.log"; }
-
-    std::unique_ptr<ChildProgram> start(const std::vector<std::string>& arguments) {
-        auto environment = desktop_.environment();
-        environment.insert({{"DISPLAY", x_.display()},
-                            {"QT_QPA_PLATFORM", "xcb"},
-                            {"HOME", home_.path().string()},
-                            {"XDG_CONFIG_HOME", (home_.path() / "config").string()},
-                            {"XDG_DATA_HOME", (home_.path() / "data").string()},
-                            {"XDG_RUNTIME_DIR", runtime().string()},
-                            {"PULSE_SERVER", pulse_.address()}});
-        return std::make_unique<ChildProgram>(ORVANE_PROGRAM, arguments, environment, log());
     }
 
     std::size_t managedWindows() const { return ProgramWindows::managed(dpy(), program_->pid()).size(); }
@@ -126,11 +112,6 @@ protected:
         XSync(dpy(), False);
     }
 
-    orvane::testing::TestXServer x_;
-    orvane::testing::PulseTestServer pulse_;
-    AccessibleDesktop desktop_;
-    orvane::testing::TempFolder home_;
-    std::unique_ptr<orvane::testing::X11TestClients> clients_;
     Window client_ = 0;
     std::unique_ptr<ChildProgram> program_;
 };
@@ -185,6 +166,80 @@ TEST_F(RingEditorEndToEnd, APackImportedThroughTheFileDialogAndSwitchedOnOpensWi
 
     program_->signal(SIGTERM);
     EXPECT_EQ(program_->waitForExit(kPatience), 0) << editorReadFile(log());
+}
+
+// A pack whose Ring is named with markup naming /dev/zero as a picture, handed to the running program: the name is
+// shown as written in the error box, in the question and in the editor once imported, and nothing reads /dev/zero
+// (read as a picture, it fills the memory within seconds, before the question shows).
+TEST_F(RingEditorEndToEnd, ARingNamedWithMarkupIsShownAsWrittenAndWhatItNamesIsNeverRead) {
+    const std::string name = "<img src=/dev/zero>";
+    RingDefinition ring = RingDefinition::blank("6D2F0C1A-3B4E-4F5A-9C8D-7E6F5A4B3C2D", name);
+    const auto pack = home_.path() / "Markup.orvanering";
+    std::ofstream(pack, std::ios::binary) << RingPack::make(ring, {}).toJson().dump();
+    ring.slots.pop_back();
+    const auto shortPack = home_.path() / "Short.orvanering";
+    std::ofstream(shortPack, std::ios::binary) << RingPack::make(ring, {}).toJson().dump();
+
+    program_ = start({"--settings", "rings"});
+    ASSERT_TRUE(program_->started());
+    ASSERT_TRUE(eventually([&] { return managedWindows() == 1; }, kPatience)) << editorReadFile(log());
+    const pid_t pid = program_->pid();
+    const Window settings = ProgramWindows::managed(dpy(), pid).front();
+    // Far more than showing a dialog or a Ring takes, far less than reading /dev/zero for a few seconds.
+    const std::uint64_t memoryLimit = peakMemory(pid) + (std::uint64_t{512} << 20);
+    ASSERT_GT(memoryLimit, std::uint64_t{512} << 20) << "the program's memory is not readable";
+    std::uint64_t peak = 0;
+    // Waits for `condition`, and gives up as soon as the program's memory passes the limit.
+    const auto await = [&](const std::function<bool()>& condition) {
+        return eventually([&] {
+            peak = std::max(peak, peakMemory(pid));
+            return peak > memoryLimit || condition();
+        }, kPatience) && peak <= memoryLimit;
+    };
+    const auto memory = [&] { return "memory " + std::to_string(peak >> 20) + " MB\n" + editorReadFile(log()); };
+    // Whether a label of the program shows `text`.
+    const auto showsLabel = [&](const std::string& text) {
+        return await([&] {
+            Held<AtspiAccessible> app(AccessibleDesktop::application(pid));
+            if (!app.object) return false;
+            Held<AtspiAccessible> label(AccessibleDesktop::findUnder(app.object, [&](AtspiAccessible* e) {
+                const AtspiRole role = atspi_accessible_get_role(e, nullptr);
+                return (role == ATSPI_ROLE_LABEL || role == ATSPI_ROLE_HEADING) &&
+                       AccessibleDesktop::hasState(e, ATSPI_STATE_SHOWING) && AccessibleDesktop::nameOf(e) == text;
+            }));
+            return label.object != nullptr;
+        });
+    };
+    // A second start hands the pack over and ends; the running program's box comes up and takes the focus.
+    const auto handOver = [&](const std::filesystem::path& file) {
+        EXPECT_EQ(start({file.string()})->waitForExit(kPatience), 0);
+        return await([&] {
+            const Window focus = ProgramWindows::focus(dpy());
+            return managedWindows() == 2 && focus != settings && focus != 0;
+        });
+    };
+
+    ASSERT_TRUE(handOver(shortPack)) << memory();
+    EXPECT_TRUE(showsLabel("\u201C" + name + "\u201D needs exactly eight slots")) << memory();
+    tap(kEditorReturn);
+    ASSERT_TRUE(await([&] { return managedWindows() == 1; })) << "the error box stays; " << memory();
+
+    ASSERT_TRUE(handOver(pack)) << memory();
+    EXPECT_TRUE(showsLabel("Import " + name + "?")) << memory();
+    // Return answers "Cancel"; Tab reaches "Import Ring".
+    tap(kEditorTab);
+    tap(kEditorSpace);
+    ASSERT_TRUE(await([&] {
+        const auto shown = ProgramWindows::managed(dpy(), pid);
+        return shown.size() == 1 && ProgramWindows::title(dpy(), shown.front()) == "Orvane \u2014 " + name;
+    })) << memory();
+    EXPECT_TRUE(showsLabel(name)) << "the editor's header names the Ring; " << memory();
+
+    program_->signal(SIGTERM);
+    EXPECT_EQ(program_->waitForExit(kPatience), 0) << editorReadFile(log());
+    const auto rings = storedRings();
+    ASSERT_TRUE(rings && rings->custom.size() == 1) << "imported once: the short pack added nothing";
+    EXPECT_EQ(rings->custom[0].name, name);
 }
 
 TEST_F(RingEditorEndToEnd, ASectorDraggedOntoAnotherSwapsThemOnDiskAndInTheNextRing) {

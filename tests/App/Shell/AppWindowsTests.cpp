@@ -44,7 +44,10 @@ TEST_F(AppWindowsTest, EachWindowOpensWithItsTitleAndSizesAndCloses) {
         windows_.close(c.kind);
         EXPECT_FALSE(window->isVisible());
     }
-    EXPECT_EQ(windows_.window(AppWindowKind::welcome)->size(), QSize(700, 630));
+    // Its first size, fitted to this screen.
+    const QRect visible = QGuiApplication::primaryScreen()->availableGeometry();
+    const Size first = AppWindowRules::of(AppWindowKind::welcome).firstSize({double(visible.width()), double(visible.height())});
+    EXPECT_EQ(windows_.window(AppWindowKind::welcome)->size(), QSize(int(first.width), int(first.height)));
 }
 
 TEST_F(AppWindowsTest, SettingsAndLabAreKeptWelcomeOnlyWhileShownPracticeNever) {

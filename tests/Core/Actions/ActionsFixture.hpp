@@ -56,7 +56,8 @@ struct ActionsFixture {
         s.opener = sim.opener;
         s.pointer = sim.inputCapture;
         s.keys = std::make_shared<SystemKeyPoster>(sim.workspace, SyntheticInput(sim.syntheticInput));
-        s.menus = std::make_shared<AppMenus>(sim.menus);
+        s.menus = std::make_shared<AppMenus>(sim.menus, sim.clock);
+        s.menuQueue = sim.menuQueue;
         s.notice = notice;
         s.beep = sim.beep;
         s.scheduler = sim.scheduler;

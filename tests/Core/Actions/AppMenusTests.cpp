@@ -12,7 +12,8 @@ using Path = std::vector<std::string>;
 // File (New, Open Recent ▸ (Clear), ---, Close [disabled]), Format (Font ▸ (Bold, Bold)), Edit (Undo).
 struct AppMenusTests : ::testing::Test {
     std::shared_ptr<sim::SimMenuAccessibility> accessibility = std::make_shared<sim::SimMenuAccessibility>();
-    AppMenus menus{accessibility};
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    AppMenus menus{accessibility, clock};
     std::shared_ptr<SimMenuElement> newItem, clear, close, bold;
 
     void SetUp() override {
@@ -65,7 +66,7 @@ TEST_F(AppMenusTests, ChoicesListUniqueTitledItems) {
     EXPECT_TRUE(menus.choices({}, 7).empty());
 }
 
-TEST_F(AppMenusTests, DepthAndItemCaps) {
+TEST_F(AppMenusTests, NoLevelBelowTheSeventhIsRead) {
     auto deep = accessibility->addMenuBar(50);
     for (int level = 1; level <= 8; ++level) deep = deep->addSubmenu("L" + std::to_string(level));
     deep->add(SimMenuElement::item("Leaf"));
@@ -74,12 +75,52 @@ TEST_F(AppMenusTests, DepthAndItemCaps) {
     auto eight = seven;
     eight.push_back("L8");
     EXPECT_TRUE(menus.choices(eight, 50).empty());
+}
 
+TEST_F(AppMenusTests, ALevelIsReadOnlyUpToTheCapWhateverCountTheAppClaims) {
     auto big = accessibility->addMenuBar(60)->addSubmenu("Big");
     for (int i = 0; i < 250; ++i) big->add(SimMenuElement::item("Item " + std::to_string(i)));
+    big->add(SimMenuElement::item("Last"));
+    big->claimChildCount(2'000'000);
+
     const auto listed = menus.choices({"Big"}, 60);
     ASSERT_EQ(listed.size(), 200u);
     EXPECT_EQ(listed.back().title, "Item 199");
+    EXPECT_EQ(big->childReads(), 200);
+    // A press looks as far as the listing does: an item past the cap is never reached.
+    EXPECT_TRUE(menus.press({"Big", "Item 199"}, 60));
+    EXPECT_FALSE(menus.press({"Big", "Last"}, 60));
+    EXPECT_EQ(big->childReads(), 600);
+}
+
+TEST_F(AppMenusTests, ASlowAppIsAskedOnlyUntilTheDeadline) {
+    // Every question costs the app a tenth of a second.
+    auto bar = accessibility->addMenuBar(70);
+    const auto slow = [this](const std::shared_ptr<SimMenuElement>& element) {
+        element->setOnQuestion([this] { clock->advance(0.1); });
+        return element;
+    };
+    auto title = slow(bar->add(SimMenuElement::item("Slow")));
+    auto menu = slow(title->add(SimMenuElement::menu()));
+    std::vector<std::shared_ptr<SimMenuElement>> items;
+    for (int i = 0; i < 60; ++i) items.push_back(slow(menu->add(SimMenuElement::item("Item " + std::to_string(i)))));
+
+    const double start = clock->now();
+    const auto listed = menus.choices({"Slow"}, 70);
+    // No question is asked once the deadline has passed; the items read until then are listed, in menu order.
+    EXPECT_LE(clock->now() - start, AppMenus::deadlineSeconds + 0.1 + 1e-9);
+    ASSERT_FALSE(listed.empty());
+    ASSERT_LT(listed.size(), items.size());
+    for (std::size_t i = 0; i < listed.size(); ++i) EXPECT_EQ(listed[i], (AppMenus::Choice{"Item " + std::to_string(i), false}));
+
+    // A press whose walk cannot finish in time presses nothing, and takes no longer.
+    const double before = clock->now();
+    EXPECT_FALSE(menus.press({"Slow", "Item 59"}, 70));
+    EXPECT_LE(clock->now() - before, AppMenus::deadlineSeconds + 0.1 + 1e-9);
+    EXPECT_EQ(items.back()->pressCount(), 0);
+
+    // Each walk has a deadline of its own: a quick app answers in full right after.
+    EXPECT_EQ(menus.choices({"Edit"}, 42), (std::vector<AppMenus::Choice>{{"Undo", false}}));
 }
 
 TEST_F(AppMenusTests, AnUnresponsiveAppPressesNothing) {

@@ -75,13 +75,11 @@ TEST_F(SystemActionsTests, OutcomeTable) {
         {"link", RingAction::link("https://example.org/a"), {}, ActionOutcome::done()},
         {"link refused", RingAction::link("https://example.org/a"), [&] { sim.opener->refuse(); },
          ActionOutcome::failed("Couldn't open the link")},
-        {"menu", RingAction::menu("org.example.Editor", {"Format", "Bold"}), {}, ActionOutcome::done()},
+        {"menu", RingAction::menu("org.example.Editor", {"Format", "Bold"}), {}, ActionOutcome::sent()},
         {"menu other case", RingAction::menu("org.example.editor", {"Format", "Bold"}), {},
          ActionOutcome::failed("Menu command no longer available")},
         {"menu inactive", RingAction::menu("org.example.Editor", {"Format", "Bold"}),
          [&] { sim.workspace->bringToFront(otherPID); }, ActionOutcome::failed("Menu command no longer available")},
-        {"menu vanished item", RingAction::menu("org.example.Editor", {"Format", "Italic"}), {},
-         ActionOutcome::failed("Menu command no longer available")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -109,6 +107,32 @@ TEST_F(SystemActionsTests, OutcomeTable) {
     EXPECT_EQ(bold->pressCount(), 1);
     EXPECT_EQ(sim.syntheticInput->posted().size(), 1u);
     EXPECT_EQ(sim.opener->openedFolders().size(), 1u);
+}
+
+TEST_F(SystemActionsTests, AMenuItemIsPressedOnTheMenuQueueAndAFailedPressIsToldWhenItEnds) {
+    const auto queue = std::make_shared<InlineSerialQueue>("app.orvane.menus", InlineSerialQueue::Mode::deferred);
+    auto services = sceneServices();
+    services.menuQueue = queue;
+    SystemActions queued(services);
+    queued.live(Ring::everyday());
+    ScopedLogCapture log;
+
+    // Both return before the app is asked anything.
+    EXPECT_EQ(queued.perform(RingAction::menu("org.example.Editor", {"Format", "Bold"})), ActionOutcome::sent());
+    EXPECT_EQ(queued.perform(RingAction::menu("org.example.Editor", {"Format", "Italic"})), ActionOutcome::sent());
+    EXPECT_EQ(bold->pressCount(), 0);
+    EXPECT_EQ(queue->pendingCount(), 2u);
+
+    ASSERT_TRUE(queue->runNext());
+    EXPECT_EQ(bold->pressCount(), 1);
+    // The missing item is told on the main thread, once its press has ended.
+    ASSERT_TRUE(queue->runNext());
+    EXPECT_FALSE(sim.notice->current());
+    sim.scheduler->runDue();
+    ASSERT_TRUE(sim.notice->current());
+    EXPECT_EQ(sim.notice->current()->text, "Menu command no longer available");
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"Orvane: action failed: Menu command no longer available"});
+    EXPECT_EQ(sim.beep->count(), 1);
 }
 
 TEST_F(SystemActionsTests, FailureNoticeLastsTwoSeconds) {

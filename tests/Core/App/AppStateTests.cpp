@@ -176,7 +176,7 @@ TEST(AppState, RecordsSpinsAndHandsThemOn) {
     state.coordinator().onRotaryEvent(update(-3));
     EXPECT_EQ(state.lastDetentDirection().get(), -1);
     EXPECT_EQ(state.lifetimeSessionDetents().get(), 9);
-    EXPECT_EQ(state.statusSubtitle(), "Corner Thumb + Spin · \u22123");
+    EXPECT_EQ(state.statusSubtitle(), "Corner Thumb + Spin · -3");
 
     // The adapter hears every event, after it was recorded.
     EXPECT_EQ(bed.triggers->received.size(), 17u);
@@ -223,8 +223,8 @@ TEST(AppState, SpinCounterLabels) {
     const Case cases[] = {
         {0, 0, "+0", "Total +0"},
         {7, 12, "+7", "Total +12"},
-        {-3, -40, "\u22123", "Total \u221240"},
-        {std::numeric_limits<std::int64_t>::min(), 0, "\u22129223372036854775808", "Total +0"},
+        {-3, -40, "-3", "Total -40"},
+        {std::numeric_limits<std::int64_t>::min(), 0, "-9223372036854775808", "Total +0"},
     };
     for (const Case& c : cases) {
         const SpinCounterLabels labels{c.session, c.total};

@@ -26,11 +26,14 @@ constexpr Point padThumbSpot{0.05, 0.05};
 constexpr Point cornerCircleCenter{0.55, 0.5};
 constexpr double frameInterval = 0.01;
 
-// A point on a circle; angles in degrees, mathematical (counter-clockwise, y up). Rounded as a trackpad reports it,
-// so that points compare equal after the trip through a contact record.
+// A point on a circle; angles in degrees, mathematical (counter-clockwise, y up). Each coordinate is put on the grid
+// of 2^-24, where a float holds every value from 0 to 1 exactly: the point is one a trackpad can report, and compares
+// equal after the trip through a contact record. (A cast through float would not do: g++ 12 at -O2 vectorises the
+// two coordinates and drops the round trip.)
 Point onPadCircle(double degrees, Point center = padCenter, double radius = 0.25) {
     const double a = degrees * std::numbers::pi / 180;
-    return {static_cast<float>(center.x + radius * std::cos(a)), static_cast<float>(center.y + radius * std::sin(a))};
+    const auto reportable = [](double v) { return std::ldexp(std::round(std::ldexp(v, 24)), -24); };
+    return {reportable(center.x + radius * std::cos(a)), reportable(center.y + radius * std::sin(a))};
 }
 
 RotaryEvent started(Source source) { return RotaryEvent::SessionStarted{source}; }
@@ -389,11 +392,7 @@ TEST_F(SpinInputCoordinatorTest, PlaygroundPointsTurnAroundTheLabCentreUntilEnde
     double t = 0;
     for (double deg = 0; deg <= 93; deg += 3) coordinator->ingestPlaygroundPoint(onPadCircle(deg, center, 0.2), t += 0.01);
     EXPECT_EQ(detentSum(), -6);
-    // Near, not equal: g++ 12 at -O2 may skip the float rounding of the vectorised points in the loop above.
-    const auto last = updates().back()->fingerPoint;
-    ASSERT_TRUE(last.has_value());
-    EXPECT_NEAR(last->x, onPadCircle(93, center, 0.2).x, 1e-6);
-    EXPECT_NEAR(last->y, onPadCircle(93, center, 0.2).y, 1e-6);
+    EXPECT_EQ(updates().back()->fingerPoint, onPadCircle(93, center, 0.2));
     EXPECT_NEAR(updates().back()->activeCenter.x, center.x, 0.02);
     EXPECT_EQ(soundsStarted(), stepsWithDetents());
     // Points never end the session on their own.

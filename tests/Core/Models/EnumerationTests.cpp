@@ -60,12 +60,12 @@ TEST(Enumerations, RawValuesTitlesAndOrder) {
                                    crownSoundProfileFromRaw);
     expectCases<HapticStrength>({{"light", "Light"}, {"medium", "Medium"}, {"crisp", "Crisp"}, {"off", "Off"}},
                                 hapticStrengthFromRaw);
-    expectCases<TriggerModifier>({{"fn", "Fn (Globe)"},
-                                  {"rightCommand", "Right ⌘"},
-                                  {"rightOption", "Right ⌥"},
-                                  {"controlOption", "⌃ + ⌥"},
-                                  {"controlCommand", "⌃ + ⌘"},
-                                  {"option", "⌥ Option"}},
+    expectCases<TriggerModifier>({{"fn", "Right Ctrl"},
+                                  {"rightCommand", "Right Super"},
+                                  {"rightOption", "Right Alt"},
+                                  {"controlOption", "Ctrl+Alt"},
+                                  {"controlCommand", "Ctrl+Super"},
+                                  {"option", "Alt"}},
                                  triggerModifierFromRaw);
     expectCases<CornerThumbZone>({{"eitherLeft", "Left Corners (Top or Bottom)"},
                                   {"bottomLeft", "Bottom-Left Corner"},
@@ -108,9 +108,6 @@ TEST(Enumerations, DerivedTexts) {
                                              "Crisp metal lens-ring click",   "Warm beechwood wind-up tick",
                                              "Rounded water-drop pop",        "Pure Taptic Engine bumps"};
     for (std::size_t i = 0; i < subtitles.size(); ++i) EXPECT_EQ(subtitle(allCases<CrownSoundProfile>()[i]), subtitles[i]);
-
-    const std::vector<std::string> labels{"fn", "Right ⌘", "Right ⌥", "⌃⌥", "⌃⌘", "⌥"};
-    for (std::size_t i = 0; i < labels.size(); ++i) EXPECT_EQ(symbolLabel(allCases<TriggerModifier>()[i]), labels[i]);
 
     EXPECT_EQ(knobID(EdgeAssignment::brightness), "brightness");
     EXPECT_EQ(knobID(EdgeAssignment::dimmer), "dimmer");

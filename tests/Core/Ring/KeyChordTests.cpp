@@ -39,20 +39,28 @@ TEST(KeyChord, EventFlagsCombineThePresentModifiersOnly) {
     EXPECT_EQ((KeyChord{6, M{0}}.cgFlags()), 0u);
 }
 
-TEST(KeyChord, DisplayTextPutsGlyphsInFixedOrderBeforeTheKeyName) {
+TEST(KeyChord, DisplayTextNamesTheKeysThisDesktopPosts) {
     sim::SimKeyboardLayout us;
     struct Case {
         KeyChord chord;
         std::string text;
     } cases[] = {
-        {{49, M{15}}, "⌃⌥⇧⌘Space"},
+        {{49, M{15}}, "Ctrl+Alt+Shift+Space"}, // Command and Control both post Ctrl: named once
+        {{17, M::control | M::shift}, "Ctrl+Shift+T"},
+        {{17, M::command | M::shift}, "Ctrl+Shift+T"},
+        {{8, M::command}, "Ctrl+C"},
+        {{31, M::control | M::option}, "Ctrl+Alt+O"},
+        {{123, M::option}, "Alt+←"},
         {{109, M{}}, "F10"},
-        {{17, M::command | M::shift}, "⇧⌘T"},
-        {{123, M::control | M::option}, "⌃⌥←"},
-        {{36, M{}}, "↩"},
-        {{76, M{}}, "⌤"},
+        {{36, M{}}, "Enter"},
+        {{76, M{}}, "Keypad Enter"},
+        {{48, M::shift}, "Shift+Tab"},
+        {{51, M{}}, "Backspace"},
+        {{53, M::command}, "Ctrl+Esc"},
+        {{117, M{}}, "Delete"},
         {{121, M{}}, "Page Down"},
-        {{27, M::command}, "⌘-"},
+        {{27, M::command}, "Ctrl+-"},
+        {{6, M{16 | 1}}, "Ctrl+Z"},  // bits past the four modifiers name nothing
         {{110, M{}}, "Key 110"}, // the layout types nothing there
     };
     for (const auto& c : cases) EXPECT_EQ(c.chord.displayText(&us), c.text);

@@ -50,5 +50,25 @@ TEST(AppWindowRulesTests, FitKeepsTheSizeThatFitsAndMovesTheWindowInside) {
     }
 }
 
+TEST(AppWindowRules, TheFirstSizeLeavesRoomForTheFrameOnSmallScreens) {
+    const struct {
+        AppWindowKind kind;
+        Size visible;
+        Size first;
+    } cases[] = {
+        {AppWindowKind::settings, {1920, 1050}, {1040, 700}},
+        {AppWindowKind::settings, {1280, 692}, {1040, 644}}, // a 1280x720 screen under a 28-point panel
+        {AppWindowKind::settings, {1024, 600}, {1008, 580}}, // never below the minimum height
+        {AppWindowKind::settings, {800, 400}, {840, 580}},
+        {AppWindowKind::welcome, {1280, 692}, {700, 630}},
+        {AppWindowKind::feelLab, {1280, 692}, {780, 644}},  // no minimum
+    };
+    for (const auto& c : cases) {
+        const Size first = AppWindowRules::of(c.kind).firstSize(c.visible);
+        EXPECT_EQ(first, c.first) << c.visible.width << "x" << c.visible.height << ": " << first.width << "x"
+                                  << first.height;
+    }
+}
+
 } // namespace
 } // namespace orvane

@@ -55,7 +55,6 @@ TEST(LaunchArgumentsTests, FilesAreTheArgumentsNoFlagTookAndComeBackAbsolute) {
 
 TEST(LaunchArgumentsTests, HandedOverArgumentsAskTheSameOfTheRunningProgram) {
     const std::vector<std::vector<std::string>> cases{
-        {},
         {"--settings", "general"},
         // A file after a settings flag without a pane must not become the pane's name in the running program.
         {"a.orvanering", "--settings"},
@@ -69,7 +68,11 @@ TEST(LaunchArgumentsTests, HandedOverArgumentsAskTheSameOfTheRunningProgram) {
         const auto here = LaunchArguments::parse(arguments, "/home/u");
         EXPECT_EQ(LaunchArguments::parse(here.handedOver(), "/elsewhere"), here);
     }
-    EXPECT_TRUE(LaunchArguments::parse({"--install-desktop-entry"}, "/").handedOver().empty());
+    // A start that asks for nothing (the app menu's, on a desktop without a tray) asks for the settings window.
+    using Arguments = std::vector<std::string>;
+    EXPECT_EQ(LaunchArguments::parse({}, "/").handedOver(), Arguments{"--settings"});
+    EXPECT_EQ(LaunchArguments::parse({"--ring-demo"}, "/").handedOver(), (Arguments{"--settings", "--ring-demo"}));
+    EXPECT_EQ(LaunchArguments::parse({"a.orvanering"}, "/u").handedOver(), Arguments{"/u/a.orvanering"});
 }
 
 TEST(LaunchArgumentsTests, DesktopEntriesAreSetUpOnlyWhenAskedFor) {
@@ -86,6 +89,10 @@ TEST(LaunchArgumentsTests, HelpVersionAndTheFirstUnknownOptionAreNoted) {
     EXPECT_FALSE(plain.help || plain.version || plain.unknownOption);
     const auto asked = LaunchArguments::parse({"--practice", "--version", "--help"}, "/");
     EXPECT_TRUE(asked.help && asked.version);
+    // The short forms, which are never files to open.
+    const auto brief = LaunchArguments::parse({"-h", "-v"}, "/");
+    EXPECT_TRUE(brief.help && brief.version && !brief.unknownOption);
+    EXPECT_TRUE(brief.files.empty());
     // A value after an option is still no option of its own.
     const auto unknown = LaunchArguments::parse({"--welcome", "tour", "--nope", "--also-not", "--perform"}, "/");
     EXPECT_EQ(unknown.unknownOption, "--nope");
@@ -93,6 +100,7 @@ TEST(LaunchArgumentsTests, HelpVersionAndTheFirstUnknownOptionAreNoted) {
     const std::string usage = LaunchArguments::usage("orvane");
     EXPECT_NE(usage.find("  --settings <pane>"), std::string::npos) << usage;
     EXPECT_NE(usage.find("edgeSliders"), std::string::npos) << usage;
+    EXPECT_NE(usage.find("\n  -h, --help                show this text\n"), std::string::npos) << usage;
 }
 
 TEST(LaunchArgumentsTests, OnlyTheFirstOpenedFileIsImportedAndOnlyWhenItIsAPack) {

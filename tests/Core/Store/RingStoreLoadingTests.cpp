@@ -86,6 +86,12 @@ TEST_F(RingStoreLoading, RecoveryMatrix) {
                 expectedNotes.push_back("rings.json was missing, and its last good copy couldn't be used (it isn't "
                                         "valid JSON). Orvane started from defaults and kept the copy as " +
                                         kSetAside + ".");
+            } else if (!missing && lastGood == LastGood::bad) {
+                // The bad copy leaves with the file, so the next start finds neither and has nothing to say.
+                expectedNotes.push_back("rings.json couldn't be used (" + condition.reason +
+                                        "), nor could its last good copy (it isn't valid JSON). Orvane started "
+                                        "from defaults and kept your file as " +
+                                        kSetAside + " and the copy as rings-unreadable-1700000000-2.json.");
             } else if (!missing) {
                 expectedNotes.push_back("rings.json couldn't be used (" + condition.reason + "). Orvane " +
                                         (restored ? "restored the last good copy" : "started from defaults") +
@@ -98,9 +104,13 @@ TEST_F(RingStoreLoading, RecoveryMatrix) {
                 << label;
             const auto setAside = missing ? (lastGood == LastGood::bad ? lastGoodFile : std::nullopt) : badBytes;
             EXPECT_EQ(f.sim.fileSystem->contents(f.folder / kSetAside), setAside) << label;
-            EXPECT_EQ(f.sim.fileSystem->contents(f.folder / "rings.json.lastgood"),
-                      missing && lastGood == LastGood::bad ? std::nullopt : lastGoodFile)
+            EXPECT_EQ(f.sim.fileSystem->contents(f.folder / "rings-unreadable-1700000000-2.json"),
+                      missing || lastGood != LastGood::bad ? std::nullopt : lastGoodFile)
                 << label;
+            EXPECT_EQ(f.sim.fileSystem->contents(f.folder / "rings.json.lastgood"),
+                      lastGood == LastGood::bad ? std::nullopt : lastGoodFile)
+                << label;
+            EXPECT_TRUE(f.open()->recovery().empty()) << label;
             EXPECT_FALSE(store->isWriteWaiting()) << label;
         }
     }
@@ -144,6 +154,33 @@ TEST_F(RingStoreLoading, ReasonsComeFromTheChecks) {
         "rings-unreadable-1700000000.json.",
     };
     EXPECT_EQ(store->recovery(), expected);
+}
+
+// A file edited by hand is often the bare data, without the envelope the program saves it in: the note says what is
+// missing rather than calling valid JSON invalid.
+TEST(RingStoreLoadingReasons, ValidJsonOutsideTheSavedFormSaysWhatIsMissing) {
+    const std::string lead = "it's valid JSON but not in the form Orvane saves: ";
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {R"({"masterEnabled": false, "recentClips": true})",
+         lead + "its top level needs a “schemaVersion” of 1 and the data under “content”"},
+        {"[1, 2]", lead + "its top level needs a “schemaVersion” of 1 and the data under “content”"},
+        {R"({"content": {"masterEnabled": false}})", lead + "“schemaVersion” is missing beside “content”"},
+        {R"({"schemaVersion": 1})", lead + "“content” is missing beside “schemaVersion”"},
+        {R"({"schemaVersion": 1, "content": null})", lead + "“content” is missing beside “schemaVersion”"},
+        {R"({"schemaVersion": "1", "content": {}})", lead + "its “schemaVersion” isn't a whole number"},
+        {R"({"schemaVersion": 1, "content": {"masterEnabled": false})", "it isn't valid JSON"},
+    };
+    for (const auto& [bytes, reason] : cases) {
+        testing::SimStore f;
+        f.put("settings.json", bytes);
+        const auto store = f.open();
+        EXPECT_EQ(store->recovery(),
+                  std::vector<std::string>{"settings.json couldn't be used (" + reason +
+                                           "). Orvane started from defaults and kept your file as "
+                                           "settings-unreadable-1700000000.json."})
+            << bytes;
+        EXPECT_EQ(store->settings(), OrvaneSettings{}) << bytes;
+    }
 }
 
 TEST_F(RingStoreLoading, GoodFilesLoadAndRefreshTheirLastGoodCopy) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
+#include <iterator>
 #include <vector>
 
 namespace orvane {
@@ -33,6 +35,28 @@ TEST(ThreadSerialQueue, DestructorRunsWhatIsStillQueued) {
         for (int i = 0; i < 10; ++i) queue.async([&] { ++ran; });
     }
     EXPECT_EQ(ran, 10);
+}
+
+std::ptrdiff_t threadCount() {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/task"), std::filesystem::directory_iterator());
+}
+
+// A program makes many queues that most runs never use: an unused one costs no thread.
+TEST(ThreadSerialQueue, StartsItsThreadWithTheFirstBlock) {
+    const auto before = threadCount();
+    {
+        ThreadSerialQueue unused("unused");
+        unused.drain();
+        EXPECT_EQ(threadCount(), before);
+    }
+    ThreadSerialQueue queue("q");
+    EXPECT_EQ(threadCount(), before);
+    std::atomic<int> ran{0};
+    queue.async([&] { ++ran; });
+    queue.async([&] { ++ran; });
+    queue.drain();
+    EXPECT_EQ(ran, 2);
+    EXPECT_EQ(threadCount(), before + 1);
 }
 
 TEST(InlineSerialQueue, ImmediateRunsAtOnceDeferredWaitsForDrain) {

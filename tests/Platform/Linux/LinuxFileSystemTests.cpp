@@ -114,22 +114,73 @@ TEST(LinuxFileSystem, ReadAtMostRefusesALargerFileWithoutItsBytes) {
     EXPECT_TRUE(over.data.empty());
 }
 
-TEST(LinuxFileSystem, AtomicWriteGoesThroughASymbolicLink) {
+// A link in the file's place, planted or not, is replaced by the file; whatever it points to stays as it was, and
+// nothing is made where a dangling one points.
+TEST(LinuxFileSystem, AtomicWriteReplacesALinkAndNeverItsTarget) {
     testing::TempFolder temp;
     LinuxFileSystem fs;
-    const auto dotfiles = temp.path() / "dotfiles";
-    const auto folder = temp.path() / "Orvane";
-    ASSERT_TRUE(fs.createDirectories(dotfiles).ok());
+    const auto outside = temp.path() / "elsewhere";
+    const auto folder = temp.path() / "shared";
+    ASSERT_TRUE(fs.createDirectories(outside).ok());
     ASSERT_TRUE(fs.createDirectories(folder).ok());
-    ASSERT_TRUE(fs.writeAtomically(dotfiles / "rings.json", "old").ok());
-    std::filesystem::create_symlink("../dotfiles/rings.json", folder / "rings.json");
+    ASSERT_TRUE(fs.writeAtomically(outside / "authorized_keys", "ssh-ed25519 AAAA mine").ok());
+    struct Case {
+        const char* name;
+        std::filesystem::path target;
+    };
+    const Case cases[] = {
+        {"to a file elsewhere", outside / "authorized_keys"},
+        {"relative, to a file elsewhere", "../elsewhere/authorized_keys"},
+        {"dangling", outside / "planted"},
+        {"to the folder itself", "."},
+    };
+    for (const auto& c : cases) {
+        const auto file = folder / "Orvane Backup.json";
+        std::filesystem::remove(file);
+        std::filesystem::create_symlink(c.target, file);
 
-    ASSERT_TRUE(fs.writeAtomically(folder / "rings.json", "new").ok());
-    EXPECT_TRUE(std::filesystem::is_symlink(folder / "rings.json"));
-    EXPECT_EQ(fs.read(dotfiles / "rings.json").data, "new");
-    EXPECT_EQ(fs.read(folder / "rings.json").data, "new");
-    // The temporary file lived beside the target and is gone.
-    EXPECT_EQ(entryCount(dotfiles), 1);
+        ASSERT_TRUE(fs.writeAtomically(file, "backup", FileSystem::Access::shared).ok()) << c.name;
+        EXPECT_FALSE(std::filesystem::is_symlink(file)) << c.name;
+        EXPECT_TRUE(fs.isRegularFile(file)) << c.name;
+        EXPECT_EQ(fs.read(file).data, "backup") << c.name;
+        EXPECT_EQ(fs.read(outside / "authorized_keys").data, "ssh-ed25519 AAAA mine") << c.name;
+        EXPECT_FALSE(fs.exists(outside / "planted")) << c.name;
+        EXPECT_EQ(entryCount(outside), 1) << c.name;
+        EXPECT_EQ(entryCount(folder), 1) << c.name;
+    }
+}
+
+// A link another user made where the file goes is refused with a reason, and it and its target stay as they were.
+TEST(LinuxFileSystem, AtomicWriteRefusesALinkOfAnotherUser) {
+    testing::TempFolder temp;
+    const auto outside = temp.path() / "elsewhere";
+    const auto folder = temp.path() / "tmp";
+    std::filesystem::create_directories(outside);
+    std::filesystem::create_directories(folder);
+    // A shared folder, as /tmp is: anyone may add a name, only its owner may replace it.
+    std::filesystem::permissions(folder, std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
+    ASSERT_TRUE(LinuxFileSystem().writeAtomically(outside / "authorized_keys", "mine").ok());
+    const auto file = folder / "Work.orvanering";
+    std::filesystem::create_symlink(outside / "authorized_keys", file);
+
+    const auto expectRefused = [&](LinuxFileSystem& fs, const char* label) {
+        const auto result = fs.writeAtomically(file, "pack", FileSystem::Access::shared);
+        EXPECT_EQ(result.error, "“Work.orvanering” is a link that belongs to another user, so Orvane leaves it alone")
+            << label;
+        EXPECT_TRUE(std::filesystem::is_symlink(file)) << label;
+        EXPECT_EQ(fs.read(outside / "authorized_keys").data, "mine") << label;
+        EXPECT_EQ(entryCount(folder), 1) << label;
+    };
+    // Any user can check the rule: the link counts as another user's for a program run by someone else.
+    LinuxFileSystem someoneElse(::geteuid() + 1);
+    expectRefused(someoneElse, "link of the test's user, program of another");
+
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a link to another user; the rule was checked with the user swapped";
+    }
+    ASSERT_EQ(::lchown(file.c_str(), 65534, 65534), 0);
+    LinuxFileSystem fs;
+    expectRefused(fs, "link owned by nobody");
 }
 
 TEST(LinuxFileSystem, DataFilesArePrivateAndSharedFilesFollowTheUmask) {

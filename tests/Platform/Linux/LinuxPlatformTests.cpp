@@ -117,5 +117,23 @@ TEST(JsonFilePreferences, AFailedSaveIsToldOnceAndItsEndWhenTheFileSavesAgain) {
     EXPECT_EQ(JsonFilePreferences(fs, std::make_shared<ManualWallClock>(), path).value("a"), nlohmann::json(1));
 }
 
+// Preferences that would make a file larger than a start reads are not saved: the file keeps the last values a
+// start can load, and the failure is told until a save fits again.
+TEST(JsonFilePreferences, AFileTooLargeToLoadIsNeverWritten) {
+    testing::TempFolder temp;
+    auto fs = std::make_shared<LinuxFileSystem>();
+    const auto path = temp.path() / "preferences.json";
+    JsonFilePreferences prefs(fs, std::make_shared<ManualWallClock>(), path);
+    std::vector<std::optional<std::string>> told;
+    prefs.onSaveOutcome([&](const std::string&, const std::optional<std::string>& failure) { told.push_back(failure); });
+    prefs.set("a", 1);
+    const auto saved = fs->read(path).data;
+    prefs.set("big", std::string(kMaxDataFileBytes, 'x'));
+    EXPECT_EQ(fs->read(path).data, saved);
+    prefs.remove("big");
+    EXPECT_EQ(told, (std::vector<std::optional<std::string>>{"it would be larger than 16 MB", std::nullopt}));
+    EXPECT_EQ(JsonFilePreferences(fs, std::make_shared<ManualWallClock>(), path).value("a"), nlohmann::json(1));
+}
+
 } // namespace
 } // namespace orvane::linux_platform

@@ -1,4 +1,7 @@
+#include "Core/Store/OrvaneBackup.hpp"
 #include "Core/Store/RingStore.hpp"
+#include "Core/Store/RingStoreError.hpp"
+#include "Core/Store/SaveJournal.hpp"
 #include "Core/Store/StoredEnvelope.hpp"
 #include "Platform/Linux/LinuxFileSystem.hpp"
 #include "Platform/Sim/SimPreferences.hpp"
@@ -270,6 +273,216 @@ TEST(RingStoreOnDisk, AFolderInAFilesPlaceIsToldOnceAndTheChangeKeptUntilItCanBe
     EXPECT_EQ(store->recovery(), std::vector<std::string>{loadNote});
     EXPECT_TRUE(store->unsaved().empty());
     EXPECT_EQ(StoredEnvelope::content(readFile(folder / "settings.json")), settings.toJson());
+}
+
+CustomKnobDefinition arrowsKnob(const std::string& id) {
+    return {id, "Arrows", "arrow.left.and.right", {123, {}}, {124, {}}, std::nullopt, std::nullopt,
+            DetentSensitivity::medium};
+}
+
+// Knobs and the Rings that need them: the one Ring's centre is the Custom Knob `knobID`.
+std::pair<KnobsFile, RingsFile> setupUsing(const std::string& knobID) {
+    RingsFile rings;
+    rings.custom.push_back(RingDefinition::blank("R-1", "Mine"));
+    rings.custom[0].center = knobID;
+    return {KnobsFile{{arrowsKnob(knobID)}, {{"volume", {10, 20}}}}, rings};
+}
+
+std::map<std::string, std::string> filesIn(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& name : entries(folder)) files[name] = readFile(folder / name);
+    return files;
+}
+
+// The setup saved by the store itself, as an earlier run leaves it; returns the folder's files.
+std::map<std::string, std::string> saveSetup(const std::filesystem::path& folder,
+                                             const std::pair<KnobsFile, RingsFile>& setup) {
+    ManualClock clock;
+    const auto store = RingStore::open(folder, inlineServices(clock));
+    store->update(setup.first, setup.second);
+    store->flush();
+    return filesIn(folder);
+}
+
+// Exports into a folder anyone may add to, where links wait under the names the user picks: the export replaces a
+// link of the user's own and never writes where it points, and refuses one that another user planted.
+TEST(RingStoreOnDisk, ExportsReplaceALinkInTheirPlaceAndNeverItsTarget) {
+    testing::TempFolder temp;
+    const auto shared = temp.path() / "tmp";
+    const auto ssh = temp.path() / "home" / ".ssh";
+    std::filesystem::create_directories(shared);
+    std::filesystem::create_directories(ssh);
+    std::filesystem::permissions(shared, std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
+    { std::ofstream(ssh / "authorized_keys") << "ssh-ed25519 AAAA mine\n"; }
+    const auto setup = setupUsing("arrows");
+    const auto linkTo = [&](const std::string& name, const std::filesystem::path& target) {
+        std::filesystem::create_symlink(target, shared / name);
+        return shared / name;
+    };
+
+    ManualClock clock;
+    auto services = inlineServices(clock);
+    const auto store = RingStore::open(temp.path() / "Orvane", services);
+    store->update(setup.first, setup.second);
+
+    const auto backup = linkTo("Orvane Backup.json", ssh / "authorized_keys");
+    store->exportBackup(backup);
+    EXPECT_FALSE(std::filesystem::is_symlink(backup));
+    EXPECT_EQ(OrvaneBackup::fromJson(json::parse(readFile(backup))).knobs, setup.first);
+    const auto pack = linkTo("Mine.orvanering", ssh / "planted");
+    RingPack::make(setup.second.custom[0], setup.first).write(*services.fileSystem, pack);
+    EXPECT_FALSE(std::filesystem::is_symlink(pack));
+    EXPECT_EQ(RingPack::fromJson(json::parse(readFile(pack))).ring.id, "R-1");
+    EXPECT_EQ(readFile(ssh / "authorized_keys"), "ssh-ed25519 AAAA mine\n");
+    EXPECT_EQ(entries(ssh), std::set<std::string>{"authorized_keys"});
+
+    // Another user's link: the store as a program of another user sees the test's links, or, as root, a link
+    // given to nobody.
+    const auto planted = linkTo("Planted.json", ssh / "authorized_keys");
+    const auto expectRefused = [&](const std::shared_ptr<RingStore>& exporter, const char* label) {
+        try {
+            exporter->exportBackup(planted);
+            ADD_FAILURE() << label << ": the export went ahead";
+        } catch (const FileError& error) {
+            EXPECT_STREQ(error.what(), "“Planted.json” is a link that belongs to another user, so Orvane leaves it "
+                                       "alone")
+                << label;
+        }
+        EXPECT_TRUE(std::filesystem::is_symlink(planted)) << label;
+        EXPECT_EQ(readFile(ssh / "authorized_keys"), "ssh-ed25519 AAAA mine\n") << label;
+    };
+    auto otherServices = services;
+    otherServices.fileSystem = std::make_shared<LinuxFileSystem>(::geteuid() + 1);
+    expectRefused(RingStore::open(temp.path() / "Other", otherServices), "the test's link, another's program");
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a link to another user; the refusal was checked with the user swapped";
+    }
+    ASSERT_EQ(::lchown(planted.c_str(), 65534, 65534), 0);
+    expectRefused(store, "a link of nobody's");
+}
+
+// A backup whose Knobs, stored, would be larger than a start reads: the import is refused with a reason and
+// nothing changes, on disk or in memory; a change that grows that large otherwise is not saved, so the next start
+// still finds the user's Knobs.
+TEST(RingStoreOnDisk, KnobsTooLargeToLoadAreNeverSaved) {
+    testing::TempFolder temp;
+    const auto folder = temp.path() / "Orvane";
+    const auto setup = setupUsing("arrows");
+    const auto before = saveSetup(folder, setup);
+
+    // Many Custom Knobs, each with quick levels, so every check looks each one up. Written compactly, the backup
+    // stays within what an import reads; stored, the Knobs do not.
+    auto huge = setup.first;
+    // The backup's text is made piece by piece: encoding it whole would take most of the test's time.
+    const auto knobText = arrowsKnob("@").toJson().dump();
+    const auto idAt = knobText.find("\"@\"");
+    std::string custom = setup.first.custom[0].toJson().dump();
+    std::string levels = R"("volume":[10,20])";
+    while (huge.custom.size() < 42'000) {
+        const auto id = "k" + std::to_string(huge.custom.size());
+        huge.custom.push_back(arrowsKnob(id));
+        huge.levels[id] = {1, 2, 3, 4, 5, 6, 7, 8};
+        custom += "," + knobText.substr(0, idAt) + "\"" + id + "\"" + knobText.substr(idAt + 3);
+        levels += ",\"" + id + "\":[1,2,3,4,5,6,7,8]";
+    }
+    const auto backupText = R"({"orvaneBackup":1,"settings":{},"rings":)" + setup.second.toJson().dump() +
+                            R"(,"knobs":{"custom":[)" + custom + R"(],"levels":{)" + levels + "}}}";
+    ASSERT_LE(backupText.size(), kMaxDataFileBytes);
+    { std::ofstream(temp.path() / "Backup.json") << backupText; }
+
+    ManualClock clock;
+    auto services = inlineServices(clock);
+    auto store = RingStore::open(folder, services);
+    try {
+        store->importBackup(temp.path() / "Backup.json");
+        ADD_FAILURE() << "the backup was imported";
+    } catch (const RingStoreError& error) {
+        EXPECT_STREQ(error.what(), "knobs.json would be larger than 16 MB, more than Orvane can load");
+    }
+    EXPECT_EQ(store->knobs(), setup.first);
+    store->flush();
+    EXPECT_EQ(filesIn(folder), before);
+
+    // Grown past the limit some other way, the Knobs stay unsaved with the reason, and the files as they were.
+    store->update(huge);
+    std::static_pointer_cast<ManualScheduler>(services.scheduler)->advance(RingStore::coalesceDelay);
+    EXPECT_EQ(store->unsaved(), (StoredFileWriter::Unsaved{{"knobs.json", "it would be larger than 16 MB"}}));
+    EXPECT_EQ(store->recovery(), std::vector<std::string>{"Couldn't save knobs.json (it would be larger than 16 MB). "
+                                                          "Your changes are kept until Orvane quits."});
+    EXPECT_EQ(filesIn(folder), before);
+    store.reset();
+    store = RingStore::open(folder, services);
+    EXPECT_TRUE(store->recovery().empty());
+    EXPECT_EQ(std::pair(store->knobs(), store->rings()), setup);
+}
+
+// A journal left by a save cut off is replayed only when the files it holds fit the ones it does not: Knobs that
+// lack what the stored Rings use are set aside with the journal, and the user's Knobs and Rings load as they were.
+TEST(RingStoreOnDisk, AJournalWhoseKnobsTheStoredRingsDoNotFitIsSetAside) {
+    testing::TempFolder temp;
+    const auto folder = temp.path() / "Orvane";
+    const auto setup = setupUsing("arrows");
+    auto before = saveSetup(folder, setup);
+    const auto journal = SaveJournal::encode({{"knobs.json", StoredEnvelope::encode(KnobsFile{}.toJson())}});
+    { std::ofstream(folder / "saving.journal") << journal; }
+
+    ManualClock clock;
+    const auto services = inlineServices(clock);
+    EXPECT_EQ(RingStore::open(folder, services)->recovery(),
+              std::vector<std::string>{"saving.journal couldn't be used (its knobs.json doesn't fit rings.json: "
+                                       "Unknown Knob “arrows”). Orvane left your files as they were and kept the "
+                                       "journal as saving-unreadable-1700000000.json."});
+    before["saving-unreadable-1700000000.json"] = journal;
+    EXPECT_EQ(filesIn(folder), before);
+    const auto store = RingStore::open(folder, services);
+    EXPECT_TRUE(store->recovery().empty());
+    EXPECT_EQ(std::pair(store->knobs(), store->rings()), setup);
+    EXPECT_EQ(store->customRings().size(), 1u);
+
+    // Knobs that still fit the stored Rings are replayed.
+    auto more = setup.first;
+    more.custom.push_back(arrowsKnob("more"));
+    const auto moreJournal = SaveJournal::encode({{"knobs.json", StoredEnvelope::encode(more.toJson())}});
+    { std::ofstream(folder / "saving.journal") << moreJournal; }
+    const auto replayed = RingStore::open(folder, services);
+    EXPECT_TRUE(replayed->recovery().empty());
+    EXPECT_EQ(replayed->knobs(), more);
+    EXPECT_EQ(readFile(folder / "knobs.json.lastgood"), StoredEnvelope::encode(more.toJson()));
+    EXPECT_FALSE(std::filesystem::exists(folder / "saving.journal"));
+}
+
+// A Rings file and its last good copy both unusable: one note names both, both are set aside, and a later start
+// (after a save of the settings alone) has nothing to say.
+TEST(RingStoreOnDisk, AFileAndItsLastGoodCopyBothUnusableGiveOneNote) {
+    testing::TempFolder temp;
+    const auto folder = temp.path() / "Orvane";
+    std::filesystem::create_directories(folder);
+    { std::ofstream(folder / "rings.json") << "{damaged"; }
+    { std::ofstream(folder / "rings.json.lastgood") << R"({"schemaVersion": 9, "content": {}})"; }
+
+    ManualClock clock;
+    const auto services = inlineServices(clock);
+    auto store = RingStore::open(folder, services);
+    EXPECT_EQ(store->recovery(),
+              std::vector<std::string>{"rings.json couldn't be used (it isn't valid JSON), nor could its last good "
+                                       "copy (Made by a newer Orvane (schema 9)). Orvane started from defaults and "
+                                       "kept your file as rings-unreadable-1700000000.json and the copy as "
+                                       "rings-unreadable-1700000000-2.json."});
+    EXPECT_EQ(store->rings(), RingsFile{});
+    auto settings = store->settings();
+    settings.focusSounds = !settings.focusSounds;
+    store->update(settings);
+    store->flush();
+    EXPECT_EQ(entries(folder), (std::set<std::string>{"rings-unreadable-1700000000.json",
+                                                      "rings-unreadable-1700000000-2.json", "settings.json",
+                                                      "settings.json.lastgood"}));
+    EXPECT_EQ(readFile(folder / "rings-unreadable-1700000000.json"), "{damaged");
+    EXPECT_EQ(readFile(folder / "rings-unreadable-1700000000-2.json"), R"({"schemaVersion": 9, "content": {}})");
+
+    store.reset();
+    store = RingStore::open(folder, services);
+    EXPECT_TRUE(store->recovery().empty());
+    EXPECT_EQ(store->settings(), settings);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "Platform/Linux/TerminationWatch.hpp"
 
+#include "Core/Support/SerialQueue.hpp"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -25,16 +27,18 @@ Connection announceRelease(EmergencyRelease& releases) {
 // sent, after giving back what it holds, and never waits for the main thread.
 TEST(TerminationWatchDeathTest, EndsAProgramWhoseMainThreadIsStuckAfterReleasingWhatItHolds) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    // A first SIGTERM that the main thread never takes up.
-    EXPECT_EXIT(
-        {
-            auto releases = std::make_shared<EmergencyRelease>();
-            auto held = announceRelease(*releases);
-            TerminationWatch watch(releases, [] {}, std::chrono::milliseconds(100));
-            ::raise(SIGTERM);
-            hang();
-        },
-        ::testing::KilledBySignal(SIGTERM), "released what it held");
+    // A first SIGTERM, or SIGHUP (a closed terminal), that the main thread never takes up.
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        EXPECT_EXIT(
+            {
+                auto releases = std::make_shared<EmergencyRelease>();
+                auto held = announceRelease(*releases);
+                TerminationWatch watch(releases, [] {}, std::chrono::milliseconds(100));
+                ::raise(signal);
+                hang();
+            },
+            ::testing::KilledBySignal(signal), "released what it held");
+    }
     // A first SIGINT taken up by a main thread that then hangs while quitting; the user presses Ctrl-C again.
     EXPECT_EXIT(
         {
@@ -48,6 +52,51 @@ TEST(TerminationWatchDeathTest, EndsAProgramWhoseMainThreadIsStuckAfterReleasing
             hang();
         },
         ::testing::KilledBySignal(SIGINT), "released what it held");
+    // Taken up, but the main thread never leaves its event loop, and no second signal comes.
+    EXPECT_EXIT(
+        {
+            auto releases = std::make_shared<EmergencyRelease>();
+            auto held = announceRelease(*releases);
+            TerminationWatch* self = nullptr;
+            TerminationWatch watch(releases, [&self] { self->takenUp(); }, std::chrono::milliseconds(100));
+            self = &watch;
+            ::raise(SIGTERM);
+            hang();
+        },
+        ::testing::KilledBySignal(SIGTERM), "released what it held");
+}
+
+// The main thread left its event loop (after the menu's Quit, say) and tears the program down, which waits on a
+// serial queue whose task never ends, as a read from a hung network mount would not: the program still ends, with
+// the exit code it had reached.
+TEST(TerminationWatchDeathTest, EndsATeardownStuckOnASerialQueueWithItsExitCode) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            auto releases = std::make_shared<EmergencyRelease>();
+            auto held = announceRelease(*releases);
+            TerminationWatch watch(releases, [] {}, std::chrono::milliseconds(100));
+            {
+                ThreadSerialQueue covers("covers");
+                covers.async(hang);
+                watch.leaving(3);
+            }
+            hang();
+        },
+        ::testing::ExitedWithCode(3), "released what it held");
+}
+
+// A program started with SIGHUP ignored (nohup) keeps running when its terminal closes.
+TEST(TerminationWatch, LeavesASignalThatWasIgnoredAtStartIgnored) {
+    struct sigaction ignore {}, earlier {}, watched {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGHUP, &ignore, &earlier);
+    {
+        TerminationWatch watch(std::make_shared<EmergencyRelease>(), [] {});
+        ::sigaction(SIGHUP, nullptr, &watched);
+    }
+    ::sigaction(SIGHUP, &earlier, nullptr);
+    EXPECT_EQ(watched.sa_handler, SIG_IGN);
 }
 
 // A release that was removed, or that ran already, never runs (again); the newest runs first.

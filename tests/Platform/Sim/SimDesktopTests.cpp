@@ -66,7 +66,7 @@ TEST(SimDesktop, PanelsTakeTheirPlaceInTheWindowList) {
     auto panel = sim.platform.panels->makePanel({{0, 0}, 1440, 900}, OverlayPanels::Level::normal);
     ASSERT_TRUE(panel);
     EXPECT_EQ(ids(sim.platform.windows->onScreenWindows()), (std::vector<WindowID>{front, back}));
-    EXPECT_TRUE(panel->orderBelow(front));
+    EXPECT_TRUE(panel->orderBelow(front, nullptr));
     EXPECT_EQ(ids(sim.platform.windows->onScreenWindows()), (std::vector<WindowID>{front, panel->windowID(), back}));
 
     sim.windows->focus(back);
@@ -75,7 +75,7 @@ TEST(SimDesktop, PanelsTakeTheirPlaceInTheWindowList) {
 
     // A desktop that ignores the request leaves the panel in front, where a later check finds it.
     sim.windows->refuseStacking();
-    EXPECT_FALSE(panel->orderBelow(front));
+    EXPECT_FALSE(panel->orderBelow(front, nullptr));
     EXPECT_EQ(sim.platform.windows->onScreenWindows().front().id, panel->windowID());
     panel->orderOut();
     EXPECT_EQ(ids(sim.platform.windows->onScreenWindows()), (std::vector<WindowID>{back, front}));

@@ -1,5 +1,8 @@
 #include "UI/Panels/QtOverlayPanels.hpp"
 
+// Before the X headers: Xlib defines `Status` as a macro, which the file system's types use as a name.
+#include "Platform/Linux/LinuxFileSystem.hpp"
+
 #include "UI/Panels/QtDesktopTest.hpp"
 
 #include "Core/Knob/Display/RoomDimmer.hpp"
@@ -31,7 +34,7 @@ protected:
         ASSERT_TRUE(connection_);
         properties_ = std::make_shared<linux_platform::X11WindowProperties>(connection_);
         watch_ = std::make_shared<linux_platform::X11WindowWatch>(properties_, scheduler_);
-        windows_ = std::make_shared<linux_platform::X11WindowService>(properties_, watch_);
+        windows_ = std::make_shared<linux_platform::X11WindowService>(properties_, watch_, requests_);
     }
 
     // Also runs what the back-ends posted to the main thread.
@@ -40,6 +43,44 @@ protected:
             scheduler_->runDue();
             return condition();
         });
+    }
+
+    // Asks for the panel below `window` and waits for the window manager's answer: whether it got there.
+    bool placedBelow(ClickThroughPanel& panel, Window window) {
+        const auto answer = std::make_shared<std::optional<bool>>();
+        if (!panel.orderBelow(window, [answer](bool placed) { *answer = placed; })) return false;
+        return pumpUntil([&] { return answer->has_value(); }) && **answer;
+    }
+
+    // Lets the window manager answer every request made so far, then moves time past the dimmer's settle pass and
+    // its order check, each started once the requests before it were answered.
+    void passDimmerChecks() {
+        for (double delay : {RoomDimmer::settleDelay, RoomDimmer::verifyDelay}) {
+            requests_->drain();
+            scheduler_->runDue();
+            scheduler_->advance(delay);
+        }
+    }
+
+    // An editor's window behind a browser's focused one, and a room dimmer over them turned to half that orders its
+    // panels through `windows`.
+    struct Room {
+        std::shared_ptr<linux_platform::X11ScreenService> screens;
+        Window editor = 0;
+        Window browser = 0;
+        std::shared_ptr<RoomDimmer> dimmer;
+    };
+    void dimRoom(const std::shared_ptr<linux_platform::X11WindowService>& windows, Room& room) {
+        room.screens = std::make_shared<linux_platform::X11ScreenService>(properties_, scheduler_);
+        auto workspace = std::make_shared<linux_platform::X11Workspace>(
+            properties_, watch_, scheduler_, std::make_shared<linux_platform::DesktopEntries>(server_->display()));
+        room.editor = clients_->open({clients_->spawnProcess(), "editor", "Editor", 600, 300});
+        room.browser = clients_->open({clients_->spawnProcess(), "browser", "Browser"});
+        ASSERT_TRUE(windows->raise(room.browser));
+        ASSERT_TRUE(eventually([&] { return clients_->active() == room.browser; }));
+        room.dimmer = RoomDimmer::create({scheduler_, room.screens, std::make_shared<QtOverlayPanels>(windows),
+                                          workspace, windows, std::make_shared<sim::SimPowerEvents>(), nullptr});
+        room.dimmer->set(50);
     }
 
     bool isDirectlyBelow(Window window, Window above) {
@@ -54,6 +95,8 @@ protected:
     std::shared_ptr<linux_platform::X11WindowProperties> properties_;
     std::shared_ptr<linux_platform::X11WindowWatch> watch_;
     std::shared_ptr<linux_platform::X11WindowService> windows_;
+    // Where the window service's requests wait on the window manager.
+    std::shared_ptr<ThreadSerialQueue> requests_ = std::make_shared<ThreadSerialQueue>("test.windowRequests");
 };
 
 TEST_F(QtClickThroughPanelTest, DimmerPanelSitsDirectlyBelowTheFocusedWindowWithoutTakingFocus) {
@@ -68,11 +111,11 @@ TEST_F(QtClickThroughPanelTest, DimmerPanelSitsDirectlyBelowTheFocusedWindowWith
     auto panel = panels.makePanel({{0, 0}, 1280, 800}, OverlayPanels::Level::normal);
     ASSERT_TRUE(panel);
     panel->setAlpha(0.45);
-    EXPECT_TRUE(panel->orderBelow(target));
+    EXPECT_TRUE(placedBelow(*panel, target));
     const Window id = Window(panel->windowID());
     // A busy window manager may still raise a window it has just taken on after it was placed; the dimmer's settle
     // pass orders it again, as here.
-    EXPECT_TRUE(eventually([&] { return panel->orderBelow(target) && isDirectlyBelow(other, id); }));
+    EXPECT_TRUE(eventually([&] { return placedBelow(*panel, target) && isDirectlyBelow(other, id); }));
     EXPECT_EQ(clients_->active(), target);
 
     // On every desktop, and clicks pass through: its input region is empty.
@@ -86,7 +129,7 @@ TEST_F(QtClickThroughPanelTest, DimmerPanelSitsDirectlyBelowTheFocusedWindowWith
     // Focus moves to the other window: the panel follows it.
     ASSERT_TRUE(windows_->raise(other));
     ASSERT_TRUE(eventually([&] { return clients_->active() == other; }));
-    EXPECT_TRUE(panel->orderBelow(other));
+    EXPECT_TRUE(placedBelow(*panel, other));
     EXPECT_TRUE(isDirectlyBelow(id, other));
 
     panel->orderOut();
@@ -95,7 +138,7 @@ TEST_F(QtClickThroughPanelTest, DimmerPanelSitsDirectlyBelowTheFocusedWindowWith
         auto shown = windows_->onScreenWindows();
         return std::none_of(shown.begin(), shown.end(), [&](const WindowInfo& w) { return w.id == id; });
     }));
-    EXPECT_FALSE(panel->orderBelow(Window(0x7fffff))); // a window that is gone
+    EXPECT_FALSE(panel->orderBelow(Window(0x7fffff), nullptr)); // a window that is gone
 }
 
 TEST_F(QtClickThroughPanelTest, ShadePanelStaysAboveOrdinaryWindows) {
@@ -118,25 +161,18 @@ TEST_F(QtClickThroughPanelTest, ShadePanelStaysAboveOrdinaryWindows) {
 }
 
 TEST_F(QtClickThroughPanelTest, RoomDimmerKeepsTheFocusedWindowBrightOrHides) {
-    auto screens = std::make_shared<linux_platform::X11ScreenService>(properties_, scheduler_);
-    auto workspace = std::make_shared<linux_platform::X11Workspace>(
-        properties_, watch_, scheduler_, std::make_shared<linux_platform::DesktopEntries>(server_->display()));
-    const pid_t editor = clients_->spawnProcess();
-    const pid_t browser = clients_->spawnProcess();
-    const Window editorWindow = clients_->open({editor, "editor", "Editor", 600, 300});
-    const Window browserWindow = clients_->open({browser, "browser", "Browser"});
-    ASSERT_TRUE(windows_->raise(browserWindow));
-    ASSERT_TRUE(eventually([&] { return clients_->active() == browserWindow; }));
-
-    auto dimmer = RoomDimmer::create({scheduler_, screens, std::make_shared<QtOverlayPanels>(windows_), workspace,
-                                      windows_, std::make_shared<sim::SimPowerEvents>(), nullptr});
-    dimmer->set(50);
+    Room room;
+    ASSERT_NO_FATAL_FAILURE(dimRoom(windows_, room));
+    const auto& screens = room.screens;
+    const auto& dimmer = room.dimmer;
+    const Window editorWindow = room.editor;
+    const Window browserWindow = room.browser;
     ASSERT_EQ(screens->screens().size(), 1u);
     const ClickThroughPanel* panel = dimmer->panel(screens->screens().front().displayID);
     ASSERT_TRUE(panel);
     const Window id = Window(panel->windowID());
     // Past the settle pass and the order check: the browser stays bright, the editor behind is dimmed by half.
-    scheduler_->advance(RoomDimmer::settleDelay + RoomDimmer::verifyDelay);
+    passDimmerChecks();
     EXPECT_TRUE(panel->isVisible());
     EXPECT_TRUE(isDirectlyBelow(id, browserWindow));
     EXPECT_TRUE(isDirectlyBelow(editorWindow, id));
@@ -149,7 +185,7 @@ TEST_F(QtClickThroughPanelTest, RoomDimmerKeepsTheFocusedWindowBrightOrHides) {
     // The user brings the editor forward: the panel follows it.
     ASSERT_TRUE(windows_->raise(editorWindow));
     EXPECT_TRUE(pumpUntil([&] { return isDirectlyBelow(id, editorWindow) && isDirectlyBelow(browserWindow, id); }));
-    scheduler_->advance(RoomDimmer::settleDelay + RoomDimmer::verifyDelay);
+    passDimmerChecks();
     EXPECT_TRUE(panel->isVisible());
     EXPECT_TRUE(isDirectlyBelow(id, editorWindow));
 
@@ -184,13 +220,37 @@ TEST_F(QtClickThroughPanelTest, RoomDimmerKeepsTheFocusedWindowBrightOrHides) {
         return panel->isVisible() && isDirectlyBelow(Window(panel->windowID()), editorWindow) &&
                clients_->active() == editorWindow;
     }));
-    scheduler_->advance(RoomDimmer::settleDelay + RoomDimmer::verifyDelay);
+    passDimmerChecks();
     EXPECT_TRUE(panel->isVisible());
     EXPECT_TRUE(isDirectlyBelow(Window(panel->windowID()), editorWindow));
     EXPECT_EQ(clients_->active(), editorWindow);
 
     dimmer->set(0);
     EXPECT_EQ(dimmer->panel(screens->screens().front().displayID), nullptr);
+}
+
+// The dimmer's restacking waits on the window manager away from the main thread: the request is queued as the dimmer
+// turns on, and the order is checked once the window manager has answered, not before.
+TEST_F(QtClickThroughPanelTest, RoomDimmerQueuesItsRestackingAndChecksTheOrderOnceAnswered) {
+    const auto queue = std::make_shared<InlineSerialQueue>("requests", InlineSerialQueue::Mode::deferred);
+    const auto windows = std::make_shared<linux_platform::X11WindowService>(properties_, watch_, queue);
+    Room room;
+    ASSERT_NO_FATAL_FAILURE(dimRoom(windows, room));
+    EXPECT_EQ(queue->pendingCount(), 1u) << "the restacking waits on its queue, not on the main thread";
+    const ClickThroughPanel* panel = room.dimmer->panel(room.screens->screens().front().displayID);
+    ASSERT_TRUE(panel);
+    scheduler_->advance(RoomDimmer::verifyDelay);
+    EXPECT_TRUE(panel->isVisible()) << "no answer yet, so no order check";
+
+    // The queue runs (here on the test's thread); the answer starts the check, which finds the order right.
+    queue->drain();
+    scheduler_->runDue();
+    scheduler_->advance(RoomDimmer::verifyDelay);
+    const Window id = Window(panel->windowID());
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(isDirectlyBelow(id, room.browser));
+    EXPECT_TRUE(isDirectlyBelow(room.editor, id));
+    EXPECT_EQ(clients_->active(), room.browser);
 }
 
 // A content panel (the Ring's, a slider's gauge) is placed without waiting on the X server and lands where it is put
@@ -269,29 +329,33 @@ TEST_F(QtClickThroughPanelTest, WithoutACompositorTheShadeDimsTheColourRampsAndL
         if (gamma) XRRFreeGamma(gamma);
         return top;
     };
-    const unsigned short found = topOfRamp();
+    // Xvfb reports all-zero ramps until someone sets them: they count as the identity, which is what comes back
+    // (writing the zeros back would black the screen out on real hardware).
+    const unsigned short found = topOfRamp() == 0 ? 65535 : topOfRamp();
 
     orvane::testing::TempFolder folder;
     auto screens = std::make_shared<linux_platform::X11ScreenService>(properties_, scheduler_);
     auto compositor = std::make_shared<linux_platform::X11CompositorWatch>(connection_, scheduler_);
     ASSERT_FALSE(compositor->isCompositing());
-    auto gamma = std::make_shared<linux_platform::X11DisplayGamma>(connection_, folder.path() / "ramps.json");
+    auto gamma = std::make_shared<linux_platform::X11DisplayGamma>(
+        connection_, std::make_shared<linux_platform::LinuxFileSystem>(), folder.path() / "ramps.json");
     auto shade = ScreenShade::create(screens, std::make_shared<QtOverlayPanels>(windows_), {compositor, gamma});
     const std::uint32_t display = screens->screens().front().displayID;
 
+    // The ramps change on the gamma's own queue, a moment after each step.
     shade->set(0.5, display);
-    EXPECT_EQ(topOfRamp(), 32768) << "the ramp, as found the identity, scaled to half";
+    EXPECT_TRUE(eventually([&] { return topOfRamp() == 32768; })) << "the ramp, as found the identity, scaled to half";
     EXPECT_EQ(shade->panel(display), nullptr);
     EXPECT_EQ(pixelAt(640, 400), 0xF07828u) << "no black panel over the desktop";
 
     // Cleared: the ramps as found, exactly.
     shade->set(0, display);
-    EXPECT_EQ(topOfRamp(), found);
+    EXPECT_TRUE(eventually([&] { return topOfRamp() == found; }));
     shade->set(0.25, display);
-    EXPECT_NE(topOfRamp(), found);
+    EXPECT_TRUE(eventually([&] { return topOfRamp() != found; }));
     shade.reset();
-    EXPECT_EQ(topOfRamp(), found) << "given back as the shade goes";
-    EXPECT_FALSE(std::filesystem::exists(folder.path() / "ramps.json"));
+    EXPECT_TRUE(eventually([&] { return topOfRamp() == found; })) << "given back as the shade goes";
+    EXPECT_TRUE(eventually([&] { return !std::filesystem::exists(folder.path() / "ramps.json"); }));
 }
 
 } // namespace

@@ -1,3 +1,5 @@
+#include "Platform/Sim/SimAppIconLoader.hpp"
+#include "UI/Ring/AppIconCache.hpp"
 #include "UI/Ring/RingViewCache.hpp"
 #include "UI/Ring/RingPresentation.hpp"
 #include "UI/Ring/RingView.hpp"
@@ -186,6 +188,39 @@ TEST_F(RingViewRender, AnUnavailableSliceIsDim) {
     const QImage image = render("unavailable");
     EXPECT_EQ(glyphPixels(image, 6, accent), 0) << "never lit";
     EXPECT_GT(glyphPixels(image, 6, [](QColor c) { return c.alpha() > 200 && c.lightnessF() > 0.3; }), 0);
+}
+
+TEST_F(RingViewRender, AnAppsIconIsLeftOutUntilItArrivesThenDrawnAndAskedForOnce) {
+    const auto loader = std::make_shared<sim::SimAppIconLoader>(scheduler);
+    loader->set("org.example.Red", PixelImage(AppIconCache::pixels, AppIconCache::pixels, 0xffff0000u));
+    AppIconCache icons;
+    icons.setLoader(loader);
+    int arrivals = 0;
+    const auto arrived = icons.observeLoaded([&] { ++arrivals; });
+    const auto draw = [&](const std::string& name) {
+        RingViewModel::Environment withIcons = environment;
+        icons.fill(withIcons, model);
+        QImage image = RingView::render(model, withIcons, glass, kScale);
+        save(name, image);
+        return image;
+    };
+    const auto red = [](QColor c) { return c.alpha() > 200 && c.redF() > 0.8 && c.greenF() < 0.2 && c.blueF() < 0.2; };
+    model.setHub(RingHub{nullptr, false, "Red", std::nullopt, "org.example.Red"});
+    settle();
+
+    EXPECT_EQ(count(draw("app-icon-loading"), {kCentre, kCentre}, 40, red), 0) << "drawn without it meanwhile";
+    EXPECT_EQ(arrivals, 0);
+    scheduler->runDue();
+    EXPECT_EQ(arrivals, 1);
+    EXPECT_GT(count(draw("app-icon"), {kCentre, kCentre}, 40, red), 200) << "drawn once it is there";
+
+    // An app without an icon is asked for once and drawn without one.
+    model.setHub(RingHub{nullptr, false, "Plain", std::nullopt, "org.example.Plain"});
+    draw("app-icon-none");
+    scheduler->runDue();
+    draw("app-icon-none");
+    EXPECT_EQ(arrivals, 1);
+    EXPECT_EQ(loader->loads(), (std::vector<std::string>{"org.example.Red", "org.example.Plain"}));
 }
 
 TEST_F(RingViewRender, KeptPicturesLookLikePartsDrawnAfresh) {

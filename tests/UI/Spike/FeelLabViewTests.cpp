@@ -262,8 +262,21 @@ TEST_F(FeelLabTest, TheToolsTabDrivesTheSharedToolsAndFollowsThem) {
     QApplication::processEvents();
     EXPECT_NE(labelWith(&tools, "shade 35%"), nullptr);
     render("lab-tools");
+    // Without a compositing manager nothing can dim: the slider rests and the card says why, as the Knob does.
+    auto* dimmer = named<QSlider>(&tools, "Room Dimmer");
+    bed.sim.compositor->setCompositing(false);
+    QApplication::processEvents();
+    EXPECT_FALSE(dimmer->isEnabled());
+    QLabel* reason = labelWith(&tools, "Needs a compositing manager");
+    ASSERT_NE(reason, nullptr);
+    EXPECT_FALSE(reason->isHidden());
+    render("lab-tools-without-compositor");
     named(&tools, "Off")->click();
     EXPECT_EQ(bed.knobs.dimmer()->level(), 0);
+    bed.sim.compositor->setCompositing(true);
+    QApplication::processEvents();
+    EXPECT_TRUE(dimmer->isEnabled());
+    EXPECT_TRUE(reason->isHidden());
 }
 
 } // namespace

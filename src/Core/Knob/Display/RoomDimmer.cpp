@@ -72,8 +72,15 @@ std::set<WindowID> RoomDimmer::ownWindows() const {
 }
 
 void RoomDimmer::orderBelow(WindowID target) {
-    for (auto& [display, panel] : panels_) (void)panel->orderBelow(target);
-    verifyOrder(target);
+    // The desktop places the panels on its own time: the order is checked once it has answered for all of them.
+    auto waiting = std::make_shared<std::size_t>(panels_.size());
+    const auto answered = [weak = weak_from_this(), reorder = reorders_, waiting, target](bool) {
+        const auto self = weak.lock();
+        if (!self || self->reorders_ != reorder || --*waiting > 0) return;
+        self->verifyOrder(target);
+    };
+    for (auto& [display, panel] : panels_)
+        if (!panel->orderBelow(target, answered)) answered(false);
 }
 
 void RoomDimmer::orderFront() {
@@ -81,6 +88,7 @@ void RoomDimmer::orderFront() {
 }
 
 void RoomDimmer::reorder() {
+    ++reorders_;
     verifyTask_.cancel();
     if (level_.get() <= 0 || panels_.empty()) return;
     const auto front = services_.workspace->frontmostApp();
@@ -178,6 +186,7 @@ void RoomDimmer::unwatchFocus() {
 }
 
 void RoomDimmer::tearDown() {
+    ++reorders_;
     settleTask_.cancel();
     verifyTask_.cancel();
     for (auto& [display, panel] : panels_) panel->orderOut();

@@ -26,7 +26,7 @@ public:
     static constexpr double maxLevel = 90;
     // The second re-order after a focus change catches windows the app finishes raising or creating late.
     static constexpr double settleDelay = 0.12;
-    // How long after a re-order the order is checked.
+    // How long after the desktop answered a re-order the order is checked.
     static constexpr double verifyDelay = 0.15;
     // Without a compositing manager a panel cannot be see-through: it would black out the desktop.
     static constexpr const char* withoutCompositorReason = "Needs a compositing manager";
@@ -92,6 +92,8 @@ private:
     std::optional<std::int32_t> watchedPID_;
     ScopedTask settleTask_;
     ScopedTask verifyTask_;
+    // Counts re-orders and tear-downs: a desktop's answer to an earlier re-order is passed over.
+    std::uint64_t reorders_ = 0;
 };
 
 } // namespace orvane

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <deque>
 #include <mutex>
 
@@ -13,32 +14,42 @@ namespace {
 // How long one request may wait for an app.
 constexpr int timeoutMilliseconds = 150;
 // How far below an app's root its menu bar may sit (app → window → … → menu bar), and how many elements the search
-// looks at before it gives up.
+// for it looks at (apps on the desktop, then elements of the app) before it gives up.
 constexpr int menuBarDepth = 4;
-constexpr int searchLimit = 200;
+constexpr std::size_t searchLimit = 200;
+// Toolkits give a menu item one to three actions; an app that claims more is not asked for all their names.
+constexpr int actionLimit = 8;
 
-// libatspi is not thread-safe: the menu command editor reads menus on threads of its own while the Ring may press
-// an item on the main thread, so every call into it, reference drops included, holds this lock. One call waits at
-// most the time-out, so nobody holds it for long.
-std::recursive_mutex& atspiLock() {
-    static std::recursive_mutex lock;
-    return lock;
+// libatspi is not thread-safe, and more than one thread may ask (the menu queue, a test beside it), so every call
+// into it, reference drops included, holds this lock, one call at a time: nobody holds it across calls, so a slow
+// app holds up another reader by one call at most. Never destroyed: an element let go late still drops its
+// reference through it.
+std::mutex& atspiLock() {
+    static auto* lock = new std::mutex;
+    return *lock;
+}
+
+// Runs one libatspi call under the lock.
+template <class Call>
+auto locked(Call&& call) {
+    const std::lock_guard lock(atspiLock());
+    return call();
 }
 
 // Drops one reference; the last one frees the object inside libatspi.
 void drop(gpointer object) {
-    const std::lock_guard lock(atspiLock());
-    g_object_unref(object);
+    locked([object] { g_object_unref(object); });
 }
 
 bool connect() {
     static std::once_flag once;
     static bool connected = false;
     std::call_once(once, [] {
-        const std::lock_guard lock(atspiLock());
-        const int result = atspi_init();
-        connected = result == 0 || result == 1; // 1: already set up in this process
-        if (connected) atspi_set_timeout(timeoutMilliseconds, timeoutMilliseconds);
+        locked([] {
+            const int result = atspi_init();
+            connected = result == 0 || result == 1; // 1: already set up in this process
+            if (connected) atspi_set_timeout(timeoutMilliseconds, timeoutMilliseconds);
+        });
     });
     return connected;
 }
@@ -63,25 +74,49 @@ bool failed(GError*& error) {
     return true;
 }
 
-std::vector<AtspiAccessible*> childrenOf(AtspiAccessible* element) {
-    const std::lock_guard lock(atspiLock());
-    GError* error = nullptr;
-    const int count = atspi_accessible_get_child_count(element, &error);
-    if (failed(error) || count <= 0) return {};
-    std::vector<AtspiAccessible*> children;
-    for (int i = 0; i < count; ++i) {
-        auto* child = atspi_accessible_get_child_at_index(element, i, &error);
-        if (failed(error) || !child) continue;
-        children.push_back(child);
-    }
-    return children;
+// How many children the app claims; 0 when it does not say.
+std::size_t childCount(AtspiAccessible* element) {
+    return locked([element] {
+        GError* error = nullptr;
+        const int count = atspi_accessible_get_child_count(element, &error);
+        return failed(error) || count <= 0 ? std::size_t(0) : std::size_t(count);
+    });
+}
+
+// A new reference to one child, or null.
+AtspiAccessible* childAt(AtspiAccessible* element, std::size_t index) {
+    if (index > std::size_t(INT_MAX)) return nullptr;
+    return locked([element, index]() -> AtspiAccessible* {
+        GError* error = nullptr;
+        auto* child = atspi_accessible_get_child_at_index(element, int(index), &error);
+        if (failed(error) && child) {
+            g_object_unref(child);
+            return nullptr;
+        }
+        return child;
+    });
 }
 
 AtspiRole roleOf(AtspiAccessible* element) {
-    const std::lock_guard lock(atspiLock());
-    GError* error = nullptr;
-    const auto role = atspi_accessible_get_role(element, &error);
-    return failed(error) ? ATSPI_ROLE_INVALID : role;
+    return locked([element] {
+        GError* error = nullptr;
+        const auto role = atspi_accessible_get_role(element, &error);
+        return failed(error) ? ATSPI_ROLE_INVALID : role;
+    });
+}
+
+std::optional<std::string> nameOf(AtspiAccessible* element) {
+    return locked([element]() -> std::optional<std::string> {
+        GError* error = nullptr;
+        gchar* name = atspi_accessible_get_name(element, &error);
+        if (failed(error) || !name) {
+            g_free(name);
+            return std::nullopt;
+        }
+        std::string text(name);
+        g_free(name);
+        return text;
+    });
 }
 
 class AtspiMenuElement final : public MenuElement {
@@ -92,86 +127,92 @@ public:
     AtspiMenuElement(const AtspiMenuElement&) = delete;
     AtspiMenuElement& operator=(const AtspiMenuElement&) = delete;
 
-    std::vector<std::shared_ptr<MenuElement>> children() override {
-        const std::lock_guard lock(atspiLock());
-        std::vector<std::shared_ptr<MenuElement>> result;
-        for (auto* child : childrenOf(element_)) result.push_back(std::make_shared<AtspiMenuElement>(child));
-        return result;
+    std::size_t childCount() override { return linux_platform::childCount(element_); }
+
+    std::shared_ptr<MenuElement> childAt(std::size_t index) override {
+        auto* child = linux_platform::childAt(element_, index);
+        return child ? std::make_shared<AtspiMenuElement>(child) : nullptr;
     }
 
     bool isMenu() override {
-        const std::lock_guard lock(atspiLock());
+        // Some toolkits show a submenu as one element that is both the item (with its title) and the menu: that
+        // element counts as the item, and its children are the menu's items.
         const auto role = roleOf(element_);
-        return role == ATSPI_ROLE_POPUP_MENU || (role == ATSPI_ROLE_MENU && !hasTitle());
+        if (role == ATSPI_ROLE_POPUP_MENU) return true;
+        if (role != ATSPI_ROLE_MENU) return false;
+        const auto text = title();
+        return !text || text->empty();
     }
 
-    std::optional<std::string> title() override {
-        const std::lock_guard lock(atspiLock());
-        GError* error = nullptr;
-        gchar* name = atspi_accessible_get_name(element_, &error);
-        if (failed(error) || !name) return std::nullopt;
-        std::string text(name);
-        g_free(name);
-        return text;
-    }
+    std::optional<std::string> title() override { return nameOf(element_); }
 
     std::optional<bool> isEnabled() override {
-        const std::lock_guard lock(atspiLock());
-        Ref<AtspiStateSet> states(atspi_accessible_get_state_set(element_));
-        if (!states.object || atspi_state_set_contains(states.object, ATSPI_STATE_DEFUNCT)) return std::nullopt;
-        return atspi_state_set_contains(states.object, ATSPI_STATE_ENABLED) != FALSE;
+        return locked([this]() -> std::optional<bool> {
+            AtspiStateSet* states = atspi_accessible_get_state_set(element_);
+            if (!states) return std::nullopt;
+            const bool defunct = atspi_state_set_contains(states, ATSPI_STATE_DEFUNCT) != FALSE;
+            const bool enabled = atspi_state_set_contains(states, ATSPI_STATE_ENABLED) != FALSE;
+            g_object_unref(states);
+            if (defunct) return std::nullopt;
+            return enabled;
+        });
     }
 
-    bool press() override {
-        const std::lock_guard lock(atspiLock());
-        Ref<AtspiAction> action(atspi_accessible_get_action_iface(element_));
-        if (!action.object) return false;
-        GError* error = nullptr;
-        const int count = atspi_action_get_n_actions(action.object, &error);
-        if (failed(error) || count <= 0) return false;
+    bool press(const Deadline& deadline) override {
+        Ref<AtspiAction> action(locked([this] { return atspi_accessible_get_action_iface(element_); }));
+        if (!action.object || deadline.passed()) return false;
+        const int count = locked([&] {
+            GError* error = nullptr;
+            const int n = atspi_action_get_n_actions(action.object, &error);
+            return failed(error) ? 0 : n;
+        });
         // Toolkits name the activating action "press", "click" or "activate"; take the first of those.
         int chosen = -1;
-        for (int i = 0; i < count && chosen < 0; ++i) {
-            gchar* name = atspi_action_get_action_name(action.object, i, &error);
-            if (failed(error) || !name) continue;
-            std::string lower(name);
-            g_free(name);
+        for (int i = 0; i < std::min(count, actionLimit) && chosen < 0 && !deadline.passed(); ++i) {
+            std::string lower = locked([&] {
+                GError* error = nullptr;
+                gchar* name = atspi_action_get_action_name(action.object, i, &error);
+                std::string text = !failed(error) && name ? name : "";
+                g_free(name);
+                return text;
+            });
             std::transform(lower.begin(), lower.end(), lower.begin(),
                            [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
             if (lower == "press" || lower == "click" || lower == "activate") chosen = i;
         }
-        if (chosen < 0) return false;
-        const bool done = atspi_action_do_action(action.object, chosen, &error);
-        return !failed(error) && done;
+        if (chosen < 0 || deadline.passed()) return false;
+        return locked([&] {
+            GError* error = nullptr;
+            const bool done = atspi_action_do_action(action.object, chosen, &error);
+            return !failed(error) && done;
+        });
     }
 
 private:
-    // Some toolkits show a submenu as one element that is both the item (with its title) and the menu: that
-    // element counts as the item, and its children are the menu's items.
-    bool hasTitle() {
-        const auto text = title();
-        return text && !text->empty();
-    }
-
     AtspiAccessible* element_;
 };
 
-// The first menu bar below `root`, breadth first; a new reference, or null.
-AtspiAccessible* findMenuBar(AtspiAccessible* root) {
+// The first menu bar below `root`, breadth first, looking at no more than `searchLimit` elements; a new reference,
+// or null.
+AtspiAccessible* findMenuBar(AtspiAccessible* root, const Deadline& deadline) {
     std::deque<std::pair<AtspiAccessible*, int>> queue;
-    queue.emplace_back(static_cast<AtspiAccessible*>(g_object_ref(root)), 0);
+    queue.emplace_back(static_cast<AtspiAccessible*>(locked([root] { return g_object_ref(root); })), 0);
+    std::size_t seen = 1;
     AtspiAccessible* found = nullptr;
-    int visited = 0;
     while (!queue.empty()) {
         auto [element, depth] = queue.front();
         queue.pop_front();
-        if (!found && ++visited <= searchLimit) {
+        if (!found && !deadline.passed()) {
             if (roleOf(element) == ATSPI_ROLE_MENU_BAR) {
                 found = element;
                 continue;
             }
             if (depth < menuBarDepth) {
-                for (auto* child : childrenOf(element)) queue.emplace_back(child, depth + 1);
+                const std::size_t count = std::min(childCount(element), searchLimit - seen);
+                for (std::size_t i = 0; i < count && !deadline.passed(); ++i) {
+                    if (auto* child = childAt(element, i)) queue.emplace_back(child, depth + 1);
+                    ++seen;
+                }
             }
         }
         drop(element);
@@ -181,22 +222,21 @@ AtspiAccessible* findMenuBar(AtspiAccessible* root) {
 
 } // namespace
 
-std::shared_ptr<MenuElement> AtspiMenuAccessibility::menuBar(std::int32_t pid) {
+std::shared_ptr<MenuElement> AtspiMenuAccessibility::menuBar(std::int32_t pid, const Deadline& deadline) {
     if (pid <= 0 || !connect()) return nullptr;
-    Ref<AtspiAccessible> desktop([] {
-        const std::lock_guard lock(atspiLock());
-        return atspi_get_desktop(0);
-    }());
+    Ref<AtspiAccessible> desktop(locked([] { return atspi_get_desktop(0); }));
     if (!desktop.object) return nullptr;
-    for (auto* app : childrenOf(desktop.object)) {
-        Ref<AtspiAccessible> owned(app);
-        GError* error = nullptr;
-        const auto appPID = [&] {
-            const std::lock_guard lock(atspiLock());
-            return atspi_accessible_get_process_id(app, &error);
-        }();
-        if (failed(error) || static_cast<std::int32_t>(appPID) != pid) continue;
-        if (auto* bar = findMenuBar(app)) return std::make_shared<AtspiMenuElement>(bar);
+    const std::size_t apps = std::min(childCount(desktop.object), searchLimit);
+    for (std::size_t i = 0; i < apps && !deadline.passed(); ++i) {
+        Ref<AtspiAccessible> app(childAt(desktop.object, i));
+        if (!app.object) continue;
+        const auto appPID = locked([&] {
+            GError* error = nullptr;
+            const guint id = atspi_accessible_get_process_id(app.object, &error);
+            return failed(error) ? std::int64_t(-1) : std::int64_t(id);
+        });
+        if (appPID != pid) continue;
+        if (auto* bar = findMenuBar(app.object, deadline)) return std::make_shared<AtspiMenuElement>(bar);
     }
     return nullptr;
 }

@@ -4,15 +4,16 @@
 
 namespace orvane::linux_platform {
 
-// Menu bars of running apps through AT-SPI. An app answers only when its toolkit has accessibility switched on;
-// every call waits at most 150 ms for an app, so a hung app cannot stall the main thread for long. Calls from
-// several threads take turns.
+// Menu bars of running apps through AT-SPI. An app answers only when its toolkit has accessibility switched on.
+// Every call waits at most 150 ms for an app, and a search or a press asks one question at a time until its
+// deadline. Calls from several threads take turns question by question, so a slow app delays another reader by
+// one question at most.
 class AtspiMenuAccessibility final : public MenuAccessibility {
 public:
     // Connects to the accessibility bus lazily, on the first request.
     AtspiMenuAccessibility() = default;
 
-    std::shared_ptr<MenuElement> menuBar(std::int32_t pid) override;
+    std::shared_ptr<MenuElement> menuBar(std::int32_t pid, const Deadline& deadline) override;
 };
 
 } // namespace orvane::linux_platform

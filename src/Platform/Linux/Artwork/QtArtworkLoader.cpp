@@ -1,14 +1,11 @@
 #include "Platform/Linux/Artwork/QtArtworkLoader.hpp"
 
-#include <QBuffer>
-#include <QImage>
-#include <QImageReader>
+#include "Platform/Linux/Artwork/PictureDecoding.hpp"
+
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QUrl>
-
-#include <cstring>
 
 namespace orvane::linux_platform {
 
@@ -18,21 +15,9 @@ QtArtworkLoader::QtArtworkLoader(std::shared_ptr<Scheduler> scheduler, std::shar
 QtArtworkLoader::~QtArtworkLoader() = default;
 
 std::optional<PixelImage> QtArtworkLoader::decode(const QByteArray& data) {
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    // A cover is shown small; a picture that claims an absurd size is not decoded at all.
-    const QSize size = reader.size();
-    if (size.isValid() && qint64(size.width()) * size.height() > 16 * 1024 * 1024) return std::nullopt;
-    const QImage image = reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage image = decodePicture(data);
     if (image.isNull()) return std::nullopt;
-    PixelImage pixels(image.width(), image.height());
-    for (int y = 0; y < image.height(); ++y) {
-        std::memcpy(&pixels.pixels[std::size_t(y) * image.width()], image.constScanLine(y),
-                    std::size_t(image.width()) * sizeof(std::uint32_t));
-    }
-    return pixels;
+    return pixelImage(image);
 }
 
 void QtArtworkLoader::decodeLater(QByteArray data, std::function<void(std::optional<PixelImage>)> done) {

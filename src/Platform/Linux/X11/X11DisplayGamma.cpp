@@ -1,3 +1,6 @@
+// Before the X headers: Xlib defines `Status` as a macro, which the file system's types use as a name.
+#include "Platform/FileSystem.hpp"
+
 #include "Platform/Linux/X11/X11DisplayGamma.hpp"
 
 #include "Core/Support/Log.hpp"
@@ -6,17 +9,44 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
-#include <fstream>
+#include <map>
+#include <mutex>
 #include <optional>
-#include <sstream>
-#include <system_error>
 
 namespace orvane::linux_platform {
 namespace {
 
 // Far above what the ramps of a few displays take; a larger file is not ours.
-constexpr std::uintmax_t kMaxSavedSize = 4 << 20;
+constexpr std::size_t kMaxSavedSize = 4 << 20;
+
+// Which CRTCs light which output, and the ramp size of each CRTC that has ramps.
+struct Layout {
+    std::map<std::uint32_t, std::vector<unsigned long>> crtcs;
+    std::map<unsigned long, std::size_t> sizes;
+};
+
+Layout readLayout(X11Connection& connection) {
+    Layout layout;
+    connection.quietly([&] {
+        XRRScreenResources* resources = XRRGetScreenResourcesCurrent(connection.display(), connection.root());
+        if (!resources) return;
+        for (int i = 0; i < resources->ncrtc; ++i) {
+            const int size = XRRGetCrtcGammaSize(connection.display(), resources->crtcs[i]);
+            if (size > 0) layout.sizes[resources->crtcs[i]] = std::size_t(size);
+        }
+        for (int i = 0; i < resources->noutput; ++i) {
+            XRROutputInfo* info = XRRGetOutputInfo(connection.display(), resources, resources->outputs[i]);
+            if (!info) continue;
+            if (info->crtc != None && layout.sizes.contains(info->crtc))
+                layout.crtcs[std::uint32_t(resources->outputs[i])].push_back(info->crtc);
+            XRRFreeOutputInfo(info);
+        }
+        XRRFreeScreenResources(resources);
+    });
+    return layout;
+}
 
 std::optional<X11DisplayGamma::Ramps> readRamps(X11Connection& connection, RRCrtc crtc) {
     std::optional<X11DisplayGamma::Ramps> ramps;
@@ -44,199 +74,274 @@ void writeRamps(X11Connection& connection, RRCrtc crtc, const X11DisplayGamma::R
     connection.flush();
 }
 
-// The CRTCs lighting `output` now; none when it is no RandR output or is off.
-std::vector<unsigned long> crtcsOf(X11Connection& connection, std::uint32_t output) {
-    std::vector<unsigned long> crtcs;
-    connection.quietly([&] {
-        XRRScreenResources* resources = XRRGetScreenResourcesCurrent(connection.display(), connection.root());
-        if (!resources) return;
-        for (int i = 0; i < resources->noutput; ++i) {
-            if (resources->outputs[i] != output) continue;
-            if (XRROutputInfo* info = XRRGetOutputInfo(connection.display(), resources, output)) {
-                if (info->crtc != None) crtcs.push_back(info->crtc);
-                XRRFreeOutputInfo(info);
-            }
-        }
-        XRRFreeScreenResources(resources);
-    });
-    return crtcs;
-}
-
-// The ramp sizes of the CRTCs the server has now.
-std::map<unsigned long, int> rampSizes(X11Connection& connection) {
-    std::map<unsigned long, int> sizes;
-    connection.quietly([&] {
-        XRRScreenResources* resources = XRRGetScreenResourcesCurrent(connection.display(), connection.root());
-        if (!resources) return;
-        for (int i = 0; i < resources->ncrtc; ++i)
-            sizes[resources->crtcs[i]] = XRRGetCrtcGammaSize(connection.display(), resources->crtcs[i]);
-        XRRFreeScreenResources(resources);
-    });
-    return sizes;
-}
-
 bool hasGamma(Display* display) {
     int event = 0, error = 0, major = 0, minor = 0;
     return XRRQueryExtension(display, &event, &error) && XRRQueryVersion(display, &major, &minor) &&
            (major > 1 || (major == 1 && minor >= 2));
 }
 
-void removeQuietly(const std::filesystem::path& file) {
-    std::error_code ignored;
-    std::filesystem::remove(file, ignored);
+// One channel of a saved CRTC; empty (so implausible) when it is not a list of 16-bit values.
+std::vector<unsigned short> savedChannel(const nlohmann::json& entry, const char* name) {
+    std::vector<unsigned short> ramp;
+    const auto channel = entry.find(name);
+    if (channel == entry.end() || !channel->is_array()) return ramp;
+    for (const nlohmann::json& value : *channel) {
+        if (!value.is_number_unsigned() || value.get<std::uint64_t>() > 0xFFFF) return {};
+        ramp.push_back(value.get<unsigned short>());
+    }
+    return ramp;
+}
+
+// The saved ramps, read without waiting on whatever is at the path; none when there are none to put back. A file
+// that holds no ramps is removed; anything but a regular file is left alone.
+std::optional<nlohmann::json> readSaved(FileSystem& files, const std::filesystem::path& savedRamps) {
+    const FileRead read = files.readAtMost(savedRamps, kMaxSavedSize);
+    // Named through the field: Xlib defines `Status` as a macro.
+    using ReadStatus = decltype(read.status);
+    if (read.status == ReadStatus::notFound) return std::nullopt;
+    if (read.status == ReadStatus::unreadable) {
+        logLine("Orvane: could not read the colour ramps kept in " + savedRamps.string() + ": " + read.error);
+        return std::nullopt;
+    }
+    nlohmann::json saved;
+    if (read.ok()) saved = nlohmann::json::parse(read.data, nullptr, false);
+    if (!saved.is_object() || !saved.contains("display") || !saved["display"].is_string() ||
+        !saved.contains("crtcs") || !saved["crtcs"].is_array()) {
+        logLine("Orvane: " + savedRamps.string() + " holds no colour ramps; removed it");
+        (void)files.remove(savedRamps);
+        return std::nullopt;
+    }
+    return saved;
+}
+
+// Puts back the ramps of `saved` when they belong to this connection's display, then removes the file.
+void putBack(X11Connection& connection, FileSystem& files, const std::filesystem::path& savedRamps,
+             const nlohmann::json& saved) {
+    // Ramps kept by a run on another X display are that display's to put back.
+    if (saved["display"].get<std::string>() != DisplayString(connection.display())) return;
+    const Layout layout = readLayout(connection);
+    int restored = 0;
+    for (const nlohmann::json& entry : saved["crtcs"]) {
+        if (!entry.is_object() || !entry.contains("crtc") || !entry["crtc"].is_number_unsigned()) continue;
+        const auto size = layout.sizes.find(entry["crtc"].get<unsigned long>());
+        if (size == layout.sizes.end()) continue;
+        // Ramps that cannot be what the display showed (a damaged or planted file) come back as the identity.
+        const X11DisplayGamma::Ramps ramps{savedChannel(entry, "red"), savedChannel(entry, "green"),
+                                           savedChannel(entry, "blue")};
+        writeRamps(connection, size->first, X11DisplayGamma::plausible(ramps, size->second));
+        ++restored;
+    }
+    logLine("Orvane: put back the colour ramps of " + std::to_string(restored) +
+            " display output(s) a previous run had dimmed");
+    (void)files.remove(savedRamps);
 }
 
 } // namespace
 
-X11DisplayGamma::X11DisplayGamma(std::shared_ptr<X11Connection> connection, std::filesystem::path savedRamps,
-                                 EmergencyRelease* emergency)
-    : connection_(std::move(connection)), savedRamps_(std::move(savedRamps)),
-      randr_(hasGamma(connection_->display())) {
-    if (randr_) restoreSaved(*connection_, savedRamps_);
-    if (randr_ && emergency) {
+// What the ramp queue works on. The main thread touches only what the mutex guards.
+struct X11DisplayGamma::State {
+    std::shared_ptr<X11Connection> connection;
+    std::shared_ptr<FileSystem> files;
+    std::filesystem::path savedRamps;
+    // Bumped on the connection's reader thread for every change RandR reports.
+    std::atomic<std::uint64_t> changes{0};
+
+    std::mutex mutex;
+    Layout layout;
+    std::uint64_t layoutAt = 0; // `changes` when the layout was read
+    std::size_t reads = 0;
+    // The newest level asked for each display: an older one still queued is passed over.
+    std::map<std::uint32_t, std::uint64_t> newest;
+    std::uint64_t requests = 0;
+
+    // The queue's alone: the ramps as found of every CRTC changed now, and the CRTCs each dimmed display uses.
+    std::map<unsigned long, Ramps> found;
+    std::map<std::uint32_t, std::vector<unsigned long>> dimmed;
+
+    void readOutputs() {
+        const std::uint64_t seen = changes.load();
+        Layout read = readLayout(*connection);
+        std::lock_guard lock(mutex);
+        layout = std::move(read);
+        layoutAt = seen;
+        ++reads;
+    }
+
+    void apply(std::uint32_t display, double level, std::uint64_t request) {
+        {
+            std::lock_guard lock(mutex);
+            if (newest[display] != request) return;
+        }
+        if (changes.load() != layoutAt) readOutputs();
+        if (level < 1) {
+            dim(display, level);
+        } else {
+            undim(display);
+        }
+    }
+
+    void dim(std::uint32_t display, double level) {
+        const auto lit = layout.crtcs.find(display);
+        if (lit == layout.crtcs.end()) return;
+        bool added = false;
+        for (unsigned long crtc : lit->second) {
+            if (found.contains(crtc)) continue;
+            if (auto ramps = readRamps(*connection, crtc)) {
+                const std::size_t size = ramps->red.size();
+                found.emplace(crtc, plausible(std::move(*ramps), size));
+                added = true;
+            }
+        }
+        // The ramps as found are on disk before any of them changes.
+        if (added) save();
+        bool changed = false;
+        for (unsigned long crtc : lit->second) {
+            if (!found.contains(crtc)) continue;
+            writeRamps(*connection, crtc, scaled(found.at(crtc), level));
+            changed = true;
+        }
+        if (changed) dimmed[display] = lit->second;
+    }
+
+    void undim(std::uint32_t display) {
+        const auto it = dimmed.find(display);
+        if (it == dimmed.end()) return;
+        const std::vector<unsigned long> crtcs = std::move(it->second);
+        dimmed.erase(it);
+        for (unsigned long crtc : crtcs) {
+            // A CRTC another dimmed display still shares stays dim.
+            const bool shared = std::any_of(dimmed.begin(), dimmed.end(), [crtc](const auto& entry) {
+                return std::find(entry.second.begin(), entry.second.end(), crtc) != entry.second.end();
+            });
+            if (shared || !found.contains(crtc)) continue;
+            writeRamps(*connection, crtc, found.at(crtc));
+            found.erase(crtc);
+        }
+        if (found.empty()) (void)files->remove(savedRamps);
+    }
+
+    void restoreAll() {
+        for (const auto& [crtc, ramps] : found) writeRamps(*connection, crtc, ramps);
+        const bool wasChanged = !found.empty();
+        found.clear();
+        dimmed.clear();
+        if (wasChanged) (void)files->remove(savedRamps);
+    }
+
+    void save() const {
+        nlohmann::json crtcs = nlohmann::json::array();
+        for (const auto& [crtc, ramps] : found)
+            crtcs.push_back({{"crtc", crtc}, {"red", ramps.red}, {"green", ramps.green}, {"blue", ramps.blue}});
+        const nlohmann::json saved = {{"display", DisplayString(connection->display())}, {"crtcs", crtcs}};
+        FileResult result = files->createDirectories(savedRamps.parent_path());
+        if (result.ok()) result = files->writeAtomically(savedRamps, saved.dump());
+        if (!result.ok())
+            logLine("Orvane: the screen's colour ramps could not be kept in " + savedRamps.string() + ": " +
+                    result.error);
+    }
+};
+
+X11DisplayGamma::X11DisplayGamma(std::shared_ptr<X11Connection> connection, std::shared_ptr<FileSystem> files,
+                                 std::filesystem::path savedRamps, EmergencyRelease* emergency)
+    : state_(std::make_shared<State>()), randr_(hasGamma(connection->display())) {
+    state_->connection = std::move(connection);
+    state_->files = std::move(files);
+    state_->savedRamps = std::move(savedRamps);
+    if (!randr_) return;
+    X11Connection& x11 = *state_->connection;
+    int rrEvent = 0, rrError = 0;
+    XRRQueryExtension(x11.display(), &rrEvent, &rrError);
+    handler_ = x11.addHandler([weak = std::weak_ptr<State>(state_), rrEvent](const XEvent& e) {
+        if (e.type != rrEvent + RRScreenChangeNotify && e.type != rrEvent + RRNotify) return;
+        if (auto state = weak.lock()) ++state->changes;
+    });
+    XRRSelectInput(x11.display(), x11.root(),
+                   RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
+    x11.flush();
+    // Read after listening, so a change that comes between is not missed.
+    state_->readOutputs();
+    if (auto saved = readSaved(*state_->files, state_->savedRamps))
+        putBack(x11, *state_->files, state_->savedRamps, *saved);
+    if (emergency) {
         // Over a connection of its own: the program's may be held by a thread that no longer answers.
-        const std::string name = DisplayString(connection_->display());
-        emergencyRestore_ = emergency->add([file = savedRamps_, name] { restoreSaved(file, name.c_str()); });
+        const std::string name = DisplayString(x11.display());
+        emergencyRestore_ = emergency->add([files = state_->files, file = state_->savedRamps, name] {
+            restoreSaved(*files, file, name.c_str());
+        });
     }
 }
 
-X11DisplayGamma::~X11DisplayGamma() { restore(); }
+X11DisplayGamma::~X11DisplayGamma() {
+    restore();
+    queue_.drain();
+    if (handler_) state_->connection->removeHandler(handler_);
+}
 
 std::string X11DisplayGamma::unavailableReason() const {
     return randr_ ? std::string() : "The X server has no colour ramps to change";
 }
 
+std::size_t X11DisplayGamma::outputReads() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->reads;
+}
+
+std::vector<unsigned short> X11DisplayGamma::identity(std::size_t size) {
+    std::vector<unsigned short> ramp(size);
+    const double last = size > 1 ? double(size - 1) : 1.0;
+    for (std::size_t i = 0; i < size; ++i)
+        ramp[i] = static_cast<unsigned short>(std::lround(65535.0 * double(i) / last));
+    return ramp;
+}
+
+bool X11DisplayGamma::isPlausible(const std::vector<unsigned short>& ramp, std::size_t size) {
+    return ramp.size() == size && size > 1 && std::is_sorted(ramp.begin(), ramp.end()) && ramp.back() > ramp.front();
+}
+
+X11DisplayGamma::Ramps X11DisplayGamma::plausible(Ramps ramps, std::size_t size) {
+    for (auto* ramp : {&ramps.red, &ramps.green, &ramps.blue})
+        if (!isPlausible(*ramp, size)) *ramp = identity(size);
+    return ramps;
+}
+
 X11DisplayGamma::Ramps X11DisplayGamma::scaled(const Ramps& found, double level) {
     const double factor = std::isfinite(level) ? std::clamp(level, 0.0, 1.0) : 1.0;
     const auto scale = [factor](const std::vector<unsigned short>& ramp) {
-        const bool unset = std::all_of(ramp.begin(), ramp.end(), [](unsigned short v) { return v == 0; });
         std::vector<unsigned short> out(ramp.size());
-        const double last = ramp.size() > 1 ? double(ramp.size() - 1) : 1.0;
-        for (std::size_t i = 0; i < ramp.size(); ++i) {
-            const double value = unset ? 65535.0 * double(i) / last : double(ramp[i]);
-            out[i] = static_cast<unsigned short>(std::lround(value * factor));
-        }
+        for (std::size_t i = 0; i < ramp.size(); ++i)
+            out[i] = static_cast<unsigned short>(std::lround(double(ramp[i]) * factor));
         return out;
     };
-    return {scale(found.red), scale(found.green), scale(found.blue)};
+    const Ramps usable = plausible(found, found.red.size());
+    return {scale(usable.red), scale(usable.green), scale(usable.blue)};
 }
 
 bool X11DisplayGamma::setLevel(std::uint32_t display, double level) {
     if (!randr_) return false;
-    if (!(level < 1)) {
-        const auto it = dimmed_.find(display);
-        if (it == dimmed_.end()) return true;
-        const std::vector<unsigned long> crtcs = std::move(it->second);
-        dimmed_.erase(it);
-        for (unsigned long crtc : crtcs) {
-            // A CRTC another dimmed display still shares stays dim.
-            const bool shared = std::any_of(dimmed_.begin(), dimmed_.end(), [crtc](const auto& entry) {
-                return std::find(entry.second.begin(), entry.second.end(), crtc) != entry.second.end();
-            });
-            if (shared || !found_.contains(crtc)) continue;
-            writeRamps(*connection_, crtc, found_.at(crtc));
-            found_.erase(crtc);
-        }
-        if (found_.empty()) removeQuietly(savedRamps_);
-        return true;
+    const bool dims = level < 1;
+    std::uint64_t request = 0;
+    {
+        std::lock_guard lock(state_->mutex);
+        // Until the outputs are read again after a change, any display may be among them.
+        const bool current = state_->layoutAt == state_->changes.load();
+        if (dims && current && !state_->layout.crtcs.contains(display)) return false;
+        request = state_->newest[display] = ++state_->requests;
     }
-    const std::vector<unsigned long> crtcs = crtcsOf(*connection_, display);
-    bool added = false;
-    for (unsigned long crtc : crtcs) {
-        if (found_.contains(crtc)) continue;
-        if (auto ramps = readRamps(*connection_, crtc)) {
-            found_.emplace(crtc, std::move(*ramps));
-            added = true;
-        }
-    }
-    // The ramps as found are on disk before any of them changes.
-    if (added) save();
-    bool changed = false;
-    for (unsigned long crtc : crtcs) {
-        if (!found_.contains(crtc)) continue;
-        writeRamps(*connection_, crtc, scaled(found_.at(crtc), level));
-        changed = true;
-    }
-    if (changed) dimmed_[display] = crtcs;
-    return changed;
+    queue_.async([state = state_, display, level = dims ? level : 1.0, request] {
+        state->apply(display, level, request);
+    });
+    return true;
 }
 
 void X11DisplayGamma::restore() {
-    for (const auto& [crtc, ramps] : found_) writeRamps(*connection_, crtc, ramps);
-    const bool wasChanged = !found_.empty();
-    found_.clear();
-    dimmed_.clear();
-    if (wasChanged) removeQuietly(savedRamps_);
+    if (randr_) queue_.async([state = state_] { state->restoreAll(); });
 }
 
-void X11DisplayGamma::save() const {
-    nlohmann::json crtcs = nlohmann::json::array();
-    for (const auto& [crtc, ramps] : found_)
-        crtcs.push_back({{"crtc", crtc}, {"red", ramps.red}, {"green", ramps.green}, {"blue", ramps.blue}});
-    const nlohmann::json saved = {{"display", DisplayString(connection_->display())}, {"crtcs", crtcs}};
-    std::error_code error;
-    std::filesystem::create_directories(savedRamps_.parent_path(), error);
-    const std::filesystem::path partial = savedRamps_.string() + ".partial";
-    {
-        std::ofstream out(partial, std::ios::trunc);
-        out << saved.dump();
-        if (!out.flush()) {
-            logLine("Orvane: the screen's colour ramps could not be kept in " + savedRamps_.string());
-            return;
-        }
-    }
-    std::filesystem::rename(partial, savedRamps_, error);
-    if (error) logLine("Orvane: the screen's colour ramps could not be kept in " + savedRamps_.string());
-}
-
-void X11DisplayGamma::restoreSaved(const std::filesystem::path& savedRamps, const char* displayName) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(savedRamps, error)) return;
-    if (auto connection = X11Connection::open(displayName)) restoreSaved(*connection, savedRamps);
-}
-
-void X11DisplayGamma::restoreSaved(X11Connection& connection, const std::filesystem::path& savedRamps) {
-    std::error_code error;
-    // Only a regular file of a sane size is read: nothing here may wait on a pipe or fill the memory.
-    if (!std::filesystem::is_regular_file(savedRamps, error)) return;
-    const auto size = std::filesystem::file_size(savedRamps, error);
-    nlohmann::json saved;
-    if (!error && size <= kMaxSavedSize) {
-        std::ifstream in(savedRamps);
-        std::stringstream text;
-        text << in.rdbuf();
-        saved = nlohmann::json::parse(text.str(), nullptr, false);
-    }
-    if (!saved.is_object() || !saved.contains("display") || !saved["display"].is_string() ||
-        !saved.contains("crtcs") || !saved["crtcs"].is_array()) {
-        logLine("Orvane: " + savedRamps.string() + " holds no colour ramps; removed it");
-        removeQuietly(savedRamps);
-        return;
-    }
-    // Ramps kept by a run on another X display are that display's to put back.
-    if (saved["display"].get<std::string>() != DisplayString(connection.display())) return;
-    const auto sizes = rampSizes(connection);
-    int restored = 0;
-    for (const nlohmann::json& entry : saved["crtcs"]) {
-        try {
-            const auto crtc = entry.at("crtc").get<unsigned long>();
-            Ramps ramps{entry.at("red").get<std::vector<unsigned short>>(),
-                        entry.at("green").get<std::vector<unsigned short>>(),
-                        entry.at("blue").get<std::vector<unsigned short>>()};
-            const auto it = sizes.find(crtc);
-            const auto count = ramps.red.size();
-            if (it == sizes.end() || std::size_t(it->second) != count || ramps.green.size() != count ||
-                ramps.blue.size() != count)
-                continue;
-            writeRamps(connection, crtc, ramps);
-            ++restored;
-        } catch (const nlohmann::json::exception&) {
-            // An entry that is not a CRTC's ramps is skipped; the others still count.
-        }
-    }
-    logLine("Orvane: put back the colour ramps of " + std::to_string(restored) +
-            " display output(s) a previous run had dimmed");
-    removeQuietly(savedRamps);
+void X11DisplayGamma::restoreSaved(FileSystem& files, const std::filesystem::path& savedRamps,
+                                   const char* displayName) {
+    const auto saved = readSaved(files, savedRamps);
+    if (!saved) return;
+    if (auto connection = X11Connection::open(displayName)) putBack(*connection, files, savedRamps, *saved);
 }
 
 } // namespace orvane::linux_platform

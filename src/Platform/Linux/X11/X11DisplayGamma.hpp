@@ -1,19 +1,29 @@
 #pragma once
 
+#include "Core/Support/SerialQueue.hpp"
 #include "Platform/DisplayGamma.hpp"
 #include "Platform/EmergencyRelease.hpp"
 #include "Platform/Linux/X11/X11Connection.hpp"
 
+#include <cstddef>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <vector>
+
+namespace orvane {
+class FileSystem;
+} // namespace orvane
 
 namespace orvane::linux_platform {
 
 // Dims displays through the RandR colour ramps of the CRTCs that drive their outputs. The ramps as found are
 // written to `savedRamps` before the first change and the file is removed once they are back, so ramps a crashed
-// run left dark are put back by the next run (and by anyone calling `restoreSaved`).
+// run left dark are put back by the next run (and by anyone calling `restoreSaved`). A ramp no display can show
+// (see `isPlausible`), found on the server or in the file, counts as the identity: nothing here ever blacks a
+// screen out for good.
+//
+// The main thread never waits on the X server here: which CRTCs light which output is read at the start and again
+// only after RandR reports a change, and every ramp is read and written on a queue of its own.
 class X11DisplayGamma final : public DisplayGamma {
 public:
     // One CRTC's red, green and blue ramps.
@@ -24,38 +34,46 @@ public:
 
     // Puts back the ramps a run before left in `savedRamps` (when they belong to this display). A program ended by
     // force puts the ramps back through `emergency`.
-    X11DisplayGamma(std::shared_ptr<X11Connection> connection, std::filesystem::path savedRamps,
-                    EmergencyRelease* emergency = nullptr);
-    // Puts back every ramp changed.
+    X11DisplayGamma(std::shared_ptr<X11Connection> connection, std::shared_ptr<FileSystem> files,
+                    std::filesystem::path savedRamps, EmergencyRelease* emergency = nullptr);
+    // Puts back every ramp changed, and waits until they are back.
     ~X11DisplayGamma() override;
     X11DisplayGamma(const X11DisplayGamma&) = delete;
     X11DisplayGamma& operator=(const X11DisplayGamma&) = delete;
 
     std::string unavailableReason() const override;
+    // Answers at once from the outputs last read; the ramps change a moment later.
     bool setLevel(std::uint32_t display, double level) override;
     void restore() override;
+
+    // How often the outputs were read: once at the start and once after each change RandR reported. For tests.
+    std::size_t outputReads() const;
 
     // Puts back the ramps `savedRamps` holds for the X display `displayName` (null: $DISPLAY) over a connection of
     // its own and removes the file; nothing when there is none. Needs no instance and no other thread's help: for
     // the program's last words after a crash or a fatal signal.
-    static void restoreSaved(const std::filesystem::path& savedRamps, const char* displayName = nullptr);
+    static void restoreSaved(FileSystem& files, const std::filesystem::path& savedRamps,
+                             const char* displayName = nullptr);
 
-    // `found` scaled to `level`; an all-zero ramp (what some servers report before anyone set one) counts as the
-    // identity ramp.
+    // The identity ramp (what a display shows untouched) of `size` entries.
+    static std::vector<unsigned short> identity(std::size_t size);
+    // Whether `ramp` can be what a display of ramp size `size` shows: that many entries, never falling, and ending
+    // above where it starts. An all-zero ramp (what some servers report before anyone set one) is not.
+    static bool isPlausible(const std::vector<unsigned short>& ramp, std::size_t size);
+    // `ramps` with each implausible ramp replaced by the identity of `size` entries.
+    static Ramps plausible(Ramps ramps, std::size_t size);
+    // `found` (made plausible at its own size) scaled to `level`.
     static Ramps scaled(const Ramps& found, double level);
 
 private:
-    static void restoreSaved(X11Connection& connection, const std::filesystem::path& savedRamps);
-    void save() const;
+    struct State;
 
-    std::shared_ptr<X11Connection> connection_;
-    std::filesystem::path savedRamps_;
+    std::shared_ptr<State> state_;
     bool randr_ = false;
-    // The ramps as found, of every CRTC changed now.
-    std::map<unsigned long, Ramps> found_;
-    // The CRTCs each dimmed display's outputs use.
-    std::map<std::uint32_t, std::vector<unsigned long>> dimmed_;
+    int handler_ = 0;
     Connection emergencyRestore_;
+    // Where the ramps are read and written, away from the main thread. Goes first.
+    ThreadSerialQueue queue_{"app.orvane.X11DisplayGamma.ramps"};
 };
 
 } // namespace orvane::linux_platform

@@ -70,6 +70,30 @@ void moveResize(X11WindowProperties& p, ::Window window, const XRect& target) {
                            std::max(1L, target.height - top - bottom)});
 }
 
+bool isDirectlyBelow(X11WindowProperties& p, ::Window window, ::Window sibling) {
+    const auto stacking = p.windowList(p.root(), "_NET_CLIENT_LIST_STACKING");
+    const auto above = std::find(stacking.begin(), stacking.end(), sibling);
+    return above != stacking.end() && above != stacking.begin() && *(above - 1) == window;
+}
+
+// Asks the window manager to place `window` directly below `sibling` and waits until it is there; false when it did
+// not get there in time. Runs off the main thread. `siblingsIgnored` is learnt on the way.
+bool restack(X11WindowProperties& p, std::atomic<bool>& siblingsIgnored, ::Window window, ::Window sibling) {
+    const auto placed = [&] { return isDirectlyBelow(p, window, sibling); };
+    if (placed()) return true;
+    if (!siblingsIgnored) {
+        p.sendToWindowManager(window, "_NET_RESTACK_WINDOW",
+                              {X11WindowProperties::kSourcePager, long(sibling), kBelow, 0, 0});
+        if (waitUntil(placed, kRestackWait)) return true;
+        // Some window managers (openbox) lower the window to the bottom instead; remember it and stack by raising.
+        siblingsIgnored = true;
+    }
+    // The window to the top of its layer, then the sibling above it.
+    p.sendToWindowManager(window, "_NET_RESTACK_WINDOW", {X11WindowProperties::kSourcePager, None, kAbove, 0, 0});
+    p.sendToWindowManager(sibling, "_NET_RESTACK_WINDOW", {X11WindowProperties::kSourcePager, None, kAbove, 0, 0});
+    return waitUntil(placed, kFrameWait);
+}
+
 } // namespace
 
 struct X11WindowService::Watched {
@@ -111,8 +135,10 @@ WindowInfo X11WindowService::describe(X11WindowProperties& p, ::Window window, c
 }
 
 X11WindowService::X11WindowService(std::shared_ptr<X11WindowProperties> properties,
-                                   std::shared_ptr<X11WindowWatch> watch)
-    : properties_(std::move(properties)), watch_(std::move(watch)), watched_(std::make_shared<Watched>()) {
+                                   std::shared_ptr<X11WindowWatch> watch, std::shared_ptr<SerialQueue> requests)
+    : properties_(std::move(properties)), watch_(std::move(watch)), watched_(std::make_shared<Watched>()),
+      requests_(requests ? std::move(requests)
+                         : std::make_shared<ThreadSerialQueue>("app.orvane.X11WindowService.requests")) {
     std::weak_ptr<Watched> weak = watched_;
     watchConnection_ = watch_->observe([this, weak] {
         if (weak.lock()) refresh();
@@ -203,7 +229,7 @@ bool X11WindowService::setFrame(WindowID window, const Rect& frame) {
     if (!properties_->exists(window)) return false;
     const XRect target = X11ScreenService::coordinates(*properties_).toX(frame);
     // One queue keeps the requests in the order they were made.
-    frameRequests_.async([properties = properties_, window, target] { moveResize(*properties, window, target); });
+    requests_->async([properties = properties_, window, target] { moveResize(*properties, window, target); });
     const auto now = std::chrono::steady_clock::now();
     std::erase_if(requested_, [now](const auto& asked) { return now - asked.second.at >= kFrameWait; });
     requested_[window] = {target, now};
@@ -219,29 +245,17 @@ bool X11WindowService::raise(WindowID window) {
     return true;
 }
 
-bool X11WindowService::isDirectlyBelow(WindowID window, WindowID sibling) const {
-    const auto stacking = properties_->windowList(properties_->root(), "_NET_CLIENT_LIST_STACKING");
-    const auto above = std::find(stacking.begin(), stacking.end(), sibling);
-    return above != stacking.end() && above != stacking.begin() && *(above - 1) == window;
-}
-
-bool X11WindowService::orderBelow(WindowID window, WindowID sibling) {
+bool X11WindowService::orderBelow(WindowID window, WindowID sibling, std::function<void(bool placed)> placed) {
     if (window == sibling || !properties_->exists(window) || !properties_->exists(sibling)) return false;
-    const auto placed = [&] { return isDirectlyBelow(window, sibling); };
-    if (placed()) return true;
-    if (!siblingsIgnored_) {
-        properties_->sendToWindowManager(window, "_NET_RESTACK_WINDOW",
-                                         {X11WindowProperties::kSourcePager, long(sibling), kBelow, 0, 0});
-        if (waitUntil(placed, kRestackWait)) return true;
-        // Some window managers (openbox) lower the window to the bottom instead; remember it and stack by raising.
-        siblingsIgnored_ = true;
-    }
-    // The window to the top of its layer, then the sibling above it.
-    properties_->sendToWindowManager(window, "_NET_RESTACK_WINDOW",
-                                     {X11WindowProperties::kSourcePager, None, kAbove, 0, 0});
-    properties_->sendToWindowManager(sibling, "_NET_RESTACK_WINDOW",
-                                     {X11WindowProperties::kSourcePager, None, kAbove, 0, 0});
-    return waitUntil(placed, kFrameWait);
+    // The window manager answers on its own time, away from the main thread; the answer goes back to the main
+    // thread without keeping its scheduler alive.
+    requests_->async([properties = properties_, ignored = siblingsIgnored_, window, sibling,
+                      scheduler = std::weak_ptr<Scheduler>(watch_->scheduler()), placed = std::move(placed)] {
+        const bool done = restack(*properties, *ignored, window, sibling);
+        if (!placed) return;
+        if (const auto main = scheduler.lock()) main->post([placed, done] { placed(done); });
+    });
+    return true;
 }
 
 Connection X11WindowService::observe(std::int32_t pid, std::function<void(WindowEvent)> handler) {

@@ -22,6 +22,8 @@ public:
     [[nodiscard]] Connection observe(std::function<void()> handler) { return shared_->changed.connect(std::move(handler)); }
     // Listens to state changes of every window in the window list (call after the list changed).
     void watchClients();
+    // Where the notices run: the main thread's.
+    const std::shared_ptr<Scheduler>& scheduler() const { return shared_->scheduler; }
 
 private:
     struct Shared {

@@ -6,6 +6,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <sys/ipc.h>
+#include <sys/mman.h>
 #include <sys/shm.h>
 
 #include <algorithm>
@@ -123,6 +124,13 @@ struct XShmScreenBackdrop::Connection {
         if (shared) releaseShared(display, info, shared);
         shared = nullptr;
     }
+    // The segment's pages go back to the system, on both sides, while it stays attached: the next capture needs no
+    // new segment (and no round trip for one), only fresh pages, which the server fills as it copies.
+    void releasePages() {
+        if (!shared) return;
+        const std::size_t size = static_cast<std::size_t>(shared->bytes_per_line) * shared->height;
+        if (madvise(info.shmaddr, size, MADV_REMOVE) != 0) dropShared();
+    }
     XImage* sharedImage(int width, int height) {
         if (shared && (shared->width != width || shared->height != height)) dropShared();
         if (!shared) {
@@ -151,6 +159,10 @@ bool XShmScreenBackdrop::connect() {
     connection_->sharedMemory = XShmQueryExtension(display);
     problem_.clear();
     return true;
+}
+
+void XShmScreenBackdrop::releaseKeptMemory() {
+    if (connection_) connection_->releasePages();
 }
 
 bool XShmScreenBackdrop::captureInto(const DesktopArea& area, PixelImage& into) {

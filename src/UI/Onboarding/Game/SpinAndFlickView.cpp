@@ -15,6 +15,7 @@
 #include "UI/Settings/Kit/PaneHeading.hpp"
 #include "UI/Settings/Kit/PillButton.hpp"
 #include "UI/Settings/Kit/PressDownButton.hpp"
+#include "UI/Text/PlainText.hpp"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -48,9 +49,9 @@ QFont sizedFont(const QWidget& widget, double pixels, QFont::Weight weight) {
 }
 
 // "Simulated" on a faint capsule of the text's own ink.
-class SimulatedBadge final : public QLabel {
+class SimulatedBadge final : public PlainLabel {
 public:
-    explicit SimulatedBadge(QWidget* parent) : QLabel(QStringLiteral("Simulated"), parent) {}
+    explicit SimulatedBadge(QWidget* parent) : PlainLabel(QStringLiteral("Simulated"), parent) {}
 
 protected:
     void paintEvent(QPaintEvent* event) override {
@@ -257,7 +258,7 @@ public:
         column->setContentsMargins(22, 18, 22, 18);
         column->setSpacing(10);
 
-        invitation_ = new QLabel(QStringLiteral("Three quick goals in 45 seconds"), this);
+        invitation_ = new PlainLabel(QStringLiteral("Three quick goals in 45 seconds"), this);
         TextStyle{14, QFont::DemiBold}.apply(*invitation_);
         invitation_->setAlignment(Qt::AlignCenter);
         column->addWidget(invitation_, 0, Qt::AlignHCenter);
@@ -267,7 +268,7 @@ public:
 
         mascot_ = new Wubbet(56, false, this);
         column->addWidget(mascot_, 0, Qt::AlignHCenter);
-        result_ = new QLabel(this);
+        result_ = new PlainLabel(this);
         TextStyle{18, QFont::Bold}.apply(*result_);
         result_->setAlignment(Qt::AlignCenter);
         column->addWidget(result_, 0, Qt::AlignHCenter);
@@ -484,7 +485,7 @@ KitSwitch* switchRow(const char* title, QHBoxLayout* row, QWidget* parent) {
     auto* toggle = new KitSwitch(parent);
     toggle->setFixedSize(26, 15);
     toggle->setAccessibleName(QString::fromUtf8(title));
-    auto* label = new QLabel(QString::fromUtf8(title), parent);
+    auto* label = new PlainLabel(QString::fromUtf8(title), parent);
     TextStyle{11.5, QFont::Normal}.apply(*label);
     label->setBuddy(toggle);
     auto* pair = new QHBoxLayout;
@@ -519,7 +520,7 @@ SpinAndFlickView::SpinAndFlickView(SpinAndFlickController::Options options, Seam
     titleRow->addWidget(badge, 0, Qt::AlignVCenter);
     titleRow->addStretch(1);
     titles->addLayout(titleRow);
-    auto* subtitle = new QLabel(QStringLiteral("Point and click to run or pick. Scroll on a Knob, then click to set."), header);
+    auto* subtitle = new PlainLabel(QStringLiteral("Point and click to run or pick. Scroll on a Knob, then click to set."), header);
     TextStyle{11.5, QFont::Normal, true}.apply(*subtitle);
     titles->addWidget(subtitle);
     headerRow->addLayout(titles);

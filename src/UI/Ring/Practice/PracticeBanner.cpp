@@ -4,6 +4,7 @@
 #include "UI/Brand/TextStyle.hpp"
 #include "UI/Settings/Kit/PillButton.hpp"
 #include "UI/Symbols/SymbolGlyphs.hpp"
+#include "UI/Text/PlainText.hpp"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -70,7 +71,7 @@ PracticeBanner::PracticeBanner(std::function<void()> onExit, QWidget* parent) : 
     row->setSpacing(8);
     row->addWidget(new PracticeBadge(this));
 
-    auto* note = new QLabel(QStringLiteral("Simulated values · nothing on your computer changes."), this);
+    auto* note = new PlainLabel(QStringLiteral("Simulated values · nothing on your computer changes."), this);
     TextStyle{11.5, QFont::Normal, true}.apply(*note);
     row->addWidget(note);
     row->addStretch(1);

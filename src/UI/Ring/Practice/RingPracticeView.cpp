@@ -9,6 +9,7 @@
 #include "UI/Ring/Practice/RingStageShadow.hpp"
 #include "UI/Settings/Kit/DetentPicker.hpp"
 #include "UI/Settings/Kit/PillButton.hpp"
+#include "UI/Text/PlainText.hpp"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -50,9 +51,9 @@ private:
 };
 
 // One line of text that ends in "…" when it does not fit.
-class ElidedLine final : public QLabel {
+class ElidedLine final : public PlainLabel {
 public:
-    using QLabel::QLabel;
+    using PlainLabel::PlainLabel;
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -81,9 +82,9 @@ RingPracticeView::RingPracticeView(RingPresentation& model, Ring ring, RingAppea
     auto* titleRow = new QHBoxLayout;
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
-    auto* title = new QLabel(QString::fromStdString(practice_.title()), this);
+    auto* title = new PlainLabel(QString::fromStdString(practice_.title()), this);
     TextStyle{16, QFont::Bold}.apply(*title);
-    auto* subtitle = new QLabel(QStringLiteral("Simulated targets · no permissions needed"), this);
+    auto* subtitle = new PlainLabel(QStringLiteral("Simulated targets · no permissions needed"), this);
     TextStyle{11.5, QFont::Normal, true}.apply(*subtitle);
     titles->addWidget(title);
     titles->addWidget(subtitle);
@@ -100,8 +101,9 @@ RingPracticeView::RingPracticeView(RingPresentation& model, Ring ring, RingAppea
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
     letGo_ = new PillButton("Let go", {}, [this] { practice_.letGo(); }, this);
-    letGo_->setToolTip(QStringLiteral("What releasing %1 does: sets a turned Knob, or runs the Action you point at")
-                           .arg(QString::fromUtf8(keyName(TriggerModifier::fn).data())));
+    letGo_->setToolTip(
+        plainToolTip(QStringLiteral("What releasing %1 does: sets a turned Knob, or runs the Action you point at")
+                         .arg(QString::fromUtf8(keyName(TriggerModifier::fn).data()))));
     cancel_ = new PillButton("Cancel", {}, [this] { practice_.cancel(); }, this);
     auto* reset = new PillButton("Reset", {"arrow.counterclockwise", false, std::nullopt, false}, [this] { practice_.reset(); }, this);
     buttons->addWidget(letGo_);
@@ -115,9 +117,9 @@ RingPracticeView::RingPracticeView(RingPresentation& model, Ring ring, RingAppea
     buttons->addWidget(outcome_, 1);
     column->addLayout(buttons);
 
-    auto* hint = new QLabel(QStringLiteral("Point at a slice and click. Knobs and Groups fan out choices; scroll while "
-                                           "pointing at a Knob for an exact value, then click Let go."),
-                            this);
+    auto* hint = new PlainLabel(QStringLiteral("Point at a slice and click. Knobs and Groups fan out choices; scroll while "
+                                               "pointing at a Knob for an exact value, then click Let go."),
+                                this);
     TextStyle{11, QFont::Normal, true}.apply(*hint);
     hint->setAlignment(Qt::AlignCenter);
     hint->setWordWrap(true);
@@ -140,7 +142,7 @@ void RingPracticeView::refresh() {
     letGo_->setProminent(practice_.letGoIsProminent());
     cancel_->setEnabled(practice_.canCancel());
     const QString line = outcomeLine();
-    outcome_->setToolTip(line);
+    outcome_->setToolTip(plainToolTip(line));
     outcome_->setText(line);
 }
 

@@ -34,6 +34,7 @@ public:
     void setStageSize(std::optional<QSize> size);
     void setAppearance(const RingAppearance& appearance);
     void setBackdrop(RingStageBackdrop backdrop);
+    RingStageBackdrop backdrop() const { return backdrop_; }
     // Whether the pointer, the wheel and the keys reach the Ring.
     void setListens(bool listens);
     void setCornerRadius(double radius);

@@ -72,7 +72,7 @@ EditorCanvas::EditorCanvas(Actions actions, std::shared_ptr<const Clock> clock, 
       reduceMotion_(std::move(reduceMotion)),
       accent_(rgb(RingPalette::ice)),
       frames_(new QTimer(this)) {
-    EditorCanvasAccessible::install();
+    installAccessible<EditorCanvas, EditorCanvasAccessible>();
     setMouseTracking(true);
     setAcceptDrops(true);
     // Every frame covers what it draws with the opaque stage, so nothing beneath needs drawing first.
@@ -378,14 +378,20 @@ void EditorCanvas::startDrag(int slot) {
     drag->exec(Qt::MoveAction);
 }
 
+bool EditorCanvas::takesDrop(const QDropEvent& event) const {
+    // Any X client can offer a drop of our type; only a drag that started here knows what it carries. A drop from
+    // another program has no source.
+    return editable_ && event.source() == this && event.mimeData()->hasFormat(dragType());
+}
+
 void EditorCanvas::dragEnterEvent(QDragEnterEvent* event) {
-    if (!editable_ || !event->mimeData()->hasFormat(dragType())) return;
+    if (!takesDrop(*event)) return;
     event->acceptProposedAction();
     setDropTarget(plateAt(event->position()));
 }
 
 void EditorCanvas::dragMoveEvent(QDragMoveEvent* event) {
-    if (!editable_ || !event->mimeData()->hasFormat(dragType())) return;
+    if (!takesDrop(*event)) return;
     const auto plate = plateAt(event->position());
     setDropTarget(plate);
     if (plate) {
@@ -400,7 +406,7 @@ void EditorCanvas::dragLeaveEvent(QDragLeaveEvent*) { setDropTarget(std::nullopt
 void EditorCanvas::dropEvent(QDropEvent* event) {
     setDropTarget(std::nullopt);
     const auto target = plateAt(event->position());
-    if (!editable_ || !target || !event->mimeData()->hasFormat(dragType())) return;
+    if (!target || !takesDrop(*event)) return;
     const QByteArray payload = event->mimeData()->data(dragType());
     const auto from = StageGeometry::parseDragData(std::string_view(payload.constData(), payload.size()));
     if (!from || *from == *target) return;

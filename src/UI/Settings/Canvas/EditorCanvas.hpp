@@ -25,8 +25,9 @@ namespace orvane {
 // The Ring editor's stage: the teal backdrop and, scaled to the room, the editable picture of one Ring. It owns no
 // Ring data: a click on a plate, an orb, the hub, the bare annulus or the stage, a plate dragged onto another and
 // the move actions are handed to its owner, which keeps the selection and commits. Plates are dragged under the
-// program's own type, so text dropped from elsewhere never moves a sector. Keyboard: Tab enters and walks the
-// plates, the hub and the orbs, the arrow keys go round the Ring, Space or Return selects, Esc clears.
+// program's own type, and only a drag that started on this canvas is taken: text dropped from elsewhere, or a drop
+// of that type forged by another program, never moves a sector. Keyboard: Tab enters and walks the plates, the hub
+// and the orbs, the arrow keys go round the Ring, Space or Return selects, Esc clears.
 class EditorCanvas final : public QWidget {
 public:
     struct Actions {
@@ -91,6 +92,8 @@ private:
     void setHovered(std::optional<int> slot);
     void setDropTarget(std::optional<int> slot);
     void startDrag(int slot);
+    // Whether `event` carries a plate this canvas is dragging right now, onto an editable Ring.
+    bool takesDrop(const QDropEvent& event) const;
     // Makes the model anew from the inputs and sets the motion going.
     void refresh();
     void frame();

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QAccessibleWidget>
-
-#include <map>
+#include "UI/Settings/Kit/DrawnItemsAccessible.hpp"
 
 namespace orvane {
 
@@ -10,23 +8,16 @@ class EditorCanvas;
 
 // What assistive technology sees of the editor canvas: one button per plate, the hub and each orb, with its label,
 // hint, place on screen and actions (press; on an editable Ring the plates also move either way round).
-class EditorCanvasAccessible final : public QAccessibleWidget {
+class EditorCanvasAccessible final : public DrawnItemsAccessible {
 public:
     explicit EditorCanvasAccessible(EditorCanvas* canvas);
-    ~EditorCanvasAccessible() override;
-
-    // Lets Qt make this interface for every canvas; once per program.
-    static void install();
 
     int childCount() const override;
-    QAccessibleInterface* child(int index) const override;
-    int indexOfChild(const QAccessibleInterface* child) const override;
-    QAccessibleInterface* childAt(int x, int y) const override;
 
     EditorCanvas* canvas() const;
 
-private:
-    mutable std::map<int, QAccessible::Id> items_;
+protected:
+    QAccessibleInterface* makeItem(int index) const override;
 };
 
 } // namespace orvane

@@ -3,6 +3,7 @@
 #include "UI/Brand/TextStyle.hpp"
 #include "UI/Settings/Kit/KitSymbol.hpp"
 #include "UI/Settings/Kit/SettingsCard.hpp"
+#include "UI/Text/PlainText.hpp"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -17,15 +18,15 @@ QWidget* unbuiltNotice() {
     auto* column = new QVBoxLayout(content);
     column->setSpacing(8);
     column->addStretch(1);
-    auto* symbol = new QLabel(KitSymbol::text("exclamationmark.triangle"));
+    auto* symbol = new PlainLabel(KitSymbol::text("exclamationmark.triangle"));
     symbol->setFont(KitSymbol::font(36));
     symbol->setAlignment(Qt::AlignCenter);
     column->addWidget(symbol);
-    auto* title = new QLabel(QStringLiteral("This Ring couldn't be built"));
+    auto* title = new PlainLabel(QStringLiteral("This Ring couldn't be built"));
     TextStyle{15, QFont::DemiBold}.apply(*title);
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
-    auto* description = new QLabel(QStringLiteral("Check the recovery note above, or reset it in the inspector."));
+    auto* description = new PlainLabel(QStringLiteral("Check the recovery note above, or reset it in the inspector."));
     TextStyle{12, QFont::Normal, true}.apply(*description);
     description->setAlignment(Qt::AlignCenter);
     description->setWordWrap(true);
@@ -50,7 +51,7 @@ EditorCanvasArea::EditorCanvasArea(RingEditorController& editor, RingEditorSelec
                                 [&selection] { selection.clearSelection(); },
                                 [&selection](int from, int to) { selection.swapSlots(from, to); }},
                                std::move(clock), std::move(reduceMotion))),
-      hint_(new QLabel),
+      hint_(new PlainLabel),
       notice_(unbuiltNotice()) {
     setAccessibleName(QStringLiteral("Ring canvas"));
     auto* column = new QVBoxLayout(this);

@@ -2,6 +2,7 @@
 
 #include "UI/Brand/OrvaneAccent.hpp"
 #include "UI/Settings/Kit/KitSymbol.hpp"
+#include "UI/Text/PlainText.hpp"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -10,7 +11,7 @@ namespace orvane {
 
 InspectorToolButton::InspectorToolButton(Look look, std::function<void()> action, QWidget* parent)
     : PressDownButton(parent), look_(std::move(look)) {
-    setToolTip(QString::fromStdString(look_.help));
+    setToolTip(plainToolTip(QString::fromStdString(look_.help)));
     setAccessibleName(QString::fromStdString(look_.label));
     setFixedSize(sizeHint());
     QObject::connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] {

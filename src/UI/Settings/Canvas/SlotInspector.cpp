@@ -6,6 +6,7 @@
 #include "UI/Settings/Model/EditorCanvasGeometry.hpp"
 #include "UI/Settings/SliceEditor/GroupChildrenEditor.hpp"
 #include "UI/Settings/SliceEditor/SliceEditor.hpp"
+#include "UI/Text/PlainText.hpp"
 
 #include <QKeyCombination>
 
@@ -29,8 +30,8 @@ SlotInspector::SlotInspector(RingEditorController& editor, int slot, SlotInspect
     toolbar->setSpacing(6);
     toolbar->addWidget(new InspectorToolButton(
         {"chevron.left", "Back to Ring settings", "Back to Ring settings", false, true}, std::move(back)));
-    auto* name = new QLabel(QString::fromUtf8(EditorCanvasGeometry::directionName(slot).data(),
-                                              static_cast<int>(EditorCanvasGeometry::directionName(slot).size())));
+    auto* name = new PlainLabel(QString::fromUtf8(EditorCanvasGeometry::directionName(slot).data(),
+                                                  static_cast<int>(EditorCanvasGeometry::directionName(slot).size())));
     TextStyle{10.5, QFont::DemiBold, true}.apply(*name);
     QFont mono = name->font();
     mono.setFamilies({QStringLiteral("monospace")});

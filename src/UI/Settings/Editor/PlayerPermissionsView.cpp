@@ -5,6 +5,7 @@
 #include "UI/Settings/Kit/KitColors.hpp"
 #include "UI/Settings/Kit/KitLayout.hpp"
 #include "UI/Settings/Kit/PillButton.hpp"
+#include "UI/Text/PlainText.hpp"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,11 +38,11 @@ void PlayerPermissionsView::showRows() {
     for (const auto& player : permissions_->rows()) {
         auto* row = new QHBoxLayout;
         row->setSpacing(6);
-        auto* name = new QLabel(QString::fromStdString(player.name));
+        auto* name = new PlainLabel(QString::fromStdString(player.name));
         TextStyle{11.5, QFont::Medium}.apply(*name);
         name->setFixedWidth(54);
         row->addWidget(name);
-        auto* state = new QLabel(QString::fromStdString(player.text()));
+        auto* state = new PlainLabel(QString::fromStdString(player.text()));
         TextStyle{11, QFont::Normal, !player.reachable}.apply(*state);
         if (player.reachable) {
             QPalette green = state->palette();

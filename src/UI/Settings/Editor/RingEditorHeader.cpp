@@ -9,6 +9,7 @@
 #include "UI/Settings/Kit/KitSwitch.hpp"
 #include "UI/Settings/Kit/PaneHeading.hpp"
 #include "UI/Settings/Kit/PillButton.hpp"
+#include "UI/Text/PlainText.hpp"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,9 +23,9 @@ namespace orvane {
 namespace {
 
 // "Preset": small secondary text on a faint capsule of the text colour.
-class HeaderPresetBadge final : public QLabel {
+class HeaderPresetBadge final : public PlainLabel {
 public:
-    HeaderPresetBadge() : QLabel(QStringLiteral("Preset")) {
+    HeaderPresetBadge() : PlainLabel(QStringLiteral("Preset")) {
         TextStyle{10.5, QFont::DemiBold, true}.apply(*this);
         setContentsMargins(7, 2, 7, 2);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -65,7 +66,7 @@ RingEditorHeader::RingEditorHeader(std::shared_ptr<RingEditorController> control
     PillButton::Options packsLook;
     packsLook.symbol = "shippingbox";
     auto* packsButton = new PillButton("Packs", packsLook, nullptr);
-    packsButton->setToolTip(QStringLiteral("Share a layout or add a starter Ring"));
+    packsButton->setToolTip(plainToolTip(QStringLiteral("Share a layout or add a starter Ring")));
     packsMenu_ = new QMenu(packsButton);
     packsMenu_->setAccessibleName(QStringLiteral("Packs"));
     packsMenu_->addAction(QStringLiteral("Import Ring…"), this, [this] { packs_->importPack(); });
@@ -73,7 +74,7 @@ RingEditorHeader::RingEditorHeader(std::shared_ptr<RingEditorController> control
     QMenu* starters = packsMenu_->addMenu(QStringLiteral("Add Starter Ring"));
     for (const StarterPack starter : EnumCases<StarterPack>::values) {
         const std::string_view name = rawValue(starter);
-        starters->addAction(QString::fromUtf8(name.data(), static_cast<int>(name.size())), this,
+        starters->addAction(menuText(name), this,
                             [this, starter] { packs_->installStarter(starter); });
     }
     QObject::connect(packsButton, &QAbstractButton::clicked, this, [this, packsButton] {
@@ -88,7 +89,8 @@ RingEditorHeader::RingEditorHeader(std::shared_ptr<RingEditorController> control
     practice_ = new PillButton("Practice", practiceLook, [this] {
         if (const auto shown = controller_->displayRing(); shown && openPractice_) openPractice_(*shown);
     });
-    practice_->setToolTip(QStringLiteral("Try this Ring with simulated values; nothing on your computer changes"));
+    practice_->setToolTip(
+        plainToolTip(QStringLiteral("Try this Ring with simulated values; nothing on your computer changes")));
     row_->addWidget(practice_, 0, Qt::AlignVCenter);
 
     SettingsNavigation& nav = controller_->navigation();
@@ -143,7 +145,7 @@ void RingEditorHeader::refresh() {
     if (family) titleRow->addWidget(new HeaderPresetBadge, 0, Qt::AlignVCenter);
     titleRow->addStretch(1);
     block->addLayout(titleRow);
-    auto* subtitle = new QLabel(QString::fromStdString(RingEditorHeaderModel::subtitle(
+    auto* subtitle = new PlainLabel(QString::fromStdString(RingEditorHeaderModel::subtitle(
         ring, controller_->definition(), controller_->state().triggerModifier(), controller_->workspace())));
     subtitle->setObjectName(QStringLiteral("headerSubtitle"));
     TextStyle{12, QFont::Normal, true}.apply(*subtitle);
@@ -159,7 +161,7 @@ void RingEditorHeader::refresh() {
         auto* chipRow = new QHBoxLayout(chip);
         chipRow->setContentsMargins(10, 0, 10, 0);
         chipRow->setSpacing(6);
-        auto* state = new QLabel(on ? QStringLiteral("Enabled") : QStringLiteral("Off"));
+        auto* state = new PlainLabel(on ? QStringLiteral("Enabled") : QStringLiteral("Off"));
         TextStyle{12, QFont::Medium, true}.apply(*state);
         chipRow->addWidget(state, 0, Qt::AlignVCenter);
         presetSwitch_ = new KitSwitch;

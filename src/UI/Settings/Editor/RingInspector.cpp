@@ -11,7 +11,9 @@
 #include "UI/Settings/Kit/PaneHeading.hpp"
 #include "UI/Settings/Kit/PillButton.hpp"
 #include "UI/Settings/Kit/SettingsMenu.hpp"
+#include "UI/Settings/AppIconLabel.hpp"
 #include "UI/Settings/QtAppChooser.hpp"
+#include "UI/Text/PlainText.hpp"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -140,11 +142,15 @@ void RingInspector::refresh() {
         enabled_->setChecked(ring->enabled);
     }
     const auto options = RingInspectorModel::centerOptions(controller_->store().knobs());
-    const auto titles = centerTitles(options);
-    if (center_->count() != static_cast<int>(titles.size())) {
+    // Refilled when any title changed, not only the number of them: a renamed Custom Knob shows its new title.
+    QStringList titles;
+    for (const auto& title : centerTitles(options)) titles << QString::fromStdString(title);
+    QStringList shown;
+    for (int i = 0; i < center_->count(); ++i) shown << center_->itemText(i);
+    if (shown != titles) {
         const QSignalBlocker quiet(center_);
         center_->clear();
-        for (const auto& title : titles) center_->addItem(QString::fromStdString(title));
+        center_->addItems(titles);
     }
     center_->setSelected(centerIndex(options, *ring));
     if (apps_) showApps(*ring);
@@ -163,9 +169,7 @@ void RingInspector::showApps(const RingDefinition& ring) {
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(6);
         if (const auto app = workspace ? workspace->installedApp(id) : std::nullopt) {
-            auto* icon = new QLabel;
-            icon->setPixmap(QtAppChooser::iconOf(app->icon).pixmap(16, 16));
-            layout->addWidget(icon);
+            layout->addWidget(new AppIconLabel(app->icon, 16));
         }
         const std::string name = appName(workspace, id);
         layout->addWidget(styledLabel(name, {12}));

@@ -13,9 +13,11 @@
 #include "UI/Settings/Kit/SettingsToggle.hpp"
 #include "UI/Settings/Model/GeneralPaneModel.hpp"
 #include "UI/Settings/Permissions/PrivacySummary.hpp"
+#include "UI/Text/PlainText.hpp"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace orvane {
@@ -86,6 +88,12 @@ GeneralPane::GeneralPane(AppState& state, std::shared_ptr<GeneralPaneModel> mode
 // A file panel still open keeps the model; it has no pane to tell any more.
 GeneralPane::~GeneralPane() { model_->onChange = nullptr; }
 
+void GeneralPane::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // A window coming back from the taskbar shows the pane as it was.
+    if (!event->spontaneous()) model_->shownAnew();
+}
+
 SettingsToggle* GeneralPane::fieldToggle(const std::string& title, const std::string& symbol,
                                          bool OrvaneSettings::*field, bool divider) {
     return new SettingsToggle(
@@ -116,17 +124,16 @@ QWidget* GeneralPane::appCard() {
 
 QWidget* GeneralPane::updatesCard() {
     auto& updates = state_.updateManager();
-    auto* card = new SettingsCard("Updates", GeneralPaneModel::updatesNote(updates));
+    updates_ = new SettingsCard("Updates", GeneralPaneModel::updatesNote(updates));
     autoCheck_ = new SettingsToggle("Automatically check for updates", rowLook("arrow.triangle.2.circlepath", true),
                                     updates.automaticallyChecksForUpdates().get(),
                                     [this](bool on) { state_.updateManager().setAutomaticallyChecksForUpdates(on); },
                                     options_.detent);
     checkNow_ = new PillButton("Check for Updates…", kPlain, [this] { state_.updateManager().checkForUpdates(); });
-    card->addRow(autoCheck_);
-    card->addRow(new SettingsRow("Check now", rowLook("arrow.down.circle", false,
-                                                      GeneralPaneModel::checkNowStatus(updates)),
-                                 checkNow_));
-    return card;
+    updates_->addRow(autoCheck_);
+    updates_->addRow(new SettingsRow("Check now", rowLook("arrow.down.circle", false, GeneralPaneModel::checkNowStatus),
+                                     checkNow_));
+    return updates_;
 }
 
 QWidget* GeneralPane::utilitiesCard() {
@@ -201,7 +208,7 @@ QWidget* GeneralPane::versionCard() {
     auto* texts = new QVBoxLayout;
     texts->setSpacing(3);
     texts->addWidget(new Wordmark(19), 0, Qt::AlignLeft);
-    auto* version = new QLabel(QString::fromStdString(model_->versionLine()));
+    auto* version = new PlainLabel(QString::fromStdString(model_->versionLine()));
     version->setObjectName(QStringLiteral("versionLine"));
     TextStyle{11.5, QFont::Normal, true}.apply(*version);
     version->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -239,8 +246,10 @@ void GeneralPane::showUpdates() {
     const double now = options_.wallClock ? options_.wallClock->unixSeconds() : 0;
     autoCheck_->setStatus(GeneralPaneModel::updateStatusLine(updates, now));
     autoCheck_->setOn(updates.automaticallyChecksForUpdates().get());
-    autoCheck_->setRowEnabled(updates.isConfigured().get());
     checkNow_->setEnabled(updates.canCheckForUpdates().get());
+    // A build without an updater (every Linux package: they update through the package manager) shows no card
+    // rather than a switch for checks that never happen.
+    updates_->setVisible(updates.isConfigured().get());
 }
 
 } // namespace orvane

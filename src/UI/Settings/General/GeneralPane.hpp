@@ -24,7 +24,8 @@ class SettingsToggle;
 
 // The General pane: the master switch and the login item, the welcome flow, updates, the Ring utilities, the
 // backup, privacy and diagnostics, and the version. Settings go through AppState's write path and show what the
-// store holds; the rest of its rules live in GeneralPaneModel.
+// store holds; the rest of its rules live in GeneralPaneModel. Each time it is shown its notes start over and the
+// login item is read again.
 class GeneralPane final : public QWidget {
 public:
     struct Options {
@@ -36,6 +37,9 @@ public:
 
     GeneralPane(AppState& state, std::shared_ptr<GeneralPaneModel> model, Options options, QWidget* parent = nullptr);
     ~GeneralPane() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     QWidget* appCard();
@@ -59,6 +63,7 @@ private:
     SettingsCard* app_ = nullptr;
     SettingsToggle* master_ = nullptr;
     SettingsToggle* openAtLogin_ = nullptr;
+    SettingsCard* updates_ = nullptr;
     SettingsToggle* autoCheck_ = nullptr;
     PillButton* checkNow_ = nullptr;
     SettingsToggle* recentClips_ = nullptr;

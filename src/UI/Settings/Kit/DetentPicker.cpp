@@ -2,10 +2,12 @@
 
 #include "UI/Brand/NeutralButtonStyle.hpp"
 #include "UI/Brand/OrvaneAccent.hpp"
+#include "UI/Settings/Kit/DrawnItemsAccessible.hpp"
 #include "UI/Settings/Kit/KitCapsule.hpp"
 #include "UI/Settings/Kit/KitEnvironment.hpp"
 #include "UI/Settings/Model/OrvaneMotion.hpp"
 
+#include <QAccessible>
 #include <QFontMetricsF>
 #include <QHashFunctions>
 #include <QKeyEvent>
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace orvane {
 
@@ -25,6 +28,58 @@ constexpr double kSpacing = 1;
 constexpr double kLabelPadding = 10;
 constexpr double kMarkerRadius = 6;
 constexpr double kTrackRadius = 8;
+
+// One option of a picker: a button named by its title, checked and selected while it is the choice.
+class DetentOptionAccessible final : public DrawnItemAccessible {
+public:
+    using DrawnItemAccessible::DrawnItemAccessible;
+
+    DetentPicker* picker() const { return static_cast<DetentPicker*>(widget()); }
+    bool isValid() const override {
+        return picker() && item() < static_cast<int>(picker()->titles().size());
+    }
+    QString text(QAccessible::Text t) const override {
+        if (!isValid() || t != QAccessible::Name) return {};
+        return QString::fromStdString(picker()->titles()[static_cast<std::size_t>(item())]);
+    }
+    QRect rect() const override { return isValid() ? onScreen(picker()->optionRect(item())) : QRect(); }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        if (!isValid()) {
+            state.invalid = true;
+            return state;
+        }
+        const bool chosen = picker()->selected() == item();
+        state.disabled = !picker()->isEnabled();
+        state.focusable = true;
+        state.focused = chosen && picker()->hasFocus();
+        state.checkable = true;
+        state.checked = chosen;
+        state.selectable = true;
+        state.selected = chosen;
+        return state;
+    }
+    void doAction(const QString& name) override {
+        if (isValid() && name == pressAction() && picker()->isEnabled()) picker()->select(item());
+    }
+};
+
+// The picker: a group of its options.
+class DetentPickerAccessible final : public DrawnItemsAccessible {
+public:
+    explicit DetentPickerAccessible(DetentPicker* picker) : DrawnItemsAccessible(picker, QAccessible::Grouping) {}
+
+    int childCount() const override { return static_cast<int>(picker()->titles().size()); }
+    QAccessibleInterface* focusChild() const override {
+        return picker()->hasFocus() ? child(picker()->selected()) : nullptr;
+    }
+
+protected:
+    QAccessibleInterface* makeItem(int index) const override { return new DetentOptionAccessible(picker(), index); }
+
+private:
+    DetentPicker* picker() const { return static_cast<DetentPicker*>(widget()); }
+};
 
 } // namespace
 
@@ -42,28 +97,59 @@ DetentPicker::DetentPicker(std::vector<std::string> titles, int selected, std::f
     frames_ = new QTimer(this);
     frames_->setInterval(OrvaneMotion::frameMilliseconds);
     QObject::connect(frames_, &QTimer::timeout, this, [this] { stepMarker(); });
-    describe();
+    installAccessible<DetentPicker, DetentPickerAccessible>();
 }
 
 void DetentPicker::select(int index) {
     if (index < 0 || index >= static_cast<int>(titles_.size()) || index == selected_) return;
-    selected_ = index;
+    const int previous = std::exchange(selected_, index);
     placeMarker(true);
-    describe();
+    announce(previous);
     feel_.tick();
     if (onChange_) onChange_(index);
 }
 
 void DetentPicker::setSelected(int index) {
     if (index == selected_) return;
-    selected_ = index;
+    const int previous = std::exchange(selected_, index);
     placeMarker(false);
-    describe();
+    announce(previous);
 }
 
-void DetentPicker::describe() {
-    const bool chosen = selected_ >= 0 && selected_ < static_cast<int>(titles_.size());
-    setAccessibleDescription(chosen ? QString::fromStdString(titles_[static_cast<std::size_t>(selected_)]) : QString());
+void DetentPicker::announce(int previous) {
+    if (!QAccessible::isActive()) return;
+    QAccessible::State changed;
+    changed.checked = true;
+    changed.selected = true;
+    for (const int option : {previous, selected_}) {
+        if (option < 0 || option >= static_cast<int>(titles_.size())) continue;
+        QAccessibleStateChangeEvent event(this, changed);
+        event.setChild(option);
+        QAccessible::updateAccessibility(&event);
+    }
+    announceFocus();
+}
+
+void DetentPicker::announceFocus() {
+    // The keyboard is on the picker; a screen reader follows it to the chosen option.
+    if (!QAccessible::isActive() || !hasFocus() || selected_ < 0 || selected_ >= static_cast<int>(titles_.size())) {
+        return;
+    }
+    QAccessibleEvent event(this, QAccessible::Focus);
+    event.setChild(selected_);
+    QAccessible::updateAccessibility(&event);
+}
+
+void DetentPicker::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    announceFocus();
+}
+
+QRectF DetentPicker::optionRect(int index) const {
+    const auto laid = segments();
+    if (index < 0 || index >= static_cast<int>(laid.size())) return {};
+    const auto& [left, width] = laid[static_cast<std::size_t>(index)];
+    return {left, kInset, width, height() - 2 * kInset};
 }
 
 QFont DetentPicker::titleFont(bool chosen) const {

@@ -18,7 +18,8 @@ namespace orvane {
 // The settings kit's segmented picker: one capsule of options, each segment as wide as its label, with a marker
 // under the chosen one. A change by the user plays one detent and slides the marker there on the detent spring
 // (it jumps under Reduce Motion); a change of the stored value made elsewhere moves it without a tick. The arrow
-// keys move the choice while it has the keyboard. It reads as a list of its options, the chosen one named.
+// keys move the choice while it has the keyboard. Assistive technology finds one button per option, the chosen one
+// checked and selected.
 class DetentPicker final : public QWidget {
 public:
     // The detent felt on a change.
@@ -34,6 +35,9 @@ public:
     void setSelected(int index);
     // Where the marker is drawn now, in the picker's coordinates (none while nothing is chosen).
     std::optional<QRectF> markerRect() const;
+    const std::vector<std::string>& titles() const { return titles_; }
+    // Where option `index` lies, in the picker's coordinates.
+    QRectF optionRect(int index) const;
 
     QSize sizeHint() const override;
 
@@ -41,6 +45,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -52,7 +57,9 @@ private:
     std::shared_ptr<const Clock> clock() const;
     void placeMarker(bool animated);
     void stepMarker();
-    void describe();
+    // Tells assistive technology that the choice moved from `previous`.
+    void announce(int previous);
+    void announceFocus();
 
     std::vector<std::string> titles_;
     int selected_;

@@ -3,6 +3,7 @@
 #include "UI/Brand/OrvaneAccent.hpp"
 #include "UI/Settings/Kit/KitColors.hpp"
 #include "UI/Settings/Kit/KitSymbol.hpp"
+#include "UI/Text/PlainText.hpp"
 
 #include <QPainter>
 
@@ -18,7 +19,7 @@ EditorSymbolButton::EditorSymbolButton(const std::string& symbol, const std::str
                                        std::function<void()> action, QWidget* parent)
     : PressDownButton(parent), symbol_(KitSymbol::text(symbol)) {
     setAccessibleName(QString::fromStdString(label));
-    setToolTip(QString::fromStdString(label));
+    setToolTip(plainToolTip(QString::fromStdString(label)));
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     if (action) QObject::connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] { action(); });

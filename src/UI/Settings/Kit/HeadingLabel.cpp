@@ -20,7 +20,7 @@ public:
 
 } // namespace
 
-HeadingLabel::HeadingLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+HeadingLabel::HeadingLabel(const QString& text, QWidget* parent) : PlainLabel(text, parent) {
     // Registered for this label before anyone asks, so every reader (the desktop's bridge included) finds the
     // heading; the registry lets it go with the label.
     QAccessible::registerAccessibleInterface(new HeadingAccessible(this));

@@ -2,12 +2,19 @@
 
 namespace orvane {
 
-QPainterPath KitCapsule::prepare(QPainter& painter, const QWidget& control) {
+QPainterPath KitCapsule::prepare(QPainter& painter, const QWidget& control, double disabledOpacity) {
     painter.setRenderHint(QPainter::Antialiasing);
-    if (!control.isEnabled()) painter.setOpacity(0.45);
+    if (!control.isEnabled()) painter.setOpacity(disabledOpacity);
     const QRectF box = QRectF(control.rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath capsule;
     capsule.addRoundedRect(box, box.height() / 2, box.height() / 2);
+    return capsule;
+}
+
+QPainterPath KitCapsule::inset(const QRectF& box, double by) {
+    const QRectF inner = box.adjusted(by, by, -by, -by);
+    QPainterPath capsule;
+    capsule.addRoundedRect(inner, inner.height() / 2, inner.height() / 2);
     return capsule;
 }
 

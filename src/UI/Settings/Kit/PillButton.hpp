@@ -29,12 +29,17 @@ public:
 
     QSize sizeHint() const override;
 
+    static constexpr double kDisabledOpacity = 0.42;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QFont titleFont() const;
-    double height() const { return options_.large ? 32 : 24; }
+    double height() const { return options_.large ? 34 : 26; }
+    // The soft shadow under the capsule, in the colours of the present scheme.
+    void updateShadow();
 
     Options options_;
 };

@@ -81,9 +81,11 @@ SettingsPage::SettingsPage(const std::string& title, const std::optional<std::st
 
     if (layout.accessoryBeside && accessory.view) {
         auto* side = new QWidget;
-        side->setFixedWidth(static_cast<int>(accessory.width + layout.accessoryColumn.right));
+        side->setFixedWidth(
+            static_cast<int>(layout.accessoryColumn.left + accessory.width + layout.accessoryColumn.right));
         auto* sideLayout = new QVBoxLayout(side);
-        sideLayout->setContentsMargins(0, static_cast<int>(layout.accessoryColumn.top),
+        sideLayout->setContentsMargins(static_cast<int>(layout.accessoryColumn.left),
+                                       static_cast<int>(layout.accessoryColumn.top),
                                        static_cast<int>(layout.accessoryColumn.right), 0);
         sideLayout->addWidget(accessory.view, 0, Qt::AlignTop);
         sideLayout->addStretch(1);

@@ -4,6 +4,7 @@
 #include "UI/Settings/Kit/Hairline.hpp"
 #include "UI/Settings/Kit/SettingsIcon.hpp"
 #include "UI/Settings/Kit/WrappingLabel.hpp"
+#include "UI/Text/PlainText.hpp"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,7 +31,7 @@ SettingsRow::SettingsRow(const std::string& title, Look look, QWidget* trailing,
     if (look.symbol) line->addWidget(new SettingsIcon(*look.symbol, look.iconTint, kIconSize, false));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
-    auto* titleLabel = new QLabel(QString::fromStdString(title));
+    auto* titleLabel = new PlainLabel(QString::fromStdString(title));
     TextStyle{13, QFont::Medium}.apply(*titleLabel);
     texts->addWidget(titleLabel);
     // The status in the secondary ink, and the same line in a colour of its own (a warning); one shows at a time.

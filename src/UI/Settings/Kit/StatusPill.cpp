@@ -24,7 +24,7 @@ constexpr int kTextPixels = 12;
 } // namespace
 
 StatusPill::StatusPill(std::string text, std::string symbol, Tint tint, QWidget* parent)
-    : QLabel(QString::fromStdString(text), parent), symbol_(KitSymbol::text(symbol)), tint_(std::move(tint)) {
+    : PlainLabel(QString::fromStdString(text), parent), symbol_(KitSymbol::text(symbol)), tint_(std::move(tint)) {
     setAccessibleName(this->text());
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFocusPolicy(Qt::NoFocus);

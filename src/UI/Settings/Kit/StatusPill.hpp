@@ -1,7 +1,8 @@
 #pragma once
 
+#include "UI/Text/PlainText.hpp"
+
 #include <QColor>
-#include <QLabel>
 
 #include <functional>
 #include <string>
@@ -10,7 +11,7 @@ namespace orvane {
 
 // A small capsule that states something: a symbol and a short text in one colour, on a faint fill of it with a
 // hairline border. Not interactive; a label underneath, so a screen reader reads it as static text.
-class StatusPill : public QLabel {
+class StatusPill : public PlainLabel {
 public:
     // The colour for the dark (true) or light scheme, asked at each paint so the pill follows the appearance.
     using Tint = std::function<QColor(bool dark)>;

@@ -2,7 +2,7 @@
 
 namespace orvane {
 
-WrappingLabel::WrappingLabel(const QString& text, QWidget* parent) : QLabel(text, parent) { setWordWrap(true); }
+WrappingLabel::WrappingLabel(const QString& text, QWidget* parent) : PlainLabel(text, parent) { setWordWrap(true); }
 
 int WrappingLabel::heightForWidth(int width) const {
     if (text() != measuredText_ || font() != measuredFont_ || contentsMargins() != measuredMargins_) {

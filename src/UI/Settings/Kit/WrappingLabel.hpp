@@ -1,7 +1,8 @@
 #pragma once
 
+#include "UI/Text/PlainText.hpp"
+
 #include <QFont>
-#include <QLabel>
 #include <QMargins>
 
 #include <array>
@@ -12,7 +13,7 @@ namespace orvane {
 // A label whose text wraps to its width. A layout asks a wrapping label its height for each width it tries, and
 // every answer lays the whole text out anew; the settings panes ask dozens of them at once each time a pane is
 // laid out, so the last few answers are kept until the text, the font or the margins change.
-class WrappingLabel final : public QLabel {
+class WrappingLabel final : public PlainLabel {
 public:
     explicit WrappingLabel(const QString& text = {}, QWidget* parent = nullptr);
 

@@ -37,26 +37,35 @@ std::shared_ptr<GeneralPaneModel> GeneralPaneModel::make(Services services) {
 GeneralPaneModel::GeneralPaneModel(Services services)
     : services_(std::move(services)), launchAtLogin_(services_.loginItem.hasAutostart()) {}
 
-std::filesystem::path GeneralPaneModel::autostartProgram(FileSystem& files, const std::filesystem::path& installed,
-                                                        const std::filesystem::path& running) {
-    return !installed.empty() && files.isRegularFile(installed) ? installed : running;
-}
-
 void GeneralPaneModel::changed() {
     if (onChange) onChange();
 }
 
-void GeneralPaneModel::setLaunchAtLogin(bool on) {
-    const std::string error = on ? services_.loginItem.installAutostart() : services_.loginItem.removeAutostart();
-    // A desktop starts whatever autostart entry is there; nothing waits for the user's approval.
-    launchProblem_ = error.empty() ? std::nullopt : std::optional<std::string>("Linux didn't accept that: " + error);
+void GeneralPaneModel::shownAnew() {
     launchAtLogin_ = services_.loginItem.hasAutostart();
+    launchProblem_.reset();
+    backupMessage_.reset();
+    copiedDiagnostics_ = false;
+    changed();
+}
+
+void GeneralPaneModel::setLaunchAtLogin(bool on) {
+    const DesktopEntryInstaller& item = services_.loginItem;
+    if (on && !item.refusal().empty()) {
+        // No program that may be started at login: the program's own refusal, said as it is.
+        launchProblem_ = item.refusal();
+    } else {
+        const std::string error = on ? services_.loginItem.installAutostart() : services_.loginItem.removeAutostart();
+        // A desktop starts whatever autostart entry is there; nothing waits for the user's approval.
+        launchProblem_ = error.empty() ? std::nullopt : std::optional<std::string>("Linux didn't accept that: " + error);
+    }
+    launchAtLogin_ = item.hasAutostart();
     changed();
 }
 
 void GeneralPaneModel::exportBackup() {
     if (!services_.filePanels) return;
-    FilePanels::Request request{"Export Backup", "", backupName, kJsonFilter};
+    FilePanels::Request request{"Export Backup", "", backupName, kJsonFilter, ""};
     // The panel keeps the model: a file chosen after the pane went away is still written.
     services_.filePanels->chooseFileToSave(request, [self = shared_from_this()](std::optional<std::string> path) {
         if (path) self->exportTo(*path);
@@ -75,7 +84,7 @@ void GeneralPaneModel::exportTo(const std::string& path) {
 
 void GeneralPaneModel::importBackup() {
     if (!services_.filePanels) return;
-    FilePanels::Request request{"Import Backup", "", "", kJsonFilter};
+    FilePanels::Request request{"Import Backup", "", "", kJsonFilter, ""};
     services_.filePanels->chooseFileToOpen(request, [self = shared_from_this()](std::optional<std::string> path) {
         if (path) self->importFrom(*path);
     });
@@ -140,15 +149,9 @@ std::string GeneralPaneModel::updatesNote(const UpdateManager& updates) {
 }
 
 std::string GeneralPaneModel::updateStatusLine(const UpdateManager& updates, double now) {
-    if (!updates.isConfigured().get()) return "Updates are configured in signed release builds.";
     const auto last = updates.lastUpdateCheckDate().get();
     if (!last) return std::string("Signed updates via ") + updaterName + " over HTTPS (" + feedHost(updates) + ")";
     return "Last checked " + relativeTime(now - *last);
-}
-
-std::string GeneralPaneModel::checkNowStatus(const UpdateManager& updates) {
-    return updates.isConfigured().get() ? "Signed with EdDSA · keeps keyring & Accessibility permissions"
-                                        : "Unavailable in unconfigured builds";
 }
 
 std::string GeneralPaneModel::relativeTime(double secondsAgo) {

@@ -30,7 +30,7 @@ public:
         std::shared_ptr<FilePanels> filePanels;
         std::shared_ptr<Clipboard> clipboard;
         std::shared_ptr<DesktopOpener> opener;
-        // Writes and removes the program's autostart entry.
+        // Writes and removes the program's autostart entry; its refusal is shown as it is.
         DesktopEntryInstaller loginItem;
         SystemDescription system;
         // The program's version and build; empty when unknown.
@@ -43,10 +43,6 @@ public:
 
     static std::shared_ptr<GeneralPaneModel> make(Services services);
 
-    // The program the autostart entry starts: the installed one when it is there, else the one running now.
-    static std::filesystem::path autostartProgram(FileSystem& files, const std::filesystem::path& installed,
-                                                  const std::filesystem::path& running);
-
     // Told after every change of the view state below.
     std::function<void()> onChange;
 
@@ -55,6 +51,8 @@ public:
     const std::optional<std::string>& backupMessage() const { return backupMessage_; }
     bool copiedDiagnostics() const { return copiedDiagnostics_; }
 
+    // The pane is shown anew: its notes and "Copied" start over and the autostart entry is looked for again.
+    void shownAnew();
     // Writes or removes the autostart entry, then reads back whether it is there.
     void setLaunchAtLogin(bool on);
     // The save and open panels; the result goes to the backup note once the user chose a file.
@@ -70,10 +68,11 @@ public:
     std::optional<std::string> diagnosticsNote() const;
     std::string versionLine() const;
     std::string diagnosticsReport() const;
+    // The texts of the updates card, which shows only while the updater is configured.
     static std::string updatesNote(const UpdateManager& updates);
     // The status of the automatic-check toggle, at `now` (Unix seconds).
     static std::string updateStatusLine(const UpdateManager& updates, double now);
-    static std::string checkNowStatus(const UpdateManager& updates);
+    static constexpr const char* checkNowStatus = "Signed with EdDSA · keeps keyring & Accessibility permissions";
     // "now", "5 sec. ago", "3 min. ago", "2 hr. ago", "4 days ago"; a time ahead reads "now".
     static std::string relativeTime(double secondsAgo);
 

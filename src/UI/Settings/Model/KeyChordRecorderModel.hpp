@@ -31,7 +31,7 @@ public:
     static constexpr std::uint16_t kEscape = 53;
     static constexpr std::uint16_t kDelete = 51;
     static constexpr const char* kNotAShortcut = "That key can't be a shortcut";
-    static constexpr const char* kAddModifier = "Add \u2318, \u2303 or \u2325";
+    static constexpr const char* kAddModifier = "Add Ctrl or Alt";
 
     explicit KeyChordRecorderModel(Host host) : host_(std::move(host)) {}
 

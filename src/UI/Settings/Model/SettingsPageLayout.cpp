@@ -9,7 +9,9 @@ SettingsPageLayout SettingsPageLayout::make(double accessoryWidth, bool accessor
     layout.headingScrolls = !accessoryOnTop;
     if (accessoryOnTop) layout.topBlock = {28, 28, 28, 6};
     layout.scrolling = {28, layout.accessoryBeside ? 20.0 : 28.0, accessoryOnTop ? 14.0 : 28.0, 28};
-    if (layout.accessoryBeside) layout.accessoryColumn = {0, 28, 76, 0};
+    // The content's scroll bar takes room of its own here, at the content's right edge: the accessory keeps 12
+    // from it.
+    if (layout.accessoryBeside) layout.accessoryColumn = {12, 28, 76, 0};
     return layout;
 }
 

@@ -12,10 +12,12 @@
 #include "UI/Settings/Model/PermissionCards.hpp"
 #include "UI/Settings/Permissions/PrivacySummary.hpp"
 #include "Platform/Workspace.hpp"
+#include "UI/Text/PlainText.hpp"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace orvane {
@@ -77,10 +79,17 @@ PermissionsPane::PermissionsPane(AppState& state, Options options, QWidget* pare
     const auto changed = [this](const bool&) { scheduleCards(); };
     connections_.push_back(state_.isAccessibilityTrusted().observe(changed));
     connections_.push_back(state_.isInputMonitoringGranted().observe(changed));
-    // Shown: read both again (never asking), then the players.
-    state_.refreshPermissions(false);
     showPermissionCards();
     showAutomation({});
+}
+
+void PermissionsPane::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // A window coming back from the taskbar shows the pane as it was.
+    if (event->spontaneous()) return;
+    // Read both permissions again (never asking), the input devices behind the advice, then the players.
+    state_.refreshPermissions(false);
+    scheduleCards();
     readAutomation();
 }
 
@@ -161,7 +170,7 @@ void PermissionsPane::showAutomation(const std::vector<AutomationRows::Row>& row
         if (row.state == AutomationRows::State::allowed) {
             trailing = new AllowedLabel(PermissionCards::allowedText);
         } else {
-            auto* label = new QLabel(QString::fromUtf8(AutomationRows::openAppToCheckText));
+            auto* label = new PlainLabel(QString::fromUtf8(AutomationRows::openAppToCheckText));
             TextStyle{11.5, QFont::Normal, true}.apply(*label);
             trailing = label;
         }

@@ -22,7 +22,8 @@ class Workspace;
 
 // The Permissions pane: what the desktop lets the program do (Accessibility: watching and posting input; Input
 // Monitoring: reading the touchpad), the media players it drives, and the privacy summary. It never asks for
-// anything on its own; it reads the permissions again when shown and on "Check Again".
+// anything on its own. Each time it is shown it reads the permissions, the input devices and the players afresh; the
+// permissions again on "Check Again", the players on "Refresh".
 class PermissionsPane final : public QWidget {
 public:
     struct Options {
@@ -38,6 +39,9 @@ public:
 
     // Lists the players on the bus again (the Automation card's "Refresh").
     void readAutomation();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     void scheduleCards();

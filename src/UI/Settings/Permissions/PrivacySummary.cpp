@@ -4,6 +4,7 @@
 #include "UI/Settings/Kit/KitSymbol.hpp"
 #include "UI/Settings/Kit/WrappingLabel.hpp"
 #include "UI/Settings/Model/PrivacySummaryLines.hpp"
+#include "UI/Text/PlainText.hpp"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,7 +28,7 @@ PrivacySummary::PrivacySummary(const std::filesystem::path& dataFolder, const st
     for (const auto& line : PrivacySummaryLines::lines(dataFolder, homeFolder)) {
         auto* row = new QHBoxLayout;
         row->setSpacing(10);
-        auto* symbol = new QLabel(KitSymbol::text(line.symbol));
+        auto* symbol = new PlainLabel(KitSymbol::text(line.symbol));
         TextStyle{11.5, QFont::Medium, true}.apply(*symbol);
         symbol->setFont(KitSymbol::font(13));
         symbol->setFixedWidth(kSymbolColumn);

@@ -7,14 +7,17 @@
 #include "UI/Settings/Kit/PressDownButton.hpp"
 #include "UI/Settings/SliceEditor/Model/ActionPickerModel.hpp"
 #include "UI/Settings/SliceEditor/SliceFieldSurface.hpp"
+#include "UI/Text/PlainText.hpp"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -109,6 +112,47 @@ private:
     QString category_;
 };
 
+// Down and Up walk from the search field into the rows the search shows and between them, as Tab does; Up from the
+// first row goes back to the field.
+class ActionPickerArrows final : public QObject {
+public:
+    ActionPickerArrows(QLineEdit* search, QScrollArea* scroll, std::shared_ptr<std::vector<ActionPickerRow*>> rows)
+        : QObject(search), search_(search), scroll_(scroll), rows_(std::move(rows)) {
+        search_->installEventFilter(this);
+        for (ActionPickerRow* row : *rows_) row->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() != Qt::Key_Down && key->key() != Qt::Key_Up) ||
+            (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+            return false;
+        }
+        std::vector<ActionPickerRow*> shown;
+        for (ActionPickerRow* row : *rows_)
+            if (!row->isHidden()) shown.push_back(row);
+        const auto at = std::find(shown.begin(), shown.end(), watched);
+        const long from = watched == search_ ? -1 : at == shown.end() ? -2 : at - shown.begin();
+        if (from == -2) return false;
+        const long to = from + (key->key() == Qt::Key_Down ? 1 : -1);
+        if (to == -1) {
+            search_->setFocus(Qt::BacktabFocusReason);
+        } else if (to >= 0 && to < static_cast<long>(shown.size())) {
+            QWidget* row = shown[static_cast<std::size_t>(to)];
+            row->setFocus(key->key() == Qt::Key_Down ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            scroll_->ensureWidgetVisible(row, 0, 0);
+        }
+        return to >= -1;
+    }
+
+private:
+    QLineEdit* search_;
+    QScrollArea* scroll_;
+    std::shared_ptr<std::vector<ActionPickerRow*>> rows_;
+};
+
 QWidget* actionPickerNote(const ActionPickerModel::Note& note) {
     auto* line = new QWidget;
     line->setObjectName(QStringLiteral("actionPickerNote"));
@@ -116,9 +160,9 @@ QWidget* actionPickerNote(const ActionPickerModel::Note& note) {
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
-    auto* symbol = new QLabel(KitSymbol::text(note.symbol));
+    auto* symbol = new PlainLabel(KitSymbol::text(note.symbol));
     symbol->setFont(KitSymbol::font(11));
-    auto* text = new QLabel(QString::fromStdString(note.text));
+    auto* text = new PlainLabel(QString::fromStdString(note.text));
     text->setWordWrap(!note.warning);
     if (note.warning) {
         TextStyle{10.5}.apply(*text);
@@ -150,7 +194,7 @@ QWidget* makeActionPicker(const SliceEditorContext& context, const std::string& 
     auto* searchLine = new QHBoxLayout(searchRow);
     searchLine->setContentsMargins(8, 5, 8, 5);
     searchLine->setSpacing(6);
-    auto* glass = new QLabel(KitSymbol::text("magnifyingglass"));
+    auto* glass = new PlainLabel(KitSymbol::text("magnifyingglass"));
     TextStyle{11, QFont::Normal, true}.apply(*glass);
     glass->setFont(KitSymbol::font(11));
     auto* search = new QLineEdit;
@@ -207,6 +251,7 @@ QWidget* makeActionPicker(const SliceEditorContext& context, const std::string& 
                          for (std::size_t i = 0; i < flags.size(); ++i) (*shownRows)[i]->setVisible(flags[i]);
                      });
     if (context.query) search->setText(QString::fromStdString(*context.query));
+    new ActionPickerArrows(search, scroll, shownRows);
 
     for (const auto& note : ActionPickerModel::notes(selected)) column->addWidget(actionPickerNote(note));
     return picker;

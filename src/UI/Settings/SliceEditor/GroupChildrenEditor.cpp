@@ -9,6 +9,7 @@
 #include "UI/Settings/Kit/PillButton.hpp"
 #include "UI/Settings/SliceEditor/Model/GroupChildrenRules.hpp"
 #include "UI/Settings/SliceEditor/SliceEditor.hpp"
+#include "UI/Text/PlainText.hpp"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -79,9 +80,9 @@ GroupChildrenEditor::GroupChildrenEditor(std::vector<SliceDefinition> children,
     addMenu_ = new QMenu(add_);
     addMenu_->setAccessibleName(QStringLiteral("Add"));
     for (const auto& section : GroupChildrenRules::addMenu()) {
-        QMenu* menu = section.title.empty() ? addMenu_ : addMenu_->addMenu(QString::fromStdString(section.title));
+        QMenu* menu = section.title.empty() ? addMenu_ : addMenu_->addMenu(menuText(section.title));
         for (const auto& item : section.items) {
-            menu->addAction(QString::fromStdString(item.title), this, [this, child = item.child] {
+            menu->addAction(menuText(item.title), this, [this, child = item.child] {
                 if (callbacks_.add) callbacks_.add(child);
             });
         }
@@ -135,7 +136,7 @@ void GroupChildrenEditor::showRows() {
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(7, 5, 7, 5);
         layout->setSpacing(6);
-        auto* symbol = new QLabel(KitSymbol::text(child.symbol));
+        auto* symbol = new PlainLabel(KitSymbol::text(child.symbol));
         symbol->setFont(KitSymbol::font(15));
         symbol->setFixedWidth(16);
         symbol->setAlignment(Qt::AlignCenter);

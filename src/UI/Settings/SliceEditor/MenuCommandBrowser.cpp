@@ -1,6 +1,7 @@
 #include "UI/Settings/SliceEditor/MenuCommandBrowser.hpp"
 
 #include "UI/Brand/TextStyle.hpp"
+#include "UI/Text/PlainText.hpp"
 
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -117,19 +118,19 @@ void MenuCommandBrowser::fillApps() {
     appMenu_->clear();
     if (!workspace_) return;
     for (const auto& app : MenuWalk::offeredApps(*workspace_)) {
-        auto* item = appMenu_->addAction(QString::fromStdString(MenuWalk::appTitle(app)));
+        auto* item = appMenu_->addAction(menuText(MenuWalk::appTitle(app)));
         QObject::connect(item, &QAction::triggered, this, [this, app] { walk_->chooseApp(app); });
     }
 }
 
 void MenuCommandBrowser::refresh() {
     const auto& app = walk_->app();
-    appButton_->setText(app && !app->name.empty() ? QString::fromStdString(app->name)
+    appButton_->setText(app && !app->name.empty() ? menuText(app->name)
                                                   : QStringLiteral("Select a running app"));
 
     const auto& trail = walk_->trail();
     backButton_->setVisible(!trail.empty());
-    backButton_->setText(QStringLiteral("‹  ") + QString::fromStdString(MenuWalk::pathText(trail)));
+    backButton_->setText(QStringLiteral("‹  ") + menuText(MenuWalk::pathText(trail)));
 
     list_->clear();
     for (const auto& choice : walk_->choices()) {

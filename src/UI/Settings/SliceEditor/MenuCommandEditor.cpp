@@ -68,8 +68,12 @@ QWidget* makeMenuCommandEditor(const SliceEditorContext& context, MenuWalk::Read
 
 QWidget* makeMenuCommandEditor(const SliceEditorContext& context) {
     std::shared_ptr<const AppMenus> menus;
-    if (context.platform) menus = std::make_shared<AppMenus>(context.platform->menus);
-    return makeMenuCommandEditor(context, backgroundMenuReader(std::move(menus)));
+    std::shared_ptr<SerialQueue> queue;
+    if (context.platform) {
+        menus = std::make_shared<AppMenus>(context.platform->menus, context.platform->clock);
+        queue = context.platform->menuQueue;
+    }
+    return makeMenuCommandEditor(context, backgroundMenuReader(std::move(menus), std::move(queue)));
 }
 
 } // namespace orvane

@@ -4,6 +4,7 @@
 #include "UI/Settings/Kit/PillButton.hpp"
 #include "UI/Settings/SliceEditor/Model/SceneSteps.hpp"
 #include "UI/Settings/SliceEditor/SceneLevelStepper.hpp"
+#include "UI/Text/PlainText.hpp"
 
 #include <QHBoxLayout>
 #include <QMenu>
@@ -20,14 +21,13 @@ namespace {
 
 using SceneCommit = std::function<void(std::vector<SceneStep>)>;
 
-QString sceneText(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
 
 // The menu of what a step does: the scene Actions, then the Knobs it can set to their catalog value. The choice
 // is committed once the menu has closed, since the commit rebuilds the editor and the menu's button with it.
 QToolButton* sceneStepMenu(const std::vector<SceneStep>& steps, std::size_t index, const SceneSteps::Row& row,
                            const SceneCommit& commit) {
     auto* button = new QToolButton;
-    button->setText(QString::fromStdString(row.title));
+    button->setText(menuText(row.title));
     button->setAccessibleName(QStringLiteral("Step %1").arg(QString::fromStdString(row.number)));
     button->setAccessibleDescription(QString::fromStdString(row.title));
     button->setPopupMode(QToolButton::InstantPopup);
@@ -35,9 +35,9 @@ QToolButton* sceneStepMenu(const std::vector<SceneStep>& steps, std::size_t inde
     auto* menu = new QMenu(button);
     using Edit = std::vector<SceneStep> (*)(std::vector<SceneStep>, std::size_t, std::string);
     const auto section = [&](std::string_view title, const std::vector<SceneSteps::Option>& options, Edit edit) {
-        menu->addSection(sceneText(title));
+        menu->addSection(menuText(title));
         for (const SceneSteps::Option& option : options) {
-            QAction* item = menu->addAction(QString::fromStdString(option.title));
+            QAction* item = menu->addAction(menuText(option.title));
             QObject::connect(
                 item, &QAction::triggered, button,
                 [steps, index, id = option.id, commit, edit] { commit(edit(steps, index, id)); },
@@ -64,7 +64,7 @@ PillButton::Options sceneButtonLook(const std::string& symbol) {
 PillButton* sceneSymbolButton(const std::string& symbol, const std::string& label, std::function<void()> action) {
     auto* button = new PillButton("", sceneButtonLook(symbol), std::move(action));
     button->setAccessibleName(QString::fromStdString(label));
-    button->setToolTip(QString::fromStdString(label));
+    button->setToolTip(plainToolTip(QString::fromStdString(label)));
     return button;
 }
 

@@ -9,6 +9,7 @@
 #include "UI/Settings/SliceEditor/SliceEditorParts.hpp"
 #include "UI/Settings/SliceEditor/SlicePayload.hpp"
 #include "UI/Brand/OrvaneAccent.hpp"
+#include "UI/Text/PlainText.hpp"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -101,7 +102,7 @@ SliceEditor::SliceEditor(SliceEditorContext context, QWidget* parent)
     payload_ = new SlicePayload(context_);
     column->addWidget(payload_);
 
-    problemLine_ = new QLabel;
+    problemLine_ = new PlainLabel;
     problemLine_->setWordWrap(true);
     problemLine_->setAccessibleName(QStringLiteral("Problem"));
     QFont font = problemLine_->font();

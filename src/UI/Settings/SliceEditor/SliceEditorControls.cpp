@@ -3,6 +3,7 @@
 #include "UI/Brand/OrvaneAccent.hpp"
 #include "UI/Settings/Kit/KitSymbol.hpp"
 #include "UI/Symbols/SymbolGlyphs.hpp"
+#include "UI/Text/PlainText.hpp"
 
 #include <QConicalGradient>
 #include <QPainter>
@@ -28,7 +29,7 @@ std::string tintName(std::optional<RingPalette> tint) {
 }
 
 SliceSymbolButton::SliceSymbolButton(std::function<void()> action, QWidget* parent) : PressDownButton(parent) {
-    setToolTip(QStringLiteral("Choose a symbol"));
+    setToolTip(plainToolTip(QStringLiteral("Choose an SF Symbol")));
     setAccessibleName(QStringLiteral("Choose an icon"));
     setFixedSize(sizeHint());
     QObject::connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] {
@@ -69,7 +70,7 @@ void SliceSymbolButton::paintEvent(QPaintEvent*) {
 SliceTintSwatch::SliceTintSwatch(std::optional<RingPalette> tint, std::function<void()> action, QWidget* parent)
     : PressDownButton(parent), tint_(tint) {
     const QString name = QString::fromStdString(tintName(tint));
-    setToolTip(name);
+    setToolTip(plainToolTip(name));
     setAccessibleName(name);
     setCheckable(true);
     setFixedSize(sizeHint());

@@ -6,16 +6,24 @@
 #include "UI/Settings/KeyChordRecorder.hpp"
 #include "UI/Settings/Kit/PillButton.hpp"
 #include "UI/Settings/Kit/SettingsMenu.hpp"
+#include "UI/Settings/AppIconLabel.hpp"
 #include "UI/Settings/QtAppChooser.hpp"
 #include "UI/Settings/SliceEditor/Model/SliceEditorRules.hpp"
 #include "UI/Settings/SliceEditor/SliceEditorParts.hpp"
+#include "UI/Text/PlainText.hpp"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <map>
+#include <memory>
 
 namespace orvane {
 
@@ -37,6 +45,28 @@ template <class Case>
 const Case* payloadCase(const SliceDefinition& slice) {
     const RingAction* action = payloadAction(slice);
     return action ? action->as<Case>() : nullptr;
+}
+
+// A path in at most two lines of `width`, cut in the middle when it is longer: paths have no spaces to wrap at,
+// so the break falls where the first line is full.
+QString twoLinePath(const QFontMetrics& metrics, const QString& full, int width) {
+    if (metrics.horizontalAdvance(full) <= width) return full;
+    const QString cut = metrics.elidedText(full, Qt::ElideMiddle, 2 * width - 2 * metrics.maxWidth());
+    qsizetype split = 1;
+    while (split < cut.size() && metrics.horizontalAdvance(cut.left(split + 1)) <= width) ++split;
+    return cut.left(split) + QLatin1Char('\n') + cut.mid(split);
+}
+
+// Scrolls `bar` to `value`, now or, for a list not laid out yet, once its range first reaches it.
+void keepScrolledTo(QScrollBar& bar, int value) {
+    bar.setValue(value);
+    if (bar.value() == value) return;
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = QObject::connect(&bar, &QScrollBar::rangeChanged, &bar, [&bar, value, once](int, int maximum) {
+        if (maximum < value) return;
+        QObject::disconnect(*once);
+        bar.setValue(value);
+    });
 }
 
 } // namespace
@@ -103,6 +133,12 @@ void SlicePayload::host(const std::function<QWidget*()>& make) {
             focusedName = field->accessibleName();
             cursor = field->cursorPosition();
         }
+        // So do its lists their scroll position: a pick in the Action list leaves the list where it was.
+        std::map<QString, int> scrolled;
+        if (shown_) {
+            for (auto* area : shown_->findChildren<QScrollArea*>())
+                scrolled[area->accessibleName()] = area->verticalScrollBar()->value();
+        }
         if (shown_) {
             // The old part may be running the click that changed the slice.
             shown_->hide();
@@ -110,6 +146,10 @@ void SlicePayload::host(const std::function<QWidget*()>& make) {
         }
         shown_ = make();
         column_->addWidget(shown_);
+        for (auto* area : shown_->findChildren<QScrollArea*>()) {
+            const auto kept = scrolled.find(area->accessibleName());
+            if (kept != scrolled.end() && kept->second > 0) keepScrolledTo(*area->verticalScrollBar(), kept->second);
+        }
         if (cursor < 0) return;
         for (auto* field : shown_->findChildren<QLineEdit*>()) {
             if (field->accessibleName() != focusedName) continue;
@@ -149,8 +189,7 @@ QWidget* SlicePayload::app() {
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    auto* icon = new QLabel;
-    icon->setFixedSize(22, 22);
+    auto* icon = new AppIconLabel({}, 22);
     layout->addWidget(icon);
     auto* name = styledLabel("", {12.5, QFont::Medium});
     layout->addWidget(name, 1);
@@ -168,7 +207,7 @@ QWidget* SlicePayload::app() {
         const Workspace* workspace = context_.platform ? context_.platform->workspace.get() : nullptr;
         const auto installed = workspace ? workspace->installedApp(bundleID) : std::nullopt;
         icon->setVisible(installed.has_value());
-        if (installed) icon->setPixmap(QtAppChooser::iconOf(installed->icon).pixmap(22, 22));
+        if (installed) icon->setIcon(installed->icon);
         name->setText(QString::fromStdString(appName(workspace, bundleID)));
     };
     follow_();
@@ -225,9 +264,9 @@ QWidget* SlicePayload::folder() {
     follow_ = [this, path] {
         const auto* folder = payloadCase<RingAction::Folder>(context_.slice);
         const QString full = QString::fromStdString(folder ? folder->path : std::string());
-        path->setToolTip(full);
+        path->setToolTip(plainToolTip(full));
         path->setAccessibleName(full);
-        path->setText(path->fontMetrics().elidedText(full, Qt::ElideMiddle, 250));
+        path->setText(twoLinePath(path->fontMetrics(), full, 250));
     };
     follow_();
     return column;

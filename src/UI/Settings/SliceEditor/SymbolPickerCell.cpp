@@ -3,6 +3,7 @@
 #include "UI/Brand/OrvaneAccent.hpp"
 #include "UI/Settings/Kit/KitColors.hpp"
 #include "UI/Settings/Kit/KitSymbol.hpp"
+#include "UI/Text/PlainText.hpp"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -22,7 +23,7 @@ SymbolPickerCell::SymbolPickerCell(std::string symbol, bool selected, QWidget* p
     : PressDownButton(parent), symbol_(std::move(symbol)), glyph_(KitSymbol::text(symbol_)) {
     const QString name = QString::fromStdString(symbol_);
     setAccessibleName(name);
-    setToolTip(name);
+    setToolTip(plainToolTip(name));
     setCheckable(true);
     setChecked(selected);
     setCursor(Qt::PointingHandCursor);

@@ -7,6 +7,7 @@
 #include "UI/Settings/SliceEditor/Model/SymbolFilter.hpp"
 #include "UI/Settings/SliceEditor/SliceFieldSurface.hpp"
 #include "UI/Settings/SliceEditor/SymbolPickerCell.hpp"
+#include "UI/Text/PlainText.hpp"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -46,7 +47,7 @@ SymbolPickerPopover::SymbolPickerPopover(std::string selected, std::function<voi
     auto* fieldRow = new QHBoxLayout(filterBox_);
     fieldRow->setContentsMargins(8, 5, 8, 5);
     fieldRow->setSpacing(6);
-    auto* glass = new QLabel(KitSymbol::text("magnifyingglass"), filterBox_);
+    auto* glass = new PlainLabel(KitSymbol::text("magnifyingglass"), filterBox_);
     glass->setFont(KitSymbol::font(14));
     // The placeholder's ink, so it follows the palette the opener hands over.
     glass->setForegroundRole(QPalette::PlaceholderText);

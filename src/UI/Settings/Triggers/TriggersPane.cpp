@@ -13,6 +13,7 @@
 #include "UI/Settings/Kit/SettingsPage.hpp"
 #include "UI/Settings/Kit/SettingsToggle.hpp"
 #include "UI/Settings/Kit/TrackpadGuardDiagram.hpp"
+#include "UI/Text/PlainText.hpp"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -193,10 +194,10 @@ QWidget* TriggersPane::trackpadGuards() {
     legend->addWidget(rims);
     auto* lock = new QHBoxLayout;
     lock->setSpacing(5);
-    auto* symbol = new QLabel(KitSymbol::text("keyboard.badge.ellipsis"));
+    auto* symbol = new PlainLabel(KitSymbol::text("keyboard.badge.ellipsis"));
     TextStyle{11, QFont::Medium, true}.apply(*symbol);
     symbol->setFont(KitSymbol::font(12));
-    auto* lockText = new QLabel(QString::fromStdString(TriggersPaneModel::typingLockText()));
+    auto* lockText = new PlainLabel(QString::fromStdString(TriggersPaneModel::typingLockText()));
     TextStyle{11, QFont::Medium, true}.apply(*lockText);
     lock->addWidget(symbol);
     lock->addWidget(lockText);

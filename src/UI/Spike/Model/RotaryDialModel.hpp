@@ -34,7 +34,7 @@ struct RotaryDialModel {
     double faceRadius = 0; // of the face circle
     std::vector<Tick> ticks;
     Segment pointer;
-    std::string sessionText; // "+7", "−3"
+    std::string sessionText; // "+7", "-3"
     std::string totalText;   // "This spin · Total +42"
     std::string sourceText;  // the running spin's source, "Spin to Feel" when none runs
 

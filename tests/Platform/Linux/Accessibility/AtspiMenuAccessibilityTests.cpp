@@ -1,6 +1,9 @@
 #include "Core/Actions/AppMenus.hpp"
+#include "Core/Actions/SystemActions.hpp"
 #include "Platform/Linux/Accessibility/AtspiMenuAccessibility.hpp"
 #include "Platform/Linux/Accessibility/StandInAccessibilityBus.hpp"
+#include "Platform/Linux/Accessibility/StandInMenuApp.hpp"
+#include "Platform/Sim/SimPlatform.hpp"
 #include "Support/PrivateBus.hpp"
 #include "Support/TestXServer.hpp"
 
@@ -97,17 +100,25 @@ protected:
         // This process talks to the accessibility bus directly.
         ::setenv("AT_SPI_BUS_ADDRESS", bus_->address().c_str(), 1);
         if (window_->readLine() != "ready") return;
-        // The window registers with the accessibility bus once its event loop runs.
+        // The window registers with the accessibility bus once its event loop runs; the stand-in app joins once
+        // the registry is surely there.
+        ready_ = shows(window_->pid);
+        if (!ready_) return;
+        standIn_ = new testing::StandInMenuApp(bus_->address());
+        standInReady_ = standIn_->started() && shows(::getpid());
+    }
+    // Whether the menu bar of the app with this process shows on the bus within a while.
+    static bool shows(std::int32_t pid) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (std::chrono::steady_clock::now() < deadline) {
-            if (!menus().choices({}, window_->pid).empty()) {
-                ready_ = true;
-                return;
-            }
+            if (!menus().choices({}, pid).empty()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
+        return false;
     }
     static void TearDownTestSuite() {
+        delete standIn_;
+        standIn_ = nullptr;
         delete window_;
         delete registry_;
         delete pointer_;
@@ -121,8 +132,12 @@ protected:
         ASSERT_TRUE(ready_) << "the test window's menu bar never showed on the accessibility bus";
     }
 
+    static std::shared_ptr<MenuAccessibility> accessibility() {
+        static auto shared = std::make_shared<linux_platform::AtspiMenuAccessibility>();
+        return shared;
+    }
     static AppMenus& menus() {
-        static AppMenus menus(std::make_shared<linux_platform::AtspiMenuAccessibility>());
+        static AppMenus menus(accessibility(), std::make_shared<SteadyClock>());
         return menus;
     }
     static std::int32_t pid() { return window_->pid; }
@@ -134,6 +149,8 @@ protected:
     static inline Child* registry_ = nullptr;
     static inline Child* window_ = nullptr;
     static inline bool ready_ = false;
+    static inline testing::StandInMenuApp* standIn_ = nullptr;
+    static inline bool standInReady_ = false;
 };
 
 TEST_F(AtspiMenuAccessibilityTests, ListsUniqueTitlesAtEachLevel) {
@@ -153,6 +170,70 @@ TEST_F(AtspiMenuAccessibilityTests, PressesOnlyAnExactEnabledLeaf) {
     EXPECT_EQ(window_->readLine(), "pressed New");
     ASSERT_TRUE(menus().press({"File", "Open Recent", "Clear"}, pid()));
     EXPECT_EQ(window_->readLine(), "pressed Clear");
+}
+
+TEST_F(AtspiMenuAccessibilityTests, AMenuClaimingMillionsOfItemsIsReadOnlyUpToTheCap) {
+    ASSERT_TRUE(standInReady_) << "the stand-in app's menu bar never showed on the accessibility bus";
+    const int before = standIn_->childReads("/big/menu");
+    const auto listed = menus().choices({"Big"}, ::getpid());
+    ASSERT_EQ(listed.size(), AppMenus::maxItems);
+    EXPECT_EQ(listed.front(), (AppMenus::Choice{"Item 0", false}));
+    EXPECT_EQ(listed.back(), (AppMenus::Choice{"Item 199", false}));
+    EXPECT_LE(standIn_->childReads("/big/menu") - before, int(AppMenus::maxItems) + 1);
+}
+
+TEST_F(AtspiMenuAccessibilityTests, AnAppThatStopsAnsweringIsAskedOnlyUntilTheWalksDeadline) {
+    ASSERT_TRUE(standInReady_) << "the stand-in app's menu bar never showed on the accessibility bus";
+    // Every question to the sixty items waits out its time-out: asking them all would take many times the
+    // deadline, and the walk ends with what it could read (nothing).
+    EXPECT_TRUE(menus().choices({"Slow"}, ::getpid()).empty());
+    EXPECT_GT(standIn_->questions("/slow/item/"), 0);
+    EXPECT_LT(standIn_->questions("/slow/item/"), testing::StandInMenuApp::slowCount);
+    EXPECT_FALSE(menus().press({"Slow", "Slow 59"}, ::getpid()));
+    EXPECT_LT(standIn_->questions("/slow/item/"), 2 * testing::StandInMenuApp::slowCount);
+}
+
+TEST_F(AtspiMenuAccessibilityTests, TheRingsPressReturnsAtOnceAndAPressTheAppNeverAnswersIsToldWhenItEnds) {
+    ASSERT_TRUE(standInReady_) << "the stand-in app's menu bar never showed on the accessibility bus";
+    sim::SimPlatform sim;
+    RunningApp app;
+    app.pid = ::getpid();
+    app.bundleID = "org.orvane.StandIn";
+    app.name = "Stand-in";
+    sim.workspace->addApp(app);
+    sim.workspace->bringToFront(app.pid);
+    const auto queue = std::make_shared<ThreadSerialQueue>("app.orvane.menus");
+    SystemActions::Services services;
+    services.workspace = sim.workspace;
+    services.scheduler = sim.scheduler;
+    services.menus = std::make_shared<AppMenus>(accessibility(), std::make_shared<SteadyClock>());
+    services.menuQueue = queue;
+    const auto notice = std::make_shared<UtilityNotice>(sim.notice, sim.scheduler);
+    services.notice = notice;
+    services.beep = sim.beep;
+    SystemActions actions(services);
+    const auto stuck = RingAction::menu(app.bundleID, {"Edit", "Stuck"});
+    ASSERT_EQ(actions.unavailableReason(stuck), std::nullopt);
+
+    // The press the app never answers returns at once; its failure is told on the main thread once it has ended.
+    EXPECT_EQ(actions.perform(stuck), ActionOutcome::sent());
+    EXPECT_FALSE(sim.notice->current());
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!sim.notice->current() && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        sim.scheduler->runDue();
+    }
+    ASSERT_TRUE(sim.notice->current());
+    EXPECT_EQ(sim.notice->current()->text, "Menu command no longer available");
+    EXPECT_EQ(standIn_->presses(), std::vector<std::string>{"Stuck"});
+
+    notice->hide();
+    EXPECT_EQ(actions.perform(RingAction::menu(app.bundleID, {"Edit", "Done"})), ActionOutcome::sent());
+    queue->drain();
+    sim.scheduler->runDue();
+    EXPECT_FALSE(sim.notice->current());
+    EXPECT_EQ(standIn_->presses(), (std::vector<std::string>{"Stuck", "Done"}));
+    EXPECT_EQ(sim.beep->count(), 1);
 }
 
 } // namespace

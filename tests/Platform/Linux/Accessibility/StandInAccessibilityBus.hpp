@@ -1,10 +1,8 @@
 #pragma once
 
-#include <systemd/sd-bus.h>
+#include "Support/ServedBusConnection.hpp"
 
-#include <atomic>
 #include <string>
-#include <thread>
 
 namespace orvane::testing {
 
@@ -13,31 +11,15 @@ namespace orvane::testing {
 class StandInAccessibilityBus {
 public:
     StandInAccessibilityBus(const std::string& sessionAddress, std::string accessibilityAddress)
-        : address_(std::move(accessibilityAddress)) {
-        if (sd_bus_new(&bus_) < 0) return;
-        sd_bus_set_address(bus_, sessionAddress.c_str());
-        sd_bus_set_bus_client(bus_, 1);
-        if (sd_bus_start(bus_) < 0 || sd_bus_request_name(bus_, "org.a11y.Bus", 0) < 0 ||
-            sd_bus_add_object(bus_, nullptr, "/org/a11y/bus", &StandInAccessibilityBus::dispatch, this) < 0) {
-            bus_ = sd_bus_flush_close_unref(bus_);
-            return;
+        : address_(std::move(accessibilityAddress)), connection_(sessionAddress) {
+        sd_bus* bus = connection_.bus();
+        if (bus && sd_bus_request_name(bus, "org.a11y.Bus", 0) >= 0 &&
+            sd_bus_add_object(bus, nullptr, "/org/a11y/bus", &StandInAccessibilityBus::dispatch, this) >= 0) {
+            connection_.serve();
         }
-        thread_ = std::thread([this] {
-            while (!stop_) {
-                if (sd_bus_process(bus_, nullptr) > 0) continue;
-                sd_bus_wait(bus_, 50'000);
-            }
-        });
     }
-    ~StandInAccessibilityBus() {
-        stop_ = true;
-        if (thread_.joinable()) thread_.join();
-        if (bus_) sd_bus_flush_close_unref(bus_);
-    }
-    StandInAccessibilityBus(const StandInAccessibilityBus&) = delete;
-    StandInAccessibilityBus& operator=(const StandInAccessibilityBus&) = delete;
 
-    bool started() const { return bus_ != nullptr; }
+    bool started() const { return connection_.serving(); }
 
 private:
     static int dispatch(sd_bus_message* call, void* data, sd_bus_error*) {
@@ -49,9 +31,7 @@ private:
     }
 
     std::string address_;
-    sd_bus* bus_ = nullptr;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
+    ServedBusConnection connection_;
 };
 
 } // namespace orvane::testing

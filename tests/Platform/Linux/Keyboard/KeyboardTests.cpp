@@ -62,7 +62,7 @@ TEST(XkbKeyboardLayout, NamesKeysOfTheCompiledLayout) {
     EXPECT_EQ(us.keyText(36), std::nullopt); // Return types a control character
     EXPECT_EQ(us.keyText(122), std::nullopt); // F1 types nothing
     EXPECT_EQ(us.keyText(52), std::nullopt);  // no such key
-    EXPECT_EQ((KeyChord{6, KeyChord::Modifiers::command}.displayText(&us)), "⌘Z");
+    EXPECT_EQ((KeyChord{6, KeyChord::Modifiers::command}.displayText(&us)), "Ctrl+Z");
 
     XkbKeyboardLayout german(KeyboardNames{"evdev", "pc105", "de", "", ""});
     ASSERT_TRUE(german.loaded());

@@ -2,16 +2,25 @@
 #include <gtest/gtest.h>
 
 #include "Core/Support/Clock.hpp"
+#include "Core/Knob/Display/ScreenShade.hpp"
+#include "Core/Support/Log.hpp"
+#include "Platform/Linux/LinuxFileSystem.hpp"
 #include "Platform/Linux/TempFolder.hpp"
+#include "Platform/Linux/UnavailableOverlayPanels.hpp"
 #include "Platform/Linux/X11/X11CompositorWatch.hpp"
 #include "Platform/Linux/X11/X11DisplayGamma.hpp"
+#include "Platform/Linux/X11/X11ScreenService.hpp"
 #include "Platform/Linux/X11/X11TestClients.hpp"
 #include "Support/TestXServer.hpp"
 
 #include <X11/extensions/Xrandr.h>
+#include <nlohmann/json.hpp>
+#include <sys/stat.h>
 
+#include <atomic>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace orvane::linux_platform {
 namespace {
@@ -76,6 +85,7 @@ protected:
     std::uint32_t output_ = 0;
     RRCrtc crtc_ = 0;
     orvane::testing::TempFolder folder_;
+    std::shared_ptr<FileSystem> files_ = std::make_shared<LinuxFileSystem>();
 };
 
 TEST_F(X11CompositingTest, TheCompositorIsTheOwnerOfTheScreensSelection) {
@@ -108,21 +118,20 @@ TEST_F(X11CompositingTest, TheCompositorIsTheOwnerOfTheScreensSelection) {
 TEST_F(X11CompositingTest, DimmingScalesTheRampsAndGivesThemBackExactly) {
     setRamps(warm());
     const auto file = folder_.path() / "ramps.json";
+    const auto last = warm().red.size() - 1;
     {
-        X11DisplayGamma gamma(connection_, file);
+        X11DisplayGamma gamma(connection_, files_, file);
         EXPECT_EQ(gamma.unavailableReason(), "");
+        // The ramps change on the gamma's own queue, a moment after the call.
         ASSERT_TRUE(gamma.setLevel(output_, 0.5));
-        const auto dimmed = ramps();
-        const auto last = dimmed.red.size() - 1;
-        EXPECT_EQ(dimmed.red[last], 32768);
-        EXPECT_EQ(dimmed.blue[last], warm().blue[last] / 2 + (warm().blue[last] % 2));
+        ASSERT_TRUE(eventually([&] { return ramps().red[last] == 32768; }));
+        EXPECT_EQ(ramps().blue[last], warm().blue[last] / 2 + (warm().blue[last] % 2));
         EXPECT_TRUE(std::filesystem::exists(file));
         // A deeper shade scales the ramps as found, not the dimmed ones.
         ASSERT_TRUE(gamma.setLevel(output_, 0.25));
-        EXPECT_EQ(ramps().red[last], 16384);
+        EXPECT_TRUE(eventually([&] { return ramps().red[last] == 16384; }));
         ASSERT_TRUE(gamma.setLevel(output_, 1));
-        EXPECT_EQ(ramps(), warm());
-        EXPECT_FALSE(std::filesystem::exists(file));
+        EXPECT_TRUE(eventually([&] { return ramps() == warm() && !std::filesystem::exists(file); }));
         EXPECT_FALSE(gamma.setLevel(9999, 0.5)); // no such output
 
         // Dimmed at the end: given back as the gamma goes.
@@ -137,8 +146,9 @@ TEST_F(X11CompositingTest, RampsACrashedRunLeftDarkComeBackAtTheNextStart) {
     const auto file = folder_.path() / "ramps.json";
     std::string kept;
     {
-        X11DisplayGamma gamma(connection_, file);
+        X11DisplayGamma gamma(connection_, files_, file);
         ASSERT_TRUE(gamma.setLevel(output_, 0.2));
+        ASSERT_TRUE(eventually([&] { return ramps() == X11DisplayGamma::scaled(warm(), 0.2); }));
         std::ifstream in(file);
         std::stringstream text;
         text << in.rdbuf();
@@ -147,19 +157,147 @@ TEST_F(X11CompositingTest, RampsACrashedRunLeftDarkComeBackAtTheNextStart) {
     // As a run that ended without putting them back leaves them: dark, and the file still there.
     setRamps(X11DisplayGamma::scaled(warm(), 0.2));
     std::ofstream(file) << kept;
-    X11DisplayGamma::restoreSaved(file, server_.display().c_str());
+    X11DisplayGamma::restoreSaved(*files_, file, server_.display().c_str());
     EXPECT_EQ(ramps(), warm());
     EXPECT_FALSE(std::filesystem::exists(file));
 
     // The same at the next start; a file that holds no ramps is removed without touching any.
     setRamps(X11DisplayGamma::scaled(warm(), 0.2));
     std::ofstream(file) << kept;
-    { X11DisplayGamma next(connection_, file); }
+    { X11DisplayGamma next(connection_, files_, file); }
     EXPECT_EQ(ramps(), warm());
     std::ofstream(file) << "{\"display\": 5}";
-    { X11DisplayGamma next(connection_, file); }
+    { X11DisplayGamma next(connection_, files_, file); }
     EXPECT_FALSE(std::filesystem::exists(file));
     EXPECT_EQ(ramps(), warm());
+}
+
+// A damaged or planted file for the display now: ramps no display shows come back as the identity, never as a black
+// screen, and a plausible ramp beside them still comes back as kept.
+TEST_F(X11CompositingTest, ImplausibleSavedRampsComeBackAsTheIdentity) {
+    const auto size = warm().red.size();
+    const auto identity = X11DisplayGamma::identity(size);
+    const struct {
+        const char* name;
+        nlohmann::json ramp;
+    } cases[] = {
+        {"all zero", std::vector<unsigned short>(size, 0)},
+        {"falling", std::vector<unsigned short>(identity.rbegin(), identity.rend())},
+        {"flat", std::vector<unsigned short>(size, 40000)},
+        {"too short", std::vector<unsigned short>(identity.begin(), identity.begin() + long(size / 2))},
+        {"too long", [&] {
+             auto longer = identity;
+             longer.push_back(65535);
+             return longer;
+         }()},
+        {"not numbers", "dark"},
+    };
+    const auto file = folder_.path() / "ramps.json";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setRamps(X11DisplayGamma::scaled(warm(), 0.2));
+        const nlohmann::json crtc = {{"crtc", crtc_}, {"red", warm().red}, {"green", c.ramp}, {"blue", c.ramp}};
+        std::ofstream(file) << nlohmann::json{{"display", DisplayString(connection_->display())}, {"crtcs", {crtc}}};
+        { X11DisplayGamma next(connection_, files_, file); }
+        EXPECT_EQ(ramps(), (X11DisplayGamma::Ramps{warm().red, identity, identity}));
+        EXPECT_FALSE(std::filesystem::exists(file));
+    }
+}
+
+// A server that reports all-zero ramps (none set yet) is dimmed from the identity and given the identity back.
+TEST_F(X11CompositingTest, AnAllZeroRampIsDimmedAndGivenBackAsTheIdentity) {
+    const auto size = warm().red.size();
+    const std::vector<unsigned short> zero(size, 0);
+    const X11DisplayGamma::Ramps identity{X11DisplayGamma::identity(size), X11DisplayGamma::identity(size),
+                                          X11DisplayGamma::identity(size)};
+    setRamps({zero, zero, zero});
+    X11DisplayGamma gamma(connection_, files_, folder_.path() / "ramps.json");
+    ASSERT_TRUE(gamma.setLevel(output_, 0.5));
+    EXPECT_TRUE(eventually([&] { return ramps() == X11DisplayGamma::scaled(identity, 0.5); }));
+    ASSERT_TRUE(gamma.setLevel(output_, 1));
+    EXPECT_TRUE(eventually([&] { return ramps() == identity; }));
+}
+
+// The saved ramps' file is the program's own: a link planted at its path is replaced, never written through, and a
+// pipe there holds nothing up.
+TEST_F(X11CompositingTest, TheSavedRampsFileIsNeverALinkOrAPipe) {
+    setRamps(warm());
+    const auto file = folder_.path() / "ramps.json";
+    const auto elsewhere = folder_.path() / "elsewhere";
+    std::ofstream(elsewhere) << "someone else's";
+    const auto contents = [](const std::filesystem::path& path) {
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    {
+        X11DisplayGamma gamma(connection_, files_, file);
+        std::filesystem::create_symlink(elsewhere, file);
+        ASSERT_TRUE(gamma.setLevel(output_, 0.5));
+        ASSERT_TRUE(eventually([&] { return ramps() == X11DisplayGamma::scaled(warm(), 0.5); }));
+        EXPECT_FALSE(std::filesystem::is_symlink(file));
+        EXPECT_NE(contents(file).find("crtcs"), std::string::npos);
+        EXPECT_EQ(contents(elsewhere), "someone else's");
+    }
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(contents(elsewhere), "someone else's");
+
+    // A pipe: the last words and the next start read nothing from it and leave it; the first dimming replaces it.
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    ScopedLogCapture log;
+    X11DisplayGamma::restoreSaved(*files_, file, server_.display().c_str());
+    X11DisplayGamma gamma(connection_, files_, file);
+    EXPECT_TRUE(log.contains("could not read the colour ramps kept in " + file.string()));
+    EXPECT_TRUE(std::filesystem::is_fifo(file));
+    EXPECT_EQ(ramps(), warm());
+    ASSERT_TRUE(gamma.setLevel(output_, 0.5));
+    EXPECT_TRUE(eventually([&] { return std::filesystem::is_regular_file(file); }));
+}
+
+// Without a compositor, stepping the shade asks nothing of the X server on the calling thread: it goes on while
+// another client holds the whole server. The outputs are read once at the start and again only after RandR told of
+// a change.
+TEST_F(X11CompositingTest, TheShadeStepsWithoutWaitingOnTheServerAndReadsTheOutputsOncePerChange) {
+    setRamps(warm());
+    ManualClock clock;
+    auto scheduler = std::make_shared<ManualScheduler>(clock);
+    auto screens = std::make_shared<X11ScreenService>(std::make_shared<X11WindowProperties>(connection_), scheduler);
+    auto compositor = std::make_shared<X11CompositorWatch>(connection_, scheduler);
+    auto gamma = std::make_shared<X11DisplayGamma>(connection_, files_, folder_.path() / "ramps.json");
+    auto shade = ScreenShade::create(screens, std::make_shared<UnavailableOverlayPanels>(), {compositor, gamma});
+    ASSERT_EQ(screens->screens().front().displayID, output_);
+
+    XGrabServer(display_);
+    XSync(display_, False);
+    std::atomic<bool> stepped = false;
+    std::thread main([&] {
+        for (int step = 1; step <= 20; ++step) shade->set(0.02 * step, output_);
+        stepped = true;
+    });
+    const bool steppedWhileHeld = eventually([&] { return stepped.load(); });
+    XUngrabServer(display_);
+    XSync(display_, False);
+    main.join();
+    EXPECT_TRUE(steppedWhileHeld);
+    EXPECT_TRUE(eventually([&] { return ramps() == X11DisplayGamma::scaled(warm(), 1 - 0.02 * 20); }));
+    EXPECT_EQ(gamma->outputReads(), 1u);
+
+    // The output turned off: once RandR has told, it has no ramps to dim; turned on again, it dims again.
+    XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display_, DefaultRootWindow(display_));
+    XRRCrtcInfo* crtc = XRRGetCrtcInfo(display_, resources, crtc_);
+    ASSERT_EQ(XRRSetCrtcConfig(display_, resources, crtc_, CurrentTime, 0, 0, None, RR_Rotate_0, nullptr, 0),
+              Success);
+    EXPECT_TRUE(eventually([&] { return !gamma->setLevel(output_, 0.5); }));
+    RROutput output = output_;
+    ASSERT_EQ(XRRSetCrtcConfig(display_, resources, crtc_, CurrentTime, crtc->x, crtc->y, crtc->mode, crtc->rotation,
+                               &output, 1),
+              Success);
+    XRRFreeCrtcInfo(crtc);
+    XRRFreeScreenResources(resources);
+    EXPECT_TRUE(eventually(
+        [&] { return gamma->setLevel(output_, 0.5) && ramps() == X11DisplayGamma::scaled(warm(), 0.5); }));
+    EXPECT_GE(gamma->outputReads(), 3u);
 }
 
 TEST(X11DisplayGammaTest, AnUnsetRampScalesAsTheIdentity) {

@@ -251,7 +251,7 @@ TEST_F(X11DesktopTest, MovesResizesAndStacksWindows) {
     EXPECT_EQ(onScreen.front().frame, target);
 
     // One window placed directly below another.
-    ASSERT_TRUE(windows.orderBelow(back, front));
+    ASSERT_TRUE(windows.orderBelow(back, front, nullptr));
     EXPECT_TRUE(eventually([&] {
         auto stack = clients_->stacking();
         auto f = std::find(stack.begin(), stack.end(), front);
@@ -274,7 +274,7 @@ TEST_F(X11DesktopTest, MovesResizesAndStacksWindows) {
     EXPECT_FALSE(windows.setFrame(front, target));
     EXPECT_FALSE(windows.raise(front));
     EXPECT_FALSE(windows.isMovableAndResizable(front));
-    EXPECT_FALSE(windows.orderBelow(back, front));
+    EXPECT_FALSE(windows.orderBelow(back, front, nullptr));
 }
 
 // The window Knobs on a real window manager: the scale is read from and written to the decorated frame, and

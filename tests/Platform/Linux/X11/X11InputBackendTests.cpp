@@ -216,6 +216,13 @@ protected:
         return wheelFree && pointerFree && keyboardFree;
     }
 
+    // The client's reader thread writes into the vectors below: it ends before they go.
+    void TearDown() override {
+        taps.reset();
+        client.reset();
+        x11.reset();
+    }
+
     static testing::TestXServer* server_;
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(10);
     std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>(*clock);

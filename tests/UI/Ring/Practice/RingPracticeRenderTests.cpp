@@ -1,9 +1,12 @@
 #include "Core/Support/Clock.hpp"
 #include "Core/Support/Scheduler.hpp"
+#include "Platform/Linux/Artwork/QtAppIconLoader.hpp"
+#include "Platform/Linux/LinuxFileSystem.hpp"
 #include "Platform/Linux/TempFolder.hpp"
 #include "Platform/Sim/SimAccessibilitySettings.hpp"
 #include "Support/SchemePalette.hpp"
 #include "Support/WidgetTestApp.hpp"
+#include "UI/Ring/AppIconCache.hpp"
 #include "UI/Ring/Practice/RingPracticeView.hpp"
 #include "UI/Ring/Practice/RingPracticeWindow.hpp"
 #include "UI/Ring/Practice/RingStage.hpp"
@@ -13,11 +16,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QIcon>
 #include <QPalette>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 namespace orvane {
 namespace {
@@ -101,7 +105,8 @@ int redPixels(const QImage& image, const QRect& area) {
 }
 
 // An App Ring's hub shows the app's icon as its desktop entry names it: by an image's path, or by a name the icon
-// theme knows. The icon is found after the frame that first asks for it, never during it, and is kept.
+// theme knows. The icon is read on the loader's queue after the frame that first asks for it, never during it, and
+// drawn once it has arrived.
 TEST(RingPracticeDesktop, TheHubDrawsTheAppsIconFromItsPathOrTheIconTheme) {
     ensureWidgetApp();
     orvane::testing::TempFolder folder;
@@ -117,11 +122,13 @@ TEST(RingPracticeDesktop, TheHubDrawsTheAppsIconFromItsPathOrTheIconTheme) {
     ASSERT_TRUE(red.save(themes + "/hicolor/48x48/apps/org.example.Red.png"));
     const QString path = QString::fromStdString((folder.path() / "red.png").string());
     ASSERT_TRUE(red.save(path));
-    QIcon::setThemeSearchPaths({themes});
-    QIcon::setThemeName("hicolor");
 
     auto clock = std::make_shared<ManualClock>(5);
     auto scheduler = std::make_shared<ManualScheduler>(*clock);
+    const auto icons = std::make_shared<linux_platform::QtAppIconLoader>(
+        scheduler, std::make_shared<linux_platform::LinuxFileSystem>(),
+        linux_platform::IconThemeLookup::Places{"hicolor", {folder.path() / "icons"}, {}});
+    AppIconCache::shared().setLoader(icons);
     RingPracticeWindow window(std::nullopt, {}, {scheduler, clock, nullptr, nullptr, false, nullptr});
     window.show();
     RingPresentation& model = window.presentation();
@@ -133,10 +140,17 @@ TEST(RingPracticeDesktop, TheHubDrawsTheAppsIconFromItsPathOrTheIconTheme) {
         model.motion().fluid().snap();
         model.motion().wake();
         EXPECT_EQ(redPixels(window.grab().toImage(), hub), 0) << "the first frame does not wait for the icon";
-        QCoreApplication::processEvents();
-        EXPECT_GT(redPixels(window.grab().toImage(), hub), 200) << "the icon above the app's name";
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        int drawn = 0;
+        while (drawn <= 200 && std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            scheduler->runDue();
+            QCoreApplication::processEvents();
+            drawn = redPixels(window.grab().toImage(), hub);
+        }
+        EXPECT_GT(drawn, 200) << "the icon above the app's name";
     }
-    QIcon::setThemeSearchPaths({});
+    AppIconCache::shared().setLoader({});
 }
 
 // The practice Ring follows the desktop's Reduce Motion and Reduce Transparency as they change.

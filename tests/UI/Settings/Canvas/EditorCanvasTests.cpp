@@ -49,7 +49,8 @@ struct CanvasBed {
         QCoreApplication::sendEvent(canvas.get(), &release);
     }
 
-    // Drops `data` of `type` at `at`, entering the canvas first as a drag does; whether the drop was taken.
+    // Offers `data` of `type` at `at` as another program's drag does, with no source in this one: enters the canvas,
+    // moves and drops; whether the drop was taken.
     bool drop(const QString& type, const QByteArray& data, QPointF at) {
         QMimeData mime;
         mime.setData(type, data);
@@ -82,16 +83,23 @@ TEST(EditorCanvas, ClicksReachTheOwnerForWhatIsUnderThePointer) {
     EXPECT_LT(bed.canvas->canvasScale(), 500.0 / 395) << "an open Group makes room for its fan";
 }
 
-TEST(EditorCanvas, OnlyTheProgramsOwnDragOfAnotherPlateSwaps) {
+// A drop that no drag of this canvas started is what another program offers (the plates' own drags are on a real X
+// server, in EditorCanvasOnXTests): refused whatever it carries, even the canvas's own type naming a plate.
+TEST(EditorCanvas, ADropThatDidNotStartOnTheCanvasIsRefused) {
     CanvasBed bed;
-    EXPECT_TRUE(bed.drop(kSlotType, "3", bed.plate(5)));
-    EXPECT_FALSE(bed.drop(kSlotType, "5", bed.plate(5))) << "back onto itself";
-    EXPECT_FALSE(bed.drop(kSlotType, "three", bed.plate(5)));
-    EXPECT_FALSE(bed.drop(QStringLiteral("text/plain"), "2", bed.plate(5))) << "text from another program";
-    EXPECT_FALSE(bed.drop(kSlotType, "2", bed.canvas->canvasCenter())) << "not onto a plate";
-    EXPECT_TRUE(bed.drop(kSlotType, "+12", bed.plate(0))) << "the owner checks the range";
-    EXPECT_EQ(bed.heard, (std::vector<std::string>{"swap 3 5", "swap 8 0"}));
-    EXPECT_EQ(bed.canvas->model().activeSlot, std::nullopt) << "the drop highlight is gone";
+    const struct {
+        QString type;
+        QByteArray data;
+        int onto;
+    } drops[] = {
+        {kSlotType, "3", 5},
+        {kSlotType, "+12", 0},
+        {kSlotType, "three", 5},
+        {QStringLiteral("text/plain"), "2", 5},
+    };
+    for (const auto& d : drops) EXPECT_FALSE(bed.drop(d.type, d.data, bed.plate(d.onto))) << d.data.constData();
+    EXPECT_TRUE(bed.heard.empty());
+    EXPECT_EQ(bed.canvas->model().activeSlot, std::nullopt) << "no plate is lit as a drop target";
 
     CanvasBed preset(false);
     EXPECT_FALSE(preset.drop(kSlotType, "3", preset.plate(5)));

@@ -47,6 +47,7 @@ struct CanvasEditorBed : testing::EditorWindowBed {
         }
         settle();
     }
+    // A drop of plate `from` onto plate `to` that no drag of the canvas started, as another program offers it.
     void drop(int from, int to) {
         QMimeData mime;
         mime.setData(QStringLiteral("application/x-orvane-editor-slot"), QByteArray::number(from));
@@ -86,7 +87,7 @@ TEST(EditorCanvasArea, AStoredRingThatIsGoneShowsTheNotice) {
     EXPECT_FALSE(w.canvas().model().editable);
 }
 
-TEST(EditorCanvasArea, ClicksSelectAndADropSwapsThroughTheCommitPath) {
+TEST(EditorCanvasArea, ClicksSelectAndTheCanvasSwapsThroughTheCommitPath) {
     CanvasEditorBed w;
     w.nav.setRing(EditorRingID::stored(kToolsID));
     w.settle();
@@ -103,11 +104,17 @@ TEST(EditorCanvasArea, ClicksSelectAndADropSwapsThroughTheCommitPath) {
     EXPECT_FALSE(w.nav.centerSelected().get());
     EXPECT_EQ(w.taps(), before + 3) << "clearing is silent";
 
+    const RingDefinition unmoved = w.tools();
     w.drop(2, 5);
-    EXPECT_EQ(w.tools().slots[5].id, "capture");
-    EXPECT_EQ(w.tools().slots[2].id, RingDefinition::everyday().slots[5].id);
-    EXPECT_EQ(w.nav.slot().get(), 5);
-    EXPECT_EQ(w.canvas().model().plates[5].title, "Capture") << "the canvas shows the stored Ring";
+    EXPECT_EQ(w.tools(), unmoved) << "a drop no drag of the canvas started moves nothing";
+
+    // A plate's move action hands the swap over as a plate dragged onto another does.
+    w.canvas().moveSector(2, true);
+    w.settle();
+    EXPECT_EQ(w.tools().slots[3].id, "capture");
+    EXPECT_EQ(w.tools().slots[2].id, RingDefinition::everyday().slots[3].id);
+    EXPECT_EQ(w.nav.slot().get(), 3);
+    EXPECT_EQ(w.canvas().model().plates[3].title, "Capture") << "the canvas shows the stored Ring";
 }
 
 TEST(EditorCanvasArea, TheSlotInspectorMovesClearsAndGoesBack) {
@@ -121,7 +128,7 @@ TEST(EditorCanvasArea, TheSlotInspectorMovesClearsAndGoesBack) {
     w.nav.setSlot(2);
     w.nav.setChild(0);
     w.settle();
-    EXPECT_EQ(w.button("Move clockwise")->toolTip(), QStringLiteral("Move clockwise (⌥→)"));
+    EXPECT_EQ(w.button("Move clockwise")->toolTip(), QStringLiteral("Move clockwise (Alt+→)"));
     w.button("Move counterclockwise")->click();
     w.settle();
     EXPECT_EQ(w.tools().slots[1].id, "capture") << "the Group moves whole";

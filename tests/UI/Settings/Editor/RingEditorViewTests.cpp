@@ -1,4 +1,6 @@
 #include "UI/Settings/Editor/EditorWindowBed.hpp"
+#include "UI/Ring/AppIconCache.hpp"
+#include "UI/Settings/AppIconLabel.hpp"
 #include "UI/Settings/DraftField.hpp"
 #include "UI/Settings/Editor/PresetInspector.hpp"
 #include "UI/Settings/Editor/RingEditorHeader.hpp"
@@ -6,8 +8,10 @@
 #include "UI/Settings/Editor/RingInspector.hpp"
 #include "UI/Settings/Kit/KitSwitch.hpp"
 #include "UI/Settings/Kit/PillButton.hpp"
+#include "UI/Settings/Kit/SettingsMenu.hpp"
 #include "UI/Settings/Kit/TopEdgeReveal.hpp"
 #include "UI/Settings/SettingsView.hpp"
+#include "UI/Settings/SliceEditor/Model/KnobSectionModel.hpp"
 
 #include <gtest/gtest.h>
 
@@ -122,6 +126,28 @@ TEST(RingEditorView, TheRingInspectorCommitsAtOnceAndShowsRefusalsWhereTheyBelon
     EXPECT_EQ(inspector->nameField()->model().problem(), "Names need 1–40 characters");
     EXPECT_EQ(w.bed.state->store().rings().ring(kWorkID)->name, "Studio");
 
+    // The center Knob menu follows the Custom Knobs, a renamed one included.
+    SettingsMenu* center = nullptr;
+    for (auto* menu : w.editor->inspector()->findChildren<SettingsMenu*>())
+        if (menu->accessibleName() == QStringLiteral("Center")) center = menu;
+    ASSERT_NE(center, nullptr);
+    const auto centerTexts = [&] {
+        QStringList texts;
+        for (int i = 0; i < center->count(); ++i) texts << center->itemText(i);
+        return texts;
+    };
+    KnobsFile knobs = w.bed.state->store().knobs();
+    knobs.custom.push_back(KnobSectionModel::newCustomKnob(knobs));
+    knobs.custom.back().title = "Layers";
+    ASSERT_EQ(w.editor->controller().saveKnobs(knobs), std::nullopt);
+    w.settle();
+    EXPECT_TRUE(centerTexts().contains(QStringLiteral("Layers")));
+    knobs.custom.back().title = "Brushes";
+    ASSERT_EQ(w.editor->controller().saveKnobs(knobs), std::nullopt);
+    w.settle();
+    EXPECT_TRUE(centerTexts().contains(QStringLiteral("Brushes")));
+    EXPECT_FALSE(centerTexts().contains(QStringLiteral("Layers")));
+
     inspector->enabledSwitch()->click();
     w.settle();
     EXPECT_FALSE(w.bed.state->store().rings().ring(kWorkID)->enabled);
@@ -192,6 +218,28 @@ TEST(RingEditorView, TheHeaderSwitchesPresetsOpensPracticeAndOffersPacks) {
     w.settle();
     EXPECT_FALSE(header->practiceButton()->isEnabled());
     EXPECT_EQ(w.editor->inspector(), nullptr);
+}
+
+// An App Ring's apps show the generic program icon until their own has been read off the main thread.
+TEST(RingEditorView, AnAppsIconInTheInspectorArrivesAfterItShows) {
+    EditorWindowBed w;
+    w.bed.sim.appIcons->set("org.gnome.Nautilus", PixelImage(64, 64, 0xffff0000u));
+    AppIconCache::shared().setLoader(w.bed.sim.appIcons);
+    w.addWork();
+    w.nav.setRing(EditorRingID::stored(kWorkID));
+    w.settle();
+    // Without a meta-object of its own, the label is told from other labels by its type.
+    std::vector<AppIconLabel*> icons;
+    for (auto* label : w.editor->findChildren<QLabel*>()) {
+        if (auto* icon = dynamic_cast<AppIconLabel*>(label)) icons.push_back(icon);
+    }
+    ASSERT_EQ(icons.size(), 1u); // the app that is not installed has none
+    const auto middle = [&] { return icons.front()->pixmap().toImage().pixelColor(8, 8); };
+    EXPECT_NE(middle(), QColor(Qt::red));
+    w.bed.sim.scheduler->runDue();
+    EXPECT_EQ(middle(), QColor(Qt::red));
+    w.save("editor-app-icon");
+    AppIconCache::shared().setLoader({});
 }
 
 } // namespace

@@ -14,7 +14,7 @@ namespace orvane::test {
 
 // One settings pane in a window of the settings window's width, on the simulated desktop.
 struct SettingsPanesBed {
-    explicit SettingsPanesBed(bool dark = false) {
+    explicit SettingsPanesBed(bool dark = false, AppState::Options options = {}) : bed(std::move(options)) {
         QApplication::setPalette(WindowAppearance::palette(dark));
         window.setAttribute(Qt::WA_DontShowOnScreen);
     }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -38,6 +39,48 @@ TEST(DetentPicker, AChoiceIsReportedAndFeltOnceAndOnlyWhenItChanges) {
     QCoreApplication::sendEvent(&picker, &left); // already at the first option
     EXPECT_EQ(chosen, (std::vector<int>{1, 0}));
     EXPECT_EQ(picker.selected(), 0);
+}
+
+// Assistive technology finds one button per option, named by its title, where it is drawn; the chosen one is
+// checked and selected, and pressing another chooses it as a click would.
+TEST(DetentPicker, EachOptionIsAButtonAndTheChosenOneIsSelected) {
+    ensureWidgetApp();
+    std::vector<int> chosen;
+    DetentPicker picker({"Auto", "Light", "Dark"}, 1, [&](int index) { chosen.push_back(index); });
+    picker.setAccessibleName(QStringLiteral("Appearance"));
+    picker.resize(picker.sizeHint());
+    QAccessibleInterface* group = QAccessible::queryAccessibleInterface(&picker);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->text(QAccessible::Name), "Appearance");
+    ASSERT_EQ(group->childCount(), 3);
+    const auto states = [&] {
+        std::vector<std::pair<bool, bool>> shown;
+        for (int i = 0; i < group->childCount(); ++i) {
+            const QAccessible::State state = group->child(i)->state();
+            shown.emplace_back(state.checked, state.selected);
+        }
+        return shown;
+    };
+    int right = 0;
+    for (int i = 0; i < 3; ++i) {
+        QAccessibleInterface* option = group->child(i);
+        EXPECT_EQ(option->role(), QAccessible::Button);
+        EXPECT_EQ(option->text(QAccessible::Name), QString::fromStdString(picker.titles()[std::size_t(i)]));
+        EXPECT_EQ(option->parent(), group);
+        EXPECT_EQ(group->indexOfChild(option), i);
+        const QRect box = option->rect();
+        EXPECT_GE(box.left(), right) << "options side by side, in order";
+        right = box.right();
+        EXPECT_EQ(group->childAt(box.center().x(), box.center().y()), option);
+    }
+    EXPECT_EQ(states(), (std::vector<std::pair<bool, bool>>{{false, false}, {true, true}, {false, false}}));
+
+    group->child(2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(chosen, std::vector<int>{2});
+    EXPECT_EQ(states(), (std::vector<std::pair<bool, bool>>{{false, false}, {false, false}, {true, true}}));
+    // None of the options: none is selected.
+    picker.setSelected(-1);
+    EXPECT_EQ(states(), (std::vector<std::pair<bool, bool>>(3, {false, false})));
 }
 
 // The picker kept as a picture at rest shows each change of choice, focus and enabled state, and the same state

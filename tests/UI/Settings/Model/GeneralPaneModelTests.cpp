@@ -23,7 +23,8 @@ struct GeneralBed {
     std::shared_ptr<GeneralPaneModel> make() {
         auto made = GeneralPaneModel::make(
             {*bed.state, bed.sim.filePanels, bed.sim.clipboard, bed.sim.opener,
-             DesktopEntryInstaller(*bed.sim.fileSystem, {"/home/user/.local/share/applications", kAutostart}, kProgram),
+             DesktopEntryInstaller(*bed.sim.fileSystem, {"/home/user/.local/share/applications", kAutostart}, kProgram,
+                                   refusal),
              bed.sim.platform.system, "0.1.0", "4f2c9e1"});
         made->onChange = [this] { ++changes; };
         return made;
@@ -35,6 +36,7 @@ struct GeneralBed {
     }
 
     AppStateBed bed;
+    std::string refusal;
     std::shared_ptr<GeneralPaneModel> model;
     int changes = 0;
 };
@@ -86,14 +88,19 @@ TEST(GeneralPaneModelTests, OpenAtLoginWritesAndRemovesTheAutostartEntry) {
     EXPECT_FALSE(g.model->launchProblem());
 }
 
-TEST(GeneralPaneModelTests, AutostartNamesTheInstalledProgramWhenItIsThere) {
-    sim::SimFileSystem files;
-    EXPECT_EQ(GeneralPaneModel::autostartProgram(files, "/usr/local/bin/orvane", "/src/build/orvane"),
-              "/src/build/orvane");
-    files.put("/usr/local/bin/orvane", "ELF");
-    EXPECT_EQ(GeneralPaneModel::autostartProgram(files, "/usr/local/bin/orvane", "/src/build/orvane"),
-              "/usr/local/bin/orvane");
-    EXPECT_EQ(GeneralPaneModel::autostartProgram(files, "", "/src/build/orvane"), "/src/build/orvane");
+// A program no entry may start is refused in the program's own words, and an entry written before can still go.
+TEST(GeneralPaneModelTests, OpenAtLoginRefusedForTheProgramSaysWhyAndStaysOff) {
+    GeneralBed g;
+    g.refusal = "Orvane can't be started from /tmp/.mount_x/orvane: other users can change /tmp.";
+    g.bed.sim.fileSystem->put(g.entry(), "[Desktop Entry]\n");
+    g.model = g.make();
+    g.model->setLaunchAtLogin(false);
+    EXPECT_FALSE(g.model->launchAtLogin());
+    EXPECT_FALSE(g.model->launchProblem());
+    g.model->setLaunchAtLogin(true);
+    EXPECT_FALSE(g.model->launchAtLogin());
+    EXPECT_FALSE(g.bed.sim.fileSystem->exists(g.entry()));
+    EXPECT_EQ(g.model->launchProblem(), g.refusal);
 }
 
 TEST(GeneralPaneModelTests, ExportWritesTheBackupWhereTheUserChose) {
@@ -222,14 +229,8 @@ TEST(GeneralPaneModelTests, ShowInFilesOpensTheDataFolder) {
               std::vector<std::filesystem::path>{g.bed.state->store().directory()});
 }
 
-TEST(GeneralPaneModelTests, UnconfiguredUpdatesSaySoAndTheVersionShowsWhatIsKnown) {
+TEST(GeneralPaneModelTests, TheVersionShowsWhatIsKnown) {
     GeneralBed g;
-    auto& updates = g.bed.state->updateManager();
-    EXPECT_EQ(GeneralPaneModel::updateStatusLine(updates, 1e9), "Updates are configured in signed release builds.");
-    EXPECT_EQ(GeneralPaneModel::checkNowStatus(updates), "Unavailable in unconfigured builds");
-    EXPECT_EQ(GeneralPaneModel::updatesNote(updates),
-              "Orvane's updater checks download.orvane.app only when automatic checks are on or when you click "
-              "Check for Updates. Turn off automatic checks for zero background network activity.");
     EXPECT_EQ(g.model->versionLine(), "Version 0.1.0 (4f2c9e1)");
 
     auto unknown = GeneralPaneModel::make({*g.bed.state, nullptr, nullptr, nullptr,

@@ -83,7 +83,7 @@ TEST(KeyChordRecorderModelTests, ARefusalStaysUntilTheButtonOrATakenChordAndTheL
     EXPECT_FALSE(r.model->showsClear());
     r.model->keyDown(kK, kNone);
     r.model->keyDown(KeyChordRecorderModel::kEscape, kNone);
-    EXPECT_EQ(r.model->rejected(), KeyChordRecorderModel::kAddModifier) << "Escape leaves the sentence";
+    EXPECT_EQ(r.model->rejected(), std::string("Add Ctrl or Alt")) << "Escape leaves the sentence";
     r.model->click();
     EXPECT_EQ(r.model->rejected(), std::nullopt);
     r.model->keyDown(kK, kNone);
@@ -98,7 +98,7 @@ TEST(KeyChordRecorderModelTests, ARefusalStaysUntilTheButtonOrATakenChordAndTheL
     EXPECT_EQ(r.model->accessibilityValue(), "None");
     EXPECT_FALSE(r.model->showsClear());
     r.model->setChord(KeyChord{49, Mods::option | Mods::control});
-    EXPECT_EQ(r.model->label(), "\u2303\u2325Space");
+    EXPECT_EQ(r.model->label(), "Ctrl+Alt+Space");
 }
 
 } // namespace

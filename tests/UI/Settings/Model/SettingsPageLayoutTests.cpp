@@ -19,8 +19,9 @@ TEST(SettingsPageLayoutTests, TheAccessoryGoesBesideOnTopOrNowhere) {
     const Case cases[] = {
         // No accessory: content padded 28 all round.
         {0, false, false, true, {}, {28, 28, 28, 28}, {}},
-        // Beside: 20 between the content and the accessory column, which starts 76 below the top.
-        {300, false, true, true, {}, {28, 20, 28, 28}, {0, 28, 76, 0}},
+        // Beside: 20 between the content and its scroll bar, 12 from the bar to the accessory column, which
+        // starts 76 below the top.
+        {300, false, true, true, {}, {28, 20, 28, 28}, {12, 28, 76, 0}},
         // On top, even without a width: the heading stays put and the content starts 14 below.
         {0, true, false, false, {28, 28, 28, 6}, {28, 28, 14, 28}, {}},
         {300, true, false, false, {28, 28, 28, 6}, {28, 28, 14, 28}, {}},

@@ -101,31 +101,36 @@ TEST(SliceEditorRulesTests, TheEditorsOwnChecksAnswerWithoutSending) {
         std::function<Answer(const SliceEditorRules::Send&)> edit;
         Answer refusal; // none: sent
     };
+    // The sentences as the user reads them, written out so a change of wording shows here.
+    const std::string nameTooLong = "Names are at most 40 characters";
+    const std::string noSuchSymbol = "No SF Symbol has that name";
+    const std::string badShortcut = "Type the shortcut's name as it appears in Shortcuts";
+    const std::string badLink = "Use a web link with a host, or an app link; file and script links aren't allowed";
     const std::string e = "e\xCC\x81"; // e and a combining acute: one character
     std::string forty;
     for (int i = 0; i < 40; ++i) forty += e;
     const std::vector<Row> rows{
         {"40 characters", [&](auto& s) { return SliceEditorRules::rename(slice, forty, s); }, std::nullopt},
         {"41 characters", [&](auto& s) { return SliceEditorRules::rename(slice, forty + "x", s); },
-         SliceEditorRules::kNameTooLong},
+         nameTooLong},
         {"empty name", [&](auto& s) { return SliceEditorRules::rename(slice, "", s); }, std::nullopt},
         {"known symbol", [&](auto& s) { return SliceEditorRules::setSymbol(slice, "bell", s); }, std::nullopt},
         {"unknown symbol", [&](auto& s) { return SliceEditorRules::setSymbol(slice, "bel", s); },
-         SliceEditorRules::kNoSuchSymbol},
+         noSuchSymbol},
         {"empty symbol", [&](auto& s) { return SliceEditorRules::setSymbol(slice, "", s); },
-         SliceEditorRules::kNoSuchSymbol},
+         noSuchSymbol},
         {"shortcut of spaces", [&](auto& s) { return SliceEditorRules::nameShortcut(slice, "  \t", s); },
-         SliceEditorRules::kBadShortcut},
+         badShortcut},
         {"shortcut with spaces round it", [&](auto& s) { return SliceEditorRules::nameShortcut(slice, " Mail ", s); },
          std::nullopt},
         {"file link", [&](auto& s) { return SliceEditorRules::setLink(slice, "file:///etc/passwd", s); },
-         SliceEditorRules::kBadLink},
+         badLink},
         {"script link in capitals", [&](auto& s) { return SliceEditorRules::setLink(slice, "JAVASCRIPT:alert(1)", s); },
-         SliceEditorRules::kBadLink},
+         badLink},
         {"web link without host", [&](auto& s) { return SliceEditorRules::setLink(slice, "https://", s); },
-         SliceEditorRules::kBadLink},
+         badLink},
         {"bare app scheme", [&](auto& s) { return SliceEditorRules::setLink(slice, "zoommtg:", s); },
-         SliceEditorRules::kBadLink},
+         badLink},
         {"app link", [&](auto& s) { return SliceEditorRules::setLink(slice, "zoommtg:x", s); }, std::nullopt},
     };
     for (const auto& row : rows) {

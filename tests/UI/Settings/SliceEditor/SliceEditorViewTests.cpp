@@ -1,3 +1,4 @@
+#include "Core/Store/RingDefinition.hpp"
 #include "Core/App/AppStateBed.hpp"
 #include "UI/Settings/Canvas/SlotInspector.hpp"
 #include "UI/Settings/Editor/EditorWindowBed.hpp"
@@ -12,10 +13,14 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -120,6 +125,16 @@ TEST(SliceEditorViewTests, TheGroupEditorRendersWithASelectedChild) {
         ASSERT_NE(editor->childEditor(), nullptr);
         EXPECT_EQ(editor->childEditor()->context().slice.id, "lockScreen");
         saveRender(window, dark ? "group-children-dark" : "group-children-light");
+        // Catalog titles show as written: an "&" in one is not taken for an accelerator mark.
+        QStringList shown;
+        const std::function<void(QMenu*)> collect = [&](QMenu* menu) {
+            for (QAction* action : menu->actions()) {
+                shown << action->iconText();
+                if (action->menu()) collect(action->menu());
+            }
+        };
+        collect(editor->addMenu());
+        EXPECT_TRUE(shown.contains(QStringLiteral("Sound & Power"))) << shown.join(QStringLiteral(" | ")).toStdString();
         selected.set(std::nullopt);
         EXPECT_EQ(editor->childEditor(), nullptr);
     }
@@ -136,6 +151,40 @@ TEST(SliceEditorViewTests, TheRingEditorShowsTheSliceEditorForTheSelectedSlot) {
         EXPECT_EQ(inspector->sliceEditor()->context().slice, RingDefinition::everyday().slots[2]);
         window.save(dark ? "ring-editor-slice-dark" : "ring-editor-slice-light");
     }
+}
+
+TEST(SliceEditorViewTests, APickInTheActionListLeavesTheListWhereItWas) {
+    testing::EditorWindowBed window(false);
+    const auto& slots = RingDefinition::everyday().slots;
+    int slot = 0;
+    while (slot < int(slots.size()) && !slots[std::size_t(slot)].content.asAction()) ++slot;
+    ASSERT_LT(slot, int(slots.size()));
+    window.nav.setSlot(slot);
+    window.settle();
+    const auto list = [&] {
+        QScrollArea* found = nullptr;
+        for (auto* area : window.editor->findChildren<QScrollArea*>())
+            if (area->accessibleName() == QStringLiteral("Actions list") && area->isVisible()) found = area;
+        return found;
+    };
+    ASSERT_NE(list(), nullptr);
+    QScrollBar* bar = list()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    const int scrolled = bar->maximum() / 2;
+    bar->setValue(scrolled);
+    QAbstractButton* other = nullptr;
+    for (auto* row : list()->findChildren<QAbstractButton*>())
+        if (row->isCheckable() && !row->isChecked()) other = row;
+    ASSERT_NE(other, nullptr);
+    const QString picked = other->accessibleName();
+    other->click();
+    window.settle();
+    ASSERT_NE(list(), nullptr);
+    EXPECT_EQ(list()->verticalScrollBar()->value(), scrolled);
+    QStringList checked;
+    for (auto* row : list()->findChildren<QAbstractButton*>())
+        if (row->isCheckable() && row->isChecked()) checked << row->accessibleName();
+    EXPECT_EQ(checked, QStringList{picked}) << "the picked Action is stored and shown";
 }
 
 } // namespace

@@ -7,7 +7,11 @@
 #include "UI/Settings/SliceEditor/SliceEditorParts.hpp"
 #include "UI/Settings/SliceEditor/Model/KnobSectionModel.hpp"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPixmap>
 #include <QVBoxLayout>
@@ -64,6 +68,46 @@ TEST(ActionPickerView, SearchFiltersTheRowsAndAClickStoresTheActionAndTicks) {
     EXPECT_EQ(bed.haptics->totalTicksFired(), 1);
     bed.bed.settle();
     EXPECT_NE(bed.bed.file("rings.json")->find("lockScreen"), std::string::npos);
+}
+
+// Down leaves the search field for the first row the search shows and walks on through the rows; Up walks back
+// and, from the first row, returns to the field.
+TEST(ActionPickerView, ArrowKeysWalkFromTheSearchFieldIntoTheShownRowsAndBack) {
+    SliceKnobsBed bed(viewsActionSlice("darkMode"));
+    // A window that holds the keyboard.
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    QWidget* picker = makeActionPicker(bed.context(), "darkMode");
+    layout->addWidget(picker);
+    window.show();
+    window.activateWindow();
+    QCoreApplication::processEvents();
+    auto* search = SliceKnobsBed::named<QLineEdit>(*picker, "Search actions");
+    const auto key = [](QWidget* to, int key) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(to, &press);
+        return QApplication::focusWidget();
+    };
+    search->setFocus();
+    search->setText(QStringLiteral("lock"));
+    QAbstractButton* lock = viewsRow(*picker, "Lock Screen");
+    QAbstractButton* clean = viewsRow(*picker, "Clean Mode");
+    ASSERT_EQ(key(search, Qt::Key_Down), lock);
+    EXPECT_EQ(key(lock, Qt::Key_Down), clean);
+    EXPECT_EQ(key(clean, Qt::Key_Down), clean) << "the last shown row keeps the keyboard";
+    EXPECT_EQ(key(clean, Qt::Key_Up), lock);
+    EXPECT_EQ(key(lock, Qt::Key_Up), search);
+
+    // With every row shown the walk reaches rows further down the list, which scrolls to show them.
+    search->clear();
+    QWidget* at = key(search, Qt::Key_Down);
+    for (int i = 0; i < 20; ++i) at = key(at, Qt::Key_Down);
+    const std::vector<QString> rows = viewsShownRows(*picker);
+    ASSERT_GT(rows.size(), 21u);
+    ASSERT_NE(dynamic_cast<QAbstractButton*>(at), nullptr);
+    EXPECT_EQ(static_cast<QAbstractButton*>(at)->text(), rows[20]);
+    EXPECT_TRUE(at->visibleRegion().boundingRect().height() == at->height()) << "the focused row is scrolled into view";
+    EXPECT_EQ(bed.changes, 0) << "walking picks nothing";
 }
 
 TEST(ActionPickerView, ARefusedPickShowsTheProblemStillTicksAndKeepsTheOldRow) {
@@ -276,30 +320,69 @@ void viewsRender(QWidget& part, const std::string& name) {
     part.setParent(nullptr);
 }
 
-// Pictures of the parts in either scheme, to be looked at.
+// What a part shows: its labels' texts and the names of its checked rows.
+QStringList labelTexts(QWidget& part) {
+    QStringList texts;
+    for (auto* label : SliceKnobsBed::all<QLabel>(part)) texts << label->text();
+    return texts;
+}
+QStringList checkedRows(QWidget& part) {
+    QStringList names;
+    for (auto* row : SliceKnobsBed::all<QAbstractButton>(part))
+        if (row->isCheckable() && row->isChecked()) names << row->accessibleName();
+    return names;
+}
+int shownRows(QWidget& part) {
+    int count = 0;
+    for (auto* row : SliceKnobsBed::all<QAbstractButton>(part))
+        if (row->isCheckable() && !row->isHidden()) ++count;
+    return count;
+}
+
+// The parts in either scheme (pictures to be looked at), each showing what the slice holds.
 TEST(SliceKnobsRender, PickerAndKnobSections) {
     for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
         const char* scheme = dark ? "dark" : "light";
         {
             SliceKnobsBed bed(viewsActionSlice("emptyTrash"), dark);
             std::unique_ptr<QWidget> picker(makeActionPicker(bed.context(), "emptyTrash"));
             viewsRender(*picker, std::string("action-picker-") + scheme);
+            EXPECT_EQ(checkedRows(*picker), QStringList{QStringLiteral("Empty Trash")});
+            EXPECT_TRUE(labelTexts(*picker).contains(QStringLiteral("Asks before running, after the Ring has closed.")));
+            const int everyRow = shownRows(*picker);
             auto* search = SliceKnobsBed::named<QLineEdit>(*picker, "Search actions");
+            ASSERT_NE(search, nullptr);
             search->setText(QStringLiteral("files"));
             viewsRender(*picker, std::string("action-picker-search-") + scheme);
+            EXPECT_GT(shownRows(*picker), 0);
+            EXPECT_LT(shownRows(*picker), everyRow) << "the search narrows the list";
             std::unique_ptr<QWidget> asks(makeActionPicker(bed.context(), "grabText"));
             viewsRender(*asks, std::string("action-picker-asks-") + scheme);
+            EXPECT_EQ(checkedRows(*asks), QStringList{QStringLiteral("Grab Text")});
+            EXPECT_TRUE(labelTexts(*asks).contains(
+                QStringLiteral("May ask to capture the region you select the first time it runs.")));
         }
         {
             SliceKnobsBed bed(viewsKnobSlice("volume"), dark);
             std::unique_ptr<QWidget> section(makeKnobSection(bed.context(), "volume"));
             viewsRender(*section, std::string("knob-section-catalog-") + scheme);
+            auto* target = SliceKnobsBed::first<SettingsMenu>(*section);
+            ASSERT_NE(target, nullptr);
+            EXPECT_EQ(target->currentText(), QStringLiteral("Volume"));
+            EXPECT_EQ(SliceKnobsBed::first<CustomKnobEditor>(*section), nullptr);
         }
         {
             ViewsCustomBed custom;
             QApplication::setPalette(WindowAppearance::palette(dark));
             std::unique_ptr<QWidget> section(makeKnobSection(custom.bed.context(), "custom-knob"));
             viewsRender(*section, std::string("knob-section-custom-") + scheme);
+            auto* target = SliceKnobsBed::first<SettingsMenu>(*section);
+            ASSERT_NE(target, nullptr);
+            EXPECT_EQ(target->currentText(), QStringLiteral("Layers"));
+            auto* editor = SliceKnobsBed::first<CustomKnobEditor>(*section);
+            ASSERT_NE(editor, nullptr);
+            EXPECT_EQ(editor->nameField()->field()->text(), QStringLiteral("Layers"));
         }
     }
 }

@@ -25,7 +25,7 @@ protected:
         window_ = std::make_unique<testing::ChildProgram>(MENU_WINDOW, std::vector<std::string>{}, environment,
                                                           log());
         // The app shows its menu bar on the bus once its event loop runs.
-        AppMenus menus(accessibility());
+        AppMenus menus(accessibility(), std::make_shared<SteadyClock>());
         ready_ = testing::eventually([&] { return !menus.choices({}, window_->pid()).empty(); },
                                      std::chrono::seconds(30));
     }
@@ -61,8 +61,10 @@ TEST_F(MenuCommandEditorOnTheDesktop, WalksARealAppsMenusAndTheSavedCommandRunsF
     auto& sim = bed.store.bed.sim;
     const auto app = testing::MenuTreeBed::runningApp(window_->pid(), "org.orvane.MenuWindow", "Menu Window");
     sim.workspace->addApp(app);
-    // The editor reads the real app's menus over the bus, on threads of its own, as the program does.
+    // The editor reads the real app's menus over the bus, on the menu queue, as the program does.
     sim.platform.menus = accessibility();
+    sim.platform.clock = std::make_shared<SteadyClock>();
+    sim.platform.menuQueue = std::make_shared<ThreadSerialQueue>("app.orvane.menus");
     bed.rebuild({});
     const auto listed = [&](const std::vector<std::string>& rows) {
         return testing::eventually([&] {
@@ -89,7 +91,8 @@ TEST_F(MenuCommandEditorOnTheDesktop, WalksARealAppsMenusAndTheSavedCommandRunsF
     SystemActions::Services services;
     services.workspace = sim.workspace;
     services.scheduler = sim.scheduler;
-    services.menus = std::make_shared<AppMenus>(accessibility());
+    services.menus = std::make_shared<AppMenus>(accessibility(), sim.platform.clock);
+    services.menuQueue = sim.platform.menuQueue;
     SystemActions actions(services);
     sim.workspace->bringToFront(app.pid);
     EXPECT_EQ(actions.unavailableReason(*action), std::nullopt);

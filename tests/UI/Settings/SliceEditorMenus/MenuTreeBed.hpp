@@ -68,7 +68,7 @@ struct MenuTreeBed {
     void answer(const HeldRead& read) { read.done(menus->choices(read.path, read.pid)); }
 
     sim::SimPlatform& sim;
-    std::shared_ptr<AppMenus> menus = std::make_shared<AppMenus>(sim.menus);
+    std::shared_ptr<AppMenus> menus = std::make_shared<AppMenus>(sim.menus, sim.clock);
     std::vector<HeldRead> held;
 };
 

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
-
 #include <condition_variable>
 #include <mutex>
 
@@ -163,7 +161,7 @@ TEST(MenuWalk, AHungAppHitsTheDeadlineAndItsLateAnswerIsDropped) {
 // An app whose menu bar never answers until the test lets it: the read blocks the thread it runs on.
 class MenuWalkHungMenus final : public MenuAccessibility {
 public:
-    std::shared_ptr<MenuElement> menuBar(std::int32_t) override {
+    std::shared_ptr<MenuElement> menuBar(std::int32_t, const Deadline&) override {
         std::unique_lock lock(mutex_);
         entered_ = true;
         wake_.notify_all();
@@ -191,9 +189,10 @@ TEST(MenuWalk, TheProgramsReaderLeavesTheMainThreadFreeWhileAnAppHangs) {
     sim::SimPlatform sim;
     MenuTreeBed tree{sim};
     const auto hung = std::make_shared<MenuWalkHungMenus>();
-    const auto menus = std::make_shared<AppMenus>(hung);
-    auto walk = std::make_shared<MenuWalk>(backgroundMenuReader(menus), sim.scheduler);
-    // Returns while the app is still being asked, on another thread.
+    const auto menus = std::make_shared<AppMenus>(hung, sim.clock);
+    auto queue = std::make_shared<ThreadSerialQueue>("app.orvane.menus");
+    auto walk = std::make_shared<MenuWalk>(backgroundMenuReader(menus, queue), sim.scheduler);
+    // Returns while the app is still being asked, on the menu queue.
     walk->chooseApp(tree.app(MenuTreeBed::writerPID));
     hung->waitUntilEntered();
     EXPECT_EQ(walk->phase(), MenuWalk::Phase::reading);
@@ -201,9 +200,10 @@ TEST(MenuWalk, TheProgramsReaderLeavesTheMainThreadFreeWhileAnAppHangs) {
     EXPECT_EQ(walk->emptyText(), "No readable commands. Check Accessibility and that the app is running.");
     hung->release();
     walk.reset();
-    // The reading thread lets go of the menus only after handing its late answer to the scheduler, which must
-    // outlive that.
-    while (menus.use_count() > 1) std::this_thread::yield();
+    // The queue is wound down after the read has handed its late answer to the scheduler, and nothing of the read
+    // is left behind it.
+    queue.reset();
+    EXPECT_EQ(menus.use_count(), 1);
 }
 
 TEST(MenuWalk, AnAppThatCannotBeReadSaysSo) {

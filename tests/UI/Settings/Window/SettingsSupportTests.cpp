@@ -65,7 +65,7 @@ TEST(KeyChordRecorder, RecordsTheWindowsOwnShortcutsThroughTheKeyTable) {
     EXPECT_FALSE(recorder.model().recording());
     recorder.setChord(changes[0]);
     const QString shown = QString::fromStdString(changes[0]->displayText(nullptr));
-    EXPECT_TRUE(shown.startsWith(QString::fromUtf8("\u2303")));
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Ctrl+")));
     EXPECT_EQ(recorder.recordButton()->text(), shown);
     EXPECT_EQ(recorder.recordButton()->accessibleDescription(), shown);
 }

@@ -177,6 +177,27 @@ TEST(SettingsView, AddRingOpensTheNewRingAndTheMasterSwitchFollowsEveryWriter) {
     EXPECT_EQ(w.haptics->totalTicksFired(), 3);
 }
 
+// The sidebar's section headings take the ink of the scheme in effect, however often it switches.
+TEST(SettingsView, SidebarHeadingsFollowEachSwitchOfTheWindowScheme) {
+    WindowBed w;
+    std::vector<QLabel*> headings;
+    for (auto* label : w.view->sidebar().findChildren<QLabel*>()) {
+        if (label->objectName() != QLatin1String("masterStatus")) headings.push_back(label);
+    }
+    ASSERT_GE(headings.size(), 2U);
+    for (const bool dark : {true, false, true}) {
+        QApplication::setPalette(WindowAppearance::palette(dark));
+        w.settle();
+        const QColor text = WindowAppearance::palette(dark).color(QPalette::WindowText);
+        for (QLabel* heading : headings) {
+            const QColor ink = heading->palette().color(QPalette::WindowText);
+            EXPECT_EQ(ink.rgb(), text.rgb()) << heading->text().toStdString() << (dark ? " dark" : " light");
+            EXPECT_NEAR(ink.alphaF(), 0.41, 0.01);
+        }
+        w.save(dark ? "settings-sidebar-dark" : "settings-sidebar-light");
+    }
+}
+
 // The pane going away lies over the new one and fades on the window's clock; with Reduce Motion the new pane is
 // simply there.
 TEST(SettingsView, SwitchingPanesCrossfadesUnlessMotionIsReduced) {

@@ -77,7 +77,7 @@ TEST(RotaryDialModel, CountersAndTheSourceOfTheRunningSpin) {
     EXPECT_EQ(idle.sourceText, "Spin to Feel");
     const auto pad = RotaryDialModel::make(
         {236, 236, 0, DetentSensitivity::medium, -3, 42, SpinTriggerSource::inWindowPlayground});
-    EXPECT_EQ(pad.sessionText, "−3");
+    EXPECT_EQ(pad.sessionText, "-3");
     EXPECT_EQ(pad.totalText, "This spin · Total +42");
     EXPECT_EQ(pad.sourceText, "Test-Spin Pad");
     EXPECT_EQ(RotaryDialModel::sourceLine(SpinTriggerSource::cornerThumbSpin), "Corner Thumb + Spin");

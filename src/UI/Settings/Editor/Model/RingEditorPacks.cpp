@@ -16,7 +16,8 @@ RingEditorPacks::RingEditorPacks(std::shared_ptr<RingEditorController> controlle
 void RingEditorPacks::importPack() {
     if (!panels_) return;
     FilePanels::Request request;
-    request.title = importMessage;
+    request.title = "Import Ring";
+    request.message = importMessage;
     request.filters = {packFilter};
     // The panel may answer after the editor has gone; then nothing happens.
     panels_->chooseFileToOpen(request, [weak = weak_from_this()](std::optional<std::string> path) {
@@ -37,7 +38,8 @@ void RingEditorPacks::exportPack() {
     const auto definition = controller_->definition();
     if (!definition || !panels_) return;
     FilePanels::Request request;
-    request.title = exportMessage;
+    request.title = "Export Ring";
+    request.message = exportMessage;
     request.proposedName = proposedFileName(definition->name);
     request.filters = {packFilter};
     // The pack is made when the user has chosen, from the Ring and Knobs stored then.

@@ -1,12 +1,18 @@
 #include "UI/Settings/Editor/Model/SlotInspectorModel.hpp"
 
+#include "Core/Ring/KeyChord.hpp"
+
 namespace orvane {
 
 std::vector<SlotInspectorModel::Tool> SlotInspectorModel::tools(const SliceDefinition& slice) {
     using Kind = Tool::Kind;
+    const auto nudge = [](std::uint16_t arrow) {
+        return KeyChord{arrow, KeyChord::Modifiers::option}.displayText(nullptr);
+    };
     return {
-        {Kind::moveCounterclockwise, "arrow.counterclockwise", "Move counterclockwise (⌥←)", "Move counterclockwise"},
-        {Kind::moveClockwise, "arrow.clockwise", "Move clockwise (⌥→)", "Move clockwise"},
+        {Kind::moveCounterclockwise, "arrow.counterclockwise", "Move counterclockwise (" + nudge(123) + ")",
+         "Move counterclockwise"},
+        {Kind::moveClockwise, "arrow.clockwise", "Move clockwise (" + nudge(124) + ")", "Move clockwise"},
         {Kind::clear, "trash", "Clear this direction", "Clear slice", true, !slice.isEmpty()},
     };
 }

@@ -3,7 +3,6 @@
 #include "Core/Support/Text.hpp"
 
 #include <algorithm>
-#include <thread>
 
 namespace orvane {
 
@@ -103,10 +102,10 @@ void MenuWalk::load(std::vector<std::string> trail) {
         if (auto walk = weak.lock()) walk->answer(ticket, {});
     });
     changed();
-    // The reading thread holds neither the walk nor the queue: it may outlive both when the app hangs.
-    const std::weak_ptr<Scheduler> queue = scheduler_;
-    reader_(app_->pid, trail_, [weak, ticket, queue](Choices choices) {
-        const auto scheduler = queue.lock();
+    // The read holds neither the walk nor the scheduler: it may end after both when the app is slow.
+    const std::weak_ptr<Scheduler> mainThread = scheduler_;
+    reader_(app_->pid, trail_, [weak, ticket, mainThread](Choices choices) {
+        const auto scheduler = mainThread.lock();
         if (!scheduler) return;
         scheduler->post([weak, ticket, choices = std::move(choices)]() mutable {
             if (auto walk = weak.lock()) walk->answer(ticket, std::move(choices));
@@ -127,14 +126,11 @@ void MenuWalk::changed() const {
     if (onChange_) onChange_();
 }
 
-MenuWalk::Reader backgroundMenuReader(std::shared_ptr<const AppMenus> menus) {
-    return [menus = std::move(menus)](std::int32_t pid, std::vector<std::string> path,
-                                      std::function<void(MenuWalk::Choices)> done) {
-        // Detached: a hung app may keep the thread for as long as its reads take to time out one by one, and
-        // nobody waits for it; the thread owns everything it touches.
-        std::thread([menus, pid, path = std::move(path), done = std::move(done)] {
-            done(menus ? menus->choices(path, pid) : MenuWalk::Choices{});
-        }).detach();
+MenuWalk::Reader backgroundMenuReader(std::shared_ptr<const AppMenus> menus, std::shared_ptr<SerialQueue> queue) {
+    return [menus = std::move(menus), queue = std::move(queue)](std::int32_t pid, std::vector<std::string> path,
+                                                                std::function<void(MenuWalk::Choices)> done) {
+        if (!menus || !queue) return done({});
+        queue->async([menus, pid, path = std::move(path), done = std::move(done)] { done(menus->choices(path, pid)); });
     };
 }
 

@@ -4,6 +4,7 @@
 #include "Core/Ring/RingAction.hpp"
 #include "Core/Store/SliceDefinition.hpp"
 #include "Core/Support/Scheduler.hpp"
+#include "Core/Support/SerialQueue.hpp"
 #include "Platform/Workspace.hpp"
 
 #include <cstdint>
@@ -102,8 +103,9 @@ private:
     ScopedTask deadlineTask_;
 };
 
-// The reader the program uses: each level is read on a thread of its own through `menus`, so a hung app holds up
-// only that thread. The answer of a read that outlives its browser is thrown away by the browser.
-MenuWalk::Reader backgroundMenuReader(std::shared_ptr<const AppMenus> menus);
+// The reader the program uses: each level is read through `menus` on `queue` (the platform's menu queue), never on
+// the main thread; a read ends by the walk's deadline however the app answers. The answer of a read that outlives
+// its browser is thrown away by the browser.
+MenuWalk::Reader backgroundMenuReader(std::shared_ptr<const AppMenus> menus, std::shared_ptr<SerialQueue> queue);
 
 } // namespace orvane

@@ -23,7 +23,7 @@ struct SliceEditorRules {
 
     static constexpr std::size_t kMaxName = 40;
     static constexpr const char* kNameTooLong = "Names are at most 40 characters";
-    static constexpr const char* kNoSuchSymbol = "No symbol has that name";
+    static constexpr const char* kNoSuchSymbol = "No SF Symbol has that name";
     static constexpr const char* kBadShortcut = "Type the shortcut's name as it appears in Shortcuts";
     static constexpr const char* kBadLink =
         "Use a web link with a host, or an app link; file and script links aren't allowed";

@@ -35,7 +35,8 @@ TEST(RingEditorPacksTests, ImportInstallsThePickedPackSwitchedOffAndSelectsIt) {
     t.packs->importPack();
     ASSERT_TRUE(t.panels.isAsking());
     EXPECT_EQ(t.panels.kind(), sim::SimFilePanels::Kind::open);
-    EXPECT_EQ(t.panels.request().title, RingEditorPacks::importMessage);
+    EXPECT_EQ(t.panels.request().title, "Import Ring");
+    EXPECT_EQ(t.panels.request().message, "Adds one disabled Ring to review. Your other Rings stay unchanged.");
     EXPECT_EQ(t.panels.request().filters, std::vector<std::string>{"Orvane Ring pack (*.orvanering)"});
     t.panels.answer(path);
 
@@ -101,7 +102,9 @@ TEST(RingEditorPacksTests, ExportWritesTheShownRingWithItsKnobsUnderASafeName) {
     ASSERT_TRUE(t.panels.isAsking());
     EXPECT_EQ(t.panels.kind(), sim::SimFilePanels::Kind::save);
     EXPECT_EQ(t.panels.request().proposedName, "-.hidden-Ring.orvanering");
-    EXPECT_EQ(t.panels.request().title, RingEditorPacks::exportMessage);
+    EXPECT_EQ(t.panels.request().title, "Export Ring");
+    EXPECT_EQ(t.panels.request().message, "Includes this layout, its bindings and Custom Knobs. Shared level "
+                                          "preferences and clipboard history are not included.");
     const auto path = t.documents / "Out.orvanering";
     t.panels.answer(path.string());
     EXPECT_EQ(t.editor->error().get(), std::nullopt);

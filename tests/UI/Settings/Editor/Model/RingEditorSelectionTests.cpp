@@ -91,7 +91,7 @@ TEST(RingEditorSelection, ASwapOnAPresetStoresNothingAndStillSelects) {
 TEST(SlotInspectorModel, TheToolbarMovesAndClearsTheSector) {
     const auto tools = SlotInspectorModel::tools(SliceDefinition::empty("x"));
     ASSERT_EQ(tools.size(), 3u);
-    EXPECT_EQ(tools[0].help, "Move counterclockwise (⌥←)");
+    EXPECT_EQ(tools[0].help, "Move counterclockwise (Alt+←)");
     EXPECT_TRUE(tools[0].enabled);
     EXPECT_EQ(tools[2].label, "Clear slice");
     EXPECT_TRUE(tools[2].destructive);
