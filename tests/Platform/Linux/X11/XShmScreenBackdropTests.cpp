@@ -1,5 +1,6 @@
 // The test framework comes before the X headers: X11 defines `None` as a macro.
 #include <gtest/gtest.h>
+#include <utility>
 
 #include "Platform/Imaging/FrostBlur.hpp"
 #include "Platform/Linux/X11/XShmScreenBackdrop.hpp"
@@ -65,6 +66,10 @@ TEST_F(XShmScreenBackdropTest, AnAreaPartlyOffTheScreenKeepsItsSize) {
     EXPECT_EQ(corner->at(15, 15), 0u);
     // A picture of that size is written over in place: nothing it held shows through, off the screen either.
     PixelImage reused(30, 30, 0xFF123456);
+    ASSERT_TRUE(backdrop.captureInto({-10, 190, 30, 30}, reused));
+    EXPECT_EQ(reused, *corner);
+    // A picture whose memory was handed on (a frost still being made from it) is read into anew.
+    const PixelImage handedOn = std::move(reused);
     ASSERT_TRUE(backdrop.captureInto({-10, 190, 30, 30}, reused));
     EXPECT_EQ(reused, *corner);
     const auto outside = backdrop.capture({1000, 1000, 8, 8});
