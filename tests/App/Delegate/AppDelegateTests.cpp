@@ -225,6 +225,11 @@ TEST_F(AppDelegateDesktop, TheAboutPanelShowsTheWholeTitleTheNameTheVersionAndTh
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     // Placed by its frame, which may hold a few pixels more on one side than the other.
     EXPECT_LE((about->geometry().center() - screen.center()).manhattanLength(), 8) << "opens in the screen's middle";
+    for (const AppearanceScheme scheme : {AppearanceScheme::light, AppearanceScheme::dark}) {
+        WindowAppearance::apply(scheme);
+        QCoreApplication::processEvents();
+        saveRender(*about, scheme == AppearanceScheme::dark ? "about-dark" : "about-light");
+    }
 
     // Escape closes it; asked for again after that, the same panel comes back.
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
