@@ -1,5 +1,6 @@
 #include "App/Shell/AboutPanel.hpp"
 
+#include "UI/Brand/TextStyle.hpp"
 #include "UI/Brand/Wubbet.hpp"
 #include "UI/Text/PlainText.hpp"
 
@@ -53,7 +54,8 @@ AboutPanel::AboutPanel(const QString& version, const QString& build, QWidget* pa
         QFont small = line->font();
         if (small.pointSizeF() > 0) small.setPointSizeF(small.pointSizeF() * 0.85);
         line->setFont(small);
-        line->setForegroundRole(QPalette::PlaceholderText);
+        // The windows' secondary ink: the palette's placeholder grey is too faint to read in either scheme.
+        followDimmedInk(*line, 0.6F);
         layout->addWidget(line);
     }
     // Wide enough for the title bar's whole title; as tall as its lines need, and no other size.

@@ -7,47 +7,62 @@
 namespace orvane {
 
 ActionBackEnd::ActionBackEnd(const Platform& platform, const SystemKnobs& knobs, Settings settings)
-    : notice_(std::make_shared<UtilityNotice>(platform.notice, platform.scheduler)),
+    : platform_(platform),
+      knobs_(knobs),
+      notice_(std::make_shared<UtilityNotice>(platform.notice, platform.scheduler)),
       cleanMode_(std::make_shared<CleanMode>(platform.inputCapture, platform.scheduler, notice_)),
       microphone_(std::make_shared<Microphone>(knobs.systemAudio(), platform.preferences)),
       snap_(std::make_shared<WindowSnap>(platform.windows, platform.screens)),
       clips_(std::make_shared<RecentClips>(RecentClips::Services{platform.clipboard, platform.eventTaps,
                                                                  platform.workspace, platform.scheduler,
-                                                                 platform.uuids})) {
-    const auto keys = std::make_shared<SystemKeyPoster>(platform.workspace, SyntheticInput(platform.syntheticInput));
+                                                                 platform.uuids})),
+      keys_(std::make_shared<SystemKeyPoster>(platform.workspace, SyntheticInput(platform.syntheticInput))),
+      menus_(std::make_shared<AppMenus>(platform.menus, platform.clock)) {
     utility_ = std::make_shared<UtilityActions>(UtilityActions::Services{
-        platform.scheduler, platform.clipboard, platform.colorSampler, platform.textGrabber, cleanMode_, notice_, keys,
+        platform.scheduler, platform.clipboard, platform.colorSampler, platform.textGrabber, cleanMode_, notice_, keys_,
         microphone_, knobs.systemAudio(), platform.volumes, platform.alerts, platform.desktopIcons, platform.beep});
+    actions_ = std::make_shared<SystemActions>(services(std::move(settings), knobs.media()));
+}
 
+std::shared_ptr<SystemActions> ActionBackEnd::makeActions(Settings settings) const {
+    auto media = MediaController::create({platform_.workspace, platform_.mediaPlayers, platform_.syntheticInput,
+                                          platform_.artwork, [beep = platform_.beep] {
+                                              if (beep) beep->beep();
+                                          }});
+    media->followFrontApp();
+    return std::make_shared<SystemActions>(services(std::move(settings), std::move(media)));
+}
+
+SystemActions::Services ActionBackEnd::services(Settings settings, std::shared_ptr<MediaController> media) const {
     SystemActions::Services s;
-    s.workspace = platform.workspace;
-    s.opener = platform.opener;
-    s.pointer = platform.inputCapture;
-    s.keys = keys;
-    s.menus = std::make_shared<AppMenus>(platform.menus, platform.clock);
-    s.menuQueue = platform.menuQueue;
+    s.workspace = platform_.workspace;
+    s.opener = platform_.opener;
+    s.pointer = platform_.inputCapture;
+    s.keys = keys_;
+    s.menus = menus_;
+    s.menuQueue = platform_.menuQueue;
     s.notice = notice_;
-    s.beep = platform.beep;
-    s.scheduler = platform.scheduler;
-    s.input = platform.syntheticInput;
-    s.media = knobs.media();
-    s.audio = knobs.systemAudio();
+    s.beep = platform_.beep;
+    s.scheduler = platform_.scheduler;
+    s.input = platform_.syntheticInput;
+    s.media = std::move(media);
+    s.audio = knobs_.systemAudio();
     s.microphone = microphone_;
-    s.colorScheme = platform.colorScheme;
-    s.nightLight = platform.nightLight;
-    s.screenLocker = platform.screenLocker;
-    s.trash = platform.trash;
-    s.alerts = platform.alerts;
+    s.colorScheme = platform_.colorScheme;
+    s.nightLight = platform_.nightLight;
+    s.screenLocker = platform_.screenLocker;
+    s.trash = platform_.trash;
+    s.alerts = platform_.alerts;
     s.appRingSettings = [settings] { return settings().appRings; };
     s.smartGroupSettings = [settings] {
         const OrvaneSettings now = settings();
         return SmartGroups::Settings{now.keepBuiltInMic, now.recentClips};
     };
-    s.groups.workspace = platform.workspace;
-    s.groups.audio = platform.audioSystem;
-    s.groups.appAudio = knobs.appAudio();
-    s.groups.keys = keys;
-    s.groups.uuids = platform.uuids;
+    s.groups.workspace = platform_.workspace;
+    s.groups.audio = platform_.audioSystem;
+    s.groups.appAudio = knobs_.appAudio();
+    s.groups.keys = keys_;
+    s.groups.uuids = platform_.uuids;
     const std::weak_ptr<RecentClips> clips = clips_;
     s.groups.captureClips = [clips] {
         const auto live = clips.lock();
@@ -59,11 +74,11 @@ ActionBackEnd::ActionBackEnd(const Platform& platform, const SystemKnobs& knobs,
         const auto live = clips.lock();
         return live ? live->items() : std::vector<RecentClips::Clip>{};
     };
-    s.groups.writePlainText = [clipboard = platform.clipboard](const std::string& text) {
+    s.groups.writePlainText = [clipboard = platform_.clipboard](const std::string& text) {
         return clipboard && clipboard->writePlainText(text);
     };
-    s.sceneLevels = [&knobs] {
-        std::shared_ptr<KnobController> controller = knobs.controller();
+    s.sceneLevels = [knobs = &knobs_] {
+        std::shared_ptr<KnobController> controller = knobs->controller();
         return [controller](const std::string& id, double value, Point near) {
             return controller->setExact(id, value, near);
         };
@@ -92,7 +107,7 @@ ActionBackEnd::ActionBackEnd(const Platform& platform, const SystemKnobs& knobs,
         const auto parsed = windowSnapModeFromRaw(mode);
         return live && parsed && live->snap(*parsed, pid);
     };
-    actions_ = std::make_shared<SystemActions>(std::move(s));
+    return s;
 }
 
 } // namespace orvane

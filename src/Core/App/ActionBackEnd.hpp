@@ -29,7 +29,11 @@ public:
     ActionBackEnd(const ActionBackEnd&) = delete;
     ActionBackEnd& operator=(const ActionBackEnd&) = delete;
 
+    // The system Actions the live Ring's session is aimed with.
     const std::shared_ptr<SystemActions>& actions() const { return actions_; }
+    // System Actions with a session and a media controller of their own, over the same tools: what they look at
+    // and run never re-aims the live Ring's session. `settings` is read at each Action, like the shared one's.
+    std::shared_ptr<SystemActions> makeActions(Settings settings) const;
     UtilityActions& utility() { return *utility_; }
     RecentClips& clips() { return *clips_; }
     CleanMode& cleanMode() { return *cleanMode_; }
@@ -38,12 +42,18 @@ public:
     UtilityNotice& notice() { return *notice_; }
 
 private:
+    SystemActions::Services services(Settings settings, std::shared_ptr<MediaController> media) const;
+
+    Platform platform_;
+    const SystemKnobs& knobs_;
     std::shared_ptr<UtilityNotice> notice_;
     std::shared_ptr<CleanMode> cleanMode_;
     std::shared_ptr<Microphone> microphone_;
     std::shared_ptr<UtilityActions> utility_;
     std::shared_ptr<WindowSnap> snap_;
     std::shared_ptr<RecentClips> clips_;
+    std::shared_ptr<KeyPosting> keys_;
+    std::shared_ptr<const AppMenus> menus_;
     std::shared_ptr<SystemActions> actions_;
 };
 

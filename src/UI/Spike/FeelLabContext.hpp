@@ -13,8 +13,9 @@
 namespace orvane {
 
 // What the lab window's tabs reach: the state with its settings write path and spin telemetry, the platform, the
-// program's shared tools and Action back-end, the detent its controls play, the timer's chime, and the app
-// chooser of "Add App…" (the desktop's apps when none is given).
+// program's shared tools and Action back-end (the library tab makes Actions with a session of their own from it),
+// the detent its controls play, the timer's chime, and the app chooser of "Add App…" (the desktop's apps when none
+// is given).
 struct FeelLabContext {
     AppState& state;
     const Platform& platform;

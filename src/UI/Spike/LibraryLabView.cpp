@@ -42,7 +42,14 @@ LibraryLabView::LibraryLabView(FeelLabContext context, QWidget* parent)
       context_(std::move(context)),
       chooser_(context_.appChooser ? context_.appChooser
                                    : std::make_shared<QtAppChooser>(context_.platform.workspace, this)),
-      model_({context_.platform.workspace, context_.platform.mediaPlayers, context_.actions.actions(),
+      // The tab's own Action back-end, so drawing its rows never re-aims the live Ring's session. Actions run here
+      // see the user's App Rings and every other setting at its default.
+      model_({context_.platform.workspace, context_.platform.mediaPlayers,
+              context_.actions.makeActions([state = &context_.state] {
+                  OrvaneSettings settings;
+                  settings.appRings = state->appRingSettings();
+                  return settings;
+              }),
               [knobs = &context_.knobs] { return knobs->controller(); },
               [state = &context_.state] { return state->appRingSettings(); },
               [state = &context_.state](const AppRingSettings& value) { state->setAppRingSettings(value); },

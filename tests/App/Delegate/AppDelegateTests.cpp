@@ -18,6 +18,9 @@
 #include <QLabel>
 #include <QScreen>
 
+#include <algorithm>
+#include <cmath>
+
 namespace orvane {
 namespace {
 
@@ -225,6 +228,25 @@ TEST_F(AppDelegateDesktop, TheAboutPanelShowsTheWholeTitleTheNameTheVersionAndTh
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     // Placed by its frame, which may hold a few pixels more on one side than the other.
     EXPECT_LE((about->geometry().center() - screen.center()).manhattanLength(), 8) << "opens in the screen's middle";
+    // The build line reads as well as the windows' other secondary text: 4.5 : 1 against the panel in either scheme.
+    const auto luminance = [](const QColor& color) {
+        const auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
+    };
+    for (const AppearanceScheme scheme : {AppearanceScheme::light, AppearanceScheme::dark}) {
+        WindowAppearance::apply(scheme);
+        QCoreApplication::processEvents();
+        const QColor back = about->palette().color(QPalette::Window);
+        const QColor ink = build->palette().color(build->foregroundRole());
+        const double a = ink.alphaF();
+        const QColor shown = QColor::fromRgbF(float(ink.redF() * a + back.redF() * (1 - a)),
+                                              float(ink.greenF() * a + back.greenF() * (1 - a)),
+                                              float(ink.blueF() * a + back.blueF() * (1 - a)));
+        const double lighter = std::max(luminance(shown), luminance(back));
+        const double darker = std::min(luminance(shown), luminance(back));
+        EXPECT_GE((lighter + 0.05) / (darker + 0.05), 4.5) << (scheme == AppearanceScheme::dark ? "dark" : "light");
+        saveRender(*about, scheme == AppearanceScheme::dark ? "about-dark" : "about-light");
+    }
 
     // Escape closes it; asked for again after that, the same panel comes back.
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);

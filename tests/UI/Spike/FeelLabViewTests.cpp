@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSlider>
@@ -243,6 +244,45 @@ TEST_F(FeelLabTest, TheLibraryTabRunsAnActionAndSwitchesAFamily) {
     render("lab-library");
     library.verticalScrollBar()->setValue(library.verticalScrollBar()->maximum());
     render("lab-library-knobs");
+}
+
+TEST_F(FeelLabTest, TheLibraryTabLooksAndRunsThroughActionsOfItsOwn) {
+    // The live Ring's session is aimed at the editor that was in front when it opened.
+    for (const auto& [pid, id, name] : {std::tuple{201, "com.example.Editor", "Editor"},
+                                        std::tuple{202, "org.example.Reader", "Reader"}}) {
+        RunningApp app;
+        app.pid = pid;
+        app.bundleID = id;
+        app.name = name;
+        bed.sim.workspace->addApp(app);
+    }
+    bed.sim.workspace->bringToFront(201);
+    SystemActions& live = *actions.actions();
+    live.unavailableReason(RingAction::system("newTab"));
+    const Point origin = live.origin();
+
+    // The user gave the reader the browser preset and brought it forward; the lab's rows look at it.
+    AppRingSettings appRings;
+    appRings.custom["org.example.Reader"] = AppRingChoice::browser;
+    bed.state->setAppRingSettings(appRings);
+    bed.sim.workspace->bringToFront(202);
+    bed.sim.inputCapture->movePointer(Point{640, 480});
+    view->setCurrentIndex(2);
+    view->show();
+    LibraryLabView& library = view->library();
+    named<QLineEdit>(&library, "Search actions")->setText("tab");
+    QApplication::processEvents();
+    QAbstractButton* newTab = named(&library, "Run New Tab");
+    ASSERT_NE(newTab, nullptr);
+    EXPECT_TRUE(newTab->isEnabled());
+    newTab->click();
+    bed.sim.scheduler->advance(LibraryLabModel::refreshDelay);
+    QApplication::processEvents();
+    EXPECT_NE(labelWith(&library, "New Tab: sent"), nullptr);
+
+    ASSERT_TRUE(live.sessionApp().has_value());
+    EXPECT_EQ(live.sessionApp()->pid, 201);
+    EXPECT_EQ(live.origin(), origin);
 }
 
 TEST_F(FeelLabTest, TheToolsTabDrivesTheSharedToolsAndFollowsThem) {

@@ -29,11 +29,13 @@ SettingsCard::SettingsCard(const std::optional<std::string>& title, const std::o
         if (headerTrailing) header->addWidget(headerTrailing);
         column->addLayout(header);
     }
-    auto* surface = new CardSurface;
-    rows_ = new QVBoxLayout(surface);
+    surface_ = new CardSurface;
+    rows_ = new QVBoxLayout(surface_);
     rows_->setContentsMargins(14, 2, 14, 4);
     rows_->setSpacing(0);
-    column->addWidget(surface);
+    // A card without rows shows no empty sliver of surface, only its title and note.
+    surface_->hide();
+    column->addWidget(surface_);
     note_ = new WrappingLabel;
     note_->setContentsMargins(4, 1, 4, 0);
     TextStyle{11.5, QFont::Normal, true}.apply(*note_);
@@ -41,7 +43,10 @@ SettingsCard::SettingsCard(const std::optional<std::string>& title, const std::o
     setNote(note);
 }
 
-void SettingsCard::addRow(QWidget* row) { rows_->addWidget(row); }
+void SettingsCard::addRow(QWidget* row) {
+    rows_->addWidget(row);
+    surface_->show();
+}
 
 void SettingsCard::setNote(const std::optional<std::string>& note) {
     note_->setText(QString::fromStdString(note.value_or("")));

@@ -3,6 +3,7 @@
 #include "Support/WidgetTestApp.hpp"
 #include "UI/Brand/WindowAppearance.hpp"
 #include "UI/Settings/Kit/AllowedLabel.hpp"
+#include "UI/Settings/Kit/CardSurface.hpp"
 #include "UI/Settings/Kit/KitSwitch.hpp"
 #include "UI/Settings/Kit/KitEnvironment.hpp"
 #include "UI/Settings/Kit/KitScrollBar.hpp"
@@ -86,6 +87,19 @@ TEST(SettingsKit, APageCentresItsColumnAndPlacesTheAccessoryBeside) {
     EXPECT_NEAR(title->font().letterSpacing(), -0.3, 1.0 / 64); // Qt keeps spacing in 64ths of a pixel
     EXPECT_EQ(title->font().letterSpacingType(), QFont::AbsoluteSpacing);
     EXPECT_EQ(title->font().families().front(), "Nunito");
+}
+
+TEST(SettingsKit, ACardShowsItsSurfaceOnlyOnceItHoldsARow) {
+    Feel feel;
+    SettingsCard card(std::string("Per-app choices"), std::string("A note under the card."));
+    CardSurface* surface = nullptr;
+    for (auto* child : card.findChildren<QWidget*>()) {
+        if (auto* typed = dynamic_cast<CardSurface*>(child)) surface = typed;
+    }
+    ASSERT_NE(surface, nullptr);
+    EXPECT_FALSE(surface->isVisibleTo(&card)) << "no empty sliver of card under the title";
+    card.addRow(new SettingsToggle("Sound", {}, true, {}, feel.detent()));
+    EXPECT_TRUE(surface->isVisibleTo(&card));
 }
 
 // The pill is drawn in its colour at the scheme's strength, one capsule 24 high around its symbol and text, and
