@@ -78,9 +78,9 @@ void RingEditorView::showEvent(QShowEvent* event) {
 }
 
 QWidget* RingEditorView::makeCanvasArea() {
-    auto* area = new EditorCanvasArea(*controller_, selection_, options_.detent.clock, options_.reduceMotion);
-    area->setMinimumSize(320, 320);
-    return area;
+    // No minimum of its own: at the window's smallest the canvas takes what the inspector leaves and draws the Ring
+    // smaller, rather than pushing the inspector over it.
+    return new EditorCanvasArea(*controller_, selection_, options_.detent.clock, options_.reduceMotion);
 }
 
 QWidget* RingEditorView::makeSlotInspector(int slot) {
