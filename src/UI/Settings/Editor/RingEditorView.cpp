@@ -80,7 +80,10 @@ void RingEditorView::showEvent(QShowEvent* event) {
 QWidget* RingEditorView::makeCanvasArea() {
     // No minimum of its own: at the window's smallest the canvas takes what the inspector leaves and draws the Ring
     // smaller, rather than pushing the inspector over it.
-    return new EditorCanvasArea(*controller_, selection_, options_.detent.clock, options_.reduceMotion);
+    auto* area = new EditorCanvasArea(*controller_, selection_, options_.detent.clock, options_.reduceMotion);
+    area->canvas().setSeeThrough(
+        [compositor = platform_.compositor] { return compositor && compositor->isCompositing(); });
+    return area;
 }
 
 QWidget* RingEditorView::makeSlotInspector(int slot) {
