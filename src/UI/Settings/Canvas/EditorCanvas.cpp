@@ -127,7 +127,8 @@ QRegion EditorCanvas::changed() {
         now.plates[k] = EditorCanvasPainter::plateKey(model_.plates[k], model_.editable, scale);
     }
     now.rest = EditorCanvasPainter::hubKey(model_.hub, accent_) + "|" + std::to_string(model_.orbs.size()) + "|" +
-               std::to_string(motion_.fanShown()) + "|" + std::to_string(canvasScale()) + "|" +
+               std::to_string(motion_.fanShown()) + "|" + std::to_string(motion_.leavingOrbs().size()) + "," +
+               std::to_string(motion_.leavingShown()) + "|" + std::to_string(canvasScale()) + "|" +
                std::to_string(focusedItem_.value_or(-1)) + std::to_string(hasFocus()) + "|" +
                std::to_string(model_.activeAccent.red + 2 * model_.activeAccent.green + 4 * model_.activeAccent.blue) +
                std::to_string(model_.strongSpotlight);

@@ -184,12 +184,13 @@ void paintHub(QPainter& painter, const EditorCanvasModel& model, const Rgb& acce
     }
 }
 
-void paintOrb(QPainter& painter, const EditorCanvasModel::Orb& orb, const Rgb& accent, double shown) {
+void paintOrb(QPainter& painter, const EditorCanvasModel::Orb& orb, const Rgb& accent,
+              EditorCanvasMotion::OrbLook look) {
+    if (look.opacity <= 0) return;
     painter.save();
     painter.translate(qpoint(orb.center));
-    const double scale = (orb.selected ? 1.08 : 1) * (0.78 + 0.22 * shown);
-    painter.scale(scale, scale);
-    painter.setOpacity(painter.opacity() * shown);
+    painter.scale(look.scale, look.scale);
+    painter.setOpacity(painter.opacity() * look.opacity);
     const double d = Geometry::orbDiameter;
     painter.fillPath(disc({0, 2}, d + 4), orb.selected ? ink(accent, 0.2) : GreyInk::black(0.18));
     painter.fillPath(disc({}, d), GreyInk::black(orb.selected ? 0.38 : 0.5));
@@ -342,7 +343,11 @@ void EditorCanvasPainter::paint(QPainter& painter, const EditorCanvasModel& mode
         const QPointF topLeft = RingViewCache::pixelAligned(area.translated(qpoint(plate.center)), pixelScale).topLeft();
         RingViewCache::drawPicture(painter, image, topLeft, pixelScale);
     }
-    for (const auto& orb : model.orbs) paintOrb(painter, orb, accent, motion.fanShown());
+    const bool reduced = motion.reducesMotion();
+    for (const auto& orb : motion.leavingOrbs())
+        paintOrb(painter, orb, accent, EditorCanvasMotion::orbLook(motion.leavingShown(), orb.selected, reduced));
+    for (const auto& orb : model.orbs)
+        paintOrb(painter, orb, accent, EditorCanvasMotion::orbLook(motion.fanShown(), orb.selected, reduced));
     if (focusedItem) paintFocus(painter, model, *focusedItem);
     painter.restore();
 }
