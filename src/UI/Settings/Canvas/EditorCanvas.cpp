@@ -2,14 +2,11 @@
 
 #include "UI/Ring/GreyInk.hpp"
 #include "UI/Ring/Practice/RingStageBackdrop.hpp"
-#include "UI/Ring/RingText.hpp"
 #include "UI/Settings/Canvas/EditorCanvasAccessible.hpp"
-#include "UI/Settings/Kit/KitSymbol.hpp"
 #include "UI/Settings/Model/OrvaneMotion.hpp"
 
 #include <QApplication>
 #include <QDrag>
-#include <QFontMetricsF>
 #include <QHideEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -17,6 +14,7 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QPainterPath>
+#include <QPolygonF>
 #include <QRadialGradient>
 #include <QTimer>
 
@@ -33,33 +31,6 @@ constexpr double kStageShadow = 8;
 
 QString dragType() {
     return QString::fromLatin1(StageGeometry::dragMimeType.data(), static_cast<int>(StageGeometry::dragMimeType.size()));
-}
-
-// The picture under the pointer while a plate is dragged: its symbol and title on a capsule.
-QPixmap dragPreview(const RingSlice& slice, double pixelRatio) {
-    const bool empty = slice.kind.isEmpty();
-    const QString symbol = KitSymbol::text(empty ? "circle.dotted" : slice.symbol);
-    const QString title = empty ? QString() : QString::fromStdString(slice.title);
-    const QFont titleFont = RingText::font(12, true, false);
-    const double textWidth = title.isEmpty() ? 0 : QFontMetricsF(titleFont).horizontalAdvance(title) + 6;
-    const QSizeF size(10 + 18 + textWidth + 10, 6 + 18 + 6);
-    QPixmap pixmap((size * pixelRatio).toSize());
-    pixmap.setDevicePixelRatio(pixelRatio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath capsule;
-    capsule.addRoundedRect(QRectF(QPointF(), size), size.height() / 2, size.height() / 2);
-    painter.fillPath(capsule, GreyInk::black(0.6));
-    painter.strokePath(capsule, QPen(GreyInk::white(0.25), 0.5));
-    painter.setPen(Qt::white);
-    painter.setFont(KitSymbol::font(16));
-    painter.drawText(QRectF(10, 6, 18, 18), Qt::AlignCenter, symbol);
-    if (!title.isEmpty()) {
-        painter.setFont(titleFont);
-        painter.drawText(QRectF(10 + 18 + 6, 6, textWidth, 18), Qt::AlignVCenter | Qt::AlignLeft, title);
-    }
-    return pixmap;
 }
 
 } // namespace
@@ -132,18 +103,20 @@ void EditorCanvas::frame() {
 }
 
 QRectF EditorCanvas::sectorBox(double angle) const {
-    // The wedge with its rim's glow, and the hub with its arc.
-    QRectF box;
-    for (const double a : {angle - std::numbers::pi / 8, angle, angle + std::numbers::pi / 8}) {
-        for (const double r : {StageGeometry::hubRadius, StageGeometry::outerRadius + 8}) {
-            const QPointF p = fromCanvas(StageGeometry::at(a, r));
-            box |= QRectF(p, p);
-        }
+    // The wedge out past its rim's glow, from points along its arcs (dense enough that the arc between two stays
+    // within the margin), and the hub with its arc.
+    constexpr int kSteps = 8;
+    QPolygonF outline;
+    for (int step = 0; step <= kSteps; ++step) {
+        const double a = angle - std::numbers::pi / 8 + step * std::numbers::pi / 4 / kSteps;
+        outline << fromCanvas(StageGeometry::at(a, StageGeometry::hubRadius))
+                << fromCanvas(StageGeometry::at(a, StageGeometry::outerRadius + 8));
     }
-    const double reach = (StageGeometry::outerRadius + 8) * std::sin(std::numbers::pi / 8) * canvasScale();
+    const double margin = 4 * canvasScale() + 1;
     const double hub = (StageGeometry::hubRadius + 12) * canvasScale();
     const QPointF c = canvasCenter();
-    return box.adjusted(-reach / 3, -reach / 3, reach / 3, reach / 3) | QRectF(c.x() - hub, c.y() - hub, 2 * hub, 2 * hub);
+    return outline.boundingRect().adjusted(-margin, -margin, margin, margin) |
+           QRectF(c.x() - hub, c.y() - hub, 2 * hub, 2 * hub);
 }
 
 QRegion EditorCanvas::changed() {
@@ -154,7 +127,8 @@ QRegion EditorCanvas::changed() {
         now.plates[k] = EditorCanvasPainter::plateKey(model_.plates[k], model_.editable, scale);
     }
     now.rest = EditorCanvasPainter::hubKey(model_.hub, accent_) + "|" + std::to_string(model_.orbs.size()) + "|" +
-               std::to_string(motion_.fanShown()) + "|" + std::to_string(canvasScale()) + "|" +
+               std::to_string(motion_.fanShown()) + "|" + std::to_string(motion_.leavingOrbs().size()) + "," +
+               std::to_string(motion_.leavingShown()) + "|" + std::to_string(canvasScale()) + "|" +
                std::to_string(focusedItem_.value_or(-1)) + std::to_string(hasFocus()) + "|" +
                std::to_string(model_.activeAccent.red + 2 * model_.activeAccent.green + 4 * model_.activeAccent.blue) +
                std::to_string(model_.strongSpotlight);
@@ -372,7 +346,8 @@ void EditorCanvas::startDrag(int slot) {
     data->setData(dragType(), QByteArray::fromStdString(StageGeometry::dragData(slot)));
     auto* drag = new QDrag(this);
     drag->setMimeData(data);
-    const QPixmap preview = dragPreview(ring_->slots()[static_cast<std::size_t>(slot)], devicePixelRatioF());
+    const QPixmap preview = EditorCanvasPainter::dragChip(ring_->slots()[static_cast<std::size_t>(slot)],
+                                                          devicePixelRatioF(), seeThrough_ && seeThrough_());
     drag->setPixmap(preview);
     drag->setHotSpot(QPoint(preview.width() / 2, preview.height() / 2) / devicePixelRatioF());
     drag->exec(Qt::MoveAction);

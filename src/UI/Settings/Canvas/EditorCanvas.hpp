@@ -45,6 +45,8 @@ public:
     void setRing(const Ring& ring, bool editable);
     void setSelection(std::optional<int> slot, std::optional<int> child, bool centerSelected);
     void setAccent(const Rgb& accent);
+    // Whether a compositor runs, so the chip under a dragged plate may be see-through; asked as each drag starts.
+    void setSeeThrough(std::function<bool()> seeThrough) { seeThrough_ = std::move(seeThrough); }
 
     const EditorCanvasModel& model() const { return model_; }
     // The canvas's scale now and its centre in the widget.
@@ -106,6 +108,7 @@ private:
     Actions actions_;
     std::shared_ptr<const Clock> clock_;
     std::function<bool()> reduceMotion_;
+    std::function<bool()> seeThrough_;
     std::optional<Ring> ring_;
     bool editable_ = false;
     std::optional<int> selectedSlot_;

@@ -9,6 +9,7 @@
 #include "UI/Settings/Kit/KitSymbol.hpp"
 #include "UI/Settings/Model/EditorCanvasGeometry.hpp"
 
+#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <QRadialGradient>
@@ -183,12 +184,13 @@ void paintHub(QPainter& painter, const EditorCanvasModel& model, const Rgb& acce
     }
 }
 
-void paintOrb(QPainter& painter, const EditorCanvasModel::Orb& orb, const Rgb& accent, double shown) {
+void paintOrb(QPainter& painter, const EditorCanvasModel::Orb& orb, const Rgb& accent,
+              EditorCanvasMotion::OrbLook look) {
+    if (look.opacity <= 0) return;
     painter.save();
     painter.translate(qpoint(orb.center));
-    const double scale = (orb.selected ? 1.08 : 1) * (0.78 + 0.22 * shown);
-    painter.scale(scale, scale);
-    painter.setOpacity(painter.opacity() * shown);
+    painter.scale(look.scale, look.scale);
+    painter.setOpacity(painter.opacity() * look.opacity);
     const double d = Geometry::orbDiameter;
     painter.fillPath(disc({0, 2}, d + 4), orb.selected ? ink(accent, 0.2) : GreyInk::black(0.18));
     painter.fillPath(disc({}, d), GreyInk::black(orb.selected ? 0.38 : 0.5));
@@ -222,6 +224,50 @@ void paintFocus(QPainter& painter, const EditorCanvasModel& model, int item) {
 
 
 } // namespace
+
+QPixmap EditorCanvasPainter::dragChip(const RingSlice& slice, double pixelRatio, bool seeThrough) {
+    const bool empty = slice.kind.isEmpty();
+    const QString symbol = KitSymbol::text(empty ? "circle.dotted" : slice.symbol);
+    const QString title = empty ? QString() : QString::fromStdString(slice.title);
+    const QFont titleFont = RingText::font(12, true, false);
+    const double textWidth = title.isEmpty() ? 0 : QFontMetricsF(titleFont).horizontalAdvance(title) + 6;
+    const QSizeF size(10 + 18 + textWidth + 10, 6 + 18 + 6);
+    QImage image((size * pixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(pixelRatio, pixelRatio);
+        QPainterPath capsule;
+        capsule.addRoundedRect(QRectF(QPointF(), size), size.height() / 2, size.height() / 2);
+        // Without a compositor nothing shows through: the glass as it looks over the dark stage.
+        painter.fillPath(capsule, seeThrough ? GreyInk::black(0.6) : QColor(16, 38, 44));
+        painter.strokePath(capsule, QPen(GreyInk::white(0.25), 0.5));
+        painter.setPen(Qt::white);
+        painter.setFont(KitSymbol::font(16));
+        painter.drawText(QRectF(10, 6, 18, 18), Qt::AlignCenter, symbol);
+        if (!title.isEmpty()) {
+            painter.setFont(titleFont);
+            painter.drawText(QRectF(10 + 18 + 6, 6, textWidth, 18), Qt::AlignVCenter | Qt::AlignLeft, title);
+        }
+    }
+    if (!seeThrough) {
+        // The drag's window is then cut to every pixel the picture touches and shows the window colour under the
+        // partly covered ones: each pixel is wholly in or out.
+        for (int y = 0; y < image.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                const int alpha = qAlpha(line[x]);
+                line[x] = alpha < 128 ? 0 : qPremultiply(qRgba(qRed(line[x]) * 255 / alpha,
+                                                                qGreen(line[x]) * 255 / alpha,
+                                                                qBlue(line[x]) * 255 / alpha, 255));
+            }
+        }
+    }
+    QPixmap chip = QPixmap::fromImage(std::move(image));
+    chip.setDevicePixelRatio(pixelRatio);
+    return chip;
+}
 
 double EditorCanvasPainter::drawnScale(double scale) { return std::round(scale * 50) / 50; }
 
@@ -297,7 +343,11 @@ void EditorCanvasPainter::paint(QPainter& painter, const EditorCanvasModel& mode
         const QPointF topLeft = RingViewCache::pixelAligned(area.translated(qpoint(plate.center)), pixelScale).topLeft();
         RingViewCache::drawPicture(painter, image, topLeft, pixelScale);
     }
-    for (const auto& orb : model.orbs) paintOrb(painter, orb, accent, motion.fanShown());
+    const bool reduced = motion.reducesMotion();
+    for (const auto& orb : motion.leavingOrbs())
+        paintOrb(painter, orb, accent, EditorCanvasMotion::orbLook(motion.leavingShown(), orb.selected, reduced));
+    for (const auto& orb : model.orbs)
+        paintOrb(painter, orb, accent, EditorCanvasMotion::orbLook(motion.fanShown(), orb.selected, reduced));
     if (focusedItem) paintFocus(painter, model, *focusedItem);
     painter.restore();
 }

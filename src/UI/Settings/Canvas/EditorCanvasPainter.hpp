@@ -1,10 +1,12 @@
 #pragma once
 
+#include "Core/Ring/Ring.hpp"
 #include "UI/Settings/Model/EditorCanvasModel.hpp"
 #include "UI/Settings/Model/EditorCanvasMotion.hpp"
 
 #include <QImage>
 #include <QPainter>
+#include <QPixmap>
 
 #include <functional>
 #include <map>
@@ -30,6 +32,10 @@ public:
     static double drawnScale(double scale);
     static std::string plateKey(const EditorCanvasModel::Plate& plate, bool editable, double scale);
     static std::string hubKey(const EditorCanvasModel::Hub& hub, const Rgb& accent);
+    // The picture under the pointer while a plate is dragged: its symbol and title on a capsule, clear around it.
+    // `seeThrough` when a compositor shows the capsule's glass over what lies beneath; else it is opaque with a hard
+    // edge.
+    static QPixmap dragChip(const RingSlice& slice, double pixelRatio, bool seeThrough);
     // The annulus's glass, the rims, the dividers and the hub's well.
     void paintGlass(QPainter& painter, double pixelScale);
 

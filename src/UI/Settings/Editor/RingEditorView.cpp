@@ -78,8 +78,11 @@ void RingEditorView::showEvent(QShowEvent* event) {
 }
 
 QWidget* RingEditorView::makeCanvasArea() {
+    // No minimum of its own: at the window's smallest the canvas takes what the inspector leaves and draws the Ring
+    // smaller, rather than pushing the inspector over it.
     auto* area = new EditorCanvasArea(*controller_, selection_, options_.detent.clock, options_.reduceMotion);
-    area->setMinimumSize(320, 320);
+    area->canvas().setSeeThrough(
+        [compositor = platform_.compositor] { return compositor && compositor->isCompositing(); });
     return area;
 }
 

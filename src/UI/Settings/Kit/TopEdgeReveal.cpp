@@ -28,6 +28,18 @@ void TopEdgeReveal::dismiss(bool animated, std::function<void()> gone) {
     start(0, animated);
 }
 
+void TopEdgeReveal::setShown(bool shown, bool animated, std::shared_ptr<const Clock> clock) {
+    if (shown == isComing()) return;
+    if (clock) clock_ = std::move(clock);
+    if (!shown) {
+        dismiss(animated, [this] { hide(); });
+        return;
+    }
+    gone_ = nullptr;
+    show();
+    start(1, animated);
+}
+
 void TopEdgeReveal::start(double target, bool animated) {
     const bool moves = animated && clock_;
     shown_.moveTo(target, moves);

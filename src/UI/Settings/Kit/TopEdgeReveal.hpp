@@ -13,9 +13,9 @@ class QTimer;
 
 namespace orvane {
 
-// Holds one view (a banner) that comes and goes with a fade while it moves in from, and back out to, the top edge of
-// its place, on the kit's smooth spring, stepped by the window's clock. The room it takes grows and shrinks with it,
-// so what lies below moves along. Without animation (Reduce Motion, no clock) it is simply there or gone.
+// Holds one view (a banner, a row) that comes and goes with a fade while it moves in from, and back out to, the top
+// edge of its place, on the kit's smooth spring, stepped by the window's clock. The room it takes grows and shrinks
+// with it, so what lies below moves along. Without animation (Reduce Motion, no clock) it is simply there or gone.
 class TopEdgeReveal final : public QWidget {
 public:
     TopEdgeReveal(QWidget* content, std::shared_ptr<const Clock> clock, bool animated, QWidget* parent = nullptr);
@@ -23,6 +23,11 @@ public:
     QWidget* content() const { return content_; }
     // Moves out of sight, then calls `gone` (at once when not animated); the owner removes it there.
     void dismiss(bool animated, std::function<void()> gone);
+    // For a view that comes and goes again and again: moves in, or out and then hides (so nothing in it takes the
+    // keyboard), on `clock` when it is animated.
+    void setShown(bool shown, bool animated, std::shared_ptr<const Clock> clock);
+    // In, or on its way in.
+    bool isComing() const { return !isHidden() && !gone_; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }

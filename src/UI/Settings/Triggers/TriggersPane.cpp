@@ -5,6 +5,7 @@
 #include "UI/Settings/KeyChordRecorder.hpp"
 #include "UI/Settings/Kit/DetentPicker.hpp"
 #include "UI/Settings/Kit/KitColors.hpp"
+#include "UI/Settings/Kit/KitEnvironment.hpp"
 #include "UI/Settings/Kit/KitSwitch.hpp"
 #include "UI/Settings/Kit/KitSymbol.hpp"
 #include "UI/Settings/Kit/PillButton.hpp"
@@ -12,6 +13,7 @@
 #include "UI/Settings/Kit/SettingsMenu.hpp"
 #include "UI/Settings/Kit/SettingsPage.hpp"
 #include "UI/Settings/Kit/SettingsToggle.hpp"
+#include "UI/Settings/Kit/TopEdgeReveal.hpp"
 #include "UI/Settings/Kit/TrackpadGuardDiagram.hpp"
 #include "UI/Text/PlainText.hpp"
 
@@ -161,7 +163,14 @@ QWidget* TriggersPane::openTheRing() {
     auto* card = new SettingsCard("Open the Ring", std::nullopt);
     for (const Control control : {Control::triggerKey, Control::modifierSpin, Control::modifierScroll,
                                   Control::cornerThumb, Control::thumbCorner, Control::mouseButton}) {
-        card->addRow(add(control));
+        SettingsRow* row = add(control);
+        if (control != Control::thumbCorner) {
+            card->addRow(row);
+            continue;
+        }
+        // Slides in under the Corner Thumb toggle as it turns on, and back up as it turns off.
+        thumbCornerBox_ = new TopEdgeReveal(row, nullptr, false);
+        card->addRow(thumbCornerBox_);
     }
     hotkeyRow_ = new SettingsRow("Toggle hotkey", {std::nullopt, std::nullopt, "command", std::nullopt, false},
                                  recorder_);
@@ -260,7 +269,11 @@ void TriggersPane::refresh() {
         case Kind::picker: static_cast<DetentPicker*>(widget)->setSelected(selected); break;
         }
     }
-    rows_.at(Control::thumbCorner)->setVisible(TriggersPaneModel::showsThumbCorner(settings));
+    // Moves on the window's clock while the pane is on screen, unless the desktop asks for less motion.
+    const KitEnvironment* environment = KitEnvironment::of(*this);
+    const bool animated = isVisible() && environment && environment->detent.clock && !environment->reducesMotion();
+    thumbCornerBox_->setShown(TriggersPaneModel::showsThumbCorner(settings), animated,
+                              environment ? environment->detent.clock : nullptr);
     recorder_->setChord(settings.hotkey);
     {
         const QSignalBlocker quiet(volume_);

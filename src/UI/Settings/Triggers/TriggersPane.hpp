@@ -20,6 +20,7 @@ class PillButton;
 class SettingsMenu;
 class SettingsRow;
 class SettingsToggle;
+class TopEdgeReveal;
 class TrackpadGuardDiagram;
 
 // The "Triggers & Feel" pane: how the Ring opens (trigger key, the triggers that use it, the thumb corner, the
@@ -33,6 +34,8 @@ public:
     // The controls, for the accessibility tree and tests.
     QWidget* control(TriggersPaneModel::Control control) const { return controls_.at(control); }
     SettingsRow* row(TriggersPaneModel::Control control) const { return rows_.at(control); }
+    // What holds the "Thumb corner" row as it comes and goes.
+    TopEdgeReveal* thumbCornerBox() const { return thumbCornerBox_; }
     SettingsRow* hotkeyRow() const { return hotkeyRow_; }
     KeyChordRecorder* hotkeyRecorder() const { return recorder_; }
     QSlider* volumeSlider() const { return volume_; }
@@ -56,6 +59,7 @@ private:
     KitDetent detent_;
     std::map<TriggersPaneModel::Control, QWidget*> controls_;
     std::map<TriggersPaneModel::Control, SettingsRow*> rows_;
+    TopEdgeReveal* thumbCornerBox_ = nullptr;
     SettingsRow* hotkeyRow_ = nullptr;
     KeyChordRecorder* recorder_ = nullptr;
     QSlider* volume_ = nullptr;

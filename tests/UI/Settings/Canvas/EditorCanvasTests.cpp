@@ -10,7 +10,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QMimeData>
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
 
 #include <string>
 #include <vector>
@@ -174,6 +178,64 @@ TEST(EditorCanvas, ShownAgainAfterItsWindowClosedItDrawsTheSameStage) {
     bed.canvas->show();
     QCoreApplication::processEvents();
     EXPECT_EQ(bed.canvas->grab().toImage(), shown);
+}
+
+// The spotlight sweeping from sector to sector as the pointer hovers and the selection moves, as it follows a
+// dragged plate: after each frame the window shows what drawing the whole canvas anew gives.
+TEST(EditorCanvas, AsTheSpotlightSweepsTheWindowShowsWhatAWholeRepaintDraws) {
+    ensureWidgetApp();
+    auto clock = std::make_shared<ManualClock>();
+    EditorCanvas canvas({}, clock, [] { return false; });
+    canvas.resize(500, 500);
+    canvas.setRing(Ring::practice(), true);
+    canvas.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&canvas));
+    auto* frames = canvas.findChild<QTimer*>();
+    ASSERT_NE(frames, nullptr);
+    const auto plate = [&](int k) { return canvas.fromCanvas(EditorCanvasGeometry::plateCenter(k)).toPoint(); };
+
+    int worst = 0;
+    const auto nextFrame = [&] {
+        clock->advance(1.0 / 60);
+        if (frames->isActive()) QMetaObject::invokeMethod(frames, "timeout");
+        QCoreApplication::processEvents();
+        QEvent flush(QEvent::UpdateRequest); // the window draws what is pending now
+        QCoreApplication::sendEvent(&canvas, &flush);
+        const QImage shown = QGuiApplication::primaryScreen()->grabWindow(canvas.winId()).toImage();
+        const QImage whole = canvas.grab().toImage().convertToFormat(shown.format());
+        ASSERT_EQ(shown.size(), whole.size());
+        for (int y = 0; y < whole.height(); ++y) {
+            for (int x = 0; x < whole.width(); ++x) {
+                const QRgb a = shown.pixel(x, y), b = whole.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b))});
+            }
+        }
+    };
+    for (const int k : {3, 4, 6, 7, 0}) {
+        QTest::mouseMove(canvas.windowHandle(), plate(k));
+        for (int i = 0; i < 8; ++i) nextFrame();
+        canvas.setSelection(k, std::nullopt, false);
+        for (int i = 0; i < 8; ++i) nextFrame();
+    }
+    EXPECT_EQ(canvas.model().activeSlot, 0);
+    EXPECT_LE(worst, 3) << "a part of the Ring kept an earlier frame";
+}
+
+// The chip under a dragged plate is clear around its capsule; with no compositor to show its glass it is opaque
+// inside, each pixel wholly in or out, as the window it is shown in is cut to every pixel it touches.
+TEST(EditorCanvas, TheDragChipIsClearAroundItsCapsule) {
+    ensureWidgetApp();
+    const RingSlice& slice = Ring::practice().slots()[3];
+    for (const bool seeThrough : {true, false}) {
+        const QImage chip = EditorCanvasPainter::dragChip(slice, 2, seeThrough).toImage();
+        for (const QPoint corner : {QPoint(0, 0), QPoint(chip.width() - 1, chip.height() - 1)})
+            EXPECT_EQ(qAlpha(chip.pixel(corner)), 0) << seeThrough;
+        if (seeThrough) continue;
+        for (int y = 0; y < chip.height(); ++y)
+            for (int x = 0; x < chip.width(); ++x) ASSERT_EQ(qAlpha(chip.pixel(x, y)) % 255, 0) << x << "," << y;
+        EXPECT_EQ(qAlpha(chip.pixel(chip.width() / 2, chip.height() / 2)), 255);
+    }
 }
 
 } // namespace

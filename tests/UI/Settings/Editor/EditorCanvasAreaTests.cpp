@@ -6,6 +6,7 @@
 
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScrollArea>
 
 #include <stdexcept>
 
@@ -145,6 +146,42 @@ TEST(EditorCanvasArea, TheSlotInspectorMovesClearsAndGoesBack) {
     w.button("Back to Ring settings")->click();
     w.settle();
     EXPECT_EQ(w.nav.slot().get(), std::nullopt);
+}
+
+// From the window's smallest size to its first one, the stage with the whole Ring and its fan, and the hint line
+// under it, stand beside the inspector and inside the window.
+TEST(EditorCanvasArea, TheStageAndItsHintStandBesideTheInspectorAtEveryWindowSize) {
+    for (const QSize size : {QSize(840, 580), QSize(1040, 700)}) {
+        CanvasEditorBed w;
+        w.window.resize(size);
+        w.view->resize(size);
+        w.nav.setRing(EditorRingID::stored(kToolsID));
+        w.nav.setSlot(2);
+        w.settle();
+        w.bed.sim.clock->advance(2);
+        w.settle();
+        w.save(size.width() == 840 ? "editor-canvas-smallest" : "editor-canvas-first-size");
+        const auto inWindow = [&](const QWidget& widget, QRect box) {
+            return box.translated(widget.mapTo(&w.window, QPoint()));
+        };
+        const QWidget* inspector = w.editor->findChild<QScrollArea*>()->parentWidget();
+        const QRect column = inWindow(*inspector, inspector->rect());
+        const QRect area = inWindow(w.area(), w.area().rect());
+        EditorCanvas& canvas = w.canvas();
+        // The open Group's fan reaches furthest: its outer orbs' edges.
+        QRectF ring = canvas.itemRect(EditorCanvasPainter::hubItem);
+        for (int i = 0; i < 3; ++i) ring |= canvas.itemRect(EditorCanvasPainter::firstOrbItem + i);
+        ring |= canvas.itemRect(6);
+        const QLabel* hint = nullptr;
+        for (const auto* label : w.area().findChildren<QLabel*>())
+            if (label->isVisible() && label->text().startsWith(QStringLiteral("Click a sector"))) hint = label;
+        ASSERT_NE(hint, nullptr);
+        EXPECT_LE(area.right() + 16, column.left()) << size.width();
+        EXPECT_TRUE(QRect(QPoint(), size).contains(area)) << size.width();
+        EXPECT_TRUE(QRectF(canvas.rect()).contains(ring)) << size.width();
+        EXPECT_TRUE(area.contains(inWindow(*hint, hint->rect()))) << size.width();
+        EXPECT_GE(hint->height(), hint->heightForWidth(hint->width())) << "every line of the hint shows";
+    }
 }
 
 } // namespace

@@ -48,5 +48,43 @@ TEST(EditorCanvasMotion, TheSpotlightSweepsNumericallyAndEverythingJumpsUnderRed
     EXPECT_DOUBLE_EQ(motion.fanShown(), 1);
 }
 
+// A Group's orbs come with its opening and leave with its closing: grown from 0.78 and faded, or under Reduce Motion
+// only faded, never scaled (the selected one's 1.08 included).
+TEST(EditorCanvasMotion, GroupOrbsGrowAndFadeInAndOutOrOnlyFadeUnderReduceMotion) {
+    using Look = EditorCanvasMotion::OrbLook;
+    EXPECT_EQ(EditorCanvasMotion::orbLook(0, false, false), (Look{0.78, 0}));
+    EXPECT_EQ(EditorCanvasMotion::orbLook(1, true, false), (Look{1.08, 1}));
+    EXPECT_EQ(EditorCanvasMotion::orbLook(0.5, true, true), (Look{1, 0.5}));
+    for (const bool reduced : {false, true}) {
+        EditorCanvasMotion motion;
+        double now = 0;
+        const auto runOut = [&] {
+            for (int i = 0; i < 600 && motion.advance(now += 1.0 / 60);) ++i;
+        };
+        motion.moveTo(motionModel(std::nullopt), 1, reduced);
+        motion.moveTo(motionModel(5), 0.84, reduced);
+        motion.advance(now);
+        motion.advance(now += 0.03);
+        const double opening = motion.fanShown();
+        EXPECT_GT(opening, 0) << reduced;
+        EXPECT_LT(opening, 1) << reduced;
+        const Look look = EditorCanvasMotion::orbLook(opening, false, motion.reducesMotion());
+        EXPECT_EQ(look.scale == 1, reduced) << opening;
+        runOut();
+        EXPECT_DOUBLE_EQ(motion.fanShown(), 1);
+
+        // Selecting another sector closes the fan: its four orbs stay, fading, until they are gone.
+        motion.moveTo(motionModel(3), 1, reduced);
+        ASSERT_EQ(motion.leavingOrbs().size(), 4u) << reduced;
+        EXPECT_DOUBLE_EQ(motion.leavingShown(), 1);
+        motion.advance(now);
+        motion.advance(now += 0.03);
+        EXPECT_GT(motion.leavingShown(), 0) << reduced;
+        EXPECT_LT(motion.leavingShown(), 1) << reduced;
+        runOut();
+        EXPECT_TRUE(motion.leavingOrbs().empty()) << reduced;
+    }
+}
+
 } // namespace
 } // namespace orvane

@@ -4,10 +4,12 @@
 #include "UI/Settings/KeyChordRecorder.hpp"
 #include "UI/Settings/Kit/DetentPicker.hpp"
 #include "UI/Settings/Kit/KitColors.hpp"
+#include "UI/Settings/Kit/KitEnvironment.hpp"
 #include "UI/Settings/Kit/KitSwitch.hpp"
 #include "UI/Settings/Kit/PillButton.hpp"
 #include "UI/Settings/Kit/SettingsMenu.hpp"
 #include "UI/Settings/Kit/SettingsRow.hpp"
+#include "UI/Settings/Kit/TopEdgeReveal.hpp"
 #include "UI/Settings/Kit/TrackpadGuardDiagram.hpp"
 #include "UI/Settings/Triggers/TriggersPane.hpp"
 
@@ -20,6 +22,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSlider>
+#include <QTimer>
 
 namespace orvane {
 namespace {
@@ -175,6 +178,47 @@ TEST(TriggersPane, PlayAuditionsOneDetentThroughTheRealFeel) {
     t.pane->playButton()->click();
     EXPECT_EQ(t.soundsStarted(), silentBefore);
     EXPECT_EQ(t.bed.state->coordinator().haptics().totalTicksFired(), hapticsBefore + 2);
+}
+
+// Turning Corner Thumb on slides the "Thumb corner" row in under its toggle on the window's clock, and turning it off
+// slides it back up before it hides; under Reduce Motion it is simply there or gone.
+TEST(TriggersPane, TheThumbCornerRowSlidesInAndOutUnlessMotionIsReduced) {
+    for (const bool reduced : {false, true}) {
+        TriggersBed t;
+        KitEnvironment::install(t.window, {{t.haptics, t.bed.sim.clock}, [reduced] { return reduced; }});
+        TopEdgeReveal* box = t.pane->thumbCornerBox();
+        const auto turn = [&](bool on) {
+            OrvaneSettings settings = t.settings();
+            settings.cornerThumbSpinEnabled = on;
+            t.bed.state->setSettings(settings);
+        };
+        const auto runOut = [&] {
+            t.bed.sim.clock->advance(2);
+            auto* frames = box->findChild<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
+            if (frames && frames->isActive()) QMetaObject::invokeMethod(frames, "timeout");
+        };
+        const auto shownHeight = [&] { return box->heightForWidth(box->width()); };
+        const auto rowShown = [&] { return t.pane->row(Control::thumbCorner)->isVisibleTo(t.pane); };
+        turn(false);
+        runOut();
+        ASSERT_FALSE(rowShown()) << reduced;
+
+        turn(true);
+        EXPECT_TRUE(rowShown()) << reduced;
+        EXPECT_EQ(shownHeight() == 0, !reduced) << "the row starts out of sight and slides in";
+        runOut();
+        const int full = shownHeight();
+        EXPECT_GT(full, 20);
+        EXPECT_EQ(box->content()->y(), 0);
+
+        turn(false);
+        EXPECT_EQ(rowShown(), !reduced) << "still sliding out";
+        runOut();
+        EXPECT_FALSE(rowShown());
+        turn(true);
+        runOut();
+        EXPECT_EQ(shownHeight(), full) << "comes back whole";
+    }
 }
 
 } // namespace
