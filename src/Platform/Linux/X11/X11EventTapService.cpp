@@ -1,7 +1,7 @@
 #include "Platform/Linux/X11/X11EventTapService.hpp"
 
+#include "Base/Support/Log.hpp"
 #include "Core/Actions/SyntheticInput.hpp"
-#include "Core/Support/Log.hpp"
 #include "Platform/Linux/X11/X11GrabBoard.hpp"
 #include "Platform/Linux/X11/X11GrabWatchdog.hpp"
 #include "Platform/Linux/X11/X11KeyTranslation.hpp"
