@@ -1,8 +1,8 @@
 // What the Ring pays at every opening for the volume Knob: the default output, its volume and its mute state,
 // answered from the mirror of a live (private) sound server.
+#include "Base/Support/Clock.hpp"
+#include "Base/Support/Scheduler.hpp"
 #include "Core/Audio/SystemAudio.hpp"
-#include "Core/Support/Clock.hpp"
-#include "Core/Support/Scheduler.hpp"
 #include "Platform/Linux/Audio/PulseAudioSystem.hpp"
 #include "Platform/Linux/Audio/PulseTestServer.hpp"
 

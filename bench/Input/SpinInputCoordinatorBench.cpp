@@ -1,5 +1,5 @@
-#include "Core/Input/ModifierKeyCodes.hpp"
 #include "Core/Input/SpinInputCoordinator.hpp"
+#include "Platform/ModifierKeyCodes.hpp"
 #include "Platform/Sim/SimPlatform.hpp"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
+#include "Base/Support/Clock.hpp"
 #include "Core/Ring/PreviewActionDispatcher.hpp"
 #include "Core/Ring/RingSession.hpp"
-#include "Core/Support/Clock.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,5 @@
 #include "../Store/MaximalAppState.hpp"
-#include "UI/Settings/Canvas/SlotInspector.hpp"
+#include "UI/Settings/Editor/Canvas/SlotInspector.hpp"
 #include "UI/Settings/SliceEditor/SliceEditor.hpp"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
-#include "Core/Support/Json.hpp"
-#include "Core/Support/Text.hpp"
+#include "Base/Support/Json.hpp"
+#include "Base/Support/Text.hpp"
 
 #include <benchmark/benchmark.h>
 

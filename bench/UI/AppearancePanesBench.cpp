@@ -2,8 +2,8 @@
 #include "Core/App/AppStateBed.hpp"
 #include "Platform/Sim/SimFrameClock.hpp"
 #include "UI/Ring/Practice/RingStage.hpp"
-#include "UI/Settings/AppearancePane.hpp"
-#include "UI/Settings/EdgeSlidersPane.hpp"
+#include "UI/Settings/Appearance/AppearancePane.hpp"
+#include "UI/Settings/EdgeSliders/EdgeSlidersPane.hpp"
 
 #include <benchmark/benchmark.h>
 

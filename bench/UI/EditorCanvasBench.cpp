@@ -1,4 +1,4 @@
-#include "UI/Settings/Canvas/EditorCanvas.hpp"
+#include "UI/Settings/Editor/Canvas/EditorCanvas.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Support/Signal.hpp"
+#include "Base/Support/Signal.hpp"
 
 #include <functional>
 #include <map>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Core/Math/Point.hpp"
-#include "Core/Support/Signal.hpp"
+#include "Base/Math/Point.hpp"
+#include "Base/Support/Signal.hpp"
 
 #include <cstdint>
 #include <functional>

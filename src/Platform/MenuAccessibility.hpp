@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Support/Deadline.hpp"
+#include "Base/Support/Deadline.hpp"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Ring/RingPalette.hpp"
+#include "Base/Math/Rgb.hpp"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Math/Rect.hpp"
+#include "Base/Math/Rect.hpp"
 #include "Platform/WindowService.hpp"
 
 #include <functional>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Core/Math/Point.hpp"
-#include "Core/Math/Rect.hpp"
-#include "Core/Support/Signal.hpp"
+#include "Base/Math/Point.hpp"
+#include "Base/Math/Rect.hpp"
+#include "Base/Support/Signal.hpp"
 
 #include <cstdint>
 #include <functional>

@@ -1,16 +1,20 @@
 #pragma once
 
-#include "Core/Math/Point.hpp"
+#include "Base/Math/Point.hpp"
 
 #include <cstdint>
 
 namespace orvane {
 
+// Written into the source user-data field of every key, media-key and mouse event the program posts, so that its own
+// event taps pass them through untouched; the same four bytes ("ORVN") sign the toggle hot key.
+inline constexpr std::int64_t syntheticInputMarker = 0x4F52564E;
+
 // The media keys the program can press on the user's behalf.
 enum class MediaKey { playPause, next, previous };
 
 // Posts keyboard and mouse input as if the user made it. Every event is the program's own: the program's taps see
-// it with SyntheticInput::marker in its source user data. Each call answers false when nothing could be posted.
+// it with syntheticInputMarker in its source user data. Each call answers false when nothing could be posted.
 // Main thread.
 class SyntheticInputPoster {
 public:

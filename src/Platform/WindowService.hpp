@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Core/Math/Rect.hpp"
-#include "Core/Support/Signal.hpp"
+#include "Base/Math/Rect.hpp"
+#include "Base/Support/Signal.hpp"
 
 #include <cstdint>
 #include <functional>

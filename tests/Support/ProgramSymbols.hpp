@@ -1,11 +1,11 @@
 #pragma once
 
+#include "Base/Support/Uuid.hpp"
 #include "Core/Actions/Catalog/ActionLibrary.hpp"
 #include "Core/Knob/Catalog/KnobLibrary.hpp"
 #include "Core/Ring/AppRings.hpp"
 #include "Core/Ring/SmartGroup.hpp"
 #include "Core/Store/StarterPack.hpp"
-#include "Core/Support/Uuid.hpp"
 
 #include <set>
 #include <string>

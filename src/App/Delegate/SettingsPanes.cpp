@@ -6,10 +6,10 @@
 #include "UI/Settings/Model/GeneralPaneModel.hpp"
 #include "UI/Settings/Permissions/PermissionsPane.hpp"
 
+#include "UI/Settings/Appearance/AppearancePane.hpp"
+#include "UI/Settings/EdgeSliders/EdgeSlidersPane.hpp"
 #include "UI/Settings/Editor/RingEditorView.hpp"
 #include "UI/Settings/Triggers/TriggersPane.hpp"
-#include "UI/Settings/AppearancePane.hpp"
-#include "UI/Settings/EdgeSlidersPane.hpp"
 
 namespace orvane {
 

@@ -1,7 +1,7 @@
 #include "App/Shell/Launch.hpp"
 
 #include "App/Shell/UserDesktopEntries.hpp"
-#include "Core/Support/Log.hpp"
+#include "Base/Support/Log.hpp"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "Core/Actions/ActionFailure.hpp"
 
-#include "Core/Support/Log.hpp"
+#include "Base/Support/Log.hpp"
 
 namespace orvane {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Core/Support/Clock.hpp"
-#include "Core/Support/Deadline.hpp"
+#include "Base/Support/Clock.hpp"
+#include "Base/Support/Deadline.hpp"
 #include "Platform/MenuAccessibility.hpp"
 
 #include <cstdint>

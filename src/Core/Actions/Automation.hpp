@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Base/Support/Scheduler.hpp"
+#include "Base/Support/SerialQueue.hpp"
 #include "Core/Actions/AutomationQueue.hpp"
-#include "Core/Support/Scheduler.hpp"
-#include "Core/Support/SerialQueue.hpp"
 #include "Platform/ScriptEngine.hpp"
 #include "Platform/Workspace.hpp"
 

@@ -1,6 +1,6 @@
 #include "Core/Actions/AutomationQueue.hpp"
 
-#include "Core/Support/Overloaded.hpp"
+#include "Base/Support/Overloaded.hpp"
 
 namespace orvane {
 namespace {

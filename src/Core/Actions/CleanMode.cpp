@@ -1,6 +1,6 @@
 #include "Core/Actions/CleanMode.hpp"
 
-#include "Core/Support/Log.hpp"
+#include "Base/Support/Log.hpp"
 #include "Platform/EventTap.hpp"
 
 namespace orvane {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Base/Support/Scheduler.hpp"
 #include "Core/Actions/UtilityNotice.hpp"
-#include "Core/Support/Scheduler.hpp"
 #include "Platform/InputCapture.hpp"
 
 #include <functional>

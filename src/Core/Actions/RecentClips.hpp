@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Core/Support/Scheduler.hpp"
-#include "Core/Support/Uuid.hpp"
+#include "Base/Support/Scheduler.hpp"
+#include "Base/Support/Uuid.hpp"
 #include "Platform/Clipboard.hpp"
 #include "Platform/EventTap.hpp"
 #include "Platform/Workspace.hpp"

@@ -1,8 +1,8 @@
 #include "Core/Actions/SmartGroups.hpp"
 
+#include "Base/Support/Text.hpp"
 #include "Core/Audio/AppVolumeTarget.hpp"
 #include "Core/Audio/AudioInventory.hpp"
-#include "Core/Support/Text.hpp"
 
 #include <algorithm>
 #include <set>

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "Base/Support/Uuid.hpp"
 #include "Core/Actions/ActionOutcome.hpp"
 #include "Core/Actions/KeyPosting.hpp"
 #include "Core/Actions/RecentClips.hpp"
 #include "Core/Audio/AppAudio.hpp"
 #include "Core/Ring/RingSlice.hpp"
-#include "Core/Support/Uuid.hpp"
 #include "Platform/AudioSystem.hpp"
 #include "Platform/Workspace.hpp"
 

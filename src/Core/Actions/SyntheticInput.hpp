@@ -12,9 +12,7 @@ namespace orvane {
 // Input events the program posts itself: key chords and media keys, each marked as the program's own.
 class SyntheticInput {
 public:
-    // Written into the source user-data field of every key, media-key and mouse event the program posts, so that
-    // its own event taps pass them through untouched; the same four bytes ("ORVN") sign the toggle hot key.
-    static constexpr std::int64_t marker = 0x4F52564E;
+    static constexpr std::int64_t marker = syntheticInputMarker;
 
     // Whether an event with this source user data is one the program posted.
     static constexpr bool isOrvane(std::int64_t sourceUserData) { return sourceUserData == marker; }

@@ -1,11 +1,11 @@
 #include "Core/Actions/SystemActions.hpp"
 
+#include "Base/Support/Log.hpp"
+#include "Base/Support/Overloaded.hpp"
 #include "Core/Actions/ActionFailure.hpp"
 #include "Core/Actions/SystemActionTexts.hpp"
 #include "Core/Knob/Catalog/KnobLibrary.hpp"
 #include "Core/Ring/UrlReference.hpp"
-#include "Core/Support/Log.hpp"
-#include "Core/Support/Overloaded.hpp"
 
 namespace orvane {
 

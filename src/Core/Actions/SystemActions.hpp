@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Base/Math/Point.hpp"
+#include "Base/Support/Scheduler.hpp"
+#include "Base/Support/SerialQueue.hpp"
 #include "Core/Actions/ActionPerforming.hpp"
 #include "Core/Actions/AppMenus.hpp"
 #include "Core/Actions/KeyPosting.hpp"
@@ -7,11 +10,8 @@
 #include "Core/Actions/UtilityNotice.hpp"
 #include "Core/Audio/Microphone.hpp"
 #include "Core/Audio/SystemAudio.hpp"
-#include "Core/Math/Point.hpp"
 #include "Core/Media/MediaController.hpp"
 #include "Core/Ring/AppRingSettings.hpp"
-#include "Core/Support/Scheduler.hpp"
-#include "Core/Support/SerialQueue.hpp"
 #include "Platform/ColorSchemeService.hpp"
 #include "Platform/ConfirmationAlert.hpp"
 #include "Platform/DesktopOpener.hpp"

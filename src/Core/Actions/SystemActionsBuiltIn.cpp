@@ -1,9 +1,9 @@
 // The built-in system Actions of SystemActions, tried after the live Smart Group children and the utility Actions.
+#include "Base/Support/Log.hpp"
 #include "Core/Actions/ActionFailure.hpp"
 #include "Core/Actions/SyntheticInput.hpp"
 #include "Core/Actions/SystemActionTexts.hpp"
 #include "Core/Actions/SystemActions.hpp"
-#include "Core/Support/Log.hpp"
 
 #include <array>
 #include <string_view>

@@ -1,9 +1,9 @@
 // The live pass of SystemActions: what each Action slice shows when a Ring opens over the app in front.
+#include "Base/Support/Overloaded.hpp"
 #include "Core/Actions/AppName.hpp"
-#include "Core/Actions/SystemActions.hpp"
 #include "Core/Actions/SystemActionTexts.hpp"
+#include "Core/Actions/SystemActions.hpp"
 #include "Core/Ring/UrlReference.hpp"
-#include "Core/Support/Overloaded.hpp"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #include "Core/App/AppState.hpp"
 #include "Platform/Preferences.hpp"
 
-#include "Core/Support/Overloaded.hpp"
+#include "Base/Support/Overloaded.hpp"
 
 #include <algorithm>
 #include <numbers>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Base/Support/Observable.hpp"
+#include "Base/Support/Signal.hpp"
 #include "Core/Actions/CleanMode.hpp"
 #include "Core/App/RingTriggers.hpp"
 #include "Core/App/SpinCounterLabels.hpp"
@@ -15,8 +17,6 @@
 #include "Core/Knob/WindUpTimer.hpp"
 #include "Core/Models/AppearanceScheme.hpp"
 #include "Core/Store/RingStore.hpp"
-#include "Core/Support/Observable.hpp"
-#include "Core/Support/Signal.hpp"
 #include "Core/Updates/UpdateManager.hpp"
 #include "Platform/Platform.hpp"
 #include "Platform/SoftwareUpdater.hpp"

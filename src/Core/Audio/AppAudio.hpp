@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Base/Support/Signal.hpp"
 #include "Core/Audio/RunningAppQueries.hpp"
-#include "Core/Support/Signal.hpp"
 #include "Platform/AudioSystem.hpp"
 #include "Platform/ProcessTable.hpp"
 

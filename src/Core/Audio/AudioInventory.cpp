@@ -1,6 +1,6 @@
 #include "Core/Audio/AudioInventory.hpp"
 
-#include "Core/Support/Text.hpp"
+#include "Base/Support/Text.hpp"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "Base/Math/Point.hpp"
+#include "Base/Math/Rect.hpp"
+#include "Base/Support/Scheduler.hpp"
 #include "Core/Edge/EdgeHUDModel.hpp"
 #include "Core/Input/EdgeSide.hpp"
-#include "Core/Math/Point.hpp"
-#include "Core/Math/Rect.hpp"
-#include "Core/Support/Scheduler.hpp"
 #include "Platform/AccessibilitySettings.hpp"
 #include "Platform/OverlayPanels.hpp"
 #include "Platform/ScreenService.hpp"

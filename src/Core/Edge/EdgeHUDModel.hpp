@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Base/Support/Observable.hpp"
 #include "Core/Edge/EdgeHUDAnimation.hpp"
 #include "Core/Input/EdgeSide.hpp"
-#include "Core/Support/Observable.hpp"
 
 #include <optional>
 #include <string>

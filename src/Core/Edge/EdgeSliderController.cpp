@@ -1,7 +1,7 @@
 #include "Core/Edge/EdgeSliderController.hpp"
 
+#include "Base/Support/Overloaded.hpp"
 #include "Core/Knob/Catalog/KnobLibrary.hpp"
-#include "Core/Support/Overloaded.hpp"
 
 #include <algorithm>
 #include <cmath>

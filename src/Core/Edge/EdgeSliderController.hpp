@@ -1,14 +1,14 @@
 #pragma once
 
+#include "Base/Math/Point.hpp"
+#include "Base/Support/Clock.hpp"
 #include "Core/Edge/EdgeHUD.hpp"
 #include "Core/Feel/CrownAudioEngine.hpp"
 #include "Core/Feel/HapticDriver.hpp"
 #include "Core/Input/EdgeSide.hpp"
 #include "Core/Knob/KnobTarget.hpp"
-#include "Core/Math/Point.hpp"
 #include "Core/Ring/RingKnob.hpp"
 #include "Core/Store/EdgeSliderSettings.hpp"
-#include "Core/Support/Clock.hpp"
 
 #include <functional>
 #include <map>

@@ -1,8 +1,8 @@
 #include "Core/Feel/CrownAudioEngine.hpp"
 
+#include "Base/Support/Log.hpp"
 #include "Core/Feel/CrownSoundSynthesizer.hpp"
 #include "Core/Feel/RingSoundSynthesizer.hpp"
-#include "Core/Support/Log.hpp"
 
 #include <algorithm>
 #include <cmath>

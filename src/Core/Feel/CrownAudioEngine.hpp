@@ -1,14 +1,14 @@
 #pragma once
 
+#include "Base/Support/Clock.hpp"
+#include "Base/Support/Scheduler.hpp"
+#include "Base/Support/Signal.hpp"
 #include "Core/Feel/AudioPlaybackPolicy.hpp"
 #include "Core/Feel/PcmBuffer.hpp"
 #include "Core/Feel/RingCuePlayer.hpp"
 #include "Core/Feel/RingSoundCue.hpp"
 #include "Core/Feel/VoiceMixer.hpp"
 #include "Core/Models/CrownSoundProfile.hpp"
-#include "Core/Support/Clock.hpp"
-#include "Core/Support/Scheduler.hpp"
-#include "Core/Support/Signal.hpp"
 #include "Platform/AudioOutput.hpp"
 
 #include <cstddef>

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Base/Support/Scheduler.hpp"
+#include "Base/Support/Signal.hpp"
 #include "Core/Feel/PcmBuffer.hpp"
 #include "Core/Feel/VoiceMixer.hpp"
-#include "Core/Support/Scheduler.hpp"
-#include "Core/Support/Signal.hpp"
 #include "Platform/AudioOutput.hpp"
 
 #include <memory>

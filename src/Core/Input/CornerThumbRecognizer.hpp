@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Base/Math/Point.hpp"
 #include "Core/Input/CornerThumbEvent.hpp"
 #include "Core/Input/TouchFrame.hpp"
 #include "Core/Math/AdaptiveSpinCenter.hpp"
-#include "Core/Math/Point.hpp"
 #include "Core/Models/CornerThumbZone.hpp"
 
 #include <numbers>

@@ -1,5 +1,5 @@
 #include "Core/Input/EdgeSliderRecognizer.hpp"
-#include "Core/Support/Overloaded.hpp"
+#include "Base/Support/Overloaded.hpp"
 
 #include <algorithm>
 #include <cmath>

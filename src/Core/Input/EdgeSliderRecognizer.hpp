@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Base/Math/Point.hpp"
 #include "Core/Input/EdgeSide.hpp"
 #include "Core/Input/TouchFrame.hpp"
-#include "Core/Math/Point.hpp"
 
 #include <set>
 #include <variant>

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Base/Support/Clock.hpp"
+#include "Base/Support/Scheduler.hpp"
 #include "Core/Input/EventTapFastState.hpp"
 #include "Core/Input/InputMonitoringPolicy.hpp"
-#include "Core/Support/Clock.hpp"
-#include "Core/Support/Scheduler.hpp"
 #include "Platform/EventTap.hpp"
 
 #include <memory>

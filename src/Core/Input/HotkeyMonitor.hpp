@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Base/Support/Signal.hpp"
 #include "Core/Ring/KeyChord.hpp"
-#include "Core/Support/Signal.hpp"
 #include "Platform/HotkeyService.hpp"
 
 #include <cstdint>

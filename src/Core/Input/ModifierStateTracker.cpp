@@ -1,7 +1,7 @@
 #include "Core/Input/ModifierStateTracker.hpp"
 
-#include "Core/Input/ModifierKeyCodes.hpp"
 #include "Platform/EventTap.hpp"
+#include "Platform/ModifierKeyCodes.hpp"
 
 namespace orvane {
 

@@ -1,6 +1,6 @@
 #include "Core/Input/MultitouchSupportBridge.hpp"
 
-#include "Core/Support/Log.hpp"
+#include "Base/Support/Log.hpp"
 
 #include <cmath>
 #include <utility>

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Base/Support/Clock.hpp"
+#include "Base/Support/Scheduler.hpp"
+#include "Base/Support/Signal.hpp"
 #include "Core/Input/TouchFrame.hpp"
-#include "Core/Support/Clock.hpp"
-#include "Core/Support/Scheduler.hpp"
-#include "Core/Support/Signal.hpp"
 #include "Platform/PowerEvents.hpp"
 #include "Platform/TouchDevices.hpp"
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Base/Math/Point.hpp"
 #include "Core/Math/DetentStep.hpp"
-#include "Core/Math/Point.hpp"
 #include "Core/Models/SpinTriggerSource.hpp"
 
 #include <optional>

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Base/Math/Point.hpp"
+#include "Base/Support/Clock.hpp"
+#include "Base/Support/Scheduler.hpp"
 #include "Core/Feel/CrownAudioEngine.hpp"
 #include "Core/Feel/HapticDriver.hpp"
 #include "Core/Input/CornerThumbEvent.hpp"
@@ -14,13 +17,10 @@
 #include "Core/Math/AdaptiveSpinCenter.hpp"
 #include "Core/Math/DetentAccumulator.hpp"
 #include "Core/Math/DetentStep.hpp"
-#include "Core/Math/Point.hpp"
 #include "Core/Models/CornerThumbZone.hpp"
 #include "Core/Models/DetentSensitivity.hpp"
 #include "Core/Models/SpinTriggerSource.hpp"
 #include "Core/Models/TriggerModifier.hpp"
-#include "Core/Support/Clock.hpp"
-#include "Core/Support/Scheduler.hpp"
 #include "Platform/Platform.hpp"
 
 #include <functional>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Base/Support/Observable.hpp"
+#include "Base/Support/Scheduler.hpp"
 #include "Core/Knob/KnobTarget.hpp"
-#include "Core/Support/Observable.hpp"
-#include "Core/Support/Scheduler.hpp"
 #include "Platform/IdleInhibitor.hpp"
 
 #include <array>

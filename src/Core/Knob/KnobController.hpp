@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Base/Math/Point.hpp"
 #include "Core/Actions/KeyPosting.hpp"
 #include "Core/Knob/KnobTarget.hpp"
-#include "Core/Math/Point.hpp"
 #include "Core/Ring/Ring.hpp"
 #include "Core/Ring/RingKnob.hpp"
 

@@ -1,6 +1,6 @@
 #include "Core/Knob/WindUpTimer.hpp"
 
-#include "Core/Support/Text.hpp"
+#include "Base/Support/Text.hpp"
 
 #include <algorithm>
 #include <cmath>

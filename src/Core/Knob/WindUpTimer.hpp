@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Core/Support/Clock.hpp"
-#include "Core/Support/Observable.hpp"
-#include "Core/Support/Scheduler.hpp"
+#include "Base/Support/Clock.hpp"
+#include "Base/Support/Observable.hpp"
+#include "Base/Support/Scheduler.hpp"
 
 #include <cstdint>
 #include <functional>

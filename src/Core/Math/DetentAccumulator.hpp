@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Base/Math/Point.hpp"
 #include "Core/Math/CoordinateOrientation.hpp"
 #include "Core/Math/DetentStep.hpp"
-#include "Core/Math/Point.hpp"
 
 #include <numbers>
 #include <optional>

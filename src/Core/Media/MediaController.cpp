@@ -1,6 +1,6 @@
 #include "Core/Media/MediaController.hpp"
 
-#include "Core/Support/Log.hpp"
+#include "Base/Support/Log.hpp"
 
 #include <algorithm>
 #include <cctype>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Base/Support/Json.hpp"
 #include "Core/Ring/AppRingChoice.hpp"
 #include "Core/Ring/AppRingFamily.hpp"
-#include "Core/Support/Json.hpp"
 
 #include <map>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "Core/Ring/KeyChord.hpp"
 
-#include "Core/Support/Text.hpp"
+#include "Base/Support/Text.hpp"
 #include "Platform/EventTap.hpp"
 #include "Platform/KeyboardLayout.hpp"
 

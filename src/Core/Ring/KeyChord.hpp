@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Support/Json.hpp"
+#include "Base/Support/Json.hpp"
 
 #include <cstdint>
 #include <string>

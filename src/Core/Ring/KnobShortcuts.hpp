@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Base/Support/Json.hpp"
 #include "Core/Ring/KeyChord.hpp"
-#include "Core/Support/Json.hpp"
 
 #include <optional>
 

@@ -1,9 +1,9 @@
 #include "Core/Ring/RingAction.hpp"
-#include "Core/Support/Overloaded.hpp"
+#include "Base/Support/Overloaded.hpp"
 
+#include "Base/Support/Text.hpp"
 #include "Core/Knob/Catalog/KnobLibrary.hpp"
 #include "Core/Ring/UrlReference.hpp"
-#include "Core/Support/Text.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Base/Support/Json.hpp"
 #include "Core/Ring/KeyChord.hpp"
 #include "Core/Ring/SceneStep.hpp"
-#include "Core/Support/Json.hpp"
 
 #include <array>
 #include <string>

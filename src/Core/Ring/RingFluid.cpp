@@ -1,6 +1,6 @@
 #include "Core/Ring/RingFluid.hpp"
 
-#include "Core/Math/Angle.hpp"
+#include "Base/Math/Angle.hpp"
 
 #include <algorithm>
 #include <cmath>

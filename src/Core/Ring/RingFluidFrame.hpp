@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Core/Math/Point.hpp"
-#include "Core/Math/Size.hpp"
+#include "Base/Math/Point.hpp"
+#include "Base/Math/Size.hpp"
 #include "Core/Ring/RingRim.hpp"
 
 #include <array>

@@ -1,8 +1,8 @@
 #include "Core/Ring/RingKnob.hpp"
 
+#include "Base/Support/Text.hpp"
 #include "Core/Ring/AwakeDuration.hpp"
 #include "Core/Ring/RingValidationError.hpp"
-#include "Core/Support/Text.hpp"
 
 #include <algorithm>
 #include <cinttypes>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/Math/Rgb.hpp"
 #include "Core/Models/EnumCases.hpp"
 
 #include <array>
@@ -15,13 +16,6 @@ template <>
 struct EnumCases<RingPalette> {
     static constexpr std::array values{RingPalette::ice, RingPalette::amber, RingPalette::fieldOrange,
                                        RingPalette::mint, RingPalette::graphite};
-};
-
-struct Rgb {
-    double red = 0;
-    double green = 0;
-    double blue = 0;
-    bool operator==(const Rgb&) const = default;
 };
 
 std::string_view rawValue(RingPalette value);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Math/Point.hpp"
+#include "Base/Math/Point.hpp"
 #include "Core/Ring/RingLevels.hpp"
 #include "Core/Ring/RingResolverConfiguration.hpp"
 #include "Core/Ring/RingSelection.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Math/Point.hpp"
+#include "Base/Math/Point.hpp"
 #include "Core/Ring/RingDeadZone.hpp"
 
 namespace orvane {

@@ -1,6 +1,6 @@
 #include "Core/Ring/RingRim.hpp"
 
-#include "Core/Math/Angle.hpp"
+#include "Base/Math/Angle.hpp"
 #include "Core/Ring/RingSpring.hpp"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "Core/Ring/RingSession.hpp"
 
-#include "Core/Support/Overloaded.hpp"
+#include "Base/Support/Overloaded.hpp"
 
 #include <algorithm>
 #include <cmath>

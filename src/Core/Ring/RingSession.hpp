@@ -1,13 +1,13 @@
 #pragma once
 
-#include "Core/Math/Point.hpp"
+#include "Base/Math/Point.hpp"
+#include "Base/Support/Clock.hpp"
 #include "Core/Ring/Ring.hpp"
 #include "Core/Ring/RingActionDispatcher.hpp"
 #include "Core/Ring/RingLevels.hpp"
 #include "Core/Ring/RingResolver.hpp"
 #include "Core/Ring/RingSessionEvent.hpp"
 #include "Core/Ring/RingSessionState.hpp"
-#include "Core/Support/Clock.hpp"
 
 #include <cstdint>
 #include <memory>

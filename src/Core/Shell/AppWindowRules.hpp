@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Math/Size.hpp"
+#include "Base/Math/Size.hpp"
 
 #include <optional>
 #include <string>

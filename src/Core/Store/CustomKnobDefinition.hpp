@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Base/Support/Json.hpp"
 #include "Core/Models/DetentSensitivity.hpp"
 #include "Core/Ring/KeyChord.hpp"
 #include "Core/Ring/RingKnob.hpp"
-#include "Core/Support/Json.hpp"
 
 #include <optional>
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Base/Support/Json.hpp"
 #include "Core/Input/EdgeSide.hpp"
 #include "Core/Models/EdgeAssignment.hpp"
-#include "Core/Support/Json.hpp"
 
 #include <set>
 

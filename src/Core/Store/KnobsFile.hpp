@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Base/Support/Json.hpp"
 #include "Core/Knob/Catalog/KnobLibrary.hpp"
 #include "Core/Ring/RingKnob.hpp"
 #include "Core/Store/CustomKnobDefinition.hpp"
-#include "Core/Support/Json.hpp"
 
 #include <map>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "Core/Store/KnobsFile.hpp"
 
-#include "Core/Support/Text.hpp"
+#include "Base/Support/Text.hpp"
 
 #include <charconv>
 #include <cmath>

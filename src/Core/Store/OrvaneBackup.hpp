@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Base/Support/Json.hpp"
 #include "Core/Store/KnobsFile.hpp"
 #include "Core/Store/OrvaneSettings.hpp"
 #include "Core/Store/RingsFile.hpp"
-#include "Core/Support/Json.hpp"
 
 #include <cstdint>
 

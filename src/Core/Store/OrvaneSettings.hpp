@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/Support/Json.hpp"
 #include "Core/Actions/ColorCopyFormat.hpp"
 #include "Core/Models/CornerThumbZone.hpp"
 #include "Core/Models/CrownSoundProfile.hpp"
@@ -12,7 +13,6 @@
 #include "Core/Ring/RingMouseButton.hpp"
 #include "Core/Store/EdgeSliderSettings.hpp"
 #include "Core/Store/RingAppearance.hpp"
-#include "Core/Support/Json.hpp"
 
 #include <array>
 #include <optional>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/Support/Json.hpp"
 #include "Core/Models/AppearanceScheme.hpp"
 #include "Core/Models/RingLabelPosition.hpp"
 #include "Core/Models/RingMaterial.hpp"
@@ -7,7 +8,6 @@
 #include "Core/Ring/RingConstruction.hpp"
 #include "Core/Ring/RingKnob.hpp"
 #include "Core/Ring/RingPalette.hpp"
-#include "Core/Support/Json.hpp"
 
 namespace orvane {
 

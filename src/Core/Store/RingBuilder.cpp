@@ -1,10 +1,10 @@
 #include "Core/Store/RingBuilder.hpp"
 
+#include "Base/Support/Text.hpp"
 #include "Core/Ring/SmartGroup.hpp"
 #include "Core/Store/KnobFinder.hpp"
 #include "Core/Store/RingDefinition.hpp"
 #include "Core/Store/RingStoreError.hpp"
-#include "Core/Support/Text.hpp"
 
 namespace orvane {
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Base/Support/Json.hpp"
 #include "Core/Ring/Ring.hpp"
 #include "Core/Store/SliceDefinition.hpp"
-#include "Core/Support/Json.hpp"
 
 #include <optional>
 #include <set>

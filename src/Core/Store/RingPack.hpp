@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Base/Support/Json.hpp"
 #include "Core/Store/CustomKnobDefinition.hpp"
 #include "Core/Store/KnobsFile.hpp"
 #include "Core/Store/RingDefinition.hpp"
-#include "Core/Support/Json.hpp"
 #include "Platform/FileSystem.hpp"
 
 #include <cstddef>

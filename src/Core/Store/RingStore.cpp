@@ -1,11 +1,11 @@
 #include "Core/Store/RingStore.hpp"
 
+#include "Base/Support/Log.hpp"
 #include "Core/Store/KnobFinder.hpp"
 #include "Core/Store/RingBuilder.hpp"
 #include "Core/Store/RingStoreError.hpp"
 #include "Core/Store/StoredEnvelope.hpp"
 #include "Core/Store/StoredFileReader.hpp"
-#include "Core/Support/Log.hpp"
 #include "Platform/Platform.hpp"
 #include "Platform/Preferences.hpp"
 

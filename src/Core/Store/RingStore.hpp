@@ -1,5 +1,11 @@
 #pragma once
 
+#include "Base/Support/Clock.hpp"
+#include "Base/Support/Json.hpp"
+#include "Base/Support/Observable.hpp"
+#include "Base/Support/Scheduler.hpp"
+#include "Base/Support/SerialQueue.hpp"
+#include "Base/Support/Uuid.hpp"
 #include "Core/Ring/Ring.hpp"
 #include "Core/Store/CompiledRing.hpp"
 #include "Core/Store/KnobsFile.hpp"
@@ -8,12 +14,6 @@
 #include "Core/Store/RingsFile.hpp"
 #include "Core/Store/StoredEnvelope.hpp"
 #include "Core/Store/StoredFileWriter.hpp"
-#include "Core/Support/Clock.hpp"
-#include "Core/Support/Json.hpp"
-#include "Core/Support/Observable.hpp"
-#include "Core/Support/Scheduler.hpp"
-#include "Core/Support/SerialQueue.hpp"
-#include "Core/Support/Uuid.hpp"
 #include "Platform/FileSystem.hpp"
 
 #include <filesystem>

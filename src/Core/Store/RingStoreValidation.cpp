@@ -1,9 +1,9 @@
+#include "Base/Support/Text.hpp"
 #include "Core/Ring/RingValidationError.hpp"
 #include "Core/Store/KnobFinder.hpp"
 #include "Core/Store/RingBuilder.hpp"
 #include "Core/Store/RingStore.hpp"
 #include "Core/Store/RingStoreError.hpp"
-#include "Core/Support/Text.hpp"
 
 #include <set>
 #include <string_view>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Base/Support/Json.hpp"
+#include "Base/Support/Uuid.hpp"
 #include "Core/Store/RingDefinition.hpp"
-#include "Core/Support/Json.hpp"
-#include "Core/Support/Uuid.hpp"
 
 #include <optional>
 #include <string>

@@ -1,8 +1,8 @@
 #include "Core/Store/RingsFile.hpp"
 
+#include "Base/Support/Text.hpp"
 #include "Core/Store/KnobsFile.hpp"
 #include "Core/Store/RingBuilder.hpp"
-#include "Core/Support/Text.hpp"
 
 #include <algorithm>
 #include <set>

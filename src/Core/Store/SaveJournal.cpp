@@ -1,6 +1,6 @@
 #include "Core/Store/SaveJournal.hpp"
 
-#include "Core/Support/Json.hpp"
+#include "Base/Support/Json.hpp"
 
 namespace orvane {
 

@@ -1,10 +1,10 @@
 #include "Core/Store/SliceDefinition.hpp"
 
+#include "Base/Support/Overloaded.hpp"
 #include "Core/Actions/Catalog/ActionLibrary.hpp"
 #include "Core/Knob/Catalog/KnobLibrary.hpp"
 #include "Core/Store/KnobsFile.hpp"
 #include "Core/Store/StoredList.hpp"
-#include "Core/Support/Overloaded.hpp"
 
 #include <array>
 

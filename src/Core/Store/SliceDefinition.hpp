@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Base/Support/Json.hpp"
 #include "Core/Ring/RingAction.hpp"
 #include "Core/Ring/RingPalette.hpp"
 #include "Core/Ring/SmartGroup.hpp"
-#include "Core/Support/Json.hpp"
 
 #include <optional>
 #include <string>

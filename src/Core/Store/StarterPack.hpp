@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Base/Support/Uuid.hpp"
 #include "Core/Models/EnumCases.hpp"
 #include "Core/Store/RingPack.hpp"
-#include "Core/Support/Uuid.hpp"
 
 #include <array>
 #include <optional>

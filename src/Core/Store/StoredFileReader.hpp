@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Base/Support/Clock.hpp"
 #include "Core/Store/SaveJournal.hpp"
 #include "Core/Store/StoredEnvelope.hpp"
-#include "Core/Support/Clock.hpp"
 #include "Platform/FileSystem.hpp"
 #include "Platform/SetAside.hpp"
 

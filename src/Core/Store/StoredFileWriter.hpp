@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Base/Support/Scheduler.hpp"
+#include "Base/Support/SerialQueue.hpp"
 #include "Core/Store/SaveJournal.hpp"
-#include "Core/Support/Scheduler.hpp"
-#include "Core/Support/SerialQueue.hpp"
 #include "Platform/FileSystem.hpp"
 
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "Core/Updates/CrashDiagnostics.hpp"
 
-#include "Core/Support/Text.hpp"
+#include "Base/Support/Text.hpp"
 
 #include <unicode/regex.h>
 #include <unicode/unistr.h>

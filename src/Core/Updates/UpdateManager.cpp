@@ -1,7 +1,7 @@
 #include "Core/Updates/UpdateManager.hpp"
 
+#include "Base/Support/Text.hpp"
 #include "Core/Ring/UrlReference.hpp"
-#include "Core/Support/Text.hpp"
 
 #include <cctype>
 

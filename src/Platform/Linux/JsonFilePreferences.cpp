@@ -1,7 +1,7 @@
 #include "Platform/Linux/JsonFilePreferences.hpp"
 
-#include "Core/Support/Json.hpp"
-#include "Core/Support/Log.hpp"
+#include "Base/Support/Json.hpp"
+#include "Base/Support/Log.hpp"
 #include "Platform/SetAside.hpp"
 
 namespace orvane::linux_platform {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Support/Log.hpp"
+#include "Base/Support/Log.hpp"
 
 namespace orvane::linux_platform {
 

@@ -1,6 +1,6 @@
 #include "Platform/Linux/TerminationWatch.hpp"
 
-#include "Core/Support/Log.hpp"
+#include "Base/Support/Log.hpp"
 
 #include <cerrno>
 #include <condition_variable>

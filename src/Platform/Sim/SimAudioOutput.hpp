@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Core/Support/Scheduler.hpp"
-#include "Core/Support/Signal.hpp"
+#include "Base/Support/Scheduler.hpp"
+#include "Base/Support/Signal.hpp"
 #include "Platform/AudioOutput.hpp"
 
 #include <memory>

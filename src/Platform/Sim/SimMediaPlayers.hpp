@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Support/Scheduler.hpp"
+#include "Base/Support/Scheduler.hpp"
 #include "Platform/MediaPlayers.hpp"
 
 #include <deque>

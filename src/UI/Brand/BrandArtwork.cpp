@@ -1,6 +1,6 @@
 #include "UI/Brand/BrandArtwork.hpp"
 
-#include "Core/Support/Log.hpp"
+#include "Base/Support/Log.hpp"
 
 #include <QPainter>
 #include <QSvgRenderer>

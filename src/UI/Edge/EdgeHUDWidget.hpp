@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Base/Support/Clock.hpp"
+#include "Base/Support/Scheduler.hpp"
 #include "Core/Edge/EdgeHUD.hpp"
-#include "Core/Support/Clock.hpp"
-#include "Core/Support/Scheduler.hpp"
 #include "Platform/AccessibilitySettings.hpp"
 #include "UI/Edge/EdgeHUDMotion.hpp"
 

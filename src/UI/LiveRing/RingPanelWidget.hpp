@@ -1,14 +1,14 @@
 #pragma once
 
-#include "Core/Support/Clock.hpp"
-#include "Core/Support/SerialQueue.hpp"
+#include "Base/Support/Clock.hpp"
+#include "Base/Support/SerialQueue.hpp"
 #include "Platform/CompositorWatch.hpp"
 #include "Platform/Imaging/FrostBlur.hpp"
 #include "Platform/Linux/Qt/QtWindowFrameClock.hpp"
 #include "Platform/ScreenBackdrop.hpp"
+#include "UI/Ring/RingPanel.hpp"
 #include "UI/Ring/RingViewCache.hpp"
 #include "UI/Ring/RingViewModel.hpp"
-#include "UI/Ring/RingPanel.hpp"
 
 #include <QImage>
 #include <QRect>

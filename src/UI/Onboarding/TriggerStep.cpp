@@ -4,11 +4,11 @@
 #include "Core/Models/TriggerModifier.hpp"
 #include "Core/Ring/RingMouseButton.hpp"
 #include "UI/Onboarding/WelcomeStepFrame.hpp"
+#include "UI/Settings/Kit/KeyChordRecorder.hpp"
 #include "UI/Settings/Kit/SettingsCard.hpp"
 #include "UI/Settings/Kit/SettingsMenu.hpp"
 #include "UI/Settings/Kit/SettingsRow.hpp"
 #include "UI/Settings/Kit/SettingsToggle.hpp"
-#include "UI/Settings/KeyChordRecorder.hpp"
 
 #include <QVBoxLayout>
 

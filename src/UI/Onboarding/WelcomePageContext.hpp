@@ -1,14 +1,14 @@
 #pragma once
 
+#include "Base/Support/Clock.hpp"
+#include "Base/Support/Scheduler.hpp"
 #include "Core/App/AppState.hpp"
 #include "Core/Feel/RingCuePlayer.hpp"
-#include "Core/Support/Clock.hpp"
-#include "Core/Support/Scheduler.hpp"
 #include "Platform/FrameClock.hpp"
 #include "Platform/KeyboardLayout.hpp"
 #include "UI/Onboarding/Model/FrameMotions.hpp"
-#include "UI/Settings/Model/PermissionCards.hpp"
 #include "UI/Settings/Kit/KitDetent.hpp"
+#include "UI/Settings/Model/PermissionCards.hpp"
 
 #include <functional>
 #include <memory>

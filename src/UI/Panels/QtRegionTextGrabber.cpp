@@ -1,6 +1,6 @@
 #include "UI/Panels/QtRegionTextGrabber.hpp"
 
-#include "Core/Support/Log.hpp"
+#include "Base/Support/Log.hpp"
 #include "Platform/Linux/TextRecognition/PrivateWorkFolder.hpp"
 #include "Platform/Linux/TextRecognition/TesseractTextRecognizer.hpp"
 #include "Platform/Linux/X11/XShmScreenBackdrop.hpp"

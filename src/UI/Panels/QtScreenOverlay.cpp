@@ -1,6 +1,6 @@
 #include "UI/Panels/QtScreenOverlay.hpp"
 
-#include "Core/Support/Log.hpp"
+#include "Base/Support/Log.hpp"
 #include "Platform/Linux/X11/XShmScreenBackdrop.hpp"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Support/Signal.hpp"
+#include "Base/Support/Signal.hpp"
 #include "Platform/AppIconLoader.hpp"
 #include "Platform/PixelImage.hpp"
 #include "UI/Ring/RingViewModel.hpp"

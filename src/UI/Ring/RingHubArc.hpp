@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Math/Rect.hpp"
+#include "Base/Math/Rect.hpp"
 
 #include "UI/Ring/ShapePath.hpp"
 

@@ -1,10 +1,10 @@
 #include "UI/Ring/RingInputAdapter.hpp"
 
 #include "Core/Actions/SyntheticInput.hpp"
-#include "Core/Input/ModifierKeyCodes.hpp"
 #include "Core/Models/DetentSensitivity.hpp"
 #include "Core/Ring/RingKeyPolicy.hpp"
 #include "Core/Ring/RingMouseClickPolicy.hpp"
+#include "Platform/ModifierKeyCodes.hpp"
 
 #include <algorithm>
 #include <cmath>

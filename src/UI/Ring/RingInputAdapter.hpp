@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/Support/Scheduler.hpp"
 #include "Core/Actions/ActionPerforming.hpp"
 #include "Core/Input/HotkeyMonitor.hpp"
 #include "Core/Input/ModifierStateTracker.hpp"
@@ -15,7 +16,6 @@
 #include "Core/Ring/RingMouseScrollSample.hpp"
 #include "Core/Ring/RingOutput.hpp"
 #include "Core/Store/RingCatalog.hpp"
-#include "Core/Support/Scheduler.hpp"
 #include "Platform/Platform.hpp"
 #include "UI/Ring/RingOverlayController.hpp"
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Base/Support/Observable.hpp"
 #include "Core/Ring/RingFluid.hpp"
-#include "Core/Support/Observable.hpp"
 #include "Platform/FrameClock.hpp"
 
 #include <memory>

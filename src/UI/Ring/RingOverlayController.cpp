@@ -1,6 +1,6 @@
 #include "UI/Ring/RingOverlayController.hpp"
 
-#include "Core/Support/Log.hpp"
+#include "Base/Support/Log.hpp"
 
 #include <algorithm>
 

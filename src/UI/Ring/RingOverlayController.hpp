@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Core/Math/Rect.hpp"
+#include "Base/Math/Rect.hpp"
+#include "Base/Support/Clock.hpp"
+#include "Base/Support/Scheduler.hpp"
 #include "Core/Ring/RingPlacement.hpp"
 #include "Core/Store/RingAppearance.hpp"
-#include "Core/Support/Clock.hpp"
-#include "Core/Support/Scheduler.hpp"
 #include "Platform/AccessibilitySettings.hpp"
 #include "Platform/ColorSchemeService.hpp"
 #include "Platform/ScreenService.hpp"

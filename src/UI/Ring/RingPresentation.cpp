@@ -1,7 +1,7 @@
 #include "UI/Ring/RingPresentation.hpp"
 
+#include "Base/Support/Overloaded.hpp"
 #include "Core/Ring/RingMarkerPlacement.hpp"
-#include "Core/Support/Overloaded.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Base/Support/Clock.hpp"
+#include "Base/Support/Observable.hpp"
+#include "Base/Support/Scheduler.hpp"
 #include "Core/Actions/ActionPerforming.hpp"
 #include "Core/Feel/HapticDriver.hpp"
 #include "Core/Feel/RingCuePlayer.hpp"
@@ -8,9 +11,6 @@
 #include "Core/Models/SpinTriggerSource.hpp"
 #include "Core/Ring/PreviewActionDispatcher.hpp"
 #include "Core/Ring/RingSession.hpp"
-#include "Core/Support/Clock.hpp"
-#include "Core/Support/Observable.hpp"
-#include "Core/Support/Scheduler.hpp"
 #include "UI/Ring/RingHub.hpp"
 #include "UI/Ring/RingMotionDriver.hpp"
 

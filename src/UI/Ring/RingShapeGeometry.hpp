@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Core/Math/Point.hpp"
-#include "Core/Math/Rect.hpp"
+#include "Base/Math/Point.hpp"
+#include "Base/Math/Rect.hpp"
 #include "Core/Ring/RingRim.hpp"
 
 #include <cmath>

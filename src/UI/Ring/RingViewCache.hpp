@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Math/Size.hpp"
+#include "Base/Math/Size.hpp"
 #include "Core/Ring/RingRim.hpp"
 #include "Core/Store/RingAppearance.hpp"
 #include "UI/Ring/RingGlassLook.hpp"

@@ -1,6 +1,6 @@
 #include "UI/Ring/RingViewModel.hpp"
 
-#include "Core/Support/Text.hpp"
+#include "Base/Support/Text.hpp"
 
 #include <algorithm>
 #include <cctype>

@@ -6,11 +6,11 @@
 #include "UI/Settings/Kit/KitColors.hpp"
 #include "UI/Settings/Kit/KitLayout.hpp"
 #include "UI/Settings/Kit/PillButton.hpp"
+#include "UI/Settings/Kit/QtAppChooser.hpp"
 #include "UI/Settings/Kit/SettingsCard.hpp"
 #include "UI/Settings/Kit/SettingsMenu.hpp"
 #include "UI/Settings/Kit/SettingsRow.hpp"
 #include "UI/Settings/Kit/SettingsToggle.hpp"
-#include "UI/Settings/QtAppChooser.hpp"
 #include "UI/Text/PlainText.hpp"
 
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Base/Support/Clock.hpp"
 #include "Core/App/AppState.hpp"
-#include "Core/Support/Clock.hpp"
 #include "UI/Spike/Model/SpinPadInput.hpp"
 #include "UI/Spike/RotaryDialPainter.hpp"
 

@@ -1,6 +1,6 @@
 #include "UI/Symbols/SymbolGlyphs.hpp"
 
-#include "Core/Support/Log.hpp"
+#include "Base/Support/Log.hpp"
 
 #include <algorithm>
 #include <functional>

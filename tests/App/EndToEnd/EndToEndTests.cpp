@@ -4,11 +4,11 @@
 // Google Test before the X headers, whose macros (None, Bool) would rewrite its names.
 #include <gtest/gtest.h>
 
+#include "Base/Support/Clock.hpp"
 #include "Core/Store/OrvaneSettings.hpp"
 #include "Core/Store/RingPack.hpp"
 #include "Core/Store/RingsFile.hpp"
 #include "Core/Store/StoredEnvelope.hpp"
-#include "Core/Support/Clock.hpp"
 
 #include "Platform/Linux/Audio/MonitorRecorder.hpp"
 #include "Platform/Linux/Audio/PulseAudioSystem.hpp"

@@ -1,6 +1,6 @@
 #include "App/Shell/QtTestApplication.hpp"
 #include "App/Shell/SingleInstance.hpp"
-#include "Core/Support/Clock.hpp"
+#include "Base/Support/Clock.hpp"
 #include "Platform/Linux/TempFolder.hpp"
 
 #include <QLocalSocket>

@@ -1,5 +1,5 @@
+#include "Base/Support/Log.hpp"
 #include "Core/Actions/CleanMode.hpp"
-#include "Core/Support/Log.hpp"
 #include "Platform/EventTap.hpp"
 #include "Platform/Sim/SimPlatform.hpp"
 

@@ -1,5 +1,5 @@
+#include "Base/Support/Uuid.hpp"
 #include "Core/Actions/ActionsFixture.hpp"
-#include "Core/Support/Uuid.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
+#include "Base/Support/Log.hpp"
 #include "Core/Actions/ActionsFixture.hpp"
-#include "Core/Support/Log.hpp"
 
 #include <gtest/gtest.h>
 

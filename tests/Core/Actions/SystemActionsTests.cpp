@@ -1,6 +1,6 @@
+#include "Base/Support/Log.hpp"
 #include "Core/Actions/ActionsFixture.hpp"
 #include "Core/Knob/Catalog/KnobLibrary.hpp"
-#include "Core/Support/Log.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
+#include "Base/Support/Log.hpp"
 #include "Core/Feel/CrownAudioEngine.hpp"
-#include "Core/Support/Log.hpp"
 #include "Platform/Sim/SimPlatform.hpp"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "Core/Input/GlobalEventTap.hpp"
 
 #include "Core/Actions/SyntheticInput.hpp"
-#include "Core/Input/ModifierKeyCodes.hpp"
 #include "Core/Models/EnumCases.hpp"
+#include "Platform/ModifierKeyCodes.hpp"
 #include "Platform/Sim/SimPlatform.hpp"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "Core/Input/EdgeSliderRecognizer.hpp"
 
-#include "Core/Support/Log.hpp"
+#include "Base/Support/Log.hpp"
 #include "Platform/Sim/SimPlatform.hpp"
 
 #include <gtest/gtest.h>

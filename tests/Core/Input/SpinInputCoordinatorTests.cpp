@@ -1,6 +1,6 @@
 #include "Core/Input/SpinInputCoordinator.hpp"
 
-#include "Core/Input/ModifierKeyCodes.hpp"
+#include "Platform/ModifierKeyCodes.hpp"
 #include "Platform/Sim/SimPlatform.hpp"
 #include "TouchScript.hpp"
 

@@ -1,6 +1,6 @@
 #include "Core/Input/TypingCooldownGuard.hpp"
 
-#include "Core/Input/ModifierKeyCodes.hpp"
+#include "Platform/ModifierKeyCodes.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
+#include "Base/Support/Text.hpp"
 #include "Core/Ring/AwakeDuration.hpp"
 #include "Core/Ring/RingKnob.hpp"
 #include "Core/Ring/RingValidationError.hpp"
-#include "Core/Support/Text.hpp"
 
 #include <gtest/gtest.h>
 

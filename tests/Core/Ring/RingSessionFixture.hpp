@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Base/Support/Clock.hpp"
 #include "Core/Ring/PreviewActionDispatcher.hpp"
 #include "Core/Ring/RingSession.hpp"
 #include "Core/Ring/RingTestRings.hpp"
-#include "Core/Support/Clock.hpp"
 
 #include <gtest/gtest.h>
 

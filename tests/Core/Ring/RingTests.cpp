@@ -1,6 +1,6 @@
+#include "Base/Support/Text.hpp"
 #include "Core/Ring/Ring.hpp"
 #include "Core/Ring/RingValidationError.hpp"
-#include "Core/Support/Text.hpp"
 
 #include <gtest/gtest.h>
 

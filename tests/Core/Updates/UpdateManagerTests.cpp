@@ -1,6 +1,6 @@
 #include "Core/Updates/UpdateManager.hpp"
 
-#include "Core/Support/Clock.hpp"
+#include "Base/Support/Clock.hpp"
 #include "Platform/Sim/SimSoftwareUpdater.hpp"
 
 #include <gtest/gtest.h>

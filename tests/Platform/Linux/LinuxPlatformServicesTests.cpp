@@ -1,9 +1,9 @@
+#include "Base/Support/Clock.hpp"
+#include "Base/Support/Log.hpp"
+#include "Base/Support/Scheduler.hpp"
 #include "Core/Input/GlobeKeyUsage.hpp"
 #include "Core/Input/HotkeyMonitor.hpp"
 #include "Core/Input/SpinInputCoordinator.hpp"
-#include "Core/Support/Clock.hpp"
-#include "Core/Support/Log.hpp"
-#include "Core/Support/Scheduler.hpp"
 #include "Platform/Linux/LinuxPlatform.hpp"
 
 #include <gtest/gtest.h>

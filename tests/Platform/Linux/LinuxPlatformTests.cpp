@@ -1,8 +1,8 @@
+#include "Base/Support/Log.hpp"
 #include "Platform/Linux/JsonFilePreferences.hpp"
 #include "Platform/Linux/LinuxFileSystem.hpp"
 #include "Platform/Linux/LinuxPlatform.hpp"
 #include "Platform/Sim/SimFileSystem.hpp"
-#include "Core/Support/Log.hpp"
 #include "TempFolder.hpp"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "Platform/Linux/TerminationWatch.hpp"
 
-#include "Core/Support/SerialQueue.hpp"
+#include "Base/Support/SerialQueue.hpp"
 
 #include <gtest/gtest.h>
 

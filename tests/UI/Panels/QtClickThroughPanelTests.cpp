@@ -5,9 +5,9 @@
 
 #include "UI/Panels/QtDesktopTest.hpp"
 
+#include "Base/Support/Clock.hpp"
 #include "Core/Knob/Display/RoomDimmer.hpp"
 #include "Core/Knob/Display/ScreenShade.hpp"
-#include "Core/Support/Clock.hpp"
 #include "Platform/Linux/TempFolder.hpp"
 #include "Platform/Linux/X11/X11CompositorWatch.hpp"
 #include "Platform/Linux/X11/X11DisplayGamma.hpp"

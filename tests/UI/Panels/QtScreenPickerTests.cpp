@@ -1,7 +1,7 @@
 // The test framework comes before the X headers: X11 defines `None` as a macro.
 #include <gtest/gtest.h>
 
-#include "Core/Support/Clock.hpp"
+#include "Base/Support/Clock.hpp"
 #include "Platform/Linux/X11/XShmScreenBackdrop.hpp"
 #include "UI/Panels/QtColorSampler.hpp"
 #include "UI/Panels/QtRegionTextGrabber.hpp"

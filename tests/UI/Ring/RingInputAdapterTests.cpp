@@ -1,7 +1,7 @@
+#include "Base/Support/Log.hpp"
 #include "Core/Input/HotkeyMonitor.hpp"
 #include "Core/Ring/AppRings.hpp"
 #include "Core/Ring/RingKeyPolicy.hpp"
-#include "Core/Support/Log.hpp"
 #include "Platform/Sim/SimPlatform.hpp"
 #include "UI/Ring/RingInputAdapter.hpp"
 #include "UI/Ring/RingOverlayFakes.hpp"

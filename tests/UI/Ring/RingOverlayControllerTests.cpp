@@ -1,4 +1,4 @@
-#include "Core/Support/Log.hpp"
+#include "Base/Support/Log.hpp"
 #include "Platform/Sim/SimPlatform.hpp"
 #include "UI/Ring/RingOverlayController.hpp"
 #include "UI/Ring/RingOverlayFakes.hpp"

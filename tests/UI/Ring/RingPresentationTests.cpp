@@ -1,6 +1,6 @@
+#include "Base/Support/Clock.hpp"
+#include "Base/Support/Scheduler.hpp"
 #include "Core/Knob/KnobController.hpp"
-#include "Core/Support/Clock.hpp"
-#include "Core/Support/Scheduler.hpp"
 #include "Platform/Sim/SimHaptics.hpp"
 #include "UI/Ring/RingPresentation.hpp"
 

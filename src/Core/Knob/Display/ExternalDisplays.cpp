@@ -1,6 +1,6 @@
 #include "Core/Knob/Display/ExternalDisplays.hpp"
 
-#include "Core/Support/Log.hpp"
+#include "Base/Support/Log.hpp"
 #include "Platform/Edid.hpp"
 
 #include <algorithm>

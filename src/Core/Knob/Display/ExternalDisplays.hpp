@@ -1,12 +1,12 @@
 #pragma once
 
+#include "Base/Support/Observable.hpp"
+#include "Base/Support/Scheduler.hpp"
+#include "Base/Support/SerialQueue.hpp"
 #include "Core/Knob/Display/Ddc.hpp"
-#include "Core/Support/Observable.hpp"
-#include "Core/Support/Scheduler.hpp"
-#include "Core/Support/SerialQueue.hpp"
 #include "Platform/DdcServices.hpp"
-#include "Platform/ScreenService.hpp"
 #include "Platform/PowerEvents.hpp"
+#include "Platform/ScreenService.hpp"
 
 #include <cstdint>
 #include <map>

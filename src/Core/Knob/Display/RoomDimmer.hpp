@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Core/Support/Observable.hpp"
-#include "Core/Support/Scheduler.hpp"
+#include "Base/Support/Observable.hpp"
+#include "Base/Support/Scheduler.hpp"
 #include "Platform/CompositorWatch.hpp"
 #include "Platform/OverlayPanels.hpp"
 #include "Platform/PowerEvents.hpp"

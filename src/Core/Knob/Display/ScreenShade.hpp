@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Support/Observable.hpp"
+#include "Base/Support/Observable.hpp"
 #include "Platform/CompositorWatch.hpp"
 #include "Platform/DisplayGamma.hpp"
 #include "Platform/OverlayPanels.hpp"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/Support/SerialQueue.hpp"
 #include "Core/Audio/AppAudio.hpp"
 #include "Core/Audio/SystemAudio.hpp"
 #include "Core/Knob/Display/ExternalDisplays.hpp"
@@ -10,7 +11,6 @@
 #include "Core/Knob/WindUpTimer.hpp"
 #include "Core/Media/MediaController.hpp"
 #include "Core/Store/OrvaneSettings.hpp"
-#include "Core/Support/SerialQueue.hpp"
 #include "Platform/Platform.hpp"
 
 #include <functional>

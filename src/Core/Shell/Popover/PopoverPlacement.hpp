@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Core/Math/Point.hpp"
-#include "Core/Math/Rect.hpp"
-#include "Core/Math/Size.hpp"
+#include "Base/Math/Point.hpp"
+#include "Base/Math/Rect.hpp"
+#include "Base/Math/Size.hpp"
 
 namespace orvane {
 

@@ -1,6 +1,6 @@
 #include "Platform/Linux/Desktop/GioDesktopOpener.hpp"
 
-#include "Core/Support/Log.hpp"
+#include "Base/Support/Log.hpp"
 
 #include <gio/gio.h>
 

@@ -1,6 +1,6 @@
 #include "Platform/Linux/Display/SysfsBacklight.hpp"
 
-#include "Core/Support/Log.hpp"
+#include "Base/Support/Log.hpp"
 #include "Platform/Edid.hpp"
 #include "Platform/Linux/Display/DrmConnectors.hpp"
 #include "Platform/Linux/SdBusOpen.hpp"

@@ -1,6 +1,6 @@
 #include "Platform/Linux/Keyboard/X11KeyboardLayout.hpp"
 
-#include "Core/Support/Log.hpp"
+#include "Base/Support/Log.hpp"
 
 #include <xcb/xcb.h>
 // The XKB protocol header names a member `explicit`, which C++ reserves; rename it while the header is read.

@@ -1,6 +1,6 @@
 #include "Platform/Linux/Keyboard/XkbKeyboardLayout.hpp"
 
-#include "Core/Support/Log.hpp"
+#include "Base/Support/Log.hpp"
 
 #include <xkbcommon/xkbcommon.h>
 

@@ -1,6 +1,6 @@
 #include "Platform/Linux/Media/MprisMediaPlayers.hpp"
 
-#include "Core/Support/Text.hpp"
+#include "Base/Support/Text.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Core/Support/Scheduler.hpp"
-#include "Core/Support/SerialQueue.hpp"
+#include "Base/Support/Scheduler.hpp"
+#include "Base/Support/SerialQueue.hpp"
 #include "Platform/Linux/Power/SdBus.hpp"
 #include "Platform/MediaPlayers.hpp"
 

@@ -1,7 +1,7 @@
 #include "Platform/Linux/Power/LogindIdleInhibitor.hpp"
 
-#include "Core/Support/Log.hpp"
-#include "Core/Support/SerialQueue.hpp"
+#include "Base/Support/Log.hpp"
+#include "Base/Support/SerialQueue.hpp"
 #include "Platform/Linux/Power/SdBus.hpp"
 
 #include <fcntl.h>

@@ -1,6 +1,6 @@
 #include "Platform/Linux/Power/LogindScreenLocker.hpp"
 
-#include "Core/Support/Log.hpp"
+#include "Base/Support/Log.hpp"
 #include "Platform/Linux/Power/SdBus.hpp"
 
 namespace orvane::linux_platform {

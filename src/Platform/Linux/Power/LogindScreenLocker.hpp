@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Support/Scheduler.hpp"
+#include "Base/Support/Scheduler.hpp"
 #include "Platform/Linux/Power/BusCallQueue.hpp"
 #include "Platform/ScreenLocker.hpp"
 

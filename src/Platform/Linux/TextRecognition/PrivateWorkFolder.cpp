@@ -1,6 +1,6 @@
 #include "Platform/Linux/TextRecognition/PrivateWorkFolder.hpp"
 
-#include "Core/Support/Log.hpp"
+#include "Base/Support/Log.hpp"
 
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
 #include "Platform/Linux/TextRecognition/TesseractTextRecognizer.hpp"
 
-#include "Core/Support/Log.hpp"
+#include "Base/Support/Log.hpp"
 
 #include <leptonica/allheaders.h>
 #include <tesseract/capi.h>

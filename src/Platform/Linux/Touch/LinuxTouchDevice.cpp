@@ -1,6 +1,6 @@
 #include "Platform/Linux/Touch/LinuxTouchDevice.hpp"
 
-#include "Core/Support/Log.hpp"
+#include "Base/Support/Log.hpp"
 #include "Platform/Linux/Touch/EvdevContactReader.hpp"
 
 #include <linux/input.h>

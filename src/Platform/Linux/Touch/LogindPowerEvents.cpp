@@ -1,6 +1,6 @@
 #include "Platform/Linux/Touch/LogindPowerEvents.hpp"
 
-#include "Core/Support/Log.hpp"
+#include "Base/Support/Log.hpp"
 #include "Platform/Linux/SdBusOpen.hpp"
 
 #include <fcntl.h>

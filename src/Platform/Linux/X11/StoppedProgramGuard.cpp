@@ -1,6 +1,6 @@
 #include "Platform/Linux/X11/StoppedProgramGuard.hpp"
 
-#include "Core/Support/Log.hpp"
+#include "Base/Support/Log.hpp"
 #include "Platform/Linux/X11/X11Connection.hpp"
 
 #include <X11/Xlib.h>

@@ -1,6 +1,6 @@
 #include "Platform/Linux/X11/X11Connection.hpp"
 
-#include "Core/Support/Log.hpp"
+#include "Base/Support/Log.hpp"
 
 #include <cerrno>
 #include <poll.h>

@@ -3,7 +3,7 @@
 
 #include "Platform/Linux/X11/X11DisplayGamma.hpp"
 
-#include "Core/Support/Log.hpp"
+#include "Base/Support/Log.hpp"
 
 #include <X11/extensions/Xrandr.h>
 #include <nlohmann/json.hpp>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Support/SerialQueue.hpp"
+#include "Base/Support/SerialQueue.hpp"
 #include "Platform/DisplayGamma.hpp"
 #include "Platform/EmergencyRelease.hpp"
 #include "Platform/Linux/X11/X11Connection.hpp"

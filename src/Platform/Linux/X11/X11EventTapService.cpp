@@ -1,12 +1,12 @@
 #include "Platform/Linux/X11/X11EventTapService.hpp"
 
-#include "Core/Actions/SyntheticInput.hpp"
-#include "Core/Support/Log.hpp"
+#include "Base/Support/Log.hpp"
 #include "Platform/Linux/X11/X11GrabBoard.hpp"
 #include "Platform/Linux/X11/X11GrabWatchdog.hpp"
 #include "Platform/Linux/X11/X11KeyTranslation.hpp"
 #include "Platform/Linux/X11/X11KeyboardUngrabNotice.hpp"
 #include "Platform/Linux/X11/X11RawEventTranslator.hpp"
+#include "Platform/SyntheticInputPoster.hpp"
 
 #include <X11/XKBlib.h>
 #include <X11/keysym.h>
@@ -275,7 +275,7 @@ struct X11EventTapService::Core : std::enable_shared_from_this<Core> {
                                                fromXTest);
         auto translated = translator.translate(input);
         if (!translated) return;
-        if (isOwn) translated->sourceUserData = SyntheticInput::marker;
+        if (isOwn) translated->sourceUserData = syntheticInputMarker;
         report(*translated);
     }
 
@@ -336,7 +336,7 @@ struct X11EventTapService::Core : std::enable_shared_from_this<Core> {
             allow(pointer, TapVerdict::pass, time);
             return;
         }
-        if (isOwn) translated->sourceUserData = SyntheticInput::marker;
+        if (isOwn) translated->sourceUserData = syntheticInputMarker;
         // The pointer stays frozen until the taps decide; the answer comes back whatever happens to the taps. When
         // the main thread does not decide in time, the turn is the app's.
         auto answer = watchdog.expect([weak = weak_from_this(), pointer, time] {

@@ -1,12 +1,12 @@
 #include "Platform/Linux/X11/X11InputCapture.hpp"
 
-#include "Core/Support/Log.hpp"
+#include "Base/Support/Log.hpp"
 #include "Platform/EventTap.hpp"
 #include "Platform/Linux/X11/X11Coordinates.hpp"
 #include "Platform/Linux/X11/X11GrabBoard.hpp"
 #include "Platform/Linux/X11/X11GrabWatchdog.hpp"
-#include "Platform/Linux/X11/X11KeyboardUngrabNotice.hpp"
 #include "Platform/Linux/X11/X11KeyTranslation.hpp"
+#include "Platform/Linux/X11/X11KeyboardUngrabNotice.hpp"
 #include "Platform/Linux/X11/X11RawEventTranslator.hpp"
 
 #include <X11/XKBlib.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Support/Scheduler.hpp"
+#include "Base/Support/Scheduler.hpp"
 #include "Platform/EmergencyRelease.hpp"
 #include "Platform/InputCapture.hpp"
 #include "Platform/Linux/X11/X11Connection.hpp"

@@ -1,9 +1,9 @@
 #include "Platform/Linux/X11/X11KeyTranslation.hpp"
 
-#include "Core/Input/ModifierKeyCodes.hpp"
 #include "Platform/EventTap.hpp"
 #include "Platform/HotkeyService.hpp"
 #include "Platform/Linux/Keyboard/EvdevKeyCodes.hpp"
+#include "Platform/ModifierKeyCodes.hpp"
 
 #include <X11/X.h>
 #include <linux/input-event-codes.h>

@@ -1,7 +1,7 @@
 #include "Platform/Linux/X11/X11RawEventTranslator.hpp"
 
-#include "Core/Input/ModifierKeyCodes.hpp"
 #include "Platform/Linux/X11/X11KeyTranslation.hpp"
+#include "Platform/ModifierKeyCodes.hpp"
 
 namespace orvane::linux_platform {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Support/SerialQueue.hpp"
+#include "Base/Support/SerialQueue.hpp"
 #include "Platform/Linux/X11/X11WindowWatch.hpp"
 #include "Platform/WindowService.hpp"
 

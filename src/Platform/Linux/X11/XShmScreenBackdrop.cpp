@@ -1,6 +1,6 @@
 #include "Platform/Linux/X11/XShmScreenBackdrop.hpp"
 
-#include "Core/Support/Log.hpp"
+#include "Base/Support/Log.hpp"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

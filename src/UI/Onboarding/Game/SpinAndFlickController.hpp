@@ -1,13 +1,13 @@
 #pragma once
 
+#include "Base/Support/Clock.hpp"
+#include "Base/Support/Scheduler.hpp"
 #include "Core/Feel/HapticDriver.hpp"
 #include "Core/Feel/RingCuePlayer.hpp"
 #include "Core/Input/RotaryEvent.hpp"
 #include "Core/Onboarding/SpinAndFlickGame.hpp"
 #include "Core/Ring/RingPalette.hpp"
 #include "Core/Store/RingAppearance.hpp"
-#include "Core/Support/Clock.hpp"
-#include "Core/Support/Scheduler.hpp"
 #include "UI/Ring/RingPresentation.hpp"
 
 #include <functional>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Base/Math/Point.hpp"
+#include "Base/Math/Size.hpp"
 #include "Core/Math/DetentAccumulator.hpp"
-#include "Core/Math/Point.hpp"
-#include "Core/Math/Size.hpp"
 #include "UI/Ring/RingPresentation.hpp"
 
 #include <cstdint>

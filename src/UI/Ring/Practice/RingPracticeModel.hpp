@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Core/Math/Size.hpp"
+#include "Base/Math/Size.hpp"
+#include "Base/Support/Scheduler.hpp"
+#include "Base/Support/Signal.hpp"
 #include "Core/Ring/Ring.hpp"
 #include "Core/Store/RingAppearance.hpp"
-#include "Core/Support/Scheduler.hpp"
-#include "Core/Support/Signal.hpp"
 #include "UI/Ring/RingPresentation.hpp"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "UI/Ring/Practice/RingPracticeOutcome.hpp"
 
-#include "Core/Support/Overloaded.hpp"
+#include "Base/Support/Overloaded.hpp"
 
 #include <vector>
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "Base/Support/Clock.hpp"
+#include "Base/Support/Scheduler.hpp"
 #include "Core/Feel/HapticDriver.hpp"
 #include "Core/Feel/RingCuePlayer.hpp"
 #include "Core/Ring/Ring.hpp"
 #include "Core/Store/RingAppearance.hpp"
-#include "Core/Support/Clock.hpp"
-#include "Core/Support/Scheduler.hpp"
 #include "Platform/AccessibilitySettings.hpp"
 #include "Platform/FrameClock.hpp"
 #include "UI/Ring/RingPresentation.hpp"

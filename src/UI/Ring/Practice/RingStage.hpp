@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Base/Support/Signal.hpp"
 #include "Core/Store/RingAppearance.hpp"
-#include "Core/Support/Signal.hpp"
 #include "UI/Ring/Practice/RingPracticeInputView.hpp"
 #include "UI/Ring/Practice/RingStageBackdrop.hpp"
 #include "UI/Ring/RingPresentation.hpp"

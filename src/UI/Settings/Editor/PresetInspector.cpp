@@ -2,16 +2,16 @@
 
 #include "Core/Models/EnumCases.hpp"
 #include "UI/Brand/TextStyle.hpp"
-#include "UI/Settings/Kit/EditorSymbolButton.hpp"
 #include "UI/Settings/Editor/Model/PresetInspectorModel.hpp"
 #include "UI/Settings/Editor/PlayerPermissionsView.hpp"
+#include "UI/Settings/Kit/EditorSymbolButton.hpp"
 #include "UI/Settings/Kit/Hairline.hpp"
 #include "UI/Settings/Kit/KitLayout.hpp"
 #include "UI/Settings/Kit/KitSwitch.hpp"
 #include "UI/Settings/Kit/PaneHeading.hpp"
 #include "UI/Settings/Kit/PillButton.hpp"
+#include "UI/Settings/Kit/QtAppChooser.hpp"
 #include "UI/Settings/Kit/SettingsMenu.hpp"
-#include "UI/Settings/QtAppChooser.hpp"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,17 +1,17 @@
 #include "UI/Settings/Editor/RingEditorView.hpp"
 
 #include "UI/Brand/OrvaneAccent.hpp"
-#include "UI/Settings/Canvas/EditorCanvasArea.hpp"
-#include "UI/Settings/Canvas/SlotInspector.hpp"
-#include "UI/Settings/Kit/EditorSymbolButton.hpp"
+#include "UI/Settings/Editor/Canvas/EditorCanvasArea.hpp"
+#include "UI/Settings/Editor/Canvas/SlotInspector.hpp"
 #include "UI/Settings/Editor/PresetInspector.hpp"
 #include "UI/Settings/Editor/RingEditorHeader.hpp"
 #include "UI/Settings/Editor/RingInspector.hpp"
 #include "UI/Settings/Kit/CardSurface.hpp"
 #include "UI/Settings/Kit/CrossfadeCover.hpp"
+#include "UI/Settings/Kit/EditorSymbolButton.hpp"
 #include "UI/Settings/Kit/KitColors.hpp"
+#include "UI/Settings/Kit/SettingsBanner.hpp"
 #include "UI/Settings/Kit/TopEdgeReveal.hpp"
-#include "UI/Settings/SettingsBanner.hpp"
 
 #include <QHBoxLayout>
 #include <QLabel>

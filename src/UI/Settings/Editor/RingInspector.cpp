@@ -2,17 +2,17 @@
 
 #include "Core/Actions/AppName.hpp"
 #include "UI/Brand/TextStyle.hpp"
-#include "UI/Settings/DraftField.hpp"
-#include "UI/Settings/Kit/EditorSymbolButton.hpp"
 #include "UI/Settings/Editor/Model/RingInspectorModel.hpp"
+#include "UI/Settings/Kit/AppIconLabel.hpp"
+#include "UI/Settings/Kit/DraftField.hpp"
+#include "UI/Settings/Kit/EditorSymbolButton.hpp"
 #include "UI/Settings/Kit/Hairline.hpp"
 #include "UI/Settings/Kit/KitLayout.hpp"
 #include "UI/Settings/Kit/KitSwitch.hpp"
 #include "UI/Settings/Kit/PaneHeading.hpp"
 #include "UI/Settings/Kit/PillButton.hpp"
+#include "UI/Settings/Kit/QtAppChooser.hpp"
 #include "UI/Settings/Kit/SettingsMenu.hpp"
-#include "UI/Settings/AppIconLabel.hpp"
-#include "UI/Settings/QtAppChooser.hpp"
 #include "UI/Text/PlainText.hpp"
 
 #include <QHBoxLayout>

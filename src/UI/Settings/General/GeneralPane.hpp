@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Base/Support/Clock.hpp"
+#include "Base/Support/Signal.hpp"
 #include "Core/Store/OrvaneSettings.hpp"
-#include "Core/Support/Clock.hpp"
-#include "Core/Support/Signal.hpp"
 #include "UI/Settings/Kit/KitDetent.hpp"
 
 #include <QWidget>

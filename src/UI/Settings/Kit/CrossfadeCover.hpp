@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Support/Clock.hpp"
+#include "Base/Support/Clock.hpp"
 #include "UI/Settings/Model/PaneCrossfade.hpp"
 
 #include <QImage>

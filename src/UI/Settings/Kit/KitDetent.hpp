@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Base/Support/Clock.hpp"
 #include "Core/Feel/HapticDriver.hpp"
-#include "Core/Support/Clock.hpp"
 
 #include <memory>
 

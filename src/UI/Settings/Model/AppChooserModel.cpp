@@ -1,7 +1,7 @@
 #include "UI/Settings/Model/AppChooserModel.hpp"
 
+#include "Base/Support/Text.hpp"
 #include "Core/Ring/RingAction.hpp"
-#include "Core/Support/Text.hpp"
 #include "Platform/Workspace.hpp"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Base/Support/Uuid.hpp"
 #include "Core/Store/OrvaneSettings.hpp"
 #include "Core/Store/RingStore.hpp"
-#include "Core/Support/Uuid.hpp"
 #include "UI/Settings/Model/SettingsNavigation.hpp"
 
 #include <optional>

@@ -1,9 +1,9 @@
 #include "UI/Settings/SliceEditor/CustomKnobEditor.hpp"
 
 #include "UI/Brand/TextStyle.hpp"
-#include "UI/Settings/DraftField.hpp"
-#include "UI/Settings/KeyChordRecorder.hpp"
 #include "UI/Settings/Kit/DetentPicker.hpp"
+#include "UI/Settings/Kit/DraftField.hpp"
+#include "UI/Settings/Kit/KeyChordRecorder.hpp"
 #include "UI/Settings/SliceEditor/Model/CustomKnobRules.hpp"
 
 #include <QHBoxLayout>

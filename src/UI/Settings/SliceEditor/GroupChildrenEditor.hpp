@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Support/Observable.hpp"
+#include "Base/Support/Observable.hpp"
 #include "UI/Settings/SliceEditor/SliceEditorContext.hpp"
 
 #include <QWidget>

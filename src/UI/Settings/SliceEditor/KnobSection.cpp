@@ -1,7 +1,7 @@
 #include "UI/Settings/SliceEditor/SliceEditorParts.hpp"
 
 #include "UI/Brand/TextStyle.hpp"
-#include "UI/Settings/DraftField.hpp"
+#include "UI/Settings/Kit/DraftField.hpp"
 #include "UI/Settings/Kit/PillButton.hpp"
 #include "UI/Settings/Kit/SettingsMenu.hpp"
 #include "UI/Settings/SliceEditor/CustomKnobEditor.hpp"

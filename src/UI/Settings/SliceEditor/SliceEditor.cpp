@@ -1,14 +1,14 @@
 #include "UI/Settings/SliceEditor/SliceEditor.hpp"
 
+#include "UI/Brand/OrvaneAccent.hpp"
 #include "UI/Brand/TextStyle.hpp"
-#include "UI/Settings/DraftField.hpp"
+#include "UI/Settings/Kit/DraftField.hpp"
 #include "UI/Settings/Kit/KitColors.hpp"
 #include "UI/Settings/Kit/SettingsMenu.hpp"
 #include "UI/Settings/SliceEditor/Model/SliceEditorRules.hpp"
 #include "UI/Settings/SliceEditor/SliceEditorControls.hpp"
 #include "UI/Settings/SliceEditor/SliceEditorParts.hpp"
 #include "UI/Settings/SliceEditor/SlicePayload.hpp"
-#include "UI/Brand/OrvaneAccent.hpp"
 #include "UI/Text/PlainText.hpp"
 
 #include <QHBoxLayout>

@@ -2,8 +2,8 @@
 
 #include "UI/Brand/OrvaneAccent.hpp"
 #include "UI/Brand/TextStyle.hpp"
-#include "UI/Settings/KeyChordRecorder.hpp"
 #include "UI/Settings/Kit/DetentPicker.hpp"
+#include "UI/Settings/Kit/KeyChordRecorder.hpp"
 #include "UI/Settings/Kit/KitColors.hpp"
 #include "UI/Settings/Kit/KitEnvironment.hpp"
 #include "UI/Settings/Kit/KitSwitch.hpp"

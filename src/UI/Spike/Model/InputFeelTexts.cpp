@@ -1,6 +1,6 @@
 #include "UI/Spike/Model/InputFeelTexts.hpp"
 
-#include "Core/Support/Text.hpp"
+#include "Base/Support/Text.hpp"
 
 #include <cmath>
 #include <limits>

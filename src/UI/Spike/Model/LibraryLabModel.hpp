@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/Support/Scheduler.hpp"
 #include "Core/Actions/Automation.hpp"
 #include "Core/Actions/Catalog/ActionLibrary.hpp"
 #include "Core/Actions/SystemActions.hpp"
@@ -7,7 +8,6 @@
 #include "Core/Ring/AppRingChoice.hpp"
 #include "Core/Ring/AppRingFamily.hpp"
 #include "Core/Ring/AppRingSettings.hpp"
-#include "Core/Support/Scheduler.hpp"
 #include "Platform/MediaPlayers.hpp"
 #include "Platform/Workspace.hpp"
 

@@ -1,7 +1,7 @@
 #include "Core/Knob/Display/ExternalDisplays.hpp"
 
+#include "Base/Support/Log.hpp"
 #include "Core/Knob/Display/DisplayTestBed.hpp"
-#include "Core/Support/Log.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

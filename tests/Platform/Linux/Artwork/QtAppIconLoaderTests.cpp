@@ -1,4 +1,4 @@
-#include "Core/Support/Clock.hpp"
+#include "Base/Support/Clock.hpp"
 #include "Platform/Linux/Artwork/QtAppIconLoader.hpp"
 #include "Platform/Linux/LinuxFileSystem.hpp"
 #include "Platform/Linux/TempFolder.hpp"

@@ -1,11 +1,11 @@
+#include "Base/Support/Clock.hpp"
+#include "Base/Support/Log.hpp"
+#include "Base/Support/Scheduler.hpp"
 #include "Core/Feel/CrownAudioEngine.hpp"
 #include "Core/Feel/CrownSoundSynthesizer.hpp"
-#include "Core/Support/Clock.hpp"
-#include "Core/Support/Log.hpp"
-#include "Core/Support/Scheduler.hpp"
+#include "MonitorRecorder.hpp"
 #include "Platform/Linux/Audio/PulseAudioOutput.hpp"
 #include "Platform/Linux/TempFolder.hpp"
-#include "MonitorRecorder.hpp"
 #include "PulseTestServer.hpp"
 
 #include <sys/socket.h>

@@ -1,6 +1,6 @@
 #include "Platform/Linux/Display/SysfsBacklight.hpp"
 
-#include "Core/Support/Log.hpp"
+#include "Base/Support/Log.hpp"
 #include "Platform/Linux/Display/SysfsFolder.hpp"
 #include "Platform/Sim/SimScreenService.hpp"
 #include "Support/PrivateBus.hpp"

@@ -1,5 +1,5 @@
+#include "Base/Support/Log.hpp"
 #include "Core/Ring/KeyChord.hpp"
-#include "Core/Support/Log.hpp"
 #include "Platform/Linux/Keyboard/EvdevKeyCodes.hpp"
 #include "Platform/Linux/Keyboard/KeyboardNames.hpp"
 #include "Platform/Linux/Keyboard/X11KeyboardLayout.hpp"

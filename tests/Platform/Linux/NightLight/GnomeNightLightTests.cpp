@@ -1,8 +1,8 @@
 #include "Platform/Linux/NightLight/GnomeNightLight.hpp"
 
+#include "Base/Support/Clock.hpp"
 #include "Core/Actions/Catalog/ActionLibrary.hpp"
 #include "Core/Actions/SystemActions.hpp"
-#include "Core/Support/Clock.hpp"
 #include "Core/Knob/LightTarget.hpp"
 
 #include "Platform/Linux/TempFolder.hpp"

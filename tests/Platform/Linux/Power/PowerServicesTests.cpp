@@ -2,9 +2,9 @@
 #include "Platform/Linux/Power/LogindScreenLocker.hpp"
 #include "Platform/Linux/Power/UPowerKeyboardBacklight.hpp"
 
+#include "Base/Support/Log.hpp"
 #include "Core/Knob/KeepAwake.hpp"
 #include "Core/Knob/LightTarget.hpp"
-#include "Core/Support/Log.hpp"
 #include "Platform/Sim/SimPlatform.hpp"
 
 #include "Platform/Linux/Power/StandInPowerServices.hpp"

@@ -1,6 +1,6 @@
 #include "Platform/Linux/Storage/UDisksMountedVolumes.hpp"
 
-#include "Core/Support/Clock.hpp"
+#include "Base/Support/Clock.hpp"
 #include "Platform/Linux/Storage/StandInUDisks.hpp"
 #include "Support/PrivateBus.hpp"
 

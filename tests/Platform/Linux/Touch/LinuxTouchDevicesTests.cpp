@@ -1,5 +1,5 @@
+#include "Base/Support/Log.hpp"
 #include "Core/Input/MultitouchSupportBridge.hpp"
-#include "Core/Support/Log.hpp"
 #include "Platform/Linux/Touch/LinuxTouchDevice.hpp"
 #include "Platform/Linux/Touch/LinuxTouchDevices.hpp"
 

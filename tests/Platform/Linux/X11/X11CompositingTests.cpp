@@ -1,9 +1,9 @@
 // The test framework comes before the X headers: X11 defines `None` as a macro.
 #include <gtest/gtest.h>
 
-#include "Core/Support/Clock.hpp"
+#include "Base/Support/Clock.hpp"
+#include "Base/Support/Log.hpp"
 #include "Core/Knob/Display/ScreenShade.hpp"
-#include "Core/Support/Log.hpp"
 #include "Platform/Linux/LinuxFileSystem.hpp"
 #include "Platform/Linux/TempFolder.hpp"
 #include "Platform/Linux/UnavailableOverlayPanels.hpp"

@@ -10,7 +10,7 @@
 #include "Platform/Linux/X11/X11WindowService.hpp"
 #include "Platform/Linux/X11/X11Workspace.hpp"
 
-#include "Core/Support/Clock.hpp"
+#include "Base/Support/Clock.hpp"
 
 #include <algorithm>
 

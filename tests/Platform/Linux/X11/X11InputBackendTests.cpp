@@ -1,9 +1,9 @@
 // Google Test before the X headers, whose macros (None, Bool) would rewrite its names.
 #include <gtest/gtest.h>
 
+#include "Base/Support/Log.hpp"
 #include "Core/Actions/SyntheticInput.hpp"
 #include "Core/Input/GlobalEventTap.hpp"
-#include "Core/Support/Log.hpp"
 #include "Platform/Linux/X11/X11EventTapService.hpp"
 #include "Platform/Linux/X11/X11HotkeyService.hpp"
 #include "Platform/Linux/X11/X11InputCapture.hpp"

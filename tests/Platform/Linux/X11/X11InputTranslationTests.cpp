@@ -1,12 +1,12 @@
 // Google Test before the X headers, whose macros (None, Bool) would rewrite its names.
 #include <gtest/gtest.h>
 
-#include "Core/Input/ModifierKeyCodes.hpp"
 #include "Platform/HotkeyService.hpp"
 #include "Platform/Linux/X11/X11KeyTranslation.hpp"
 #include "Platform/Linux/X11/X11RawEventTranslator.hpp"
 #include "Platform/Linux/X11/X11SyntheticEventLedger.hpp"
 #include "Platform/Linux/X11/X11TestKeyCodes.hpp"
+#include "Platform/ModifierKeyCodes.hpp"
 
 #include <X11/X.h>
 namespace orvane::linux_platform {

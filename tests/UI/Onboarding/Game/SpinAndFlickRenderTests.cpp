@@ -1,5 +1,5 @@
-#include "Core/Support/Clock.hpp"
-#include "Core/Support/Scheduler.hpp"
+#include "Base/Support/Clock.hpp"
+#include "Base/Support/Scheduler.hpp"
 #include "Platform/Sim/SimFrameClock.hpp"
 #include "Platform/Sim/SimHaptics.hpp"
 #include "Support/SchemePalette.hpp"

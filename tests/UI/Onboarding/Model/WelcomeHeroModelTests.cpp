@@ -1,4 +1,4 @@
-#include "Core/Support/Clock.hpp"
+#include "Base/Support/Clock.hpp"
 #include "Platform/Sim/SimHaptics.hpp"
 #include "UI/Onboarding/Model/WelcomeHeroModel.hpp"
 

@@ -2,7 +2,7 @@
 #include "UI/Onboarding/FirstTaskStep.hpp"
 #include "UI/Onboarding/TriggerStep.hpp"
 #include "UI/Onboarding/View/WelcomeViewBed.hpp"
-#include "UI/Settings/KeyChordRecorder.hpp"
+#include "UI/Settings/Kit/KeyChordRecorder.hpp"
 #include "UI/Settings/Kit/KitSwitch.hpp"
 #include "UI/Settings/Kit/SettingsMenu.hpp"
 #include "UI/Settings/Kit/SettingsToggle.hpp"

@@ -1,9 +1,9 @@
-#include "Core/Support/Clock.hpp"
-#include "Core/Support/Scheduler.hpp"
+#include "Base/Support/Clock.hpp"
+#include "Base/Support/Scheduler.hpp"
 #include "Platform/Sim/SimHaptics.hpp"
+#include "Support/WidgetTestApp.hpp"
 #include "UI/Ring/Practice/RingPracticeInputView.hpp"
 #include "UI/Ring/Practice/RingPracticeModel.hpp"
-#include "Support/WidgetTestApp.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "UI/Settings/Canvas/EditorCanvasArea.hpp"
-#include "UI/Settings/Canvas/SlotInspector.hpp"
+#include "UI/Settings/Editor/Canvas/EditorCanvasArea.hpp"
+#include "UI/Settings/Editor/Canvas/SlotInspector.hpp"
 #include "UI/Settings/Editor/EditorWindowBed.hpp"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "Support/WidgetTestApp.hpp"
 #include "UI/Brand/WindowAppearance.hpp"
 #include "UI/Settings/Editor/RingEditorView.hpp"
-#include "UI/Settings/SettingsView.hpp"
+#include "UI/Settings/Window/SettingsView.hpp"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

@@ -1,17 +1,17 @@
-#include "UI/Settings/Editor/EditorWindowBed.hpp"
 #include "UI/Ring/AppIconCache.hpp"
-#include "UI/Settings/AppIconLabel.hpp"
-#include "UI/Settings/DraftField.hpp"
+#include "UI/Settings/Editor/EditorWindowBed.hpp"
 #include "UI/Settings/Editor/PresetInspector.hpp"
 #include "UI/Settings/Editor/RingEditorHeader.hpp"
 #include "UI/Settings/Editor/RingEditorView.hpp"
 #include "UI/Settings/Editor/RingInspector.hpp"
+#include "UI/Settings/Kit/AppIconLabel.hpp"
+#include "UI/Settings/Kit/DraftField.hpp"
 #include "UI/Settings/Kit/KitSwitch.hpp"
 #include "UI/Settings/Kit/PillButton.hpp"
 #include "UI/Settings/Kit/SettingsMenu.hpp"
 #include "UI/Settings/Kit/TopEdgeReveal.hpp"
-#include "UI/Settings/SettingsView.hpp"
 #include "UI/Settings/SliceEditor/Model/KnobSectionModel.hpp"
+#include "UI/Settings/Window/SettingsView.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "SettingsPanesBed.hpp"
 
+#include "Base/Support/Json.hpp"
 #include "Core/Store/OrvaneBackup.hpp"
-#include "Core/Support/Json.hpp"
 #include "Platform/Sim/SimSoftwareUpdater.hpp"
 #include "UI/Settings/General/GeneralPane.hpp"
 #include "UI/Settings/Kit/SettingsMenu.hpp"

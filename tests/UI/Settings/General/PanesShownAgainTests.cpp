@@ -4,12 +4,12 @@
 
 #include "Platform/Sim/SimFrameClock.hpp"
 #include "UI/Ring/Practice/RingStage.hpp"
-#include "UI/Settings/AppearancePane.hpp"
+#include "UI/Settings/Appearance/AppearancePane.hpp"
 #include "UI/Settings/General/GeneralPane.hpp"
 #include "UI/Settings/Kit/DetentPicker.hpp"
 #include "UI/Settings/Model/GeneralPaneModel.hpp"
 #include "UI/Settings/Permissions/PermissionsPane.hpp"
-#include "UI/Settings/SettingsView.hpp"
+#include "UI/Settings/Window/SettingsView.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "UI/Settings/Model/AppChooserModel.hpp"
 
-#include "Core/Support/Clock.hpp"
-#include "Core/Support/Scheduler.hpp"
+#include "Base/Support/Clock.hpp"
+#include "Base/Support/Scheduler.hpp"
 #include "Platform/Sim/SimWorkspace.hpp"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "UI/Settings/Model/GeneralPaneModel.hpp"
 
+#include "Base/Support/Json.hpp"
 #include "Core/App/AppStateBed.hpp"
 #include "Core/Store/OrvaneBackup.hpp"
-#include "Core/Support/Json.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Qt and the test framework before the X headers: X11 defines names (None, Bool, Status) that they use.
-#include "UI/Settings/Canvas/EditorCanvas.hpp"
+#include "UI/Settings/Editor/Canvas/EditorCanvas.hpp"
 
 #include <QApplication>
 #include <QDrag>

@@ -1,6 +1,6 @@
 // Qt and the test framework before the X headers: X11 defines names (None, Bool, Status) that they use.
 #include "Core/Store/OrvaneSettings.hpp"
-#include "UI/Settings/KeyChordRecorder.hpp"
+#include "UI/Settings/Kit/KeyChordRecorder.hpp"
 
 #include <QAction>
 #include <QLabel>

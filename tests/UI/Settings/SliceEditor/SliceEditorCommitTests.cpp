@@ -1,5 +1,5 @@
 #include "Support/WidgetTestApp.hpp"
-#include "UI/Settings/Canvas/SlotInspector.hpp"
+#include "UI/Settings/Editor/Canvas/SlotInspector.hpp"
 #include "UI/Settings/Editor/Model/EditorTestBed.hpp"
 #include "UI/Settings/SliceEditor/GroupChildrenEditor.hpp"
 #include "UI/Settings/SliceEditor/Model/GroupChildrenRules.hpp"

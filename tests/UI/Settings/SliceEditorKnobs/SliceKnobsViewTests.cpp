@@ -1,11 +1,11 @@
 #include "SliceKnobsBed.hpp"
 
-#include "UI/Settings/DraftField.hpp"
 #include "UI/Settings/Kit/DetentPicker.hpp"
+#include "UI/Settings/Kit/DraftField.hpp"
 #include "UI/Settings/Kit/SettingsMenu.hpp"
 #include "UI/Settings/SliceEditor/CustomKnobEditor.hpp"
-#include "UI/Settings/SliceEditor/SliceEditorParts.hpp"
 #include "UI/Settings/SliceEditor/Model/KnobSectionModel.hpp"
+#include "UI/Settings/SliceEditor/SliceEditorParts.hpp"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "Core/Support/Text.hpp"
+#include "Base/Support/Text.hpp"
 #include "UI/Settings/SliceEditor/Model/SceneSteps.hpp"
 
 #include <gtest/gtest.h>

@@ -4,13 +4,13 @@
 #include "UI/Brand/WindowAppearance.hpp"
 #include "UI/Ring/Practice/RingPracticeInputView.hpp"
 #include "UI/Ring/Practice/RingStage.hpp"
-#include "UI/Settings/AppearancePane.hpp"
-#include "UI/Settings/DraftField.hpp"
-#include "UI/Settings/EdgeSlidersPane.hpp"
+#include "UI/Settings/Appearance/AppearancePane.hpp"
+#include "UI/Settings/EdgeSliders/EdgeSlidersPane.hpp"
 #include "UI/Settings/Kit/DetentPicker.hpp"
+#include "UI/Settings/Kit/DraftField.hpp"
+#include "UI/Settings/Kit/PalettePicker.hpp"
 #include "UI/Settings/Kit/SettingsMenu.hpp"
-#include "UI/Settings/PalettePicker.hpp"
-#include "UI/Settings/SettingsView.hpp"
+#include "UI/Settings/Window/SettingsView.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "Support/WidgetTestApp.hpp"
-#include "UI/Settings/DraftField.hpp"
-#include "UI/Settings/KeyChordRecorder.hpp"
+#include "UI/Settings/Kit/DraftField.hpp"
+#include "UI/Settings/Kit/KeyChordRecorder.hpp"
 
 #include <gtest/gtest.h>
 

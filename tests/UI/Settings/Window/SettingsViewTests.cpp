@@ -2,8 +2,8 @@
 #include "Support/WidgetTestApp.hpp"
 #include "UI/Brand/WindowAppearance.hpp"
 #include "UI/Settings/Kit/KitSwitch.hpp"
-#include "UI/Settings/SettingsSidebar.hpp"
-#include "UI/Settings/SettingsView.hpp"
+#include "UI/Settings/Window/SettingsSidebar.hpp"
+#include "UI/Settings/Window/SettingsView.hpp"
 
 #include <gtest/gtest.h>
 

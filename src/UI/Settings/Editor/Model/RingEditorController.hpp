@@ -1,13 +1,13 @@
 #pragma once
 
+#include "Base/Support/Observable.hpp"
+#include "Base/Support/Uuid.hpp"
 #include "Core/App/AppState.hpp"
 #include "Core/Ring/AppRingFamily.hpp"
 #include "Core/Ring/Ring.hpp"
 #include "Core/Store/KnobsFile.hpp"
 #include "Core/Store/RingDefinition.hpp"
 #include "Core/Store/RingsFile.hpp"
-#include "Core/Support/Observable.hpp"
-#include "Core/Support/Uuid.hpp"
 #include "Platform/Workspace.hpp"
 #include "UI/Settings/Model/SettingsNavigation.hpp"
 

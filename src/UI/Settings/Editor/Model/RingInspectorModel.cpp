@@ -1,8 +1,8 @@
 #include "UI/Settings/Editor/Model/RingInspectorModel.hpp"
 
+#include "Base/Support/Text.hpp"
 #include "Core/Knob/Catalog/KnobLibrary.hpp"
 #include "Core/Store/RingBuilder.hpp"
-#include "Core/Support/Text.hpp"
 
 #include <algorithm>
 

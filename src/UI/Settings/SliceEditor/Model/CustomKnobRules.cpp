@@ -1,6 +1,6 @@
 #include "UI/Settings/SliceEditor/Model/CustomKnobRules.hpp"
 
-#include "Core/Support/Text.hpp"
+#include "Base/Support/Text.hpp"
 
 #include <cctype>
 

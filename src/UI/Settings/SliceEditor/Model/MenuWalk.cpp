@@ -1,6 +1,6 @@
 #include "UI/Settings/SliceEditor/Model/MenuWalk.hpp"
 
-#include "Core/Support/Text.hpp"
+#include "Base/Support/Text.hpp"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "Base/Support/Scheduler.hpp"
+#include "Base/Support/SerialQueue.hpp"
 #include "Core/Actions/AppMenus.hpp"
 #include "Core/Ring/RingAction.hpp"
 #include "Core/Store/SliceDefinition.hpp"
-#include "Core/Support/Scheduler.hpp"
-#include "Core/Support/SerialQueue.hpp"
 #include "Platform/Workspace.hpp"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "UI/Settings/SliceEditor/Model/SliceEditorRules.hpp"
 
-#include "Core/Support/Text.hpp"
+#include "Base/Support/Text.hpp"
 #include "UI/Symbols/SymbolGlyphs.hpp"
 
 namespace orvane {

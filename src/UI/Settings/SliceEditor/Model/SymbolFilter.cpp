@@ -1,6 +1,6 @@
 #include "UI/Settings/SliceEditor/Model/SymbolFilter.hpp"
 
-#include "Core/Support/Text.hpp"
+#include "Base/Support/Text.hpp"
 
 #include <string>
 

@@ -1,0 +1,266 @@
+#include "Base/Support/Text.hpp"
+
+#include <unicode/brkiter.h>
+#include <unicode/locid.h>
+#include <unicode/normalizer2.h>
+#include <unicode/numberformatter.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+
+#include <algorithm>
+#include <cinttypes>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace orvane::text {
+namespace {
+
+std::mutex& localeMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::optional<std::string>& localeOverride() {
+    static std::optional<std::string> value;
+    return value;
+}
+
+std::string toUtf8(const icu::UnicodeString& s) {
+    std::string out;
+    s.toUTF8String(out);
+    return out;
+}
+
+icu::UnicodeString fromUtf8(std::string_view utf8) {
+    return icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+}
+
+template <class Predicate>
+bool anyScalar(std::string_view utf8, Predicate predicate) {
+    const auto text = fromUtf8(utf8);
+    for (int32_t i = 0; i < text.length(); i = text.moveIndex32(i, 1)) {
+        if (predicate(text.char32At(i))) return true;
+    }
+    return false;
+}
+
+// Making a character break iterator loads its rules, which costs far more than counting; each thread keeps one.
+icu::BreakIterator* characterBreaks() {
+    thread_local const std::unique_ptr<icu::BreakIterator> iterator = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::BreakIterator> made(
+            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+        if (U_FAILURE(status)) made.reset();
+        return made;
+    }();
+    return iterator.get();
+}
+
+} // namespace
+
+std::size_t graphemeCount(std::string_view utf8) {
+    if (utf8.empty()) return 0;
+    const auto text = icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+    auto* it = characterBreaks();
+    if (!it) return static_cast<std::size_t>(text.countChar32());
+    it->setText(text);
+    std::size_t count = 0;
+    it->first();
+    while (it->next() != icu::BreakIterator::DONE) ++count;
+    // The iterator keeps a reference to its text, which goes away here.
+    static const icu::UnicodeString nothing;
+    it->setText(nothing);
+    return count;
+}
+
+std::string utf8Prefix(std::string_view utf8, std::size_t maxBytes) {
+    if (utf8.size() <= maxBytes) return std::string(utf8);
+    std::size_t end = maxBytes;
+    // Back off continuation bytes (10xxxxxx) so the cut lands on the start of a character; a character has at most
+    // three of them, so invalid text is cut where it is.
+    while (end > 0 && maxBytes - end < 3 && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) --end;
+    return std::string(utf8.substr(0, end));
+}
+
+std::string graphemePrefix(std::string_view utf8, std::size_t count) {
+    const auto text = icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+    auto* it = characterBreaks();
+    if (!it) return toUtf8(text.tempSubString(0, text.moveIndex32(0, static_cast<int32_t>(count))));
+    it->setText(text);
+    int32_t end = it->first();
+    for (std::size_t i = 0; i < count; ++i) {
+        const int32_t next = it->next();
+        if (next == icu::BreakIterator::DONE) break;
+        end = next;
+    }
+    // The iterator keeps a reference to its text, which goes away here.
+    static const icu::UnicodeString nothing;
+    it->setText(nothing);
+    return toUtf8(text.tempSubString(0, end));
+}
+
+std::string trimmed(std::string_view utf8) {
+    const auto text = icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+    int32_t start = 0;
+    int32_t end = text.length();
+    while (start < end) {
+        const UChar32 c = text.char32At(start);
+        if (!u_hasBinaryProperty(c, UCHAR_WHITE_SPACE)) break;
+        start += U16_LENGTH(c);
+    }
+    while (end > start) {
+        const int32_t previous = text.moveIndex32(end, -1);
+        if (!u_hasBinaryProperty(text.char32At(previous), UCHAR_WHITE_SPACE)) break;
+        end = previous;
+    }
+    return toUtf8(text.tempSubStringBetween(start, end));
+}
+
+bool isBlank(std::string_view utf8) {
+    return trimmed(utf8).empty();
+}
+
+std::string trimmedSpacesAndTabs(std::string_view utf8) {
+    const auto text = fromUtf8(utf8);
+    const auto isSpaceOrTab = [](UChar32 c) { return c == u'\t' || u_charType(c) == U_SPACE_SEPARATOR; };
+    int32_t start = 0;
+    int32_t end = text.length();
+    while (start < end && isSpaceOrTab(text.char32At(start))) start = text.moveIndex32(start, 1);
+    while (end > start) {
+        const int32_t previous = text.moveIndex32(end, -1);
+        if (!isSpaceOrTab(text.char32At(previous))) break;
+        end = previous;
+    }
+    return toUtf8(text.tempSubStringBetween(start, end));
+}
+
+bool containsWhiteSpace(std::string_view utf8) {
+    return anyScalar(utf8, [](UChar32 c) { return u_hasBinaryProperty(c, UCHAR_WHITE_SPACE) != 0; });
+}
+
+bool containsControlOrFormat(std::string_view utf8) {
+    return anyScalar(utf8, [](UChar32 c) {
+        const auto type = u_charType(c);
+        return type == U_CONTROL_CHAR || type == U_FORMAT_CHAR;
+    });
+}
+
+std::vector<std::string> words(std::string_view utf8) {
+    const auto text = fromUtf8(utf8);
+    std::vector<std::string> pieces;
+    int32_t start = 0;
+    for (int32_t i = 0; i <= text.length(); i = text.moveIndex32(i, 1)) {
+        if (i < text.length() && !u_hasBinaryProperty(text.char32At(i), UCHAR_WHITE_SPACE)) continue;
+        if (i > start) pieces.push_back(toUtf8(text.tempSubStringBetween(start, i)));
+        if (i == text.length()) break;
+        start = text.moveIndex32(i, 1);
+    }
+    return pieces;
+}
+
+std::string uppercased(std::string_view utf8) {
+    auto text = fromUtf8(utf8);
+    text.toUpper(icu::Locale::getRoot());
+    return toUtf8(text);
+}
+
+std::string folded(std::string_view utf8) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
+    auto text = icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+    text.foldCase();
+    if (U_SUCCESS(status)) {
+        icu::UnicodeString decomposed = nfd->normalize(text, status);
+        if (U_SUCCESS(status)) text = decomposed;
+    }
+    icu::UnicodeString out;
+    for (int32_t i = 0; i < text.length();) {
+        const UChar32 c = text.char32At(i);
+        if (u_charType(c) != U_NON_SPACING_MARK) out.append(c);
+        i += U16_LENGTH(c);
+    }
+    return toUtf8(out);
+}
+
+bool containsFolded(std::string_view haystack, std::string_view needle) {
+    return folded(haystack).find(folded(needle)) != std::string::npos;
+}
+
+std::string currentLocale() {
+    std::lock_guard lock(localeMutex());
+    if (localeOverride()) return *localeOverride();
+    return icu::Locale::getDefault().getName();
+}
+
+ScopedLocale::ScopedLocale(std::string locale) {
+    std::lock_guard lock(localeMutex());
+    previous_ = localeOverride().value_or("");
+    localeOverride() = std::move(locale);
+}
+
+ScopedLocale::~ScopedLocale() {
+    std::lock_guard lock(localeMutex());
+    if (previous_.empty()) {
+        localeOverride().reset();
+    } else {
+        localeOverride() = previous_;
+    }
+}
+
+namespace {
+
+// Building a formatter costs far more than formatting with one, and a Ring's levels format many values the same
+// way: each thread keeps the few it used last.
+const icu::number::LocalizedNumberFormatter& numberFormatter(int minFractionDigits, int maxFractionDigits,
+                                                             const std::string& locale) {
+    using namespace icu::number;
+    struct Kept {
+        std::string locale;
+        int minFractionDigits;
+        int maxFractionDigits;
+        LocalizedNumberFormatter formatter;
+    };
+    constexpr std::size_t keptAtMost = 8;
+    thread_local std::vector<Kept> kept;
+    for (const Kept& each : kept) {
+        if (each.minFractionDigits == minFractionDigits && each.maxFractionDigits == maxFractionDigits &&
+            each.locale == locale)
+            return each.formatter;
+    }
+    if (kept.size() == keptAtMost) kept.erase(kept.begin());
+    kept.push_back({locale, minFractionDigits, maxFractionDigits,
+                    NumberFormatter::withLocale(icu::Locale(locale.c_str()))
+                        .precision(Precision::minMaxFraction(minFractionDigits, maxFractionDigits))});
+    return kept.back().formatter;
+}
+
+} // namespace
+
+std::string formatNumber(double value, int minFractionDigits, int maxFractionDigits, const std::string& locale) {
+    if (maxFractionDigits < minFractionDigits) maxFractionDigits = minFractionDigits;
+    UErrorCode status = U_ZERO_ERROR;
+    const auto formatted = numberFormatter(minFractionDigits, maxFractionDigits, locale).formatDouble(value, status);
+    if (U_FAILURE(status)) return std::to_string(value);
+    return toUtf8(formatted.toString(status));
+}
+
+std::string clockText(double wholeSeconds) {
+    // The largest double that converts to int64 without overflow.
+    constexpr double largestWhole = 9223372036854774784.0;
+    const std::int64_t n =
+        std::isnan(wholeSeconds) ? 0 : static_cast<std::int64_t>(std::clamp(wholeSeconds, 0.0, largestWhole));
+    char buffer[64];
+    if (n < 3600) {
+        std::snprintf(buffer, sizeof buffer, "%" PRId64 ":%02" PRId64, n / 60, n % 60);
+    } else {
+        std::snprintf(buffer, sizeof buffer, "%" PRId64 ":%02" PRId64 ":%02" PRId64, n / 3600, (n / 60) % 60, n % 60);
+    }
+    return buffer;
+}
+
+} // namespace orvane::text

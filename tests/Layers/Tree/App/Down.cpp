@@ -1,0 +1,2 @@
+#include "App/Delegate/AppDelegate.hpp"
+#include "UI/Settings/Window/SettingsView.hpp"

@@ -1,0 +1,5 @@
+#pragma once
+
+#include "Base/Math/Point.hpp"
+#include "Core/Ring/Ring.hpp"
+#include "Platform/Clipboard.hpp"

@@ -1,0 +1,4 @@
+#pragma once
+
+#include "Base/Support/Log.hpp"
+#include "Core/Ring/Ring.hpp"

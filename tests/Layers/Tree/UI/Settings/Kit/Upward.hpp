@@ -1,0 +1,5 @@
+#pragma once
+
+#include "App/Shell/TrayIcon.hpp"
+#include "UI/Settings/Kit/KitColors.hpp"
+#include "UI/Settings/Window/SettingsView.hpp"
