@@ -6,7 +6,7 @@
 // program the memory once its settings window has been opened, gone through and closed.
 // Each is measured with the Ring's frost on and off, without and with a compositor (xcompmgr) and on an idle and a
 // busy machine (ORVANE_PROBE_BUSY busy processes of the probe's own, 8 unless set); the name of each run says which.
-// The peer (gnome-pie from Debian) is left out when absent, the compositor runs when xcompmgr is absent.
+// The peer (gnome-pie from Debian) is left out when absent, and so are the compositor runs without xcompmgr.
 // In an optimised build:
 //   cmake --build build/release -j3 --target orvane bench_program && build/release/bench/Program/bench_program
 // one kind of run: --benchmark_filter='orvane/hot_key/frost/no_compositor/idle|gnome-pie/hot_key/no_compositor/idle'
