@@ -22,7 +22,13 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <malloc.h>
+
 int main(int argc, char** argv) {
+    // Large blocks (pictures, capture and frost buffers) are mapped on their own and go back to the system when
+    // freed. Left to itself, the allocator raises this threshold to the largest block freed so far, and every later
+    // picture of that size stays in a heap after it is freed.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     {
         orvane::linux_platform::LinuxFileSystem files;
         if (const auto exitCode = orvane::Launch::answerWithoutStarting(argc, argv, ORVANE_VERSION, files)) {

@@ -1,6 +1,7 @@
 #include "App/Shell/ClosedWindowRelease.hpp"
 
 #include <QEvent>
+#include <QPixmapCache>
 
 #include <malloc.h>
 
@@ -36,6 +37,8 @@ void ClosedWindowRelease::release() {
     // A minimized window, hidden from the screen, still counts as visible: it is the user's open window.
     if (window_.isVisible() || !window_.windowHandle()) return;
     NativeWindowDestroyer::destroyNativeWindow(window_);
+    // Pictures drawn for the window (card surfaces, icons) are drawn again when it shows.
+    QPixmapCache::clear();
     // Building and drawing the window left freed memory scattered over the heap; hand its whole free pages back.
     malloc_trim(0);
 }

@@ -17,16 +17,21 @@ class ManualClock;
 class TaskHandle {
 public:
     TaskHandle() = default;
-    explicit TaskHandle(std::shared_ptr<std::atomic<bool>> cancelled) : cancelled_(std::move(cancelled)) {}
+    // `onCancel`, when given, runs once, on the first cancel() before the task has run its last: a scheduler that
+    // keeps a timer for the task lets it go there, so a cancelled task never wakes the program again.
+    explicit TaskHandle(std::shared_ptr<std::atomic<bool>> cancelled, std::function<void()> onCancel = {})
+        : cancelled_(std::move(cancelled)),
+          onCancel_(onCancel ? std::make_shared<const std::function<void()>>(std::move(onCancel)) : nullptr) {}
 
     void cancel() const {
-        if (cancelled_) cancelled_->store(true);
+        if (cancelled_ && !cancelled_->exchange(true) && onCancel_) (*onCancel_)();
     }
     bool isCancelled() const { return !cancelled_ || cancelled_->load(); }
     bool isValid() const { return cancelled_ != nullptr; }
 
 private:
     std::shared_ptr<std::atomic<bool>> cancelled_;
+    std::shared_ptr<const std::function<void()>> onCancel_;
 };
 
 // Cancels its task when destroyed: for delays owned by an object that may go away first.

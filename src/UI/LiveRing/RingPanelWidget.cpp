@@ -4,6 +4,7 @@
 #include "UI/Ring/RingPresentation.hpp"
 #include "UI/Ring/RingView.hpp"
 
+#include <QBackingStore>
 #include <QEvent>
 #include <QMetaObject>
 #include <QImage>
@@ -210,6 +211,9 @@ void RingPanelWidget::releaseKeptMemory() {
     backdrop_ = PixelImage();
     capturedGeometry_ = QRect();
     if (desktop_.screen) desktop_.screen->releaseKeptMemory();
+    // The window's pixels, shared with the X server, shrink to a single one; the next paint sizes them to the window
+    // again, after the window has mapped.
+    if (QBackingStore* store = backingStore(); store && store->size() != QSize(1, 1)) store->resize(QSize(1, 1));
     // The frosting's own side goes on its queue, after any frost still on its way.
     frosting_.async([this] {
         spareFrost_ = QImage();

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QEvent>
+
 #include <thread>
 #include <vector>
 
@@ -44,6 +46,48 @@ TEST(QtScheduler, ClosingDropsEveryWaitingTaskAndWhatItHolds) {
     EXPECT_TRUE(watched.expired()) << "a dropped task still holds the scheduler";
     for (int turn = 0; turn < 20; ++turn) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     EXPECT_FALSE(ran);
+}
+
+// A cancelled task neither runs nor wakes the program again: its timer stops at the cancel, whichever thread cancels
+// and whether or not the task already ran (a repeating one cancelled from inside itself), and what it holds goes at
+// once. Only the timers of live tasks reach the scheduler afterwards.
+TEST(QtScheduler, CancellingStopsTheTimerAndLetsGoOfTheTask) {
+    testing::ensureQtApplication();
+    auto scheduler = std::make_shared<QtScheduler>();
+    struct TimerCount : QObject {
+        int timers = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Timer) ++timers;
+            return false;
+        }
+    } count;
+    scheduler->installEventFilter(&count);
+
+    auto held = std::make_shared<int>(0);
+    const std::weak_ptr<int> watched = held;
+    bool ran = false;
+    TaskHandle delayed = scheduler->after(0.001, [held, &ran] { ran = true; });
+    held.reset();
+    delayed.cancel();
+    EXPECT_TRUE(watched.expired()) << "a cancelled task still holds what it was given";
+    TaskHandle fromElsewhere = scheduler->after(0.001, [&ran] { ran = true; });
+    std::thread([fromElsewhere] { fromElsewhere.cancel(); }).join();
+    int ticks = 0;
+    TaskHandle repeating;
+    repeating = scheduler->every(0.001, [&] {
+        if (++ticks == 3) repeating.cancel();
+    });
+    ASSERT_TRUE(testing::processEventsUntil([&] { return ticks == 3; }));
+
+    count.timers = 0;
+    bool later = false;
+    scheduler->after(0.05, [&later] { later = true; });
+    // The cancelled timers, had they kept running, were due before this one.
+    while (!later) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(ticks, 3);
+    EXPECT_EQ(count.timers, 1) << "a cancelled task's timer still fired";
+    scheduler->removeEventFilter(&count);
 }
 
 } // namespace
