@@ -636,7 +636,11 @@ void SpinAndFlickView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // The Ring moves with the refreshes of the screen the window is on.
     attachFrameClock();
-    controller_.appeared();
+    // The window coming back from minimized is the page's own visit going on; any other show is a new visit.
+    if (event->spontaneous())
+        controller_.resumed();
+    else
+        controller_.appeared();
     followAttention();
 }
 
@@ -644,7 +648,11 @@ void SpinAndFlickView::hideEvent(QHideEvent* event) {
     spinLoan_.disconnect();
     // Nothing moves on a page that is not shown: what leaving changes shows at once, and the next visit starts at rest.
     motions_.detach();
-    controller_.disappeared();
+    // Minimizing the window only holds the run; leaving the page ends it.
+    if (event->spontaneous())
+        controller_.paused();
+    else
+        controller_.disappeared();
     QWidget::hideEvent(event);
 }
 
