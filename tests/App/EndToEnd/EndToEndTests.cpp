@@ -1024,10 +1024,10 @@ protected:
         int stageTop = 0;
         Point2 stage;  // the stage's centre in the window
         Point2 centre; // and on the screen
-        // The Ring's canvas is drawn at 356/680 of its size: slots sit 52 pixels from the centre, in compass order.
+        // The Ring is drawn at 356/610 of its size: slots sit 58 pixels from the centre, in compass order.
         Point2 slot(double compassDegrees) const {
             const double a = compassDegrees * 3.14159265358979 / 180;
-            return Point2{centre.x + int(std::lround(std::sin(a) * 52)), centre.y - int(std::lround(std::cos(a) * 52))};
+            return Point2{centre.x + int(std::lround(std::sin(a) * 58)), centre.y - int(std::lround(std::cos(a) * 58))};
         }
     };
 

@@ -34,6 +34,8 @@ namespace orvane {
 namespace {
 
 constexpr double kStageRadius = 16;
+// How much of the Ring's canvas the stage spans, in the Ring's points.
+constexpr double kRingSpan = 610;
 constexpr int kHeaderWidth = 520;
 constexpr int kControlsWidth = 440;
 
@@ -597,7 +599,9 @@ QWidget& SpinAndFlickView::card() { return static_cast<GameOverlay*>(overlay_)->
 void SpinAndFlickView::buildStage() {
     const int margin = RingStageShadow::margin();
     stage_ = new RingStage(controller_.presentation(), controller_.stageAppearance(), {false}, false, stageHolder_);
-    stage_->setScale(stageSide / RingResolverConfiguration::canvasDiameter);
+    // The Ring fills the stage, its canvas's empty margin cut off by the stage's edge.
+    stage_->setStageSize(QSize(stageSide, stageSide));
+    stage_->setScale(stageSide / kRingSpan);
     stage_->setCornerRadius(kStageRadius);
     stage_->move(margin, margin);
     stage_->setAccessibleName(QStringLiteral("Practice Ring"));
