@@ -1091,9 +1091,11 @@ protected:
                    [&] { return goalsMet(game) >= goal; }) &&
                goalsMet(game) == goal;
     }
-    // The first two goals: Dark Mode (slot 7, to the left) flicked to and clicked; Volume (at the top) from 50 down
-    // to 25 with the wheel, then a click sets it.
-    void meetTheFirstTwoGoals(const Game& game) {
+    // A run begun with the first two goals met: Dark Mode (slot 7, to the left) flicked to and clicked; Volume (at
+    // the top) from 50 down to 25 with the wheel, then a click sets it.
+    void playToTheLastGoal(Game& game) {
+        startGame(game);
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(meet(game, 1, [&] {
             const Point2 darkMode = game.slot(270);
             click(darkMode.x, darkMode.y);
@@ -1109,9 +1111,7 @@ protected:
 
 TEST_F(WelcomeEndToEnd, AFirstStartIsWalkedThroughTheWelcomeFlowAndTheGameIsWonWithTheWheelAndTheTrigger) {
     Game game;
-    startGame(game);
-    if (HasFatalFailure()) return;
-    meetTheFirstTwoGoals(game);
+    playToTheLastGoal(game);
     if (HasFatalFailure()) return;
     // The Wind-Up Timer (down right), with the user's trigger: a click takes hold of it, Right Ctrl held with the
     // wheel turns it from 25 to 20 minutes and letting go sets it. The page has the user's attention, so the live
@@ -1169,9 +1169,7 @@ TEST_F(WelcomeEndToEnd, AFirstStartIsWalkedThroughTheWelcomeFlowAndTheGameIsWonW
 // click leaves its buttons alone.
 TEST_F(WelcomeEndToEnd, TheWinningClickShowsTheResultCardAndItsReleaseFiresNothingOnIt) {
     Game game;
-    startGame(game);
-    if (HasFatalFailure()) return;
-    meetTheFirstTwoGoals(game);
+    playToTheLastGoal(game);
     if (HasFatalFailure()) return;
     // The Wind-Up Timer (down right) from 25 down to 20 minutes with the wheel; the click that sets it wins.
     const Point2 timer = game.slot(135);
