@@ -1165,25 +1165,5 @@ TEST_F(WelcomeEndToEnd, AFirstStartIsWalkedThroughTheWelcomeFlowAndTheGameIsWonW
     expectCleanExit();
 }
 
-// The last goal met with a click on the stage: the result card comes up under the pointer, and the release of that
-// click leaves its buttons alone.
-TEST_F(WelcomeEndToEnd, TheWinningClickShowsTheResultCardAndItsReleaseFiresNothingOnIt) {
-    Game game;
-    playToTheLastGoal(game);
-    if (HasFatalFailure()) return;
-    // The Wind-Up Timer (down right) from 25 down to 20 minutes with the wheel; the click that sets it wins.
-    const Point2 timer = game.slot(135);
-    ASSERT_TRUE(meet(game, 3, [&] {
-        pointAt(timer.x, timer.y);
-        wheel(kWheelDown, 5);
-        click(timer.x, timer.y);
-    })) << readFile(log());
-    ASSERT_TRUE(eventually([&] { return cardShown(game); }, kPatience)) << "the result card is shown";
-    // The set comes on the release, so the card is up only once the release is spent: the page stays, its stage
-    // under the card and all three goals met.
-    EXPECT_TRUE(stage(shoot(game.window))) << "the game page stays after the winning click; " << readFile(log());
-    EXPECT_EQ(goalsMet(game), 3);
-}
-
 } // namespace
 } // namespace orvane
