@@ -48,6 +48,10 @@ void SpinAndFlickGame::start(double at) {
     finishedAt_.reset();
 }
 
+void SpinAndFlickGame::postpone(double seconds) {
+    if (startedAt_ && !finishedAt_ && seconds > 0) *startedAt_ += seconds;
+}
+
 const SpinAndFlickGame::Goal* SpinAndFlickGame::current() const {
     return isWon() ? nullptr : &goals_[static_cast<std::size_t>(completed_)];
 }

@@ -72,6 +72,9 @@ public:
 
     // Begins a run, or a replay: nothing met, started now.
     void start(double at);
+    // A run that was held still for `seconds` goes on with the time it had left: its start moves that much later.
+    // Only a run under way moves; a finished or unstarted game stays as it is.
+    void postpone(double seconds);
     // Scores one output against the current goal; true when it met it. A miss changes nothing.
     bool record(const RingOutput& output, double at);
 

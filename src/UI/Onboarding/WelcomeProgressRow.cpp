@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <utility>
+
 namespace orvane {
 
 namespace {
@@ -80,7 +82,13 @@ std::optional<WelcomeStep> WelcomeProgressRow::enabledPillAt(QPointF point) cons
 
 void WelcomeProgressRow::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
-    if (const auto step = enabledPillAt(event->position())) flow_.go(*step);
+    pressed_ = enabledPillAt(event->position());
+}
+
+void WelcomeProgressRow::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    const auto pressed = std::exchange(pressed_, std::nullopt);
+    if (pressed && enabledPillAt(event->position()) == pressed) flow_.go(*pressed);
 }
 
 void WelcomeProgressRow::mouseMoveEvent(QMouseEvent* event) {

@@ -26,6 +26,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
@@ -35,6 +36,8 @@ private:
     WelcomeFlow& flow_;
     const WelcomePageContext& context_;
     WelcomeProgressMotion motion_;
+    // The pill a press began on: a pill goes to its step when the press is let go on it.
+    std::optional<WelcomeStep> pressed_;
     Connection frames_;
 };
 

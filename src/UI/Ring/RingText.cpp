@@ -23,9 +23,13 @@ QFont RingText::font(double size, bool semibold, bool monospaced) {
 void RingText::drawLine(QPainter& painter, const QString& text, QFont font, QPointF center, double maxWidth,
                         double minimumScale) {
     QFontMetricsF metrics(font);
-    const double width = metrics.horizontalAdvance(text);
-    if (width > maxWidth) {
-        font.setPointSizeF(font.pointSizeF() * std::max(maxWidth / width, minimumScale));
+    const double least = font.pointSizeF() * minimumScale;
+    // A hinted face rounds its sizes, so a line shrunk by its measure may still be a little too wide: it shrinks
+    // again, a few times at most.
+    for (int tries = 0; tries < 4; ++tries) {
+        const double width = metrics.horizontalAdvance(text);
+        if (width <= maxWidth || font.pointSizeF() <= least) break;
+        font.setPointSizeF(std::max(font.pointSizeF() * maxWidth / width, least));
         metrics = QFontMetricsF(font);
     }
     painter.setFont(font);

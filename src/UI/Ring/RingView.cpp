@@ -459,9 +459,9 @@ void paintHubContent(QPainter& painter, const RingViewModel::Hub& hub, const Hub
         } else {
             const QPointF center(0, y + heights[i] / 2);
             painter.setPen(GreyInk::black(0.65 * line.opacity));
-            RingText::drawLine(painter, text, font, center + QPointF(0, 1), line.maxWidth, 0.65);
+            RingText::drawLine(painter, text, font, center + QPointF(0, 1), line.maxWidth, line.minimumScale);
             painter.setPen(GreyInk::white(line.opacity));
-            RingText::drawLine(painter, text, font, center, line.maxWidth, 0.65);
+            RingText::drawLine(painter, text, font, center, line.maxWidth, line.minimumScale);
         }
         y += heights[i] + 2;
     }

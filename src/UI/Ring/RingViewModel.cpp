@@ -174,6 +174,24 @@ std::vector<RingViewModel::TextLine> mainBlock(const Reading& r) {
     return lines;
 }
 
+// A Ring shown small (on a stage in a window) would draw its hub's smaller lines too small to read. Each line is
+// drawn at least this many points tall on screen, or at its full size when that is smaller, so the live Ring is
+// drawn as it always is; a raised line may take the hub's whole width inside its padding, and still shrink to fit
+// down to what it would have been.
+constexpr double kLegibleHubText = 8;
+constexpr double kHubTextWidth = 120 - 2 * 6;
+
+void keepLegible(std::vector<RingViewModel::TextLine>& lines, double viewScale) {
+    if (!(viewScale > 0) || viewScale >= 1) return;
+    for (auto& line : lines) {
+        const double least = std::min(line.size, kLegibleHubText) / viewScale;
+        if (line.size >= least) continue;
+        line.minimumScale *= line.size / least;
+        line.size = least;
+        line.maxWidth = std::max(line.maxWidth, kHubTextWidth);
+    }
+}
+
 RingViewModel::Hub hubContent(const Reading& r) {
     RingViewModel::Hub hub;
     const RingFluid::Frame& f = r.frame;
@@ -187,6 +205,7 @@ RingViewModel::Hub hubContent(const Reading& r) {
     const auto next = r.model.nextRingName();
     if (next && !r.openGroup() && !r.focused && !r.state.is<State::Adjusting>())
         hub.lines.push_back({"⇥ " + text::uppercased(*next), 7, true, true, 0.6, 98, 1});
+    keepLegible(hub.lines, r.environment.viewScale);
 
     if (appHub && appHub->fillsHub) {
         hub.artwork = appHub->image;

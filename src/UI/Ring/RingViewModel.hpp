@@ -27,6 +27,8 @@ struct RingViewModel {
         std::map<std::string, std::shared_ptr<const PixelImage>> appIcons;
         // The icon an App Ring's hub names (`RingHub::icon`), when it has been found.
         std::shared_ptr<const PixelImage> hubIcon;
+        // Points on screen per point of the Ring: below 1 on a stage that shows the Ring small.
+        double viewScale = 1;
     };
 
     struct Glyph {
@@ -75,6 +77,7 @@ struct RingViewModel {
         double opacity = 1;
         double maxWidth = 98;
         int maxLines = 1;
+        double minimumScale = 0.65; // how far a line too long for its width may shrink
         friend bool operator==(const TextLine&, const TextLine&) = default;
     };
 

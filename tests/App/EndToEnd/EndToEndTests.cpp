@@ -1016,85 +1016,109 @@ protected:
         XSync(dpy(), False);
     }
     std::string settingsText() { return readFile(dataFolder() / "settings.json"); }
+
+    // The game page of a first start with its run begun: the window, where the stage lies in it and on the screen.
+    struct Game {
+        Window window = 0;
+        ProgramWindows::Frame frame;
+        int stageTop = 0;
+        Point2 stage;  // the stage's centre in the window
+        Point2 centre; // and on the screen
+        // The Ring is drawn at 356/610 of its size: slots sit 58 pixels from the centre, in compass order.
+        Point2 slot(double compassDegrees) const {
+            const double a = compassDegrees * 3.14159265358979 / 180;
+            return Point2{centre.x + int(std::lround(std::sin(a) * 58)), centre.y - int(std::lround(std::cos(a) * 58))};
+        }
+    };
+
+    // Starts the program, takes the welcome flow's Return to the game and begins a run.
+    void startGame(Game& game) {
+        program_ = start();
+        ASSERT_TRUE(program_->started());
+        ASSERT_TRUE(waitForWindow(game.window)) << readFile(log());
+        EXPECT_EQ(ProgramWindows::title(dpy(), game.window), "Welcome to Orvane");
+        ASSERT_TRUE(eventually([&] { return ProgramWindows::focus(dpy()) != client_; }, kPatience))
+            << "the welcome window takes the focus; " << describe();
+
+        // Return answers the footer's default: "Start Spin & Flick". The page slides in; the stage stops moving.
+        tap(kReturn);
+        std::optional<std::pair<int, Point2>> found;
+        ASSERT_TRUE(eventually([&] {
+            const auto before = found;
+            found = stage(shoot(game.window));
+            return found && before && found->second == before->second;
+        }, kPatience)) << "the game's stage is shown";
+        game.frame = ProgramWindows::frame(dpy(), game.window);
+        game.stageTop = found->first;
+        game.stage = found->second;
+        game.centre = Point2{game.frame.x + game.stage.x, game.frame.y + game.stage.y};
+        ASSERT_EQ(goalsMet(game), 0);
+
+        // Start Game sits just below the middle of the start card; the card leaves once the run is on.
+        ASSERT_TRUE(retryUntil(
+            [&] {
+                if (!running(game)) click(game.centre.x, game.centre.y + 13);
+            },
+            [&] { return running(game); }))
+            << "Start Game begins the run";
+    }
+
+    int goalsMet(const Game& game) { return goalsMet(game.window, game.stageTop); }
+    // No card stands over the stage: the backdrop shows right of the middle.
+    bool running(const Game& game) { return teal(shoot(game.window).at(game.stage.x + 140, game.stage.y)); }
+    // The result card stands over the stage's middle.
+    bool cardShown(const Game& game) { return !teal(shoot(game.window).at(game.stage.x + 100, game.stage.y)); }
+
+    // Meets goal number `goal` with `gesture` through the real Ring on the stage, once the Ring is open again: the
+    // green check mark a hit puts on the goal line goes as the Ring reopens. A gesture that went astray is made again.
+    bool meet(const Game& game, int goal, const std::function<void()>& gesture) {
+        const auto hitShown = [&] {
+            const Shot shot = shoot(game.window, game.stageTop - 16);
+            for (int y = game.stageTop - 70; y < shot.frame.height; ++y) {
+                for (int x = 0; x < shot.frame.width; ++x) {
+                    if (pillGreen(shot.at(x, y))) return true;
+                }
+            }
+            return false;
+        };
+        return retryUntil(
+                   [&] {
+                       if (goalsMet(game) >= goal) return; // the last gesture got there, only later
+                       within(kPatience, [&] { return !hitShown(); });
+                       pointAt(game.centre.x, game.centre.y);
+                       gesture();
+                   },
+                   [&] { return goalsMet(game) >= goal; }) &&
+               goalsMet(game) == goal;
+    }
+    // A run begun with the first two goals met: Dark Mode (slot 7, to the left) flicked to and clicked; Volume (at
+    // the top) from 50 down to 25 with the wheel, then a click sets it.
+    void playToTheLastGoal(Game& game) {
+        startGame(game);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(meet(game, 1, [&] {
+            const Point2 darkMode = game.slot(270);
+            click(darkMode.x, darkMode.y);
+        })) << readFile(log());
+        ASSERT_TRUE(meet(game, 2, [&] {
+            const Point2 volume = game.slot(0);
+            pointAt(volume.x, volume.y);
+            wheel(kWheelDown, 25);
+            click(volume.x, volume.y);
+        })) << readFile(log());
+    }
 };
 
 TEST_F(WelcomeEndToEnd, AFirstStartIsWalkedThroughTheWelcomeFlowAndTheGameIsWonWithTheWheelAndTheTrigger) {
-    program_ = start();
-    ASSERT_TRUE(program_->started());
-    Window welcome = 0;
-    ASSERT_TRUE(waitForWindow(welcome)) << readFile(log());
-    EXPECT_EQ(ProgramWindows::title(dpy(), welcome), "Welcome to Orvane");
-    ASSERT_TRUE(eventually([&] { return ProgramWindows::focus(dpy()) != client_; }, kPatience))
-        << "the welcome window takes the focus; " << describe();
-
-    // Return answers the footer's default: "Start Spin & Flick". The page slides in; the stage stops moving.
-    tap(kReturn);
-    std::optional<std::pair<int, Point2>> found;
-    ASSERT_TRUE(eventually([&] {
-        const auto before = found;
-        found = stage(shoot(welcome));
-        return found && before && found->second == before->second;
-    }, kPatience)) << "the game's stage is shown";
-    const auto frame = ProgramWindows::frame(dpy(), welcome);
-    const int stageTop = found->first;
-    const Point2 centre{frame.x + found->second.x, frame.y + found->second.y};
-    // The Ring's canvas is drawn at 356/680 of its size: slots sit 52 pixels from the centre, in compass order.
-    const auto slot = [&](double compassDegrees) {
-        const double a = compassDegrees * 3.14159265358979 / 180;
-        return Point2{centre.x + int(std::lround(std::sin(a) * 52)), centre.y - int(std::lround(std::cos(a) * 52))};
-    };
-    const auto goals = [&] { return goalsMet(welcome, stageTop); };
-    ASSERT_EQ(goals(), 0);
-
-    // Start Game sits just below the middle of the start card; the card leaves once the run is on.
-    const auto running = [&] { return teal(shoot(welcome).at(found->second.x + 140, found->second.y)); };
-    ASSERT_TRUE(retryUntil(
-        [&] {
-            if (!running()) click(centre.x, centre.y + 13);
-        },
-        running))
-        << "Start Game begins the run";
-
-    // Each goal through the real Ring on the stage, once the Ring is open again: the green check mark a hit puts on
-    // the goal line goes as the Ring reopens. A gesture that went astray is made again.
-    const auto hitShown = [&] {
-        const Shot shot = shoot(welcome, stageTop - 16);
-        for (int y = stageTop - 70; y < shot.frame.height; ++y) {
-            for (int x = 0; x < shot.frame.width; ++x) {
-                if (pillGreen(shot.at(x, y))) return true;
-            }
-        }
-        return false;
-    };
-    const auto meet = [&](int goal, const std::function<void()>& gesture) {
-        return retryUntil(
-                   [&] {
-                       if (goals() >= goal) return; // the last gesture got there, only later
-                       within(kPatience, [&] { return !hitShown(); });
-                       pointAt(centre.x, centre.y);
-                       gesture();
-                   },
-                   [&] { return goals() >= goal; }) &&
-               goals() == goal;
-    };
-    // Flick to Dark Mode (slot 7, to the left) and click.
-    ASSERT_TRUE(meet(1, [&] {
-        const Point2 darkMode = slot(270);
-        click(darkMode.x, darkMode.y);
-    })) << readFile(log());
-    // Volume (at the top) from 50 down to 25 with the wheel, then a click sets it.
-    ASSERT_TRUE(meet(2, [&] {
-        const Point2 volume = slot(0);
-        pointAt(volume.x, volume.y);
-        wheel(kWheelDown, 25);
-        click(volume.x, volume.y);
-    })) << readFile(log());
+    Game game;
+    playToTheLastGoal(game);
+    if (HasFatalFailure()) return;
     // The Wind-Up Timer (down right), with the user's trigger: a click takes hold of it, Right Ctrl held with the
     // wheel turns it from 25 to 20 minutes and letting go sets it. The page has the user's attention, so the live
     // Ring stands aside: no panel of its own opens.
     bool livePanel = false;
-    ASSERT_TRUE(meet(3, [&] {
-        const Point2 timer = slot(135);
+    ASSERT_TRUE(meet(game, 3, [&] {
+        const Point2 timer = game.slot(135);
         click(timer.x, timer.y);
         key(kRightCtrl, true);
         wheel(kWheelDown, 5);
@@ -1103,11 +1127,11 @@ TEST_F(WelcomeEndToEnd, AFirstStartIsWalkedThroughTheWelcomeFlowAndTheGameIsWonW
     })) << readFile(log());
     EXPECT_FALSE(livePanel) << describe();
     // Won: the result card is back over the stage.
-    EXPECT_TRUE(eventually([&] { return !teal(shoot(welcome).at(found->second.x + 100, found->second.y)); }, kPatience));
+    EXPECT_TRUE(eventually([&] { return cardShown(game); }, kPatience));
 
     // Continue through the practice, Accessibility, first task, trigger and tour pages; Finish on the last. The
     // pointer rests off the pages, so no Ring on them takes the keys.
-    pointAt(frame.x + 8, frame.y + 8);
+    pointAt(game.frame.x + 8, game.frame.y + 8);
     const std::string before = settingsText();
     for (int step = 0; step < 6; ++step) tap(kReturn);
     ASSERT_TRUE(waitForNoWindow()) << "Finish closes the window; " << describe();

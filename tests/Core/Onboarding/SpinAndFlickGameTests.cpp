@@ -142,6 +142,21 @@ TEST(SpinAndFlickGameTests, TheLastGoalWinsAndFreezesTheClockUntilARestart) {
     EXPECT_TRUE(game.record(darkMode(), kStart + 611));
 }
 
+TEST(SpinAndFlickGameTests, APostponedRunKeepsTheTimeItHadLeftAndOnlyARunUnderWayMoves) {
+    SpinAndFlickGame game;
+    game.postpone(100);
+    EXPECT_FALSE(game.startedAt()) << "nothing to move before a start";
+    game.start(kStart);
+    game.postpone(100);
+    EXPECT_EQ(game.remaining(kStart + 110), 35);
+    EXPECT_TRUE(game.record(darkMode(), kStart + 140)) << "still scoring where the clock alone would have run out";
+    EXPECT_TRUE(game.record(committed("volume", 25), kStart + 141));
+    EXPECT_TRUE(game.record(committed("timer", 20), kStart + 142));
+    const SpinAndFlickGame won = game;
+    game.postpone(100);
+    EXPECT_EQ(game, won) << "a finished run stays as it was";
+}
+
 TEST(SpinAndFlickGameTests, AGameWithoutGoalsIsWonFromTheStart) {
     SpinAndFlickGame game(std::vector<SpinAndFlickGame::Goal>{});
     EXPECT_TRUE(game.isWon());

@@ -120,6 +120,31 @@ TEST_F(RingViewModelTest, HubTextsAndHints) {
     EXPECT_EQ(hubTexts().back(), "SCROLL OR SPIN");
 }
 
+// On a stage that shows the Ring small, the hub's smaller lines stay readable: drawn 8 points tall on screen (the
+// hint's own size), or at full size when that is smaller; lines already large enough, and the live Ring, are as they
+// were.
+TEST_F(RingViewModelTest, AHubShownSmallKeepsItsSmallLinesReadable) {
+    model.setFiresOnClick(true);
+    send(Event::move(towardSlot(0)));
+    const auto full = view().hub.lines;
+    ASSERT_EQ(full.size(), 3u); // 50%, Volume, SCROLL OR PICK
+    environment.viewScale = 356.0 / 610;
+    const auto small = view().hub.lines;
+    ASSERT_EQ(small.size(), full.size());
+    EXPECT_EQ(small[0], full[0]) << "the value is large enough as it is";
+    for (const std::size_t raised : {1u, 2u}) {
+        EXPECT_DOUBLE_EQ(small[raised].size * environment.viewScale, 8) << small[raised].text;
+        EXPECT_GE(small[raised].maxWidth, full[raised].maxWidth);
+        EXPECT_DOUBLE_EQ(small[raised].size * small[raised].minimumScale, full[raised].size * full[raised].minimumScale)
+            << "shrinking to fit goes no smaller than before";
+    }
+    environment.viewScale = 0.3;
+    model.begin({Ring::practice(), Ring::everyday()}, {});
+    const auto lines = view().hub.lines;
+    ASSERT_EQ(lines.back().text, "⇥ EVERYDAY");
+    EXPECT_DOUBLE_EQ(lines.back().size * 0.3, 7) << "a line smaller than 8 at full size is shown at that size";
+}
+
 TEST_F(RingViewModelTest, HubCasesOfSlicesAndGroups) {
     std::vector<RingSlice> slots = Ring::practice().slots();
     slots[6].unavailable = "Not here";

@@ -50,19 +50,44 @@ void SpinAndFlickController::disappeared() {
     presentation_->dispatcher().setOnDispatch(nullptr);
     cancelRing();
     stopTimers();
+    pausedAt_.reset();
     game_ = SpinAndFlickGame();
     lastHit_ = false;
     changed();
 }
 
+void SpinAndFlickController::paused() {
+    if (pausedAt_ || !running()) return;
+    pausedAt_ = options_.clock->now();
+    stopTimers();
+    changed();
+}
+
+void SpinAndFlickController::resumed() {
+    if (!shown_) return appeared();
+    if (!pausedAt_) return;
+    game_.postpone(options_.clock->now() - *pausedAt_);
+    pausedAt_.reset();
+    // What a reopen still pending would have done.
+    lastHit_ = false;
+    if (!presentation_->isVisible().get()) reopen();
+    armTimers();
+    changed();
+}
+
 void SpinAndFlickController::start() {
     reopenTask_.cancel();
+    pausedAt_.reset();
     game_.start(options_.clock->now());
     lastHit_ = false;
     reopen();
+    armTimers();
+    changed();
+}
+
+void SpinAndFlickController::armTimers() {
     timeoutTask_ = options_.scheduler->after(remaining(), [this] { timeUp(); });
     clockTask_ = options_.scheduler->every(clockInterval, [this] { changed(); });
-    changed();
 }
 
 void SpinAndFlickController::spin(const RotaryEvent& event, bool triggerHeld) {

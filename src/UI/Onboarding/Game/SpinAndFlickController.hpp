@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace orvane {
@@ -55,6 +56,11 @@ public:
     // The page left the screen: the Ring closes, the run stops and nothing stays pending; the next appearance
     // starts afresh with a new game, the start card and a new presentation.
     void disappeared();
+    // The window went out of sight (minimized) with the page in it: a run holds still where it is, its clock, its
+    // time-out and a pending reopen all stopped, the Ring left as it was.
+    void paused();
+    // Back in sight: a held run goes on with the time it had left.
+    void resumed();
     // Start Game and Play Again.
     void start();
     // A spin of the user's trigger (the trigger key with the wheel, a touchpad spin), lent to the page while it has
@@ -70,7 +76,8 @@ public:
     const SpinAndFlickGame& game() const { return game_; }
     // A run has started, is not won and has time left.
     bool running() const;
-    double remaining() const { return game_.remaining(options_.clock->now()); }
+    // Seconds left; a held run keeps what it had when it was held.
+    double remaining() const { return game_.remaining(pausedAt_.value_or(options_.clock->now())); }
     // A goal was just met: the green check mark shows.
     bool showsHit() const { return lastHit_; }
     bool soundOn() const { return soundOn_; }
@@ -102,6 +109,8 @@ private:
     void reopen();
     void rebuild(bool sound);
     void output(const RingOutput& output);
+    // The time-out at the end of the run's time and the clock's ticks.
+    void armTimers();
     void timeUp();
     void cancelRing();
     void stopTimers();
@@ -115,6 +124,8 @@ private:
     bool calm_;
     bool lastHit_ = false;
     bool shown_ = false;
+    // When the run was held, while it is.
+    std::optional<double> pausedAt_;
     ScopedTask reopenTask_;
     ScopedTask timeoutTask_;
     ScopedTask clockTask_;

@@ -34,6 +34,8 @@ namespace orvane {
 namespace {
 
 constexpr double kStageRadius = 16;
+// How much of the Ring's canvas the stage spans, in the Ring's points.
+constexpr double kRingSpan = 610;
 constexpr int kHeaderWidth = 520;
 constexpr int kControlsWidth = 440;
 
@@ -597,7 +599,9 @@ QWidget& SpinAndFlickView::card() { return static_cast<GameOverlay*>(overlay_)->
 void SpinAndFlickView::buildStage() {
     const int margin = RingStageShadow::margin();
     stage_ = new RingStage(controller_.presentation(), controller_.stageAppearance(), {false}, false, stageHolder_);
-    stage_->setScale(stageSide / RingResolverConfiguration::canvasDiameter);
+    // The Ring fills the stage, its canvas's empty margin cut off by the stage's edge.
+    stage_->setStageSize(QSize(stageSide, stageSide));
+    stage_->setScale(stageSide / kRingSpan);
     stage_->setCornerRadius(kStageRadius);
     stage_->move(margin, margin);
     stage_->setAccessibleName(QStringLiteral("Practice Ring"));
@@ -636,7 +640,11 @@ void SpinAndFlickView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // The Ring moves with the refreshes of the screen the window is on.
     attachFrameClock();
-    controller_.appeared();
+    // The window coming back from minimized is the page's own visit going on; any other show is a new visit.
+    if (event->spontaneous())
+        controller_.resumed();
+    else
+        controller_.appeared();
     followAttention();
 }
 
@@ -644,7 +652,11 @@ void SpinAndFlickView::hideEvent(QHideEvent* event) {
     spinLoan_.disconnect();
     // Nothing moves on a page that is not shown: what leaving changes shows at once, and the next visit starts at rest.
     motions_.detach();
-    controller_.disappeared();
+    // Minimizing the window only holds the run; leaving the page ends it.
+    if (event->spontaneous())
+        controller_.paused();
+    else
+        controller_.disappeared();
     QWidget::hideEvent(event);
 }
 

@@ -197,6 +197,7 @@ void RingStage::paintEvent(QPaintEvent*) {
     painter.scale(scale_, scale_);
     RingViewModel::Environment environment;
     environment.appearance = appearance_;
+    environment.viewScale = scale_;
     AppIconCache::shared().fill(environment, model_);
     RingView::paint(painter, RingViewModel::make(model_, model_.motion().frame(), environment),
                     RingView::Glass{glass, &frost, scale_ * drawnScale, &ringCache_});

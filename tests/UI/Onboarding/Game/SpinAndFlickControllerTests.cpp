@@ -321,6 +321,52 @@ TEST_F(SpinAndFlickControllerTest, LeavingThePageLeavesNothingPendingAndReturnin
     }
 }
 
+TEST_F(SpinAndFlickControllerTest, AHeldRunGoesOnWhereItWas) {
+    controller.appeared();
+    controller.start();
+    fire(6);
+    scheduler->advance(10);
+    send(Event::move(slot(0)));
+    const auto generation = ring().session().generation();
+    controller.paused();
+    changes = 0;
+    scheduler->advance(120);
+    EXPECT_EQ(changes, 0) << "the clock does not tick while held";
+    EXPECT_TRUE(controller.running()) << "the time held does not count";
+    EXPECT_EQ(controller.clockText(), "0:35");
+    EXPECT_EQ(controller.game().completed(), 1);
+    EXPECT_TRUE(ring().isVisible().get());
+    controller.resumed();
+    EXPECT_EQ(ring().session().generation(), generation) << "the Ring was left as it was";
+    EXPECT_EQ(controller.clockText(), "0:35");
+    dial(0, -25);
+    EXPECT_EQ(controller.game().completed(), 2) << "it still scores";
+    scheduler->advance(35 - 0.001);
+    EXPECT_TRUE(controller.running());
+    scheduler->advance(0.001);
+    EXPECT_EQ(controller.resultLine(), "Time's up · 2 of 3") << "the time-out comes after the time it had left";
+
+    // Held just after a hit, the reopen still pending: the Ring opens again as the run goes on.
+    controller.start();
+    fire(6);
+    controller.paused();
+    scheduler->advance(5);
+    EXPECT_FALSE(ring().isVisible().get());
+    controller.resumed();
+    EXPECT_TRUE(ring().isVisible().get());
+    EXPECT_FALSE(controller.showsHit());
+    EXPECT_EQ(controller.clockText(), "0:45");
+
+    // Before a run and after one there is nothing to hold.
+    controller.disappeared();
+    controller.appeared();
+    controller.paused();
+    scheduler->advance(5);
+    controller.resumed();
+    EXPECT_FALSE(controller.running());
+    EXPECT_EQ(controller.clockText(), "0:45");
+}
+
 TEST_F(SpinAndFlickControllerTest, SoundRebuildsThePresentationAndCalmRetunesItInPlace) {
     controller.appeared();
     ASSERT_TRUE(ring().collaborators().audio);

@@ -202,6 +202,24 @@ TEST_P(SpinAndFlickRender, ChangesMoveOnTheFramesAndJumpUnderReduceMotion) {
     }
 }
 
+
+TEST_P(SpinAndFlickRender, MinimizingTheWindowHoldsTheRunAndRestoringItGoesOn) {
+    button("Start Game")->click();
+    send(Event::move(slot(6)));
+    send(Event::click());
+    scheduler->advance(SpinAndFlickController::reopenDelay);
+    ASSERT_TRUE(ring().isVisible().get());
+    view->showMinimized();
+    scheduler->advance(60);
+    view->showNormal();
+    EXPECT_TRUE(view->controller().running());
+    EXPECT_EQ(view->controller().game().completed(), 1);
+    EXPECT_EQ(view->controller().clockText(), "0:45");
+    EXPECT_FALSE(view->card().isVisibleTo(view));
+    EXPECT_TRUE(stageListens());
+    EXPECT_TRUE(ring().isVisible().get());
+}
+
 INSTANTIATE_TEST_SUITE_P(Schemes, SpinAndFlickRender, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Dark" : "Light"; });
 

@@ -16,10 +16,21 @@ namespace {
 
 using test::WelcomeViewBed;
 
-void clickAt(QWidget& widget, QPointF at) {
+void pressAt(QWidget& widget, QPointF at) {
     QMouseEvent press(QEvent::MouseButtonPress, at, widget.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QCoreApplication::sendEvent(&widget, &press);
+}
+
+void releaseAt(QWidget& widget, QPointF at) {
+    QMouseEvent release(QEvent::MouseButtonRelease, at, widget.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(&widget, &release);
+}
+
+void clickAt(QWidget& widget, QPointF at) {
+    pressAt(widget, at);
+    releaseAt(widget, at);
 }
 
 TEST(WelcomeView, ReturnWalksTheWholeFlowAndFinishingCompletesOnboardingOnceAndCloses) {
@@ -65,6 +76,14 @@ TEST(WelcomeView, AnEarlierPillGoesBackWithThePageComingFromTheLeftAndLaterPills
 
     clickAt(pills, pills.pillRect(WelcomeStep::tour).center());
     clickAt(pills, pills.pillRect(WelcomeStep::firstTask).center());
+    EXPECT_EQ(w.view->flow().step(), WelcomeStep::firstTask);
+    // A pill takes a click begun and let go on it: a press alone, or one let go on another pill, goes nowhere.
+    pressAt(pills, pills.pillRect(WelcomeStep::welcome).center());
+    EXPECT_EQ(w.view->flow().step(), WelcomeStep::firstTask);
+    releaseAt(pills, pills.pillRect(WelcomeStep::practice).center());
+    EXPECT_EQ(w.view->flow().step(), WelcomeStep::firstTask);
+    pressAt(pills, pills.pillRect(WelcomeStep::firstTask).center());
+    releaseAt(pills, pills.pillRect(WelcomeStep::welcome).center());
     EXPECT_EQ(w.view->flow().step(), WelcomeStep::firstTask);
 
     clickAt(pills, pills.pillRect(WelcomeStep::game).center());
