@@ -253,8 +253,7 @@ public:
         for (int i = 0; i < processes; ++i) {
             const pid_t child = ::fork();
             if (child == 0) {
-                for (volatile unsigned long turn = 0;; turn = turn + 1) {
-                }
+                for (unsigned long turn = 0;; ++turn) benchmark::DoNotOptimize(turn);
             }
             if (child > 0) children_.push_back(child);
         }
@@ -457,7 +456,7 @@ Subject orvaneSubject(const std::filesystem::path& home, bool rightCtrl, bool fr
     if (!frost) settings.appearance.material = RingMaterial::solid;
     std::filesystem::create_directories(home / "config" / "Orvane");
     std::ofstream(home / "config" / "Orvane" / "settings.json") << StoredEnvelope::encode(settings.toJson());
-    Subject subject{ORVANE_PROGRAM, {}, {{"QT_QPA_PLATFORM", "xcb"}}, {}, rightCtrl, {kEscape}};
+    Subject subject{ORVANE_PROGRAM, {}, {{"QT_QPA_PLATFORM", "xcb"}}, {}, rightCtrl, {kEscape}, {}};
     subject.trigger = rightCtrl ? std::vector<unsigned>{kRightCtrl} : std::vector<unsigned>{kControlL, kAltL, kK};
     subject.settingsPanes = {"rings", "appearance", "triggers", "edgeSliders", "permissions", "general"};
     return subject;
