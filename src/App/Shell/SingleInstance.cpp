@@ -1,19 +1,21 @@
 #include "App/Shell/SingleInstance.hpp"
 
-#include <QLocalSocket>
-#include <QPointer>
-#include <QThread>
+#include <QSocketNotifier>
 
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 namespace orvane {
@@ -27,10 +29,10 @@ constexpr int kConnectAttempts = 40;
 constexpr int kConnectPauseMs = 50;
 constexpr int kIoTimeoutMs = 2000;
 
-bool peerIsThisUser(qintptr descriptor) {
+bool peerIsThisUser(int descriptor) {
     struct ucred credentials {};
     socklen_t length = sizeof credentials;
-    if (::getsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0) return false;
+    if (::getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0) return false;
     return credentials.uid == ::geteuid();
 }
 
@@ -42,15 +44,35 @@ std::vector<std::string> splitMessage(const QByteArray& message) {
     return arguments;
 }
 
+// The address of the socket at `path`, when the path fits.
+std::optional<sockaddr_un> addressOf(const std::filesystem::path& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.native().size() >= sizeof address.sun_path) return std::nullopt;
+    std::memcpy(address.sun_path, path.c_str(), path.native().size());
+    return address;
+}
+
 } // namespace
+
+struct SingleInstance::Incoming {
+    QSocketNotifier* notifier; // a child of the instance
+    QByteArray data;
+    ScopedTask deadline;
+};
 
 SingleInstance::SingleInstance(std::filesystem::path folder, std::string_view display,
                                std::shared_ptr<Scheduler> scheduler)
     : folder_(std::move(folder)), name_(nameFor(display)), scheduler_(std::move(scheduler)) {}
 
 SingleInstance::~SingleInstance() {
+    while (!incoming_.empty()) finish(incoming_.begin()->first);
     // Stop listening before giving up the lock, so the socket of a program that starts next is never removed.
-    server_.close();
+    if (listener_ >= 0) {
+        listening_.reset();
+        ::unlink((folder_ / name_).c_str());
+        ::close(listener_);
+    }
     if (lock_ >= 0) ::close(lock_);
 }
 
@@ -113,91 +135,121 @@ SingleInstance::Role SingleInstance::start(const std::vector<std::string>& argum
     }
 
     // Holding the lock, any socket left here belongs to a program that ended without cleaning up.
-    const QString socketPath = QString::fromStdString((folder_ / name_).string());
-    QLocalServer::removeServer(socketPath);
-    server_.setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_.listen(socketPath)) {
-        error_ = "Could not listen on " + socketPath.toStdString() + ": " + server_.errorString().toStdString();
+    const auto socketPath = folder_ / name_;
+    const auto address = addressOf(socketPath);
+    if (!address) {
+        error_ = "Could not listen on " + socketPath.string() + ": the path is too long";
         return Role::unavailable;
     }
-    connect(&server_, &QLocalServer::newConnection, this, [this] { accept(); });
+    ::unlink(socketPath.c_str());
+    listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (listener_ < 0 || ::bind(listener_, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0 ||
+        ::chmod(socketPath.c_str(), 0600) != 0 || ::listen(listener_, SOMAXCONN) != 0) {
+        error_ = "Could not listen on " + socketPath.string() + ": " + std::strerror(errno);
+        if (listener_ >= 0) ::close(listener_);
+        listener_ = -1;
+        return Role::unavailable;
+    }
+    listening_ = std::make_unique<QSocketNotifier>(listener_, QSocketNotifier::Read);
+    connect(listening_.get(), &QSocketNotifier::activated, this, [this] { accept(); });
     return Role::primary;
 }
 
 bool SingleInstance::handOver(const std::vector<std::string>& arguments) {
-    const QString socketPath = QString::fromStdString((folder_ / name_).string());
-    QLocalSocket socket;
-    for (int attempt = 0; attempt < kConnectAttempts; ++attempt) {
-        socket.connectToServer(socketPath);
-        if (socket.waitForConnected(kIoTimeoutMs)) break;
-        QThread::msleep(kConnectPauseMs);
+    const auto socketPath = folder_ / name_;
+    const auto address = addressOf(socketPath);
+    if (!address) return false;
+    struct Descriptor {
+        int value = -1;
+        ~Descriptor() {
+            if (value >= 0) ::close(value);
+        }
+    } socket;
+    // A running program too busy to take the connection, or to read, holds this start back a bounded time only.
+    const timeval ioTimeout{kIoTimeoutMs / 1000, (kIoTimeoutMs % 1000) * 1000};
+    bool connected = false;
+    for (int attempt = 0; attempt < kConnectAttempts && !connected; ++attempt) {
+        if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(kConnectPauseMs));
+        if (socket.value >= 0) ::close(socket.value);
+        socket.value = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (socket.value < 0) return false;
+        ::setsockopt(socket.value, SOL_SOCKET, SO_SNDTIMEO, &ioTimeout, sizeof ioTimeout);
+        connected = ::connect(socket.value, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) == 0;
     }
-    if (socket.state() != QLocalSocket::ConnectedState) return false;
-    if (!peerIsThisUser(socket.socketDescriptor())) {
-        error_ = "The program listening on " + socketPath.toStdString() + " runs as another user";
-        socket.abort();
+    if (!connected) return false;
+    if (!peerIsThisUser(socket.value)) {
+        error_ = "The program listening on " + socketPath.string() + " runs as another user";
         return false;
     }
-    QByteArray message;
+    std::string message;
     for (const auto& argument : arguments) {
-        message.append(argument.data(), static_cast<qsizetype>(argument.size()));
-        message.append('\0');
+        message += argument;
+        message += '\0';
     }
-    socket.write(message);
-    while (socket.bytesToWrite() > 0) {
-        if (!socket.waitForBytesWritten(kIoTimeoutMs)) return false;
+    for (std::size_t sent = 0; sent < message.size();) {
+        const ssize_t written = ::send(socket.value, message.data() + sent, message.size() - sent, MSG_NOSIGNAL);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        sent += std::size_t(written);
     }
-    socket.disconnectFromServer();
     return true;
 }
 
 void SingleInstance::accept() {
-    while (QLocalSocket* socket = server_.nextPendingConnection()) {
-        if (!peerIsThisUser(socket->socketDescriptor()) || waiting_ >= kMaxWaitingStarts) {
-            socket->abort();
-            socket->deleteLater();
+    for (;;) {
+        const int descriptor = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (descriptor < 0) {
+            if (errno == EINTR || errno == ECONNABORTED) continue;
+            return;
+        }
+        if (!peerIsThisUser(descriptor) || int(incoming_.size()) >= kMaxWaitingStarts) {
+            ::close(descriptor);
             continue;
         }
-        ++waiting_;
-        struct Incoming {
-            QByteArray data;
-            bool refused = false;
-            bool finished = false;
-            ScopedTask deadline;
-        };
-        auto incoming = std::make_shared<Incoming>();
-        // Runs once per connection, whether the peer ended it or it was dropped.
-        const auto finish = [this, socket, incoming] {
-            if (incoming->finished) return;
-            incoming->finished = true;
-            incoming->deadline.cancel();
-            --waiting_;
-            socket->deleteLater();
-        };
-        const auto drop = [socket, incoming, finish] {
-            incoming->refused = true;
-            socket->abort();
-            finish();
-        };
-        // The socket goes with the server, so a deadline that outlives it does nothing.
-        incoming->deadline = scheduler_->after(kMessageTimeoutSeconds, [alive = QPointer(socket), drop] {
-            if (alive) drop();
-        });
-        connect(socket, &QLocalSocket::readyRead, this, [socket, incoming, drop] {
-            if (incoming->refused) return;
-            incoming->data.append(socket->readAll());
-            if (incoming->data.size() > kMaxMessageBytes) drop();
-        });
-        connect(socket, &QLocalSocket::disconnected, this, [this, socket, incoming, finish] {
-            if (incoming->finished) return;
-            finish();
-            if (incoming->refused) return;
-            incoming->data.append(socket->readAll());
-            // Every argument ends with a NUL: anything else was cut off. A start without arguments sends nothing.
-            if (!incoming->data.isEmpty() && !incoming->data.endsWith('\0')) return;
-            if (onArguments) onArguments(splitMessage(incoming->data));
-        });
+        auto& incoming = *incoming_.emplace(descriptor, std::make_unique<Incoming>()).first->second;
+        incoming.notifier = new QSocketNotifier(descriptor, QSocketNotifier::Read, this);
+        connect(incoming.notifier, &QSocketNotifier::activated, this, [this, descriptor] { read(descriptor); });
+        // Dropped with its connection, so a deadline that outlives it does nothing.
+        incoming.deadline = scheduler_->after(kMessageTimeoutSeconds, [this, descriptor] { finish(descriptor); });
     }
+}
+
+void SingleInstance::read(int descriptor) {
+    const auto found = incoming_.find(descriptor);
+    if (found == incoming_.end()) return;
+    QByteArray& data = found->second->data;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::recv(descriptor, buffer, sizeof buffer, 0);
+        if (got > 0) {
+            data.append(buffer, got);
+            if (data.size() > kMaxMessageBytes) return finish(descriptor);
+            continue;
+        }
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+        // The peer ended the connection: what arrived is the whole message. A broken one delivers nothing.
+        const QByteArray message = got == 0 ? data : QByteArray();
+        finish(descriptor);
+        if (got < 0) return;
+        // Every argument ends with a NUL: anything else was cut off. A start without arguments sends nothing.
+        if (!message.isEmpty() && !message.endsWith('\0')) return;
+        if (onArguments) onArguments(splitMessage(message));
+        return;
+    }
+}
+
+// Runs once per connection, whether the peer ended it or it was dropped.
+void SingleInstance::finish(int descriptor) {
+    const auto found = incoming_.find(descriptor);
+    if (found == incoming_.end()) return;
+    std::unique_ptr<Incoming> incoming = std::move(found->second);
+    incoming_.erase(found);
+    incoming->deadline.cancel();
+    // The notifier may be the one whose signal runs now: it goes once the event loop is back.
+    incoming->notifier->setEnabled(false);
+    incoming->notifier->deleteLater();
+    ::close(descriptor);
 }
 
 } // namespace orvane

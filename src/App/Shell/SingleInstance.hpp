@@ -2,15 +2,17 @@
 
 #include "Base/Support/Scheduler.hpp"
 
-#include <QLocalServer>
 #include <QObject>
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+class QSocketNotifier;
 
 namespace orvane {
 
@@ -52,16 +54,22 @@ public:
     static constexpr double kMessageTimeoutSeconds = 5.0;
 
 private:
+    struct Incoming;
+
     std::string preparePrivateFolder();
     bool handOver(const std::vector<std::string>& arguments);
     void accept();
+    void read(int descriptor);
+    void finish(int descriptor);
 
     std::filesystem::path folder_;
     std::string name_;
     std::shared_ptr<Scheduler> scheduler_;
-    int waiting_ = 0;
     int lock_ = -1;
-    QLocalServer server_;
+    // A plain Unix socket watched by the event loop; each later start's connection is keyed by its descriptor.
+    int listener_ = -1;
+    std::unique_ptr<QSocketNotifier> listening_;
+    std::map<int, std::unique_ptr<Incoming>> incoming_;
     std::string error_;
 };
 

@@ -2,9 +2,8 @@
 
 #include "Platform/Linux/Artwork/PictureDecoding.hpp"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QCoreApplication>
+#include <QLibrary>
 #include <QUrl>
 
 namespace orvane::linux_platform {
@@ -46,28 +45,38 @@ void QtArtworkLoader::load(const std::string& address, std::function<void(std::o
 }
 
 void QtArtworkLoader::download(const std::string& address, std::function<void(std::optional<PixelImage>)> done) {
-    QNetworkRequest request(QUrl(QString::fromStdString(address)));
-    request.setTransferTimeout(timeoutMilliseconds);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-    // Made for the first download only: the manager takes most of a megabyte, and most runs download nothing.
-    if (!network_) network_ = std::make_unique<QNetworkAccessManager>();
-    QNetworkReply* reply = network_->get(request);
-    // Redirects stay on https; anything else ends the download.
-    QObject::connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl& target) {
-        if (target.scheme() == QLatin1String("https")) {
-            Q_EMIT reply->redirectAllowed();
-        } else {
-            reply->abort();
+    if (network_) {
+        network_->get(address, maximumBytes, timeoutMilliseconds, [this, done = std::move(done)](auto data) {
+            if (!data) return done(std::nullopt);
+            decodeLater(std::move(*data), done);
+        });
+        return;
+    }
+    if (unavailable_) return scheduler_->post([done = std::move(done)] { done(std::nullopt); });
+    waiting_.emplace_back(address, std::move(done));
+    if (loading_) return;
+    loading_ = true;
+    // Loading the module reads files, which the main thread never waits on: it loads on the queue. A program in a
+    // build tree finds it beside itself, an installed one in its library folder.
+    const QStringList folders{QCoreApplication::applicationDirPath(), QStringLiteral(ORVANE_MODULE_FOLDER)};
+    queue_.async([scheduler = scheduler_, folders, alive = std::weak_ptr<bool>(alive_), this] {
+        MakeArtworkDownload* make = nullptr;
+        for (const QString& folder : folders) {
+            QLibrary module(folder + QLatin1Char('/') + QLatin1String(kArtworkDownloadModule));
+            make = reinterpret_cast<MakeArtworkDownload*>(module.resolve(kMakeArtworkDownload));
+            if (make) break;
         }
+        scheduler->post([alive, this, make] {
+            if (alive.lock()) downloadsReady(make);
+        });
     });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
-        if (received > maximumBytes) reply->abort();
-    });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, done = std::move(done)] {
-        reply->deleteLater();
-        if (reply->error() != QNetworkReply::NoError) return done(std::nullopt);
-        decodeLater(reply->read(maximumBytes), done);
-    });
+}
+
+void QtArtworkLoader::downloadsReady(MakeArtworkDownload* make) {
+    loading_ = false;
+    if (make) network_.reset(make());
+    unavailable_ = !network_;
+    for (auto& [address, done] : std::exchange(waiting_, {})) download(address, std::move(done));
 }
 
 } // namespace orvane::linux_platform

@@ -2,14 +2,14 @@
 
 #include "Base/Support/Scheduler.hpp"
 #include "Base/Support/SerialQueue.hpp"
+#include "Platform/Linux/Artwork/ArtworkDownload.hpp"
 #include "Platform/ArtworkLoader.hpp"
 #include "Platform/FileSystem.hpp"
 
 #include <QByteArray>
 
 #include <memory>
-
-class QNetworkAccessManager;
+#include <vector>
 
 namespace orvane::linux_platform {
 
@@ -34,12 +34,18 @@ private:
     void readLater(std::string path, std::function<void(std::optional<PixelImage>)> done);
     void decodeLater(QByteArray data, std::function<void(std::optional<PixelImage>)> done);
     void download(const std::string& url, std::function<void(std::optional<PixelImage>)> done);
+    void downloadsReady(MakeArtworkDownload* make);
 
     std::shared_ptr<Scheduler> scheduler_;
     std::shared_ptr<FileSystem> files_;
     ThreadSerialQueue queue_{"app.orvane.artwork"};
     // Made by the first download. Goes first, with its downloads, so that none finishes onto a queue that is gone.
-    std::unique_ptr<QNetworkAccessManager> network_;
+    std::unique_ptr<ArtworkDownload> network_;
+    // Downloads asked for while the module loads; `loading_` until it is there (or could not be loaded).
+    std::vector<std::pair<std::string, std::function<void(std::optional<PixelImage>)>>> waiting_;
+    bool loading_ = false;
+    bool unavailable_ = false;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 } // namespace orvane::linux_platform

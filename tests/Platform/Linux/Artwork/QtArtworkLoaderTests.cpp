@@ -12,20 +12,56 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 namespace orvane::linux_platform {
 namespace {
 
+bool networkLibraryLoaded() {
+    std::ifstream maps("/proc/self/maps");
+    std::stringstream text;
+    text << maps.rdbuf();
+    return text.str().find("libQt6Network") != std::string::npos;
+}
+
+class QtArtworkLoaderTest : public ::testing::Test {
+protected:
+    // One turn of the main thread: Qt's events, then the scheduler's due tasks.
+    void turn() {
+        QCoreApplication::processEvents();
+        scheduler->runDue();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
+    int argc = 0;
+    QCoreApplication app{argc, nullptr};
+    ManualClock clock;
+    std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>(clock);
+    QtArtworkLoader loader{scheduler, std::make_shared<LinuxFileSystem>()};
+};
+
+// The network libraries stay out of the program until it downloads something; the download module then loads (off
+// the main thread) and its download ends, here with nothing, as nobody listens on that port.
+TEST_F(QtArtworkLoaderTest, LoadsTheNetworkLibrariesWithTheFirstDownloadOnly) {
+    ASSERT_FALSE(networkLibraryLoaded());
+
+    for (int round = 0; round < 2; ++round) {
+        std::optional<std::optional<PixelImage>> first, second;
+        loader.load("https://127.0.0.1:1/cover.png", [&](std::optional<PixelImage> image) { first = image; });
+        loader.load("https://127.0.0.1:1/other.png", [&](std::optional<PixelImage> image) { second = image; });
+        while (!first || !second) turn();
+        EXPECT_FALSE(*first);
+        EXPECT_FALSE(*second);
+        EXPECT_TRUE(networkLibraryLoaded()) << "round " << round;
+    }
+}
+
 // Local covers are read and decoded off the main thread; anything that is no picture, too large, no regular file
 // (a pipe nobody writes to would block a plain open for ever, a device never ends), or not an https or local file
 // address gives nothing, and so does a download that fails.
-TEST(QtArtworkLoader, LoadsLocalCoversAndRefusesEverythingElse) {
-    int argc = 0;
-    QCoreApplication app(argc, nullptr);
-    ManualClock clock;
-    auto scheduler = std::make_shared<ManualScheduler>(clock);
-    QtArtworkLoader loader(scheduler, std::make_shared<LinuxFileSystem>());
+TEST_F(QtArtworkLoaderTest, LoadsLocalCoversAndRefusesEverythingElse) {
     testing::TempFolder folder;
 
     QImage picture(3, 2, QImage::Format_ARGB32);
@@ -48,11 +84,7 @@ TEST(QtArtworkLoader, LoadsLocalCoversAndRefusesEverythingElse) {
     const auto load = [&](const std::string& url) {
         std::optional<std::optional<PixelImage>> result;
         loader.load(url, [&](std::optional<PixelImage> image) { result = std::move(image); });
-        for (int i = 0; i < 5000 && !result; ++i) {
-            QCoreApplication::processEvents();
-            scheduler->runDue();
-            if (!result) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        for (int i = 0; i < 5000 && !result; ++i) turn();
         EXPECT_TRUE(result) << url;
         return result.value_or(std::nullopt);
     };
