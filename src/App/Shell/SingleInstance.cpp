@@ -66,6 +66,7 @@ SingleInstance::SingleInstance(std::filesystem::path folder, std::string_view di
     : folder_(std::move(folder)), name_(nameFor(display)), scheduler_(std::move(scheduler)) {}
 
 SingleInstance::~SingleInstance() {
+    resumeListening_.cancel();
     while (!incoming_.empty()) finish(incoming_.begin()->first);
     // Stop listening before giving up the lock, so the socket of a program that starts next is never removed.
     if (listener_ >= 0) {
@@ -200,6 +201,10 @@ void SingleInstance::accept() {
         const int descriptor = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (descriptor < 0) {
             if (errno == EINTR || errno == ECONNABORTED) continue;
+            if (errno == EMFILE || errno == ENFILE) {
+                listening_->setEnabled(false);
+                resumeListening_ = scheduler_->after(1.0, [this] { listening_->setEnabled(true); });
+            }
             return;
         }
         if (!peerIsThisUser(descriptor) || int(incoming_.size()) >= kMaxWaitingStarts) {

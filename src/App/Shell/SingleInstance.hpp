@@ -69,6 +69,8 @@ private:
     // A plain Unix socket watched by the event loop; each later start's connection is keyed by its descriptor.
     int listener_ = -1;
     std::unique_ptr<QSocketNotifier> listening_;
+    // Out of descriptors, a waiting start cannot be taken: listening rests a moment instead of spinning.
+    TaskHandle resumeListening_;
     std::map<int, std::unique_ptr<Incoming>> incoming_;
     std::string error_;
 };
