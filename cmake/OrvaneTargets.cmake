@@ -69,9 +69,12 @@ endfunction()
 # half of their compile time.
 set(ORVANE_TEST_PROGRAM_FLAGS "" CACHE STRING "Extra compile flags for the test programs' and benchmarks' own sources")
 
-# orvane_test(NAME SOURCES ... DEPS ...): one GoogleTest executable registered with CTest.
+# orvane_test(NAME [EACH_CASE] SOURCES ... DEPS ... [ENVIRONMENT ...]): one GoogleTest executable registered with
+# CTest, as one test or, with EACH_CASE, as one test a case (listed from the program when CTest starts), so that long
+# cases run side by side, each in a process of its own. ENVIRONMENT adds NAME=VALUE pairs to the tests' environment.
+include(GoogleTest)
 function(orvane_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "EACH_CASE" "" "SOURCES;DEPS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
   separate_arguments(program_flags UNIX_COMMAND "${ORVANE_TEST_PROGRAM_FLAGS}")
@@ -80,8 +83,15 @@ function(orvane_test name)
   orvane_unity_sources(${name})
   # No precompiled headers: one per test program took ~140 MB a build (about 15 GB for the two builds the test script
   # makes) and saved little time, as the tests' own code dominates their compile time.
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  set(environment QT_QPA_PLATFORM=offscreen ${ARG_ENVIRONMENT})
+  if(ARG_EACH_CASE)
+    list(JOIN environment "\\;" environment)
+    gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+      PROPERTIES ENVIRONMENT "${environment}")
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
+  endif()
 endfunction()
 
 # orvane_area_test(NAME DEPS ...): one test executable of every *Tests.cpp file in the calling folder (plus any

@@ -410,13 +410,17 @@ TEST_F(EndToEnd, SighupEndsTheProgramCleanlyAndTheDimmedScreenIsBrightAgain) {
 }
 
 // SIGTERM while the wheel turns a Knob with the trigger held ends the program, every time, however the turn and the
-// quitting meet. The program is given all the time it needs, short of never.
-TEST_F(EndToEnd, SigtermWhileTheWheelTurnsAKnobEndsTheProgramEveryTime) {
+// quitting meet. The program is given all the time it needs, short of never. A hundred runs in all, in four parts
+// that the test runner can run side by side.
+class SigtermEndToEnd : public EndToEnd, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SigtermEndToEnd, WhileTheWheelTurnsAKnobEndsTheProgramEveryTime) {
     writeDataFiles();
     OrvaneSettings settings = OrvaneSettings::fromJson(StoredEnvelope::content(readFile(dataFolder() / "settings.json")));
     settings.onboardingCompleted = true;
     writeFile(dataFolder() / "settings.json", StoredEnvelope::encode(settings.toJson()));
-    for (int run = 0; run < 100; ++run) {
+    constexpr int kRunsInAPart = 25;
+    for (int run = GetParam() * kRunsInAPart; run < (GetParam() + 1) * kRunsInAPart; ++run) {
         std::filesystem::remove(log());
         program_ = start();
         ASSERT_TRUE(program_->started());
@@ -443,6 +447,8 @@ TEST_F(EndToEnd, SigtermWhileTheWheelTurnsAKnobEndsTheProgramEveryTime) {
         ASSERT_TRUE(ended) << "run " << run << " still runs a minute after SIGTERM\n" << readFile(log());
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Part, SigtermEndToEnd, ::testing::Range(0, 4));
 
 // A stopped program keeps its grab of the turns made with Ctrl, Alt or Super armed. Such a turn freezes the pointer
 // until the program answers, which it cannot: the guard gives the pointer back then.
