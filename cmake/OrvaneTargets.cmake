@@ -71,7 +71,8 @@ set(ORVANE_TEST_PROGRAM_FLAGS "" CACHE STRING "Extra compile flags for the test 
 
 # orvane_test(NAME [EACH_CASE] SOURCES ... DEPS ... [ENVIRONMENT ...]): one GoogleTest executable registered with
 # CTest, as one test or, with EACH_CASE, as one test a case (listed from the program when CTest starts), so that long
-# cases run side by side, each in a process of its own. ENVIRONMENT adds NAME=VALUE pairs to the tests' environment.
+# cases run side by side, each in a process of its own. ENVIRONMENT adds NAME=VALUE pairs to the tests' environment;
+# with EACH_CASE at most one (CMake 3.25 splits a list handed to every case), and Qt's platform is left to the cases.
 include(GoogleTest)
 function(orvane_test name)
   cmake_parse_arguments(ARG "EACH_CASE" "" "SOURCES;DEPS;ENVIRONMENT" ${ARGN})
@@ -83,13 +84,16 @@ function(orvane_test name)
   orvane_unity_sources(${name})
   # No precompiled headers: one per test program took ~140 MB a build (about 15 GB for the two builds the test script
   # makes) and saved little time, as the tests' own code dominates their compile time.
-  set(environment QT_QPA_PLATFORM=offscreen ${ARG_ENVIRONMENT})
   if(ARG_EACH_CASE)
-    list(JOIN environment "\\;" environment)
+    list(LENGTH ARG_ENVIRONMENT count)
+    if(count GREATER 1)
+      message(FATAL_ERROR "${name}: one ENVIRONMENT pair at most for EACH_CASE")
+    endif()
     gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-      PROPERTIES ENVIRONMENT "${environment}")
+      PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
   else()
     add_test(NAME ${name} COMMAND ${name})
+    set(environment QT_QPA_PLATFORM=offscreen ${ARG_ENVIRONMENT})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
   endif()
 endfunction()
