@@ -1,7 +1,11 @@
 #include "App/Shell/ClosedWindowRelease.hpp"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QPixmapCache>
+#include <QPointer>
+
+#include <algorithm>
 
 #include <malloc.h>
 
@@ -15,13 +19,28 @@ struct NativeWindowDestroyer : QWidget {
     static void destroyNativeWindow(QWidget& window) { (window.*(&NativeWindowDestroyer::destroy))(true, true); }
 };
 
+void giveMemoryBack() {
+    // Pictures drawn for the window (card surfaces, icons) are drawn again when it shows.
+    QPixmapCache::clear();
+    // Building and drawing the window left freed memory scattered over the heap; hand its whole free pages back.
+    malloc_trim(0);
+}
+
+// A dialog or popup of the window still up (a nested event loop may run in it): the window must stay.
+bool hasOpenChildWindow(const QWidget& window) {
+    const auto children = window.findChildren<QWidget*>();
+    return std::any_of(children.begin(), children.end(),
+                       [](const QWidget* child) { return child->isWindow() && child->isVisible(); });
+}
+
 } // namespace
 
-ClosedWindowRelease::ClosedWindowRelease(QWidget& window, int delayMilliseconds)
-    : QObject(&window), window_(window) {
+ClosedWindowRelease::ClosedWindowRelease(QWidget& window, int delayMilliseconds, Release release,
+                                         HoldsInput holdsInput)
+    : QObject(&window), window_(window), release_(release), holdsInput_(std::move(holdsInput)) {
     pending_.setSingleShot(true);
     pending_.setInterval(delayMilliseconds);
-    connect(&pending_, &QTimer::timeout, this, [this] { release(); });
+    connect(&pending_, &QTimer::timeout, this, [this] { this->release(); });
     window.installEventFilter(this);
 }
 
@@ -35,12 +54,22 @@ bool ClosedWindowRelease::eventFilter(QObject* watched, QEvent* event) {
 
 void ClosedWindowRelease::release() {
     // A minimized window, hidden from the screen, still counts as visible: it is the user's open window.
-    if (window_.isVisible() || !window_.windowHandle()) return;
+    if (window_.isVisible()) return;
+    if (release_ == Release::wholeWindow && !hasOpenChildWindow(window_) && !(holdsInput_ && holdsInput_(window_))) {
+        // Deleted from the event loop, not from under its own timer, and only if nothing showed it again meanwhile.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [window = QPointer<QWidget>(&window_)] {
+                if (!window || window->isVisible()) return;
+                delete window.data();
+                giveMemoryBack();
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    if (!window_.windowHandle()) return;
     NativeWindowDestroyer::destroyNativeWindow(window_);
-    // Pictures drawn for the window (card surfaces, icons) are drawn again when it shows.
-    QPixmapCache::clear();
-    // Building and drawing the window left freed memory scattered over the heap; hand its whole free pages back.
-    malloc_trim(0);
+    giveMemoryBack();
 }
 
 } // namespace orvane

@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -64,6 +65,46 @@ TEST(ClosedWindowReleaseTest, AReleasedWindowShowsAgainWithItsContentWhereItWas)
     EXPECT_EQ(window.geometry(), QRect(40, 50, 400, 300));
     EXPECT_TRUE(label->isVisible());
     EXPECT_FALSE(window.grab().isNull());
+}
+
+TEST(ClosedWindowReleaseTest, ADiscardedWindowGoesWholeOnlyWhenLeftClosedAndHoldingNoInput) {
+    testing::ensureQtApplication();
+    struct Case {
+        const char* name;
+        int delay;
+        std::function<void(QWidget&)> after;
+        bool holdsInput;
+        bool gone;
+    };
+    const auto close = [](QWidget& w) { w.close(); };
+    const Case cases[] = {
+        {"closed", 0, close, false, true},
+        {"closed, holding input", 0, close, true, false},
+        {"closed and shown again before the moment is up", 3'600'000,
+         [](QWidget& w) {
+             w.close();
+             w.show();
+         },
+         false, false},
+        {"closed with a dialog of its own still up", 0,
+         [](QWidget& w) {
+             (new QWidget(&w, Qt::Dialog))->show();
+             w.close();
+         },
+         false, false},
+    };
+    for (const auto& c : cases) {
+        auto* owned = new QWidget;
+        QPointer<QWidget> window = owned;
+        (new QVBoxLayout(window))->addWidget(new QLabel("content"));
+        new ClosedWindowRelease(*window, c.delay, ClosedWindowRelease::Release::wholeWindow,
+                                [&c](const QWidget&) { return c.holdsInput; });
+        window->show();
+        c.after(*window);
+        for (int pass = 0; pass < 50 && window; ++pass) QCoreApplication::processEvents();
+        EXPECT_EQ(window.isNull(), c.gone) << c.name;
+        delete window.data();
+    }
 }
 
 } // namespace
