@@ -13,6 +13,7 @@
 #include "Platform/Platform.hpp"
 #include "UI/Popover/MenuBarPopover.hpp"
 #include "UI/Popover/MenuBarPopoverView.hpp"
+#include "UI/Ring/Practice/RingStage.hpp"
 #include "UI/Settings/Kit/DraftField.hpp"
 #include "UI/Settings/Kit/KitEnvironment.hpp"
 #include "UI/Settings/Model/SettingsNavigation.hpp"
@@ -116,8 +117,10 @@ private:
     // Observes the state and the tools, so it goes before them.
     std::unique_ptr<MenuBarPopover> popover_;
     SettingsNavigation navigation_;
-    // A settings window still showing typing a field refused is kept, so the typing is there when it reopens.
-    AppWindows windows_{platform_.preferences, options_.closedWindowReleaseMilliseconds, &DraftField::anyRefusedIn};
+    // A settings window still showing typing a field refused is kept, so the typing is there when it reopens; the
+    // pictures kept for the windows' Ring stages go with a window.
+    AppWindows windows_{platform_.preferences, options_.closedWindowReleaseMilliseconds,
+                        {&DraftField::anyRefusedIn, &RingStage::forgetKeptPictures}};
     std::unique_ptr<AboutPanel> about_;
     bool hasShutDown_ = false;
     std::optional<AppearanceScheme> windowScheme_;

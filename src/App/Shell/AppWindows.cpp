@@ -126,7 +126,7 @@ QWidget* AppWindows::build(const AppWindowRules& rules, const Content& content) 
     new ClosedWindowRelease(*window, releaseDelayMilliseconds_,
                             rules.discardedWhenClosed ? ClosedWindowRelease::Release::wholeWindow
                                                       : ClosedWindowRelease::Release::backingStore,
-                            holdsInput_);
+                            hooks_);
     return window;
 }
 

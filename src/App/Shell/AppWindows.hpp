@@ -23,13 +23,13 @@ public:
     using Content = std::function<QWidget*()>;
 
     // Without preferences no window remembers its frame. A window left closed gives its backing store back after
-    // `releaseDelayMilliseconds`, or goes whole when its rules discard it, unless `holdsInput` says it holds input
-    // the program has not taken.
+    // `releaseDelayMilliseconds`, or goes whole when its rules discard it, unless `hooks` says it holds input the
+    // program has not taken.
     explicit AppWindows(std::shared_ptr<Preferences> preferences = nullptr,
                         int releaseDelayMilliseconds = ClosedWindowRelease::kDelayMilliseconds,
-                        ClosedWindowRelease::HoldsInput holdsInput = {})
+                        ClosedWindowRelease::Hooks hooks = {})
         : preferences_(std::move(preferences)), releaseDelayMilliseconds_(releaseDelayMilliseconds),
-          holdsInput_(std::move(holdsInput)) {}
+          hooks_(std::move(hooks)) {}
     ~AppWindows();
     AppWindows(const AppWindows&) = delete;
     AppWindows& operator=(const AppWindows&) = delete;
@@ -48,7 +48,7 @@ private:
 
     std::shared_ptr<Preferences> preferences_;
     int releaseDelayMilliseconds_;
-    ClosedWindowRelease::HoldsInput holdsInput_;
+    ClosedWindowRelease::Hooks hooks_;
     std::array<QPointer<QWidget>, 4> windows_;
 };
 

@@ -19,9 +19,10 @@ struct NativeWindowDestroyer : QWidget {
     static void destroyNativeWindow(QWidget& window) { (window.*(&NativeWindowDestroyer::destroy))(true, true); }
 };
 
-void giveMemoryBack() {
-    // Pictures drawn for the window (card surfaces, icons) are drawn again when it shows.
+void giveMemoryBack(const ClosedWindowRelease::Hooks& hooks) {
+    // Pictures drawn for the window (card surfaces, icons, stages) are drawn again when it shows.
     QPixmapCache::clear();
+    if (hooks.forgetPictures) hooks.forgetPictures();
     // Building and drawing the window left freed memory scattered over the heap; hand its whole free pages back.
     malloc_trim(0);
 }
@@ -35,9 +36,8 @@ bool hasOpenChildWindow(const QWidget& window) {
 
 } // namespace
 
-ClosedWindowRelease::ClosedWindowRelease(QWidget& window, int delayMilliseconds, Release release,
-                                         HoldsInput holdsInput)
-    : QObject(&window), window_(window), release_(release), holdsInput_(std::move(holdsInput)) {
+ClosedWindowRelease::ClosedWindowRelease(QWidget& window, int delayMilliseconds, Release release, Hooks hooks)
+    : QObject(&window), window_(window), release_(release), hooks_(std::move(hooks)) {
     pending_.setSingleShot(true);
     pending_.setInterval(delayMilliseconds);
     connect(&pending_, &QTimer::timeout, this, [this] { this->release(); });
@@ -55,21 +55,21 @@ bool ClosedWindowRelease::eventFilter(QObject* watched, QEvent* event) {
 void ClosedWindowRelease::release() {
     // A minimized window, hidden from the screen, still counts as visible: it is the user's open window.
     if (window_.isVisible()) return;
-    if (release_ == Release::wholeWindow && !hasOpenChildWindow(window_) && !(holdsInput_ && holdsInput_(window_))) {
+    if (release_ == Release::wholeWindow && !hasOpenChildWindow(window_) && !(hooks_.holdsInput && hooks_.holdsInput(window_))) {
         // Deleted from the event loop, not from under its own timer, and only if nothing showed it again meanwhile.
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [window = QPointer<QWidget>(&window_)] {
+            [window = QPointer<QWidget>(&window_), hooks = hooks_] {
                 if (!window || window->isVisible()) return;
                 delete window.data();
-                giveMemoryBack();
+                giveMemoryBack(hooks);
             },
             Qt::QueuedConnection);
         return;
     }
     if (!window_.windowHandle()) return;
     NativeWindowDestroyer::destroyNativeWindow(window_);
-    giveMemoryBack();
+    giveMemoryBack(hooks_);
 }
 
 } // namespace orvane

@@ -21,11 +21,16 @@ public:
     static constexpr int kDelayMilliseconds = 3000;
 
     enum class Release { backingStore, wholeWindow };
-    // Whether the window holds input the program has not taken (typing it refused): such a window is kept.
-    using HoldsInput = std::function<bool(const QWidget&)>;
+    // What the program adds to a release.
+    struct Hooks {
+        // Whether the window holds input the program has not taken (typing it refused): such a window is kept.
+        std::function<bool(const QWidget&)> holdsInput;
+        // Lets go of pictures the program keeps for its windows, drawn again when asked for.
+        std::function<void()> forgetPictures;
+    };
 
     explicit ClosedWindowRelease(QWidget& window, int delayMilliseconds = kDelayMilliseconds,
-                                 Release release = Release::backingStore, HoldsInput holdsInput = {});
+                                 Release release = Release::backingStore, Hooks hooks = {});
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -36,7 +41,7 @@ private:
     QWidget& window_;
     QTimer pending_;
     Release release_;
-    HoldsInput holdsInput_;
+    Hooks hooks_;
 };
 
 } // namespace orvane

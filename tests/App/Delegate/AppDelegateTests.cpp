@@ -417,6 +417,8 @@ TEST(AppDelegateSettings, TheWindowBuiltAgainAfterItClosedComesBackWhereItWasWit
     type(*nameField(), "Studio");
     delegate.navigation().setSlot(2);
     const std::string inspector = dynamic_cast<RingEditorView*>(view()->pane())->controller().inspectorKey();
+    kept->setGeometry(60, 70, 900, 640);
+    QCoreApplication::processEvents();
     ASSERT_TRUE(closeAndRest().isNull());
     // Nothing of the window gone still listens to the selection.
     delegate.navigation().setSlot(3);
@@ -424,6 +426,7 @@ TEST(AppDelegateSettings, TheWindowBuiltAgainAfterItClosedComesBackWhereItWasWit
     delegate.openSettings();
     ASSERT_NE(view(), nullptr);
     EXPECT_NE(delegate.windows().window(AppWindowKind::settings), kept.data());
+    EXPECT_EQ(view()->geometry(), QRect(60, 70, 900, 640)) << "where the user left it";
     auto* editor = dynamic_cast<RingEditorView*>(view()->pane());
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(delegate.navigation().ring().get() == ring);

@@ -75,34 +75,37 @@ TEST(ClosedWindowReleaseTest, ADiscardedWindowGoesWholeOnlyWhenLeftClosedAndHold
         std::function<void(QWidget&)> after;
         bool holdsInput;
         bool gone;
+        // Whatever it gives back, the pictures kept for windows go with it.
+        bool forgetsPictures;
     };
     const auto close = [](QWidget& w) { w.close(); };
     const Case cases[] = {
-        {"closed", 0, close, false, true},
-        {"closed, holding input", 0, close, true, false},
+        {"closed", 0, close, false, true, true},
+        {"closed, holding input", 0, close, true, false, true},
         {"closed and shown again before the moment is up", 3'600'000,
          [](QWidget& w) {
              w.close();
              w.show();
          },
-         false, false},
+         false, false, false},
         {"closed with a dialog of its own still up", 0,
          [](QWidget& w) {
              (new QWidget(&w, Qt::Dialog))->show();
              w.close();
          },
-         false, false},
+         false, false, true},
     };
     for (const auto& c : cases) {
-        auto* owned = new QWidget;
-        QPointer<QWidget> window = owned;
+        QPointer<QWidget> window = new QWidget;
         (new QVBoxLayout(window))->addWidget(new QLabel("content"));
+        bool forgotten = false;
         new ClosedWindowRelease(*window, c.delay, ClosedWindowRelease::Release::wholeWindow,
-                                [&c](const QWidget&) { return c.holdsInput; });
+                                {[&c](const QWidget&) { return c.holdsInput; }, [&forgotten] { forgotten = true; }});
         window->show();
         c.after(*window);
-        for (int pass = 0; pass < 50 && window; ++pass) QCoreApplication::processEvents();
+        for (int pass = 0; pass < 50 && !forgotten; ++pass) QCoreApplication::processEvents();
         EXPECT_EQ(window.isNull(), c.gone) << c.name;
+        EXPECT_EQ(forgotten, c.forgetsPictures) << c.name;
         delete window.data();
     }
 }
