@@ -434,6 +434,7 @@ TEST(AppDelegateSettings, TheWindowBuiltAgainAfterItClosedComesBackWhereItWasWit
     EXPECT_NE(dynamic_cast<SlotInspector*>(editor->inspector()), nullptr) << "the slice being edited";
     QCoreApplication::processEvents();
     EXPECT_EQ(delegate.windows().window(AppWindowKind::settings)->windowTitle(), "Orvane \u2014 Studio");
+    saveRender(*view(), "settings-built-again");
     delegate.navigation().setSlot(std::nullopt);
     ASSERT_NE(nameField(), nullptr);
     EXPECT_EQ(nameField()->field()->text(), "Studio");
