@@ -1,6 +1,7 @@
 #include "App/Shell/ClosedWindowRelease.hpp"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QPixmapCache>
 #include <QPointer>
@@ -27,11 +28,15 @@ void giveMemoryBack(const ClosedWindowRelease::Hooks& hooks) {
     malloc_trim(0);
 }
 
-// A dialog or popup of the window still up (a nested event loop may run in it): the window must stay.
-bool hasOpenChildWindow(const QWidget& window) {
+// A popup or dialog of the window still up (a nested event loop may run in it), or a dialog of the program's whose
+// answer the window's content waits for (a file chooser): the window must stay.
+bool dialogIsOpen(const QWidget& window) {
     const auto children = window.findChildren<QWidget*>();
+    const auto topLevels = QApplication::topLevelWidgets();
     return std::any_of(children.begin(), children.end(),
-                       [](const QWidget* child) { return child->isWindow() && child->isVisible(); });
+                       [](const QWidget* child) { return child->isWindow() && child->isVisible(); }) ||
+           std::any_of(topLevels.begin(), topLevels.end(),
+                       [](const QWidget* top) { return qobject_cast<const QDialog*>(top) && top->isVisible(); });
 }
 
 } // namespace
@@ -55,10 +60,10 @@ bool ClosedWindowRelease::eventFilter(QObject* watched, QEvent* event) {
 void ClosedWindowRelease::release() {
     // A minimized window, hidden from the screen, still counts as visible: it is the user's open window.
     if (window_.isVisible()) return;
-    if (release_ == Release::wholeWindow && !hasOpenChildWindow(window_) && !(hooks_.holdsInput && hooks_.holdsInput(window_))) {
+    if (release_ == Release::wholeWindow && !dialogIsOpen(window_) && !(hooks_.holdsInput && hooks_.holdsInput(window_))) {
         // Deleted from the event loop, not from under its own timer, and only if nothing showed it again meanwhile.
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
+            QApplication::instance(),
             [window = QPointer<QWidget>(&window_), hooks = hooks_] {
                 if (!window || window->isVisible()) return;
                 delete window.data();

@@ -2,12 +2,14 @@
 #include "App/Shell/QtTestApplication.hpp"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
 #include <QWindow>
 
 #include <functional>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -79,6 +81,7 @@ TEST(ClosedWindowReleaseTest, ADiscardedWindowGoesWholeOnlyWhenLeftClosedAndHold
         bool forgetsPictures;
     };
     const auto close = [](QWidget& w) { w.close(); };
+    std::unique_ptr<QDialog> fileChooser;
     const Case cases[] = {
         {"closed", 0, close, false, true, true},
         {"closed, holding input", 0, close, true, false, true},
@@ -91,6 +94,13 @@ TEST(ClosedWindowReleaseTest, ADiscardedWindowGoesWholeOnlyWhenLeftClosedAndHold
         {"closed with a dialog of its own still up", 0,
          [](QWidget& w) {
              (new QWidget(&w, Qt::Dialog))->show();
+             w.close();
+         },
+         false, false, true},
+        {"closed while a dialog of the program waits for an answer", 0,
+         [&](QWidget& w) {
+             fileChooser = std::make_unique<QDialog>();
+             fileChooser->show();
              w.close();
          },
          false, false, true},
@@ -107,6 +117,7 @@ TEST(ClosedWindowReleaseTest, ADiscardedWindowGoesWholeOnlyWhenLeftClosedAndHold
         EXPECT_EQ(window.isNull(), c.gone) << c.name;
         EXPECT_EQ(forgotten, c.forgetsPictures) << c.name;
         delete window.data();
+        fileChooser.reset();
     }
 }
 
