@@ -13,6 +13,8 @@
 #include "Platform/Platform.hpp"
 #include "UI/Popover/MenuBarPopover.hpp"
 #include "UI/Popover/MenuBarPopoverView.hpp"
+#include "UI/Ring/Practice/RingStage.hpp"
+#include "UI/Settings/Kit/DraftField.hpp"
 #include "UI/Settings/Kit/KitEnvironment.hpp"
 #include "UI/Settings/Model/SettingsNavigation.hpp"
 
@@ -42,6 +44,8 @@ public:
         std::string buildID;
         // Keeps the data in a throw-away folder inside this one (tests).
         std::optional<std::filesystem::path> throwAwayStoreIn;
+        // How long a closed window keeps what it holds for the display (the settings window: itself).
+        int closedWindowReleaseMilliseconds = ClosedWindowRelease::kDelayMilliseconds;
     };
 
     AppDelegate(Platform platform, Options options);
@@ -113,7 +117,10 @@ private:
     // Observes the state and the tools, so it goes before them.
     std::unique_ptr<MenuBarPopover> popover_;
     SettingsNavigation navigation_;
-    AppWindows windows_{platform_.preferences};
+    // A settings window still showing typing a field refused is kept, so the typing is there when it reopens; the
+    // pictures kept for the windows' Ring stages go with a window.
+    AppWindows windows_{platform_.preferences, options_.closedWindowReleaseMilliseconds,
+                        {&DraftField::anyRefusedIn, &RingStage::forgetKeptPictures}};
     std::unique_ptr<AboutPanel> about_;
     bool hasShutDown_ = false;
     std::optional<AppearanceScheme> windowScheme_;

@@ -23,10 +23,13 @@ public:
     using Content = std::function<QWidget*()>;
 
     // Without preferences no window remembers its frame. A window left closed gives its backing store back after
-    // `releaseDelayMilliseconds`.
+    // `releaseDelayMilliseconds`, or goes whole when its rules discard it, unless `hooks` says it holds input the
+    // program has not taken.
     explicit AppWindows(std::shared_ptr<Preferences> preferences = nullptr,
-                        int releaseDelayMilliseconds = ClosedWindowRelease::kDelayMilliseconds)
-        : preferences_(std::move(preferences)), releaseDelayMilliseconds_(releaseDelayMilliseconds) {}
+                        int releaseDelayMilliseconds = ClosedWindowRelease::kDelayMilliseconds,
+                        ClosedWindowRelease::Hooks hooks = {})
+        : preferences_(std::move(preferences)), releaseDelayMilliseconds_(releaseDelayMilliseconds),
+          hooks_(std::move(hooks)) {}
     ~AppWindows();
     AppWindows(const AppWindows&) = delete;
     AppWindows& operator=(const AppWindows&) = delete;
@@ -34,7 +37,7 @@ public:
     // Shows the window of `kind` in front, building it first when its reuse rule asks; `content` is called only
     // then. Without `content` the window shows its title in place of a view.
     QWidget* open(AppWindowKind kind, const Content& content = {});
-    // The window as built, nullptr before the first open (or after a rebuild replaced it).
+    // The window as built, nullptr before the first open (or after a rebuild replaced it, or it was discarded).
     QWidget* window(AppWindowKind kind) const { return windows_[index(kind)]; }
     void close(AppWindowKind kind);
 
@@ -45,6 +48,7 @@ private:
 
     std::shared_ptr<Preferences> preferences_;
     int releaseDelayMilliseconds_;
+    ClosedWindowRelease::Hooks hooks_;
     std::array<QPointer<QWidget>, 4> windows_;
 };
 

@@ -1,7 +1,12 @@
 #include "App/Shell/ClosedWindowRelease.hpp"
 
+#include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QPixmapCache>
+#include <QPointer>
+
+#include <algorithm>
 
 #include <malloc.h>
 
@@ -15,13 +20,32 @@ struct NativeWindowDestroyer : QWidget {
     static void destroyNativeWindow(QWidget& window) { (window.*(&NativeWindowDestroyer::destroy))(true, true); }
 };
 
+void giveMemoryBack(const ClosedWindowRelease::Hooks& hooks) {
+    // Pictures drawn for the window (card surfaces, icons, stages) are drawn again when it shows.
+    QPixmapCache::clear();
+    if (hooks.forgetPictures) hooks.forgetPictures();
+    // Building and drawing the window left freed memory scattered over the heap; hand its whole free pages back.
+    malloc_trim(0);
+}
+
+// A popup or dialog of the window still up (a nested event loop may run in it), or a dialog of the program's whose
+// answer the window's content waits for (a file chooser): the window must stay.
+bool dialogIsOpen(const QWidget& window) {
+    const auto children = window.findChildren<QWidget*>();
+    const auto topLevels = QApplication::topLevelWidgets();
+    return std::any_of(children.begin(), children.end(),
+                       [](const QWidget* child) { return child->isWindow() && child->isVisible(); }) ||
+           std::any_of(topLevels.begin(), topLevels.end(),
+                       [](const QWidget* top) { return qobject_cast<const QDialog*>(top) && top->isVisible(); });
+}
+
 } // namespace
 
-ClosedWindowRelease::ClosedWindowRelease(QWidget& window, int delayMilliseconds)
-    : QObject(&window), window_(window) {
+ClosedWindowRelease::ClosedWindowRelease(QWidget& window, int delayMilliseconds, Release release, Hooks hooks)
+    : QObject(&window), window_(window), release_(release), hooks_(std::move(hooks)) {
     pending_.setSingleShot(true);
     pending_.setInterval(delayMilliseconds);
-    connect(&pending_, &QTimer::timeout, this, [this] { release(); });
+    connect(&pending_, &QTimer::timeout, this, [this] { this->release(); });
     window.installEventFilter(this);
 }
 
@@ -35,12 +59,22 @@ bool ClosedWindowRelease::eventFilter(QObject* watched, QEvent* event) {
 
 void ClosedWindowRelease::release() {
     // A minimized window, hidden from the screen, still counts as visible: it is the user's open window.
-    if (window_.isVisible() || !window_.windowHandle()) return;
+    if (window_.isVisible()) return;
+    if (release_ == Release::wholeWindow && !dialogIsOpen(window_) && !(hooks_.holdsInput && hooks_.holdsInput(window_))) {
+        // Deleted from the event loop, not from under its own timer, and only if nothing showed it again meanwhile.
+        QMetaObject::invokeMethod(
+            QApplication::instance(),
+            [window = QPointer<QWidget>(&window_), hooks = hooks_] {
+                if (!window || window->isVisible()) return;
+                delete window.data();
+                giveMemoryBack(hooks);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    if (!window_.windowHandle()) return;
     NativeWindowDestroyer::destroyNativeWindow(window_);
-    // Pictures drawn for the window (card surfaces, icons) are drawn again when it shows.
-    QPixmapCache::clear();
-    // Building and drawing the window left freed memory scattered over the heap; hand its whole free pages back.
-    malloc_trim(0);
+    giveMemoryBack(hooks_);
 }
 
 } // namespace orvane

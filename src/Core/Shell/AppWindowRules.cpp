@@ -7,7 +7,8 @@ namespace orvane {
 AppWindowRules AppWindowRules::of(AppWindowKind kind) {
     switch (kind) {
     case AppWindowKind::settings:
-        return {"Orvane Settings", {1040, 700}, Size{840, 580}, WindowReuse::keep, true, false, "OrvaneSettings"};
+        return {"Orvane Settings", {1040, 700}, Size{840, 580}, WindowReuse::keep, true, false, "OrvaneSettings",
+                false, true};
     case AppWindowKind::welcome:
         return {"Welcome to Orvane", {700, 630}, Size{660, 590}, WindowReuse::keepWhileShown, true, false, "", true};
     case AppWindowKind::practice:

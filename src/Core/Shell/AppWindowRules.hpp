@@ -30,6 +30,9 @@ struct AppWindowRules {
     std::string frameName;
     // Takes the keyboard when it first comes on screen: the window the user is expected to type in.
     bool takesFocus = false;
+    // Left closed for a moment, the window is taken down whole and the next open builds it again: for a window
+    // whose content is read afresh from what outlives it, and heavy enough that keeping it costs.
+    bool discardedWhenClosed = false;
 
     static AppWindowRules of(AppWindowKind kind);
 

@@ -6,8 +6,13 @@
 #include "UI/Brand/OrvaneAccent.hpp"
 #include "UI/Brand/WindowAppearance.hpp"
 #include "UI/Onboarding/WelcomeView.hpp"
+#include "UI/Settings/Editor/Canvas/SlotInspector.hpp"
+#include "UI/Settings/Editor/RingEditorView.hpp"
+#include "UI/Settings/Kit/DraftField.hpp"
 #include "UI/Settings/Kit/KitEnvironment.hpp"
 #include "UI/Settings/Kit/PillButton.hpp"
+#include "UI/Settings/Window/SettingsSidebar.hpp"
+#include "UI/Settings/Window/SettingsView.hpp"
 #include "UI/Spike/FeelSpikeWindowView.hpp"
 
 #include <gtest/gtest.h>
@@ -16,6 +21,8 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QScreen>
 
 #include <algorithm>
@@ -361,6 +368,83 @@ TEST_F(AppDelegateDesktop, TheFeelLabOpensItsTabsOnTheLiveStateAndComesBackToThe
     EXPECT_EQ(delegate->windows().window(AppWindowKind::feelLab), lab);
     EXPECT_TRUE(lab->isVisible());
     EXPECT_EQ(view->currentIndex(), 3);
+}
+
+// Closed for a moment, the settings window is taken down and the next open builds it again where the user left it,
+// with what they typed; a window still showing typing that was refused is kept with it.
+TEST(AppDelegateSettings, TheWindowBuiltAgainAfterItClosedComesBackWhereItWasWithWhatWasTyped) {
+    ensureWidgetApp();
+    sim::SimPlatform sim;
+    AppDelegate::Options options;
+    options.armsTriggers = false;
+    options.throwAwayStoreIn = "/tmp";
+    options.closedWindowReleaseMilliseconds = 0;
+    AppDelegate delegate(sim.platform, options);
+    delegate.finishLaunching();
+    // The view is the window.
+    const auto view = [&] { return dynamic_cast<SettingsView*>(delegate.windows().window(AppWindowKind::settings)); };
+    const auto nameField = [&]() -> DraftField* {
+        for (auto* widget : view()->findChildren<QWidget*>()) {
+            auto* field = dynamic_cast<DraftField*>(widget);
+            if (field && field->field()->accessibleName() == "Name" && field->isVisibleTo(view())) return field;
+        }
+        return nullptr;
+    };
+    const auto type = [](DraftField& field, const QString& text) {
+        field.field()->setText(text);
+        Q_EMIT field.field()->textEdited(text);
+    };
+    // Closes the window and lets the program run until it has let the window go, or has kept it.
+    const auto closeAndRest = [&] {
+        QPointer<QWidget> window = delegate.windows().window(AppWindowKind::settings);
+        window->close();
+        for (int pass = 0; pass < 200 && window; ++pass) QCoreApplication::processEvents();
+        return window;
+    };
+
+    delegate.openSettings();
+    view()->sidebar().addRingButton()->click();
+    const EditorRingID ring = delegate.navigation().ring().get();
+    ASSERT_NE(ring.storedID(), nullptr);
+    ASSERT_NE(nameField(), nullptr);
+    type(*nameField(), "");
+    ASSERT_TRUE(nameField()->model().problem().has_value());
+    QPointer<QWidget> kept = closeAndRest();
+    ASSERT_FALSE(kept.isNull()) << "the refused typing exists only in the window";
+    EXPECT_EQ(delegate.windows().open(AppWindowKind::settings), kept.data());
+    EXPECT_EQ(nameField()->field()->text(), "");
+
+    type(*nameField(), "Studio");
+    delegate.navigation().setSlot(2);
+    const std::string inspector = dynamic_cast<RingEditorView*>(view()->pane())->controller().inspectorKey();
+    kept->setGeometry(60, 70, 900, 640);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(closeAndRest().isNull());
+    // Nothing of the window gone still listens to the selection.
+    delegate.navigation().setSlot(3);
+    delegate.navigation().setSlot(2);
+    delegate.openSettings();
+    ASSERT_NE(view(), nullptr);
+    EXPECT_NE(delegate.windows().window(AppWindowKind::settings), kept.data());
+    EXPECT_EQ(view()->geometry(), QRect(60, 70, 900, 640)) << "where the user left it";
+    auto* editor = dynamic_cast<RingEditorView*>(view()->pane());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(delegate.navigation().ring().get() == ring);
+    EXPECT_EQ(editor->controller().inspectorKey(), inspector);
+    EXPECT_NE(dynamic_cast<SlotInspector*>(editor->inspector()), nullptr) << "the slice being edited";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(delegate.windows().window(AppWindowKind::settings)->windowTitle(), "Orvane \u2014 Studio");
+    saveRender(*view(), "settings-built-again");
+    delegate.navigation().setSlot(std::nullopt);
+    ASSERT_NE(nameField(), nullptr);
+    EXPECT_EQ(nameField()->field()->text(), "Studio");
+
+    delegate.navigation().setWorkspace(SettingsWorkspace::appearance);
+    ASSERT_TRUE(closeAndRest().isNull());
+    delegate.openSettings();
+    ASSERT_NE(view(), nullptr);
+    EXPECT_EQ(view()->pane()->accessibleName(), "Appearance");
+    delegate.shutDown();
 }
 
 } // namespace

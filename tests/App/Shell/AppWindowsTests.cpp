@@ -81,6 +81,29 @@ TEST_F(AppWindowsTest, SettingsAndLabAreKeptWelcomeOnlyWhileShownPracticeNever) 
     EXPECT_TRUE(practice.isNull());
 }
 
+TEST_F(AppWindowsTest, ASettingsWindowLeftClosedGoesAndTheNextOpenBuildsItAgainWhileTheLabStays) {
+    AppWindows windows(nullptr, 0);
+    int built = 0;
+    const auto content = [&] {
+        ++built;
+        return new QLabel("view");
+    };
+    QPointer<QWidget> settings = windows.open(AppWindowKind::settings, content);
+    QPointer<QWidget> lab = windows.open(AppWindowKind::feelLab, content);
+    windows.close(AppWindowKind::settings);
+    windows.close(AppWindowKind::feelLab);
+    for (int pass = 0; pass < 50 && settings; ++pass) QCoreApplication::processEvents();
+    EXPECT_TRUE(settings.isNull());
+    EXPECT_EQ(windows.window(AppWindowKind::settings), nullptr);
+    ASSERT_FALSE(lab.isNull());
+
+    QWidget* again = windows.open(AppWindowKind::settings, content);
+    EXPECT_EQ(built, 3);
+    EXPECT_TRUE(again->isVisible());
+    EXPECT_EQ(again->windowTitle(), "Orvane Settings");
+    EXPECT_EQ(windows.open(AppWindowKind::feelLab, content), lab.data());
+}
+
 TEST_F(AppWindowsTest, TheLabWindowIsFittedIntoItsScreen) {
     const QRect visible = QGuiApplication::primaryScreen()->availableGeometry();
     QWidget* lab = windows_.open(AppWindowKind::feelLab);

@@ -1,4 +1,5 @@
 #include "UI/Ring/Practice/RingStage.hpp"
+#include "UI/Ring/Practice/RingStageShadow.hpp"
 
 #include "UI/Brand/ImageBlur.hpp"
 #include "UI/Brand/OrvaneAccent.hpp"
@@ -21,8 +22,16 @@ constexpr double kCanvas = RingResolverConfiguration::canvasDiameter;
 // How far the glass spreads the backdrop behind it, in canvas points.
 constexpr double kFrostRadius = 28;
 constexpr std::size_t kKeptBlurs = 8;
+// Blurring takes milliseconds and a new stage mostly asks for a picture an earlier one made.
+std::map<std::tuple<bool, int, int, int>, QImage> keptBlurs;
 
 } // namespace
+
+void RingStage::forgetKeptPictures() {
+    keptBlurs.clear();
+    RingStageBackdrop::forgetKeptPictures();
+    RingStageShadow::forgetKeptPictures();
+}
 
 RingStage::RingStage(RingPresentation& model, RingAppearance appearance, RingStageBackdrop backdrop, bool listens,
                      QWidget* parent)
@@ -101,14 +110,12 @@ const QImage& RingStage::backdropImage(QSize pixels) const {
 
 const QImage& RingStage::frostImage(QSize pixels, QRect canvas) const {
     if (blurCache_.size() != pixels || frostCanvas_.size() != canvas.size()) {
-        // Blurring takes milliseconds and a new stage mostly asks for a picture an earlier one made.
-        static std::map<std::tuple<bool, int, int, int>, QImage> kept;
         const auto key = std::make_tuple(backdrop_.warm, pixels.width(), pixels.height(), canvas.width());
-        auto found = kept.find(key);
-        if (found == kept.end()) {
-            if (kept.size() >= kKeptBlurs) kept.clear();
+        auto found = keptBlurs.find(key);
+        if (found == keptBlurs.end()) {
+            if (keptBlurs.size() >= kKeptBlurs) keptBlurs.clear();
             const double pixelsPerPoint = canvas.width() / kCanvas;
-            found = kept.emplace(key, ImageBlur::blurred(backdropImage(pixels), kFrostRadius * pixelsPerPoint)).first;
+            found = keptBlurs.emplace(key, ImageBlur::blurred(backdropImage(pixels), kFrostRadius * pixelsPerPoint)).first;
         }
         blurCache_ = found->second;
         frostCache_ = QImage();

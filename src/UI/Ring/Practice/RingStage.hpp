@@ -24,6 +24,9 @@ class RingStage final : public QWidget {
 public:
     static constexpr double defaultCornerRadius = 16;
 
+    // Lets go of the pictures stages keep for the next stage (backdrops, blurs, shadows); drawn again when asked for.
+    static void forgetKeptPictures();
+
     RingStage(RingPresentation& model, RingAppearance appearance, RingStageBackdrop backdrop, bool listens,
               QWidget* parent = nullptr);
 

@@ -24,16 +24,19 @@ QImage drawBackdrop(bool warm, QSize pixels) {
     return result;
 }
 
+// Drawing the artwork takes milliseconds, and every new stage asks for the same few sizes: the last pictures are
+// kept (the main thread is the only caller).
+std::map<std::tuple<bool, int, int>, QImage> keptBackdrops;
+
 } // namespace
 
+void RingStageBackdrop::forgetKeptPictures() { keptBackdrops.clear(); }
+
 QImage RingStageBackdrop::image(QSize pixels) const {
-    // Drawing the artwork takes milliseconds, and every new stage asks for the same few sizes: the last pictures
-    // are kept (the main thread is the only caller).
-    static std::map<std::tuple<bool, int, int>, QImage> kept;
     const auto key = std::make_tuple(warm, pixels.width(), pixels.height());
-    if (const auto found = kept.find(key); found != kept.end()) return found->second;
-    if (kept.size() >= kKeptPictures) kept.clear();
-    return kept[key] = drawBackdrop(warm, pixels);
+    if (const auto found = keptBackdrops.find(key); found != keptBackdrops.end()) return found->second;
+    if (keptBackdrops.size() >= kKeptPictures) keptBackdrops.clear();
+    return keptBackdrops[key] = drawBackdrop(warm, pixels);
 }
 
 } // namespace orvane

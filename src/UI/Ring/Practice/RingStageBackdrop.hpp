@@ -11,6 +11,8 @@ struct RingStageBackdrop {
 
     // The picture filling `pixels`, cropped to it when the proportions differ.
     QImage image(QSize pixels) const;
+    // Lets go of the pictures kept for the next stage; they are drawn again when asked for.
+    static void forgetKeptPictures();
 
     friend bool operator==(const RingStageBackdrop&, const RingStageBackdrop&) = default;
 };

@@ -14,13 +14,14 @@ namespace {
 
 constexpr std::size_t kKeptShadows = 8;
 
+// Blurring takes milliseconds and every new stage (each pane shown, each page rebuilt) casts a shadow an earlier
+// stage of the same size already cast.
+std::map<std::tuple<int, int, double>, QImage> keptShadows;
+
 // The blurred shadow of a stage of `side` (the margin included) with corners of `cornerRadius`.
 QImage blurredShadow(QSize side, double cornerRadius) {
-    // Blurring takes milliseconds and every new stage (each pane shown, each page rebuilt) casts a shadow an
-    // earlier stage of the same size already cast.
-    static std::map<std::tuple<int, int, double>, QImage> kept;
     const auto key = std::make_tuple(side.width(), side.height(), cornerRadius);
-    if (const auto found = kept.find(key); found != kept.end()) return found->second;
+    if (const auto found = keptShadows.find(key); found != keptShadows.end()) return found->second;
     const int margin = RingStageShadow::margin();
     QImage shape(side, QImage::Format_ARGB32_Premultiplied);
     shape.fill(Qt::transparent);
@@ -31,11 +32,13 @@ QImage blurredShadow(QSize side, double cornerRadius) {
                            cornerRadius);
     draw.fillPath(outline, QColor::fromRgbF(0, 0, 0, 0.1f));
     draw.end();
-    if (kept.size() >= kKeptShadows) kept.clear();
-    return kept.emplace(key, ImageBlur::blurred(shape, RingStageShadow::radius)).first->second;
+    if (keptShadows.size() >= kKeptShadows) keptShadows.clear();
+    return keptShadows.emplace(key, ImageBlur::blurred(shape, RingStageShadow::radius)).first->second;
 }
 
 } // namespace
+
+void RingStageShadow::forgetKeptPictures() { keptShadows.clear(); }
 
 void RingStageShadow::paint(QPainter& painter, QRect stage, double cornerRadius) {
     const int margin = RingStageShadow::margin();

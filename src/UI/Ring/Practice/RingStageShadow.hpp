@@ -18,6 +18,8 @@ public:
 
     // Draws the shadow of a stage at `stage` (in the painter's coordinates) with corners of `cornerRadius`.
     void paint(QPainter& painter, QRect stage, double cornerRadius);
+    // Lets go of the shadows kept for the next stage; they are blurred again when asked for.
+    static void forgetKeptPictures();
 
 private:
     QImage image_;

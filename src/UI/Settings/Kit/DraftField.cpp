@@ -11,6 +11,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace orvane {
 
 DraftField::DraftField(const std::string& title, std::string value, std::optional<std::string> prompt,
@@ -44,6 +46,14 @@ DraftField::DraftField(const std::string& title, std::string value, std::optiona
 void DraftField::setValue(std::string value) {
     model_.setValue(std::move(value));
     refresh();
+}
+
+bool DraftField::anyRefusedIn(const QWidget& root) {
+    const auto widgets = root.findChildren<QWidget*>();
+    return std::any_of(widgets.begin(), widgets.end(), [](const QWidget* widget) {
+        const auto* field = dynamic_cast<const DraftField*>(widget);
+        return field && field->model_.draft() != field->model_.value();
+    });
 }
 
 void DraftField::refresh() {

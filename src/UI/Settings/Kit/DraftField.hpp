@@ -22,6 +22,8 @@ public:
     // The host's stored value, on every change of it.
     void setValue(std::string value);
     QLineEdit* field() const { return field_; }
+    // Whether a field under `root` shows typing its host refused, which exists nowhere else.
+    static bool anyRefusedIn(const QWidget& root);
     const DraftFieldModel& model() const { return model_; }
 
 private:
