@@ -29,6 +29,9 @@ int main(int argc, char** argv) {
     // freed. Left to itself, the allocator raises this threshold to the largest block freed so far, and every later
     // picture of that size stays in a heap after it is freed.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    // Each thread would otherwise get a heap of its own, kept with its free pages long after the thread has gone
+    // quiet (or ended); the program's threads allocate little, so two heaps serve them all.
+    mallopt(M_ARENA_MAX, 2);
     {
         orvane::linux_platform::LinuxFileSystem files;
         if (const auto exitCode = orvane::Launch::answerWithoutStarting(argc, argv, ORVANE_VERSION, files)) {
