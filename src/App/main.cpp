@@ -15,6 +15,7 @@
 #include "UI/Panels/QtFilePanels.hpp"
 #include "UI/Panels/QtNoticePanel.hpp"
 #include "UI/Panels/QtOverlayPanels.hpp"
+#include "UI/Symbols/Font/SymbolFont.hpp"
 #include "UI/LiveRing/RingPanelWidget.hpp"
 #include "UI/Panels/QtRegionTextGrabber.hpp"
 
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
     orvane::Launch launch(scheduler);
     if (const auto exitCode = launch.begin()) return leave(*exitCode);
 
+    orvane::preferPlainSymbolFont();
     orvane::Platform platform = orvane::linux_platform::makeLinuxPlatform(scheduler, emergencyRelease);
     platform.panels = std::make_shared<orvane::ui::QtOverlayPanels>(platform.windows);
     platform.notice = std::make_shared<orvane::ui::QtNoticePanel>();
