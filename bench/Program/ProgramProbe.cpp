@@ -11,6 +11,7 @@
 //   cmake --build build/release -j3 --target orvane bench_program && build/release/bench/Program/bench_program
 // one kind of run: --benchmark_filter='orvane/hot_key/frost/no_compositor/idle|gnome-pie/hot_key/no_compositor/idle'
 // ORVANE_PROBE_REST_SECONDS=<n> shortens the minute at rest (0: no wake-ups nor settings window measured).
+// ORVANE_PROBE_PROGRAM=<path> measures that program in place of the one built here.
 #include "Core/Store/OrvaneSettings.hpp"
 #include "Core/Store/StoredEnvelope.hpp"
 
@@ -456,7 +457,9 @@ Subject orvaneSubject(const std::filesystem::path& home, bool rightCtrl, bool fr
     if (!frost) settings.appearance.material = RingMaterial::solid;
     std::filesystem::create_directories(home / "config" / "Orvane");
     std::ofstream(home / "config" / "Orvane" / "settings.json") << StoredEnvelope::encode(settings.toJson());
-    Subject subject{ORVANE_PROGRAM, {}, {{"QT_QPA_PLATFORM", "xcb"}}, {}, rightCtrl, {kEscape}, {}};
+    // Another build of the program (its modules beside it), to compare two builds in one sitting.
+    const char* program = std::getenv("ORVANE_PROBE_PROGRAM");
+    Subject subject{program ? program : ORVANE_PROGRAM, {}, {{"QT_QPA_PLATFORM", "xcb"}}, {}, rightCtrl, {kEscape}, {}};
     subject.trigger = rightCtrl ? std::vector<unsigned>{kRightCtrl} : std::vector<unsigned>{kControlL, kAltL, kK};
     subject.settingsPanes = {"rings", "appearance", "triggers", "edgeSliders", "permissions", "general"};
     return subject;

@@ -15,6 +15,7 @@
 #include "UI/Panels/QtFilePanels.hpp"
 #include "UI/Panels/QtNoticePanel.hpp"
 #include "UI/Panels/QtOverlayPanels.hpp"
+#include "UI/Symbols/Font/SymbolFont.hpp"
 #include "UI/LiveRing/RingPanelWidget.hpp"
 #include "UI/Panels/QtRegionTextGrabber.hpp"
 
@@ -29,6 +30,9 @@ int main(int argc, char** argv) {
     // freed. Left to itself, the allocator raises this threshold to the largest block freed so far, and every later
     // picture of that size stays in a heap after it is freed.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    // Each thread would otherwise get a heap of its own, kept with its free pages long after the thread has gone
+    // quiet (or ended); the program's threads allocate little, so two heaps serve them all.
+    mallopt(M_ARENA_MAX, 2);
     {
         orvane::linux_platform::LinuxFileSystem files;
         if (const auto exitCode = orvane::Launch::answerWithoutStarting(argc, argv, ORVANE_VERSION, files)) {
@@ -75,6 +79,7 @@ int main(int argc, char** argv) {
     orvane::Launch launch(scheduler);
     if (const auto exitCode = launch.begin()) return leave(*exitCode);
 
+    orvane::preferPlainSymbolFont();
     orvane::Platform platform = orvane::linux_platform::makeLinuxPlatform(scheduler, emergencyRelease);
     platform.panels = std::make_shared<orvane::ui::QtOverlayPanels>(platform.windows);
     platform.notice = std::make_shared<orvane::ui::QtNoticePanel>();
