@@ -288,7 +288,8 @@ TEST_F(X11CompositingTest, TheShadeStepsWithoutWaitingOnTheServerAndReadsTheOutp
     XRRCrtcInfo* crtc = XRRGetCrtcInfo(display_, resources, crtc_);
     ASSERT_EQ(XRRSetCrtcConfig(display_, resources, crtc_, CurrentTime, 0, 0, None, RR_Rotate_0, nullptr, 0),
               Success);
-    EXPECT_TRUE(eventually([&] { return !gamma->setLevel(output_, 0.5); }));
+    // Refused by the server, a level can fail before RandR's news is read: wait for the read that knows.
+    EXPECT_TRUE(eventually([&] { return !gamma->setLevel(output_, 0.5) && gamma->outputReads() >= 2; }));
     RROutput output = output_;
     ASSERT_EQ(XRRSetCrtcConfig(display_, resources, crtc_, CurrentTime, crtc->x, crtc->y, crtc->mode, crtc->rotation,
                                &output, 1),
