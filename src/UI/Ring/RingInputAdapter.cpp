@@ -294,8 +294,10 @@ void RingInputAdapter::fillHub() {
     // A cover asked for by an earlier fill belongs to what the hub showed then (another track, or a hub since
     // cleared): only the newest fill's cover is shown, whatever order the answers come in.
     const std::uint64_t artworkRequest = ++artworkRequest_;
-    const std::optional<RunningApp> front = workspace_ ? workspace_->frontmostApp() : std::nullopt;
-    if (!isAppRing_ || model.ringIndex().get() != 0 || !front) {
+    // Only an app's own first Ring shows the app: no other asks the desktop which app is in front.
+    const bool showsApp = isAppRing_ && model.ringIndex().get() == 0;
+    const std::optional<RunningApp> front = showsApp && workspace_ ? workspace_->frontmostApp() : std::nullopt;
+    if (!front) {
         model.setHub(std::nullopt);
         return;
     }
