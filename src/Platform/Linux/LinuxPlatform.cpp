@@ -139,8 +139,9 @@ Platform makeLinuxPlatform(std::shared_ptr<Scheduler> scheduler, std::shared_ptr
         screens = std::make_shared<X11ScreenService>(properties, platform.scheduler);
         platform.screens = screens;
         platform.windows = std::make_shared<X11WindowService>(properties, watch);
-        platform.workspace =
-            std::make_shared<X11Workspace>(properties, watch, platform.scheduler, std::make_shared<DesktopEntries>());
+        auto entries = std::make_shared<DesktopEntries>();
+        entries->keep();
+        platform.workspace = std::make_shared<X11Workspace>(properties, watch, platform.scheduler, std::move(entries));
         platform.displayBacklight = std::make_shared<SysfsBacklight>(platform.screens);
     }
     if (auto x11 = X11Connection::open()) {
