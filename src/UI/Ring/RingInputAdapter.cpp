@@ -271,7 +271,7 @@ void RingInputAdapter::open(std::optional<TriggerModifier> trigger, std::optiona
     // 7. Keys and clicks are taken before the panel shows: the Ring is never on screen while they still go to the
     // app, and a key pressed the moment it shows reaches it.
     setCapture(true, !engineSource_);
-    if (!overlay_->show(*anchor, clickMode_, std::move(resolution.rings))) {
+    if (!overlay_->show(*anchor, clickMode_, std::move(resolution.rings), &front)) {
         setCapture(false, false);
         return;
     }
