@@ -3,6 +3,9 @@
 #include "Core/Actions/ActionOutcome.hpp"
 #include "Core/Ring/Ring.hpp"
 #include "Core/Ring/RingAction.hpp"
+#include "Platform/Workspace.hpp"
+
+#include <optional>
 
 namespace orvane {
 
@@ -14,6 +17,12 @@ public:
 
     // Starts a session over the app in front and answers the Ring with every Action slice's live status.
     virtual Ring live(const Ring& ring) = 0;
+    // The same over `front`, the app in front as the opening already found it (none: nullopt), so that one opening
+    // asks the desktop once.
+    virtual Ring liveOver(const Ring& ring, const std::optional<RunningApp>& front) {
+        (void)front;
+        return live(ring);
+    }
     // The statuses again, within the same session.
     virtual Ring refreshActions(const Ring& ring) { return ring; }
     virtual ActionOutcome perform(const RingAction& action) = 0;

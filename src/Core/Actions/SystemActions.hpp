@@ -88,6 +88,7 @@ public:
     explicit SystemActions(Services services);
 
     Ring live(const Ring& ring) override;
+    Ring liveOver(const Ring& ring, const std::optional<RunningApp>& front) override;
     Ring refreshActions(const Ring& ring) override;
     ActionOutcome perform(const RingAction& action) override;
     void endSession() override;
@@ -109,6 +110,7 @@ private:
     };
 
     void beginLooking();
+    void beginLooking(std::optional<RunningApp> front);
     bool isSessionAppActive() const;
     Ring resolveActions(const Ring& ring, bool resolveSmart);
     RingSlice resolve(const RingSlice& slice, bool resolveSmart);

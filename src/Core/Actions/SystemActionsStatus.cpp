@@ -24,7 +24,11 @@ bool isPlain(const std::string& id) { return std::find(kPlain.begin(), kPlain.en
 } // namespace
 
 void SystemActions::beginLooking() {
-    app_ = services_.workspace ? services_.workspace->frontmostApp() : std::nullopt;
+    beginLooking(services_.workspace ? services_.workspace->frontmostApp() : std::nullopt);
+}
+
+void SystemActions::beginLooking(std::optional<RunningApp> front) {
+    app_ = std::move(front);
     if (services_.pointer) {
         if (const auto location = services_.pointer->pointerLocation()) origin_ = *location;
     }
@@ -33,6 +37,12 @@ void SystemActions::beginLooking() {
 
 Ring SystemActions::live(const Ring& ring) {
     beginLooking();
+    groups_.clear();
+    return resolveActions(ring, true);
+}
+
+Ring SystemActions::liveOver(const Ring& ring, const std::optional<RunningApp>& front) {
+    beginLooking(front);
     groups_.clear();
     return resolveActions(ring, true);
 }

@@ -129,16 +129,19 @@ Platform makeLinuxPlatform(std::shared_ptr<Scheduler> scheduler, std::shared_ptr
     // Apps, windows, screens, live triggers, the hot key and posted keys need the X server that $DISPLAY names.
     // The desktop and the input each have a connection of their own, so neither's event selection replaces the
     // other's. Click-through panels are Qt windows: the application installs them once Qt runs.
+    std::shared_ptr<X11ScreenService> screens;
     if (auto x11 = X11Connection::open()) {
         platform.compositor = std::make_shared<X11CompositorWatch>(x11, platform.scheduler);
         platform.displayGamma = std::make_shared<X11DisplayGamma>(
             x11, platform.fileSystem, savedRampsFile(platform.dataFolder), platform.emergencyRelease.get());
         auto properties = std::make_shared<X11WindowProperties>(std::move(x11));
         auto watch = std::make_shared<X11WindowWatch>(properties, platform.scheduler);
-        platform.screens = std::make_shared<X11ScreenService>(properties, platform.scheduler);
+        screens = std::make_shared<X11ScreenService>(properties, platform.scheduler);
+        platform.screens = screens;
         platform.windows = std::make_shared<X11WindowService>(properties, watch);
-        platform.workspace =
-            std::make_shared<X11Workspace>(properties, watch, platform.scheduler, std::make_shared<DesktopEntries>());
+        auto entries = std::make_shared<DesktopEntries>();
+        entries->keep();
+        platform.workspace = std::make_shared<X11Workspace>(properties, watch, platform.scheduler, std::move(entries));
         platform.displayBacklight = std::make_shared<SysfsBacklight>(platform.screens);
     }
     if (auto x11 = X11Connection::open()) {
@@ -147,7 +150,11 @@ Platform makeLinuxPlatform(std::shared_ptr<Scheduler> scheduler, std::shared_ptr
             x11, platform.scheduler, ledger,
             [touch = platform.touchDevices] { return !touch->createList().devices.empty(); });
         platform.hotkeys = std::make_shared<X11HotkeyService>(x11, platform.scheduler);
-        auto capture = std::make_shared<X11InputCapture>(x11, platform.scheduler, platform.emergencyRelease);
+        // The monitors as the screen service keeps them: an opening asks for none.
+        std::function<X11Coordinates()> coordinates;
+        if (screens) coordinates = [screens] { return screens->coordinates(); };
+        auto capture =
+            std::make_shared<X11InputCapture>(x11, platform.scheduler, platform.emergencyRelease, std::move(coordinates));
         platform.syntheticInput = std::make_shared<X11SyntheticInputPoster>(x11, ledger, platform.scheduler, capture);
         platform.inputCapture = std::move(capture);
         platform.beep = std::make_shared<X11SystemBeep>(x11);

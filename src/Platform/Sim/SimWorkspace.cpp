@@ -12,7 +12,10 @@ RunningApp* SimWorkspace::find(std::int32_t pid) {
     return it == apps_.end() ? nullptr : &*it;
 }
 
-std::optional<RunningApp> SimWorkspace::frontmostApp() const { return app(frontmost_); }
+std::optional<RunningApp> SimWorkspace::frontmostApp() const {
+    ++frontQueries_;
+    return app(frontmost_);
+}
 
 std::optional<RunningApp> SimWorkspace::app(std::int32_t pid) const {
     for (const RunningApp& a : apps_) {

@@ -49,6 +49,8 @@ public:
     const std::vector<Launch>& launches() const { return launches_; }
     const std::vector<std::int32_t>& activations() const { return activations_; }
     std::size_t observerCount() const { return events_.slotCount(); }
+    // How many times the program asked for the app in front.
+    int frontQueries() const { return frontQueries_; }
 
 private:
     RunningApp* find(std::int32_t pid);
@@ -57,6 +59,7 @@ private:
     std::int32_t ownPID_;
     std::vector<RunningApp> apps_;
     std::int32_t frontmost_ = 0;
+    mutable int frontQueries_ = 0;
     std::map<std::string, InstalledApp> installed_;
     std::map<std::string, std::string> launchErrors_;
     bool refuseActivation_ = false;

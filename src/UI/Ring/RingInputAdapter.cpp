@@ -271,7 +271,7 @@ void RingInputAdapter::open(std::optional<TriggerModifier> trigger, std::optiona
     // 7. Keys and clicks are taken before the panel shows: the Ring is never on screen while they still go to the
     // app, and a key pressed the moment it shows reaches it.
     setCapture(true, !engineSource_);
-    if (!overlay_->show(*anchor, clickMode_, std::move(resolution.rings))) {
+    if (!overlay_->show(*anchor, clickMode_, std::move(resolution.rings), &front)) {
         setCapture(false, false);
         return;
     }
@@ -294,8 +294,10 @@ void RingInputAdapter::fillHub() {
     // A cover asked for by an earlier fill belongs to what the hub showed then (another track, or a hub since
     // cleared): only the newest fill's cover is shown, whatever order the answers come in.
     const std::uint64_t artworkRequest = ++artworkRequest_;
-    const std::optional<RunningApp> front = workspace_ ? workspace_->frontmostApp() : std::nullopt;
-    if (!isAppRing_ || model.ringIndex().get() != 0 || !front) {
+    // Only an app's own first Ring shows the app: no other asks the desktop which app is in front.
+    const bool showsApp = isAppRing_ && model.ringIndex().get() == 0;
+    const std::optional<RunningApp> front = showsApp && workspace_ ? workspace_->frontmostApp() : std::nullopt;
+    if (!front) {
         model.setHub(std::nullopt);
         return;
     }

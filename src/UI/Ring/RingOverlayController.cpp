@@ -48,13 +48,14 @@ RingOverlayController::~RingOverlayController() {
     }
 }
 
-bool RingOverlayController::show(Point anchor, bool clickMode, std::vector<Ring> rings) {
+bool RingOverlayController::show(Point anchor, bool clickMode, std::vector<Ring> rings,
+                                 const std::optional<RunningApp>* front) {
     closeTask_.cancel(); // a Ring reopened while the last one closes keeps its panel
     std::vector<RingPlacement::Screen> screens;
     if (services_.screens) {
         for (const ScreenInfo& screen : services_.screens->screens()) screens.push_back({screen.frame, screen.visibleFrame});
     }
-    const std::optional<Rect> frame = beginSession(anchor, screens, std::move(rings));
+    const std::optional<Rect> frame = beginSession(anchor, screens, std::move(rings), front);
     if (!frame) return false;
     model_.setFiresOnClick(clickMode);
 
@@ -80,11 +81,11 @@ void RingOverlayController::showContent() {
 }
 
 std::optional<Rect> RingOverlayController::beginSession(Point anchor, const std::vector<RingPlacement::Screen>& screens,
-                                                        std::vector<Ring> rings) {
+                                                        std::vector<Ring> rings, const std::optional<RunningApp>* front) {
     const double side = RingResolverConfiguration::canvasDiameter * appearance.size;
     const Rect frame = RingPlacement::frame(anchor, {side, side}, screens);
     contentScale_ = std::max(std::min(frame.width, frame.height) / RingResolverConfiguration::canvasDiameter, 0.1);
-    model_.begin(std::move(rings), {frame.midX(), frame.midY()});
+    model_.begin(std::move(rings), {frame.midX(), frame.midY()}, front);
     if (!isCursorHidden_) {
         if (services_.cursor && services_.cursor->hideCursor()) {
             isCursorHidden_ = true;

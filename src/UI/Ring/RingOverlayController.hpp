@@ -51,11 +51,12 @@ public:
     RingOverlayController(const RingOverlayController&) = delete;
     RingOverlayController& operator=(const RingOverlayController&) = delete;
 
-    // Shows the first of `rings` anchored at `anchor` (y up); false when no panel could be shown.
-    bool show(Point anchor, bool clickMode, std::vector<Ring> rings);
+    // Shows the first of `rings` anchored at `anchor` (y up); false when no panel could be shown. `front`, when
+    // given, is the app in front as the caller already found it.
+    bool show(Point anchor, bool clickMode, std::vector<Ring> rings, const std::optional<RunningApp>* front = nullptr);
     // Places the panel for the screens, scales the content and starts the presentation; the panel's frame.
     std::optional<Rect> beginSession(Point anchor, const std::vector<RingPlacement::Screen>& screens,
-                                     std::vector<Ring> rings);
+                                     std::vector<Ring> rings, const std::optional<RunningApp>* front = nullptr);
     // Ends the Ring and releases the panel at once or after the closing motion.
     void dismiss(bool immediate);
 

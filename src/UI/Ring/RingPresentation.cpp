@@ -66,17 +66,17 @@ RingPresentation::RingPresentation(Collaborators collaborators, std::shared_ptr<
     session_.setPressableKnobIDs(feel_.knobs ? feel_.knobs->pressableIDs() : std::set<std::string>{"volume"});
 }
 
-void RingPresentation::begin(std::vector<Ring> rings, Point anchor) {
+void RingPresentation::begin(std::vector<Ring> rings, Point anchor, const std::optional<RunningApp>* front) {
     if (rings.empty()) rings.push_back(Ring::everyday());
     ringChoices_.set(std::move(rings));
     ringIndex_.set(0);
     hub_.set(std::nullopt);
     anchor_ = anchor;
     closingWithFire_.set(false);
-    open(ringChoices_.get().front());
+    open(ringChoices_.get().front(), front);
 }
 
-void RingPresentation::open(Ring ring) {
+void RingPresentation::open(Ring ring, const std::optional<RunningApp>* front) {
     fanTask_.cancel();
     dwellTask_.cancel();
     hoverSelection_.reset();
@@ -84,7 +84,7 @@ void RingPresentation::open(Ring ring) {
     isHoverSuspended = false;
     lastWheelTime_.reset();
 
-    if (feel_.actions) ring = feel_.actions->live(ring);
+    if (feel_.actions) ring = front ? feel_.actions->liveOver(ring, *front) : feel_.actions->live(ring);
     if (feel_.knobs) ring = feel_.knobs->live(ring, anchor_);
     ring_.set(ring);
     if (feel_.knobs) session_.setPressableKnobIDs(feel_.knobs->pressableIDs());

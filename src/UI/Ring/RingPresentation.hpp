@@ -52,7 +52,8 @@ public:
     RingPresentation& operator=(const RingPresentation&) = delete;
 
     // Shows the first of `rings` (the Everyday Ring when there are none) centred on `anchor` (y up).
-    void begin(std::vector<Ring> rings, Point anchor);
+    // `front`, when given, is the app in front as the opener already found it.
+    void begin(std::vector<Ring> rings, Point anchor, const std::optional<RunningApp>* front = nullptr);
     // One event for the session of `generation`; events of a finished Ring do nothing.
     void send(const Event& event, std::uint64_t generation);
     // One update of the spin engine; `fingerPoint` is the corner thumb's finger in trackpad units (y up).
@@ -113,7 +114,7 @@ public:
     const RingMotionDriver& motion() const { return motion_; }
 
 private:
-    void open(Ring ring);
+    void open(Ring ring, const std::optional<RunningApp>* front = nullptr);
     void switchRing();
     // Mirrors the session's outputs on the system; true when an Action failed or a Knob refused a write.
     bool syncKnobs(const State& previous, const State& next, const std::vector<RingOutput>& outputs);

@@ -122,6 +122,46 @@ TEST_F(Adapter, TypingKeepsFnFromOpeningButNotTheHotKey) {
     EXPECT_TRUE(outputs.empty() || std::holds_alternative<RingOutput::Cancelled>(outputs.back().value()));
 }
 
+// The Actions' live pass looks from the app the opening found in front: one opening asks the desktop once.
+TEST_F(Adapter, AnOpeningAsksForTheAppInFrontOnce) {
+    struct Actions final : ActionPerforming {
+        Ring live(const Ring& ring) override {
+            seen.push_back(std::nullopt);
+            return ring;
+        }
+        Ring liveOver(const Ring& ring, const std::optional<RunningApp>& front) override {
+            seen.push_back(front ? front->pid : 0);
+            return ring;
+        }
+        ActionOutcome perform(const RingAction&) override { return ActionOutcome::done(); }
+        std::vector<std::optional<std::int32_t>> seen; // a pid, 0 for none, nullopt when live() asked itself
+    };
+    auto actions = std::make_shared<Actions>();
+    RingInputAdapter::Services services;
+    services.actions = actions;
+    build(std::move(services));
+    const KeyChord chord{kK, KeyChord::Modifiers{KeyChord::Modifiers::control.rawValue}};
+    adapter->setHotkey(chord);
+    for (const std::int32_t pid : {0, 42}) {
+        if (pid) {
+            RunningApp app;
+            app.pid = pid;
+            app.bundleID = "org.example.Front";
+            sim.workspace->addApp(app);
+        }
+        sim.workspace->bringToFront(pid);
+        const int before = sim.workspace->frontQueries();
+        ASSERT_TRUE(sim.hotkeys->press(kK, HotkeyMonitor::hotkeyModifiers(chord.modifiers)));
+        ASSERT_TRUE(open());
+        EXPECT_EQ(sim.workspace->frontQueries() - before, 1);
+        ASSERT_FALSE(actions->seen.empty());
+        EXPECT_EQ(actions->seen.back(), pid);
+        adapter->setHotkey(std::nullopt);
+        adapter->setHotkey(chord);
+        ASSERT_FALSE(open());
+    }
+}
+
 TEST_F(Adapter, EngineSessionsOpenAndReleaseByTheirOwnRules) {
     using Started = RotaryEvent::SessionStarted;
     using Ended = RotaryEvent::SessionEnded;

@@ -59,7 +59,36 @@ std::string withoutSuffix(const std::string& desktopID) {
 
 } // namespace
 
-std::vector<DesktopEntry> DesktopEntries::all() const {
+DesktopEntries::DesktopEntries(std::string display) : display_(std::move(display)) {}
+
+DesktopEntries::~DesktopEntries() {
+    if (monitor_) {
+        g_signal_handler_disconnect(monitor_, handler_);
+        g_object_unref(monitor_);
+    }
+    rescans_.reset();
+}
+
+void DesktopEntries::keep() {
+    if (monitor_) return;
+    rescans_ = std::make_unique<ThreadSerialQueue>("desktop entries");
+    // GIO tells of changes once the entries have been read in full, as the first rescan does.
+    monitor_ = g_app_info_monitor_get();
+    handler_ = g_signal_connect_swapped(monitor_, "changed", G_CALLBACK(+[](DesktopEntries* self) { self->rescan(); }),
+                                        this);
+    rescan();
+}
+
+void DesktopEntries::rescan() {
+    rescans_->async([this] {
+        auto fresh = std::make_shared<const std::vector<DesktopEntry>>(scan());
+        std::lock_guard lock(mutex_);
+        kept_ = std::move(fresh);
+        ++scans_;
+    });
+}
+
+std::vector<DesktopEntry> DesktopEntries::scan() const {
     std::vector<DesktopEntry> entries;
     GList* apps = g_app_info_get_all();
     for (GList* item = apps; item; item = item->next) {
@@ -69,38 +98,62 @@ std::vector<DesktopEntry> DesktopEntries::all() const {
     return entries;
 }
 
-std::optional<DesktopEntry> DesktopEntries::find(const std::string& bundleID) const {
-    for (const std::string& id : DesktopAppIdentity::desktopIDs(bundleID)) {
-        if (auto info = infoFor(id + ".desktop")) {
-            DesktopEntry entry = entryOf(info.get());
-            if (entry.bundleID == bundleID) return entry;
+std::shared_ptr<const std::vector<DesktopEntry>> DesktopEntries::entries() const {
+    {
+        std::lock_guard lock(mutex_);
+        if (kept_) return kept_;
+    }
+    ++scans_;
+    return std::make_shared<const std::vector<DesktopEntry>>(scan());
+}
+
+std::vector<DesktopEntry> DesktopEntries::all() const { return *entries(); }
+
+std::optional<DesktopEntry> DesktopEntries::byDesktopID(const std::string& desktopID) const {
+    {
+        std::lock_guard lock(mutex_);
+        if (kept_) {
+            for (const DesktopEntry& entry : *kept_) {
+                if (entry.desktopID == desktopID) return entry;
+            }
+            return std::nullopt;
         }
     }
+    if (auto info = infoFor(desktopID)) return entryOf(info.get());
+    return std::nullopt;
+}
+
+std::optional<DesktopEntry> DesktopEntries::find(const std::string& bundleID) const {
+    for (const std::string& id : DesktopAppIdentity::desktopIDs(bundleID)) {
+        if (auto entry = byDesktopID(id + ".desktop"); entry && entry->bundleID == bundleID) return entry;
+    }
     // Entries in sub-folders have IDs such as "kde-dolphin.desktop"; compare every entry's identifier.
-    for (DesktopEntry& entry : all()) {
-        if (entry.bundleID == bundleID) return std::move(entry);
+    const auto list = entries();
+    for (const DesktopEntry& entry : *list) {
+        if (entry.bundleID == bundleID) return entry;
     }
     return std::nullopt;
 }
 
 std::optional<DesktopEntry> DesktopEntries::match(const AppTraits& traits) const {
     if (!traits.applicationID.empty()) {
-        if (auto info = infoFor(traits.applicationID + ".desktop")) return entryOf(info.get());
+        if (auto entry = byDesktopID(traits.applicationID + ".desktop")) return entry;
     }
-    const std::vector<DesktopEntry> entries = all();
+    const auto kept = entries();
+    const std::vector<DesktopEntry>& list = *kept;
     const std::string* keys[] = {&traits.windowClass, &traits.windowInstance};
     for (const std::string* key : keys) {
-        for (const DesktopEntry& entry : entries) {
+        for (const DesktopEntry& entry : list) {
             if (sameText(entry.startupWMClass, *key)) return entry;
         }
     }
     for (const std::string* key : keys) {
-        for (const DesktopEntry& entry : entries) {
+        for (const DesktopEntry& entry : list) {
             if (sameText(withoutSuffix(entry.desktopID), *key)) return entry;
         }
     }
     for (const std::string* key : {&traits.executable, &traits.windowInstance}) {
-        for (const DesktopEntry& entry : entries) {
+        for (const DesktopEntry& entry : list) {
             if (entry.startupWMClass.empty() && sameText(entry.executable, *key)) return entry;
         }
     }

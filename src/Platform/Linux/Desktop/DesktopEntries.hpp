@@ -1,6 +1,11 @@
 #pragma once
 
+#include "Base/Support/SerialQueue.hpp"
+
+#include <atomic>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,7 +39,17 @@ struct AppTraits {
 class DesktopEntries {
 public:
     // `display` goes into launched apps' DISPLAY when not empty.
-    explicit DesktopEntries(std::string display = {}) : display_(std::move(display)) {}
+    explicit DesktopEntries(std::string display = {});
+    ~DesktopEntries();
+    DesktopEntries(const DesktopEntries&) = delete;
+    DesktopEntries& operator=(const DesktopEntries&) = delete;
+
+    // From now on the entries are read on a thread of their own, once and again whenever the installed apps change,
+    // and `all`, `find` and `match` answer from memory (reading the files only until the first reading lands): a
+    // Ring opening never waits on the entry files. GIO tells of changes through the main thread's GLib main context.
+    void keep();
+    // How many times the entry files were read in full; a kept reading counts once it is in place.
+    int scans() const { return scans_.load(); }
 
     std::vector<DesktopEntry> all() const;
     // The entry of the app with this identifier.
@@ -47,7 +62,19 @@ public:
     std::string launch(const DesktopEntry& entry, const std::vector<std::string>& arguments) const;
 
 private:
+    std::vector<DesktopEntry> scan() const;
+    // The kept entries, else the entries read now.
+    std::shared_ptr<const std::vector<DesktopEntry>> entries() const;
+    std::optional<DesktopEntry> byDesktopID(const std::string& desktopID) const;
+    void rescan();
+
     std::string display_;
+    mutable std::atomic<int> scans_ = 0;
+    mutable std::mutex mutex_;
+    std::shared_ptr<const std::vector<DesktopEntry>> kept_; // empty until keep()'s first reading lands
+    void* monitor_ = nullptr;                               // GAppInfoMonitor
+    unsigned long handler_ = 0;
+    std::unique_ptr<ThreadSerialQueue> rescans_; // last: joined before the rest goes
 };
 
 } // namespace orvane::linux_platform

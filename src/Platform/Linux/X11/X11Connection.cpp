@@ -7,17 +7,31 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <utility>
 #include <vector>
 
 namespace orvane::linux_platform {
 namespace {
 
-// The error of the request a thread is checking, when it is checking one.
-thread_local int* trappedError = nullptr;
+// The requests a thread is checking, when it is checking some: those from `firstSerial` on, whose first error goes
+// into `error`. An error of an earlier request that comes in meanwhile is none of theirs.
+struct Trap {
+    int* error;
+    unsigned long firstSerial;
+};
+thread_local Trap* trapped = nullptr;
+
+// The pointer's position carried by the input whose handling runs on this thread, and the connection it came on.
+struct InputPointer {
+    const X11Connection* connection;
+    int x;
+    int y;
+};
+thread_local const InputPointer* inputPointer = nullptr;
 
 int onXError(Display* display, XErrorEvent* error) {
-    if (trappedError) {
-        if (*trappedError == Success) *trappedError = error->error_code;
+    if (trapped && error->serial >= trapped->firstSerial) {
+        if (*trapped->error == Success) *trapped->error = error->error_code;
         return 0;
     }
     char text[128] = {};
@@ -88,12 +102,11 @@ void X11Connection::removeHandler(int id) {
 int X11Connection::checked(const std::function<void()>& request) {
     int error = Success;
     XLockDisplay(display_);
-    XSync(display_, False);
-    int* outer = trappedError;
-    trappedError = &error;
+    Trap trap{&error, NextRequest(display_)};
+    Trap* outer = std::exchange(trapped, &trap);
     request();
     XSync(display_, False);
-    trappedError = outer;
+    trapped = outer;
     XUnlockDisplay(display_);
     wakeReader();
     return error;
@@ -102,10 +115,10 @@ int X11Connection::checked(const std::function<void()>& request) {
 void X11Connection::quietly(const std::function<void()>& requests) {
     int ignored = Success;
     XLockDisplay(display_);
-    int* outer = trappedError;
-    trappedError = &ignored;
+    Trap trap{&ignored, NextRequest(display_)};
+    Trap* outer = std::exchange(trapped, &trap);
     requests();
-    trappedError = outer;
+    trapped = outer;
     XUnlockDisplay(display_);
     wakeReader();
 }
@@ -129,6 +142,18 @@ void X11Connection::endProgramWhenLost() {
     setUpXlib();
     endsWhenLost = true;
     XSetIOErrorHandler(onXIOError);
+}
+
+void X11Connection::whilePointerAt(int rootX, int rootY, const std::function<void()>& handle) const {
+    const InputPointer here{this, rootX, rootY};
+    const InputPointer* outer = std::exchange(inputPointer, &here);
+    handle();
+    inputPointer = outer;
+}
+
+std::optional<std::pair<int, int>> X11Connection::pointerOfInput() const {
+    if (!inputPointer || inputPointer->connection != this) return std::nullopt;
+    return std::pair{inputPointer->x, inputPointer->y};
 }
 
 void X11Connection::flush() {

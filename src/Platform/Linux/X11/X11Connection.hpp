@@ -9,8 +9,10 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace orvane::linux_platform {
 
@@ -36,7 +38,8 @@ public:
     int addHandler(Handler handler);
     void removeHandler(int id);
 
-    // Runs `request` and waits for the server's answer; returns the X error code it caused (Success when none).
+    // Runs `request` and waits for the server's answer (one round trip); returns the X error code it caused (Success
+    // when none). An error of an earlier request is told apart by its serial number and logged as outside.
     // Errors outside such a call are logged, never fatal.
     int checked(const std::function<void()>& request);
 
@@ -52,6 +55,12 @@ public:
     // Ends the program, after a line in the log, once its link to the X server is lost (ended by the server, or by
     // the guard while the program was stopped): it can no longer follow the user's input, and would only hang on.
     static void endProgramWhenLost();
+
+    // Runs `handle` on this thread knowing where on the root window the pointer was at the input event that started
+    // it (a key press carries it): meanwhile pointerOfInput() tells it, and nothing need ask the server.
+    void whilePointerAt(int rootX, int rootY, const std::function<void()>& handle) const;
+    // That position, inside whilePointerAt() on this connection and thread; nothing elsewhere.
+    std::optional<std::pair<int, int>> pointerOfInput() const;
 
     // Sends what is buffered without waiting. Call it after requests made outside checked(): a request that waits
     // for a reply may queue events, and this makes the reader look at them.

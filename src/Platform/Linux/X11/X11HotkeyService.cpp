@@ -92,11 +92,17 @@ struct X11HotkeyService::Core : std::enable_shared_from_this<Core> {
             }
         }
         if (!fired) return;
-        scheduler->post([weak = weak_from_this(), id = *fired] {
+        // Where the pointer was at the press: what the hot key opens stands there, without asking the server.
+        const bool onRoot = event.xkey.same_screen && event.xkey.root == connection->root();
+        scheduler->post([weak = weak_from_this(), id = *fired, onRoot, x = event.xkey.x_root, y = event.xkey.y_root] {
             auto core = weak.lock();
             if (!core || core->handlers.empty()) return;
             const auto handler = core->handlers.back().fn; // alive while it runs, even if it removes itself
-            (*handler)(id);
+            if (onRoot) {
+                core->connection->whilePointerAt(x, y, [&] { (*handler)(id); });
+            } else {
+                (*handler)(id);
+            }
         });
     }
 };

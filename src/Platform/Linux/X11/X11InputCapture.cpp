@@ -33,6 +33,7 @@ constexpr unsigned kCapturedPointerEvents = ButtonPressMask | ButtonReleaseMask 
 struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
     std::shared_ptr<X11Connection> connection;
     std::shared_ptr<Scheduler> scheduler;
+    std::function<X11Coordinates()> coordinates;
     std::unique_ptr<X11KeyboardUngrabNotice> ungrabNotice;
     X11GrabWatchdog watchdog;
     Connection emergencyHook;
@@ -372,10 +373,12 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
 };
 
 X11InputCapture::X11InputCapture(std::shared_ptr<X11Connection> connection, std::shared_ptr<Scheduler> scheduler,
-                                 const std::shared_ptr<EmergencyRelease>& emergency)
+                                 const std::shared_ptr<EmergencyRelease>& emergency,
+                                 std::function<X11Coordinates()> coordinates)
     : core_(std::make_shared<Core>()) {
     core_->connection = std::move(connection);
     core_->scheduler = std::move(scheduler);
+    core_->coordinates = std::move(coordinates);
     core_->ungrabNotice = std::make_unique<X11KeyboardUngrabNotice>(core_->connection);
     int event = 0, error = 0;
     if (!XQueryExtension(core_->display(), "XInputExtension", &core_->xiOpcode, &event, &error)) core_->xiOpcode = -1;
@@ -407,16 +410,22 @@ X11InputCapture::~X11InputCapture() {
 }
 
 std::optional<Point> X11InputCapture::pointerLocation() {
-    Display* display = core_->display();
+    if (const auto at = core_->connection->pointerOfInput()) return coordinates().toModel(at->first, at->second);
     ::Window root = 0, child = 0;
     int x = 0, y = 0, windowX = 0, windowY = 0;
     unsigned mask = 0;
-    if (!XQueryPointer(display, core_->connection->root(), &root, &child, &x, &y, &windowX, &windowY, &mask)) {
-        return std::nullopt; // on another screen of the display
-    }
-    const X11Coordinates coordinates = X11Coordinates::current(display, core_->connection->root());
+    const bool onRoot =
+        XQueryPointer(core_->display(), core_->connection->root(), &root, &child, &x, &y, &windowX, &windowY, &mask);
     core_->connection->flush();
-    return coordinates.toModel(x, y);
+    if (!onRoot) return std::nullopt; // on another screen of the display
+    return coordinates().toModel(x, y);
+}
+
+X11Coordinates X11InputCapture::coordinates() const {
+    if (core_->coordinates) return core_->coordinates();
+    const X11Coordinates coordinates = X11Coordinates::current(core_->display(), core_->connection->root());
+    core_->connection->flush();
+    return coordinates;
 }
 
 void X11InputCapture::setCursorHidden(bool hidden) {

@@ -4,6 +4,7 @@
 #include "Platform/EmergencyRelease.hpp"
 #include "Platform/InputCapture.hpp"
 #include "Platform/Linux/X11/X11Connection.hpp"
+#include "Platform/Linux/X11/X11Coordinates.hpp"
 
 #include <functional>
 #include <memory>
@@ -18,14 +19,19 @@ namespace orvane::linux_platform {
 // patience goes to the app, and a capture then lets go of the keyboard and the pointer.
 class X11InputCapture final : public InputCapture {
 public:
-    // `emergency` (optional) gets the release of what this holds when the program is ended by force.
+    // `emergency` (optional) gets the release of what this holds when the program is ended by force. `coordinates`
+    // (optional) tells the conversion to the model's space as the screen service keeps it; without it the monitors
+    // are asked for each time.
     X11InputCapture(std::shared_ptr<X11Connection> connection, std::shared_ptr<Scheduler> scheduler,
-                    const std::shared_ptr<EmergencyRelease>& emergency = nullptr);
+                    const std::shared_ptr<EmergencyRelease>& emergency = nullptr,
+                    std::function<X11Coordinates()> coordinates = nullptr);
     ~X11InputCapture() override;
     X11InputCapture(const X11InputCapture&) = delete;
     X11InputCapture& operator=(const X11InputCapture&) = delete;
 
+    // Where the input being handled on this thread put the pointer (a hot key's press), else where it is now.
     std::optional<Point> pointerLocation() override;
+    X11Coordinates coordinates() const;
     void setCursorHidden(bool hidden) override;
     std::optional<Connection> grabButton(int button, ButtonHandler handler) override;
     Capture capture(KeyHandler keys, ButtonHandler buttons) override;

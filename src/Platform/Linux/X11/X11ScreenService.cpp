@@ -43,8 +43,13 @@ struct X11ScreenService::Shared {
     // Ring asks for it as it opens.
     std::atomic<std::uint64_t> changes{0};
     std::mutex mutex;
-    std::optional<std::vector<ScreenInfo>> kept;
+    std::shared_ptr<const Arrangement> kept;
     std::uint64_t keptAt = 0;
+};
+
+struct X11ScreenService::Arrangement {
+    std::vector<ScreenInfo> screens;
+    X11Coordinates coordinates;
 };
 
 std::vector<X11Monitor> X11ScreenService::monitors(X11WindowProperties& properties) {
@@ -140,24 +145,29 @@ X11ScreenService::X11ScreenService(std::shared_ptr<X11WindowProperties> properti
 
 X11ScreenService::~X11ScreenService() { properties_->connection().removeHandler(handler_); }
 
-std::vector<ScreenInfo> X11ScreenService::screens() const {
+std::shared_ptr<const X11ScreenService::Arrangement> X11ScreenService::arrangement() const {
     const std::uint64_t changes = shared_->changes.load();
     {
         std::lock_guard lock(shared_->mutex);
-        if (shared_->kept && shared_->keptAt == changes) return *shared_->kept;
+        if (shared_->kept && shared_->keptAt == changes) return shared_->kept;
     }
     const auto list = monitors(*properties_);
-    const X11Coordinates coordinates{list.front().frame};
-    std::vector<ScreenInfo> result;
+    auto read = std::make_shared<Arrangement>();
+    read->coordinates = X11Coordinates{list.front().frame};
     for (const X11Monitor& m : list) {
-        result.push_back({m.id, m.name, coordinates.toModel(m.frame), coordinates.toModel(m.workArea), m.edid});
+        read->screens.push_back(
+            {m.id, m.name, read->coordinates.toModel(m.frame), read->coordinates.toModel(m.workArea), m.edid});
     }
     // A change seen while reading leaves this reading marked as older than it, so the next call reads again.
     std::lock_guard lock(shared_->mutex);
-    shared_->kept = result;
+    shared_->kept = read;
     shared_->keptAt = changes;
-    return result;
+    return read;
 }
+
+std::vector<ScreenInfo> X11ScreenService::screens() const { return arrangement()->screens; }
+
+X11Coordinates X11ScreenService::coordinates() const { return arrangement()->coordinates; }
 
 Connection X11ScreenService::observe(std::function<void()> handler) { return shared_->changed.connect(std::move(handler)); }
 

@@ -28,6 +28,9 @@ public:
 
     std::vector<ScreenInfo> screens() const override;
     Connection observe(std::function<void()> handler) override;
+    // The conversion to the model's space of the arrangement as last read: no round trip until X reports a change.
+    // Any thread.
+    X11Coordinates coordinates() const;
 
     // The monitors, the primary one first (the whole root window when RandR lists none).
     static std::vector<X11Monitor> monitors(X11WindowProperties& properties);
@@ -35,7 +38,10 @@ public:
     static X11Coordinates coordinates(X11WindowProperties& properties);
 
 private:
+    struct Arrangement;
     struct Shared;
+    // The arrangement as last read, read anew once X reported a change since.
+    std::shared_ptr<const Arrangement> arrangement() const;
     std::shared_ptr<X11WindowProperties> properties_;
     std::shared_ptr<Shared> shared_;
     int handler_ = 0;

@@ -185,7 +185,7 @@ bool X11SyntheticInputPoster::postMouseButton(int button, bool isDown) {
 bool X11SyntheticInputPoster::postDrag(Point from, Point to) {
     if (!hasXTest_) return false;
     Display* display = connection_->display();
-    const X11Coordinates coordinates = X11Coordinates::current(display, connection_->root());
+    const X11Coordinates coordinates = capture_ ? capture_->coordinates() : X11Coordinates::current(display, connection_->root());
     const Point start = coordinates.toX(from);
     const Point end = coordinates.toX(to);
     const auto moveTo = [&](Point p) {

@@ -5,9 +5,13 @@
 #include "Platform/Linux/Desktop/DesktopTestFolders.hpp"
 #include "UI/Settings/Model/AppChooserModel.hpp"
 
+#include <gio/gio.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <functional>
+#include <thread>
 
 namespace orvane::linux_platform {
 namespace {
@@ -110,6 +114,43 @@ TEST_F(DesktopEntriesTest, FindsAndMatchesInstalledApps) {
     unknown.windowClass = "SomethingElse";
     EXPECT_FALSE(entries_.match(unknown));
     EXPECT_FALSE(entries_.match(AppTraits{}));
+}
+
+// Kept entries answer every lookup from memory, and an app installed or removed while the program runs is found or
+// gone at the next lookup once GIO has told of the change.
+TEST_F(DesktopEntriesTest, KeptEntriesAnswerFromMemoryAndFollowInstalledApps) {
+    DesktopEntries kept;
+    kept.keep();
+    // Runs what GIO posted to this thread's main context until `done` holds (bounded).
+    const auto pumpUntil = [](const std::function<bool()>& done) {
+        for (int attempt = 0; attempt < 2000; ++attempt) {
+            while (g_main_context_iteration(nullptr, FALSE)) {
+            }
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    };
+    ASSERT_TRUE(pumpUntil([&] { return kept.scans() == 1; }));
+    EXPECT_EQ(kept.find("org.orvane.TestClient"), entries_.find("org.orvane.TestClient"));
+    EXPECT_EQ(kept.find("org.mozilla.firefox")->desktopID, "firefox.desktop");
+    EXPECT_FALSE(kept.find("org.gnome.Screenshot"));
+    EXPECT_FALSE(kept.find("desktop.missing-program"));
+    AppTraits byClass;
+    byClass.windowClass = "OrvaneTestClient";
+    EXPECT_EQ(kept.match(byClass)->bundleID, "org.orvane.TestClient");
+    AppTraits byAppID;
+    byAppID.applicationID = "plainapp";
+    EXPECT_EQ(kept.match(byAppID)->bundleID, "desktop.plainapp");
+    EXPECT_EQ(kept.all(), entries_.all());
+    EXPECT_EQ(kept.scans(), 1);
+
+    const auto entry = folders_->applications() / "org.gnome.Screenshot.desktop";
+    std::ofstream(entry) << "[Desktop Entry]\nType=Application\nName=Screenshot Stand-in\nExec=/bin/true\n";
+    EXPECT_TRUE(pumpUntil([&] { return kept.find("org.gnome.Screenshot").has_value(); }));
+    EXPECT_EQ(kept.find("org.gnome.Screenshot")->name, "Screenshot Stand-in");
+    std::filesystem::remove(entry);
+    EXPECT_TRUE(pumpUntil([&] { return !kept.find("org.gnome.Screenshot"); }));
 }
 
 TEST_F(DesktopEntriesTest, LaunchesWithEachArgumentKeptWhole) {

@@ -92,6 +92,10 @@ TEST(X11Connection, DeliversEventsAndTrapsErrors) {
     const int error = connection->checked([&] { XMapWindow(connection->display(), 0x7fffff); });
     EXPECT_EQ(error, BadWindow);
     EXPECT_EQ(connection->checked([&] { XMapWindow(connection->display(), connection->root()); }), Success);
+    // A request made before the check and failing unchecked, its error still on its way, is none of the check's.
+    XMapWindow(connection->display(), 0x7ffffe);
+    EXPECT_EQ(connection->checked([&] { XMapWindow(connection->display(), connection->root()); }), Success);
+    EXPECT_EQ(connection->checked([&] { XMapWindow(connection->display(), 0x7fffff); }), BadWindow);
 }
 
 } // namespace

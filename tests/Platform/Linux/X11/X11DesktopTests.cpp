@@ -5,12 +5,16 @@
 #include "Core/Knob/Workspace/WindowCycleTarget.hpp"
 #include "Core/Knob/Workspace/WindowScaleTarget.hpp"
 #include "Platform/Linux/Desktop/DesktopTestFolders.hpp"
+#include "Platform/Linux/X11/X11InputCapture.hpp"
 #include "Platform/Linux/X11/X11ScreenService.hpp"
 #include "Platform/Linux/X11/X11TestClients.hpp"
 #include "Platform/Linux/X11/X11WindowService.hpp"
 #include "Platform/Linux/X11/X11Workspace.hpp"
 
 #include "Base/Support/Clock.hpp"
+
+#include <X11/extensions/XTest.h>
+#include <X11/extensions/Xrandr.h>
 
 #include <algorithm>
 
@@ -98,6 +102,43 @@ TEST_F(X11DesktopTest, ScreensFollowTheWorkArea) {
     EXPECT_TRUE(pumpUntil([&] { return changes > 0; }));
     clients_->close(dock);
     EXPECT_TRUE(pumpUntil([&] { return screens.screens()[0].visibleFrame == Rect{{0, 0}, 1280, 800}; }));
+}
+
+// The monitors are kept between readings, and a monitor another program adds or removes moves the model's origin
+// for the screens and the pointer alike.
+TEST_F(X11DesktopTest, TheKeptMonitorsFollowAMonitorAddedAndRemoved) {
+    X11ScreenService screens(properties_, scheduler_);
+    auto input = X11Connection::open(server_->display().c_str());
+    ASSERT_TRUE(input);
+    X11InputCapture capture(input, scheduler_, nullptr, [&screens] { return screens.coordinates(); });
+    Display* dpy = clients_->display();
+    XTestFakeMotionEvent(dpy, -1, 700, 300, CurrentTime);
+    XSync(dpy, False);
+    EXPECT_EQ(screens.coordinates().mainScreen, (XRect{0, 0, 1280, 800}));
+    EXPECT_EQ(capture.pointerLocation(), (Point{700, 500}));
+
+    // The right half, below a 100-pixel strip, becomes the primary monitor.
+    XRRMonitorInfo* added = XRRAllocateMonitor(dpy, 0);
+    ASSERT_NE(added, nullptr);
+    added->name = clients_->atom("ORVANE-RIGHT");
+    added->primary = True;
+    added->x = 640;
+    added->y = 100;
+    added->width = 640;
+    added->height = 500;
+    added->mwidth = 170;
+    added->mheight = 130;
+    XRRSetMonitor(dpy, DefaultRootWindow(dpy), added);
+    XFree(added);
+    XSync(dpy, False);
+    EXPECT_TRUE(pumpUntil([&] { return screens.coordinates().mainScreen == XRect{640, 100, 640, 500}; }));
+    EXPECT_EQ(capture.pointerLocation(), (Point{60, 300}));
+    EXPECT_EQ(screens.screens().front().frame, (Rect{{0, 0}, 640, 500}));
+
+    XRRDeleteMonitor(dpy, DefaultRootWindow(dpy), clients_->atom("ORVANE-RIGHT"));
+    XSync(dpy, False);
+    EXPECT_TRUE(pumpUntil([&] { return screens.coordinates().mainScreen == XRect{0, 0, 1280, 800}; }));
+    EXPECT_EQ(capture.pointerLocation(), (Point{700, 500}));
 }
 
 // Any client may write the properties the frames are read from: values near 2^32 are cut to what X can draw.

@@ -722,6 +722,29 @@ TEST_F(X11InputBackend, PointerLocationIsInTheModelsSpaceAndTheCursorHides) {
 // A chord is the app's, whatever holds the keyboard: it goes past an open Ring's grab and carries exactly its own
 // modifiers. Right Ctrl, the Ring's trigger, stays held for Command-T, which presses Control itself; for a bare "a"
 // it goes up and comes back down, so the app never sees Ctrl+A and the user's hold goes on.
+// What the hot key opens stands where the pointer was at the press, however the pointer moved before the main
+// thread got to it; outside the hot key's handling the pointer is where it is now.
+TEST_F(X11InputBackend, TheHotKeysHandlerSeesThePointerWhereThePressFoundIt) {
+    X11HotkeyService hotkeys(x11, scheduler);
+    X11InputCapture capture(x11, scheduler);
+    std::vector<std::optional<Point>> seen;
+    auto handler = hotkeys.installPressedHandler([&](const HotkeyID&) { seen.push_back(capture.pointerLocation()); });
+    auto hotkey = hotkeys.registerHotkey(17, hotkey_modifiers::command | hotkey_modifiers::shift, HotkeyID{1, 1});
+    ASSERT_TRUE(handler && hotkey);
+    XTestFakeMotionEvent(client->display(), -1, 400, 300, CurrentTime);
+    userKey(xLeftCtrl, true);
+    userKey(xLeftShift, true);
+    userKey(xT, true);
+    XTestFakeMotionEvent(client->display(), -1, 10, 20, CurrentTime);
+    userKey(xT, false);
+    userKey(xLeftShift, false);
+    userKey(xLeftCtrl, false);
+    syncClient();
+    ASSERT_TRUE(pumpUntil([&] { return !seen.empty(); }));
+    EXPECT_EQ(seen, (std::vector<std::optional<Point>>{Point{400, 500}}));
+    EXPECT_EQ(capture.pointerLocation(), (Point{10, 780}));
+}
+
 TEST_F(X11InputBackend, AChordReachesTheAppPastTheCaptureWithExactlyItsModifiers) {
     openAppWindow();
     auto capture = std::make_shared<X11InputCapture>(x11, scheduler);
