@@ -64,9 +64,9 @@ function(orvane_area_library name)
 endfunction()
 
 # Extra compile flags for the own sources of the test programs and benchmarks, not the code they exercise.
-# scripts/test builds them unoptimised and without the sanitizers' checks: the tests' own code is set-up and checks,
-# which run in a moment, and the benchmarks are only built there; the optimiser and the checks took more than half of
-# their compile time.
+# scripts/test builds them unoptimised and without the undefined-behaviour checks: the tests' own code is set-up and
+# checks, which run in a moment, and the benchmarks are only built there; the optimiser and the checks took about
+# half of their compile time.
 set(ORVANE_TEST_PROGRAM_FLAGS "" CACHE STRING "Extra compile flags for the test programs' and benchmarks' own sources")
 
 # orvane_test(NAME [EACH_CASE] SOURCES ... DEPS ... [ENVIRONMENT ...]): one GoogleTest executable registered with
