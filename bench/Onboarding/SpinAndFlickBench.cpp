@@ -1,3 +1,4 @@
+#include "../Support/BenchApplication.hpp"
 #include "Platform/Sim/SimHaptics.hpp"
 #include "UI/Onboarding/Game/SpinAndFlickView.hpp"
 #include "UI/Ring/Practice/RingStage.hpp"
@@ -16,16 +17,8 @@ namespace {
 using namespace orvane;
 using Event = RingSession::Event;
 
-// One application for every run: a new one would load the fonts again on its first frame.
-void widgetApplication() {
-    static int argc = 1;
-    static char name[] = "bench_spin_and_flick";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Scale 2: the stage's backdrop, frost and Ring are drawn at twice their size in points.
-    qputenv("QT_SCALE_FACTOR", "2");
-    static QApplication app(argc, argv);
-}
+// Scale 2: the stage's backdrop, frost and Ring are drawn at twice their size in points.
+void widgetApplication() { bench::widgetApplication("2"); }
 
 struct GamePage {
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(10);

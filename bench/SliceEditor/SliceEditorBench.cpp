@@ -1,4 +1,5 @@
 #include "../Store/MaximalAppState.hpp"
+#include "../Support/BenchApplication.hpp"
 #include "UI/Settings/Editor/Canvas/SlotInspector.hpp"
 #include "UI/Settings/SliceEditor/SliceEditor.hpp"
 
@@ -15,12 +16,7 @@ using namespace orvane;
 // recompiles and encodes every Ring, and the inspector following the stored slice. All of it on the main thread;
 // the write waits for the coalescing delay on the writer queue.
 void BM_SliceChangeCommittedLargestSetup(benchmark::State& state) {
-    if (!QApplication::instance()) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "bench_slice_editor";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = QApplication::instance() ? nullptr : new QApplication(argc, argv);
-    (void)app;
+    bench::widgetApplication();
     bench::MaximalAppState largest;
     AppState& appState = *largest.state;
     SettingsNavigation nav;

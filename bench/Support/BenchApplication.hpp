@@ -16,8 +16,9 @@ inline QApplication& widgetApplication(const char* scale = nullptr) {
     static int argc = 1;
     static char name[] = "orvane-bench";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: at exit Qt's own registries (the input devices) are gone before a static application would be.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 } // namespace orvane::bench

@@ -1,3 +1,4 @@
+#include "../Support/BenchApplication.hpp"
 #include "UI/Settings/Editor/Canvas/EditorCanvas.hpp"
 
 #include <benchmark/benchmark.h>
@@ -15,16 +16,8 @@ namespace {
 
 using namespace orvane;
 
-// One application for every run: a new one would load the fonts again on its first frame.
-void widgetApplication() {
-    static int argc = 1;
-    static char name[] = "bench_editor_canvas";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // A screen of two pixels per point, as the canvas is measured on.
-    qputenv("QT_SCALE_FACTOR", "2");
-    static QApplication app(argc, argv);
-}
+// A screen of two pixels per point, as the canvas is measured on.
+void widgetApplication() { bench::widgetApplication("2"); }
 
 // The practice Ring on a stage the canvas fills at scale 1, on a screen of two pixels per point.
 struct Stage {

@@ -54,7 +54,9 @@ void guiApplication() {
     static char name[] = "bench_ring_view";
     static char* argv[] = {name, nullptr};
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(argc, argv);
+    // Never destroyed, as in BenchApplication.hpp.
+    static QGuiApplication* app = new QGuiApplication(argc, argv);
+    (void)app;
 }
 
 // One pointer move through the whole event path: session, Knob sync, feel, spring input and timers. The pointer

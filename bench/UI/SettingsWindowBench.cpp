@@ -2,6 +2,7 @@
 // the request, shown again after it was closed (at once, and after it gave its backing store back), switching
 // panes, and the memory it keeps once closed. Run it on an X server for the figures that count (DISPLAY set and
 // QT_QPA_PLATFORM=xcb); without one it draws offscreen.
+#include "../Support/BenchApplication.hpp"
 #include "App/Delegate/AppDelegate.hpp"
 #include "Platform/Sim/SimPlatform.hpp"
 #include "UI/Settings/Model/SettingsWindowModel.hpp"
@@ -26,11 +27,7 @@ using namespace orvane;
 using Clock = std::chrono::steady_clock;
 
 QApplication& application() {
-    static int argc = 1;
-    static char name[] = "bench_settings_window";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
+    QApplication& app = bench::widgetApplication();
     QApplication::setQuitOnLastWindowClosed(false);
     return app;
 }
@@ -102,10 +99,12 @@ struct Program {
         settings()->close();
         QCoreApplication::processEvents();
     }
-    // Closes the window and waits until it has given its backing store back, as a window left closed does.
+    // Closes the window and waits until it has given its backing store back, as a window left closed does (a while
+    // later the whole window goes).
     void closedAndReleased() {
         settings()->close();
-        while (settings()->windowHandle()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        const auto released = [this] { return !settings() || !settings()->windowHandle(); };
+        while (!released()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         QCoreApplication::processEvents();
     }
 
@@ -114,7 +113,7 @@ struct Program {
 };
 
 // From "Open Settings…" to the window drawn, the window's first opening in `program`: built, laid out and painted.
-// Then what the closed window keeps (its widgets stay built for the next opening) beyond what the process had
+// Then what the closed window keeps, once it gave its backing store back, beyond what the process had
 // before: in all, and the written part of it.
 void timeFirstOpening(benchmark::State& state, Program& program) {
     const Resident before = resident();
