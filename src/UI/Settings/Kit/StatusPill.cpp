@@ -14,7 +14,7 @@ namespace orvane {
 
 namespace {
 
-constexpr double kHeight = 24;
+constexpr double kPillHeight = 24;
 constexpr double kPadding = 10;
 // Between the symbol and the text, as a label spaces them.
 constexpr double kGap = 5;
@@ -44,7 +44,7 @@ QFont StatusPill::symbolFont() const { return KitSymbol::font(kTextPixels); }
 QSize StatusPill::sizeHint() const {
     const double width = kPadding + QFontMetricsF(symbolFont()).horizontalAdvance(symbol_) + kGap +
                          QFontMetricsF(textFont()).horizontalAdvance(text()) + kPadding;
-    return {static_cast<int>(std::ceil(width)), static_cast<int>(kHeight)};
+    return {static_cast<int>(std::ceil(width)), static_cast<int>(kPillHeight)};
 }
 
 void StatusPill::paintEvent(QPaintEvent*) {
@@ -52,7 +52,7 @@ void StatusPill::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const bool dark = OrvaneAccent::isDark(palette());
     const QColor ink = color();
-    const QRectF box(0.25, (height() - kHeight) / 2 + 0.25, width() - 0.5, kHeight - 0.5);
+    const QRectF box(0.25, (height() - kPillHeight) / 2 + 0.25, width() - 0.5, kPillHeight - 0.5);
     QPainterPath capsule;
     capsule.addRoundedRect(box, box.height() / 2, box.height() / 2);
     painter.fillPath(capsule, KitColors::at(ink, dark ? 0.16 : 0.11));
