@@ -46,6 +46,11 @@ X11Workspace::X11Workspace(std::shared_ptr<X11WindowProperties> properties, std:
                            std::shared_ptr<Scheduler> scheduler, std::shared_ptr<DesktopEntries> entries)
     : properties_(std::move(properties)), watch_(std::move(watch)), scheduler_(std::move(scheduler)),
       entries_(std::move(entries)) {
+    // The installed apps name the running ones: a reading of them is a change to handle like the desktop's.
+    entries_->whenRead([watch = std::weak_ptr<X11WindowWatch>(watch_)] {
+        if (auto kept = watch.lock()) kept->notify();
+    });
+    identitiesRead_ = entries_->scans();
     front_ = readFront();
     if (front_) lastFront_ = front_->pid;
     lastProcesses_ = processOrder();
@@ -264,7 +269,12 @@ bool X11Workspace::launch(const std::string& bundleID, const LaunchOptions& opti
 
 void X11Workspace::refresh() {
     std::vector<WorkspaceEvent> events;
-    // A window's class tells its app: the app of a window that changed it is named again.
+    // The installed apps read anew name every app again; a window's class tells its app, so the app of a window
+    // that changed it is named again.
+    if (const int readings = entries_->scans(); readings != identitiesRead_) {
+        identities_.clear();
+        identitiesRead_ = readings;
+    }
     for (::Window window : watch_->takeReclassed()) {
         if (const auto pid = keptProcess(window)) identities_.erase(*pid);
     }

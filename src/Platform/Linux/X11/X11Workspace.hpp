@@ -57,6 +57,7 @@ private:
     std::shared_ptr<Scheduler> scheduler_;
     std::shared_ptr<DesktopEntries> entries_;
     mutable std::map<std::int32_t, Identity> identities_;
+    int identitiesRead_ = 0; // the installed apps' reading they were named from
     // The process of each listed window that has one: a window keeps its process for its life, and reading it takes
     // two round trips a window, on every Ring opening.
     mutable std::map<::Window, std::int32_t> processes_;

@@ -4,6 +4,7 @@
 #include "Core/Actions/WindowSnap.hpp"
 #include "Core/Knob/Workspace/WindowCycleTarget.hpp"
 #include "Core/Knob/Workspace/WindowScaleTarget.hpp"
+#include "Platform/Linux/Desktop/DesktopAppIdentity.hpp"
 #include "Platform/Linux/Desktop/DesktopTestFolders.hpp"
 #include "Platform/Linux/X11/X11InputCapture.hpp"
 #include "Platform/Linux/X11/X11ScreenService.hpp"
@@ -17,6 +18,7 @@
 #include <X11/extensions/Xrandr.h>
 
 #include <algorithm>
+#include <future>
 
 namespace orvane::linux_platform {
 namespace {
@@ -246,9 +248,17 @@ TEST_F(X11DesktopTest, NamesTheAppInFrontAndBringsAppsForward) {
 }
 
 // The app in front is kept as the desktop changes: once a change is handled, asking for it asks the server nothing,
-// and a window that comes to the front, or changes its class while in front, shows in the next answer.
+// and the installed apps read at start, a window that comes to the front, or one that changes its class while in
+// front, show in the next answer.
 TEST_F(X11DesktopTest, KeepsTheAppInFrontAsTheDesktopChanges) {
-    X11Workspace workspace(properties_, watch_, scheduler_, std::make_shared<DesktopEntries>(server_->display()));
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    auto entries = std::make_shared<DesktopEntries>(server_->display(), [released] {
+        released.wait();
+        return DesktopEntries().all();
+    });
+    entries->keep();
+    X11Workspace workspace(properties_, watch_, scheduler_, entries);
     const pid_t first = clients_->spawnProcess();
     const pid_t second = clients_->spawnProcess();
     const Window known = clients_->open({first, "orvane", "OrvaneTestClient"});
@@ -268,7 +278,10 @@ TEST_F(X11DesktopTest, KeepsTheAppInFrontAsTheDesktopChanges) {
         });
     };
 
-    ASSERT_TRUE(workspace.activate(first));
+    EXPECT_TRUE(workspace.activate(first));
+    // Until the installed apps are read, the app goes by its window's class.
+    EXPECT_TRUE(shows(first, DesktopAppIdentity::fromWindowClass("OrvaneTestClient"), "OrvaneTestClient"));
+    release.set_value();
     EXPECT_TRUE(shows(first, "org.orvane.TestClient", "Orvane Test Client"));
     XClassHint renamed{const_cast<char*>("xterm"), const_cast<char*>("XTerm")};
     XSetClassHint(clients_->display(), known, &renamed);
