@@ -75,9 +75,13 @@ protected:
         auto workspace = std::make_shared<linux_platform::X11Workspace>(
             properties_, watch_, scheduler_, std::make_shared<linux_platform::DesktopEntries>(server_->display()));
         room.editor = clients_->open({clients_->spawnProcess(), "editor", "Editor", 600, 300});
-        room.browser = clients_->open({clients_->spawnProcess(), "browser", "Browser"});
+        const pid_t browser = clients_->spawnProcess();
+        room.browser = clients_->open({browser, "browser", "Browser"});
         ASSERT_TRUE(windows->raise(room.browser));
-        ASSERT_TRUE(eventually([&] { return clients_->active() == room.browser; }));
+        ASSERT_TRUE(pumpUntil([&] {
+            const auto front = workspace->frontmostApp();
+            return clients_->active() == room.browser && front && front->pid == browser;
+        }));
         room.dimmer = RoomDimmer::create({scheduler_, room.screens, std::make_shared<QtOverlayPanels>(windows),
                                           workspace, windows, std::make_shared<sim::SimPowerEvents>(), nullptr});
         room.dimmer->set(50);

@@ -59,7 +59,8 @@ std::string withoutSuffix(const std::string& desktopID) {
 
 } // namespace
 
-DesktopEntries::DesktopEntries(std::string display) : display_(std::move(display)) {}
+DesktopEntries::DesktopEntries(std::string display, Reader reader)
+    : display_(std::move(display)), reader_(std::move(reader)) {}
 
 DesktopEntries::~DesktopEntries() {
     if (monitor_) {
@@ -82,13 +83,24 @@ void DesktopEntries::keep() {
 void DesktopEntries::rescan() {
     rescans_->async([this] {
         auto fresh = std::make_shared<const std::vector<DesktopEntry>>(scan());
-        std::lock_guard lock(mutex_);
-        kept_ = std::move(fresh);
-        ++scans_;
+        std::function<void()> read;
+        {
+            std::lock_guard lock(mutex_);
+            kept_ = std::move(fresh);
+            ++scans_;
+            read = whenRead_;
+        }
+        if (read) read();
     });
 }
 
+void DesktopEntries::whenRead(std::function<void()> read) {
+    std::lock_guard lock(mutex_);
+    whenRead_ = std::move(read);
+}
+
 std::vector<DesktopEntry> DesktopEntries::scan() const {
+    if (reader_) return reader_();
     std::vector<DesktopEntry> entries;
     GList* apps = g_app_info_get_all();
     for (GList* item = apps; item; item = item->next) {
@@ -103,6 +115,8 @@ std::shared_ptr<const std::vector<DesktopEntry>> DesktopEntries::entries() const
         std::lock_guard lock(mutex_);
         if (kept_) return kept_;
     }
+    // Kept but not read yet: nothing is known to be installed until the reading lands.
+    if (rescans_) return std::make_shared<const std::vector<DesktopEntry>>();
     ++scans_;
     return std::make_shared<const std::vector<DesktopEntry>>(scan());
 }
@@ -119,6 +133,7 @@ std::optional<DesktopEntry> DesktopEntries::byDesktopID(const std::string& deskt
             return std::nullopt;
         }
     }
+    if (rescans_) return std::nullopt;
     if (auto info = infoFor(desktopID)) return entryOf(info.get());
     return std::nullopt;
 }

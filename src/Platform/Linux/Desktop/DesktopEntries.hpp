@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -38,16 +39,20 @@ struct AppTraits {
 // Main thread only.
 class DesktopEntries {
 public:
+    // Where the entries are read from in full: GIO's list of installed apps unless given.
+    using Reader = std::function<std::vector<DesktopEntry>()>;
     // `display` goes into launched apps' DISPLAY when not empty.
-    explicit DesktopEntries(std::string display = {});
+    explicit DesktopEntries(std::string display = {}, Reader reader = {});
     ~DesktopEntries();
     DesktopEntries(const DesktopEntries&) = delete;
     DesktopEntries& operator=(const DesktopEntries&) = delete;
 
     // From now on the entries are read on a thread of their own, once and again whenever the installed apps change,
-    // and `all`, `find` and `match` answer from memory (reading the files only until the first reading lands): a
-    // Ring opening never waits on the entry files. GIO tells of changes through the main thread's GLib main context.
+    // and `all`, `find` and `match` answer from memory, as if nothing were installed until the first reading lands:
+    // a Ring opening never waits on the entry files. GIO tells of changes through the main thread's GLib main context.
     void keep();
+    // Runs `read` on the reading's thread each time a kept reading is in place.
+    void whenRead(std::function<void()> read);
     // How many times the entry files were read in full; a kept reading counts once it is in place.
     int scans() const { return scans_.load(); }
 
@@ -69,9 +74,11 @@ private:
     void rescan();
 
     std::string display_;
+    Reader reader_;
+    std::function<void()> whenRead_; // under mutex_
     mutable std::atomic<int> scans_ = 0;
     mutable std::mutex mutex_;
-    std::shared_ptr<const std::vector<DesktopEntry>> kept_; // empty until keep()'s first reading lands
+    std::shared_ptr<const std::vector<DesktopEntry>> kept_; // null until keep()'s first reading lands
     void* monitor_ = nullptr;                               // GAppInfoMonitor
     unsigned long handler_ = 0;
     std::unique_ptr<ThreadSerialQueue> rescans_; // last: joined before the rest goes

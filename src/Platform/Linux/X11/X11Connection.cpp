@@ -2,6 +2,8 @@
 
 #include "Base/Support/Log.hpp"
 
+#include <X11/Xlib-xcb.h>
+
 #include <cerrno>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -110,6 +112,13 @@ int X11Connection::checked(const std::function<void()>& request) {
     XUnlockDisplay(display_);
     wakeReader();
     return error;
+}
+
+void X11Connection::together(const std::function<void(xcb_connection_t*)>& requests) {
+    XLockDisplay(display_);
+    requests(XGetXCBConnection(display_));
+    XUnlockDisplay(display_);
+    wakeReader();
 }
 
 void X11Connection::quietly(const std::function<void()>& requests) {

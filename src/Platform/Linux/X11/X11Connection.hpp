@@ -14,6 +14,8 @@
 #include <thread>
 #include <utility>
 
+struct xcb_connection_t;
+
 namespace orvane::linux_platform {
 
 // One connection to an X server with a reader thread of its own. Every X11 back-end takes one: it makes its
@@ -42,6 +44,11 @@ public:
     // when none). An error of an earlier request is told apart by its serial number and logged as outside.
     // Errors outside such a call are logged, never fatal.
     int checked(const std::function<void()>& request);
+
+    // Runs requests made on the connection's xcb side, which can all be sent before any reply is waited for: one
+    // round trip for the lot. Their errors come with their replies. The display stays locked throughout, so X's
+    // thread reads no event meanwhile; it looks at what came with the replies afterwards.
+    void together(const std::function<void(xcb_connection_t*)>& requests);
 
     // Runs requests that wait for their replies (property and geometry reads) with their X errors kept quiet: a
     // window that vanished meanwhile is an ordinary answer there, told by each request's own result. Unlike

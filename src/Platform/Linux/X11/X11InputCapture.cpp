@@ -10,12 +10,15 @@
 #include "Platform/Linux/X11/X11RawEventTranslator.hpp"
 
 #include <X11/XKBlib.h>
+#include <xcb/xcb.h>
 
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
 #include <X11/extensions/Xrandr.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -27,6 +30,14 @@ namespace {
 // Motion too: while the capture holds the pointer X gives this client no raw motion, and the Ring follows the
 // pointer through the grab's own motion events (the tap service reads them).
 constexpr unsigned kCapturedPointerEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+
+// A grab's status from its reply (taken); an error or a lost reply counts as a grab not held.
+template <class Reply>
+int grabStatus(Reply* reply) {
+    const int status = reply ? reply->status : AlreadyGrabbed;
+    std::free(reply);
+    return status;
+}
 
 } // namespace
 
@@ -485,31 +496,45 @@ InputCapture::Capture X11InputCapture::capture(KeyHandler keys, ButtonHandler bu
         core_->captureHold = core_->connection->holdGrab();
     }
     int keyboard = AlreadyGrabbed, pointer = AlreadyGrabbed;
-    bool held[256] = {};
-    core_->connection->checked([&] {
+    // The grabs and the keyboard's picture go out together and their answers come back in one round trip.
+    core_->connection->together([&](xcb_connection_t* xcb) {
+        const xcb_window_t root = static_cast<xcb_window_t>(core_->connection->root());
         const unsigned long grabSerial = NextRequest(display);
         // Grabbing again what this client holds already changes the grab without letting go in between.
+        xcb_grab_keyboard_cookie_t keyboardGrab{};
+        xcb_query_keymap_cookie_t keymap{};
+        xcb_grab_pointer_cookie_t pointerGrab{};
         if (wantsKeys) {
-            keyboard = core_->grabKeyboard();
-            char keymap[32] = {};
-            XQueryKeymap(display, keymap);
-            X11KeyTranslation::keysDown(keymap, held);
+            keyboardGrab = xcb_grab_keyboard(xcb, 0, root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+            keymap = xcb_query_keymap(xcb);
         } else {
-            XUngrabKeyboard(display, CurrentTime);
-        }
-        // While the display is locked X's thread reads nothing new: every key it handles from here on came after
-        // this picture of the keyboard, or is older and replays in order on top of it.
-        {
-            std::lock_guard lock(core_->mutex);
-            if (core_->liveCapture == number) {
-                core_->modifiers.resetHeldKeys(held);
-                core_->keyboardGrabSerial = grabSerial;
-            }
+            xcb_ungrab_keyboard(xcb, XCB_CURRENT_TIME);
         }
         if (wantsButtons) {
-            pointer = core_->grabPointer();
+            pointerGrab = xcb_grab_pointer(xcb, 0, root, kCapturedPointerEvents, XCB_GRAB_MODE_ASYNC,
+                                           XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, XCB_CURRENT_TIME);
         } else {
-            XUngrabPointer(display, CurrentTime);
+            xcb_ungrab_pointer(xcb, XCB_CURRENT_TIME);
+        }
+        bool held[256] = {};
+        if (wantsKeys) {
+            keyboard = grabStatus(xcb_grab_keyboard_reply(xcb, keyboardGrab, nullptr));
+            if (auto* reply = xcb_query_keymap_reply(xcb, keymap, nullptr)) {
+                char keys[32] = {};
+                std::memcpy(keys, reply->keys, sizeof keys);
+                X11KeyTranslation::keysDown(keys, held);
+                std::free(reply);
+            }
+        }
+        if (wantsButtons) pointer = grabStatus(xcb_grab_pointer_reply(xcb, pointerGrab, nullptr));
+        // Nothing waited for an answer: one round trip still makes sure the server has let go.
+        if (!wantsKeys && !wantsButtons) std::free(xcb_get_input_focus_reply(xcb, xcb_get_input_focus(xcb), nullptr));
+        // While the display is locked X's thread reads nothing new: every key it handles from here on came after
+        // this picture of the keyboard, or is older and replays in order on top of it.
+        std::lock_guard lock(core_->mutex);
+        if (core_->liveCapture == number) {
+            core_->modifiers.resetHeldKeys(held);
+            core_->keyboardGrabSerial = grabSerial;
         }
     });
     if (!wantsKeys) core_->ungrabNotice->post();

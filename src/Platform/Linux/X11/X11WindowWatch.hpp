@@ -6,12 +6,14 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 namespace orvane::linux_platform {
 
 // Tells the main thread that something about the desktop's windows changed: the active window, the window list,
-// the current desktop or a window's state (minimized, restored). Bursts of changes become one notice; listeners
-// read what they need afresh.
+// the current desktop, a window's state (minimized, restored), type or class. Bursts of changes become one notice;
+// listeners read what they need afresh.
 class X11WindowWatch {
 public:
     X11WindowWatch(std::shared_ptr<X11WindowProperties> properties, std::shared_ptr<Scheduler> scheduler);
@@ -20,6 +22,12 @@ public:
     X11WindowWatch& operator=(const X11WindowWatch&) = delete;
 
     [[nodiscard]] Connection observe(std::function<void()> handler) { return shared_->changed.connect(std::move(handler)); }
+    // A change was heard and its notice has not run yet: what listeners keep may be behind the server. Any thread.
+    bool isPending() const { return shared_->pending.load(); }
+    // A notice for a change the server does not report (what the listeners derive from changed). Any thread.
+    void notify();
+    // The windows whose class or toolkit app ID changed since the last call. Main thread.
+    std::vector<::Window> takeReclassed();
     // Listens to state changes of every window in the window list (call after the list changed).
     void watchClients();
     // Where the notices run: the main thread's.
@@ -30,6 +38,9 @@ private:
         std::shared_ptr<Scheduler> scheduler;
         Signal<> changed;
         std::atomic<bool> pending{false};
+        std::mutex mutex;
+        std::vector<::Window> reclassed;
+        void post(const std::shared_ptr<Shared>& self);
     };
     std::shared_ptr<X11WindowProperties> properties_;
     std::shared_ptr<Shared> shared_;

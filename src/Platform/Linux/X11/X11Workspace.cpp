@@ -46,7 +46,13 @@ X11Workspace::X11Workspace(std::shared_ptr<X11WindowProperties> properties, std:
                            std::shared_ptr<Scheduler> scheduler, std::shared_ptr<DesktopEntries> entries)
     : properties_(std::move(properties)), watch_(std::move(watch)), scheduler_(std::move(scheduler)),
       entries_(std::move(entries)) {
-    if (auto front = frontmostApp()) lastFront_ = front->pid;
+    // The installed apps name the running ones: a reading of them is a change to handle like the desktop's.
+    entries_->whenRead([watch = std::weak_ptr<X11WindowWatch>(watch_)] {
+        if (auto kept = watch.lock()) kept->notify();
+    });
+    identitiesRead_ = entries_->scans();
+    front_ = readFront();
+    if (front_) lastFront_ = front_->pid;
     lastProcesses_ = processOrder();
     lastDesktop_ = properties_->cardinal(properties_->root(), "_NET_CURRENT_DESKTOP").value_or(0);
     watchConnection_ = watch_->observe([this] { refresh(); });
@@ -138,6 +144,13 @@ RunningApp X11Workspace::describe(std::int32_t pid, const std::vector<::Window>&
 }
 
 std::optional<RunningApp> X11Workspace::frontmostApp() const {
+    // A change heard but not yet handled may concern the app in front: then the server is asked.
+    if (watch_->isPending()) return readFront();
+    if (front_ && !processExists(front_->pid)) return std::nullopt;
+    return front_;
+}
+
+std::optional<RunningApp> X11Workspace::readFront() const {
     const auto active = properties_->windowList(properties_->root(), "_NET_ACTIVE_WINDOW");
     if (active.empty() || active.front() == None) return std::nullopt;
     const auto kept = keptProcess(active.front());
@@ -256,6 +269,15 @@ bool X11Workspace::launch(const std::string& bundleID, const LaunchOptions& opti
 
 void X11Workspace::refresh() {
     std::vector<WorkspaceEvent> events;
+    // The installed apps read anew name every app again; a window's class tells its app, so the app of a window
+    // that changed it is named again.
+    if (const int readings = entries_->scans(); readings != identitiesRead_) {
+        identities_.clear();
+        identitiesRead_ = readings;
+    }
+    for (::Window window : watch_->takeReclassed()) {
+        if (const auto pid = keptProcess(window)) identities_.erase(*pid);
+    }
     const auto processes = processOrder();
     for (std::int32_t pid : lastProcesses_) {
         if (std::find(processes.begin(), processes.end(), pid) == processes.end()) {
@@ -269,8 +291,8 @@ void X11Workspace::refresh() {
         lastDesktop_ = desktop;
         events.push_back({WorkspaceEvent::Kind::spaceChanged, 0});
     }
-    const auto front = frontmostApp();
-    const std::int32_t frontPID = front ? front->pid : 0;
+    front_ = readFront();
+    const std::int32_t frontPID = front_ ? front_->pid : 0;
     if (frontPID != lastFront_) {
         lastFront_ = frontPID;
         if (frontPID != 0) events.push_back({WorkspaceEvent::Kind::appActivated, frontPID});

@@ -12,7 +12,8 @@ namespace orvane::linux_platform {
 
 // The apps of an X desktop: an app is a process with top-level windows (by their _NET_WM_PID), named after the
 // desktop entry that describes it (toolkit app ID, Flatpak ID, StartupWMClass, entry name or program), else after
-// its window class. Launching goes through desktop entries, never a shell.
+// its window class. Launching goes through desktop entries, never a shell. The app in front is kept, read again
+// whenever the desktop reports a change, so asking for it costs no round trip.
 class X11Workspace final : public Workspace {
 public:
     X11Workspace(std::shared_ptr<X11WindowProperties> properties, std::shared_ptr<X11WindowWatch> watch,
@@ -47,6 +48,8 @@ private:
     RunningApp describe(std::int32_t pid, const std::vector<::Window>& windows) const;
     const Identity& identity(std::int32_t pid, const std::vector<::Window>& windows) const;
     std::optional<::Window> frontWindow(std::int32_t pid) const;
+    // The app in front as the server tells it now.
+    std::optional<RunningApp> readFront() const;
     void refresh();
 
     std::shared_ptr<X11WindowProperties> properties_;
@@ -54,11 +57,13 @@ private:
     std::shared_ptr<Scheduler> scheduler_;
     std::shared_ptr<DesktopEntries> entries_;
     mutable std::map<std::int32_t, Identity> identities_;
+    int identitiesRead_ = 0; // the installed apps' reading they were named from
     // The process of each listed window that has one: a window keeps its process for its life, and reading it takes
     // two round trips a window, on every Ring opening.
     mutable std::map<::Window, std::int32_t> processes_;
     Signal<WorkspaceEvent> events_;
     Connection watchConnection_;
+    std::optional<RunningApp> front_;
     std::int32_t lastFront_ = 0;
     std::vector<std::int32_t> lastProcesses_;
     unsigned long lastDesktop_ = 0;

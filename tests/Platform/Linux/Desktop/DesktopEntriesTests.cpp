@@ -8,9 +8,11 @@
 #include <gio/gio.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <thread>
 
 namespace orvane::linux_platform {
@@ -151,6 +153,35 @@ TEST_F(DesktopEntriesTest, KeptEntriesAnswerFromMemoryAndFollowInstalledApps) {
     EXPECT_EQ(kept.find("org.gnome.Screenshot")->name, "Screenshot Stand-in");
     std::filesystem::remove(entry);
     EXPECT_TRUE(pumpUntil([&] { return !kept.find("org.gnome.Screenshot"); }));
+}
+
+// Until the first kept reading lands a lookup finds nothing installed, and reads nothing on the thread that asks:
+// a Ring opened right after start never waits on the entry files. The reading, once in place, is told of.
+TEST_F(DesktopEntriesTest, KeptEntriesAreNeverReadOnTheThreadThatAsks) {
+    const auto asking = std::this_thread::get_id();
+    std::atomic<int> readsWhereAsked = 0, landed = 0;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    DesktopEntries kept({}, [&] {
+        if (std::this_thread::get_id() == asking) ++readsWhereAsked;
+        released.wait();
+        return entries_.all();
+    });
+    kept.whenRead([&] { ++landed; });
+    kept.keep();
+    AppTraits byClass;
+    byClass.windowClass = "OrvaneTestClient";
+    EXPECT_FALSE(kept.find("org.orvane.TestClient"));
+    EXPECT_FALSE(kept.match(byClass));
+    EXPECT_TRUE(kept.all().empty());
+    EXPECT_EQ(landed, 0);
+    release.set_value();
+
+    for (int attempt = 0; attempt < 2000 && landed == 0; ++attempt) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(landed, 1);
+    EXPECT_EQ(kept.find("org.orvane.TestClient")->name, "Orvane Test Client");
+    EXPECT_EQ(kept.match(byClass)->bundleID, "org.orvane.TestClient");
+    EXPECT_EQ(readsWhereAsked, 0);
 }
 
 TEST_F(DesktopEntriesTest, LaunchesWithEachArgumentKeptWhole) {

@@ -118,7 +118,10 @@ TEST_F(QtClipboardOnX, PlainPasteLandsInTheWindowInFront) {
     // Another window in front: the rich content stays where it was.
     copyRich("<i>Kept</i>", "Kept");
     const Window other = clients_->open({clients_->spawnProcess(), "other", "Other"});
-    ASSERT_TRUE(pumpUntil([&] { return clients_->active() == other; }));
+    ASSERT_TRUE(pumpUntil([&] {
+        const auto front = workspace_->frontmostApp();
+        return clients_->active() == other && front && front->pid != app->pid;
+    }));
     EXPECT_EQ(actions.perform("plainPaste", app, OrvaneSettings{}), ActionOutcome::failed("Paste destination changed"));
     EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasHtml());
 }

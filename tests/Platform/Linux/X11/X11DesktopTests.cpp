@@ -4,6 +4,7 @@
 #include "Core/Actions/WindowSnap.hpp"
 #include "Core/Knob/Workspace/WindowCycleTarget.hpp"
 #include "Core/Knob/Workspace/WindowScaleTarget.hpp"
+#include "Platform/Linux/Desktop/DesktopAppIdentity.hpp"
 #include "Platform/Linux/Desktop/DesktopTestFolders.hpp"
 #include "Platform/Linux/X11/X11InputCapture.hpp"
 #include "Platform/Linux/X11/X11ScreenService.hpp"
@@ -17,6 +18,7 @@
 #include <X11/extensions/Xrandr.h>
 
 #include <algorithm>
+#include <future>
 
 namespace orvane::linux_platform {
 namespace {
@@ -57,6 +59,12 @@ protected:
     bool isMaximized(Window window) {
         return properties_->hasAtom(window, "_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_VERT") ||
                properties_->hasAtom(window, "_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_HORZ");
+    }
+
+    // The process of the app in front as the workspace tells it; 0 when none.
+    static std::int32_t frontPID(const Workspace& workspace) {
+        const auto front = workspace.frontmostApp();
+        return front ? front->pid : 0;
     }
 
     // Runs what the back-ends posted to the main thread until `condition` holds (bounded).
@@ -197,7 +205,7 @@ TEST_F(X11DesktopTest, NamesTheAppInFrontAndBringsAppsForward) {
     const Window anonymous = clients_->open({0, "", ""}); // no process, no class
 
     ASSERT_TRUE(workspace.activate(first));
-    ASSERT_TRUE(eventually([&] { return clients_->active() == known; }));
+    ASSERT_TRUE(pumpUntil([&] { return clients_->active() == known && frontPID(workspace) == first; }));
     auto front = workspace.frontmostApp();
     ASSERT_TRUE(front);
     EXPECT_EQ(front->pid, first);
@@ -207,7 +215,7 @@ TEST_F(X11DesktopTest, NamesTheAppInFrontAndBringsAppsForward) {
     EXPECT_EQ(front->policy, AppActivationPolicy::regular);
 
     ASSERT_TRUE(workspace.activate(second));
-    ASSERT_TRUE(eventually([&] { return clients_->active() == plain; }));
+    ASSERT_TRUE(pumpUntil([&] { return clients_->active() == plain && frontPID(workspace) == second; }));
     EXPECT_EQ(workspace.frontmostApp()->bundleID, "desktop.xterm");
     EXPECT_EQ(workspace.frontmostApp()->name, "XTerm");
     EXPECT_TRUE(pumpUntil([&] {
@@ -216,7 +224,7 @@ TEST_F(X11DesktopTest, NamesTheAppInFrontAndBringsAppsForward) {
 
     // A window that names no process belongs to no app the program can tell.
     ASSERT_TRUE(windows.raise(anonymous));
-    ASSERT_TRUE(eventually([&] { return clients_->active() == anonymous; }));
+    ASSERT_TRUE(pumpUntil([&] { return clients_->active() == anonymous && frontPID(workspace) == 0; }));
     EXPECT_FALSE(workspace.frontmostApp());
     std::vector<std::int32_t> listed;
     for (const RunningApp& app : workspace.runningApps()) listed.push_back(app.pid);
@@ -237,6 +245,50 @@ TEST_F(X11DesktopTest, NamesTheAppInFrontAndBringsAppsForward) {
     EXPECT_FALSE(workspace.app(second));
     EXPECT_FALSE(workspace.activate(second));
     EXPECT_FALSE(workspace.hide(second));
+}
+
+// The app in front is kept as the desktop changes: once a change is handled, asking for it asks the server nothing,
+// and the installed apps read at start, a window that comes to the front, or one that changes its class while in
+// front, show in the next answer.
+TEST_F(X11DesktopTest, KeepsTheAppInFrontAsTheDesktopChanges) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    auto entries = std::make_shared<DesktopEntries>(server_->display(), [released] {
+        released.wait();
+        return DesktopEntries().all();
+    });
+    entries->keep();
+    X11Workspace workspace(properties_, watch_, scheduler_, entries);
+    const pid_t first = clients_->spawnProcess();
+    const pid_t second = clients_->spawnProcess();
+    const Window known = clients_->open({first, "orvane", "OrvaneTestClient"});
+    clients_->open({second, "orvane", "OrvaneTestClient", 400, 300});
+    Display* display = properties_->display();
+    // The answer once the changes heard are handled, provided it took no request; none otherwise.
+    const auto keptFront = [&]() -> std::optional<RunningApp> {
+        const unsigned long next = NextRequest(display);
+        auto front = workspace.frontmostApp();
+        if (NextRequest(display) != next) return std::nullopt;
+        return front;
+    };
+    const auto shows = [&](std::int32_t pid, const std::string& bundleID, const std::string& name) {
+        return pumpUntil([&] {
+            const auto front = keptFront();
+            return front && front->pid == pid && front->bundleID == bundleID && front->name == name;
+        });
+    };
+
+    EXPECT_TRUE(workspace.activate(first));
+    // Until the installed apps are read, the app goes by its window's class.
+    EXPECT_TRUE(shows(first, DesktopAppIdentity::fromWindowClass("OrvaneTestClient"), "OrvaneTestClient"));
+    release.set_value();
+    EXPECT_TRUE(shows(first, "org.orvane.TestClient", "Orvane Test Client"));
+    XClassHint renamed{const_cast<char*>("xterm"), const_cast<char*>("XTerm")};
+    XSetClassHint(clients_->display(), known, &renamed);
+    XSync(clients_->display(), False);
+    EXPECT_TRUE(shows(first, "desktop.xterm", "XTerm"));
+    ASSERT_TRUE(workspace.activate(second));
+    EXPECT_TRUE(shows(second, "org.orvane.TestClient", "Orvane Test Client"));
 }
 
 TEST_F(X11DesktopTest, LaunchesDesktopEntriesAndReportsFailures) {
@@ -329,8 +381,7 @@ TEST_F(X11DesktopTest, WindowKnobsScaleAndCycleRealWindows) {
     const Window first = clients_->open({owner, "orvane", "OrvaneTestClient", 100, 100, 300, 200});
     const Window second = clients_->open({owner, "orvane", "OrvaneTestClient", 200, 150, 300, 200});
     ASSERT_TRUE(windows->raise(second));
-    ASSERT_TRUE(eventually([&] { return clients_->active() == second; }));
-    ASSERT_EQ(workspace->frontmostApp()->pid, owner);
+    ASSERT_TRUE(pumpUntil([&] { return clients_->active() == second && frontPID(*workspace) == owner; }));
 
     const auto usable = screens->screens().front().visibleFrame;
     WindowScaleTarget scale(workspace, windows, screens);
