@@ -110,7 +110,6 @@ void AppDelegate::finishLaunching() {
         tray_->setVisible(true);
         knobs_->timer()->onChange = [this] { updateTrayText(); };
         knobs_->keepAwake()->onChange = [this] { updateTrayText(); };
-        buildPopover();
         tray_->onActivated = [this] { togglePopover(); };
         // A first start that names no window greets a new user.
         if (options_.launch.window == LaunchArguments::Window::none && !state_->settings().onboardingCompleted) {
@@ -141,7 +140,7 @@ void AppDelegate::becameActive() {
 }
 
 void AppDelegate::togglePopover() {
-    if (!popover_ || hasShutDown_) return;
+    if (hasShutDown_ || !popover()) return;
     if (popover_->isVisible()) {
         popover_->close();
         return;
@@ -160,6 +159,12 @@ std::function<void()> AppDelegate::fromPopover(std::function<void()> action) {
         if (popover_) popover_->close();
         action();
     };
+}
+
+MenuBarPopover* AppDelegate::popover() {
+    // Made when the tray first asks for it: a program that rests with its menu never opened holds none of it.
+    if (!popover_ && tray_) buildPopover();
+    return popover_.get();
 }
 
 void AppDelegate::buildPopover() {

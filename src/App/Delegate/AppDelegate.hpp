@@ -81,7 +81,8 @@ public:
     SystemKnobs& knobs() { return *knobs_; }
     ActionBackEnd& actions() { return *actions_; }
     TrayIcon* tray() { return tray_.get(); }
-    MenuBarPopover* popover() { return popover_.get(); }
+    // The tray's popover, made on first use; none without a tray.
+    MenuBarPopover* popover();
     // The About panel once it was asked for.
     AboutPanel* aboutPanel() { return about_.get(); }
     AppWindows& windows() { return windows_; }

@@ -1,5 +1,6 @@
 #include "App/Shell/TrayIcon.hpp"
 
+#include "UI/Brand/BrandArtwork.hpp"
 #include "UI/Symbols/SymbolGlyphs.hpp"
 #include "UI/Text/PlainText.hpp"
 
@@ -13,6 +14,7 @@ namespace orvane {
 namespace {
 
 constexpr const char* kArtwork = ":/brand/MenuBarIcon.svg";
+constexpr const char* kArtworkName = "MenuBarIcon";
 constexpr int kGlyphPixels = 64;
 
 QString qt(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
@@ -45,7 +47,8 @@ QIcon TrayIcon::icon(ColorScheme panel) {
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     if (QFile::exists(kArtwork)) {
-        painter.drawPixmap(0, 0, QIcon(kArtwork).pixmap(kGlyphPixels, kGlyphPixels));
+        // Drawn by the artwork's own renderer: an icon made from the file would load Qt's SVG icon plugin for it alone.
+        painter.drawImage(0, 0, BrandArtwork::render(kArtworkName, pixmap.size()));
     } else {
         QFont font(qt(SymbolGlyphs::fontFamily));
         font.setPixelSize(kGlyphPixels);

@@ -208,6 +208,7 @@ void RingPanelWidget::captureBehind() {
 void RingPanelWidget::releaseKeptMemory() {
     if (content_) return;
     frost_ = QImage();
+    viewCache_.forgetFrostedGlass();
     backdrop_ = PixelImage();
     capturedGeometry_ = QRect();
     if (desktop_.screen) desktop_.screen->releaseKeptMemory();

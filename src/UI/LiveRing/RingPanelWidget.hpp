@@ -78,8 +78,8 @@ private:
     // Without a compositor, cuts the window to what the Ring covers in `vm`'s frame; with one, lets it be whole.
     // An `opening` always sets the shape, as the window may have shown another Ring's.
     void cutToOutline(const RingViewModel& vm, bool opening);
-    // Lets go of the capture, the frost and the blur's buffers and the window's pixels once the Ring has rested (see
-    // kKeepAfterCloseMilliseconds), and hands the freed pages back to the system.
+    // Lets go of the capture, the frost (and the glass pictures drawn over it), the blur's buffers and the window's
+    // pixels once the Ring has rested (see kKeepAfterCloseMilliseconds), and hands the freed pages back to the system.
     void releaseKeptMemory();
 
     std::shared_ptr<Clock> clock_;

@@ -83,6 +83,12 @@ RingViewCache::Picture& RingViewCache::drawGlass(const GlassKey& key, double swe
     return kept.picture;
 }
 
+void RingViewCache::forgetFrostedGlass() {
+    const auto frosted = [](const auto& entry) { return entry.key.frost != 0; };
+    std::erase_if(glasses_.looks, frosted);
+    std::erase_if(asked_, frosted);
+}
+
 template <typename Key>
 RingViewCache::Picture& RingViewCache::look(KeptLooks<Key>& looks, Key key, const std::function<QRectF()>& area,
                                            const Draw& draw) {

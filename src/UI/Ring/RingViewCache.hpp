@@ -119,6 +119,9 @@ public:
     const Picture* hub(HubKey key, const std::function<QRectF()>& area, const Draw& draw);
     // The glow's picture covering `area` (points around its centre), drawn anew when its key changed.
     const QImage* glow(GlowKey key, const QRectF& area, const Draw& draw);
+    // Lets go of the frosted glass kept in place: it serves only over the frost it was drawn with, and a frost once
+    // dropped never comes back (a new one is another picture).
+    void forgetFrostedGlass();
     // How many pictures were drawn, and how many frames took their glass from a picture (measures of how well the
     // cache serves).
     int drawCount() const { return drawCount_; }

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -128,6 +129,32 @@ TEST_F(AppDelegateTest, APackThatFailsItsChecksAsksNothingAndChangesNothing) {
         EXPECT_FALSE(sim.alerts->isAsking()) << file;
     }
     EXPECT_EQ(delegate.state().store().customRings().size(), before);
+}
+
+// The tray's popover is made when the tray is first clicked: a program that rests with its menu never opened holds
+// none of its widgets.
+TEST(AppDelegatePopover, IsMadeWhenTheTrayFirstOpensIt) {
+    ensureWidgetApp();
+    sim::SimPlatform sim;
+    AppDelegate::Options options;
+    options.armsTriggers = false;
+    options.launch.window = LaunchArguments::Window::none;
+    AppDelegate delegate(sim.platform, options);
+    delegate.finishLaunching();
+    const auto popovers = [] {
+        const auto windows = QApplication::topLevelWidgets();
+        return std::count_if(windows.begin(), windows.end(),
+                             [](QWidget* window) { return dynamic_cast<MenuBarPopover*>(window) != nullptr; });
+    };
+    EXPECT_EQ(popovers(), 0);
+    ASSERT_NE(delegate.tray(), nullptr);
+    delegate.tray()->onActivated();
+    EXPECT_EQ(popovers(), 1);
+    ASSERT_NE(delegate.popover(), nullptr);
+    EXPECT_TRUE(delegate.popover()->isVisible());
+    delegate.tray()->onActivated();
+    EXPECT_FALSE(delegate.popover()->isVisible());
+    EXPECT_EQ(popovers(), 1) << "made once";
 }
 
 // The program's tray popover over a data folder whose Rings file was damaged.

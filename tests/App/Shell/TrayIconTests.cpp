@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
 #include <QPixmap>
+
+#include <link.h>
+
+#include <string>
 
 namespace orvane {
 namespace {
@@ -44,6 +49,27 @@ TEST(TrayIconTests, TheIconsInkFollowsThePanelsScheme) {
     EXPECT_LT(ink(tray.item().icon()), 0.1);
     tray.setPanelScheme(ColorScheme::dark);
     EXPECT_GT(ink(tray.item().icon()), 0.9);
+}
+
+// The artwork is drawn by the program's own renderer: the program rests without Qt's SVG icon plugin loaded.
+TEST(TrayIconTests, TheArtworkIsDrawnWithoutQtsIconPlugin) {
+    testing::ensureQtApplication();
+    ASSERT_TRUE(QFile::exists(":/brand/MenuBarIcon.svg"));
+    const auto pluginLoaded = [] {
+        bool found = false;
+        dl_iterate_phdr(
+            [](dl_phdr_info* info, size_t, void* data) {
+                if (std::string(info->dlpi_name).find("qsvgicon") != std::string::npos) *static_cast<bool*>(data) = true;
+                return 0;
+            },
+            &found);
+        return found;
+    };
+    if (pluginLoaded()) GTEST_SKIP() << "an earlier test loaded the plugin";
+    const QImage image = TrayIcon::icon(ColorScheme::dark).pixmap(64, 64).toImage();
+    EXPECT_FALSE(pluginLoaded());
+    EXPECT_GT(image.pixelColor(32, 8).alphaF(), 0.5) << "the ring's top";
+    EXPECT_EQ(image.pixelColor(1, 1).alpha(), 0) << "a corner outside it";
 }
 
 } // namespace

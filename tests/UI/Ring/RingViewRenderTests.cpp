@@ -440,5 +440,26 @@ TEST_F(RingViewRender, AnOpeningFrostedRingKeepsItsGlassWithTheFrostInPlace) {
     EXPECT_LT(largestBlockDifference(opening, frame(nullptr)), 6) << "the frost where it lies on the screen";
 }
 
+// Glass kept in place over a frost serves only over that frost; once the frost is dropped it goes, while glass drawn
+// without a frost stays for the next opening.
+TEST(RingViewCacheTest, ForgettingTheFrostedGlassKeepsTheGlassDrawnWithoutAFrost) {
+    RingViewCache cache;
+    const QRectF area(-10, -10, 20, 20);
+    const auto draw = [](QPainter& painter) { painter.fillRect(QRectF(-5, -5, 10, 10), Qt::gray); };
+    RingViewCache::GlassKey plain;
+    RingViewCache::GlassKey frosted;
+    frosted.frost = 7;
+    frosted.frostArea = area;
+    for (const auto* key : {&plain, &frosted}) {
+        cache.glass(*key, 0, area, draw);
+        ASSERT_NE(cache.glass(*key, 0, area, draw), nullptr) << "kept once asked for twice";
+    }
+    cache.forgetFrostedGlass();
+    const int drawn = cache.drawCount();
+    EXPECT_NE(cache.glass(plain, 0, area, draw), nullptr);
+    EXPECT_EQ(cache.glass(frosted, 0, area, draw), nullptr) << "neither kept nor remembered as asked for";
+    EXPECT_EQ(cache.drawCount(), drawn);
+}
+
 } // namespace
 } // namespace orvane
