@@ -25,6 +25,9 @@
 
 #include <malloc.h>
 
+// Xlib's macros come after Qt's headers.
+#include "Platform/Linux/X11/X11Connection.hpp"
+
 int main(int argc, char** argv) {
     // Large blocks (pictures, capture and frost buffers) are mapped on their own and go back to the system when
     // freed. Left to itself, the allocator raises this threshold to the largest block freed so far, and every later
@@ -51,6 +54,15 @@ int main(int argc, char** argv) {
     // back-ends hold given back. Made before the application object, the watch outlives it: it sees the whole
     // teardown through.
     auto emergencyRelease = std::make_shared<orvane::EmergencyRelease>();
+    // When its own X connection breaks, Qt ends the program with exit(), whose static destructors would then run
+    // under the program's other threads. It ends as a lost connection of the program's own does instead.
+    static QtMessageHandler qtMessages = nullptr;
+    qtMessages = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (type == QtWarningMsg && text.startsWith(QLatin1String("The X11 connection broke"))) {
+            orvane::linux_platform::X11Connection::endProgramAsLost();
+        }
+        if (qtMessages) qtMessages(type, context, text);
+    });
     std::unique_ptr<orvane::linux_platform::TerminationWatch> termination;
     QApplication app(argc, argv);
     QApplication::setApplicationName("Orvane");

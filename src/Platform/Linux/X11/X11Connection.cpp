@@ -147,6 +147,8 @@ X11GrabBoard::Hold X11Connection::holdGrab(X11GrabBoard::Kind kind) {
     return {board, boardSlot_, kind};
 }
 
+void X11Connection::endProgramAsLost() { endAsLost(); }
+
 void X11Connection::endProgramWhenLost() {
     setUpXlib();
     endsWhenLost = true;

@@ -62,6 +62,8 @@ public:
     // Ends the program, after a line in the log, once its link to the X server is lost (ended by the server, or by
     // the guard while the program was stopped): it can no longer follow the user's input, and would only hang on.
     static void endProgramWhenLost();
+    // Ends the program at once as a lost link does, for a link the program does not own (the toolkit's).
+    [[noreturn]] static void endProgramAsLost();
 
     // Runs `handle` on this thread knowing where on the root window the pointer was at the input event that started
     // it (a key press carries it): meanwhile pointerOfInput() tells it, and nothing need ask the server.
