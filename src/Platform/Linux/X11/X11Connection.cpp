@@ -172,6 +172,17 @@ void X11Connection::flush() {
     wakeReader();
 }
 
+bool X11Connection::behind() {
+    XLockDisplay(display_);
+    // The reader marks a batch under the lock before letting go of it, so an event is always either queued here or
+    // in a batch marked as not yet handled.
+    const bool queued = XEventsQueued(display_, QueuedAfterReading) > 0;
+    const bool behind = queued || dispatching_;
+    XUnlockDisplay(display_);
+    if (queued) wakeReader(); // what was read here is no longer on the socket the reader watches
+    return behind;
+}
+
 void X11Connection::wakeReader() {
     const std::uint64_t one = 1;
     if (wakeFd_ >= 0) (void)!::write(wakeFd_, &one, sizeof one);
@@ -189,6 +200,7 @@ void X11Connection::readEvents() {
             const bool hasData = event.type == GenericEvent && XGetEventData(display_, &event.xcookie);
             events.emplace_back(event, hasData);
         }
+        if (!events.empty()) dispatching_ = true;
         XUnlockDisplay(display_);
         if (!events.empty()) {
             std::lock_guard dispatching(dispatchMutex_);
@@ -205,6 +217,7 @@ void X11Connection::readEvents() {
                     XUnlockDisplay(display_);
                 }
             }
+            dispatching_ = false;
             continue;
         }
         if (::poll(fds, 2, -1) < 0 && errno != EINTR) break;

@@ -71,6 +71,10 @@ public:
     // That position, inside whilePointerAt() on this connection and thread; nothing elsewhere.
     std::optional<std::pair<int, int>> pointerOfInput() const;
 
+    // Whether the server sent events this connection has not handed to its handlers yet: events read but not
+    // dispatched, or waiting on the socket. Any thread; it never waits on the server (one read that does not block).
+    bool behind();
+
     // Sends what is buffered without waiting. Call it after requests made outside checked(): a request that waits
     // for a reply may queue events, and this makes the reader look at them.
     void flush();
@@ -83,6 +87,7 @@ private:
     Display* display_;
     int wakeFd_ = -1;
     std::atomic<bool> stopping_{false};
+    std::atomic<bool> dispatching_{false}; // the reader holds events its handlers have not all seen
     std::mutex handlersMutex_;
     std::mutex dispatchMutex_; // held by the reader while it runs handlers
     std::map<int, std::shared_ptr<Handler>> handlers_;

@@ -5,6 +5,7 @@
 namespace orvane::linux_platform {
 
 void X11WindowWatch::Shared::post(const std::shared_ptr<Shared>& self) {
+    ++heard;
     if (pending.exchange(true)) return;
     scheduler->post([weak = std::weak_ptr<Shared>(self)] {
         if (auto s = weak.lock()) {

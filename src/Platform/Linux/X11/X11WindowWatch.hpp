@@ -22,8 +22,9 @@ public:
     X11WindowWatch& operator=(const X11WindowWatch&) = delete;
 
     [[nodiscard]] Connection observe(std::function<void()> handler) { return shared_->changed.connect(std::move(handler)); }
-    // A change was heard and its notice has not run yet: what listeners keep may be behind the server. Any thread.
-    bool isPending() const { return shared_->pending.load(); }
+    // How many changes were heard so far (notify() included). A listener that keeps what it read notes the count
+    // when it reads: a different count later means a change it has not handled yet. Any thread.
+    unsigned heard() const { return shared_->heard.load(); }
     // A notice for a change the server does not report (what the listeners derive from changed). Any thread.
     void notify();
     // The windows whose class or toolkit app ID changed since the last call. Main thread.
@@ -38,6 +39,7 @@ private:
         std::shared_ptr<Scheduler> scheduler;
         Signal<> changed;
         std::atomic<bool> pending{false};
+        std::atomic<unsigned> heard{0};
         std::mutex mutex;
         std::vector<::Window> reclassed;
         void post(const std::shared_ptr<Shared>& self);

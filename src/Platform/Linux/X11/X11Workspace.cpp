@@ -51,6 +51,7 @@ X11Workspace::X11Workspace(std::shared_ptr<X11WindowProperties> properties, std:
         if (auto kept = watch.lock()) kept->notify();
     });
     identitiesRead_ = entries_->scans();
+    frontHeard_ = watch_->heard();
     front_ = readFront();
     if (front_) lastFront_ = front_->pid;
     lastProcesses_ = processOrder();
@@ -144,8 +145,9 @@ RunningApp X11Workspace::describe(std::int32_t pid, const std::vector<::Window>&
 }
 
 std::optional<RunningApp> X11Workspace::frontmostApp() const {
-    // A change heard but not yet handled may concern the app in front: then the server is asked.
-    if (watch_->isPending()) return readFront();
+    // A change the server sent that refresh() has not handled yet may concern the app in front, even while other
+    // listeners of the same notice run before it: then the server is asked.
+    if (properties_->connection().behind() || watch_->heard() != frontHeard_) return readFront();
     if (front_ && !processExists(front_->pid)) return std::nullopt;
     return front_;
 }
@@ -268,6 +270,7 @@ bool X11Workspace::launch(const std::string& bundleID, const LaunchOptions& opti
 }
 
 void X11Workspace::refresh() {
+    const unsigned heard = watch_->heard(); // before anything is read: a change heard meanwhile is handled again
     std::vector<WorkspaceEvent> events;
     // The installed apps read anew name every app again; a window's class tells its app, so the app of a window
     // that changed it is named again.
@@ -292,6 +295,7 @@ void X11Workspace::refresh() {
         events.push_back({WorkspaceEvent::Kind::spaceChanged, 0});
     }
     front_ = readFront();
+    frontHeard_ = heard;
     const std::int32_t frontPID = front_ ? front_->pid : 0;
     if (frontPID != lastFront_) {
         lastFront_ = frontPID;

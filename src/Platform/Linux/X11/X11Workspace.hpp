@@ -64,6 +64,7 @@ private:
     Signal<WorkspaceEvent> events_;
     Connection watchConnection_;
     std::optional<RunningApp> front_;
+    unsigned frontHeard_ = 0; // the watch's count of changes heard when front_ was read
     std::int32_t lastFront_ = 0;
     std::vector<std::int32_t> lastProcesses_;
     unsigned long lastDesktop_ = 0;

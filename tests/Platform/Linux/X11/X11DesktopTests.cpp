@@ -205,7 +205,7 @@ TEST_F(X11DesktopTest, NamesTheAppInFrontAndBringsAppsForward) {
     const Window anonymous = clients_->open({0, "", ""}); // no process, no class
 
     ASSERT_TRUE(workspace.activate(first));
-    ASSERT_TRUE(pumpUntil([&] { return clients_->active() == known && frontPID(workspace) == first; }));
+    ASSERT_TRUE(eventually([&] { return clients_->active() == known; }));
     auto front = workspace.frontmostApp();
     ASSERT_TRUE(front);
     EXPECT_EQ(front->pid, first);
@@ -215,7 +215,7 @@ TEST_F(X11DesktopTest, NamesTheAppInFrontAndBringsAppsForward) {
     EXPECT_EQ(front->policy, AppActivationPolicy::regular);
 
     ASSERT_TRUE(workspace.activate(second));
-    ASSERT_TRUE(pumpUntil([&] { return clients_->active() == plain && frontPID(workspace) == second; }));
+    ASSERT_TRUE(eventually([&] { return clients_->active() == plain; }));
     EXPECT_EQ(workspace.frontmostApp()->bundleID, "desktop.xterm");
     EXPECT_EQ(workspace.frontmostApp()->name, "XTerm");
     EXPECT_TRUE(pumpUntil([&] {
@@ -224,7 +224,7 @@ TEST_F(X11DesktopTest, NamesTheAppInFrontAndBringsAppsForward) {
 
     // A window that names no process belongs to no app the program can tell.
     ASSERT_TRUE(windows.raise(anonymous));
-    ASSERT_TRUE(pumpUntil([&] { return clients_->active() == anonymous && frontPID(workspace) == 0; }));
+    ASSERT_TRUE(eventually([&] { return clients_->active() == anonymous; }));
     EXPECT_FALSE(workspace.frontmostApp());
     std::vector<std::int32_t> listed;
     for (const RunningApp& app : workspace.runningApps()) listed.push_back(app.pid);
@@ -258,7 +258,14 @@ TEST_F(X11DesktopTest, KeepsTheAppInFrontAsTheDesktopChanges) {
         return DesktopEntries().all();
     });
     entries->keep();
+    // A listener of the desktop's changes that runs before the workspace's own hears the new app in front too.
+    const Workspace* listened = nullptr;
+    std::vector<std::int32_t> frontsHeard;
+    const auto earlier = watch_->observe([&] {
+        if (listened) frontsHeard.push_back(frontPID(*listened));
+    });
     X11Workspace workspace(properties_, watch_, scheduler_, entries);
+    listened = &workspace;
     const pid_t first = clients_->spawnProcess();
     const pid_t second = clients_->spawnProcess();
     const Window known = clients_->open({first, "orvane", "OrvaneTestClient"});
@@ -289,6 +296,18 @@ TEST_F(X11DesktopTest, KeepsTheAppInFrontAsTheDesktopChanges) {
     EXPECT_TRUE(shows(first, "desktop.xterm", "XTerm"));
     ASSERT_TRUE(workspace.activate(second));
     EXPECT_TRUE(shows(second, "org.orvane.TestClient", "Orvane Test Client"));
+    ASSERT_FALSE(frontsHeard.empty());
+    EXPECT_EQ(frontsHeard.back(), second);
+
+    // A change the server sent that the desktop's reader has not taken yet (another thread holds the display) is in
+    // the answer all the same, once another client sees it.
+    XLockDisplay(display);
+    const bool activated = workspace.activate(first) && eventually([&] { return clients_->active() == known; });
+    const auto front = workspace.frontmostApp();
+    XUnlockDisplay(display);
+    ASSERT_TRUE(activated);
+    ASSERT_TRUE(front);
+    EXPECT_EQ(front->pid, first);
 }
 
 TEST_F(X11DesktopTest, LaunchesDesktopEntriesAndReportsFailures) {
