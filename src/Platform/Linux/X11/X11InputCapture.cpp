@@ -17,6 +17,7 @@
 #include <X11/extensions/Xfixes.h>
 #include <X11/extensions/Xrandr.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -499,7 +500,15 @@ InputCapture::Capture X11InputCapture::capture(KeyHandler keys, ButtonHandler bu
     // The grabs and the keyboard's picture go out together and their answers come back in one round trip.
     core_->connection->together([&](xcb_connection_t* xcb) {
         const xcb_window_t root = static_cast<xcb_window_t>(core_->connection->root());
-        const unsigned long grabSerial = NextRequest(display);
+        // Xlib's count of requests may lag behind what went out on the xcb side since Xlib last sent, but never
+        // ahead: a request's full serial is the first at or above it that ends in the cookie's 32 bits.
+        const unsigned long sentBefore = NextRequest(display);
+        const auto serialOf = [&](unsigned int sequence) {
+            return sentBefore + static_cast<std::uint32_t>(sequence - static_cast<std::uint32_t>(sentBefore));
+        };
+        // What is let go goes first: the replies read below then confirm the server has done it.
+        if (!wantsKeys) xcb_ungrab_keyboard(xcb, XCB_CURRENT_TIME);
+        if (!wantsButtons) xcb_ungrab_pointer(xcb, XCB_CURRENT_TIME);
         // Grabbing again what this client holds already changes the grab without letting go in between.
         xcb_grab_keyboard_cookie_t keyboardGrab{};
         xcb_query_keymap_cookie_t keymap{};
@@ -507,14 +516,11 @@ InputCapture::Capture X11InputCapture::capture(KeyHandler keys, ButtonHandler bu
         if (wantsKeys) {
             keyboardGrab = xcb_grab_keyboard(xcb, 0, root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
             keymap = xcb_query_keymap(xcb);
-        } else {
-            xcb_ungrab_keyboard(xcb, XCB_CURRENT_TIME);
         }
+        const unsigned long grabSerial = wantsKeys ? serialOf(keyboardGrab.sequence) : sentBefore;
         if (wantsButtons) {
             pointerGrab = xcb_grab_pointer(xcb, 0, root, kCapturedPointerEvents, XCB_GRAB_MODE_ASYNC,
                                            XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, XCB_CURRENT_TIME);
-        } else {
-            xcb_ungrab_pointer(xcb, XCB_CURRENT_TIME);
         }
         bool held[256] = {};
         if (wantsKeys) {
