@@ -162,8 +162,9 @@ std::function<void()> AppDelegate::fromPopover(std::function<void()> action) {
 }
 
 MenuBarPopover* AppDelegate::popover() {
-    // Made when the tray first asks for it: a program that rests with its menu never opened holds none of it.
-    if (!popover_ && tray_) buildPopover();
+    // Made when the tray first asks for it: a program that rests with its menu never opened holds none of it. None
+    // is made once the program has shut down.
+    if (!popover_ && tray_ && !hasShutDown_) buildPopover();
     return popover_.get();
 }
 

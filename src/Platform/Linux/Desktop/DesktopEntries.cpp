@@ -117,7 +117,6 @@ std::shared_ptr<const std::vector<DesktopEntry>> DesktopEntries::entries() const
     }
     // Kept but not read yet: nothing is known to be installed until the reading lands.
     if (rescans_) return std::make_shared<const std::vector<DesktopEntry>>();
-    ++scans_;
     return std::make_shared<const std::vector<DesktopEntry>>(scan());
 }
 

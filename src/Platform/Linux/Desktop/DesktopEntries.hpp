@@ -53,7 +53,7 @@ public:
     void keep();
     // Runs `read` on the reading's thread each time a kept reading is in place.
     void whenRead(std::function<void()> read);
-    // How many times the entry files were read in full; a kept reading counts once it is in place.
+    // How many kept readings were put in place (see keep()); lookups of entries not kept count none.
     int scans() const { return scans_.load(); }
 
     std::vector<DesktopEntry> all() const;
@@ -76,7 +76,7 @@ private:
     std::string display_;
     Reader reader_;
     std::function<void()> whenRead_; // under mutex_
-    mutable std::atomic<int> scans_ = 0;
+    std::atomic<int> scans_ = 0;
     mutable std::mutex mutex_;
     std::shared_ptr<const std::vector<DesktopEntry>> kept_; // null until keep()'s first reading lands
     void* monitor_ = nullptr;                               // GAppInfoMonitor
