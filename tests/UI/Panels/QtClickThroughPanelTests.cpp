@@ -53,9 +53,10 @@ protected:
     }
 
     // Lets the window manager answer every request made so far, then moves time past the dimmer's settle pass and
-    // its order check, each started once the requests before it were answered.
+    // its order checks (a panel the window manager raised after it was ordered is ordered once more and checked
+    // again), each started once the requests before it were answered.
     void passDimmerChecks() {
-        for (double delay : {RoomDimmer::settleDelay, RoomDimmer::verifyDelay}) {
+        for (double delay : {RoomDimmer::settleDelay, RoomDimmer::verifyDelay, RoomDimmer::verifyDelay}) {
             requests_->drain();
             scheduler_->runDue();
             scheduler_->advance(delay);
@@ -85,6 +86,15 @@ protected:
         room.dimmer = RoomDimmer::create({scheduler_, room.screens, std::make_shared<QtOverlayPanels>(windows),
                                           workspace, windows, std::make_shared<sim::SimPowerEvents>(), nullptr});
         room.dimmer->set(50);
+        // The window manager takes the new panel on in its own time, and raises it as it does: the orders checked
+        // here come after that, as the dimmer's settle pass comes after it on a desktop.
+        const ClickThroughPanel* panel = room.dimmer->panel(room.screens->screens().front().displayID);
+        ASSERT_TRUE(panel);
+        const Window id = Window(panel->windowID());
+        ASSERT_TRUE(eventually([&] {
+            const auto managed = clients_->stacking();
+            return std::find(managed.begin(), managed.end(), id) != managed.end();
+        }));
     }
 
     bool isDirectlyBelow(Window window, Window above) {
@@ -246,14 +256,15 @@ TEST_F(QtClickThroughPanelTest, RoomDimmerQueuesItsRestackingAndChecksTheOrderOn
     scheduler_->advance(RoomDimmer::verifyDelay);
     EXPECT_TRUE(panel->isVisible()) << "no answer yet, so no order check";
 
-    // The queue runs (here on the test's thread); the answer starts the check, which finds the order right.
-    queue->drain();
-    scheduler_->runDue();
-    scheduler_->advance(RoomDimmer::verifyDelay);
+    // The queue runs (here on the test's thread); the answer starts the check, which finds the order right, or
+    // orders once more where the window manager raised the panel after it was placed.
     const Window id = Window(panel->windowID());
-    EXPECT_TRUE(panel->isVisible());
-    EXPECT_TRUE(isDirectlyBelow(id, room.browser));
-    EXPECT_TRUE(isDirectlyBelow(room.editor, id));
+    EXPECT_TRUE(eventually([&] {
+        queue->drain();
+        scheduler_->runDue();
+        scheduler_->advance(RoomDimmer::verifyDelay);
+        return panel->isVisible() && isDirectlyBelow(id, room.browser) && isDirectlyBelow(room.editor, id);
+    }));
     EXPECT_EQ(clients_->active(), room.browser);
 }
 

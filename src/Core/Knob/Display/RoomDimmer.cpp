@@ -71,13 +71,13 @@ std::set<WindowID> RoomDimmer::ownWindows() const {
     return own;
 }
 
-void RoomDimmer::orderBelow(WindowID target) {
+void RoomDimmer::orderBelow(WindowID target, bool again) {
     // The desktop places the panels on its own time: the order is checked once it has answered for all of them.
     auto waiting = std::make_shared<std::size_t>(panels_.size());
-    const auto answered = [weak = weak_from_this(), reorder = reorders_, waiting, target](bool) {
+    const auto answered = [weak = weak_from_this(), reorder = reorders_, waiting, target, again](bool) {
         const auto self = weak.lock();
         if (!self || self->reorders_ != reorder || --*waiting > 0) return;
-        self->verifyOrder(target);
+        self->verifyOrder(target, again);
     };
     for (auto& [display, panel] : panels_)
         if (!panel->orderBelow(target, answered)) answered(false);
@@ -142,15 +142,19 @@ bool RoomDimmer::isOrdered(const std::set<WindowID>& own, WindowID target, const
     return std::none_of(windows.begin(), t, [&](const WindowInfo& w) { return own.contains(w.id); });
 }
 
-void RoomDimmer::verifyOrder(WindowID target) {
-    verifyTask_ = services_.scheduler->after(verifyDelay, [weak = weak_from_this(), target] {
+void RoomDimmer::verifyOrder(WindowID target, bool again) {
+    verifyTask_ = services_.scheduler->after(verifyDelay, [weak = weak_from_this(), target, again] {
         auto self = weak.lock();
         if (!self || self->level_.get() <= 0) return;
-        // A desktop that did not take the order would leave the focused window dimmed: hide the panels instead.
-        // The next re-order shows them again.
-        if (!isOrdered(self->ownWindows(), target, self->services_.windows->onScreenWindows())) {
-            for (auto& [display, panel] : self->panels_) panel->orderOut();
+        if (isOrdered(self->ownWindows(), target, self->services_.windows->onScreenWindows())) return;
+        // A window manager that takes a new panel on after it was first ordered raises it then: it is ordered once
+        // more. A desktop that did not take the order again would leave the focused window dimmed: hide the panels
+        // instead. The next re-order shows them again.
+        if (!again) {
+            self->orderBelow(target, true);
+            return;
         }
+        for (auto& [display, panel] : self->panels_) panel->orderOut();
     });
 }
 

@@ -74,9 +74,9 @@ public:
 private:
     RoomDimmer(Services services, bool presents);
     std::set<WindowID> ownWindows() const;
-    void orderBelow(WindowID target);
+    void orderBelow(WindowID target, bool again = false);
     void orderFront();
-    void verifyOrder(WindowID target);
+    void verifyOrder(WindowID target, bool again);
     void observeDesktop();
     void watchFocus(std::int32_t pid);
     void unwatchFocus();

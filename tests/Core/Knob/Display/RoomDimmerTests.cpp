@@ -135,7 +135,10 @@ TEST_F(RoomDimmerTest, WhenTheDesktopRefusesTheOrderThePanelsHide) {
     windows->refuseStacking();
     windows->focus(browserBack);
     ASSERT_TRUE(panelsVisible());
-    sim.scheduler->advance(RoomDimmer::settleDelay + RoomDimmer::verifyDelay); // the settle pass checks again
+    // The settle pass orders again and checks; refused, it orders once more and checks again.
+    sim.scheduler->advance(RoomDimmer::settleDelay + RoomDimmer::verifyDelay);
+    EXPECT_TRUE(panelsVisible()) << "a panel the desktop raised after ordering it is ordered once more first";
+    sim.scheduler->advance(RoomDimmer::verifyDelay);
     EXPECT_FALSE(panelsVisible()) << "hidden rather than dimming the focused window";
     EXPECT_EQ(dimmer->level(), 50);
 
