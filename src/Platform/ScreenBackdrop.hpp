@@ -28,6 +28,9 @@ public:
     // of that size already is written over in place: a capture at every opening then touches no fresh memory, whose
     // pages would cost the opening more than the copy. False when the desktop cannot be captured (logged).
     virtual bool captureInto(const DesktopArea& area, PixelImage& into) = 0;
+    // Sends the request for the picture of `area` without waiting: the next captureInto of the same area only reads
+    // the answer, which may have come meanwhile. Nothing where a capture has no such request.
+    virtual void ask(const DesktopArea&) {}
     // Gives back the memory kept for the next capture's speed (the Ring has rested a while); the next capture
     // touches fresh pages again.
     virtual void releaseKeptMemory() {}

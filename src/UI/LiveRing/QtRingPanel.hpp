@@ -41,6 +41,7 @@ public:
     void setContent(std::optional<RingPanelContent> content) override {
         window_->widget->setContent(std::move(content));
     }
+    void askBehind(const RingPanelContent& look) override { window_->widget->askBehind(look); }
     void orderFrontRegardless() override { window_->panel->orderFront(); }
     void orderOut() override { window_->panel->orderOut(); }
 

@@ -160,28 +160,38 @@ void RingPanelWidget::keepNextOpening(const RingPanelContent& last) {
                         viewGlass(last, last.scale * devicePixelRatioF(), viewCache_));
 }
 
+std::optional<DesktopArea> RingPanelWidget::areaBehind(const RingPanelContent& look) {
+    // Solid glass, or glass under Reduce Transparency, shows nothing of the desktop.
+    const QImage anyBackdrop;
+    const RingView::Glass glass = viewGlass(look, 1, viewCache_, &anyBackdrop);
+    const bool showsFrost = RingGlassLook::surface(true, false, glass.environment).fill == RingGlassLook::Fill::frost;
+    if (!desktop_.screen || !showsFrost) return std::nullopt;
+    const double ratio = devicePixelRatioF();
+    const QRect g = geometry();
+    return DesktopArea{int(std::lround(g.x() * ratio)), int(std::lround(g.y() * ratio)),
+                       int(std::lround(g.width() * ratio)), int(std::lround(g.height() * ratio))};
+}
+
+void RingPanelWidget::askBehind(const RingPanelContent& look) {
+    if (keepsFrost()) return;
+    if (const auto area = areaBehind(look)) desktop_.screen->ask(*area);
+}
+
 void RingPanelWidget::captureBehind() {
-    // A Ring reopened where the last one still shows keeps the frost made before that one showed.
-    if (isVisible() && geometry() == capturedGeometry_) return;
+    if (keepsFrost()) return;
     ++captures_;
     // The last frost goes to the side, for the next to be drawn over: freeing a picture this large would give its
     // pages back, and a new one take fresh ones, which costs more than the opening can spare.
     if (!frost_.isNull()) frosting_.async([this, stale = std::exchange(frost_, QImage())] { spareFrost_ = stale; });
     capturedGeometry_ = geometry();
-    // Solid glass, or glass under Reduce Transparency, shows nothing of the desktop.
-    const QImage anyBackdrop;
-    const RingView::Glass glass = viewGlass(*content_, 1, viewCache_, &anyBackdrop);
-    const bool showsFrost = RingGlassLook::surface(true, false, glass.environment).fill == RingGlassLook::Fill::frost;
-    if (!desktop_.screen || !showsFrost) return;
-    const double ratio = devicePixelRatioF();
-    const QRect g = geometry();
-    const DesktopArea area{int(std::lround(g.x() * ratio)), int(std::lround(g.y() * ratio)),
-                           int(std::lround(g.width() * ratio)), int(std::lround(g.height() * ratio))};
+    const auto area = areaBehind(*content_);
+    if (!area) return;
     // Read before the window maps, which would cover what lies behind it.
     // Into the last capture's memory, once it is back from its frosting.
     PixelImage captured = std::move(backdrop_);
-    const bool read = desktop_.screen->captureInto(area, captured);
+    const bool read = desktop_.screen->captureInto(*area, captured);
     if (!read) return;
+    const double ratio = devicePixelRatioF();
     // The blur costs more than an opening's first frame may: it is made on the side and shown when ready, while the
     // first frames, still faint, draw the glass's own gradient.
     frosting_.async([this, capture = captures_, captured = std::move(captured), ratio]() mutable {

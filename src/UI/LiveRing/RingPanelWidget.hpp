@@ -52,6 +52,9 @@ public:
     // used) offscreen once, so the first Ring shown with that look finds its fonts loaded and its pictures kept.
     void prewarm(const RingPanelContent& look = {});
     void setContent(std::optional<RingPanelContent> content);
+    // Asks for what lies under the window where it stands now, for content in `look` about to be set: the capture
+    // the content takes then only reads the answer.
+    void askBehind(const RingPanelContent& look);
     // Runs after each frame is painted (a probe of how soon the first one appears).
     std::function<void()> onPainted;
     // The pictures kept across Rings, for probes of how well they serve.
@@ -73,6 +76,10 @@ private:
     void keepNextOpening(const RingPanelContent& last);
     // Captures what lies under the window before it shows and has it frosted, when the glass would show it.
     void captureBehind();
+    // The part of the desktop under the window in device pixels, when glass in `look` shows it frosted.
+    std::optional<DesktopArea> areaBehind(const RingPanelContent& look);
+    // A Ring reopened where the last one still shows keeps the frost made before that one showed.
+    bool keepsFrost() const { return isVisible() && geometry() == capturedGeometry_; }
     // Whether a compositing manager lets the window's clear pixels show what lies behind it.
     bool isSeeThrough() const;
     // Without a compositor, cuts the window to what the Ring covers in `vm`'s frame; with one, lets it be whole.

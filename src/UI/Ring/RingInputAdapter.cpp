@@ -268,6 +268,8 @@ void RingInputAdapter::open(std::optional<TriggerModifier> trigger, std::optiona
     isAppRing_ = resolution.isAppRing;
     isHotkeySession_ = false;
     if (family_ == AppRingFamily::media && media_) media_->refresh();
+    // What lies behind the Ring is asked for first: the answer comes while the keys are being taken.
+    overlay_->prepare(*anchor, clickMode_);
     // 7. Keys and clicks are taken before the panel shows: the Ring is never on screen while they still go to the
     // app, and a key pressed the moment it shows reaches it.
     setCapture(true, !engineSource_);

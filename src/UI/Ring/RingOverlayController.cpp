@@ -51,11 +51,7 @@ RingOverlayController::~RingOverlayController() {
 bool RingOverlayController::show(Point anchor, bool clickMode, std::vector<Ring> rings,
                                  const std::optional<RunningApp>* front) {
     closeTask_.cancel(); // a Ring reopened while the last one closes keeps its panel
-    std::vector<RingPlacement::Screen> screens;
-    if (services_.screens) {
-        for (const ScreenInfo& screen : services_.screens->screens()) screens.push_back({screen.frame, screen.visibleFrame});
-    }
-    const std::optional<Rect> frame = beginSession(anchor, screens, std::move(rings), front);
+    const std::optional<Rect> frame = beginSession(anchor, screens(), std::move(rings), front);
     if (!frame) return false;
     model_.setFiresOnClick(clickMode);
 
@@ -72,8 +68,34 @@ bool RingOverlayController::show(Point anchor, bool clickMode, std::vector<Ring>
     return true;
 }
 
+void RingOverlayController::prepare(Point anchor, bool clickMode) {
+    closeTask_.cancel();
+    const Rect frame = frameAt(anchor, screens());
+    if (!panel_ && services_.panels) panel_ = services_.panels(frame, clickMode);
+    if (!panel_) return;
+    panel_->setFrame(frame);
+    panel_->askBehind(look());
+}
+
+std::vector<RingPlacement::Screen> RingOverlayController::screens() const {
+    std::vector<RingPlacement::Screen> screens;
+    if (services_.screens) {
+        for (const ScreenInfo& screen : services_.screens->screens()) screens.push_back({screen.frame, screen.visibleFrame});
+    }
+    return screens;
+}
+
+Rect RingOverlayController::frameAt(Point anchor, const std::vector<RingPlacement::Screen>& screens) const {
+    const double side = RingResolverConfiguration::canvasDiameter * appearance.size;
+    return RingPlacement::frame(anchor, {side, side}, screens);
+}
+
+RingPanelContent RingOverlayController::look() const {
+    return desktopLook(appearance, services_.colorScheme.get(), services_.accessibility.get());
+}
+
 void RingOverlayController::showContent() {
-    RingPanelContent content = desktopLook(appearance, services_.colorScheme.get(), services_.accessibility.get());
+    RingPanelContent content = look();
     content.presentation = &model_;
     content.scale = contentScale_;
     content.onClick = [this] { model_.send(RingSession::Event::click(), model_.session().generation()); };
@@ -82,8 +104,7 @@ void RingOverlayController::showContent() {
 
 std::optional<Rect> RingOverlayController::beginSession(Point anchor, const std::vector<RingPlacement::Screen>& screens,
                                                         std::vector<Ring> rings, const std::optional<RunningApp>* front) {
-    const double side = RingResolverConfiguration::canvasDiameter * appearance.size;
-    const Rect frame = RingPlacement::frame(anchor, {side, side}, screens);
+    const Rect frame = frameAt(anchor, screens);
     contentScale_ = std::max(std::min(frame.width, frame.height) / RingResolverConfiguration::canvasDiameter, 0.1);
     model_.begin(std::move(rings), {frame.midX(), frame.midY()}, front);
     if (!isCursorHidden_) {

@@ -54,6 +54,9 @@ public:
     // Shows the first of `rings` anchored at `anchor` (y up); false when no panel could be shown. `front`, when
     // given, is the app in front as the caller already found it.
     bool show(Point anchor, bool clickMode, std::vector<Ring> rings, const std::optional<RunningApp>* front = nullptr);
+    // Readies the panel for a Ring about to show at `anchor`: placed there, with what lies behind it asked for, so
+    // the answer comes while the Ring's input is being taken. `show` with the same anchor follows.
+    void prepare(Point anchor, bool clickMode);
     // Places the panel for the screens, scales the content and starts the presentation; the panel's frame.
     std::optional<Rect> beginSession(Point anchor, const std::vector<RingPlacement::Screen>& screens,
                                      std::vector<Ring> rings, const std::optional<RunningApp>* front = nullptr);
@@ -76,6 +79,10 @@ private:
     bool reduceMotion() const;
     // Hands the panel its content anew, in the desktop's look as it is now.
     void showContent();
+    // The screens the panel may stand on, and its frame on them for a Ring at `anchor`.
+    std::vector<RingPlacement::Screen> screens() const;
+    Rect frameAt(Point anchor, const std::vector<RingPlacement::Screen>& screens) const;
+    RingPanelContent look() const;
 
     RingPresentation model_;
     Services services_;

@@ -34,6 +34,9 @@ public:
     virtual void setIgnoresMouseEvents(bool ignores) = 0;
     // Replaces what the panel shows; nothing empties it.
     virtual void setContent(std::optional<RingPanelContent> content) = 0;
+    // Asks ahead for what lies behind the panel where it stands, for content in `look` set next; nothing where the
+    // panel has nothing to ask.
+    virtual void askBehind(const RingPanelContent& /*look*/) {}
     // Shows the panel in front of every window although the program stays in the background.
     virtual void orderFrontRegardless() = 0;
     virtual void orderOut() = 0;

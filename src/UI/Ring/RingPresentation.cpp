@@ -93,7 +93,9 @@ void RingPresentation::open(Ring ring, const std::optional<RunningApp>* front) {
     displayState_.set(session_.state());
     isTurning_.set(false);
     isVisible_.set(true);
-    if (feel_.audio) feel_.audio->warmUp();
+    // The sound output wakes once the Ring is on screen: its exchange with the sound server's thread is no part of
+    // the opening, and the first sound is wanted only after the Ring has shown.
+    if (feel_.audio) audioWarmUp_ = scheduler_->after(0, [this] { feel_.audio->warmUp(); });
 
     std::size_t pool = 0;
     for (const RingSlice& slot : ring.slots()) pool = std::max(pool, sliceCountUnder(slot));
@@ -408,6 +410,7 @@ void RingPresentation::scheduleFan() {
 void RingPresentation::cancelTimers() {
     dwellTask_.cancel();
     fanTask_.cancel();
+    audioWarmUp_.cancel();
     hoverSelection_.reset();
 }
 

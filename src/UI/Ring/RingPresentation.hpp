@@ -145,6 +145,7 @@ private:
 
     ScopedTask dwellTask_;
     ScopedTask fanTask_;
+    ScopedTask audioWarmUp_;
     std::optional<RingSelection> hoverSelection_;
     Point anchor_;
     std::optional<double> lastWheelTime_;

@@ -89,8 +89,9 @@ public:
             {RingSoundCue::focus, "focus"}, {RingSoundCue::open, "open"}, {RingSoundCue::fire, "fire"}};
         sounds.push_back(names.at(cue));
     }
-    void warmUp() override {}
+    void warmUp() override { ++warmUps; }
     std::vector<std::string> sounds;
+    int warmUps = 0;
 };
 
 // A point `radius` out from the anchor toward slot `slot`, y up.
@@ -315,6 +316,20 @@ TEST_F(RingPresentationTest, AClosedRingArmsNoTimer) {
     ASSERT_FALSE(model->isVisible().get());
     for (const Event& late : {Event::move(toward(5, 120)), Event::cancel(), Event::tick()}) send(late);
     EXPECT_EQ(scheduler->pendingCount(), 0u);
+}
+
+// The sound output wakes just after an opening, outside it, and not for a Ring already closed by then.
+TEST_F(RingPresentationTest, TheSoundOutputWakesAfterTheOpening) {
+    model->begin({Ring::practice()}, {});
+    EXPECT_EQ(cues->warmUps, 0);
+    scheduler->runDue();
+    EXPECT_EQ(cues->warmUps, 1);
+    send(Event::escape());
+    model->begin({Ring::practice()}, {});
+    send(Event::escape());
+    ASSERT_FALSE(model->isVisible().get());
+    scheduler->runDue();
+    EXPECT_EQ(cues->warmUps, 1);
 }
 
 TEST_F(RingPresentationTest, TabSwitchesRingsAndSettlesTheTurn) {

@@ -2,15 +2,23 @@
 
 #include "Base/Support/Log.hpp"
 
+#include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#include <sys/uio.h>
+#include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 #include <sys/ipc.h>
 #include <sys/mman.h>
 #include <sys/shm.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <utility>
 
 namespace orvane::linux_platform {
 
@@ -106,6 +114,50 @@ XImage* attachShared(Display* display, int width, int height, XShmSegmentInfo& i
     return image;
 }
 
+// The part of `area` on the screen of `display`: what a capture can read.
+struct OnScreen {
+    int x0, y0, x1, y1;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+};
+
+OnScreen onScreen(Display* display, const DesktopArea& area) {
+    const int screen = DefaultScreen(display);
+    return {std::max(area.x, 0), std::max(area.y, 0), std::min(area.x + area.width, DisplayWidth(display, screen)),
+            std::min(area.y + area.height, DisplayHeight(display, screen))};
+}
+
+// Sends MIT-SHM's GetImage of `part` of the root window into the segment of `info` without waiting for the answer;
+// the request's sequence number, whose reply (or error) xcb keeps for xcb_wait_for_reply.
+unsigned sendSharedGetImage(Display* display, int shmOpcode, const XShmSegmentInfo& info, const OnScreen& part) {
+    struct Request {
+        std::uint8_t major, minor;
+        std::uint16_t length;
+        std::uint32_t drawable;
+        std::int16_t x, y;
+        std::uint16_t width, height;
+        std::uint32_t planeMask;
+        std::uint8_t format, pad[3];
+        std::uint32_t segment, offset;
+    } request{};
+    static_assert(sizeof(Request) == 32);
+    request.minor = 4; // X_ShmGetImage
+    request.drawable = static_cast<std::uint32_t>(DefaultRootWindow(display));
+    request.x = static_cast<std::int16_t>(part.x0);
+    request.y = static_cast<std::int16_t>(part.y0);
+    request.width = static_cast<std::uint16_t>(part.x1 - part.x0);
+    request.height = static_cast<std::uint16_t>(part.y1 - part.y0);
+    request.planeMask = 0xFFFFFFFFu;
+    request.format = ZPixmap;
+    request.segment = static_cast<std::uint32_t>(info.shmseg);
+    // xcb fills in the major opcode (given here, as no xcb extension is named) and the length.
+    xcb_protocol_request_t kind{1, nullptr, static_cast<std::uint8_t>(shmOpcode), 0};
+    iovec parts[3] = {{}, {}, {&request, sizeof request}};
+    xcb_connection_t* connection = XGetXCBConnection(display);
+    const unsigned sequence = xcb_send_request(connection, 0, parts + 2, &kind);
+    xcb_flush(connection);
+    return sequence;
+}
+
 } // namespace
 
 // The connection, and the shared image of the last capture's size: a Ring opens at one size, so each opening's
@@ -113,12 +165,19 @@ XImage* attachShared(Display* display, int width, int height, XShmSegmentInfo& i
 struct XShmScreenBackdrop::Connection {
     Display* display = nullptr;
     bool sharedMemory = false;
+    int shmOpcode = 0;
     XImage* shared = nullptr;
     XShmSegmentInfo info{};
+    // A capture asked for and not read yet: its area and its request.
+    std::optional<std::pair<DesktopArea, unsigned>> asked;
 
     ~Connection() {
+        forgetAsked();
         dropShared();
         if (display) XCloseDisplay(display);
+    }
+    void forgetAsked() {
+        if (asked) xcb_discard_reply(XGetXCBConnection(display), std::exchange(asked, std::nullopt)->second);
     }
     void dropShared() {
         if (shared) releaseShared(display, info, shared);
@@ -156,25 +215,39 @@ bool XShmScreenBackdrop::connect() {
     }
     connection_ = std::make_unique<Connection>();
     connection_->display = display;
-    connection_->sharedMemory = XShmQueryExtension(display);
+    int event = 0, error = 0;
+    connection_->sharedMemory = XShmQueryExtension(display) &&
+                                XQueryExtension(display, "MIT-SHM", &connection_->shmOpcode, &event, &error);
     problem_.clear();
     return true;
 }
 
 void XShmScreenBackdrop::releaseKeptMemory() {
-    if (connection_) connection_->releasePages();
+    if (!connection_) return;
+    connection_->forgetAsked();
+    connection_->releasePages();
+}
+
+void XShmScreenBackdrop::ask(const DesktopArea& area) {
+    if (area.width <= 0 || area.height <= 0 || !connect()) return;
+    connection_->forgetAsked();
+    const OnScreen part = onScreen(connection_->display, area);
+    if (!connection_->sharedMemory || part.empty()) return;
+    if (!connection_->sharedImage(part.x1 - part.x0, part.y1 - part.y0)) return;
+    connection_->asked = {area, sendSharedGetImage(connection_->display, connection_->shmOpcode, connection_->info,
+                                                   part)};
 }
 
 bool XShmScreenBackdrop::captureInto(const DesktopArea& area, PixelImage& into) {
     if (area.width <= 0 || area.height <= 0 || !connect()) return false;
     Display* display = connection_->display;
-    const int screen = DefaultScreen(display);
-    const Window root = RootWindow(display, screen);
+    const Window root = DefaultRootWindow(display);
     // Only the part of the area on the screen can be read; the rest stays transparent.
-    const int x0 = std::max(area.x, 0);
-    const int y0 = std::max(area.y, 0);
-    const int x1 = std::min(area.x + area.width, DisplayWidth(display, screen));
-    const int y1 = std::min(area.y + area.height, DisplayHeight(display, screen));
+    const auto [x0, y0, x1, y1] = onScreen(display, area);
+    // A capture of this area asked for ahead: only its answer is read.
+    std::optional<unsigned> asked;
+    if (connection_->asked && connection_->asked->first == area) asked = std::exchange(connection_->asked, {})->second;
+    connection_->forgetAsked();
     if (into.width != area.width || into.height != area.height) {
         into = PixelImage(area.width, area.height);
     } else if (x0 != area.x || y0 != area.y || x1 != area.x + area.width || y1 != area.y + area.height) {
@@ -182,6 +255,18 @@ bool XShmScreenBackdrop::captureInto(const DesktopArea& area, PixelImage& into) 
     }
     if (x1 <= x0 || y1 <= y0) return true;
 
+    if (asked && connection_->shared) {
+        xcb_generic_error_t* error = nullptr;
+        void* reply = xcb_wait_for_reply(XGetXCBConnection(display), *asked, &error);
+        std::free(reply);
+        if (reply) {
+            copyInto(into, connection_->shared, x0 - area.x, y0 - area.y);
+            return true;
+        }
+        // Refused (the segment is no longer taken): made anew below, or read the plain way.
+        std::free(error);
+        connection_->dropShared();
+    }
     if (connection_->sharedMemory) {
         if (XImage* image = connection_->sharedImage(x1 - x0, y1 - y0)) {
             // The request has a reply, so its error (a segment the server no longer takes) has come by the time it

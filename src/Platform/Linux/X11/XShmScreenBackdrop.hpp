@@ -17,6 +17,7 @@ public:
 
     std::string unavailableReason() const override;
     bool captureInto(const DesktopArea& area, PixelImage& into) override;
+    void ask(const DesktopArea& area) override;
     void releaseKeptMemory() override;
 
 private:

@@ -1,6 +1,7 @@
 // The test framework comes before the X headers: X11 defines `None` as a macro.
 #include <gtest/gtest.h>
 #include <utility>
+#include <vector>
 
 #include "Platform/Imaging/FrostBlur.hpp"
 #include "Platform/Linux/X11/XShmScreenBackdrop.hpp"
@@ -76,6 +77,39 @@ TEST_F(XShmScreenBackdropTest, AnAreaPartlyOffTheScreenKeepsItsSize) {
     ASSERT_TRUE(outside);
     EXPECT_EQ(outside->at(0, 0), 0u);
     EXPECT_FALSE(backdrop.capture({0, 0, 0, 10}));
+}
+
+TEST_F(XShmScreenBackdropTest, ACaptureAskedAheadReadsTheAreaAskedForOnly) {
+    XShmScreenBackdrop backdrop(server_.display());
+    const DesktopArea border{300, 50, 40, 20}, corner{-10, 190, 30, 30}, blue{600, 0, 10, 10};
+    const auto plainBorder = backdrop.capture(border);
+    const auto plainCorner = backdrop.capture(corner);
+    const auto plainBlue = backdrop.capture(blue);
+    ASSERT_TRUE(plainBorder && plainCorner && plainBlue);
+    struct Case {
+        std::vector<DesktopArea> asked;
+        DesktopArea captured;
+        const PixelImage& expected;
+    };
+    const Case cases[] = {
+        {{border}, border, *plainBorder},
+        {{corner}, corner, *plainCorner},
+        // An answer to another area is left unread, however many were asked for.
+        {{border}, blue, *plainBlue},
+        {{blue, corner}, border, *plainBorder},
+        {{border, blue}, blue, *plainBlue},
+        {{{2000, 2000, 10, 10}}, border, *plainBorder},
+    };
+    for (const Case& c : cases) {
+        for (const DesktopArea& area : c.asked) backdrop.ask(area);
+        PixelImage picture;
+        ASSERT_TRUE(backdrop.captureInto(c.captured, picture));
+        EXPECT_EQ(picture, c.expected) << c.captured.x << "," << c.captured.y;
+    }
+    // An answer asked for and never read goes with the kept memory.
+    backdrop.ask(border);
+    backdrop.releaseKeptMemory();
+    EXPECT_EQ(backdrop.capture(border), plainBorder);
 }
 
 TEST(XShmScreenBackdrop, WithoutADisplaySaysWhy) {

@@ -98,6 +98,7 @@ TEST_F(SpinAndFlickControllerTest, BeforeTheFirstStartTheRingWaitsUnderTheStartC
     EXPECT_EQ(controller.overlayDim(), 0.18);
     EXPECT_EQ(controller.palette(), RingPalette::amber);
     EXPECT_EQ(controller.stageAppearance().palette, RingPalette::amber);
+    scheduler->runDue(); // the sound output's wake-up, just after the Ring opened
     EXPECT_EQ(scheduler->pendingCount(), 0u) << "nothing ticks before a run";
     scheduler->advance(60);
     EXPECT_EQ(controller.clockText(), "0:45");
