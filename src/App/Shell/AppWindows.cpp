@@ -54,6 +54,7 @@ QWidget* AppWindows::open(AppWindowKind kind, const Content& content) {
     const bool shown = slot && (slot->isVisible() || slot->isMinimized());
     const bool built = AppWindowRules::mustBuild(rules.reuse, slot != nullptr, shown);
     if (built) {
+        ClosedWindowRelease::noteFilePagesBeforeWindows();
         if (slot) {
             slot->close();
             slot->deleteLater();

@@ -1,5 +1,7 @@
 #include "App/Shell/ClosedWindowRelease.hpp"
 
+#include "App/Shell/MappedFilePages.hpp"
+
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
@@ -7,6 +9,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <optional>
 
 #include <malloc.h>
 
@@ -20,12 +23,29 @@ struct NativeWindowDestroyer : QWidget {
     static void destroyNativeWindow(QWidget& window) { (window.*(&NativeWindowDestroyer::destroy))(true, true); }
 };
 
+bool anyWindowShows() {
+    const auto topLevels = QApplication::topLevelWidgets();
+    return std::any_of(topLevels.begin(), topLevels.end(), [](const QWidget* top) { return top->isVisible(); });
+}
+
+// The file pages held before the first of the windows now built was; main thread only.
+std::optional<MappedFilePages>& filePagesBeforeWindows() {
+    static std::optional<MappedFilePages> pages;
+    return pages;
+}
+
 void giveMemoryBack(const ClosedWindowRelease::Hooks& hooks) {
     // Pictures drawn for the window (card surfaces, icons, stages) are drawn again when it shows.
     QPixmapCache::clear();
     if (hooks.forgetPictures) hooks.forgetPictures();
     // Building and drawing the window left freed memory scattered over the heap; hand its whole free pages back.
     malloc_trim(0);
+    // Code and fonts only the windows used: the file cache keeps them for the next window, which maps them again.
+    // Not while anything of the program is on screen (a Ring may be open; another window uses them).
+    if (filePagesBeforeWindows() && !anyWindowShows()) {
+        MappedFilePages::releaseNewSince(*filePagesBeforeWindows());
+        filePagesBeforeWindows().reset();
+    }
 }
 
 // A popup or dialog of the window still up (a nested event loop may run in it), or a dialog of the program's whose
@@ -40,6 +60,10 @@ bool dialogIsOpen(const QWidget& window) {
 }
 
 } // namespace
+
+void ClosedWindowRelease::noteFilePagesBeforeWindows() {
+    if (!filePagesBeforeWindows()) filePagesBeforeWindows() = MappedFilePages::present();
+}
 
 ClosedWindowRelease::ClosedWindowRelease(QWidget& window, int delayMilliseconds, Release release, Hooks hooks)
     : QObject(&window), window_(window), release_(release), hooks_(std::move(hooks)) {

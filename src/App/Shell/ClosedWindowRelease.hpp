@@ -32,6 +32,11 @@ public:
     explicit ClosedWindowRelease(QWidget& window, int delayMilliseconds = kDelayMilliseconds,
                                  Release release = Release::backingStore, Hooks hooks = {});
 
+    // Called before a window of the program's own is built: the pages of the program's libraries and fonts it
+    // holds are noted, unless an earlier window's note still stands. Once every window is closed and given back,
+    // the pages the windows brought in since are let go too (the Ring's own were held before and stay).
+    static void noteFilePagesBeforeWindows();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -15,6 +15,8 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace orvane::text {
@@ -239,10 +241,51 @@ const icu::number::LocalizedNumberFormatter& numberFormatter(int minFractionDigi
     return kept.back().formatter;
 }
 
+// The minus sign of a locale that writes its numbers with the digits 0-9 (its language's default numbering system is
+// the Latin one, and no keyword picks another); nothing for any other locale. Only languages known to write so are
+// listed; the rest go through ICU.
+std::optional<std::string_view> latinDigitsMinusSign(const std::string& locale) {
+    if (locale.find('@') != std::string::npos) return std::nullopt;
+    const std::string_view language = std::string_view(locale).substr(0, locale.find_first_of("_-."));
+    constexpr std::string_view hyphen = "-", minus = "\u2212", rightToLeft = "\u200E-";
+    static constexpr std::pair<std::string_view, std::string_view> latin[] = {
+        {"", hyphen},   {"C", hyphen},  {"POSIX", hyphen}, {"root", hyphen}, {"en", hyphen}, {"de", hyphen},
+        {"fr", hyphen}, {"es", hyphen}, {"it", hyphen},    {"pt", hyphen},   {"nl", hyphen}, {"da", hyphen},
+        {"is", hyphen}, {"pl", hyphen}, {"cs", hyphen},    {"sk", hyphen},   {"bs", hyphen}, {"sr", hyphen},
+        {"hu", hyphen}, {"ro", hyphen}, {"bg", hyphen},    {"ru", hyphen},   {"uk", hyphen}, {"be", hyphen},
+        {"el", hyphen}, {"tr", hyphen}, {"lv", hyphen},    {"ga", hyphen},   {"cy", hyphen}, {"ca", hyphen},
+        {"gl", hyphen}, {"ja", hyphen}, {"zh", hyphen},    {"ko", hyphen},   {"vi", hyphen}, {"id", hyphen},
+        {"ms", hyphen}, {"sq", hyphen}, {"mk", hyphen},    {"af", hyphen},   {"sv", minus},  {"nb", minus},
+        {"nn", minus},  {"no", minus},  {"fi", minus},     {"sl", minus},    {"hr", minus},  {"lt", minus},
+        {"et", minus},  {"eu", minus},  {"he", rightToLeft}};
+    for (const auto& [name, sign] : latin) {
+        if (name == language) return sign;
+    }
+    return std::nullopt;
+}
+
+// A whole number between -999 and 999 as such a locale writes it: its digits and minus sign, no grouping, no
+// fraction. Making ICU's number formatter loads the locale's number data (ICU's pages and heap), which a Ring's Knob
+// levels ("45") would otherwise hold from the first opening on.
+std::optional<std::string> plainWholeNumber(double value, int minFractionDigits, int maxFractionDigits,
+                                            const std::string& locale) {
+    if (minFractionDigits > 0 || !std::isfinite(value)) return std::nullopt;
+    // Rounded half to even, as ICU rounds.
+    const double whole = std::nearbyint(value);
+    // ICU writes a negative number that rounds to zero as "-0".
+    if ((maxFractionDigits > 0 && whole != value) || std::abs(whole) >= 1000 || (whole == 0 && std::signbit(value)))
+        return std::nullopt;
+    const auto minusSign = latinDigitsMinusSign(locale);
+    if (!minusSign) return std::nullopt;
+    const std::string digits = std::to_string(static_cast<int>(std::abs(whole)));
+    return whole < 0 ? std::string(*minusSign) + digits : digits;
+}
+
 } // namespace
 
 std::string formatNumber(double value, int minFractionDigits, int maxFractionDigits, const std::string& locale) {
     if (maxFractionDigits < minFractionDigits) maxFractionDigits = minFractionDigits;
+    if (auto plain = plainWholeNumber(value, minFractionDigits, maxFractionDigits, locale)) return *plain;
     UErrorCode status = U_ZERO_ERROR;
     const auto formatted = numberFormatter(minFractionDigits, maxFractionDigits, locale).formatDouble(value, status);
     if (U_FAILURE(status)) return std::to_string(value);

@@ -13,8 +13,10 @@ namespace orvane {
 
 namespace {
 
+// Each artwork's parsed drawing, kept between pictures until forget().
+std::map<std::string, std::unique_ptr<QSvgRenderer>, std::less<>> renderers;
+
 QSvgRenderer* renderer(std::string_view name) {
-    static std::map<std::string, std::unique_ptr<QSvgRenderer>, std::less<>> renderers;
     if (auto it = renderers.find(name); it != renderers.end()) return it->second.get();
     auto svg = std::make_unique<QSvgRenderer>(QStringLiteral(":/brand/%1.svg").arg(QString::fromUtf8(name.data(), static_cast<int>(name.size()))));
     if (!svg->isValid()) {
@@ -38,6 +40,8 @@ QImage BrandArtwork::render(std::string_view name, QSize pixels) {
     svg->render(&painter, QRectF(QPointF((pixels.width() - fitted.width()) / 2, (pixels.height() - fitted.height()) / 2), fitted));
     return image;
 }
+
+void BrandArtwork::forget() { renderers.clear(); }
 
 QSizeF BrandArtwork::naturalSize(std::string_view name) {
     QSvgRenderer* svg = renderer(name);

@@ -16,6 +16,8 @@ public:
     static QImage render(std::string_view name, QSize pixels);
     // The artwork's own size, for its aspect ratio; empty for an unknown name.
     static QSizeF naturalSize(std::string_view name);
+    // Lets go of the parsed artwork kept since it was last drawn; the next picture parses its file again.
+    static void forget();
 };
 
 } // namespace orvane

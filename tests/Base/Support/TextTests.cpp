@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,28 @@ TEST(Text, FormatNumberFollowsTheLocale) {
         EXPECT_EQ(formatNumber(c.value, c.minFraction, c.maxFraction, c.locale), c.expected)
             << c.locale << " " << c.value;
     }
+}
+
+// Small whole numbers skip ICU's formatter in locales that write Latin digits; a keyword (which names nothing about
+// numbers here) sends the same number through ICU, and both must read alike, rounding included.
+TEST(Text, SmallWholeNumbersReadAsICUWritesThem) {
+    const double values[] = {0, 0.3, 0.5, 1.5, 2.5, 7, 42.49, 99.5, 100, 999.4, 999.5, 1000, 1e6, -0.0, -0.4, -0.5,
+                             -1.5, -40, -999.4, -1000};
+    for (const char* locale : {"en_US", "en_GB", "en_US_POSIX", "de_DE", "de_CH", "fr_FR", "fr_CA", "es_ES", "es_MX",
+                               "pt_BR", "it_IT", "nl_NL", "pl_PL", "cs_CZ", "ru_RU", "uk_UA", "sv_SE", "fi_FI",
+                               "nb_NO", "da_DK", "hr_HR", "lt_LT", "et_EE", "eu_ES", "ja_JP", "zh_Hans_CN",
+                               "zh_Hant_TW", "ko_KR", "he_IL", "tr_TR", "el_GR", "ar_EG", "fa_IR", "bn_BD", "mr_IN",
+                               "my_MM", "ne_NP", "de_DE@numbers=arab"}) {
+        for (const double value : values) {
+            for (const int maxFraction : {0, 2}) {
+                const std::string throughICU = std::string(locale) + (std::strchr(locale, '@') ? "" : "@calendar=gregorian");
+                EXPECT_EQ(formatNumber(value, 0, maxFraction, locale), formatNumber(value, 0, maxFraction, throughICU))
+                    << locale << " " << value << " up to " << maxFraction << " fraction digits";
+            }
+        }
+    }
+    EXPECT_EQ(formatNumber(45, 0, 0, "en_US"), "45");
+    EXPECT_EQ(formatNumber(45, 0, 0, "ar_EG"), "\u0664\u0665");
 }
 
 TEST(Text, ScopedLocaleOverridesTheDefaultWhileItLives) {

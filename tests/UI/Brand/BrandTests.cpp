@@ -112,5 +112,19 @@ TEST(BrandArtwork, EveryPieceDrawsAtSixteenToThirtySixPointsInBothSchemes) {
         sheet.save(QString::fromStdString(std::string(folder) + "/brand-sheet.png"));
 }
 
+// A closed window lets go of the parsed artwork; the next picture parses it again and draws the same.
+TEST(BrandArtwork, DrawsTheSameOnceTheKeptArtworkIsForgotten) {
+    ensureWidgetApp();
+    for (const char* name : {"MenuBarIcon", "Wubbet", "WordmarkInk"}) {
+        const QImage first = BrandArtwork::render(name, {44, 44});
+        const QSizeF natural = BrandArtwork::naturalSize(name);
+        BrandArtwork::forget();
+        EXPECT_EQ(BrandArtwork::render(name, {44, 44}), first) << name;
+        BrandArtwork::forget();
+        EXPECT_EQ(BrandArtwork::naturalSize(name), natural) << name;
+        EXPECT_FALSE(natural.isEmpty()) << name;
+    }
+}
+
 } // namespace
 } // namespace orvane
