@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -92,6 +93,24 @@ public:
     // The handler runs on the main thread for as long as the connection lives.
     [[nodiscard]] virtual Connection observe(std::function<void(const WorkspaceEvent&)> handler) = 0;
 
+    // Whether the installed apps are known. Right after start they may still be being read: until the reading lands
+    // (or fails) no app counts as installed.
+    virtual bool installedAppsKnown() const { return true; }
+    // The handler runs on the main thread each time the installed apps were read, the first reading included, for as
+    // long as the connection lives.
+    [[nodiscard]] virtual Connection observeInstalledApps(std::function<void()> handler) const {
+        (void)handler;
+        return {};
+    }
+    // Runs `then` at once when the installed apps are known, else once on the main thread when they first are.
+    void whenInstalledAppsKnown(std::function<void()> then) const {
+        if (installedAppsKnown()) return then();
+        auto once = std::make_shared<Connection>();
+        *once = observeInstalledApps([once, then = std::move(then)] {
+            once->disconnect();
+            then();
+        });
+    }
     // The installed app with this identifier, or none ("App not installed").
     virtual std::optional<InstalledApp> installedApp(const std::string& bundleID) const = 0;
     // Every installed app a user can start, read afresh, in no particular order; an identifier may repeat.

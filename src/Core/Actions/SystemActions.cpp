@@ -44,17 +44,8 @@ ActionOutcome SystemActions::dispatch(const RingAction& action) {
 }
 
 ActionOutcome SystemActions::openApp(const std::string& bundleID) {
-    auto& workspace = services_.workspace;
-    if (!workspace || !workspace->installedApp(bundleID)) return ActionOutcome::failed("App not installed");
-    // The launch reports its own late failure; the outcome only says it was started.
-    const bool started = workspace->launch(bundleID, LaunchOptions{}, [bundleID, beep = services_.beep](
-                                                                          const std::string& error) {
-        if (error.empty()) return;
-        logLine("Orvane: couldn't open " + bundleID + ": " + error);
-        if (beep) beep->beep();
-    });
-    if (!started) return ActionOutcome::failed("App not installed");
-    return ActionOutcome::sent();
+    return openInstalled([bundleID](const Workspace&) { return std::optional(bundleID); }, bundleID,
+                         "App not installed");
 }
 
 ActionOutcome SystemActions::openFolder(const std::string& path) {

@@ -126,6 +126,11 @@ private:
     ActionOutcome performSystem(const std::string& id);
     ActionOutcome builtIn(const std::string& id);
     ActionOutcome openApp(const std::string& bundleID);
+    // Opens the installed app `choose` picks, `missing` when it picks none. Right after start the installed apps may
+    // still be being read: the app is then picked and opened once they are, and a failure then is logged with `what`
+    // and beeps.
+    ActionOutcome openInstalled(std::function<std::optional<std::string>(const Workspace&)> choose, std::string what,
+                                std::string missing);
     ActionOutcome openFolder(const std::string& path);
     ActionOutcome openLink(const std::string& link);
     ActionOutcome pressMenu(const RingAction::Menu& menu);
@@ -138,7 +143,7 @@ private:
     ActionOutcome hideOthers();
     ActionOutcome screenshot();
     // The first screenshot tool installed; none without one.
-    std::optional<std::string> screenshotTool() const;
+    static std::optional<std::string> screenshotTool(const Workspace& workspace);
     ActionOutcome transport(MediaCommand command, MediaKey key);
     // Asks before emptying the trash; runs after the Action returned, so it holds only what it needs.
     static void confirmEmptyTrash(const std::shared_ptr<ConfirmationAlert>& alerts, const std::shared_ptr<Trash>& trash,

@@ -149,19 +149,40 @@ ActionOutcome SystemActions::hideOthers() {
     return ActionOutcome::done();
 }
 
-std::optional<std::string> SystemActions::screenshotTool() const {
-    if (!services_.workspace) return std::nullopt;
+std::optional<std::string> SystemActions::screenshotTool(const Workspace& workspace) {
     for (const auto tool : kScreenshotApps) {
         std::string bundleID(tool);
-        if (services_.workspace->installedApp(bundleID)) return bundleID;
+        if (workspace.installedApp(bundleID)) return bundleID;
     }
     return std::nullopt;
 }
 
 ActionOutcome SystemActions::screenshot() {
-    const auto tool = screenshotTool();
-    if (!tool) return ActionOutcome::failed(texts::noScreenshotTool);
-    return openApp(*tool);
+    return openInstalled(screenshotTool, "the screenshot tool", texts::noScreenshotTool);
+}
+
+ActionOutcome SystemActions::openInstalled(std::function<std::optional<std::string>(const Workspace&)> choose,
+                                           std::string what, std::string missing) {
+    const auto& workspace = services_.workspace;
+    if (!workspace) return ActionOutcome::failed(missing);
+    // The workspace keeps what waits for its installed apps: it is held weakly.
+    const auto open = [weak = std::weak_ptr<Workspace>(workspace), beep = services_.beep, choose = std::move(choose),
+                       missing] {
+        const auto workspace = weak.lock();
+        const auto bundleID = workspace ? choose(*workspace) : std::nullopt;
+        // The launch reports its own late failure; the outcome only says it was started.
+        const bool started = bundleID && workspace->launch(*bundleID, LaunchOptions{}, [bundleID, beep](
+                                                                                   const std::string& error) {
+            if (!error.empty()) lateFailure(beep, "Orvane: couldn't open " + *bundleID + ": " + error);
+        });
+        return started ? ActionOutcome::sent() : ActionOutcome::failed(missing);
+    };
+    if (workspace->installedAppsKnown()) return open();
+    workspace->whenInstalledAppsKnown([open, beep = services_.beep, what = std::move(what)] {
+        if (const auto outcome = open(); outcome.isFailed())
+            lateFailure(beep, "Orvane: couldn't open " + what + ": " + outcome.message());
+    });
+    return ActionOutcome::sent();
 }
 
 ActionOutcome SystemActions::transport(MediaCommand command, MediaKey key) {

@@ -110,7 +110,9 @@ SystemActions::Status SystemActions::status(const RingAction& action) {
                 return app_ ? Status{} : Status{std::nullopt, "No app to send to", std::nullopt};
             },
             [&](const RingAction::App& a) {
-                if (!workspace || !workspace->installedApp(a.bundleID)) return Status{{}, "App not installed", {}};
+                // Right after start the installed apps may still be being read: the app opens once they are.
+                if (!workspace || (workspace->installedAppsKnown() && !workspace->installedApp(a.bundleID)))
+                    return Status{{}, "App not installed", {}};
                 return Status{};
             },
             [](const RingAction::Shortcut&) { return Status{{}, texts::noShortcuts, {}}; },
@@ -141,7 +143,9 @@ SystemActions::Status SystemActions::systemStatus(const std::string& id) {
         return {*hidden ? "Show Desktop Icons" : "Hide Desktop Icons", {}, {}};
     }
     if (id == "screenshot") {
-        if (!screenshotTool()) return {{}, texts::noScreenshotTool, {}};
+        const auto& workspace = services_.workspace;
+        if (!workspace || (workspace->installedAppsKnown() && !screenshotTool(*workspace)))
+            return {{}, texts::noScreenshotTool, {}};
         return {};
     }
     if (const auto reason = texts::notOnThisComputer(id)) return {{}, *reason, {}};

@@ -54,12 +54,13 @@ Connection SimWorkspace::observe(std::function<void(const WorkspaceEvent&)> hand
 
 std::optional<InstalledApp> SimWorkspace::installedApp(const std::string& bundleID) const {
     auto it = installed_.find(bundleID);
-    if (it == installed_.end()) return std::nullopt;
+    if (reading_ || it == installed_.end()) return std::nullopt;
     return it->second;
 }
 
 std::vector<InstalledApp> SimWorkspace::installedApps() const {
     std::vector<InstalledApp> result;
+    if (reading_) return result;
     for (const auto& [bundleID, app] : installed_) result.push_back(app);
     return result;
 }
@@ -101,6 +102,15 @@ void SimWorkspace::switchSpace() { events_.emit({WorkspaceEvent::Kind::spaceChan
 void SimWorkspace::install(InstalledApp app) {
     auto id = app.bundleID;
     installed_[id] = std::move(app);
+}
+
+Connection SimWorkspace::observeInstalledApps(std::function<void()> handler) const {
+    return installedAppsRead_.connect(std::move(handler));
+}
+
+void SimWorkspace::installedAppsRead() {
+    reading_ = false;
+    installedAppsRead_.emit();
 }
 
 void SimWorkspace::failLaunches(const std::string& bundleID, std::string error) {

@@ -24,6 +24,8 @@ public:
     bool hide(std::int32_t pid) override;
     bool unhide(std::int32_t pid) override;
     Connection observe(std::function<void(const WorkspaceEvent&)> handler) override;
+    bool installedAppsKnown() const override { return !reading_; }
+    Connection observeInstalledApps(std::function<void()> handler) const override;
     std::optional<InstalledApp> installedApp(const std::string& bundleID) const override;
     std::vector<InstalledApp> installedApps() const override;
     bool launch(const std::string& bundleID, const LaunchOptions& options,
@@ -37,6 +39,10 @@ public:
     void quit(std::int32_t pid);
     void switchSpace();
     void install(InstalledApp app);
+    // The installed apps are being read, as right after start: none is known until installedAppsRead().
+    void readingInstalledApps() { reading_ = true; }
+    // The installed apps were read: those installed are known, and observers hear of it.
+    void installedAppsRead();
     // The next launches of this app fail with `error` (an empty error lets them succeed again).
     void failLaunches(const std::string& bundleID, std::string error);
     // activate() refuses every app from now on (an app without windows, a desktop that ignores the request).
@@ -61,6 +67,8 @@ private:
     std::int32_t frontmost_ = 0;
     mutable int frontQueries_ = 0;
     std::map<std::string, InstalledApp> installed_;
+    bool reading_ = false;
+    mutable Signal<> installedAppsRead_;
     std::map<std::string, std::string> launchErrors_;
     bool refuseActivation_ = false;
     std::vector<Launch> launches_;

@@ -172,6 +172,35 @@ TEST_F(SystemActionsTests, LateLaunchFailureLogsAndBeepsWithoutANotice) {
     EXPECT_FALSE(sim.notice->current());
 }
 
+// Right after start the installed apps may still be being read: an app slice stays runnable, and what is opened then
+// opens once they are read; one not installed, or a screenshot without a tool, fails then with a log line and a beep.
+TEST_F(SystemActionsTests, OpeningAnAppRightAfterStartWaitsForTheInstalledApps) {
+    sim.workspace->readingInstalledApps();
+    ScopedLogCapture log;
+    EXPECT_EQ(actions.unavailableReason(RingAction::app("org.example.Gone")), std::nullopt);
+    EXPECT_EQ(actions.unavailableReason(RingAction::system("screenshot")), std::nullopt);
+    EXPECT_EQ(actions.perform(RingAction::app("org.example.Mail")), ActionOutcome::sent());
+    EXPECT_EQ(actions.perform(RingAction::app("org.example.Gone")), ActionOutcome::sent());
+    EXPECT_EQ(actions.perform(RingAction::system("screenshot")), ActionOutcome::sent());
+    EXPECT_TRUE(sim.workspace->launches().empty());
+    EXPECT_EQ(sim.beep->count(), 0);
+
+    sim.workspace->installedAppsRead();
+    ASSERT_EQ(sim.workspace->launches().size(), 1u);
+    EXPECT_EQ(sim.workspace->launches().front().bundleID, "org.example.Mail");
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{
+                               "Orvane: couldn't open org.example.Gone: App not installed",
+                               "Orvane: couldn't open the screenshot tool: Screenshot isn't on this computer"}));
+    EXPECT_EQ(sim.beep->count(), 2);
+    EXPECT_FALSE(sim.notice->current());
+    EXPECT_EQ(actions.unavailableReason(RingAction::app("org.example.Gone")), "App not installed");
+
+    // Each waited once: a later reading opens nothing again.
+    sim.workspace->installedAppsRead();
+    EXPECT_EQ(sim.workspace->launches().size(), 1u);
+    EXPECT_EQ(sim.beep->count(), 2);
+}
+
 TEST_F(SystemActionsTests, SceneRunsStepsInOrderWithAFreshController) {
     movableWindows = {kSystemEditorPID};
     utility = {{"panicMute", ActionOutcome::sent()}};

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace orvane::ui {
 namespace {
 
@@ -191,9 +193,14 @@ TEST_F(QtClickThroughPanelTest, RoomDimmerKeepsTheFocusedWindowBrightOrHides) {
     EXPECT_TRUE(isDirectlyBelow(id, browserWindow));
     EXPECT_TRUE(isDirectlyBelow(editorWindow, id));
     EXPECT_EQ(clients_->active(), browserWindow);
-    const auto shown = windows_->onScreenWindows();
-    const auto own = std::find_if(shown.begin(), shown.end(), [&](const WindowInfo& w) { return w.id == id; });
-    ASSERT_NE(own, shown.end());
+    // The window manager lists a window it takes on before it maps it.
+    std::optional<WindowInfo> own;
+    ASSERT_TRUE(eventually([&] {
+        const auto shown = windows_->onScreenWindows();
+        const auto it = std::find_if(shown.begin(), shown.end(), [&](const WindowInfo& w) { return w.id == id; });
+        if (it != shown.end()) own = *it;
+        return own.has_value();
+    }));
     EXPECT_NEAR(own->alpha, 0.5, 1.0 / 255); // Qt keeps eight bits of opacity
 
     // The user brings the editor forward: the panel follows it.

@@ -1,5 +1,6 @@
 #include "Platform/Linux/Desktop/DesktopEntries.hpp"
 
+#include "Base/Support/Log.hpp"
 #include "Platform/Linux/Desktop/DesktopAppIdentity.hpp"
 
 #include <gio/gdesktopappinfo.h>
@@ -7,6 +8,7 @@
 
 #include <strings.h>
 
+#include <exception>
 #include <memory>
 
 namespace orvane::linux_platform {
@@ -82,11 +84,16 @@ void DesktopEntries::keep() {
 
 void DesktopEntries::rescan() {
     rescans_->async([this] {
-        auto fresh = std::make_shared<const std::vector<DesktopEntry>>(scan());
+        std::shared_ptr<const std::vector<DesktopEntry>> fresh;
+        try {
+            fresh = std::make_shared<const std::vector<DesktopEntry>>(scan());
+        } catch (const std::exception& error) {
+            logLine(std::string("Orvane: couldn't read the installed apps: ") + error.what());
+        }
         std::function<void()> read;
         {
             std::lock_guard lock(mutex_);
-            kept_ = std::move(fresh);
+            if (fresh || !kept_) kept_ = fresh ? std::move(fresh) : std::make_shared<const std::vector<DesktopEntry>>();
             ++scans_;
             read = whenRead_;
         }

@@ -55,6 +55,9 @@ public:
     void whenRead(std::function<void()> read);
     // How many kept readings were put in place (see keep()); lookups of entries not kept count none.
     int scans() const { return scans_.load(); }
+    // Whether lookups know the installed apps: entries not kept are read as asked, kept ones once the first reading
+    // is in place. A reading that fails keeps what was read before (nothing, the first time) and counts as read.
+    bool known() const { return !rescans_ || scans_.load() > 0; }
 
     std::vector<DesktopEntry> all() const;
     // The entry of the app with this identifier.

@@ -76,10 +76,20 @@ bool isDirectlyBelow(X11WindowProperties& p, ::Window window, ::Window sibling) 
     return above != stacking.end() && above != stacking.begin() && *(above - 1) == window;
 }
 
+// Whether the window manager has taken the window on and shown it: it lists a window it takes on before it maps it.
+bool isTakenOn(X11WindowProperties& p, ::Window window) {
+    const auto stacking = p.windowList(p.root(), "_NET_CLIENT_LIST_STACKING");
+    return std::find(stacking.begin(), stacking.end(), window) != stacking.end() && p.isViewable(window);
+}
+
 // Asks the window manager to place `window` directly below `sibling` and waits until it is there; false when it did
 // not get there in time. Runs off the main thread. `siblingsIgnored` is learnt on the way.
 bool restack(X11WindowProperties& p, std::atomic<bool>& siblingsIgnored, ::Window window, ::Window sibling) {
     const auto placed = [&] { return isDirectlyBelow(p, window, sibling); };
+    // A window just shown (its map request may still wait in another connection) is taken on by the window manager
+    // in its own time, which raises it as it does: a request made before would be lost, or undone by the raise, and
+    // the order would look right while the window is not yet on screen. It is placed once taken on.
+    if (!waitUntil([&] { return isTakenOn(p, window); }, kFrameWait)) return false;
     if (placed()) return true;
     if (!siblingsIgnored) {
         p.sendToWindowManager(window, "_NET_RESTACK_WINDOW",

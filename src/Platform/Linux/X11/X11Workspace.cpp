@@ -236,6 +236,10 @@ InstalledApp installedFrom(const DesktopEntry& entry) {
 
 } // namespace
 
+Connection X11Workspace::observeInstalledApps(std::function<void()> handler) const {
+    return installedAppsRead_.connect(std::move(handler));
+}
+
 std::optional<InstalledApp> X11Workspace::installedApp(const std::string& bundleID) const {
     auto entry = entries_->find(bundleID);
     if (!entry) return std::nullopt;
@@ -274,7 +278,9 @@ void X11Workspace::refresh() {
     std::vector<WorkspaceEvent> events;
     // The installed apps read anew name every app again; a window's class tells its app, so the app of a window
     // that changed it is named again.
-    if (const int readings = entries_->scans(); readings != identitiesRead_) {
+    const int readings = entries_->scans();
+    const bool read = readings != identitiesRead_;
+    if (read) {
         identities_.clear();
         identitiesRead_ = readings;
     }
@@ -302,6 +308,7 @@ void X11Workspace::refresh() {
         if (frontPID != 0) events.push_back({WorkspaceEvent::Kind::appActivated, frontPID});
     }
     for (const WorkspaceEvent& event : events) events_.emit(event);
+    if (read) installedAppsRead_.emit();
 }
 
 } // namespace orvane::linux_platform

@@ -27,6 +27,8 @@ public:
     bool hide(std::int32_t pid) override;
     bool unhide(std::int32_t pid) override;
     Connection observe(std::function<void(const WorkspaceEvent&)> handler) override;
+    bool installedAppsKnown() const override { return entries_->known(); }
+    Connection observeInstalledApps(std::function<void()> handler) const override;
     std::optional<InstalledApp> installedApp(const std::string& bundleID) const override;
     std::vector<InstalledApp> installedApps() const override;
     bool launch(const std::string& bundleID, const LaunchOptions& options,
@@ -62,6 +64,7 @@ private:
     // two round trips a window, on every Ring opening.
     mutable std::map<::Window, std::int32_t> processes_;
     Signal<WorkspaceEvent> events_;
+    mutable Signal<> installedAppsRead_;
     Connection watchConnection_;
     std::optional<RunningApp> front_;
     unsigned frontHeard_ = 0; // the watch's count of changes heard when front_ was read

@@ -53,8 +53,8 @@ PresetInspector::PresetInspector(std::shared_ptr<RingEditorController> controlle
     enabledRow->addWidget(enabled_);
     column->addLayout(enabledRow);
 
-    column->addWidget(styledLabel(PresetInspectorModel::detectedLine(family_, workspace), {11, QFont::Normal, true},
-                                 true));
+    detected_ = styledLabel({}, {11, QFont::Normal, true}, true);
+    column->addWidget(detected_);
     players_ = new QVBoxLayout;
     players_->setContentsMargins(0, 0, 0, 0);
     column->addLayout(players_);
@@ -83,14 +83,11 @@ PresetInspector::PresetInspector(std::shared_ptr<RingEditorController> controlle
     auto* copySection = new QVBoxLayout;
     copySection->setSpacing(8);
     copySection->addWidget(styledLabel("Customize a Copy", {12.5, QFont::DemiBold}));
-    const auto targets = PresetInspectorModel::copyTargets(family_, workspace);
-    std::vector<std::string> targetTitles;
-    for (const auto& target : targets) targetTitles.push_back(target.title);
     auto* forRow = new QHBoxLayout;
     forRow->addWidget(styledLabel("For", {12}));
-    assignTo_ = new SettingsMenu("For", targetTitles, 0, [this, targets](int index) {
-        if (index >= 0 && index < static_cast<int>(targets.size())) {
-            assignToValue_ = targets[static_cast<std::size_t>(index)].value;
+    assignTo_ = new SettingsMenu("For", {}, 0, [this](int index) {
+        if (index >= 0 && index < static_cast<int>(targets_.size())) {
+            assignToValue_ = targets_[static_cast<std::size_t>(index)].value;
         }
     });
     forRow->addWidget(assignTo_, 1);
@@ -108,6 +105,26 @@ PresetInspector::PresetInspector(std::shared_ptr<RingEditorController> controlle
 
     connections_.push_back(
         controller_->store().observeSettings([this](const OrvaneSettings&) { refresh(); }));
+    // Right after start the installed apps may still be being read.
+    if (workspace) connections_.push_back(workspace->observeInstalledApps([this] { showInstalled(); }));
+    showInstalled();
+}
+
+void PresetInspector::showInstalled() {
+    const Workspace* workspace = platform_.workspace.get();
+    detected_->setText(QString::fromStdString(PresetInspectorModel::detectedLine(family_, workspace)));
+    targets_ = PresetInspectorModel::copyTargets(family_, workspace);
+    QStringList titles;
+    int selected = 0;
+    for (std::size_t i = 0; i < targets_.size(); ++i) {
+        titles << QString::fromStdString(targets_[i].title);
+        if (targets_[i].value == assignToValue_) selected = static_cast<int>(i);
+    }
+    // The choice made stays while its app is still found.
+    assignTo_->clear();
+    assignTo_->addItems(titles);
+    assignTo_->setSelected(selected);
+    assignToValue_ = targets_[static_cast<std::size_t>(selected)].value;
     refresh();
 }
 

@@ -103,6 +103,9 @@ RingEditorHeader::RingEditorHeader(std::shared_ptr<RingEditorController> control
         feelPresetChange();
         refresh();
     }));
+    // The apps' names come from the installed apps, which may still be being read right after start.
+    if (const Workspace* workspace = controller_->workspace())
+        connections_.push_back(workspace->observeInstalledApps([this] { refresh(); }));
     shownFamilies_ = controller_->state().appRingSettings().enabled;
     refresh();
 }

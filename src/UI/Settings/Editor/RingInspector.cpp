@@ -130,6 +130,13 @@ RingInspector::RingInspector(std::shared_ptr<RingEditorController> controller, c
 
     connections_.push_back(controller_->store().observeRings([this](const RingsFile&) { refresh(); }));
     connections_.push_back(controller_->store().observeKnobs([this](const KnobsFile&) { refresh(); }));
+    // The apps' names and icons come from the installed apps, which may still be being read right after start.
+    if (apps_ && platform_.workspace) {
+        connections_.push_back(platform_.workspace->observeInstalledApps([this] {
+            shownApps_.clear();
+            refresh();
+        }));
+    }
 }
 
 void RingInspector::refresh() {

@@ -33,7 +33,7 @@ QtAppChooser::QtAppChooser(std::shared_ptr<const Workspace> workspace, QWidget* 
     : workspace_(std::move(workspace)), parent_(parent) {}
 
 std::optional<std::string> QtAppChooser::chooseApp() {
-    const auto choices = workspace_ ? AppChooserModel::choices(*workspace_) : std::vector<AppChooserModel::Choice>{};
+    auto choices = workspace_ ? AppChooserModel::choices(*workspace_) : std::vector<AppChooserModel::Choice>{};
     QDialog dialog(parent_);
     dialog.setWindowTitle(QStringLiteral("Choose an App"));
     dialog.resize(420, 480);
@@ -81,6 +81,17 @@ std::optional<std::string> QtAppChooser::chooseApp() {
             item->setData(kIconRole, QString());
         }
     });
+    // Right after start the installed apps may still be being read: the list fills again once they are, keeping the
+    // app selected.
+    const Connection installed = workspace_ ? workspace_->observeInstalledApps([&] {
+        const QString selected = list->currentItem() ? list->currentItem()->data(Qt::UserRole).toString() : QString();
+        choices = AppChooserModel::choices(*workspace_);
+        fill(search->text());
+        for (int row = 0; row < list->count(); ++row) {
+            if (list->item(row)->data(Qt::UserRole).toString() == selected) list->setCurrentRow(row);
+        }
+    })
+                                            : Connection{};
     QObject::connect(search, &QLineEdit::textChanged, &dialog, fill);
     QObject::connect(list, &QListWidget::itemActivated, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);

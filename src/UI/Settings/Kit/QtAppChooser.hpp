@@ -15,7 +15,8 @@ class Workspace;
 
 // The app chooser as a modal dialog: the installed apps by name with their theme icons, a search field on top,
 // "Choose" for the selected app (or a double click) and "Cancel" (or Esc). Asks the workspace for the installed
-// apps afresh each time, so an app installed while the window is open is there.
+// apps afresh each time, so an app installed while the window is open is there, and again whenever they are read
+// while it is open.
 class QtAppChooser final : public AppChooser {
 public:
     QtAppChooser(std::shared_ptr<const Workspace> workspace, QWidget* parent);

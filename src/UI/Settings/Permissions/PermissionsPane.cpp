@@ -81,6 +81,9 @@ PermissionsPane::PermissionsPane(AppState& state, Options options, QWidget* pare
     connections_.push_back(state_.isInputMonitoringGranted().observe(changed));
     showPermissionCards();
     showAutomation({});
+    // Which players are installed is known once the installed apps are read, which may be after the pane opened.
+    if (options_.workspace)
+        connections_.push_back(options_.workspace->observeInstalledApps([this] { readAutomation(); }));
 }
 
 void PermissionsPane::showEvent(QShowEvent* event) {

@@ -90,6 +90,7 @@ void SlicePayload::refresh() {
 void SlicePayload::build(SliceKind kind) {
     kind_ = kind;
     follow_ = nullptr;
+    installedApps_.disconnect();
     QWidget* made = nullptr;
     switch (kind) {
     case SliceKind::action:
@@ -211,6 +212,11 @@ QWidget* SlicePayload::app() {
         name->setText(QString::fromStdString(appName(workspace, bundleID)));
     };
     follow_();
+    // Right after start the installed apps may still be being read: the app's name and icon follow once they are.
+    if (context_.platform && context_.platform->workspace)
+        installedApps_ = context_.platform->workspace->observeInstalledApps([this] {
+            if (follow_) follow_();
+        });
     return row;
 }
 

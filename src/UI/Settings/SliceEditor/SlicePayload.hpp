@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/Support/Signal.hpp"
 #include "UI/Settings/SliceEditor/Model/SliceKind.hpp"
 #include "UI/Settings/SliceEditor/SliceEditorContext.hpp"
 
@@ -44,6 +45,7 @@ private:
     std::optional<SliceKind> kind_;
     // Follows a stored change in the shown editor.
     std::function<void()> follow_;
+    Connection installedApps_; // while an app's editor is shown
 };
 
 } // namespace orvane

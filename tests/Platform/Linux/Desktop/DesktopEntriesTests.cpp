@@ -1,3 +1,4 @@
+#include "Base/Support/Log.hpp"
 #include "Core/Ring/RingAction.hpp"
 #include "Platform/Linux/Desktop/DesktopAppIdentity.hpp"
 #include "Platform/Linux/Desktop/DesktopEntries.hpp"
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <stdexcept>
 #include <thread>
 
 namespace orvane::linux_platform {
@@ -174,14 +176,33 @@ TEST_F(DesktopEntriesTest, KeptEntriesAreNeverReadOnTheThreadThatAsks) {
     EXPECT_FALSE(kept.find("org.orvane.TestClient"));
     EXPECT_FALSE(kept.match(byClass));
     EXPECT_TRUE(kept.all().empty());
+    EXPECT_FALSE(kept.known());
     EXPECT_EQ(landed, 0);
     release.set_value();
 
     for (int attempt = 0; attempt < 2000 && landed == 0; ++attempt) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(landed, 1);
+    EXPECT_TRUE(kept.known());
     EXPECT_EQ(kept.find("org.orvane.TestClient")->name, "Orvane Test Client");
     EXPECT_EQ(kept.match(byClass)->bundleID, "org.orvane.TestClient");
     EXPECT_EQ(readsWhereAsked, 0);
+}
+
+// A reading that fails is told of like one that lands, so what waits for the installed apps goes on, finding none.
+TEST_F(DesktopEntriesTest, AKeptReadingThatFailsCountsAsRead) {
+    std::atomic<int> landed = 0;
+    DesktopEntries kept({}, []() -> std::vector<DesktopEntry> {
+        throw std::runtime_error("the data folders can't be read");
+    });
+    kept.whenRead([&] { ++landed; });
+    ScopedLogCapture log;
+    kept.keep();
+    for (int attempt = 0; attempt < 2000 && landed == 0; ++attempt) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(kept.known());
+    EXPECT_EQ(kept.scans(), 1);
+    EXPECT_TRUE(kept.all().empty());
+    EXPECT_EQ(log.lines(),
+              std::vector<std::string>{"Orvane: couldn't read the installed apps: the data folders can't be read"});
 }
 
 TEST_F(DesktopEntriesTest, LaunchesWithEachArgumentKeptWhole) {

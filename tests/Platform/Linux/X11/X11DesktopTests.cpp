@@ -286,10 +286,23 @@ TEST_F(X11DesktopTest, KeepsTheAppInFrontAsTheDesktopChanges) {
     };
 
     EXPECT_TRUE(workspace.activate(first));
-    // Until the installed apps are read, the app goes by its window's class.
+    // Until the installed apps are read, the app goes by its window's class, and what needs them waits for them.
     EXPECT_TRUE(shows(first, DesktopAppIdentity::fromWindowClass("OrvaneTestClient"), "OrvaneTestClient"));
+    EXPECT_FALSE(workspace.installedAppsKnown());
+    std::optional<InstalledApp> installedOnceKnown;
+    workspace.whenInstalledAppsKnown([&] { installedOnceKnown = workspace.installedApp("org.orvane.TestClient"); });
+    int readings = 0;
+    const auto heardReadings = workspace.observeInstalledApps([&] { ++readings; });
+    EXPECT_FALSE(installedOnceKnown);
     release.set_value();
     EXPECT_TRUE(shows(first, "org.orvane.TestClient", "Orvane Test Client"));
+    EXPECT_TRUE(pumpUntil([&] { return installedOnceKnown.has_value(); }));
+    EXPECT_EQ(installedOnceKnown->name, "Orvane Test Client");
+    EXPECT_TRUE(workspace.installedAppsKnown());
+    EXPECT_EQ(readings, 1);
+    bool ranAtOnce = false;
+    workspace.whenInstalledAppsKnown([&] { ranAtOnce = true; });
+    EXPECT_TRUE(ranAtOnce);
     XClassHint renamed{const_cast<char*>("xterm"), const_cast<char*>("XTerm")};
     XSetClassHint(clients_->display(), known, &renamed);
     XSync(clients_->display(), False);

@@ -16,11 +16,15 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
+#include <QTimer>
 
 namespace orvane {
 namespace {
@@ -240,6 +244,67 @@ TEST(RingEditorView, AnAppsIconInTheInspectorArrivesAfterItShows) {
     EXPECT_EQ(middle(), QColor(Qt::red));
     w.save("editor-app-icon");
     AppIconCache::shared().setLoader({});
+}
+
+// Right after start the installed apps may still be being read: what the editor shows of them (the header's and the
+// inspector's app names, the app chooser's list, a preset's "For" choices and players) fills in once they are read,
+// in windows already open.
+TEST(RingEditorView, WhatItShowsOfTheInstalledAppsFollowsTheirReading) {
+    EditorWindowBed w;
+    auto& workspace = *w.bed.sim.workspace;
+    workspace.readingInstalledApps();
+    w.addWork();
+    w.nav.setRing(EditorRingID::stored(kWorkID));
+    w.settle();
+    EXPECT_EQ(w.subtitle(), QString::fromUtf8("App Ring · org.gnome.Nautilus, com.example.gone"));
+    EXPECT_NE(w.button("Remove org.gnome.Nautilus"), nullptr);
+
+    // The chooser opened before the reading lands fills once it does.
+    int listedBefore = -1;
+    QStringList listedAfter;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        auto* list = dialog ? dialog->findChild<QListWidget*>() : nullptr;
+        if (!list) return;
+        listedBefore = list->count();
+        workspace.installedAppsRead();
+        for (int row = 0; row < list->count(); ++row) listedAfter << list->item(row)->text();
+        list->setCurrentRow(1);
+        dialog->accept();
+    });
+    w.button("Assign to App…")->click();
+    w.settle();
+    EXPECT_EQ(listedBefore, 0);
+    EXPECT_EQ(listedAfter, (QStringList{"Files", "VLC media player"}));
+    EXPECT_EQ(w.bed.state->store().rings().custom.back().apps,
+              (std::vector<std::string>{"org.gnome.Nautilus", "com.example.gone", "org.videolan.vlc"}));
+    EXPECT_NE(w.button("Remove Files"), nullptr);
+    EXPECT_NE(w.button("Remove VLC media player"), nullptr);
+    EXPECT_TRUE(w.subtitle().startsWith(QString::fromUtf8("App Ring · Files, com.example.gone")));
+
+    workspace.readingInstalledApps();
+    w.nav.setRing(EditorRingID::preset(AppRingFamily::media));
+    w.settle();
+    auto* preset = dynamic_cast<PresetInspector*>(w.editor->inspector());
+    ASSERT_NE(preset, nullptr);
+    EXPECT_EQ(preset->copyTarget()->count(), 1);
+    preset->enabledSwitch()->click();
+    w.settle();
+    const auto players = [&] {
+        QStringList names;
+        for (auto* widget : preset->findChildren<QWidget*>()) {
+            if (widget->accessibleName().startsWith("VLC:")) names << widget->accessibleName();
+        }
+        return names;
+    };
+    EXPECT_TRUE(players().isEmpty());
+    workspace.installedAppsRead();
+    w.bed.sim.mediaPlayers->runAll();
+    w.bed.sim.scheduler->runDue();
+    w.settle();
+    ASSERT_EQ(preset->copyTarget()->count(), 2);
+    EXPECT_EQ(preset->copyTarget()->itemText(1), QString("VLC media player"));
+    EXPECT_EQ(players(), QStringList{"VLC: Open VLC to allow"});
 }
 
 } // namespace

@@ -10,7 +10,14 @@ std::string PlayerPermissions::Row::text() const {
 
 std::shared_ptr<PlayerPermissions> PlayerPermissions::make(std::shared_ptr<const Workspace> workspace,
                                                            std::shared_ptr<MediaPlayers> mediaPlayers) {
-    return std::shared_ptr<PlayerPermissions>(new PlayerPermissions(std::move(workspace), std::move(mediaPlayers)));
+    auto made = std::shared_ptr<PlayerPermissions>(new PlayerPermissions(std::move(workspace), std::move(mediaPlayers)));
+    // The installed apps read anew (right after start, the first time) may list players not listed yet.
+    if (made->workspace_) {
+        made->installedApps_ = made->workspace_->observeInstalledApps([weak = std::weak_ptr(made)] {
+            if (const auto self = weak.lock()) self->read();
+        });
+    }
+    return made;
 }
 
 PlayerPermissions::PlayerPermissions(std::shared_ptr<const Workspace> workspace,

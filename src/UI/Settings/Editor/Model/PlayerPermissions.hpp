@@ -38,7 +38,8 @@ public:
 
     // The installed players in table order; a player that is not installed has no row.
     const std::vector<Row>& rows() const { return rows_; }
-    // Asks the bus which players run; `changed` hears when the answer is in. Never prompts.
+    // Lists the installed players again and asks the bus which run; `changed` hears when the answer is in. Never
+    // prompts. Runs by itself whenever the installed apps are read.
     void read();
     std::function<void()> changed;
 
@@ -50,6 +51,7 @@ private:
     std::shared_ptr<const Workspace> workspace_;
     std::shared_ptr<MediaPlayers> mediaPlayers_;
     std::vector<Row> rows_;
+    Connection installedApps_;
 };
 
 } // namespace orvane
