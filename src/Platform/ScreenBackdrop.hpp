@@ -2,6 +2,7 @@
 
 #include "Platform/PixelImage.hpp"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -34,6 +35,14 @@ public:
     // Gives back the memory kept for the next capture's speed (the Ring has rested a while); the next capture
     // touches fresh pages again.
     virtual void releaseKeptMemory() {}
+    // A copy of what lies in `area`, to be made later: the server is asked (or its answer to `ask` read) now, and the
+    // call returned, run on any thread, writes the picture into the one it is given, as captureInto would. Null when
+    // the desktop cannot be captured (logged). Until the call has run or been dropped, the next capture waits for it.
+    virtual std::function<void(PixelImage&)> captureLater(const DesktopArea& area) {
+        PixelImage picture;
+        if (!captureInto(area, picture)) return nullptr;
+        return [picture = std::move(picture)](PixelImage& into) { into = picture; };
+    }
     // The same into a picture of its own; none when the desktop cannot be captured.
     std::optional<PixelImage> capture(const DesktopArea& area) {
         PixelImage picture;

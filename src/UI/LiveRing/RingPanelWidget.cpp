@@ -186,25 +186,28 @@ void RingPanelWidget::captureBehind() {
     capturedGeometry_ = geometry();
     const auto area = areaBehind(*content_);
     if (!area) return;
-    // Read before the window maps, which would cover what lies behind it.
-    // Into the last capture's memory, once it is back from its frosting.
-    PixelImage captured = std::move(backdrop_);
-    const bool read = desktop_.screen->captureInto(*area, captured);
+    // Read before the window maps, which would cover what lies behind it; copied out on the side.
+    auto read = desktop_.screen->captureLater(*area);
     if (!read) return;
     const double ratio = devicePixelRatioF();
     // The blur costs more than an opening's first frame may: it is made on the side and shown when ready, while the
     // first frames, still faint, draw the glass's own gradient.
-    frosting_.async([this, capture = captures_, captured = std::move(captured), ratio]() mutable {
+    frosting_.async([this, capture = captures_, read = std::move(read), ratio]() mutable {
+        // Into the last capture's memory: a capture at every opening then touches no fresh pages.
+        PixelImage captured = std::exchange(spareCapture_, PixelImage());
+        read(captured);
+        read = nullptr; // lets the next capture go on
         QImage frost = std::exchange(spareFrost_, QImage());
         if (frost.size() != QSize(captured.width, captured.height))
             frost = QImage(captured.width, captured.height, QImage::Format_ARGB32_Premultiplied);
-        if (!blur_.backdropInto(captured, ratio, reinterpret_cast<std::uint32_t*>(frost.bits()))) return;
+        const bool made = blur_.backdropInto(captured, ratio, reinterpret_cast<std::uint32_t*>(frost.bits()));
+        spareCapture_ = std::move(captured);
+        if (!made) return;
         frost.setDevicePixelRatio(ratio);
         // Queued to the widget: dropped with it if it is gone by then.
         QMetaObject::invokeMethod(
             this,
-            [this, capture, frost = std::move(frost), captured = std::move(captured)]() mutable {
-                if (backdrop_.pixels.empty()) backdrop_ = std::move(captured);
+            [this, capture, frost = std::move(frost)]() mutable {
                 if (capture != captures_ || !content_) return;
                 frost_ = frost;
                 unpainted_ = true;
@@ -219,7 +222,6 @@ void RingPanelWidget::releaseKeptMemory() {
     if (content_) return;
     frost_ = QImage();
     viewCache_.forgetFrostedGlass();
-    backdrop_ = PixelImage();
     capturedGeometry_ = QRect();
     if (desktop_.screen) desktop_.screen->releaseKeptMemory();
     // The window's pixels, shared with the X server, shrink to a single one; the next paint sizes them to the window
@@ -228,6 +230,7 @@ void RingPanelWidget::releaseKeptMemory() {
     // The frosting's own side goes on its queue, after any frost still on its way.
     frosting_.async([this] {
         spareFrost_ = QImage();
+        spareCapture_ = PixelImage();
         blur_ = FrostBlur();
         // Large pictures freed by every thread leave whole free pages in the heaps: hand them back.
         malloc_trim(0);
@@ -241,13 +244,21 @@ void RingPanelWidget::cutToOutline(const RingViewModel& vm, bool opening) {
     if (!isSeeThrough()) {
         // Whatever the Ring does not paint would show black, so the shape follows the glass frame by frame.
         const QPainterPath path = canvasPlacement(size(), content_->scale).map(RingView::outline(vm));
-        outline = QRegion(path.toFillPolygon().toPolygon(), Qt::WindingFill);
+        outline = shapeOf(path, opening);
     }
     if (!opening && outline == outline_) return;
     outline_ = outline;
     // The window's own shape (the X Shape extension on X11): set on the native window, as a widget's mask would
     // ask for a repaint of its own.
     if (QWindow* window = windowHandle()) window->setMask(outline_);
+}
+
+QRegion RingPanelWidget::shapeOf(const QPainterPath& path, bool opening) {
+    for (const Cut* cut : {&openingCut_, &lastCut_})
+        if (cut->path == path) return cut->region;
+    Cut& cut = opening ? openingCut_ : lastCut_;
+    cut = {path, QRegion(path.toFillPolygon().toPolygon(), Qt::WindingFill)};
+    return cut.region;
 }
 
 void RingPanelWidget::paintEvent(QPaintEvent*) {

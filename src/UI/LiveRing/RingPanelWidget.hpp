@@ -11,6 +11,7 @@
 #include "UI/Ring/RingViewModel.hpp"
 
 #include <QImage>
+#include <QPainterPath>
 #include <QRect>
 #include <QRegion>
 #include <QTimer>
@@ -85,6 +86,10 @@ private:
     // Without a compositor, cuts the window to what the Ring covers in `vm`'s frame; with one, lets it be whole.
     // An `opening` always sets the shape, as the window may have shown another Ring's.
     void cutToOutline(const RingViewModel& vm, bool opening);
+    // The window's shape for the Ring's outline `path` (in widget points). Making it costs more than an opening can
+    // spare, and each Ring of one size opens with the same outline: the shape a Ring opened with and the last one
+    // cut are kept.
+    QRegion shapeOf(const QPainterPath& path, bool opening);
     // Lets go of the capture, the frost (and the glass pictures drawn over it), the blur's buffers and the window's
     // pixels once the Ring has rested (see kKeepAfterCloseMilliseconds), and hands the freed pages back to the system.
     void releaseKeptMemory();
@@ -92,10 +97,17 @@ private:
     std::shared_ptr<Clock> clock_;
     Desktop desktop_;
     QRegion outline_;        // the window's shape now; empty when it is whole
+    struct Cut {
+        QPainterPath path;
+        QRegion region;
+    };
+    Cut openingCut_;
+    Cut lastCut_;
     QImage frost_;
-    PixelImage backdrop_; // the last capture's memory, back from its frosting for the next capture to reuse
-    // On the frosting's side only: the blur with its working memory, and the last frost for the next to draw over.
+    // On the frosting's side only: the blur with its working memory, the last capture's memory for the next to be
+    // copied into, and the last frost for the next to draw over.
     FrostBlur blur_;
+    PixelImage spareCapture_;
     QImage spareFrost_;
     QRect capturedGeometry_; // where the window was when the screen was captured
     std::uint64_t captures_ = 0; // a frost made for an earlier capture is dropped

@@ -2,6 +2,12 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <cstdlib>
 
 // Xlib defines macros (Bool, Status …) that Qt's headers must not see: it comes last.
 #include "Platform/Linux/X11/X11WindowProperties.hpp"
@@ -80,8 +86,29 @@ void QtClickThroughPanel::show() {
         widget_->show();
         applyDesktopHints();
     } else {
+        mapAhead();
         widget_->show();
     }
+    shownBefore_ = true;
+}
+
+void QtClickThroughPanel::mapAhead() {
+    // Qt's show runs the widget's show machinery and reads the window's _NET_WM_STATE back from the server (a round
+    // trip) before it maps. A window that bypasses the window manager and has been shown before carries every
+    // property Qt sets at a show already: it is placed where the widget stands (Qt places a hidden window only as it
+    // shows it), raised and mapped at once; Qt's show then finds it in place and its own map changes nothing.
+    if (!shownBefore_ || !bypassesWindowManager()) return;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    QWindow* window = widget_->windowHandle();
+    if (!x11 || !window || !window->handle()) return;
+    if (window->geometry() != widget_->geometry()) window->setGeometry(widget_->geometry());
+    xcb_connection_t* connection = x11->connection();
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const std::uint32_t above = XCB_STACK_MODE_ABOVE;
+    xcb_configure_window(connection, id, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+    xcb_map_window(connection, id);
+    // Waits for the server to have mapped it: Qt's show, which follows, takes the processor meanwhile otherwise.
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
 }
 
 void QtClickThroughPanel::applyDesktopHints() {

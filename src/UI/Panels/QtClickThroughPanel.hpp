@@ -40,6 +40,8 @@ public:
 
 private:
     void show();
+    // Places, raises and maps a panel that bypasses the window manager on Qt's own connection, ahead of Qt's show.
+    void mapAhead();
     void applyDesktopHints();
     bool bypassesWindowManager() const;
 
@@ -50,6 +52,7 @@ private:
     std::function<linux_platform::X11Coordinates()> coordinates_;
     Rect frame_;
     double alpha_ = 1;
+    bool shownBefore_ = false;
 };
 
 } // namespace orvane::ui

@@ -464,6 +464,91 @@ TEST_F(LiveRing, EveryRingShowsInTheOneWindowMadeBeforeTheFirst) {
     EXPECT_EQ(Window(panel_->winId()), window);
 }
 
+// A Ring opened elsewhere than the last one maps where it opens, cut to its outline, as another client sees it: not
+// where the last Ring stood, nor in the shape the last one closed with, and it is not moved once mapped.
+TEST_F(LiveRing, ARingOpenedElsewhereMapsThereInItsOwnShape) {
+    const Window window = Window(panel_->winId());
+    Display* watch = XOpenDisplay(server_->display().c_str());
+    ASSERT_NE(watch, nullptr);
+    int shapeEvent = 0, shapeError = 0;
+    ASSERT_TRUE(XShapeQueryExtension(watch, &shapeEvent, &shapeError));
+    XSelectInput(watch, DefaultRootWindow(watch), SubstructureNotifyMask);
+    XShapeSelectInput(watch, window, ShapeNotifyMask);
+    XSync(watch, False);
+    const auto position = [&] {
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(watch, window, &attributes);
+        return QPoint(attributes.x, attributes.y);
+    };
+    const auto shapeExtent = [&] {
+        Bool bounding = False, clip = False;
+        int x = 0, y = 0, cx = 0, cy = 0;
+        unsigned width = 0, height = 0, cw = 0, ch = 0;
+        XShapeQueryExtents(watch, window, &bounding, &x, &y, &width, &height, &clip, &cx, &cy, &cw, &ch);
+        return QRect(x, y, int(width), int(height));
+    };
+    struct Seen {
+        QPoint mappedAt, restsAt;
+        QRect shapeAtMap;
+        bool movedOnceMapped = false;
+    };
+    const auto openAt = [&](int x, int y) {
+        XTestFakeMotionEvent(clients_->display(), -1, x, y, CurrentTime);
+        XSync(clients_->display(), False);
+        XSync(watch, False);
+        while (XPending(watch)) {
+            XEvent ignored;
+            XNextEvent(watch, &ignored);
+        }
+        Seen seen;
+        QPoint at = position();
+        QRect shape = shapeExtent();
+        EXPECT_TRUE(holdTrigger());
+        EXPECT_TRUE(pumpUntil([&] { return isViewable(window); }));
+        EXPECT_TRUE(pumpUntil([&] { return adapter_->overlay().model().motion().fluid().isResting(); }));
+        // The window's events from the trigger on, in the order the server sent them.
+        XSync(watch, False);
+        bool mapped = false;
+        while (XPending(watch)) {
+            XEvent event;
+            XNextEvent(watch, &event);
+            if (event.type == ConfigureNotify && event.xconfigure.window == window) {
+                const QPoint now(event.xconfigure.x, event.xconfigure.y);
+                if (mapped && now != at) seen.movedOnceMapped = true;
+                at = now;
+            } else if (event.type == MapNotify && event.xmap.window == window && !mapped) {
+                mapped = true;
+                seen.mappedAt = at;
+                seen.shapeAtMap = shape;
+            } else if (event.type == shapeEvent + ShapeNotify) {
+                const auto& changed = reinterpret_cast<const XShapeEvent&>(event);
+                if (changed.window == window && changed.kind == ShapeBounding)
+                    shape = QRect(changed.x, changed.y, int(changed.width), int(changed.height));
+            }
+        }
+        EXPECT_TRUE(mapped);
+        seen.restsAt = position();
+        key(kRightCtrl, false);
+        EXPECT_TRUE(pumpUntil([&] { return !adapter_->isOpen(); }));
+        scheduler_->advance(RingOverlayController::closeDelay + RingOverlayController::fireCloseExtra);
+        EXPECT_TRUE(pumpUntil([&] { return !isViewable(window); }));
+        return seen;
+    };
+
+    const Seen first = openAt(640, 400);
+    const Seen second = openAt(300, 250);
+    const Seen third = openAt(300, 250);
+    for (const Seen* seen : {&first, &second, &third}) {
+        EXPECT_EQ(seen->mappedAt, seen->restsAt);
+        EXPECT_FALSE(seen->movedOnceMapped);
+        EXPECT_GT(seen->shapeAtMap.width(), 0);
+        // Each Ring of one size opens in one outline.
+        EXPECT_EQ(seen->shapeAtMap, first.shapeAtMap);
+    }
+    EXPECT_NE(second.mappedAt, first.mappedAt);
+    XCloseDisplay(watch);
+}
+
 // The frame clock asks the window for an update after every tick to learn when the next frame is due; the window
 // would repaint the whole Ring on each such request. An opening paints each of its frames once.
 TEST_F(LiveRing, EachFrameOfAnOpeningIsPaintedOnce) {

@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -126,6 +128,16 @@ OnScreen onScreen(Display* display, const DesktopArea& area) {
             std::min(area.y + area.height, DisplayHeight(display, screen))};
 }
 
+// Makes `into` the size of `area`, clear where `part` (what is read of it) leaves it uncovered.
+void prepareFor(PixelImage& into, const DesktopArea& area, const OnScreen& part) {
+    if (into.width != area.width || into.height != area.height) {
+        into = PixelImage(area.width, area.height);
+    } else if (part.x0 != area.x || part.y0 != area.y || part.x1 != area.x + area.width ||
+               part.y1 != area.y + area.height) {
+        std::fill(into.pixels.begin(), into.pixels.end(), 0u);
+    }
+}
+
 // Sends MIT-SHM's GetImage of `part` of the root window into the segment of `info` without waiting for the answer;
 // the request's sequence number, whose reply (or error) xcb keeps for xcb_wait_for_reply.
 unsigned sendSharedGetImage(Display* display, int shmOpcode, const XShmSegmentInfo& info, const OnScreen& part) {
@@ -160,6 +172,36 @@ unsigned sendSharedGetImage(Display* display, int shmOpcode, const XShmSegmentIn
 
 } // namespace
 
+// The shared memory of a capture being copied out on another thread: the server must not write into it, nor may it
+// go, before the copy is over.
+class SharedReading {
+public:
+    void finish() {
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        over_.notify_all();
+    }
+    void wait() {
+        std::unique_lock lock(mutex_);
+        over_.wait(lock, [this] { return done_; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable over_;
+    bool done_ = false;
+};
+
+// The copy's hold on the shared memory: let go once the copy is made, or when the copy is dropped unmade.
+struct SharedReadingHold {
+    std::shared_ptr<SharedReading> reading;
+    ~SharedReadingHold() {
+        if (reading) reading->finish();
+    }
+};
+
 // The connection, and the shared image of the last capture's size: a Ring opens at one size, so each opening's
 // capture is a single request the server answers by copying into memory both sides already have.
 struct XShmScreenBackdrop::Connection {
@@ -170,14 +212,37 @@ struct XShmScreenBackdrop::Connection {
     XShmSegmentInfo info{};
     // A capture asked for and not read yet: its area and its request.
     std::optional<std::pair<DesktopArea, unsigned>> asked;
+    // The shared image's copy on another thread, while it may still be under way.
+    std::shared_ptr<SharedReading> reading;
 
     ~Connection() {
+        awaitReading();
         forgetAsked();
         dropShared();
         if (display) XCloseDisplay(display);
     }
+    // Waits for the shared image's copy: done long before the next capture, unless Rings open in quick succession.
+    void awaitReading() {
+        if (reading) std::exchange(reading, nullptr)->wait();
+    }
     void forgetAsked() {
         if (asked) xcb_discard_reply(XGetXCBConnection(display), std::exchange(asked, std::nullopt)->second);
+    }
+    // Whether the shared image holds `area` as asked for ahead, once the answer has come; any other answer is
+    // thrown away.
+    bool readAsked(const DesktopArea& area) {
+        if (!asked || asked->first != area || !shared) {
+            forgetAsked();
+            return false;
+        }
+        xcb_generic_error_t* error = nullptr;
+        void* reply = xcb_wait_for_reply(XGetXCBConnection(display), std::exchange(asked, {})->second, &error);
+        std::free(reply);
+        if (reply) return true;
+        // Refused (the segment is no longer taken): made anew at the next capture.
+        std::free(error);
+        dropShared();
+        return false;
     }
     void dropShared() {
         if (shared) releaseShared(display, info, shared);
@@ -224,12 +289,14 @@ bool XShmScreenBackdrop::connect() {
 
 void XShmScreenBackdrop::releaseKeptMemory() {
     if (!connection_) return;
+    connection_->awaitReading();
     connection_->forgetAsked();
     connection_->releasePages();
 }
 
 void XShmScreenBackdrop::ask(const DesktopArea& area) {
     if (area.width <= 0 || area.height <= 0 || !connect()) return;
+    connection_->awaitReading();
     connection_->forgetAsked();
     const OnScreen part = onScreen(connection_->display, area);
     if (!connection_->sharedMemory || part.empty()) return;
@@ -240,33 +307,19 @@ void XShmScreenBackdrop::ask(const DesktopArea& area) {
 
 bool XShmScreenBackdrop::captureInto(const DesktopArea& area, PixelImage& into) {
     if (area.width <= 0 || area.height <= 0 || !connect()) return false;
+    connection_->awaitReading();
     Display* display = connection_->display;
     const Window root = DefaultRootWindow(display);
     // Only the part of the area on the screen can be read; the rest stays transparent.
-    const auto [x0, y0, x1, y1] = onScreen(display, area);
+    const OnScreen part = onScreen(display, area);
+    const auto [x0, y0, x1, y1] = part;
+    prepareFor(into, area, part);
     // A capture of this area asked for ahead: only its answer is read.
-    std::optional<unsigned> asked;
-    if (connection_->asked && connection_->asked->first == area) asked = std::exchange(connection_->asked, {})->second;
-    connection_->forgetAsked();
-    if (into.width != area.width || into.height != area.height) {
-        into = PixelImage(area.width, area.height);
-    } else if (x0 != area.x || y0 != area.y || x1 != area.x + area.width || y1 != area.y + area.height) {
-        std::fill(into.pixels.begin(), into.pixels.end(), 0u);
+    if (connection_->readAsked(area)) {
+        copyInto(into, connection_->shared, x0 - area.x, y0 - area.y);
+        return true;
     }
-    if (x1 <= x0 || y1 <= y0) return true;
-
-    if (asked && connection_->shared) {
-        xcb_generic_error_t* error = nullptr;
-        void* reply = xcb_wait_for_reply(XGetXCBConnection(display), *asked, &error);
-        std::free(reply);
-        if (reply) {
-            copyInto(into, connection_->shared, x0 - area.x, y0 - area.y);
-            return true;
-        }
-        // Refused (the segment is no longer taken): made anew below, or read the plain way.
-        std::free(error);
-        connection_->dropShared();
-    }
+    if (part.empty()) return true;
     if (connection_->sharedMemory) {
         if (XImage* image = connection_->sharedImage(x1 - x0, y1 - y0)) {
             // The request has a reply, so its error (a segment the server no longer takes) has come by the time it
@@ -293,6 +346,23 @@ bool XShmScreenBackdrop::captureInto(const DesktopArea& area, PixelImage& into) 
     copyInto(into, image, x0 - area.x, y0 - area.y);
     XDestroyImage(image);
     return true;
+}
+
+std::function<void(PixelImage&)> XShmScreenBackdrop::captureLater(const DesktopArea& area) {
+    // Only a capture asked for ahead is copied later: its answer is in the shared memory once the reply has come.
+    if (area.width <= 0 || area.height <= 0 || !connect() || !connection_->asked)
+        return ScreenBackdrop::captureLater(area);
+    connection_->awaitReading();
+    if (!connection_->readAsked(area)) return ScreenBackdrop::captureLater(area);
+    const OnScreen part = onScreen(connection_->display, area);
+    connection_->reading = std::make_shared<SharedReading>();
+    auto hold = std::make_shared<SharedReadingHold>();
+    hold->reading = connection_->reading;
+    return [hold, image = connection_->shared, area, part](PixelImage& into) {
+        prepareFor(into, area, part);
+        copyInto(into, image, part.x0 - area.x, part.y0 - area.y);
+        hold->reading->finish();
+    };
 }
 
 } // namespace orvane::linux_platform

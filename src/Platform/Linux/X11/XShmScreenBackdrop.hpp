@@ -17,6 +17,8 @@ public:
 
     std::string unavailableReason() const override;
     bool captureInto(const DesktopArea& area, PixelImage& into) override;
+    // The answer to `ask` is copied out of the shared memory by the call returned, off the asking thread.
+    std::function<void(PixelImage&)> captureLater(const DesktopArea& area) override;
     void ask(const DesktopArea& area) override;
     void releaseKeptMemory() override;
 

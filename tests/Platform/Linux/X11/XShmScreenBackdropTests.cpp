@@ -1,5 +1,6 @@
 // The test framework comes before the X headers: X11 defines `None` as a macro.
 #include <gtest/gtest.h>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -100,16 +101,56 @@ TEST_F(XShmScreenBackdropTest, ACaptureAskedAheadReadsTheAreaAskedForOnly) {
         {{border, blue}, blue, *plainBlue},
         {{{2000, 2000, 10, 10}}, border, *plainBorder},
     };
-    for (const Case& c : cases) {
-        for (const DesktopArea& area : c.asked) backdrop.ask(area);
-        PixelImage picture;
-        ASSERT_TRUE(backdrop.captureInto(c.captured, picture));
-        EXPECT_EQ(picture, c.expected) << c.captured.x << "," << c.captured.y;
+    // Read at once, or copied out later.
+    for (const bool later : {false, true}) {
+        for (const Case& c : cases) {
+            for (const DesktopArea& area : c.asked) backdrop.ask(area);
+            PixelImage picture;
+            if (later) {
+                const auto read = backdrop.captureLater(c.captured);
+                ASSERT_TRUE(read);
+                read(picture);
+            } else {
+                ASSERT_TRUE(backdrop.captureInto(c.captured, picture));
+            }
+            EXPECT_EQ(picture, c.expected) << c.captured.x << "," << c.captured.y << (later ? " later" : "");
+        }
     }
     // An answer asked for and never read goes with the kept memory.
     backdrop.ask(border);
     backdrop.releaseKeptMemory();
     EXPECT_EQ(backdrop.capture(border), plainBorder);
+}
+
+// A copy made later holds the shared memory it reads: the next capture, asked for on another thread meanwhile,
+// waits for it, so the copy shows the screen as it was when captured.
+TEST_F(XShmScreenBackdropTest, ACopyMadeLaterShowsTheScreenAsCapturedWhateverComesNext) {
+    XShmScreenBackdrop backdrop(server_.display());
+    const DesktopArea area{300, 50, 40, 20};
+    const auto before = backdrop.capture(area);
+    ASSERT_TRUE(before);
+    backdrop.ask(area);
+    auto read = backdrop.captureLater(area);
+    ASSERT_TRUE(read);
+    // The screen turns green, and the next capture is asked for at once.
+    const Window root = DefaultRootWindow(display_);
+    GC gc = XCreateGC(display_, root, 0, nullptr);
+    XSetSubwindowMode(display_, gc, IncludeInferiors);
+    XSetForeground(display_, gc, 0x30C040);
+    XFillRectangle(display_, root, gc, 0, 0, 640, 200);
+    XFreeGC(display_, gc);
+    XSync(display_, False);
+    PixelImage next;
+    std::thread other([&] {
+        backdrop.ask(area);
+        EXPECT_TRUE(backdrop.captureInto(area, next));
+    });
+    PixelImage picture;
+    read(picture);
+    read = nullptr;
+    other.join();
+    EXPECT_EQ(picture, *before);
+    EXPECT_EQ(next, PixelImage(area.width, area.height, 0xFF30C040u));
 }
 
 TEST(XShmScreenBackdrop, WithoutADisplaySaysWhy) {
