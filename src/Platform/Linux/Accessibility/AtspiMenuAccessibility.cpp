@@ -1,9 +1,8 @@
 #include "Platform/Linux/Accessibility/AtspiMenuAccessibility.hpp"
 
-#include "Base/Support/Log.hpp"
+#include "Platform/Linux/LoadedLibrary.hpp"
 
 #include <atspi/atspi.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cctype>
@@ -65,37 +64,23 @@ struct Atspi {
 };
 
 std::optional<Atspi> loadAtspi() {
-    void* library = ::dlopen(ORVANE_ATSPI_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        const char* reason = ::dlerror();
-        logLine(std::string("Orvane: other apps' menus cannot be read (is libatspi installed?): ") +
-                (reason ? reason : ORVANE_ATSPI_LIBRARY));
-        return std::nullopt;
-    }
-    bool complete = true;
-    const auto find = [&](auto& function, const char* name) {
-        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(library, name));
-        if (!function) {
-            logLine(std::string("Orvane: other apps' menus cannot be read: ") + name + " is missing");
-            complete = false;
-        }
-    };
+    LoadedLibrary library(ORVANE_ATSPI_LIBRARY, "libatspi", "other apps' menus cannot be read");
     Atspi atspi{};
-    find(atspi.init, "atspi_init");
-    find(atspi.setTimeout, "atspi_set_timeout");
-    find(atspi.desktop, "atspi_get_desktop");
-    find(atspi.childCount, "atspi_accessible_get_child_count");
-    find(atspi.childAt, "atspi_accessible_get_child_at_index");
-    find(atspi.role, "atspi_accessible_get_role");
-    find(atspi.name, "atspi_accessible_get_name");
-    find(atspi.processID, "atspi_accessible_get_process_id");
-    find(atspi.states, "atspi_accessible_get_state_set");
-    find(atspi.contains, "atspi_state_set_contains");
-    find(atspi.action, "atspi_accessible_get_action_iface");
-    find(atspi.actionCount, "atspi_action_get_n_actions");
-    find(atspi.actionName, "atspi_action_get_action_name");
-    find(atspi.doAction, "atspi_action_do_action");
-    if (!complete) return std::nullopt;
+    library.find(atspi.init, "atspi_init");
+    library.find(atspi.setTimeout, "atspi_set_timeout");
+    library.find(atspi.desktop, "atspi_get_desktop");
+    library.find(atspi.childCount, "atspi_accessible_get_child_count");
+    library.find(atspi.childAt, "atspi_accessible_get_child_at_index");
+    library.find(atspi.role, "atspi_accessible_get_role");
+    library.find(atspi.name, "atspi_accessible_get_name");
+    library.find(atspi.processID, "atspi_accessible_get_process_id");
+    library.find(atspi.states, "atspi_accessible_get_state_set");
+    library.find(atspi.contains, "atspi_state_set_contains");
+    library.find(atspi.action, "atspi_accessible_get_action_iface");
+    library.find(atspi.actionCount, "atspi_action_get_n_actions");
+    library.find(atspi.actionName, "atspi_action_get_action_name");
+    library.find(atspi.doAction, "atspi_action_do_action");
+    if (!library.complete()) return std::nullopt;
     return atspi;
 }
 
