@@ -1,5 +1,7 @@
 #include "Platform/Linux/Accessibility/AtspiMenuAccessibility.hpp"
 
+#include "Platform/Linux/LoadedLibrary.hpp"
+
 #include <atspi/atspi.h>
 
 #include <algorithm>
@@ -7,6 +9,7 @@
 #include <climits>
 #include <deque>
 #include <mutex>
+#include <optional>
 
 namespace orvane::linux_platform {
 namespace {
@@ -41,14 +44,64 @@ void drop(gpointer object) {
     locked([object] { g_object_unref(object); });
 }
 
+// libatspi, loaded by the first request rather than at start: most runs never read another app's menus. Loaded
+// once and kept (unloading it is not safe once it has run); the GLib calls come from GLib itself, linked anyway.
+struct Atspi {
+    decltype(&::atspi_init) init;
+    decltype(&::atspi_set_timeout) setTimeout;
+    decltype(&::atspi_get_desktop) desktop;
+    decltype(&::atspi_accessible_get_child_count) childCount;
+    decltype(&::atspi_accessible_get_child_at_index) childAt;
+    decltype(&::atspi_accessible_get_role) role;
+    decltype(&::atspi_accessible_get_name) name;
+    decltype(&::atspi_accessible_get_process_id) processID;
+    decltype(&::atspi_accessible_get_state_set) states;
+    decltype(&::atspi_state_set_contains) contains;
+    decltype(&::atspi_accessible_get_action_iface) action;
+    decltype(&::atspi_action_get_n_actions) actionCount;
+    decltype(&::atspi_action_get_action_name) actionName;
+    decltype(&::atspi_action_do_action) doAction;
+};
+
+std::optional<Atspi> loadAtspi() {
+    LoadedLibrary library(ORVANE_ATSPI_LIBRARY, "libatspi", "other apps' menus cannot be read");
+    Atspi atspi{};
+    library.find(atspi.init, "atspi_init");
+    library.find(atspi.setTimeout, "atspi_set_timeout");
+    library.find(atspi.desktop, "atspi_get_desktop");
+    library.find(atspi.childCount, "atspi_accessible_get_child_count");
+    library.find(atspi.childAt, "atspi_accessible_get_child_at_index");
+    library.find(atspi.role, "atspi_accessible_get_role");
+    library.find(atspi.name, "atspi_accessible_get_name");
+    library.find(atspi.processID, "atspi_accessible_get_process_id");
+    library.find(atspi.states, "atspi_accessible_get_state_set");
+    library.find(atspi.contains, "atspi_state_set_contains");
+    library.find(atspi.action, "atspi_accessible_get_action_iface");
+    library.find(atspi.actionCount, "atspi_action_get_n_actions");
+    library.find(atspi.actionName, "atspi_action_get_action_name");
+    library.find(atspi.doAction, "atspi_action_do_action");
+    if (!library.complete()) return std::nullopt;
+    return atspi;
+}
+
+// The library, loaded by the first call from any thread; null when it cannot be loaded (logged once).
+const Atspi* loaded() {
+    static const std::optional<Atspi> library = loadAtspi();
+    return library ? &*library : nullptr;
+}
+
+// Every call but connect()'s comes after connect() said yes, so the library is there.
+const Atspi& atspi() { return *loaded(); }
+
 bool connect() {
     static std::once_flag once;
     static bool connected = false;
     std::call_once(once, [] {
+        if (!loaded()) return;
         locked([] {
-            const int result = atspi_init();
+            const int result = atspi().init();
             connected = result == 0 || result == 1; // 1: already set up in this process
-            if (connected) atspi_set_timeout(timeoutMilliseconds, timeoutMilliseconds);
+            if (connected) atspi().setTimeout(timeoutMilliseconds, timeoutMilliseconds);
         });
     });
     return connected;
@@ -78,7 +131,7 @@ bool failed(GError*& error) {
 std::size_t childCount(AtspiAccessible* element) {
     return locked([element] {
         GError* error = nullptr;
-        const int count = atspi_accessible_get_child_count(element, &error);
+        const int count = atspi().childCount(element, &error);
         return failed(error) || count <= 0 ? std::size_t(0) : std::size_t(count);
     });
 }
@@ -88,7 +141,7 @@ AtspiAccessible* childAt(AtspiAccessible* element, std::size_t index) {
     if (index > std::size_t(INT_MAX)) return nullptr;
     return locked([element, index]() -> AtspiAccessible* {
         GError* error = nullptr;
-        auto* child = atspi_accessible_get_child_at_index(element, int(index), &error);
+        auto* child = atspi().childAt(element, int(index), &error);
         if (failed(error) && child) {
             g_object_unref(child);
             return nullptr;
@@ -100,7 +153,7 @@ AtspiAccessible* childAt(AtspiAccessible* element, std::size_t index) {
 AtspiRole roleOf(AtspiAccessible* element) {
     return locked([element] {
         GError* error = nullptr;
-        const auto role = atspi_accessible_get_role(element, &error);
+        const auto role = atspi().role(element, &error);
         return failed(error) ? ATSPI_ROLE_INVALID : role;
     });
 }
@@ -108,7 +161,7 @@ AtspiRole roleOf(AtspiAccessible* element) {
 std::optional<std::string> nameOf(AtspiAccessible* element) {
     return locked([element]() -> std::optional<std::string> {
         GError* error = nullptr;
-        gchar* name = atspi_accessible_get_name(element, &error);
+        gchar* name = atspi().name(element, &error);
         if (failed(error) || !name) {
             g_free(name);
             return std::nullopt;
@@ -148,10 +201,10 @@ public:
 
     std::optional<bool> isEnabled() override {
         return locked([this]() -> std::optional<bool> {
-            AtspiStateSet* states = atspi_accessible_get_state_set(element_);
+            AtspiStateSet* states = atspi().states(element_);
             if (!states) return std::nullopt;
-            const bool defunct = atspi_state_set_contains(states, ATSPI_STATE_DEFUNCT) != FALSE;
-            const bool enabled = atspi_state_set_contains(states, ATSPI_STATE_ENABLED) != FALSE;
+            const bool defunct = atspi().contains(states, ATSPI_STATE_DEFUNCT) != FALSE;
+            const bool enabled = atspi().contains(states, ATSPI_STATE_ENABLED) != FALSE;
             g_object_unref(states);
             if (defunct) return std::nullopt;
             return enabled;
@@ -159,11 +212,11 @@ public:
     }
 
     bool press(const Deadline& deadline) override {
-        Ref<AtspiAction> action(locked([this] { return atspi_accessible_get_action_iface(element_); }));
+        Ref<AtspiAction> action(locked([this] { return atspi().action(element_); }));
         if (!action.object || deadline.passed()) return false;
         const int count = locked([&] {
             GError* error = nullptr;
-            const int n = atspi_action_get_n_actions(action.object, &error);
+            const int n = atspi().actionCount(action.object, &error);
             return failed(error) ? 0 : n;
         });
         // Toolkits name the activating action "press", "click" or "activate"; take the first of those.
@@ -171,7 +224,7 @@ public:
         for (int i = 0; i < std::min(count, actionLimit) && chosen < 0 && !deadline.passed(); ++i) {
             std::string lower = locked([&] {
                 GError* error = nullptr;
-                gchar* name = atspi_action_get_action_name(action.object, i, &error);
+                gchar* name = atspi().actionName(action.object, i, &error);
                 std::string text = !failed(error) && name ? name : "";
                 g_free(name);
                 return text;
@@ -183,7 +236,7 @@ public:
         if (chosen < 0 || deadline.passed()) return false;
         return locked([&] {
             GError* error = nullptr;
-            const bool done = atspi_action_do_action(action.object, chosen, &error);
+            const bool done = atspi().doAction(action.object, chosen, &error);
             return !failed(error) && done;
         });
     }
@@ -224,7 +277,7 @@ AtspiAccessible* findMenuBar(AtspiAccessible* root, const Deadline& deadline) {
 
 std::shared_ptr<MenuElement> AtspiMenuAccessibility::menuBar(std::int32_t pid, const Deadline& deadline) {
     if (pid <= 0 || !connect()) return nullptr;
-    Ref<AtspiAccessible> desktop(locked([] { return atspi_get_desktop(0); }));
+    Ref<AtspiAccessible> desktop(locked([] { return atspi().desktop(0); }));
     if (!desktop.object) return nullptr;
     const std::size_t apps = std::min(childCount(desktop.object), searchLimit);
     for (std::size_t i = 0; i < apps && !deadline.passed(); ++i) {
@@ -232,7 +285,7 @@ std::shared_ptr<MenuElement> AtspiMenuAccessibility::menuBar(std::int32_t pid, c
         if (!app.object) continue;
         const auto appPID = locked([&] {
             GError* error = nullptr;
-            const guint id = atspi_accessible_get_process_id(app.object, &error);
+            const guint id = atspi().processID(app.object, &error);
             return failed(error) ? std::int64_t(-1) : std::int64_t(id);
         });
         if (appPID != pid) continue;

@@ -1,11 +1,10 @@
 #include "Platform/Linux/TextRecognition/TesseractTextRecognizer.hpp"
 
 #include "Base/Support/Log.hpp"
+#include "Platform/Linux/LoadedLibrary.hpp"
 
 #include <leptonica/allheaders.h>
 #include <tesseract/capi.h>
-
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <memory>
@@ -41,42 +40,28 @@ struct Recognizer {
 };
 
 std::optional<Recognizer> loadRecognizer() {
-    void* library = ::dlopen(ORVANE_TESSERACT_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        const char* reason = ::dlerror();
-        logLine(std::string("Orvane: text recognition could not start (is libtesseract installed?): ") +
-                (reason ? reason : ORVANE_TESSERACT_LIBRARY));
-        return std::nullopt;
-    }
     // The picture library and the OpenMP runtime are the recognizer's own dependencies: found through its handle.
-    bool complete = true;
-    const auto find = [&](auto& function, const char* name) {
-        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(library, name));
-        if (!function) {
-            logLine(std::string("Orvane: text recognition could not start: ") + name + " is missing");
-            complete = false;
-        }
-    };
+    LoadedLibrary library(ORVANE_TESSERACT_LIBRARY, "libtesseract", "text recognition could not start");
     Recognizer recognizer{};
-    find(recognizer.read, "pixRead");
-    find(recognizer.scale, "pixScale");
-    find(recognizer.width, "pixGetWidth");
-    find(recognizer.height, "pixGetHeight");
-    find(recognizer.destroy, "pixDestroy");
-    find(recognizer.create, "TessBaseAPICreate");
-    find(recognizer.remove, "TessBaseAPIDelete");
-    find(recognizer.init, "TessBaseAPIInit2");
-    find(recognizer.setVariable, "TessBaseAPISetVariable");
-    find(recognizer.setImage, "TessBaseAPISetImage2");
-    find(recognizer.setResolution, "TessBaseAPISetSourceResolution");
-    find(recognizer.recognize, "TessBaseAPIRecognize");
-    find(recognizer.lines, "TessBaseAPIGetIterator");
-    find(recognizer.lineText, "TessResultIteratorGetUTF8Text");
-    find(recognizer.next, "TessResultIteratorNext");
-    find(recognizer.removeLines, "TessResultIteratorDelete");
-    find(recognizer.removeText, "TessDeleteText");
-    recognizer.setMaxActiveLevels = reinterpret_cast<void (*)(int)>(::dlsym(library, "omp_set_max_active_levels"));
-    if (!complete) return std::nullopt; // the library stays loaded: unloading it is not safe once it has run
+    library.find(recognizer.read, "pixRead");
+    library.find(recognizer.scale, "pixScale");
+    library.find(recognizer.width, "pixGetWidth");
+    library.find(recognizer.height, "pixGetHeight");
+    library.find(recognizer.destroy, "pixDestroy");
+    library.find(recognizer.create, "TessBaseAPICreate");
+    library.find(recognizer.remove, "TessBaseAPIDelete");
+    library.find(recognizer.init, "TessBaseAPIInit2");
+    library.find(recognizer.setVariable, "TessBaseAPISetVariable");
+    library.find(recognizer.setImage, "TessBaseAPISetImage2");
+    library.find(recognizer.setResolution, "TessBaseAPISetSourceResolution");
+    library.find(recognizer.recognize, "TessBaseAPIRecognize");
+    library.find(recognizer.lines, "TessBaseAPIGetIterator");
+    library.find(recognizer.lineText, "TessResultIteratorGetUTF8Text");
+    library.find(recognizer.next, "TessResultIteratorNext");
+    library.find(recognizer.removeLines, "TessResultIteratorDelete");
+    library.find(recognizer.removeText, "TessDeleteText");
+    recognizer.setMaxActiveLevels = reinterpret_cast<void (*)(int)>(library.symbol("omp_set_max_active_levels"));
+    if (!library.complete()) return std::nullopt;
     return recognizer;
 }
 

@@ -1,5 +1,6 @@
 #include "Platform/Linux/Touch/LinuxTouchDevices.hpp"
 
+#include "Platform/Linux/LoadedLibrary.hpp"
 #include "Platform/Linux/Touch/LinuxTouchDevice.hpp"
 
 #include <fcntl.h>
@@ -14,19 +15,49 @@
 namespace orvane::linux_platform {
 namespace {
 
-EvdevAxis axis(const input_absinfo& info) { return {info.minimum, info.maximum, info.resolution}; }
+// libevdev, loaded when the first event node opens rather than at start: most runs can read none (they belong to
+// the input group) or have no touchpad.
+struct Evdev {
+    decltype(&::libevdev_new_from_fd) create;
+    decltype(&::libevdev_free) free;
+    decltype(&::libevdev_has_event_code) hasCode;
+    decltype(&::libevdev_has_property) hasProperty;
+    decltype(&::libevdev_get_abs_info) absInfo;
+    decltype(&::libevdev_get_num_slots) slotCount;
+    decltype(&::libevdev_get_name) name;
+};
 
-std::optional<EvdevAxis> optionalAxis(libevdev* dev, unsigned code) {
-    if (!libevdev_has_event_code(dev, EV_ABS, code)) return std::nullopt;
-    return axis(*libevdev_get_abs_info(dev, code));
+// The library, loaded by the first call from any thread; null when it cannot be loaded (logged once).
+const Evdev* loadedEvdev() {
+    static const std::optional<Evdev> loaded = []() -> std::optional<Evdev> {
+        LoadedLibrary library(ORVANE_EVDEV_LIBRARY, "libevdev2", "touchpads cannot be read");
+        Evdev evdev{};
+        library.find(evdev.create, "libevdev_new_from_fd");
+        library.find(evdev.free, "libevdev_free");
+        library.find(evdev.hasCode, "libevdev_has_event_code");
+        library.find(evdev.hasProperty, "libevdev_has_property");
+        library.find(evdev.absInfo, "libevdev_get_abs_info");
+        library.find(evdev.slotCount, "libevdev_get_num_slots");
+        library.find(evdev.name, "libevdev_get_name");
+        if (!library.complete()) return std::nullopt;
+        return evdev;
+    }();
+    return loaded ? &*loaded : nullptr;
 }
 
-bool isTouchpad(libevdev* dev) {
+EvdevAxis axis(const input_absinfo& info) { return {info.minimum, info.maximum, info.resolution}; }
+
+std::optional<EvdevAxis> optionalAxis(const Evdev& evdev, libevdev* dev, unsigned code) {
+    if (!evdev.hasCode(dev, EV_ABS, code)) return std::nullopt;
+    return axis(*evdev.absInfo(dev, code));
+}
+
+bool isTouchpad(const Evdev& evdev, libevdev* dev) {
     for (unsigned code : {ABS_MT_SLOT, ABS_MT_TRACKING_ID, ABS_MT_POSITION_X, ABS_MT_POSITION_Y})
-        if (!libevdev_has_event_code(dev, EV_ABS, code)) return false;
-    if (libevdev_has_property(dev, INPUT_PROP_DIRECT)) return false;        // a touch screen
-    if (libevdev_has_event_code(dev, EV_KEY, BTN_TOOL_PEN)) return false;   // a drawing tablet
-    return libevdev_has_property(dev, INPUT_PROP_POINTER) || libevdev_has_event_code(dev, EV_KEY, BTN_TOOL_FINGER);
+        if (!evdev.hasCode(dev, EV_ABS, code)) return false;
+    if (evdev.hasProperty(dev, INPUT_PROP_DIRECT)) return false;      // a touch screen
+    if (evdev.hasCode(dev, EV_KEY, BTN_TOOL_PEN)) return false; // a drawing tablet
+    return evdev.hasProperty(dev, INPUT_PROP_POINTER) || evdev.hasCode(dev, EV_KEY, BTN_TOOL_FINGER);
 }
 
 // Hundredths of a millimetre, or 0 when the device gives no resolution.
@@ -42,26 +73,27 @@ std::shared_ptr<TouchDevice> openTouchpad(const std::filesystem::path& path, std
         if (errno == EACCES || errno == EPERM) denied.push_back(path.string());
         return nullptr;
     }
+    const Evdev* library = loadedEvdev();
     libevdev* dev = nullptr;
-    if (libevdev_new_from_fd(fd, &dev) < 0) {
+    if (!library || library->create(fd, &dev) < 0) {
         ::close(fd);
         return nullptr;
     }
     std::shared_ptr<TouchDevice> device;
-    if (isTouchpad(dev)) {
+    if (isTouchpad(*library, dev)) {
         EvdevGeometry geometry;
-        geometry.x = axis(*libevdev_get_abs_info(dev, ABS_MT_POSITION_X));
-        geometry.y = axis(*libevdev_get_abs_info(dev, ABS_MT_POSITION_Y));
-        geometry.touchMajor = optionalAxis(dev, ABS_MT_TOUCH_MAJOR);
-        geometry.pressure = optionalAxis(dev, ABS_MT_PRESSURE);
-        geometry.slotCount = libevdev_get_num_slots(dev);
+        geometry.x = axis(*library->absInfo(dev, ABS_MT_POSITION_X));
+        geometry.y = axis(*library->absInfo(dev, ABS_MT_POSITION_Y));
+        geometry.touchMajor = optionalAxis(*library, dev, ABS_MT_TOUCH_MAJOR);
+        geometry.pressure = optionalAxis(*library, dev, ABS_MT_PRESSURE);
+        geometry.slotCount = library->slotCount(dev);
         TouchDeviceInfo info;
-        const char* name = libevdev_get_name(dev);
+        const char* name = library->name(dev);
         info.name = name ? name : path.filename().string();
         info.surface = TouchDeviceInfo::Surface{hundredthsOfMillimetre(geometry.x), hundredthsOfMillimetre(geometry.y)};
         device = std::make_shared<LinuxTouchDevice>(fd, std::move(info), geometry);
     }
-    libevdev_free(dev);
+    library->free(dev);
     if (!device) ::close(fd);
     return device;
 }

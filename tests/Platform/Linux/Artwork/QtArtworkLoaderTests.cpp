@@ -2,6 +2,7 @@
 #include "Platform/Linux/Artwork/QtArtworkLoader.hpp"
 #include "Platform/Linux/LinuxFileSystem.hpp"
 #include "Platform/Linux/TempFolder.hpp"
+#include "Support/MappedFiles.hpp"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -12,19 +13,10 @@
 #include <sys/stat.h>
 
 #include <chrono>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 namespace orvane::linux_platform {
 namespace {
-
-bool networkLibraryLoaded() {
-    std::ifstream maps("/proc/self/maps");
-    std::stringstream text;
-    text << maps.rdbuf();
-    return text.str().find("libQt6Network") != std::string::npos;
-}
 
 class QtArtworkLoaderTest : public ::testing::Test {
 protected:
@@ -45,7 +37,7 @@ protected:
 // The network libraries stay out of the program until it downloads something; the download module then loads (off
 // the main thread) and its download ends, here with nothing, as nobody listens on that port.
 TEST_F(QtArtworkLoaderTest, LoadsTheNetworkLibrariesWithTheFirstDownloadOnly) {
-    ASSERT_FALSE(networkLibraryLoaded());
+    ASSERT_FALSE(testing::isMapped("libQt6Network"));
 
     for (int round = 0; round < 2; ++round) {
         std::optional<std::optional<PixelImage>> first, second;
@@ -54,7 +46,7 @@ TEST_F(QtArtworkLoaderTest, LoadsTheNetworkLibrariesWithTheFirstDownloadOnly) {
         while (!first || !second) turn();
         EXPECT_FALSE(*first);
         EXPECT_FALSE(*second);
-        EXPECT_TRUE(networkLibraryLoaded()) << "round " << round;
+        EXPECT_TRUE(testing::isMapped("libQt6Network")) << "round " << round;
     }
 }
 

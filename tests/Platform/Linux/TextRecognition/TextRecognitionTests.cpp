@@ -1,5 +1,6 @@
 #include "Platform/Linux/TextRecognition/PrivateWorkFolder.hpp"
 #include "Platform/Linux/TextRecognition/TesseractTextRecognizer.hpp"
+#include "Support/MappedFiles.hpp"
 
 #include <gtest/gtest.h>
 
@@ -102,16 +103,6 @@ TEST_F(TesseractTextRecognizerTest, AMissingFileOrOneThatIsNoPictureGivesNothing
     EXPECT_EQ(TesseractTextRecognizer::recognize(folder_->path()), std::nullopt);
 }
 
-// Whether the recognizer's library is mapped into this process.
-bool recognizerLoaded() {
-    std::ifstream maps("/proc/self/maps");
-    std::string line;
-    while (std::getline(maps, line)) {
-        if (line.find("/libtesseract.so") != std::string::npos) return true;
-    }
-    return false;
-}
-
 // The recognizer and the libraries it brings cost several megabytes: a process that never reads a picture never
 // loads them. Checked in a fresh process, where no other test has read a picture yet.
 TEST_F(TesseractTextRecognizerTest, TheRecognizerIsLoadedByTheFirstPictureRead) {
@@ -121,10 +112,10 @@ TEST_F(TesseractTextRecognizerTest, TheRecognizerIsLoadedByTheFirstPictureRead) 
     const auto missing = folder_->path() / "missing.png";
     EXPECT_EXIT(
         {
-            if (recognizerLoaded()) std::_Exit(1);
-            if (TesseractTextRecognizer::recognize(missing) != std::nullopt || recognizerLoaded()) std::_Exit(2);
+            if (testing::isMapped("/libtesseract.so")) std::_Exit(1);
+            if (TesseractTextRecognizer::recognize(missing) != std::nullopt || testing::isMapped("/libtesseract.so")) std::_Exit(2);
             if (TesseractTextRecognizer::recognize(picture) != "The quick brown fox") std::_Exit(3);
-            std::_Exit(recognizerLoaded() ? 0 : 4);
+            std::_Exit(testing::isMapped("/libtesseract.so") ? 0 : 4);
         },
         ::testing::ExitedWithCode(0), "");
 }
