@@ -45,7 +45,8 @@ constexpr unsigned kRightCtrl = 105, kDown = 116, kA = 38, kDigit3 = 12, kDigit6
 // The same keys as the program names them.
 constexpr std::uint16_t kProgramA = 0, kProgramX = 7, kProgramK = 40;
 
-// Calls `onShow` when a widget it watches is about to be shown, before its window is mapped.
+// Calls `onShow` when Qt shows a widget it watches (from a panel's second showing on, its window is mapped just
+// before that; the keys are taken before either).
 class ShowWatch : public QObject {
 public:
     std::function<void()> onShow;
