@@ -3,6 +3,7 @@
 #include "App/Shell/Launch.hpp"
 #include "Platform/Linux/LinuxFileSystem.hpp"
 #include "Platform/Linux/LinuxPlatform.hpp"
+#include "Platform/Linux/Memory/MappedFilePages.hpp"
 #include "Platform/Linux/Artwork/QtAppIconLoader.hpp"
 #include "Platform/Linux/Artwork/QtArtworkLoader.hpp"
 #include "Platform/Linux/Qt/QtClipboard.hpp"
@@ -27,6 +28,12 @@
 
 // Xlib's macros come after Qt's headers.
 #include "Platform/Linux/X11/X11Connection.hpp"
+
+namespace {
+// How long after the event loop begins the start counts as settled: the first readings (installed apps, settings
+// of the desktop) are in by then.
+constexpr int kStartSettledMilliseconds = 5000;
+} // namespace
 
 int main(int argc, char** argv) {
     // Large blocks (pictures, capture and frost buffers) are mapped on their own and go back to the system when
@@ -122,6 +129,8 @@ int main(int argc, char** argv) {
     // Quitting (the menu or a signal) ends the loop; the tools wind down while the loop is still there.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [&delegate] { delegate.shutDown(); });
     QTimer::singleShot(0, &app, [&delegate] { delegate.finishLaunching(); });
+    // Once the start has settled (the libraries and modules it loads are in), the loader's tables go.
+    QTimer::singleShot(kStartSettledMilliseconds, &app, [] { orvane::linux_platform::MappedFilePages::releaseLoaderTables(); });
     const int exitCode = QApplication::exec();
     launch.instance().onArguments = nullptr;
     return leave(exitCode);

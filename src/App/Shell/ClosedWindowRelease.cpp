@@ -1,6 +1,6 @@
 #include "App/Shell/ClosedWindowRelease.hpp"
 
-#include "App/Shell/MappedFilePages.hpp"
+#include "Platform/Linux/Memory/MappedFilePages.hpp"
 
 #include <QApplication>
 #include <QDialog>
@@ -29,8 +29,8 @@ bool anyWindowShows() {
 }
 
 // The file pages held before the first of the windows now built was; main thread only.
-std::optional<MappedFilePages>& filePagesBeforeWindows() {
-    static std::optional<MappedFilePages> pages;
+std::optional<linux_platform::MappedFilePages>& filePagesBeforeWindows() {
+    static std::optional<linux_platform::MappedFilePages> pages;
     return pages;
 }
 
@@ -43,9 +43,11 @@ void giveMemoryBack(const ClosedWindowRelease::Hooks& hooks) {
     // Code and fonts only the windows used: the file cache keeps them for the next window, which maps them again.
     // Not while anything of the program is on screen (a Ring may be open; another window uses them).
     if (filePagesBeforeWindows() && !anyWindowShows()) {
-        MappedFilePages::releaseNewSince(*filePagesBeforeWindows());
+        linux_platform::MappedFilePages::releaseNewSince(*filePagesBeforeWindows());
         filePagesBeforeWindows().reset();
     }
+    // The libraries the windows loaded, and the functions they first called, had the loader read its tables.
+    linux_platform::MappedFilePages::releaseLoaderTables();
 }
 
 // A popup or dialog of the window still up (a nested event loop may run in it), or a dialog of the program's whose
@@ -62,7 +64,7 @@ bool dialogIsOpen(const QWidget& window) {
 } // namespace
 
 void ClosedWindowRelease::noteFilePagesBeforeWindows() {
-    if (!filePagesBeforeWindows()) filePagesBeforeWindows() = MappedFilePages::present();
+    if (!filePagesBeforeWindows()) filePagesBeforeWindows() = linux_platform::MappedFilePages::present();
 }
 
 ClosedWindowRelease::ClosedWindowRelease(QWidget& window, int delayMilliseconds, Release release, Hooks hooks)

@@ -1,5 +1,6 @@
 #include "UI/LiveRing/RingPanelWidget.hpp"
 
+#include "Platform/Linux/Memory/MappedFilePages.hpp"
 #include "UI/Ring/AppIconCache.hpp"
 #include "UI/Ring/RingPresentation.hpp"
 #include "UI/Ring/RingView.hpp"
@@ -234,6 +235,9 @@ void RingPanelWidget::releaseKeptMemory() {
         blur_ = FrostBlur();
         // Large pictures freed by every thread leave whole free pages in the heaps: hand them back.
         malloc_trim(0);
+        // A library's first call of a function another one holds reads the loader's tables again (libraries bound
+        // lazily do so on a Ring's first opening): those pages go once more.
+        linux_platform::MappedFilePages::releaseLoaderTables();
     });
 }
 

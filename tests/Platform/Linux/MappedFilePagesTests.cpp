@@ -1,17 +1,20 @@
-#include "App/Shell/MappedFilePages.hpp"
+#include "Platform/Linux/Memory/MappedFilePages.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <link.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
-namespace orvane {
+namespace orvane::linux_platform {
 namespace {
 
 // A file of `pages` pages, each filled with its own number, mapped read-only.
@@ -45,6 +48,19 @@ struct MappedFile {
     std::size_t size;
     const char* data;
 };
+
+// How many pages of [start, end) the process's page tables hold, read from pagemap alone (touching nothing).
+std::size_t presentPages(std::uintptr_t start, std::uintptr_t end) {
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    std::vector<std::uint64_t> entries((end - start) / page);
+    const int pagemap = open("/proc/self/pagemap", O_RDONLY);
+    EXPECT_EQ(pread(pagemap, entries.data(), entries.size() * 8, static_cast<off_t>(start / page * 8)),
+              static_cast<ssize_t>(entries.size() * 8));
+    close(pagemap);
+    std::size_t count = 0;
+    for (const std::uint64_t entry : entries) count += (entry >> 63) & 1;
+    return count;
+}
 
 // Pages of a read-only file mapping touched after the note are let go and read the same again; those touched
 // before stay.
@@ -86,5 +102,48 @@ TEST(MappedFilePages, KeepsPagesTheProgramChangedInAMappingSealedSince) {
     unlink(name);
 }
 
+// The loader's tables of a library (here the maths library's) go; what the loader made of them stays: symbols are
+// still found by name, calls through the relocated tables still land, and the tables read back the same.
+TEST(MappedFilePages, LetsGoOfTheLoaderTablesAndTheLibrariesStillWork) {
+    using Cosine = double (*)(double);
+    const auto cosine = reinterpret_cast<Cosine>(dlsym(RTLD_DEFAULT, "cos"));
+    ASSERT_NE(cosine, nullptr);
+    // The maths library's first segment: its headers and the loader's tables, whole pages only.
+    struct Found {
+        std::uintptr_t start = 0, end = 0;
+    } found;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* data) {
+            if (!std::strstr(info->dlpi_name, "libm.so")) return 0;
+            const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+            for (ElfW(Half) i = 0; i < info->dlpi_phnum; ++i) {
+                if (info->dlpi_phdr[i].p_type != PT_LOAD) continue;
+                auto& into = *static_cast<Found*>(data);
+                into.start = info->dlpi_addr + info->dlpi_phdr[i].p_vaddr;
+                into.end = (into.start + info->dlpi_phdr[i].p_filesz) / page * page;
+                break;
+            }
+            return 1;
+        },
+        &found);
+    ASSERT_LT(found.start, found.end);
+    for (std::uintptr_t at = found.start; at < found.end; at += 64) {
+        volatile char touched = *reinterpret_cast<const char*>(at);
+        (void)touched;
+    }
+    ASSERT_GT(presentPages(found.start, found.end), 0u);
+    const std::string before(reinterpret_cast<const char*>(found.start), found.end - found.start);
+
+    EXPECT_GE(MappedFilePages::releaseLoaderTables(), found.end - found.start);
+    EXPECT_EQ(presentPages(found.start, found.end), 0u);
+    EXPECT_EQ(reinterpret_cast<Cosine>(dlsym(RTLD_DEFAULT, "cos")), cosine);
+    volatile double zero = 0.0;
+    EXPECT_EQ(cosine(zero), 1.0);
+    std::ostringstream written; // virtual calls through the standard library's relocated tables
+    written << std::hex << 255;
+    EXPECT_EQ(written.str(), "ff");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(found.start), found.end - found.start), before);
+}
+
 } // namespace
-} // namespace orvane
+} // namespace orvane::linux_platform

@@ -1,14 +1,16 @@
-#include "App/Shell/MappedFilePages.hpp"
+#include "Platform/Linux/Memory/MappedFilePages.hpp"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
+#include <elf.h>
 #include <fcntl.h>
+#include <link.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
-namespace orvane {
+namespace orvane::linux_platform {
 
 namespace {
 
@@ -44,13 +46,14 @@ std::vector<std::pair<std::uintptr_t, std::uintptr_t>> readOnlyFileMappings() {
     return found;
 }
 
-// Calls `each(range start, page index, entry)` for every page of the read-only file mappings.
+// Calls `each(range start, page index, entry)` for every page of the given ranges (by default the read-only file
+// mappings).
 template <class Each>
-void forEachPage(Each each) {
+void forEachPage(Each each, const std::vector<std::pair<std::uintptr_t, std::uintptr_t>>& ranges = readOnlyFileMappings()) {
     const int pagemap = open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
     if (pagemap < 0) return;
     std::vector<std::uint64_t> entries;
-    for (const auto& [start, end] : readOnlyFileMappings()) {
+    for (const auto& [start, end] : ranges) {
         const std::size_t pages = (end - start) / pageSize();
         entries.assign(pages, 0);
         const auto bytes = static_cast<ssize_t>(pages * sizeof(std::uint64_t));
@@ -90,18 +93,22 @@ bool MappedFilePages::holds(std::uintptr_t address) const {
     return index < range.present.size() && range.present[index];
 }
 
-std::size_t MappedFilePages::releaseNewSince(const MappedFilePages& earlier) {
-    // Runs of new pages, gathered first and let go after the pagemap is read.
+namespace {
+
+// Lets go of the present file pages of `ranges` (read-only file mappings) that `keep` does not claim.
+template <class Keep>
+std::size_t releasePresentPages(const std::vector<std::pair<std::uintptr_t, std::uintptr_t>>& ranges, Keep keep) {
+    // Runs of pages, gathered first and let go after the pagemap is read.
     std::vector<std::pair<std::uintptr_t, std::uintptr_t>> runs;
     forEachPage([&](std::uintptr_t start, std::size_t index, std::uint64_t entry) {
         const std::uintptr_t address = start + index * pageSize();
-        if (!(entry & kPresent) || !(entry & kFilePage) || earlier.holds(address)) return;
+        if (!(entry & kPresent) || !(entry & kFilePage) || keep(address)) return;
         if (!runs.empty() && runs.back().second == address) {
             runs.back().second += pageSize();
         } else {
             runs.emplace_back(address, address + pageSize());
         }
-    });
+    }, ranges);
     std::size_t released = 0;
     for (const auto& [from, to] : runs) {
         // The mapping cannot be written and the page is the file's own: the next touch maps the same content again.
@@ -110,4 +117,44 @@ std::size_t MappedFilePages::releaseNewSince(const MappedFilePages& earlier) {
     return released;
 }
 
-} // namespace orvane
+} // namespace
+
+std::size_t MappedFilePages::releaseNewSince(const MappedFilePages& earlier) {
+    return releasePresentPages(readOnlyFileMappings(), [&](std::uintptr_t address) { return earlier.holds(address); });
+}
+
+std::size_t MappedFilePages::releaseLoaderTables() {
+    // Each object's first loadable segment, when it is only readable: headers, symbol and name tables, hash table,
+    // versions and relocations. Executable or writable first segments (objects laid out the old way) are left.
+    std::vector<std::pair<std::uintptr_t, std::uintptr_t>> tables;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* data) {
+            auto& found = *static_cast<std::vector<std::pair<std::uintptr_t, std::uintptr_t>>*>(data);
+            for (ElfW(Half) i = 0; i < info->dlpi_phnum; ++i) {
+                const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+                if (segment.p_type != PT_LOAD) continue;
+                if (segment.p_offset == 0 && segment.p_flags == PF_R) {
+                    const std::uintptr_t start = (info->dlpi_addr + segment.p_vaddr) / pageSize() * pageSize();
+                    // Only whole pages of the file: the segment's last page may be shared with what follows.
+                    const std::uintptr_t end = (info->dlpi_addr + segment.p_vaddr + segment.p_filesz) / pageSize() * pageSize();
+                    if (end > start) found.emplace_back(start, end);
+                }
+                break;
+            }
+            return 0;
+        },
+        &tables);
+    // Only where a read-only file mapping covers the range (not the kernel's own objects).
+    std::vector<std::pair<std::uintptr_t, std::uintptr_t>> ranges;
+    const auto mappings = readOnlyFileMappings();
+    for (const auto& [start, end] : tables) {
+        for (const auto& [from, to] : mappings) {
+            const std::uintptr_t a = std::max(start, from), b = std::min(end, to);
+            if (a < b) ranges.emplace_back(a, b);
+        }
+    }
+    std::sort(ranges.begin(), ranges.end());
+    return releasePresentPages(ranges, [](std::uintptr_t) { return false; });
+}
+
+} // namespace orvane::linux_platform

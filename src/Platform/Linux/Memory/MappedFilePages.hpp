@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace orvane {
+namespace orvane::linux_platform {
 
 // Which pages of the files the program maps read-only (its libraries and program code, fonts) its own page tables
 // hold at a moment. Such a page is the file's own, shared with the kernel's file cache: letting go of it costs
@@ -19,6 +19,12 @@ public:
     // Lets go of the pages present now that were not present in `earlier`; returns how many bytes went.
     static std::size_t releaseNewSince(const MappedFilePages& earlier);
 
+    // Lets go of the tables the dynamic loader read to bind each loaded library and the program: their symbols,
+    // names and relocations, in the read-only segment each object starts with. The loader reads them whole at load
+    // time; afterwards only a late lookup (a library loaded later, a symbol asked for by name) reads a few of their
+    // pages again. Returns how many bytes went.
+    static std::size_t releaseLoaderTables();
+
     std::size_t pageCount() const;
 
 private:
@@ -31,4 +37,4 @@ private:
     std::vector<Range> ranges_;
 };
 
-} // namespace orvane
+} // namespace orvane::linux_platform
