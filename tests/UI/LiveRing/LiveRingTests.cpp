@@ -641,6 +641,40 @@ TEST_F(LiveRing, TheWindowMadeAheadDrawsTheFirstRingInTheUsersLook) {
     }
 }
 
+// Once the program has let go of its fonts, the window no panel holds draws the first Ring ahead again, in the look
+// the program gives by then (the user may have changed it in the settings); a window a panel holds is left alone.
+TEST_F(LiveRing, TheWindowDrawsTheFirstRingAheadAgainInTheLookOfNow) {
+    RingAppearance look;
+    const auto panels = std::dynamic_pointer_cast<ui::QtOverlayPanels>(platform_.panels);
+    RingPanelWidget* widget = nullptr;
+    const RingPanelFactory factory =
+        QtRingPanel::factory(panels, platform_.clock, [&](RingPanelWidget& made) { widget = &made; }, [&] {
+            return RingPanelContent{nullptr, look, look.size, nullptr, ColorScheme::light, false};
+        });
+    ASSERT_TRUE(widget);
+    look.size = 1.5;
+    look.style = RingStyle::floatingPlates;
+    look.material = RingMaterial::solid;
+    QtRingPanel::prewarmAgain();
+    const int drawnAhead = widget->viewCache().drawCount();
+
+    RingPresentation ring({}, scheduler_, platform_.clock);
+    ring.begin({}, {});
+    ring.motion().fluid().snap();
+    ring.motion().wake();
+    const double side = RingResolverConfiguration::canvasDiameter * look.size;
+    std::unique_ptr<RingPanel> panel = factory({{0, 0}, side, side}, false);
+    ASSERT_TRUE(panel);
+    panel->setContent(RingPanelContent{&ring, look, look.size, nullptr, ColorScheme::light, false});
+    EXPECT_FALSE(widget->grab().isNull());
+    EXPECT_EQ(widget->viewCache().drawCount(), drawnAhead) << "every picture of the resting Ring was kept";
+
+    look.size = 1;
+    QtRingPanel::prewarmAgain();
+    EXPECT_EQ(widget->viewCache().drawCount(), drawnAhead) << "the shown Ring's window drew nothing ahead";
+    panel.reset();
+}
+
 // The live Ring with Knobs that act on the app in front: keystroke Knobs and the slider Knob.
 class LiveRingKnobs : public LiveRing {
 protected:
