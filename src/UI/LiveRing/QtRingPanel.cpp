@@ -48,7 +48,7 @@ void QtRingPanel::prewarmAgain() {
         const auto spare = window.spare.lock();
         // A window a panel holds shows, or is about to show, a Ring of its own.
         if (!*spare || spare->use_count() > 1) continue;
-        (*spare)->widget->prewarm(window.look ? window.look() : RingPanelContent{});
+        (*spare)->widget->prewarmAfresh(window.look ? window.look() : RingPanelContent{});
     }
 }
 
