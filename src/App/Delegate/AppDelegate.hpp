@@ -12,6 +12,7 @@
 #include "Core/Shell/LaunchArguments.hpp"
 #include "Platform/Platform.hpp"
 #include "UI/Brand/BrandArtwork.hpp"
+#include "UI/LiveRing/QtRingPanel.hpp"
 #include "UI/Popover/MenuBarPopover.hpp"
 #include "UI/Popover/MenuBarPopoverView.hpp"
 #include "UI/Ring/Practice/RingStage.hpp"
@@ -120,12 +121,15 @@ private:
     std::unique_ptr<MenuBarPopover> popover_;
     SettingsNavigation navigation_;
     // A settings window still showing typing a field refused is kept, so the typing is there when it reopens; the
-    // pictures kept for the windows' Ring stages and the parsed artwork go with a window.
+    // pictures kept for the windows' Ring stages and the parsed artwork go with a window, and the live Ring's window
+    // draws a Ring ahead again once the fonts went.
     AppWindows windows_{platform_.preferences, options_.closedWindowReleaseMilliseconds,
-                        {&DraftField::anyRefusedIn, [] {
+                        {&DraftField::anyRefusedIn,
+                         [] {
                              RingStage::forgetKeptPictures();
                              BrandArtwork::forget();
-                         }}};
+                         },
+                         &QtRingPanel::prewarmAgain}};
     std::unique_ptr<AboutPanel> about_;
     bool hasShutDown_ = false;
     std::optional<AppearanceScheme> windowScheme_;

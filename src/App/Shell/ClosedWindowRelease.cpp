@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QFont>
 #include <QPixmapCache>
 #include <QPointer>
 
@@ -38,14 +39,23 @@ void giveMemoryBack(const ClosedWindowRelease::Hooks& hooks) {
     // Pictures drawn for the window (card surfaces, icons, stages) are drawn again when it shows.
     QPixmapCache::clear();
     if (hooks.forgetPictures) hooks.forgetPictures();
+    // Not while anything of the program is on screen (a Ring may be open; another window uses them).
+    if (!anyWindowShows()) {
+        // Code and fonts only the windows used: the file cache keeps them for the next window, which maps them
+        // again.
+        if (filePagesBeforeWindows()) {
+            linux_platform::MappedFilePages::releaseNewSince(*filePagesBeforeWindows());
+            filePagesBeforeWindows().reset();
+        }
+        // Every size and weight of type the windows drew in keeps a font engine with the glyphs it drew, each
+        // scattered over the heap where it pins pages that are otherwise free. They all go, the Ring's too, whose
+        // are loaded again at once, so the Ring still opens with its fonts ready; a window loads its own again
+        // when it next shows.
+        QFont::cleanup();
+        if (hooks.loadRingFonts) hooks.loadRingFonts();
+    }
     // Building and drawing the window left freed memory scattered over the heap; hand its whole free pages back.
     malloc_trim(0);
-    // Code and fonts only the windows used: the file cache keeps them for the next window, which maps them again.
-    // Not while anything of the program is on screen (a Ring may be open; another window uses them).
-    if (filePagesBeforeWindows() && !anyWindowShows()) {
-        linux_platform::MappedFilePages::releaseNewSince(*filePagesBeforeWindows());
-        filePagesBeforeWindows().reset();
-    }
     // The libraries the windows loaded, and the functions they first called, had the loader read its tables.
     linux_platform::MappedFilePages::releaseLoaderTables();
 }

@@ -27,6 +27,8 @@ public:
         std::function<bool(const QWidget&)> holdsInput;
         // Lets go of pictures the program keeps for its windows, drawn again when asked for.
         std::function<void()> forgetPictures;
+        // Loads the fonts the Ring draws with again, after every font was let go once no window shows.
+        std::function<void()> loadRingFonts;
     };
 
     explicit ClosedWindowRelease(QWidget& window, int delayMilliseconds = kDelayMilliseconds,

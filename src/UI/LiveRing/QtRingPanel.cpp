@@ -4,6 +4,8 @@
 
 #include <QWindow>
 
+#include <vector>
+
 namespace orvane {
 
 namespace {
@@ -27,7 +29,28 @@ std::shared_ptr<QtRingPanel::Window> makeWindow(ui::QtOverlayPanels& panels, con
     return std::make_shared<QtRingPanel::Window>(QtRingPanel::Window{std::move(panel), raw});
 }
 
+// The factories' shared windows with the looks they are drawn ahead in; main thread only.
+struct Prewarmed {
+    std::weak_ptr<std::shared_ptr<QtRingPanel::Window>> spare;
+    std::function<RingPanelContent()> look;
+};
+std::vector<Prewarmed>& prewarmed() {
+    static std::vector<Prewarmed> windows;
+    return windows;
+}
+
 } // namespace
+
+void QtRingPanel::prewarmAgain() {
+    auto& windows = prewarmed();
+    std::erase_if(windows, [](const Prewarmed& window) { return window.spare.expired(); });
+    for (const Prewarmed& window : windows) {
+        const auto spare = window.spare.lock();
+        // A window a panel holds shows, or is about to show, a Ring of its own.
+        if (!*spare || spare->use_count() > 1) continue;
+        (*spare)->widget->prewarmAfresh(window.look ? window.look() : RingPanelContent{});
+    }
+}
 
 QtRingPanel::QtRingPanel(std::shared_ptr<Window> window, bool clickMode) : window_(std::move(window)) {
     setIgnoresMouseEvents(!clickMode);
@@ -44,6 +67,7 @@ RingPanelFactory QtRingPanel::factory(std::shared_ptr<ui::QtOverlayPanels> panel
                                       std::function<RingPanelContent()> look, RingPanelWidget::Desktop desktop) {
     if (!panels) return [](const Rect&, bool) { return nullptr; };
     auto spare = std::make_shared<std::shared_ptr<Window>>(makeWindow(*panels, clock, desktop, prepare, &look));
+    prewarmed().push_back({spare, look});
     return [=](const Rect& frame, bool clickMode) -> std::unique_ptr<RingPanel> {
         // A window still held by a live panel is not shared: a second one is made (and kept after).
         if (!*spare || spare->use_count() > 1) *spare = makeWindow(*panels, clock, desktop, prepare, nullptr);

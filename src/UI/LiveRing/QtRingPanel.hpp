@@ -36,6 +36,10 @@ public:
                                     std::function<RingPanelContent()> look = nullptr,
                                     RingPanelWidget::Desktop desktop = {});
 
+    // Draws the first Ring ahead afresh in every factory's window no panel holds, in the look its factory gives now:
+    // after the program let go of its fonts (see ClosedWindowRelease), the next Ring finds them loaded again.
+    static void prewarmAgain();
+
     void setFrame(const Rect& frame) override { window_->panel->setFrame(frame); }
     void setIgnoresMouseEvents(bool ignores) override;
     void setContent(std::optional<RingPanelContent> content) override {

@@ -124,6 +124,11 @@ void RingPanelWidget::prewarm(const RingPanelContent& look) {
     }
 }
 
+void RingPanelWidget::prewarmAfresh(const RingPanelContent& look) {
+    viewCache_.forgetPictures();
+    prewarm(look);
+}
+
 void RingPanelWidget::setContent(std::optional<RingPanelContent> content) {
     frames_ = Connection();
     if (content_ && content_->presentation) {

@@ -52,6 +52,9 @@ public:
     // Draws a resting Ring in the look of `look` (its appearance, scheme and transparency; its presentation is not
     // used) offscreen once, so the first Ring shown with that look finds its fonts loaded and its pictures kept.
     void prewarm(const RingPanelContent& look = {});
+    // Lets go of the pictures kept across Rings and draws ahead as `prewarm` does: every part of the resting Ring is
+    // drawn, so the fonts it shows with are loaded again after the program let go of them.
+    void prewarmAfresh(const RingPanelContent& look);
     void setContent(std::optional<RingPanelContent> content);
     // Asks for what lies under the window where it stands now, for content in `look` about to be set: the capture
     // the content takes then only reads the answer.

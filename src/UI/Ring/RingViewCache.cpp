@@ -89,6 +89,14 @@ void RingViewCache::forgetFrostedGlass() {
     std::erase_if(asked_, frosted);
 }
 
+void RingViewCache::forgetPictures() {
+    asked_.clear();
+    glasses_.looks.clear();
+    slices_.clear();
+    hubs_.looks.clear();
+    glows_.looks.clear();
+}
+
 template <typename Key>
 RingViewCache::Picture& RingViewCache::look(KeptLooks<Key>& looks, Key key, const std::function<QRectF()>& area,
                                            const Draw& draw) {

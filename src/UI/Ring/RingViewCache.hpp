@@ -122,6 +122,8 @@ public:
     // Lets go of the frosted glass kept in place: it serves only over the frost it was drawn with, and a frost once
     // dropped never comes back (a new one is another picture).
     void forgetFrostedGlass();
+    // Lets go of every picture kept; the counts below go on.
+    void forgetPictures();
     // How many pictures were drawn, and how many frames took their glass from a picture (measures of how well the
     // cache serves).
     int drawCount() const { return drawCount_; }

@@ -602,41 +602,58 @@ TEST_F(LiveRing, ThePanelIsNamedForScreenReadersAndTheMotionFollowsReduceMotion)
 
 // The window made ahead of the first Ring draws a Ring in the look the program is given: a Ring of the user's
 // size, style and material then opens with its glass, hub and slices kept. Without it the window draws the default
-// look, and such a Ring draws them all anew.
+// look, and such a Ring draws them all anew. Once the program has let go of its fonts, the window no panel holds
+// draws the first Ring ahead again, every part afresh, in the look the program gives by then (the user may have
+// changed it in the settings); a window a panel holds is left alone.
 TEST_F(LiveRing, TheWindowMadeAheadDrawsTheFirstRingInTheUsersLook) {
-    RingAppearance look;
-    look.size = 1.5;
-    look.style = RingStyle::floatingPlates;
-    look.material = RingMaterial::solid;
-    look.labels = RingLabelPosition::under;
+    enum class Given { atFirst, none, changedAndDrawnAgain };
+    RingAppearance users;
+    users.size = 1.5;
+    users.style = RingStyle::floatingPlates;
+    users.material = RingMaterial::solid;
+    users.labels = RingLabelPosition::under;
     const auto panels = std::dynamic_pointer_cast<ui::QtOverlayPanels>(platform_.panels);
-    for (const bool given : {true, false}) {
-        SCOPED_TRACE(given ? "the user's look given" : "no look given");
+    for (const Given given : {Given::atFirst, Given::none, Given::changedAndDrawnAgain}) {
+        SCOPED_TRACE(given == Given::atFirst ? "the user's look given"
+                     : given == Given::none  ? "no look given"
+                                             : "the look changed, then drawn ahead again");
+        RingAppearance look = given == Given::atFirst ? users : RingAppearance{};
         RingPanelWidget* widget = nullptr;
         const RingPanelFactory factory = QtRingPanel::factory(
             panels, platform_.clock, [&](RingPanelWidget& made) { widget = &made; },
-            given ? std::function<RingPanelContent()>([&] {
+            given != Given::none ? std::function<RingPanelContent()>([&] {
                 return RingPanelContent{nullptr, look, look.size, nullptr, ColorScheme::light, false};
             })
-                  : nullptr);
+                                 : nullptr);
         ASSERT_TRUE(widget);
+        if (given == Given::changedAndDrawnAgain) {
+            look = users;
+            QtRingPanel::prewarmAgain();
+            const int drawn = widget->viewCache().drawCount();
+            QtRingPanel::prewarmAgain();
+            EXPECT_GT(widget->viewCache().drawCount(), drawn) << "every part is drawn afresh, its fonts loaded with it";
+        }
         const int drawnAhead = widget->viewCache().drawCount();
 
         RingPresentation ring({}, scheduler_, platform_.clock);
         ring.begin({}, {});
         ring.motion().fluid().snap();
         ring.motion().wake();
-        const double side = RingResolverConfiguration::canvasDiameter * look.size;
+        const double side = RingResolverConfiguration::canvasDiameter * users.size;
         std::unique_ptr<RingPanel> panel = factory({{0, 0}, side, side}, false);
         ASSERT_TRUE(panel);
-        panel->setContent(RingPanelContent{&ring, look, look.size, nullptr, ColorScheme::light, false});
+        panel->setContent(RingPanelContent{&ring, users, users.size, nullptr, ColorScheme::light, false});
         const QPixmap shown = widget->grab();
         EXPECT_FALSE(shown.isNull());
-        if (given) {
+        if (given != Given::none) {
             EXPECT_EQ(widget->viewCache().drawCount(), drawnAhead) << "every picture of the resting Ring was kept";
         } else {
             EXPECT_GT(widget->viewCache().drawCount(), drawnAhead);
         }
+        const int drawnShown = widget->viewCache().drawCount();
+        look = RingAppearance{};
+        QtRingPanel::prewarmAgain();
+        EXPECT_EQ(widget->viewCache().drawCount(), drawnShown) << "the shown Ring's window drew nothing ahead";
         panel.reset();
     }
 }
