@@ -9,4 +9,17 @@ namespace orvane::testing {
 // result, never because the machine is loaded. Waits that expect nothing to happen are short and chosen apart.
 inline constexpr std::chrono::milliseconds kPatience = std::chrono::minutes(2);
 
+// Waits until `done` holds, for at most `patience` of real time, calling `turn` between checks. A turn runs what is
+// due and then blocks for a moment (for events, a bus, or a short sleep), so a fast machine spins no faster than the
+// work it waits for arrives and a slow one is given all the time it needs. Returns whether `done` came to hold.
+template <class Done, class Turn>
+bool waitUntil(Done&& done, Turn&& turn, std::chrono::milliseconds patience = kPatience) {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline) return done();
+        turn();
+    }
+    return true;
+}
+
 } // namespace orvane::testing

@@ -4,6 +4,7 @@
 #include "Platform/Linux/TempFolder.hpp"
 #include "Support/ChildProgram.hpp"
 #include "Support/FileBytes.hpp"
+#include "Support/PrivateFolder.hpp"
 
 #include <fstream>
 #include <sstream>
@@ -82,15 +83,21 @@ TEST(CommandLine, WithoutADisplayTheProgramSaysSoAndEnds) {
 
 // The user's own entries need no display. The application-menu entry opens Ring packs, as the installed one does,
 // and is left out where an installed copy's entry is: under the same name it would hide that one.
+// The entries name the program they were installed by, which must lie where no other user can swap it: a copy in a
+// folder of the test's own, wherever the build lies.
 TEST(CommandLine, TheDesktopEntriesAreInstalledWithoutADisplayAndNeverHideAnInstalledOne) {
     testing::TempFolder temp;
+    testing::PrivateFolder own;
+    ASSERT_EQ(own.problem(), "");
+    const auto copy = own.copyOf(ORVANE_PROGRAM);
+    ASSERT_FALSE(copy.empty());
     const auto data = temp.path() / "data", config = temp.path() / "config", system = temp.path() / "system";
     const auto menuEntry = data / "applications/app.orvane.Orvane.desktop";
     const auto autostartEntry = config / "autostart/app.orvane.Orvane.desktop";
     const auto run = [&](const std::string& option) {
         const auto log = temp.path() / "output";
         std::filesystem::remove(log);
-        orvane::testing::ChildProgram program(ORVANE_PROGRAM, {option},
+        orvane::testing::ChildProgram program(copy.string(), {option},
                                               {{"DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}, {"HOME", temp.path().string()},
                                                {"XDG_DATA_HOME", data.string()}, {"XDG_CONFIG_HOME", config.string()},
                                                {"XDG_DATA_DIRS", system.string()}},
@@ -114,6 +121,30 @@ TEST(CommandLine, TheDesktopEntriesAreInstalledWithoutADisplayAndNeverHideAnInst
 
     run("--remove-desktop-entry");
     EXPECT_FALSE(std::filesystem::exists(autostartEntry));
+}
+
+// A program that lies where other users can change what it holds is never named in an entry: the option says why and
+// fails, and writes nothing.
+TEST(CommandLine, AProgramOthersCanSwapInstallsNoEntry) {
+    testing::TempFolder temp;
+    testing::PrivateFolder own;
+    ASSERT_EQ(own.problem(), "");
+    const auto copy = own.copyOf(ORVANE_PROGRAM, "shared/orvane");
+    ASSERT_FALSE(copy.empty());
+    std::filesystem::permissions(copy.parent_path(), std::filesystem::perms::all);
+    const auto log = temp.path() / "output";
+    orvane::testing::ChildProgram program(copy.string(), {"--install-desktop-entry"},
+                                          {{"DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}, {"HOME", temp.path().string()},
+                                           {"XDG_DATA_HOME", (temp.path() / "data").string()},
+                                           {"XDG_CONFIG_HOME", (temp.path() / "config").string()},
+                                           {"XDG_DATA_DIRS", (temp.path() / "system").string()}},
+                                          log);
+    EXPECT_EQ(program.waitForExit(), 1);
+    EXPECT_EQ(testing::readFile(log), "Orvane can't be started from " + copy.string() + ": other users can change " +
+                                          copy.parent_path().string() +
+                                          ". Install Orvane and use the installed program.\n");
+    EXPECT_FALSE(std::filesystem::exists(temp.path() / "data")) << "an entry was written";
+    EXPECT_FALSE(std::filesystem::exists(temp.path() / "config")) << "an entry was written";
 }
 
 } // namespace

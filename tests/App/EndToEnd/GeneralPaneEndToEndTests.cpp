@@ -16,6 +16,7 @@
 #include "Support/ChildProgram.hpp"
 #include "Support/FileBytes.hpp"
 #include "Support/PrivateBus.hpp"
+#include "Support/PrivateFolder.hpp"
 #include "Support/ProgramWindows.hpp"
 
 #include <X11/extensions/XTest.h>
@@ -72,9 +73,13 @@ protected:
     std::filesystem::path runtime() const { return home_.path() / "runtime"; }
     std::filesystem::path log() const { return home_.path() / "orvane.log"; }
 
+    // A copy of the program in a folder no other user can change, wherever the build lies: the autostart entry
+    // names the program that wrote it, and the program names none that others could swap.
     std::unique_ptr<ChildProgram> start(const std::vector<std::string>& arguments) {
+        if (program_copy_.empty()) program_copy_ = own_.copyOf(ORVANE_PROGRAM);
+        EXPECT_FALSE(program_copy_.empty()) << own_.problem();
         return std::make_unique<ChildProgram>(
-            ORVANE_PROGRAM, arguments,
+            program_copy_.string(), arguments,
             std::map<std::string, std::string>{
                 {"DISPLAY", x_.display()},
                 {"QT_QPA_PLATFORM", "xcb"},
@@ -203,6 +208,8 @@ protected:
     orvane::testing::StandInAccessibilityBus pointer_{session_.address(), accessibilityBus_.address()};
     orvane::testing::TempFolder home_;
     std::unique_ptr<orvane::testing::X11TestClients> clients_;
+    orvane::testing::PrivateFolder own_;
+    std::filesystem::path program_copy_;
     std::unique_ptr<ChildProgram> registry_;
     std::unique_ptr<ChildProgram> program_;
     Window settingsWindow_ = 0;
@@ -229,7 +236,7 @@ TEST_F(GeneralPaneEndToEnd, OpenAtLoginWritesTheAutostartEntryAndABackupGoesOutA
     ASSERT_NE(exec, std::string::npos) << text;
     const std::string program = text.substr(exec + 6, text.find('\n', exec + 1) - exec - 6);
     EXPECT_EQ(std::filesystem::path(program).filename(), "orvane") << text;
-    EXPECT_TRUE(std::filesystem::exists(program)) << text;
+    EXPECT_EQ(std::filesystem::path(program), std::filesystem::canonical(program_copy_)) << text;
     EXPECT_TRUE(eventually([&] { return AccessibleDesktop::hasState(login.object, ATSPI_STATE_CHECKED); }, kPatience));
 
     // Export with the master switch on, switch it off, import: the backup's settings are back, on disk and on screen.

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "Support/Patience.hpp"
+
 #include <QApplication>
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <cstdlib>
 #include <functional>
@@ -18,13 +22,13 @@ inline void ensureQtApplication() {
     new QApplication(argc, argv);
 }
 
-// Runs the event loop until `condition` holds, a bounded number of turns.
-inline bool processEventsUntil(const std::function<bool()>& condition) {
-    for (int turn = 0; turn < 2000; ++turn) {
-        if (condition()) return true;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return condition();
+// Runs the event loop until `condition` holds, blocking for events in between, for at most `patience` of real time.
+// A short ticker wakes the wait too, for a condition another thread makes true without posting an event.
+inline bool processEventsUntil(const std::function<bool()>& condition, std::chrono::milliseconds patience = kPatience) {
+    QTimer ticker;
+    ticker.start(5);
+    return waitUntil(condition, [] { QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents); },
+                     patience);
 }
 
 } // namespace orvane::testing

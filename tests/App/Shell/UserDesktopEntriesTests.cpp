@@ -1,6 +1,7 @@
 #include "App/Shell/UserDesktopEntries.hpp"
 #include "Platform/Linux/TempFolder.hpp"
 #include "Platform/Sim/SimFileSystem.hpp"
+#include "Support/PrivateFolder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,23 +11,6 @@ namespace orvane {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A folder beside the test program, which lies where only its owner can change it (unlike the temporary folder);
-// removed at the end.
-class SafeFolder {
-public:
-    SafeFolder() : path_(UserDesktopEntries::runningProgram().parent_path() / "user-desktop-entries-test") {
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-        fs::permissions(path_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                   fs::perms::others_read | fs::perms::others_exec);
-    }
-    ~SafeFolder() { fs::remove_all(path_); }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 fs::path program(const fs::path& path) {
     fs::create_directories(path.parent_path());
@@ -44,10 +28,8 @@ std::string refusal(const fs::path& program, const std::string& reason) {
 // A copy in the temporary folder (or in an image mounted there) is gone after the session, and its path is then
 // free for any user to fill: no entry may start it.
 TEST(UserDesktopEntriesTests, OnlyAProgramNoOtherUserCanSwapMayBeStarted) {
-    if (const auto problem = UserDesktopEntries::problem(UserDesktopEntries::runningProgram()); !problem.empty()) {
-        GTEST_SKIP() << "the test program itself lies where others can change it: " << problem;
-    }
-    SafeFolder safe;
+    testing::PrivateFolder safe;
+    ASSERT_EQ(safe.problem(), "");
     testing::TempFolder temp;
     const fs::path inTemp = program(temp.path() / ".mount_x/usr/bin/orvane");
     const fs::path installed = program(safe.path() / "bin/orvane");

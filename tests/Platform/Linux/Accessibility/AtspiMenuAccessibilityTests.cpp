@@ -6,6 +6,7 @@
 #include "Platform/Sim/SimPlatform.hpp"
 #include "Support/PrivateBus.hpp"
 #include "Support/TestXServer.hpp"
+#include "Support/Patience.hpp"
 
 #include <gtest/gtest.h>
 
@@ -218,11 +219,10 @@ TEST_F(AtspiMenuAccessibilityTests, TheRingsPressReturnsAtOnceAndAPressTheAppNev
     // The press the app never answers returns at once; its failure is told on the main thread once it has ended.
     EXPECT_EQ(actions.perform(stuck), ActionOutcome::sent());
     EXPECT_FALSE(sim.notice->current());
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (!sim.notice->current() && std::chrono::steady_clock::now() < giveUp) {
+    testing::waitUntil([&] { return sim.notice->current().has_value(); }, [&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         sim.scheduler->runDue();
-    }
+    });
     ASSERT_TRUE(sim.notice->current());
     EXPECT_EQ(sim.notice->current()->text, "Menu command no longer available");
     EXPECT_EQ(standIn_->presses(), std::vector<std::string>{"Stuck"});

@@ -2,6 +2,7 @@
 #include "Platform/Linux/Artwork/QtAppIconLoader.hpp"
 #include "Platform/Linux/LinuxFileSystem.hpp"
 #include "Platform/Linux/TempFolder.hpp"
+#include "Support/Patience.hpp"
 
 #include <QGuiApplication>
 #include <QFile>
@@ -84,11 +85,10 @@ protected:
     std::optional<PixelImage> load(AppIconLoader& icons, const std::string& name) {
         std::optional<std::optional<PixelImage>> result;
         icons.load(name, 64, [&](std::optional<PixelImage> image) { result = std::move(image); });
-        for (int i = 0; i < 60'000 && !result; ++i) {
+        EXPECT_TRUE(testing::waitUntil([&] { return result.has_value(); }, [&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
             scheduler_->runDue();
-            if (!result) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        EXPECT_TRUE(result) << name;
+        })) << name;
         return result.value_or(std::nullopt);
     }
 

@@ -3,6 +3,7 @@
 #include "Platform/Linux/LinuxFileSystem.hpp"
 #include "Platform/Linux/TempFolder.hpp"
 #include "Support/MappedFiles.hpp"
+#include "Support/Patience.hpp"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -76,8 +77,7 @@ TEST_F(QtArtworkLoaderTest, LoadsLocalCoversAndRefusesEverythingElse) {
     const auto load = [&](const std::string& url) {
         std::optional<std::optional<PixelImage>> result;
         loader.load(url, [&](std::optional<PixelImage> image) { result = std::move(image); });
-        for (int i = 0; i < 5000 && !result; ++i) turn();
-        EXPECT_TRUE(result) << url;
+        EXPECT_TRUE(testing::waitUntil([&] { return result.has_value(); }, [&] { turn(); })) << url;
         return result.value_or(std::nullopt);
     };
 

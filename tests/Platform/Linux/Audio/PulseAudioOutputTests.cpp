@@ -7,6 +7,7 @@
 #include "Platform/Linux/Audio/PulseAudioOutput.hpp"
 #include "Platform/Linux/TempFolder.hpp"
 #include "PulseTestServer.hpp"
+#include "Support/Patience.hpp"
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -59,15 +60,13 @@ protected:
         ASSERT_TRUE(pumpUntil([&] { return output->defaultOutputDevice().has_value(); }));
     }
 
-    // Lets the server's change events reach the main thread, and main-thread time pass, until `done` holds;
-    // bounded.
+    // Lets the server's change events reach the main thread, and main-thread time pass, until `done` holds.
     template <class Done>
     bool pumpUntil(Done done) {
-        for (int i = 0; i < 400 && !done(); ++i) {
+        return testing::waitUntil(done, [&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             scheduler->advance(0.5);
-        }
-        return done();
+        });
     }
 
     testing::PulseTestServer server;

@@ -10,6 +10,7 @@
 #include "Platform/Linux/LinuxProcessTable.hpp"
 #include "Platform/Sim/SimPreferences.hpp"
 #include "PulseTestServer.hpp"
+#include "Support/Patience.hpp"
 
 #include <gtest/gtest.h>
 
@@ -52,14 +53,14 @@ struct PulseAudioSystemTest : ::testing::Test {
         return eventually([&] { return system.isSynchronized() && system.hasMute(kMic, AudioScope::input); });
     }
 
-    // Waits (bounded) for the server to catch up, running the main-thread tasks it posts meanwhile.
-    bool eventually(const std::function<bool()>& condition, int seconds = 3) {
-        for (int attempt = 0; attempt < seconds * 100; ++attempt) {
-            scheduler->runDue();
-            if (condition()) return true;
+    // Waits for the server to catch up, as long as the machine needs, running the main-thread tasks it posts
+    // meanwhile.
+    bool eventually(const std::function<bool()>& condition) {
+        scheduler->runDue();
+        return testing::waitUntil(condition, [&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
+            scheduler->runDue();
+        });
     }
 
     // What a separate client of the server sees, once it has caught up: proof that a write reached the server.
@@ -209,7 +210,7 @@ TEST_F(PulseAudioSystemTest, KnobsRefuseWhileTheServerIsGoneAndRecover) {
     server.start();
     ASSERT_TRUE(server.isRunning()) << server.problem();
     // The connection retries by itself on its own thread.
-    ASSERT_TRUE(eventually([&] { return hasDevices(*audio); }, 60)) << "never reconnected";
+    ASSERT_TRUE(eventually([&] { return hasDevices(*audio); })) << "never reconnected";
     ASSERT_EQ(volume.read({}), KnobReadback::value(100));
     EXPECT_NEAR(*volume.write(60), 60, 0.01);
 }

@@ -5,6 +5,7 @@
 #include "Platform/Linux/Desktop/GioDesktopOpener.hpp"
 #include "Platform/Linux/Desktop/DesktopTestFolders.hpp"
 #include "UI/Settings/Model/AppChooserModel.hpp"
+#include "Support/Patience.hpp"
 
 #include <gio/gio.h>
 #include <gtest/gtest.h>
@@ -125,15 +126,13 @@ TEST_F(DesktopEntriesTest, FindsAndMatchesInstalledApps) {
 TEST_F(DesktopEntriesTest, KeptEntriesAnswerFromMemoryAndFollowInstalledApps) {
     DesktopEntries kept;
     kept.keep();
-    // Runs what GIO posted to this thread's main context until `done` holds (bounded).
+    // Runs what GIO posted to this thread's main context until `done` holds.
     const auto pumpUntil = [](const std::function<bool()>& done) {
-        for (int attempt = 0; attempt < 2000; ++attempt) {
+        return testing::waitUntil(done, [] {
             while (g_main_context_iteration(nullptr, FALSE)) {
             }
-            if (done()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return false;
+        });
     };
     ASSERT_TRUE(pumpUntil([&] { return kept.scans() == 1; }));
     EXPECT_EQ(kept.find("org.orvane.TestClient"), entries_.find("org.orvane.TestClient"));
@@ -180,7 +179,7 @@ TEST_F(DesktopEntriesTest, KeptEntriesAreNeverReadOnTheThreadThatAsks) {
     EXPECT_EQ(landed, 0);
     release.set_value();
 
-    for (int attempt = 0; attempt < 2000 && landed == 0; ++attempt) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    testing::waitUntil([&] { return landed != 0; }, [] { std::this_thread::sleep_for(std::chrono::milliseconds(5)); });
     EXPECT_EQ(landed, 1);
     EXPECT_TRUE(kept.known());
     EXPECT_EQ(kept.find("org.orvane.TestClient")->name, "Orvane Test Client");
@@ -197,7 +196,7 @@ TEST_F(DesktopEntriesTest, AKeptReadingThatFailsCountsAsRead) {
     kept.whenRead([&] { ++landed; });
     ScopedLogCapture log;
     kept.keep();
-    for (int attempt = 0; attempt < 2000 && landed == 0; ++attempt) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    testing::waitUntil([&] { return landed != 0; }, [] { std::this_thread::sleep_for(std::chrono::milliseconds(5)); });
     EXPECT_TRUE(kept.known());
     EXPECT_EQ(kept.scans(), 1);
     EXPECT_TRUE(kept.all().empty());

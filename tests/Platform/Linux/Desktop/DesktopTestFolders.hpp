@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Linux/TempFolder.hpp"
+#include "Support/Patience.hpp"
 
 #include <sys/stat.h>
 
@@ -27,24 +28,25 @@ public:
     std::filesystem::path applications() const { return root() / "data" / "applications"; }
     std::filesystem::path record(const std::string& tag) const { return root() / ("launched-" + tag); }
 
-    // The lines the launch tagged `tag` recorded (taking them, so the next launch records afresh), waiting (bounded) for the launched program to write them.
+    // The lines the launch tagged `tag` recorded (taking them, so the next launch records afresh), waiting as long as
+    // the machine needs for the launched program to write them.
     std::vector<std::string> waitForRecord(const std::string& tag) const {
-        for (int attempt = 0; attempt < 500; ++attempt) {
+        std::string text;
+        // The script ends what it writes with a line of its own, so a half-written file is never read.
+        const auto whole = [&] {
             std::ifstream in(record(tag));
             std::stringstream content;
             content << in.rdbuf();
-            const std::string text = content.str();
-            // The script ends what it writes with a line of its own, so a half-written file is never read.
-            if (text.size() >= 4 && text.compare(text.size() - 4, 4, "END\n") == 0) {
-                std::vector<std::string> lines;
-                std::istringstream split(text.substr(0, text.size() - 4));
-                for (std::string line; std::getline(split, line);) lines.push_back(line);
-                std::filesystem::remove(record(tag));
-                return lines;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return {"(nothing recorded)"};
+            text = content.str();
+            return text.size() >= 4 && text.compare(text.size() - 4, 4, "END\n") == 0;
+        };
+        if (!testing::waitUntil(whole, [] { std::this_thread::sleep_for(std::chrono::milliseconds(10)); }))
+            return {"(nothing recorded)"};
+        std::vector<std::string> lines;
+        std::istringstream split(text.substr(0, text.size() - 4));
+        for (std::string line; std::getline(split, line);) lines.push_back(line);
+        std::filesystem::remove(record(tag));
+        return lines;
     }
 
 private:

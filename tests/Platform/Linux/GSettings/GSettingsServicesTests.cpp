@@ -8,6 +8,7 @@
 #include "Platform/Linux/GSettings/PortalAppearance.hpp"
 #include "Platform/Linux/TempFolder.hpp"
 #include "Support/PrivateBus.hpp"
+#include "Support/Patience.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <thread>
 
 namespace orvane::linux_platform {
 namespace {
@@ -138,15 +140,17 @@ protected:
         g_free(value);
         return text;
     }
-    // Lets GLib deliver its change signals until `done` holds (bounded).
+    // Lets GLib deliver its change signals until `done` holds, as long as the machine needs.
     static void deliver(const std::function<bool()>& done) {
-        for (int i = 0; i < 1000 && !done(); ++i) g_main_context_iteration(nullptr, FALSE);
+        testing::waitUntil(done, [] {
+            if (!g_main_context_iteration(nullptr, FALSE)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
     }
-    // Runs GLib's loop until `done` holds or five seconds passed: for answers that come over a bus.
+    // Runs GLib's loop until `done` holds, as long as the machine needs: for answers that come over a bus.
     static void arrive(const std::function<bool()>& done) {
         bool expired = false;
         const guint timer = g_timeout_add(
-            5000, +[](gpointer flag) { return *static_cast<bool*>(flag) = true, G_SOURCE_REMOVE; }, &expired);
+            static_cast<guint>(testing::kPatience.count()), +[](gpointer flag) { return *static_cast<bool*>(flag) = true, G_SOURCE_REMOVE; }, &expired);
         while (!done() && !expired) g_main_context_iteration(nullptr, TRUE);
         if (!expired) g_source_remove(timer);
     }

@@ -10,6 +10,7 @@
 
 // After the test framework: X11's headers define macros (None, Bool) that clash with its names.
 #include "Support/TestXServer.hpp"
+#include "Support/Patience.hpp"
 #include <X11/XKBlib.h>
 
 #include <chrono>
@@ -93,11 +94,10 @@ bool run(std::vector<std::string> args) {
     return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// The server's notices travel on their own: asks again, a bounded number of times, until `done` holds.
+// The server's notices travel on their own: asks again until `done` holds, as long as the machine needs.
 template <class Done>
 bool eventually(Done done) {
-    for (int i = 0; i < 500 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return done();
+    return testing::waitUntil(done, [] { std::this_thread::sleep_for(std::chrono::milliseconds(10)); });
 }
 
 TEST(X11KeyboardLayout, FollowsTheSessionsKeymapAndLayoutGroup) {

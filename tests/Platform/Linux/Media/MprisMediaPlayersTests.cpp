@@ -8,6 +8,7 @@
 #include "Platform/Sim/SimSyntheticInputPoster.hpp"
 #include "Platform/Sim/SimWorkspace.hpp"
 #include "Support/PrivateBus.hpp"
+#include "Support/Patience.hpp"
 
 #include <gtest/gtest.h>
 
@@ -39,12 +40,10 @@ protected:
     // Runs main-thread work until `done` holds; the player answers from its own thread.
     template <typename Predicate>
     bool until(Predicate done) {
-        for (int i = 0; i < 5000; ++i) {
-            scheduler->runDue();
-            if (done()) return true;
+        return testing::waitUntil(done, [&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
+            scheduler->runDue();
+        });
     }
 
     bool refreshed() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Linux/Power/SdBus.hpp"
+#include "Support/Patience.hpp"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -73,7 +74,7 @@ public:
     // Whether inhibitor `index` is still open somewhere.
     bool isHeld(std::size_t index) const { return !hungUp(index, 0); }
     // Whether inhibitor `index` was closed everywhere, waiting a little for the bus to drop its copy in transit.
-    bool isReleased(std::size_t index) const { return hungUp(index, 5000); }
+    bool isReleased(std::size_t index) const { return hungUp(index, static_cast<int>(testing::kPatience.count())); }
     std::set<std::uint32_t> screenSaverCookies() const {
         std::lock_guard guard(mutex_);
         return cookies_;

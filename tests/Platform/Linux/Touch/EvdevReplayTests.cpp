@@ -5,6 +5,7 @@
 
 #include "Gestures.hpp"
 #include "Pipe.hpp"
+#include "Support/Patience.hpp"
 
 #include <gtest/gtest.h>
 
@@ -128,7 +129,7 @@ TEST(EvdevReplay, AStillFingerIsRepeatedUntilItLifts) {
     std::thread reader([&] { EvdevContactReader(pipe.readEnd(), tracker, std::chrono::milliseconds(2)).run(-1); });
     const auto waitForFrames = [&](std::size_t count) {
         std::unique_lock lock(mutex);
-        return changed.wait_for(lock, std::chrono::seconds(20), [&] { return frames.size() >= count; });
+        return changed.wait_for(lock, testing::kPatience, [&] { return frames.size() >= count; });
     };
 
     EvdevRecording down;

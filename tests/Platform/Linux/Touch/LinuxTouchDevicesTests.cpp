@@ -6,6 +6,7 @@
 #include "../TempFolder.hpp"
 #include "Gestures.hpp"
 #include "Pipe.hpp"
+#include "Support/Patience.hpp"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +66,7 @@ TEST(LinuxTouchDevice, ReaderThreadDeliversARecordedGestureThroughTheBridge) {
     });
     ASSERT_TRUE(bridge.isRunning());
     auto writer = pipe.writeAndClose(testing::thumbRestGesture().events);
-    ASSERT_EQ(lifted.get_future().wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    ASSERT_EQ(lifted.get_future().wait_for(testing::kPatience), std::future_status::ready);
     writer.join();
     bridge.stop();
     const auto recorded = testing::thumbRestGesture();

@@ -3,6 +3,7 @@
 #include "Base/Support/Log.hpp"
 
 #include "Support/PrivateBus.hpp"
+#include "Support/Patience.hpp"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,7 @@ public:
         std::function<void()> task;
         {
             std::unique_lock lock(mutex_);
-            if (!posted_.wait_for(lock, std::chrono::seconds(20), [&] { return !tasks_.empty(); })) return false;
+            if (!posted_.wait_for(lock, testing::kPatience, [&] { return !tasks_.empty(); })) return false;
             task = std::move(tasks_.front());
             tasks_.pop_front();
         }
@@ -78,9 +79,10 @@ public:
     // was asked for in good time.
     int serveInhibitor() {
         const std::size_t before = inhibitors_.size();
-        for (int round = 0; round < 200 && inhibitors_.size() == before; ++round) {
-            if (sd_bus_process(bus_, nullptr) == 0) sd_bus_wait(bus_, 100'000);
-        }
+        testing::waitUntil([&] { return inhibitors_.size() != before; },
+                           [&] {
+                               if (sd_bus_process(bus_, nullptr) == 0) sd_bus_wait(bus_, 100'000);
+                           });
         return inhibitors_.size() > before ? inhibitors_.back() : -1;
     }
     // Sends the signal and waits until the bus has passed it on: a call answered after it proves it.

@@ -84,7 +84,7 @@ TEST(X11Connection, DeliversEventsAndTrapsErrors) {
     XFlush(other);
     {
         std::unique_lock lock(mutex);
-        EXPECT_TRUE(changed.wait_for(lock, std::chrono::seconds(10), [&] { return sawProperty; }));
+        EXPECT_TRUE(changed.wait_for(lock, testing::kPatience, [&] { return sawProperty; }));
     }
     XCloseDisplay(other);
 

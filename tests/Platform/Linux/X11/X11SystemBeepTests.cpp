@@ -27,7 +27,7 @@ TEST(X11SystemBeep, RingsTheServersBell) {
 
     bool rang = false;
     pollfd fd{ConnectionNumber(listener), POLLIN, 0};
-    while (!rang && (XPending(listener) > 0 || ::poll(&fd, 1, 5000) > 0)) {
+    while (!rang && (XPending(listener) > 0 || ::poll(&fd, 1, static_cast<int>(testing::kPatience.count())) > 0)) {
         XEvent event;
         XNextEvent(listener, &event);
         rang = event.type == xkbEvent && reinterpret_cast<XkbEvent&>(event).any.xkb_type == XkbBellNotify;

@@ -10,6 +10,7 @@
 #include "UI/Ring/Practice/RingPracticeView.hpp"
 #include "UI/Ring/Practice/RingPracticeWindow.hpp"
 #include "UI/Ring/Practice/RingStage.hpp"
+#include "Support/Patience.hpp"
 
 #include <gtest/gtest.h>
 
@@ -140,14 +141,13 @@ TEST(RingPracticeDesktop, TheHubDrawsTheAppsIconFromItsPathOrTheIconTheme) {
         model.motion().fluid().snap();
         model.motion().wake();
         EXPECT_EQ(redPixels(window.grab().toImage(), hub), 0) << "the first frame does not wait for the icon";
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
         int drawn = 0;
-        while (drawn <= 200 && std::chrono::steady_clock::now() < giveUp) {
+        testing::waitUntil([&] { return drawn > 200; }, [&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
             scheduler->runDue();
             QCoreApplication::processEvents();
             drawn = redPixels(window.grab().toImage(), hub);
-        }
+        });
         EXPECT_GT(drawn, 200) << "the icon above the app's name";
     }
     AppIconCache::shared().setLoader({});

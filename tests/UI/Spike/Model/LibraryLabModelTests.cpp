@@ -8,6 +8,7 @@
 #include "Platform/Sim/SimPlatform.hpp"
 #include "Support/PrivateBus.hpp"
 #include "UI/Spike/Model/LibraryLabModel.hpp"
+#include "Support/Patience.hpp"
 
 #include <gtest/gtest.h>
 
@@ -206,11 +207,10 @@ TEST_F(LibraryLabTest, APlayerThatRunsAndAnswersOnTheBusCanSeekAndShowArtwork) {
     const auto read = [&] {
         bool done = false;
         onBus.readPlayers([&] { done = true; });
-        for (int i = 0; i < 5000 && !done; ++i) {
+        return testing::waitUntil([&] { return done; }, [&] {
             sim.scheduler->runDue();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done;
+        });
     };
     settings.appRings.enabled = {AppRingFamily::media};
     ASSERT_TRUE(read());
