@@ -298,7 +298,9 @@ TEST_F(X11CompositingTest, TheShadeStepsWithoutWaitingOnTheServerAndReadsTheOutp
     XRRFreeScreenResources(resources);
     EXPECT_TRUE(eventually(
         [&] { return gamma->setLevel(output_, 0.5) && ramps() == X11DisplayGamma::scaled(warm(), 0.5); }));
-    EXPECT_GE(gamma->outputReads(), 3u);
+    // RandR's news of both changes may still be on its way when the display takes the level again (its CRTC is the
+    // same): the next level asked for once it has come reads the outputs again.
+    EXPECT_TRUE(eventually([&] { return gamma->setLevel(output_, 0.5) && gamma->outputReads() >= 3; }));
 }
 
 TEST(X11DisplayGammaTest, AnUnsetRampScalesAsTheIdentity) {
