@@ -128,17 +128,18 @@ TEST_F(PowerServicesTest, LogindIsRequiredAndTheScreenSaverIsOptional) {
 }
 
 TEST_F(PowerServicesTest, WithoutLogindTheKnobSaysKeepAwakeIsUnavailableUntilLogindComes) {
+    ScopedLogCapture log;
+    auto noLogind = std::make_unique<StandInPowerServices>(
+        bus.address(), StandInPowerServices::Options{.logind = false, .session = false});
     KeepAwake keepAwake(inhibitor(), sim.scheduler);
-    {
-        StandInPowerServices noLogind(bus.address(), {.logind = false, .session = false});
-        ScopedLogCapture log;
-        EXPECT_TRUE(keepAwake.commit(1)); // answered later, refused
-        settle();
-        EXPECT_EQ(keepAwake.read({}), KnobReadback::unavailable("Keep Awake unavailable"));
-        EXPECT_EQ(keepAwake.index().get(), 0);
-        ASSERT_EQ(log.lines().size(), 1u);
-        EXPECT_EQ(log.lines()[0].rfind("Orvane: keep-awake unavailable: ", 0), 0u) << log.lines()[0];
-    }
+    EXPECT_TRUE(keepAwake.commit(1)); // answered later, refused
+    settle();
+    EXPECT_EQ(keepAwake.read({}), KnobReadback::unavailable("Keep Awake unavailable"));
+    EXPECT_EQ(keepAwake.index().get(), 0);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].rfind("Orvane: keep-awake unavailable: ", 0), 0u) << log.lines()[0];
+
+    noLogind.reset();
     StandInPowerServices logind(bus.address(), {});
     (void)keepAwake.read({}); // looks again
     settle();
