@@ -29,7 +29,7 @@ bool KeepAwake::commit(double value) {
                                     detent](std::unique_ptr<IdleInhibition> hold) {
         if (alive.expired() || request != request_) return;
         if (!hold) {
-            refusal_ = "Refused by the system";
+            refusal_ = "Refused";
             return;
         }
         start(detent, std::move(hold));

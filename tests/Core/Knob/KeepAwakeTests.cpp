@@ -90,7 +90,7 @@ TEST_F(KeepAwakeTest, ALateRefusalLeavesTheLevelAsItWasAndTheKnobSaysWhy) {
     inhibitor.setRefusing(true);
     inhibitor.answerPending();
     EXPECT_EQ(keepAwake.read({}), KnobReadback::value(0));
-    EXPECT_EQ(keepAwake.detail(), "Refused by the system");
+    EXPECT_EQ(keepAwake.detail(), "Refused");
     EXPECT_EQ(changes, 0);
 
     inhibitor.setRefusing(false);
@@ -104,7 +104,7 @@ TEST_F(KeepAwakeTest, ALateRefusalLeavesTheLevelAsItWasAndTheKnobSaysWhy) {
     inhibitor.answerPending();
     EXPECT_EQ(keepAwake.index().get(), 6); // what ran keeps running
     EXPECT_EQ(inhibitor.heldNames().size(), 1u);
-    EXPECT_EQ(keepAwake.detail(), "Refused by the system");
+    EXPECT_EQ(keepAwake.detail(), "Refused");
     keepAwake.press();
     EXPECT_EQ(keepAwake.detail(), std::nullopt);
 
@@ -118,7 +118,7 @@ TEST_F(KeepAwakeTest, WithoutKeepAwakeOnTheComputerTheKnobSaysSo) {
     inhibitor.setAvailable(false);
     EXPECT_EQ(keepAwake.read({}), KnobReadback::unavailable("Keep Awake unavailable"));
     EXPECT_FALSE(keepAwake.commit(1));
-    EXPECT_EQ(keepAwake.detail(), "Refused by the system");
+    EXPECT_EQ(keepAwake.detail(), "Refused");
 }
 
 TEST_F(KeepAwakeTest, UntilStoppedLastsUntilAPressOffOrTheEnd) {

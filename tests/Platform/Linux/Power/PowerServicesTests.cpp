@@ -121,7 +121,7 @@ TEST_F(PowerServicesTest, LogindIsRequiredAndTheScreenSaverIsOptional) {
     EXPECT_TRUE(keepAwake.commit(3));
     settle();
     EXPECT_EQ(keepAwake.read({}), KnobReadback::value(0));
-    EXPECT_EQ(keepAwake.detail(), "Refused by the system");
+    EXPECT_EQ(keepAwake.detail(), "Refused");
     EXPECT_TRUE(refusing.screenSaverCookies().empty());
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.lines()[0].rfind("Orvane: keep-awake refused by logind: ", 0), 0u) << log.lines()[0];
@@ -158,7 +158,7 @@ TEST_F(PowerServicesTest, WithoutABusKeepAwakeIsUnavailableWithOneMessage) {
     EXPECT_TRUE(keepAwake.commit(1));
     nowhere->drain();
     sim.scheduler->runDue();
-    EXPECT_EQ(keepAwake.detail(), "Refused by the system");
+    EXPECT_EQ(keepAwake.detail(), "Refused");
     EXPECT_EQ(keepAwake.read({}), KnobReadback::unavailable("Keep Awake unavailable"));
     nowhere->drain();
     ASSERT_EQ(log.lines().size(), 1u);
