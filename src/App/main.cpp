@@ -21,6 +21,7 @@
 #include "UI/Panels/QtRegionTextGrabber.hpp"
 
 #include <QApplication>
+#include <QDir>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -97,6 +98,10 @@ int main(int argc, char** argv) {
     // Launch: a hand-over to the program already running on this display.
     orvane::Launch launch(scheduler);
     if (const auto exitCode = launch.begin()) return leave(*exitCode);
+    // The files named on the command line are absolute now. From here on the program works in the home folder, as
+    // when the desktop's launcher starts it, whichever folder it was started from: the apps it starts and its file
+    // dialogs begin there.
+    QDir::setCurrent(QDir::homePath());
 
     orvane::preferPlainSymbolFont();
     orvane::Platform platform = orvane::linux_platform::makeLinuxPlatform(scheduler, emergencyRelease);

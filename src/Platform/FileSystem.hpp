@@ -71,6 +71,19 @@ public:
     // included, succeeds.
     virtual FileResult writeAtomically(const std::filesystem::path& path, std::string_view data,
                                        Access access = Access::privateToUser) = 0;
+
+    // What writeDataFile did.
+    struct DataFileWrite {
+        FileResult result;
+        bool replacedLink = false; // a link of the user's stood in the file's place and a regular file does now
+    };
+    // Writes one of the user's own data files, private to the user, as writeAtomically does; but a link the user
+    // made in its place, to a regular file of the user's, is written through when no other user can change the way
+    // there: the link stays and the file it names gets the bytes, as the user linked it. Any other link of the
+    // user's is replaced, and `replacedLink` says so; one of another user's is refused.
+    virtual DataFileWrite writeDataFile(const std::filesystem::path& path, std::string_view data) {
+        return {writeAtomically(path, data), false};
+    }
     // Gives the file at `from` (links followed) the further name `to`, durably, and leaves `from` as it is. Never
     // replaces anything: fails when `to` exists.
     virtual FileResult keepCopy(const std::filesystem::path& from, const std::filesystem::path& to) = 0;

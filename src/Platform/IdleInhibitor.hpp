@@ -22,6 +22,9 @@ public:
     // the system refused; it may come before this returns. Nothing waits on the system meanwhile (a Knob asks while
     // the Ring holds the keyboard).
     virtual void inhibit(const std::string& name, Answer answered) = 0;
+    // False once the system turned out to offer no way of keeping the computer awake; true while that is unknown.
+    // Learned without waiting on the system.
+    virtual bool isAvailable() const = 0;
 };
 
 } // namespace orvane

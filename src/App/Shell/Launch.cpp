@@ -105,18 +105,20 @@ std::optional<int> Launch::answerWithoutStarting(int argc, char** argv, std::str
     if (arguments.desktopSetup != LaunchArguments::DesktopSetup::none) {
         DesktopEntryInstaller installer = UserDesktopEntries::make(files);
         const bool install = arguments.desktopSetup == LaunchArguments::DesktopSetup::install;
-        const std::string error = install ? installer.install() : installer.remove();
+        std::string error = install ? installer.install() : installer.remove();
+        if (error.empty()) error = UserDesktopEntries::refreshMimeDatabase(installer.mimePackagePath().parent_path().parent_path());
         if (!error.empty()) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 1;
         }
-        const auto installed = installer.installedEntryPath();
-        if (install && installed) {
-            std::printf("Installed %s; the application menu lists the installed Orvane from %s\n",
-                        installer.autostartEntryPath().c_str(), installed->c_str());
+        if (!install) {
+            std::printf("Removed %s, %s and %s\n", installer.applicationEntryPath().c_str(),
+                        installer.mimePackagePath().c_str(), installer.autostartEntryPath().c_str());
+        } else if (const auto installed = installer.installedEntryPath()) {
+            std::printf("The application menu lists the installed Orvane from %s\n", installed->c_str());
         } else {
-            std::printf("%s %s and %s\n", install ? "Installed" : "Removed", installer.applicationEntryPath().c_str(),
-                        installer.autostartEntryPath().c_str());
+            std::printf("Installed %s and the Ring pack type in %s\n\"Open at login\" is in Settings, General\n",
+                        installer.applicationEntryPath().c_str(), installer.mimePackagePath().c_str());
         }
         return 0;
     }

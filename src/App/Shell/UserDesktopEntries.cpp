@@ -2,10 +2,14 @@
 
 #include <QDir>
 
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 namespace orvane {
 
@@ -62,6 +66,25 @@ std::string UserDesktopEntries::problem(const std::filesystem::path& program) {
         if (auto reason = changeableByOthers(path); !reason.empty()) return refused(reason);
         if (path == path.parent_path()) return {};
     }
+}
+
+std::string UserDesktopEntries::refreshMimeDatabase(const std::filesystem::path& folder) {
+    std::error_code missing;
+    if (!std::filesystem::is_directory(folder, missing)) return {};
+    std::string tool = "update-mime-database";
+    std::string path = folder.string();
+    char* arguments[] = {tool.data(), path.data(), nullptr};
+    pid_t child = 0;
+    const int error = ::posix_spawnp(&child, tool.c_str(), nullptr, nullptr, arguments, environ);
+    if (error != 0) {
+        return "Could not run " + tool + " (" + std::strerror(error) +
+               "), so file managers may not know Ring packs yet; it comes with the shared-mime-info package";
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return {};
+    return tool + " failed on " + path + ", so file managers may not know Ring packs yet";
 }
 
 std::filesystem::path UserDesktopEntries::runningProgram() {

@@ -26,6 +26,11 @@ public:
     // the user.
     static std::string problem(const std::filesystem::path& program);
 
+    // Rebuilds the MIME database in `folder` from its packages, so file managers know the types a package there
+    // declares; a folder that does not exist needs nothing. Empty on success, else why not, in a sentence for the
+    // user.
+    static std::string refreshMimeDatabase(const std::filesystem::path& folder);
+
     // The program's own file, links resolved; empty when the system does not tell.
     static std::filesystem::path runningProgram();
 };

@@ -8,6 +8,11 @@ namespace orvane {
 KeepAwake::KeepAwake(std::shared_ptr<IdleInhibitor> inhibitor, std::shared_ptr<Scheduler> scheduler)
     : inhibitor_(std::move(inhibitor)), scheduler_(std::move(scheduler)) {}
 
+KnobReadback KeepAwake::read(Point) {
+    if (!hold_ && !inhibitor_->isAvailable()) return KnobReadback::unavailable("Keep Awake unavailable");
+    return KnobReadback::value(index_.get());
+}
+
 bool KeepAwake::commit(double value) {
     // NaN fails both comparisons and is refused before any conversion.
     if (!(value >= 0 && value <= 6)) return false;
@@ -16,21 +21,21 @@ bool KeepAwake::commit(double value) {
         stop();
         return true;
     }
+    refusal_.reset();
     // The new hold is taken before the old one goes, so the computer is never left unguarded in between, and a
     // refusal leaves the running keep-awake alone.
     const int request = ++request_;
-    // Whether the system refused before inhibit() returned, which the caller hears of through the result.
-    const auto refusedAtOnce = std::make_shared<std::optional<bool>>();
-    inhibitor_->inhibit(kHoldName, [this, alive = std::weak_ptr<int>(alive_), request, detent,
-                                    refusedAtOnce](std::unique_ptr<IdleInhibition> hold) {
-        if (!refusedAtOnce->has_value()) *refusedAtOnce = hold == nullptr;
-        if (!hold || alive.expired() || request != request_) return;
+    inhibitor_->inhibit(kHoldName, [this, alive = std::weak_ptr<int>(alive_), request,
+                                    detent](std::unique_ptr<IdleInhibition> hold) {
+        if (alive.expired() || request != request_) return;
+        if (!hold) {
+            refusal_ = "Refused";
+            return;
+        }
         start(detent, std::move(hold));
     });
-    const bool refused = refusedAtOnce->value_or(false);
-    // A later answer no longer speaks to this call.
-    *refusedAtOnce = false;
-    return !refused;
+    // Set already when the system refused before inhibit() returned.
+    return !refusal_;
 }
 
 void KeepAwake::start(int detent, std::unique_ptr<IdleInhibition> hold) {
@@ -46,6 +51,7 @@ void KeepAwake::start(int detent, std::unique_ptr<IdleInhibition> hold) {
 
 void KeepAwake::stop() {
     ++request_;
+    refusal_.reset();
     release();
 }
 

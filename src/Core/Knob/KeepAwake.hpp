@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace orvane {
 
@@ -24,17 +25,21 @@ public:
     KeepAwake(std::shared_ptr<IdleInhibitor> inhibitor, std::shared_ptr<Scheduler> scheduler);
 
     std::string id() const override { return "keepAwake"; }
-    KnobReadback read(Point) override { return KnobReadback::value(index_.get()); }
+    // The detent in force, or why keep-awake can't be had on this computer.
+    KnobReadback read(Point) override;
     // The choice takes effect on release.
     std::optional<double> write(double value) override { return value; }
     bool hasPress() const override { return true; }
     void press() override { stop(); }
     void restore(double) override {}
     // Applies the detent nearest to `value` once the system grants its hold; false for a value outside 0–6 or when
-    // the system refused at once. A refusal, now or later, leaves keep-awake as it was.
+    // the system refused at once. A refusal, now or later, leaves keep-awake as it was and is shown on the Knob
+    // until the next choice.
     bool commit(double value) override;
+    // Why the last choice was not applied.
+    std::optional<std::string> detail() const override { return refusal_; }
 
-    // Ends keep-awake, and drops a choice the system has not answered yet; does nothing while it is off.
+    // Ends keep-awake, and drops a choice the system has not answered yet.
     void stop();
 
     // The detent in force, 0 when off.
@@ -57,6 +62,7 @@ private:
 
     std::unique_ptr<IdleInhibition> hold_;
     ScopedTask expiry_;
+    std::optional<std::string> refusal_;
     // The newest choice; an answer to an older one comes too late and is let go.
     int request_ = 0;
     std::shared_ptr<int> alive_ = std::make_shared<int>();

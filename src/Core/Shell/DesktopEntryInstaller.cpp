@@ -1,5 +1,7 @@
 #include "Core/Shell/DesktopEntryInstaller.hpp"
 
+#include "Core/Shell/RingPackMimeType.hpp"
+
 #include <algorithm>
 
 namespace orvane {
@@ -29,8 +31,8 @@ DesktopEntryInstaller::Folders DesktopEntryInstaller::folders(const std::optiona
                                                               const std::optional<std::string>& configHome,
                                                               const std::filesystem::path& home,
                                                               const std::optional<std::string>& dataDirs) {
-    Folders result{xdgFolder(dataHome, home / ".local/share") / "applications",
-                   xdgFolder(configHome, home / ".config") / "autostart", {}};
+    const auto data = xdgFolder(dataHome, home / ".local/share");
+    Folders result{data / "applications", xdgFolder(configHome, home / ".config") / "autostart", {}, data / "mime"};
     for (const auto& folder : xdgFolders(dataDirs)) result.installedApplications.push_back(folder / "applications");
     return result;
 }
@@ -123,17 +125,26 @@ std::optional<std::filesystem::path> DesktopEntryInstaller::installedEntryPath()
     return std::nullopt;
 }
 
+std::filesystem::path DesktopEntryInstaller::mimePackagePath() const {
+    if (folders_.mime.empty()) return {};
+    return folders_.mime / "packages" / (std::string(kFileName.substr(0, kFileName.rfind('.'))) + ".xml");
+}
+
 std::string DesktopEntryInstaller::install() {
     if (!refusal_.empty()) return refusal_;
-    const auto error = installedEntryPath() ? removeIfPresent(applicationEntryPath())
-                                            : write(applicationEntryPath(), applicationEntry());
-    if (!error.empty()) return error;
-    return installAutostart();
+    if (installedEntryPath()) return removeOwnMenuEntry();
+    if (auto error = write(applicationEntryPath(), applicationEntry()); !error.empty()) return error;
+    return mimePackagePath().empty() ? std::string() : write(mimePackagePath(), kRingPackMimePackage);
 }
 
 std::string DesktopEntryInstaller::remove() {
-    if (auto error = removeIfPresent(applicationEntryPath()); !error.empty()) return error;
+    if (auto error = removeOwnMenuEntry(); !error.empty()) return error;
     return removeAutostart();
+}
+
+std::string DesktopEntryInstaller::removeOwnMenuEntry() {
+    if (auto error = removeIfPresent(applicationEntryPath()); !error.empty()) return error;
+    return mimePackagePath().empty() ? std::string() : removeIfPresent(mimePackagePath());
 }
 
 std::string DesktopEntryInstaller::installAutostart() {

@@ -10,8 +10,9 @@
 
 namespace orvane {
 
-// Puts the program into the desktop's application menu and the session's autostart list, and takes it out again.
-// Runs only when the user asks for it on the command line; nothing installs these silently.
+// Puts the program into the desktop's application menu, with the Ring pack file type it opens, and into the
+// session's autostart list, and takes them out again. The menu entry is written only when the user asks for it on
+// the command line, the autostart entry only through "Open at login"; nothing installs these silently.
 class DesktopEntryInstaller {
 public:
     static constexpr std::string_view kFileName = "app.orvane.Orvane.desktop";
@@ -23,6 +24,8 @@ public:
         std::filesystem::path autostart;    // $XDG_CONFIG_HOME/autostart
         // Where an installed copy's entry lies: the applications folder of each of $XDG_DATA_DIRS.
         std::vector<std::filesystem::path> installedApplications = {};
+        // The user's MIME database, $XDG_DATA_HOME/mime; empty to leave file types alone.
+        std::filesystem::path mime = {};
     };
 
     // The folders by the XDG rules: a variable that is unset, empty or not absolute falls back to its default
@@ -36,11 +39,12 @@ public:
     DesktopEntryInstaller(FileSystem& files, Folders folders, std::filesystem::path executable,
                           std::string refusal = {});
 
-    // Writes the autostart entry, and the application-menu entry unless an installed copy's entry is there: the
-    // user's own would hide it under the same name. An earlier entry of the user's is then taken away. Empty on
-    // success, else what went wrong, in a sentence for the user.
+    // Writes the application-menu entry and registers the Ring pack type in the user's MIME database, unless an
+    // installed copy's entry is there: the user's own would hide it under the same name, and the installed copy
+    // brings the type. An earlier entry and type of the user's are then taken away. The MIME database's cache is
+    // the caller's to refresh. Empty on success, else what went wrong, in a sentence for the user.
     std::string install();
-    // Removes both entries; a missing one is not an error.
+    // Removes both entries and the user's registration of the Ring pack type; a missing one is not an error.
     std::string remove();
 
     // The autostart entry alone: the program's "Open at login". Same results as above.
@@ -50,6 +54,8 @@ public:
 
     std::filesystem::path applicationEntryPath() const { return folders_.applications / kFileName; }
     std::filesystem::path autostartEntryPath() const { return folders_.autostart / kFileName; }
+    // Where the user's registration of the Ring pack type lies; empty without a MIME database.
+    std::filesystem::path mimePackagePath() const;
     // The entry of an installed copy, the first in the data folders' order; none when there is none.
     std::optional<std::filesystem::path> installedEntryPath() const;
     // Why no entry may start the program; empty when entries may be written.
@@ -71,6 +77,8 @@ private:
     std::string entry(bool autostart) const;
     std::string write(const std::filesystem::path& path, const std::string& text);
     std::string removeIfPresent(const std::filesystem::path& path);
+    // The menu entry and the type it brings.
+    std::string removeOwnMenuEntry();
 
     FileSystem& files_;
     Folders folders_;

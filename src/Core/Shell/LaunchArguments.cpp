@@ -38,8 +38,9 @@ constexpr std::array kOptions{
     Option{"--render-ring", "", kHeadless},
     Option{"--render-expansion", "", kHeadless},
     Option{"--perform", "", kHeadless},
-    Option{LaunchArguments::kInstallDesktopEntry, "", "add Orvane to the application menu and to autostart"},
-    Option{LaunchArguments::kRemoveDesktopEntry, "", "take Orvane out of the application menu and autostart"},
+    Option{LaunchArguments::kInstallDesktopEntry, "",
+           "add Orvane to the application menu and open Ring packs with it (\"Open at login\" is in Settings, General)"},
+    Option{LaunchArguments::kRemoveDesktopEntry, "", "take Orvane out of the application menu, its Ring packs and autostart"},
     Option{LaunchArguments::kHelp, "", "show this text", nullptr, LaunchArguments::kShortHelp},
     Option{LaunchArguments::kVersion, "", "show the version", nullptr, LaunchArguments::kShortVersion},
 };

@@ -24,8 +24,19 @@ std::shared_ptr<RingStore> RingStore::open(std::filesystem::path directory, Serv
     std::shared_ptr<RingStore> store(new RingStore(std::move(directory), std::move(services)));
     store->writer_ = StoredFileWriter::make(
         store->directory_, store->services_.fileSystem, store->services_.scheduler, store->services_.writer,
-        coalesceDelay, [weak = std::weak_ptr<RingStore>(store)](const StoredFileWriter::Unsaved& unsaved) {
+        coalesceDelay,
+        [weak = std::weak_ptr<RingStore>(store)](const StoredFileWriter::Unsaved& unsaved) {
             if (auto self = weak.lock()) self->noteUnsaved(unsaved);
+        },
+        [weak = std::weak_ptr<RingStore>(store)](const std::vector<std::string>& names) {
+            auto self = weak.lock();
+            if (!self) return;
+            auto notes = self->recovery();
+            for (const auto& name : names) {
+                notes.push_back(replacedLinkNote(name));
+                logLine("Orvane: " + notes.back());
+            }
+            self->setRecovery(std::move(notes));
         });
     store->load(migratingFrom.get());
     return store;
@@ -261,6 +272,11 @@ void RingStore::tellUnsaved() {
     }
     setRecovery(std::move(notes));
     unsaved_.set(files);
+}
+
+std::string RingStore::replacedLinkNote(const std::string& name) {
+    return name + " was a link Orvane couldn't save through safely, so it is a file of its own now. The file the "
+                  "link named keeps the earlier version.";
 }
 
 std::string RingStore::saveFailureNote(const StoredFileWriter::Unsaved& files) {

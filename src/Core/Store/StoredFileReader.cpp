@@ -71,7 +71,7 @@ void StoredFileReader::loadInto(const std::string& name, std::vector<std::string
     if (read.status == FileRead::Status::notFound) return restoreMissing(name, notes, accept);
     const auto failed = failure(read, accept);
     if (!failed) {
-        files_.writeAtomically(lastGoodPath(name), read.data);
+        files_.writeDataFile(lastGoodPath(name), read.data);
         return;
     }
 
@@ -82,7 +82,7 @@ void StoredFileReader::loadInto(const std::string& name, std::vector<std::string
     const auto lastGoodFailed = failure(lastGood, accept);
     auto note = name + " couldn't be used (" + *failed + ")";
     if (!lastGoodFailed) {
-        const bool restored = kept.keptAs && files_.writeAtomically(path, lastGood.data).ok();
+        const bool restored = kept.keptAs && files_.writeDataFile(path, lastGood.data).result.ok();
         notes.push_back(note + ". Orvane " + (restored ? "restored" : "is using") + " the last good copy" +
                         keptEnding({{"your file", kept}}));
         return;
@@ -110,7 +110,7 @@ void StoredFileReader::restoreMissing(const std::string& name, std::vector<std::
                         "). Orvane started from defaults" + keptEnding({{"the copy", moveAside(lastGoodFile, name)}}));
         return;
     }
-    const bool restored = files_.writeAtomically(directory_ / name, lastGood.data).ok();
+    const bool restored = files_.writeDataFile(directory_ / name, lastGood.data).result.ok();
     notes.push_back(name + " was missing. " +
                     (restored ? "Orvane restored the last good copy." : "Orvane is using the last good copy."));
 }

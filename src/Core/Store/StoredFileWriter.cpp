@@ -8,17 +8,18 @@ std::shared_ptr<StoredFileWriter> StoredFileWriter::make(std::filesystem::path d
                                                          std::shared_ptr<FileSystem> files,
                                                          std::shared_ptr<Scheduler> scheduler,
                                                          std::shared_ptr<SerialQueue> queue, double delay,
-                                                         ReportHandler onReport) {
+                                                         ReportHandler onReport, LinksHandler onLinkReplaced) {
     return std::shared_ptr<StoredFileWriter>(new StoredFileWriter(std::move(directory), std::move(files),
                                                                   std::move(scheduler), std::move(queue), delay,
-                                                                  std::move(onReport)));
+                                                                  std::move(onReport), std::move(onLinkReplaced)));
 }
 
 StoredFileWriter::StoredFileWriter(std::filesystem::path directory, std::shared_ptr<FileSystem> files,
                                    std::shared_ptr<Scheduler> scheduler, std::shared_ptr<SerialQueue> queue,
-                                   double delay, ReportHandler onReport)
+                                   double delay, ReportHandler onReport, LinksHandler onLinkReplaced)
     : directory_(std::move(directory)), files_(std::move(files)), scheduler_(std::move(scheduler)),
-      queue_(std::move(queue)), delayLength_(delay), onReport_(std::move(onReport)) {}
+      queue_(std::move(queue)), delayLength_(delay), onReport_(std::move(onReport)),
+      onLinkReplaced_(std::move(onLinkReplaced)) {}
 
 void StoredFileWriter::protect(const std::string& name, std::filesystem::path setAside) {
     std::lock_guard lock(shared_->mutex);
@@ -64,14 +65,21 @@ void StoredFileWriter::handOver(bool evenEmpty) {
     queue_->async([files = files_, directory = directory_, batch = std::exchange(pending_, {}), shared = shared_,
                    scheduler = scheduler_, weak = weak_from_this()]() mutable {
         auto unsaved = write(*files, directory, std::move(batch), *shared);
+        std::vector<std::string> replaced;
+        bool report = false;
         {
             std::lock_guard lock(shared->mutex);
             // Quiet while everything saves; once a file failed, also the batch that saves it again is told.
-            if (unsaved.empty() && !std::exchange(shared->reported, false)) return;
+            report = !unsaved.empty() || shared->reported;
             shared->reported = !unsaved.empty();
+            replaced = std::exchange(shared->replacedLinks, {});
         }
-        scheduler->post([weak, unsaved = std::move(unsaved)] {
-            if (auto self = weak.lock()) self->onReport_(unsaved);
+        if (!report && replaced.empty()) return;
+        scheduler->post([weak, report, unsaved = std::move(unsaved), replaced = std::move(replaced)] {
+            auto self = weak.lock();
+            if (!self) return;
+            if (report) self->onReport_(unsaved);
+            if (!replaced.empty() && self->onLinkReplaced_) self->onLinkReplaced_(replaced);
         });
     });
 }
@@ -94,8 +102,12 @@ FileResult StoredFileWriter::writeFile(FileSystem& files, const std::filesystem:
     for (const auto& target : {name, lastGood}) {
         if (auto result = setAsideFirst(files, directory, target, shared); !result.ok()) return result;
     }
-    if (auto result = files.writeAtomically(directory / name, bytes); !result.ok()) return result;
-    return files.writeAtomically(directory / lastGood, bytes);
+    for (const auto& target : {name, lastGood}) {
+        auto written = files.writeDataFile(directory / target, bytes);
+        if (written.replacedLink) shared.replacedLinks.push_back(target);
+        if (!written.result.ok()) return written.result;
+    }
+    return FileResult::success();
 }
 
 FileResult StoredFileWriter::recordJournal(FileSystem& files, const std::filesystem::path& directory,
@@ -106,9 +118,9 @@ FileResult StoredFileWriter::recordJournal(FileSystem& files, const std::filesys
         if (auto result = setAsideFirst(files, directory, SaveJournal::fileName, shared); !result.ok()) {
             return result;
         }
-        if (auto result = files.writeAtomically(journal, SaveJournal::encode(shared.unsaved)); !result.ok()) {
-            return result;
-        }
+        auto written = files.writeDataFile(journal, SaveJournal::encode(shared.unsaved));
+        if (written.replacedLink) shared.replacedLinks.push_back(SaveJournal::fileName);
+        if (!written.result.ok()) return written.result;
         shared.journalOnDisk = true;
         return FileResult::success();
     }

@@ -29,6 +29,8 @@ public:
     // Told on the main thread of every file still unsaved after a batch, whenever one is or an earlier batch left
     // one: an empty report says the files that failed before are saved now.
     using ReportHandler = std::function<void(const Unsaved&)>;
+    // Told on the main thread of the files whose link a batch replaced with a regular file, by name, as it happens.
+    using LinksHandler = std::function<void(const std::vector<std::string>&)>;
     // Makes a file's bytes on the writer queue from a version the main thread handed over and no longer touches;
     // nothing when the version cannot be written out (a number JSON cannot hold): the file is then unsaved, without
     // a reason, until a newer version of it is saved. Bytes larger than a start reads (kMaxDataFileBytes) are
@@ -38,7 +40,7 @@ public:
     static std::shared_ptr<StoredFileWriter> make(std::filesystem::path directory, std::shared_ptr<FileSystem> files,
                                                   std::shared_ptr<Scheduler> scheduler,
                                                   std::shared_ptr<SerialQueue> queue, double delay,
-                                                  ReportHandler onReport);
+                                                  ReportHandler onReport, LinksHandler onLinkReplaced = nullptr);
 
     // Main thread. Files in the folder (a data file, its ".lastgood" copy or the journal) holding something that
     // could not be set aside: before the file is written, it is kept under `setAside` first, and while that fails
@@ -80,11 +82,12 @@ private:
         // replay that failed part-way, also the files it did write, in the bytes they now have).
         bool journalOnDisk = false;
         bool reported = false;      // the last report named unsaved files
+        std::vector<std::string> replacedLinks; // not told yet
     };
 
     StoredFileWriter(std::filesystem::path directory, std::shared_ptr<FileSystem> files,
                      std::shared_ptr<Scheduler> scheduler, std::shared_ptr<SerialQueue> queue, double delay,
-                     ReportHandler onReport);
+                     ReportHandler onReport, LinksHandler onLinkReplaced);
 
     // Hands `pending_` to the queue; with `evenEmpty`, also a batch of nothing that retries unsaved files.
     void handOver(bool evenEmpty);
@@ -105,6 +108,7 @@ private:
     std::shared_ptr<SerialQueue> queue_;
     double delayLength_;
     ReportHandler onReport_;
+    LinksHandler onLinkReplaced_;
     std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
     Pending pending_;
     ScopedTask delay_;

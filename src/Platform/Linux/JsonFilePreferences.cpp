@@ -98,8 +98,12 @@ std::optional<std::optional<std::string>> JsonFilePreferences::save() {
     }
     if (!failure) {
         files_->createDirectories(path_.parent_path());
-        const auto result = files_->writeAtomically(path_, bytes);
-        if (!result.ok()) failure = result.error;
+        const auto written = files_->writeDataFile(path_, bytes);
+        if (!written.result.ok()) failure = written.result.error;
+        if (written.replacedLink) {
+            logLine("Orvane: " + path_.filename().string() +
+                    " was a link Orvane couldn't save through safely, so it is a file of its own now");
+        }
     }
     if (failure) logLine("Orvane: couldn't save preferences: " + *failure);
     if (failure == lastFailure_) return std::nullopt;

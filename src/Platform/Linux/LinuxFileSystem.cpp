@@ -124,9 +124,61 @@ FileResult copyExclusively(const std::filesystem::path& from, const std::filesys
     return FileResult::failure(errorText(error));
 }
 
+// Whether only `user` and root can change what `path` (links resolved) names: the entry and every folder above it
+// belong to one of them, and a folder that others may write to keeps them from renaming or removing entries that
+// are not theirs (the sticky bit, as on /tmp). A folder in the user's own group may be group-writable: with a group
+// of its own per user, as most distributions make them, that is the user alone.
+bool onlyUserChanges(const std::filesystem::path& path, uid_t user) {
+    std::error_code error;
+    const auto resolved = std::filesystem::canonical(path, error);
+    if (error) return false;
+    for (auto entry = resolved;; entry = entry.parent_path()) {
+        struct stat info {};
+        if (::lstat(entry.c_str(), &info) != 0) return false;
+        if (info.st_uid != 0 && info.st_uid != user) return false;
+        const bool groupWrites = (info.st_mode & S_IWGRP) != 0 && info.st_gid != 0 && info.st_gid != ::getegid();
+        const bool othersWrite = (info.st_mode & S_IWOTH) != 0 || groupWrites;
+        if (entry != resolved && othersWrite && (info.st_mode & S_ISVTX) == 0) return false;
+        if (entry == entry.parent_path()) return true;
+    }
+}
+
 } // namespace
 
 LinuxFileSystem::LinuxFileSystem(uid_t user) : user_(user) {}
+
+std::optional<std::filesystem::path> LinuxFileSystem::ownLinkTarget(const std::filesystem::path& path) const {
+    auto current = path;
+    // As many links in a row as the system itself follows.
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat info {};
+        if (::lstat(current.c_str(), &info) != 0) return std::nullopt;
+        if (S_ISREG(info.st_mode)) {
+            std::error_code error;
+            auto file = std::filesystem::canonical(current, error);
+            if (error || hop == 0 || info.st_uid != user_ || !onlyUserChanges(file, user_)) return std::nullopt;
+            return file;
+        }
+        if (!S_ISLNK(info.st_mode) || info.st_uid != user_ || !onlyUserChanges(folderOf(current), user_)) {
+            return std::nullopt;
+        }
+        std::error_code error;
+        const auto target = std::filesystem::read_symlink(current, error);
+        if (error) return std::nullopt;
+        current = folderOf(current) / target; // an absolute target stays as it is
+    }
+    return std::nullopt;
+}
+
+FileSystem::DataFileWrite LinuxFileSystem::writeDataFile(const std::filesystem::path& path, std::string_view data) {
+    struct stat info {};
+    const bool ownLink = ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode) && info.st_uid == user_;
+    if (!ownLink) return {writeAtomically(path, data), false};
+    if (const auto target = ownLinkTarget(path)) return {writeAtomically(*target, data), false};
+    auto result = writeAtomically(path, data);
+    const bool replaced = result.ok();
+    return {std::move(result), replaced};
+}
 
 FileRead LinuxFileSystem::read(const std::filesystem::path& path) {
     return readPrefix(path, std::numeric_limits<std::size_t>::max());

@@ -5,6 +5,8 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <optional>
+
 namespace orvane::linux_platform {
 
 // POSIX files. Atomic writes go through a temporary file in the file's folder, fsync, then rename.
@@ -18,6 +20,7 @@ public:
     bool isRegularFile(const std::filesystem::path& path) override;
     FileResult writeAtomically(const std::filesystem::path& path, std::string_view data,
                                Access access = Access::privateToUser) override;
+    DataFileWrite writeDataFile(const std::filesystem::path& path, std::string_view data) override;
     FileResult keepCopy(const std::filesystem::path& from, const std::filesystem::path& to) override;
     FileResult remove(const std::filesystem::path& path) override;
     bool exists(const std::filesystem::path& path) override;
@@ -26,6 +29,10 @@ public:
     void removeLeftovers(const std::filesystem::path& folder) override;
 
 private:
+    // The regular file of the user's that the link of the user's at `path` leads to, when no other user can change
+    // a link on the way or a folder that holds one, or the file; else nothing.
+    std::optional<std::filesystem::path> ownLinkTarget(const std::filesystem::path& path) const;
+
     uid_t user_;
 };
 

@@ -18,7 +18,20 @@ private:
 };
 
 void SimIdleInhibitor::inhibit(const std::string& name, Answer answered) {
-    if (refusing_) {
+    if (answeringLater_) {
+        pending_.emplace_back(name, std::move(answered));
+        return;
+    }
+    answer(name, answered);
+}
+
+void SimIdleInhibitor::answerPending() {
+    auto pending = std::exchange(pending_, {});
+    for (const auto& [name, answered] : pending) answer(name, answered);
+}
+
+void SimIdleInhibitor::answer(const std::string& name, const Answer& answered) {
+    if (refusing_ || !available_) {
         answered(nullptr);
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "Core/Models/EdgeAssignment.hpp"
 #include "UI/Brand/TextStyle.hpp"
+#include "UI/Settings/Kit/DigitsFont.hpp"
 #include "UI/Settings/Kit/KitLayout.hpp"
 #include "UI/Settings/Kit/PillButton.hpp"
 #include "UI/Settings/Kit/SettingsCard.hpp"
@@ -9,7 +10,6 @@
 #include "UI/Settings/Kit/SettingsRow.hpp"
 #include "UI/Settings/Kit/SettingsToggle.hpp"
 
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSlider>
@@ -21,13 +21,6 @@
 namespace orvane {
 
 namespace {
-
-// Digits of equal width, so a counting clock does not jitter.
-QFont monospacedDigits(const QFont& font) {
-    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    fixed.setPointSizeF(font.pointSizeF());
-    return fixed;
-}
 
 std::vector<std::string> edgeTitles() {
     std::vector<std::string> titles;

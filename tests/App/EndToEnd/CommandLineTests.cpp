@@ -81,11 +81,29 @@ TEST(CommandLine, WithoutADisplayTheProgramSaysSoAndEnds) {
     }
 }
 
+// What GIO, as a file manager uses it, takes `file` for, with the user's data in `data` and no system data.
+std::string contentType(const std::filesystem::path& file, const std::filesystem::path& data,
+                        const std::filesystem::path& log) {
+    std::filesystem::remove(log);
+    orvane::testing::ChildProgram gio("gio", {"info", "-a", "standard::content-type", file.string()},
+                                      {{"XDG_DATA_HOME", data.string()},
+                                       {"XDG_DATA_DIRS", (data.parent_path() / "system").string()},
+                                       {"GIO_USE_VFS", "local"}},
+                                      log);
+    EXPECT_EQ(gio.waitForExit(), 0) << testing::readFile(log);
+    const std::string said = testing::readFile(log);
+    const auto at = said.find("standard::content-type: ");
+    if (at == std::string::npos) return said;
+    const auto start = at + std::string_view("standard::content-type: ").size();
+    return said.substr(start, said.find('\n', start) - start);
+}
+
 // The user's own entries need no display. The application-menu entry opens Ring packs, as the installed one does,
-// and is left out where an installed copy's entry is: under the same name it would hide that one.
-// The entries name the program they were installed by, which must lie where no other user can swap it: a copy in a
-// folder of the test's own, wherever the build lies.
-TEST(CommandLine, TheDesktopEntriesAreInstalledWithoutADisplayAndNeverHideAnInstalledOne) {
+// and the user's MIME database learns the type; it is all left out where an installed copy's entry is: under the
+// same name it would hide that one. Start at login stays the settings' to turn on. The entry names the program that
+// installed it, which must lie where no other user can swap it: a copy in a folder of the test's own, wherever the
+// build lies.
+TEST(CommandLine, TheDesktopEntryIsInstalledWithoutADisplayAndNeverHidesAnInstalledOne) {
     testing::TempFolder temp;
     testing::PrivateFolder own;
     ASSERT_EQ(own.problem(), "");
@@ -93,6 +111,7 @@ TEST(CommandLine, TheDesktopEntriesAreInstalledWithoutADisplayAndNeverHideAnInst
     ASSERT_FALSE(copy.empty());
     const auto data = temp.path() / "data", config = temp.path() / "config", system = temp.path() / "system";
     const auto menuEntry = data / "applications/app.orvane.Orvane.desktop";
+    const auto mimePackage = data / "mime/packages/app.orvane.Orvane.xml";
     const auto autostartEntry = config / "autostart/app.orvane.Orvane.desktop";
     const auto run = [&](const std::string& option) {
         const auto log = temp.path() / "output";
@@ -105,20 +124,27 @@ TEST(CommandLine, TheDesktopEntriesAreInstalledWithoutADisplayAndNeverHideAnInst
         EXPECT_EQ(program.waitForExit(), 0) << testing::readFile(log);
         return testing::readFile(log);
     };
+    const auto pack = temp.path() / "Shared Tools.orvanering";
+    std::ofstream(pack) << "{\"rings\": []}\n";
+    EXPECT_NE(contentType(pack, data, temp.path() / "gio.log"), "application/x-orvane-ring");
 
-    EXPECT_EQ(run("--install-desktop-entry"),
-              "Installed " + menuEntry.string() + " and " + autostartEntry.string() + "\n");
+    EXPECT_EQ(run("--install-desktop-entry"), "Installed " + menuEntry.string() + " and the Ring pack type in " +
+                                                  mimePackage.string() + "\n\"Open at login\" is in Settings, General\n");
     EXPECT_NE(testing::readFile(menuEntry).find("\nMimeType=application/x-orvane-ring;\n"), std::string::npos);
-    EXPECT_TRUE(std::filesystem::exists(autostartEntry));
+    EXPECT_EQ(testing::readFile(mimePackage), testing::readFile(ORVANE_SOURCE_DIR "/packaging/app.orvane.Orvane.xml"));
+    EXPECT_EQ(contentType(pack, data, temp.path() / "gio.log"), "application/x-orvane-ring");
+    EXPECT_FALSE(std::filesystem::exists(autostartEntry));
 
     std::filesystem::create_directories(system / "applications");
     std::ofstream(system / "applications/app.orvane.Orvane.desktop") << "[Desktop Entry]\n";
-    EXPECT_EQ(run("--install-desktop-entry"), "Installed " + autostartEntry.string() +
-                                                  "; the application menu lists the installed Orvane from " +
+    EXPECT_EQ(run("--install-desktop-entry"), "The application menu lists the installed Orvane from " +
                                                   (system / "applications/app.orvane.Orvane.desktop").string() + "\n");
     EXPECT_FALSE(std::filesystem::exists(menuEntry)) << "the earlier entry would hide the installed one";
-    EXPECT_TRUE(std::filesystem::exists(autostartEntry));
+    EXPECT_FALSE(std::filesystem::exists(mimePackage));
+    EXPECT_NE(contentType(pack, data, temp.path() / "gio.log"), "application/x-orvane-ring");
 
+    std::filesystem::create_directories(autostartEntry.parent_path());
+    std::ofstream(autostartEntry) << "[Desktop Entry]\n";
     run("--remove-desktop-entry");
     EXPECT_FALSE(std::filesystem::exists(autostartEntry));
 }

@@ -679,6 +679,9 @@ TEST_F(EndToEnd, TheSettingsWindowOpensOnThePaneAskedForAndALaterStartSelectsAno
     };
     // The window's title names the selected pane.
     ASSERT_TRUE(titled("Orvane \u2014 Triggers & Feel")) << describe() << "\n" << readFile(log());
+    // Started from the test's folder, it works in the home folder, as when the desktop's launcher starts it: the apps
+    // it starts and its file dialogs begin there.
+    EXPECT_EQ(std::filesystem::read_symlink("/proc/" + std::to_string(program_->pid()) + "/cwd"), home_.path());
 
     // A later start hands its pane to the running program and ends; the same window moves to it.
     auto second = start({"--settings", "general"});

@@ -82,6 +82,45 @@ TEST_F(KeepAwakeTest, ARefusedHoldKeepsWhatRuns) {
     EXPECT_EQ(changes, 1);
 }
 
+// The system answers after commit() has returned, as logind does: a refusal then still reaches the Knob.
+TEST_F(KeepAwakeTest, ALateRefusalLeavesTheLevelAsItWasAndTheKnobSaysWhy) {
+    inhibitor.setAnsweringLater(true);
+    EXPECT_TRUE(keepAwake.commit(2));
+    EXPECT_EQ(keepAwake.read({}), KnobReadback::value(0)); // nothing is in force before the answer
+    inhibitor.setRefusing(true);
+    inhibitor.answerPending();
+    EXPECT_EQ(keepAwake.read({}), KnobReadback::value(0));
+    EXPECT_EQ(keepAwake.detail(), "Refused");
+    EXPECT_EQ(changes, 0);
+
+    inhibitor.setRefusing(false);
+    keepAwake.commit(6);
+    inhibitor.answerPending();
+    EXPECT_EQ(keepAwake.read({}), KnobReadback::value(6));
+    EXPECT_EQ(keepAwake.detail(), std::nullopt); // a new choice clears the old refusal
+
+    inhibitor.setRefusing(true);
+    keepAwake.commit(1);
+    inhibitor.answerPending();
+    EXPECT_EQ(keepAwake.index().get(), 6); // what ran keeps running
+    EXPECT_EQ(inhibitor.heldNames().size(), 1u);
+    EXPECT_EQ(keepAwake.detail(), "Refused");
+    keepAwake.press();
+    EXPECT_EQ(keepAwake.detail(), std::nullopt);
+
+    keepAwake.commit(3);
+    keepAwake.stop(); // an answer to a dropped choice is let go
+    inhibitor.answerPending();
+    EXPECT_EQ(keepAwake.detail(), std::nullopt);
+}
+
+TEST_F(KeepAwakeTest, WithoutKeepAwakeOnTheComputerTheKnobSaysSo) {
+    inhibitor.setAvailable(false);
+    EXPECT_EQ(keepAwake.read({}), KnobReadback::unavailable("Keep Awake unavailable"));
+    EXPECT_FALSE(keepAwake.commit(1));
+    EXPECT_EQ(keepAwake.detail(), "Refused");
+}
+
 TEST_F(KeepAwakeTest, UntilStoppedLastsUntilAPressOffOrTheEnd) {
     keepAwake.commit(6);
     advanceMinutes(24 * 60);

@@ -10,12 +10,14 @@ TEST(DesktopEntryInstallerTests, FoldersFollowTheXdgVariablesAndTheirDefaults) {
     const auto set = DesktopEntryInstaller::folders("/d", "/c", "/home/u");
     EXPECT_EQ(set.applications, "/d/applications");
     EXPECT_EQ(set.autostart, "/c/autostart");
+    EXPECT_EQ(set.mime, "/d/mime");
     // Unset, empty or relative values are ignored, as the XDG rules ask.
     for (const std::optional<std::string>& bad : {std::optional<std::string>{}, std::optional<std::string>{""},
                                                   std::optional<std::string>{"rel/dir"}}) {
         const auto fallback = DesktopEntryInstaller::folders(bad, bad, "/home/u", bad);
         EXPECT_EQ(fallback.applications, "/home/u/.local/share/applications");
         EXPECT_EQ(fallback.autostart, "/home/u/.config/autostart");
+        EXPECT_EQ(fallback.mime, "/home/u/.local/share/mime");
     }
     // An installed copy's entry is looked for in every absolute data folder, in order.
     using Paths = std::vector<std::filesystem::path>;
@@ -25,16 +27,26 @@ TEST(DesktopEntryInstallerTests, FoldersFollowTheXdgVariablesAndTheirDefaults) {
               (Paths{"/usr/local/share/applications", "/usr/share/applications"}));
 }
 
-TEST(DesktopEntryInstallerTests, InstallsBothEntriesAndRemovesThem) {
+// The menu entry comes with the pack type it opens; start at login is a setting of its own.
+TEST(DesktopEntryInstallerTests, InstallsTheMenuEntryWithThePackTypeAndRemovesEverything) {
     sim::SimFileSystem files;
-    DesktopEntryInstaller installer(files, {"/d/applications", "/c/autostart"}, "/opt/orvane/bin/orvane");
+    DesktopEntryInstaller installer(files, {"/d/applications", "/c/autostart", {}, "/d/mime"}, "/opt/orvane/bin/orvane");
     EXPECT_EQ(installer.install(), "");
     const auto menu = files.contents("/d/applications/app.orvane.Orvane.desktop");
-    const auto autostart = files.contents("/c/autostart/app.orvane.Orvane.desktop");
-    ASSERT_TRUE(menu && autostart);
+    ASSERT_TRUE(menu);
     EXPECT_NE(menu->find("\nExec=/opt/orvane/bin/orvane %F\n"), std::string::npos);
     // Ring packs open with the program, as with an installed copy.
     EXPECT_NE(menu->find("\nMimeType=application/x-orvane-ring;\n"), std::string::npos);
+    EXPECT_EQ(installer.mimePackagePath(), "/d/mime/packages/app.orvane.Orvane.xml");
+    const auto type = files.contents("/d/mime/packages/app.orvane.Orvane.xml");
+    ASSERT_TRUE(type);
+    EXPECT_NE(type->find("<mime-type type=\"application/x-orvane-ring\">"), std::string::npos);
+    EXPECT_NE(type->find("<glob pattern=\"*.orvanering\"/>"), std::string::npos);
+    EXPECT_FALSE(installer.hasAutostart());
+
+    EXPECT_EQ(installer.installAutostart(), "");
+    const auto autostart = files.contents("/c/autostart/app.orvane.Orvane.desktop");
+    ASSERT_TRUE(autostart);
     // The session starts the program without files.
     EXPECT_NE(autostart->find("\nExec=/opt/orvane/bin/orvane\n"), std::string::npos);
     EXPECT_EQ(autostart->find("MimeType"), std::string::npos);
@@ -42,23 +54,29 @@ TEST(DesktopEntryInstallerTests, InstallsBothEntriesAndRemovesThem) {
 
     EXPECT_EQ(installer.remove(), "");
     EXPECT_FALSE(files.exists("/d/applications/app.orvane.Orvane.desktop"));
+    EXPECT_FALSE(files.exists("/d/mime/packages/app.orvane.Orvane.xml"));
     EXPECT_FALSE(files.exists("/c/autostart/app.orvane.Orvane.desktop"));
     EXPECT_EQ(installer.remove(), "");
 }
 
 // The user's own entry would hide an installed copy's under the same name, and packs would open with whatever
-// the user's entry says: with an installed entry there, only the autostart entry is written.
+// the user's entry says: with an installed entry there, the user's entry and type are taken away.
 TEST(DesktopEntryInstallerTests, AnInstalledEntryIsNeverHiddenByTheUsersOwn) {
     sim::SimFileSystem files;
     files.put("/usr/share/applications/app.orvane.Orvane.desktop", "[Desktop Entry]\n");
     files.put("/d/applications/app.orvane.Orvane.desktop", "an earlier entry of the user's");
+    files.put("/d/mime/packages/app.orvane.Orvane.xml", "an earlier type of the user's");
     const DesktopEntryInstaller::Folders folders{
-        "/d/applications", "/c/autostart", {"/d/applications", "/opt/share/applications", "/usr/share/applications"}};
+        "/d/applications",
+        "/c/autostart",
+        {"/d/applications", "/opt/share/applications", "/usr/share/applications"},
+        "/d/mime"};
     DesktopEntryInstaller installer(files, folders, "/usr/bin/orvane");
     EXPECT_EQ(installer.installedEntryPath(), "/usr/share/applications/app.orvane.Orvane.desktop");
     EXPECT_EQ(installer.install(), "");
     EXPECT_FALSE(files.exists("/d/applications/app.orvane.Orvane.desktop"));
-    EXPECT_TRUE(files.exists("/c/autostart/app.orvane.Orvane.desktop"));
+    EXPECT_FALSE(files.exists("/d/mime/packages/app.orvane.Orvane.xml"));
+    EXPECT_FALSE(files.exists("/c/autostart/app.orvane.Orvane.desktop"));
 
     // Without one, the user's own folder listed among the data folders holds no installed copy.
     sim::SimFileSystem none;
@@ -83,7 +101,8 @@ TEST(DesktopEntryInstallerTests, AFailedWriteSaysWhichFileAndWhy) {
     sim::SimFileSystem files;
     files.failWrites("/c/autostart/app.orvane.Orvane.desktop", "Read-only file system");
     DesktopEntryInstaller installer(files, {"/d/applications", "/c/autostart"}, "/usr/bin/orvane");
-    EXPECT_EQ(installer.install(), "Could not write /c/autostart/app.orvane.Orvane.desktop: Read-only file system");
+    EXPECT_EQ(installer.installAutostart(),
+              "Could not write /c/autostart/app.orvane.Orvane.desktop: Read-only file system");
 }
 
 TEST(DesktopEntryInstallerTests, ExecArgumentsQuoteAndEscapeWhatTheLineReserves) {

@@ -150,6 +150,70 @@ TEST(LinuxFileSystem, AtomicWriteReplacesALinkAndNeverItsTarget) {
     }
 }
 
+// The user's own data file linked into the user's dotfiles is saved through the link, which stays; a link the
+// program can't follow safely is replaced by the file, and the write says so.
+TEST(LinuxFileSystem, ADataFileIsWrittenThroughTheUsersOwnLinkOnlyWhereNoOneElseCanChangeTheWay) {
+    testing::TempFolder temp;
+    LinuxFileSystem fs;
+    const auto data = temp.path() / "config/Orvane";
+    const auto dotfiles = temp.path() / "dotfiles";
+    const auto open = temp.path() / "open to all";
+    const auto sticky = temp.path() / "sticky";
+    for (const auto& folder : {data, dotfiles, open, sticky}) ASSERT_TRUE(fs.createDirectories(folder).ok());
+    std::filesystem::permissions(open, std::filesystem::perms::all);
+    std::filesystem::permissions(sticky, std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
+    struct Case {
+        const char* name;
+        std::filesystem::path target; // what the link names
+        std::filesystem::path file;   // the file it leads to, made first
+        bool writtenThrough;
+    };
+    const Case cases[] = {
+        {"to the user's dotfiles", dotfiles / "rings.json", dotfiles / "rings.json", true},
+        {"relative, as a dotfile manager makes it", "../../dotfiles/rings.json", dotfiles / "rings.json", true},
+        {"through a second link", dotfiles / "hop.json", dotfiles / "rings.json", true},
+        // Others may add entries there but can't take the user's away.
+        {"into a sticky shared folder", sticky / "rings.json", sticky / "rings.json", true},
+        {"into a folder others can change", open / "rings.json", open / "rings.json", false},
+        {"dangling", dotfiles / "gone.json", {}, false},
+        {"to a folder", dotfiles, {}, false},
+    };
+    std::filesystem::remove(dotfiles / "hop.json");
+    std::filesystem::create_symlink("rings.json", dotfiles / "hop.json");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto link = data / "rings.json";
+        std::filesystem::remove(link);
+        std::filesystem::create_symlink(c.target, link);
+        if (!c.file.empty()) {
+            ASSERT_TRUE(fs.writeAtomically(c.file, "old").ok());
+        }
+
+        const auto written = fs.writeDataFile(link, "new");
+        ASSERT_TRUE(written.result.ok()) << written.result.error;
+        EXPECT_EQ(written.replacedLink, !c.writtenThrough);
+        EXPECT_EQ(std::filesystem::is_symlink(link), c.writtenThrough);
+        EXPECT_EQ(fs.read(link).data, "new");
+        if (!c.file.empty()) {
+            EXPECT_EQ(fs.read(c.file).data, c.writtenThrough ? "new" : "old");
+        }
+        EXPECT_EQ(entryCount(data), 1);
+    }
+    // A regular file is written as always.
+    const auto plain = fs.writeDataFile(data / "rings.json", "plain");
+    EXPECT_TRUE(plain.result.ok());
+    EXPECT_FALSE(plain.replacedLink);
+
+    // A file that belongs to someone else is not the user's to write through a link.
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+    ASSERT_TRUE(fs.writeAtomically(dotfiles / "theirs.json", "theirs").ok());
+    ASSERT_EQ(::chown((dotfiles / "theirs.json").c_str(), 65534, 65534), 0);
+    std::filesystem::remove(data / "rings.json");
+    std::filesystem::create_symlink(dotfiles / "theirs.json", data / "rings.json");
+    EXPECT_TRUE(fs.writeDataFile(data / "rings.json", "mine").replacedLink);
+    EXPECT_EQ(fs.read(dotfiles / "theirs.json").data, "theirs");
+}
+
 // A link another user made where the file goes is refused with a reason, and it and its target stay as they were.
 TEST(LinuxFileSystem, AtomicWriteRefusesALinkOfAnotherUser) {
     testing::TempFolder temp;

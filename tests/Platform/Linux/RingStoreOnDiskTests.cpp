@@ -361,6 +361,51 @@ TEST(RingStoreOnDisk, ExportsReplaceALinkInTheirPlaceAndNeverItsTarget) {
     expectRefused(store, "a link of nobody's");
 }
 
+// The user's rings.json linked into the user's dotfiles stays a link and the dotfile gets every save; a link that
+// can't be saved through safely is replaced by the file, and a note says so, once.
+TEST(RingStoreOnDisk, ADataFileLinkedIntoTheUsersDotfilesIsSavedThroughAndAnUnsafeOneReplacedWithANote) {
+    testing::TempFolder temp;
+    const auto folder = temp.path() / "config/Orvane";
+    const auto dotfiles = temp.path() / "dotfiles";
+    const auto open = temp.path() / "open to all";
+    for (const auto& made : {folder, dotfiles, open}) std::filesystem::create_directories(made);
+    std::filesystem::permissions(open, std::filesystem::perms::all);
+    RingsFile rings;
+    rings.custom.push_back(RingDefinition::blank("work", "Work"));
+    ManualClock clock;
+    const auto services = inlineServices(clock);
+    const auto save = [&](RingStore& store, const RingsFile& value) {
+        store.update(value);
+        store.flush();
+        std::static_pointer_cast<ManualScheduler>(services.scheduler)->runDue();
+    };
+
+    { std::ofstream(dotfiles / "rings.json") << StoredEnvelope::encode(RingsFile{}.toJson()); }
+    std::filesystem::create_symlink(dotfiles / "rings.json", folder / "rings.json");
+    {
+        const auto store = RingStore::open(folder, services);
+        save(*store, rings);
+        EXPECT_TRUE(store->recovery().empty());
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "rings.json"));
+    EXPECT_EQ(StoredEnvelope::content(readFile(dotfiles / "rings.json")), rings.toJson());
+
+    std::filesystem::remove(folder / "rings.json");
+    std::filesystem::copy_file(dotfiles / "rings.json", open / "rings.json");
+    std::filesystem::create_symlink(open / "rings.json", folder / "rings.json");
+    const auto store = RingStore::open(folder, services);
+    EXPECT_EQ(store->rings(), rings);
+    save(*store, RingsFile{});
+    const std::vector<std::string> note{
+        "rings.json was a link Orvane couldn't save through safely, so it is a file of its own now. The file the "
+        "link named keeps the earlier version."};
+    EXPECT_EQ(store->recovery(), note);
+    EXPECT_FALSE(std::filesystem::is_symlink(folder / "rings.json"));
+    EXPECT_EQ(StoredEnvelope::content(readFile(open / "rings.json")), rings.toJson());
+    save(*store, rings);
+    EXPECT_EQ(store->recovery(), note);
+}
+
 // A backup whose Knobs, stored, would be larger than a start reads: the import is refused with a reason and
 // nothing changes, on disk or in memory; a change that grows that large otherwise is not saved, so the next start
 // still finds the user's Knobs.

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 
@@ -16,6 +17,14 @@ namespace {
 constexpr const char* kProgram = "Orvane";
 constexpr const char* kScreenSaver = "org.freedesktop.ScreenSaver";
 constexpr const char* kScreenSaverPath = "/org/freedesktop/ScreenSaver";
+constexpr const char* kLogind = "org.freedesktop.login1";
+constexpr const char* kLogindPath = "/org/freedesktop/login1";
+
+// The bus has no logind to ask.
+bool isMissing(const sd_bus_error& error) {
+    return sd_bus_error_has_name(&error, SD_BUS_ERROR_SERVICE_UNKNOWN) ||
+           sd_bus_error_has_name(&error, SD_BUS_ERROR_NAME_HAS_NO_OWNER);
+}
 
 } // namespace
 
@@ -26,7 +35,32 @@ struct LogindIdleInhibitor::Link {
     std::string sessionBusAddress;
     std::shared_ptr<sd_bus> systemBus;
     std::shared_ptr<sd_bus> sessionBus;
+    // Whether the system bus and logind were there at the last look; read on the main thread.
+    std::atomic<bool> available{true};
+    // A look is queued and has not finished.
+    std::atomic<bool> looking{false};
     ThreadSerialQueue queue{"app.orvane.keep-awake"};
+
+    void setAvailable(bool now, const std::string& why = {}) {
+        // Said once each time keep-awake goes away, however often it is asked for meanwhile.
+        if (available.exchange(now) && !now) logLine("Orvane: keep-awake unavailable: " + why);
+    }
+
+    // Finds out whether logind answers on the system bus.
+    void look() {
+        if (const auto system = bus(true)) {
+            sd_bus_error error = SD_BUS_ERROR_NULL;
+            const int r = sd_bus_call_method(system.get(), kLogind, kLogindPath, "org.freedesktop.DBus.Peer", "Ping",
+                                             &error, nullptr, "");
+            if (r >= 0) {
+                setAvailable(true);
+            } else if (isMissing(error)) {
+                setAvailable(false, describeBusError(error, r));
+            }
+            sd_bus_error_free(&error);
+        }
+        looking = false;
+    }
 
     std::shared_ptr<sd_bus> bus(bool system) {
         auto& bus = system ? systemBus : sessionBus;
@@ -37,7 +71,7 @@ struct LogindIdleInhibitor::Link {
             if (auto opened = openBus(system, system ? systemBusAddress : sessionBusAddress, error)) {
                 bus = std::shared_ptr<sd_bus>(opened.release(), SdBusUnref{});
             } else if (system) {
-                logLine("Orvane: keep-awake unavailable: " + error);
+                setAvailable(false, error);
             }
         }
         return bus;
@@ -49,19 +83,23 @@ struct LogindIdleInhibitor::Link {
         if (!system) return -1;
         sd_bus_error error = SD_BUS_ERROR_NULL;
         sd_bus_message* rawReply = nullptr;
-        int r = sd_bus_call_method(system.get(), "org.freedesktop.login1", "/org/freedesktop/login1",
-                                   "org.freedesktop.login1.Manager", "Inhibit", &error, &rawReply, "ssss", "idle",
-                                   kProgram, name.c_str(), "block");
+        int r = sd_bus_call_method(system.get(), kLogind, kLogindPath, "org.freedesktop.login1.Manager", "Inhibit",
+                                   &error, &rawReply, "ssss", "idle", kProgram, name.c_str(), "block");
         SdBusMessagePtr reply(rawReply);
         int fd = -1;
         if (r >= 0) r = sd_bus_message_read(reply.get(), "h", &fd);
         // The reply owns its descriptor; the hold keeps a copy of its own.
         if (r >= 0 && (fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 3)) < 0) r = -errno;
         if (r < 0) {
-            logLine("Orvane: keep-awake refused by logind: " + describeBusError(error, r));
+            if (isMissing(error)) {
+                setAvailable(false, describeBusError(error, r));
+            } else {
+                logLine("Orvane: keep-awake refused by logind: " + describeBusError(error, r));
+            }
             sd_bus_error_free(&error);
             return -1;
         }
+        setAvailable(true);
         return fd;
     }
 
@@ -110,6 +148,14 @@ LogindIdleInhibitor::LogindIdleInhibitor(std::shared_ptr<Scheduler> main, std::s
     : main_(std::move(main)), link_(std::make_shared<Link>()) {
     link_->systemBusAddress = std::move(systemBusAddress);
     link_->sessionBusAddress = std::move(sessionBusAddress);
+    link_->looking = true;
+    link_->queue.async([link = link_.get()] { link->look(); });
+}
+
+bool LogindIdleInhibitor::isAvailable() const {
+    if (link_->available) return true;
+    if (!link_->looking.exchange(true)) link_->queue.async([link = link_.get()] { link->look(); });
+    return false;
 }
 
 void LogindIdleInhibitor::inhibit(const std::string& name, Answer answered) {

@@ -1,8 +1,8 @@
 #include "UI/Settings/SliceEditor/SceneLevelStepper.hpp"
 
+#include "UI/Settings/Kit/DigitsFont.hpp"
 #include "UI/Settings/SliceEditor/Model/SceneSteps.hpp"
 
-#include <QFontDatabase>
 #include <QLineEdit>
 #include <QWheelEvent>
 
@@ -19,9 +19,7 @@ SceneLevelStepper::SceneLevelStepper(std::string knobID, double level, double lo
     setFocusPolicy(Qt::StrongFocus);
     lineEdit()->setReadOnly(true);
     // The digits keep their width as the level moves.
-    QFont digits = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    digits.setPointSizeF(font().pointSizeF());
-    setFont(digits);
+    setFont(monospacedDigits(font()));
     setAccessibleName(QStringLiteral("Level"));
     if (onStep) QObject::connect(this, &QDoubleSpinBox::valueChanged, this, [onStep = std::move(onStep)](double value) {
         onStep(value);

@@ -114,27 +114,53 @@ TEST_F(PowerServicesTest, LogindIsRequiredAndTheScreenSaverIsOptional) {
         settle();
         EXPECT_TRUE(noSaver.isReleased(0));
     }
-    StandInPowerServices noLogind(bus.address(), {.logind = false});
+    // logind's name is on the bus, but it refuses the hold, after commit() has returned.
+    StandInPowerServices refusing(bus.address(), {.logind = false});
     ScopedLogCapture log;
     KeepAwake keepAwake(inhibitor(), sim.scheduler);
-    keepAwake.commit(6);
+    EXPECT_TRUE(keepAwake.commit(3));
     settle();
-    ASSERT_TRUE(keepAwake.commit(3));
-    settle();
-    EXPECT_EQ(keepAwake.index().get(), 0);
-    EXPECT_TRUE(noLogind.screenSaverCookies().empty());
-    ASSERT_EQ(log.lines().size(), 2u);
+    EXPECT_EQ(keepAwake.read({}), KnobReadback::value(0));
+    EXPECT_EQ(keepAwake.detail(), "Refused");
+    EXPECT_TRUE(refusing.screenSaverCookies().empty());
+    ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.lines()[0].rfind("Orvane: keep-awake refused by logind: ", 0), 0u) << log.lines()[0];
 }
 
-TEST_F(PowerServicesTest, WithoutABusKeepAwakeIsRefusedWithAMessage) {
+TEST_F(PowerServicesTest, WithoutLogindTheKnobSaysKeepAwakeIsUnavailableUntilLogindComes) {
     ScopedLogCapture log;
-    LogindIdleInhibitor nowhere(sim.scheduler, "unix:path=/nonexistent/orvane-bus", "unix:path=/nonexistent/orvane-bus");
-    bool refused = false;
-    nowhere.inhibit("Orvane Keep Awake", [&](std::unique_ptr<IdleInhibition> hold) { refused = hold == nullptr; });
-    nowhere.drain();
+    auto noLogind = std::make_unique<StandInPowerServices>(
+        bus.address(), StandInPowerServices::Options{.logind = false, .session = false});
+    KeepAwake keepAwake(inhibitor(), sim.scheduler);
+    EXPECT_TRUE(keepAwake.commit(1)); // answered later, refused
+    settle();
+    EXPECT_EQ(keepAwake.read({}), KnobReadback::unavailable("Keep Awake unavailable"));
+    EXPECT_EQ(keepAwake.index().get(), 0);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].rfind("Orvane: keep-awake unavailable: ", 0), 0u) << log.lines()[0];
+
+    noLogind.reset();
+    StandInPowerServices logind(bus.address(), {});
+    (void)keepAwake.read({}); // looks again
+    settle();
+    EXPECT_EQ(keepAwake.read({}), KnobReadback::value(0));
+    EXPECT_TRUE(keepAwake.commit(2));
+    settle();
+    EXPECT_EQ(keepAwake.index().get(), 2);
+    EXPECT_EQ(keepAwake.detail(), std::nullopt);
+}
+
+TEST_F(PowerServicesTest, WithoutABusKeepAwakeIsUnavailableWithOneMessage) {
+    ScopedLogCapture log;
+    const auto nowhere = std::make_shared<LogindIdleInhibitor>(sim.scheduler, "unix:path=/nonexistent/orvane-bus",
+                                                               "unix:path=/nonexistent/orvane-bus");
+    KeepAwake keepAwake(nowhere, sim.scheduler);
+    EXPECT_TRUE(keepAwake.commit(1));
+    nowhere->drain();
     sim.scheduler->runDue();
-    EXPECT_TRUE(refused);
+    EXPECT_EQ(keepAwake.detail(), "Refused");
+    EXPECT_EQ(keepAwake.read({}), KnobReadback::unavailable("Keep Awake unavailable"));
+    nowhere->drain();
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.lines()[0].rfind("Orvane: keep-awake unavailable: cannot connect to the system bus: ", 0), 0u)
         << log.lines()[0];

@@ -4,6 +4,7 @@
 #include "UI/Brand/WindowAppearance.hpp"
 #include "UI/Settings/Kit/AllowedLabel.hpp"
 #include "UI/Settings/Kit/CardSurface.hpp"
+#include "UI/Settings/Kit/DigitsFont.hpp"
 #include "UI/Settings/Kit/KitEnvironment.hpp"
 #include "UI/Settings/Kit/KitScrollBar.hpp"
 #include "UI/Settings/Kit/KitSwitch.hpp"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QFontInfo>
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
@@ -30,6 +32,28 @@ struct Feel {
     std::shared_ptr<HapticDriver> haptics = std::make_shared<HapticDriver>(std::make_shared<sim::SimHaptics>(clock));
     KitDetent detent() const { return {haptics, clock}; }
 };
+
+// A label's font may be sized in pixels (its point size then reads -1): the digits take that size, and Qt has
+// nothing to warn about.
+TEST(SettingsKit, MonospacedDigitsKeepTheirTextsSizeInPointsOrPixels) {
+    ensureWidgetApp();
+    static std::vector<QString> warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { warnings.push_back(text); });
+    QFont pixels;
+    pixels.setPixelSize(13);
+    QFont points;
+    points.setPointSizeF(10.5);
+    const QFont fromPixels = monospacedDigits(pixels);
+    const QFont fromPoints = monospacedDigits(points);
+    qInstallMessageHandler(previous);
+
+    EXPECT_EQ(fromPixels.pixelSize(), 13);
+    EXPECT_EQ(fromPoints.pointSizeF(), 10.5);
+    EXPECT_TRUE(QFontInfo(fromPixels).fixedPitch());
+    EXPECT_TRUE(warnings.empty()) << warnings.front().toStdString();
+}
 
 TEST(SettingsKit, AToggleShowsWhatIsStoredAndTicksForEveryChangeOfItWhileShown) {
     Feel feel;
