@@ -126,14 +126,16 @@ void SlicePayload::build(SliceKind kind) {
 
 void SlicePayload::host(const std::function<QWidget*()>& make) {
     const auto replace = [this, make] {
-        // The part's own text field keeps the keyboard across the rebuild a stored change brings.
-        QString focusedName;
-        int cursor = -1;
-        if (auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget()); field && shown_ &&
-                                                                                    shown_->isAncestorOf(field)) {
-            focusedName = field->accessibleName();
-            cursor = field->cursorPosition();
-        }
+        // The part's control that holds the keyboard keeps it across the rebuild a stored change brings (the text
+        // field typed in, the Action row picked with Space), found again by its kind and name; a field keeps its
+        // cursor too.
+        QWidget* focused = QApplication::focusWidget();
+        if (!focused || !shown_ || !shown_->isAncestorOf(focused) || focused->accessibleName().isEmpty())
+            focused = nullptr;
+        const QString focusedName = focused ? focused->accessibleName() : QString();
+        const char* focusedKind = focused ? focused->metaObject()->className() : nullptr;
+        const auto* typedIn = qobject_cast<QLineEdit*>(focused);
+        const int cursor = typedIn ? typedIn->cursorPosition() : -1;
         // So do its lists their scroll position: a pick in the Action list leaves the list where it was.
         std::map<QString, int> scrolled;
         if (shown_) {
@@ -151,11 +153,13 @@ void SlicePayload::host(const std::function<QWidget*()>& make) {
             const auto kept = scrolled.find(area->accessibleName());
             if (kept != scrolled.end() && kept->second > 0) keepScrolledTo(*area->verticalScrollBar(), kept->second);
         }
-        if (cursor < 0) return;
-        for (auto* field : shown_->findChildren<QLineEdit*>()) {
-            if (field->accessibleName() != focusedName) continue;
-            field->setFocus();
-            field->setCursorPosition(std::min(cursor, static_cast<int>(field->text().size())));
+        if (!focusedKind) return;
+        for (auto* widget : shown_->findChildren<QWidget*>()) {
+            if (widget->accessibleName() != focusedName || qstrcmp(widget->metaObject()->className(), focusedKind) != 0)
+                continue;
+            widget->setFocus();
+            if (auto* field = qobject_cast<QLineEdit*>(widget))
+                field->setCursorPosition(std::min(cursor, static_cast<int>(field->text().size())));
             break;
         }
     };

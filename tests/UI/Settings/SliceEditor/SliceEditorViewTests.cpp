@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -185,6 +186,52 @@ TEST(SliceEditorViewTests, APickInTheActionListLeavesTheListWhereItWas) {
     for (auto* row : list()->findChildren<QAbstractButton*>())
         if (row->isCheckable() && row->isChecked()) checked << row->accessibleName();
     EXPECT_EQ(checked, QStringList{picked}) << "the picked Action is stored and shown";
+}
+
+// An Action picked from the keyboard keeps the keyboard: the picked row holds it in the picker built anew for the
+// stored change, so the arrows and Space go on from there.
+TEST(SliceEditorViewTests, AnActionPickedWithTheKeyboardKeepsTheFocusInThePicker) {
+    testing::EditorWindowBed window(false);
+    // A window on screen, which holds the keyboard.
+    window.window.hide();
+    window.window.setAttribute(Qt::WA_DontShowOnScreen, false);
+    window.window.show();
+    window.window.activateWindow();
+    const auto& slots = RingDefinition::everyday().slots;
+    int slot = 0;
+    while (slot < int(slots.size()) && !slots[std::size_t(slot)].content.asAction()) ++slot;
+    ASSERT_LT(slot, int(slots.size()));
+    window.nav.setSlot(slot);
+    window.settle();
+    const auto key = [&](int key) {
+        QWidget* focused = QApplication::focusWidget();
+        if (!focused) return;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, key == Qt::Key_Space ? QStringLiteral(" ") : QString());
+        QCoreApplication::sendEvent(focused, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, press.text());
+        QCoreApplication::sendEvent(focused, &release);
+        window.settle();
+    };
+    QLineEdit* search = nullptr;
+    for (auto* field : window.editor->findChildren<QLineEdit*>())
+        if (field->accessibleName() == QStringLiteral("Search actions") && field->isVisible()) search = field;
+    ASSERT_NE(search, nullptr);
+    search->setFocus();
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    auto* row = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+    ASSERT_NE(row, nullptr);
+    ASSERT_FALSE(row->isChecked());
+    const QString picked = row->accessibleName();
+    key(Qt::Key_Space);
+    auto* focused = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+    ASSERT_NE(focused, nullptr) << "the keyboard stays in the picker";
+    EXPECT_EQ(focused->accessibleName(), picked);
+    EXPECT_TRUE(focused->isChecked()) << "the picked Action is stored and its row holds the keyboard";
+    EXPECT_TRUE(focused->isVisible());
+    key(Qt::Key_Up);
+    EXPECT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_NE(QApplication::focusWidget(), focused) << "the arrows go on from the picked row";
 }
 
 } // namespace
