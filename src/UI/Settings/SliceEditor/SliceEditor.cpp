@@ -9,6 +9,7 @@
 #include "UI/Settings/SliceEditor/SliceEditorControls.hpp"
 #include "UI/Settings/SliceEditor/SliceEditorParts.hpp"
 #include "UI/Settings/SliceEditor/SlicePayload.hpp"
+#include "UI/Symbols/SymbolGlyphs.hpp"
 #include "UI/Text/PlainText.hpp"
 
 #include <QHBoxLayout>
@@ -62,7 +63,7 @@ SliceEditor::SliceEditor(SliceEditorContext context, QWidget* parent)
     auto* iconLayout = new QHBoxLayout(iconRow_);
     iconLayout->setContentsMargins(0, 0, 0, 0);
     iconLayout->setSpacing(8);
-    icon_ = new DraftField("Icon", context_.slice.symbol, std::nullopt, [this](const std::string& typed) {
+    icon_ = new DraftField("Icon", SymbolGlyphs::shownName(context_.slice.symbol), std::nullopt, [this](const std::string& typed) {
         return SliceEditorRules::setSymbol(context_.slice, typed, [this](const SliceDefinition& s) { return send(s); });
     });
     iconLayout->addWidget(icon_, 1);
@@ -136,7 +137,7 @@ void SliceEditor::syncRows() {
     iconRow_->setVisible(!empty);
     tintRow_->setVisible(!empty);
     name_->setValue(slice.title);
-    icon_->setValue(slice.symbol);
+    icon_->setValue(SymbolGlyphs::shownName(slice.symbol));
     symbol_->setSymbol(slice.symbol);
     for (SliceTintSwatch* swatch : swatches_) swatch->setSelected(swatch->tint() == slice.tint);
 }

@@ -1,6 +1,7 @@
 #include "UI/Settings/SliceEditor/SlicePayload.hpp"
 
 #include "Core/Actions/AppName.hpp"
+#include "Core/Actions/SystemActionTexts.hpp"
 #include "UI/Brand/TextStyle.hpp"
 #include "UI/Settings/Kit/AppIconLabel.hpp"
 #include "UI/Settings/Kit/DraftField.hpp"
@@ -234,9 +235,10 @@ QWidget* SlicePayload::shortcut() {
                                          context_.slice, typed, [this](const SliceDefinition& s) { return send(s); });
                                  });
     layout->addWidget(field);
-    // This desktop has no shortcuts app; the Action back-end says so when the slice runs.
-    layout->addWidget(styledLabel("Runs through a Shortcuts app where the computer has one; it asks only for what "
-                                  "that shortcut needs.",
+    // This desktop has no Shortcuts app: the slice is kept as stored (a Ring pack may bring it), and the editor
+    // says what the Ring answers when it is chosen.
+    layout->addWidget(styledLabel(std::string(texts::noShortcuts) +
+                                      " on this computer: the Ring says so instead of running this slice.",
                                   kPayloadNote, true));
     follow_ = [this, field] {
         if (const auto* shortcut = payloadCase<RingAction::Shortcut>(context_.slice)) field->setValue(shortcut->name);

@@ -104,6 +104,26 @@ TEST(SliceEditorViewTests, SwatchesAndTheSymbolButtonShowTheStoredSlice) {
     EXPECT_EQ(view.editor->problem(), std::nullopt);
 }
 
+// A person reads the icon by its name in the icon font, never by its stored symbol name; a Shortcut slice, which
+// this desktop cannot run, says so as soon as its kind is chosen.
+TEST(SliceEditorViewTests, TheIconIsReadByItsIconNameAndAShortcutSliceSaysItCannotRun) {
+    SliceDefinition slice = sliceTemplate(SliceKind::keystroke, "s1", "/");
+    slice.symbol = "light.min";
+    SliceViewBed view(slice);
+    auto* icon = view.named<QLineEdit>(QStringLiteral("Icon"));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->text(), "brightness low");
+    EXPECT_EQ(view.editor->findChild<SliceSymbolButton*>()->toolTip(), "Choose an icon");
+
+    SliceViewBed shortcut(sliceTemplate(SliceKind::shortcut, "s1", "/"));
+    QStringList notes;
+    for (const auto* label : shortcut.editor->findChildren<QLabel*>())
+        if (label->isVisibleTo(shortcut.editor)) notes << label->text();
+    EXPECT_TRUE(notes.contains(
+        "Shortcuts isn't available on this computer: the Ring says so instead of running this slice."))
+        << notes.join(" | ").toStdString();
+}
+
 TEST(SliceEditorViewTests, TheGroupEditorRendersWithASelectedChild) {
     for (const bool dark : {false, true}) {
         ensureWidgetApp();
