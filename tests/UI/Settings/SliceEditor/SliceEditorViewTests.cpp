@@ -174,14 +174,20 @@ TEST(SliceEditorViewTests, TheRingEditorShowsTheSliceEditorForTheSelectedSlot) {
     }
 }
 
-TEST(SliceEditorViewTests, APickInTheActionListLeavesTheListWhereItWas) {
-    testing::EditorWindowBed window(false);
+// Selects the Everyday Ring's first Action slice in the editor; false when it has none.
+bool selectAnActionSlot(testing::EditorWindowBed& window) {
     const auto& slots = RingDefinition::everyday().slots;
     int slot = 0;
     while (slot < int(slots.size()) && !slots[std::size_t(slot)].content.asAction()) ++slot;
-    ASSERT_LT(slot, int(slots.size()));
+    if (slot == int(slots.size())) return false;
     window.nav.setSlot(slot);
     window.settle();
+    return true;
+}
+
+TEST(SliceEditorViewTests, APickInTheActionListLeavesTheListWhereItWas) {
+    testing::EditorWindowBed window(false);
+    ASSERT_TRUE(selectAnActionSlot(window));
     const auto list = [&] {
         QScrollArea* found = nullptr;
         for (auto* area : window.editor->findChildren<QScrollArea*>())
@@ -217,12 +223,7 @@ TEST(SliceEditorViewTests, AnActionPickedWithTheKeyboardKeepsTheFocusInThePicker
     window.window.setAttribute(Qt::WA_DontShowOnScreen, false);
     window.window.show();
     window.window.activateWindow();
-    const auto& slots = RingDefinition::everyday().slots;
-    int slot = 0;
-    while (slot < int(slots.size()) && !slots[std::size_t(slot)].content.asAction()) ++slot;
-    ASSERT_LT(slot, int(slots.size()));
-    window.nav.setSlot(slot);
-    window.settle();
+    ASSERT_TRUE(selectAnActionSlot(window));
     const auto key = [&](int key) {
         QWidget* focused = QApplication::focusWidget();
         if (!focused) return;
