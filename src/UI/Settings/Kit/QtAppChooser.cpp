@@ -71,8 +71,9 @@ std::optional<std::string> QtAppChooser::chooseApp() {
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel);
     QPushButton* choose = buttons->addButton(QStringLiteral("Choose"), QDialogButtonBox::AcceptRole);
     column->addWidget(buttons);
-    // Return chooses the highlighted app wherever the keyboard is: "Choose" is the one default, made so once it
-    // sits in the dialog (earlier the dialog never learns of it), and no button becomes the default by focus.
+    // Return chooses the highlighted app wherever the keyboard is: "Choose" is the one default. It is made so once
+    // it sits in the dialog: made so before, the dialog never learns of it and takes its first button as the default,
+    // Cancel on desktops that put Cancel first. No button becomes the default by taking the focus either.
     for (QPushButton* button : {choose, buttons->button(QDialogButtonBox::Cancel)}) button->setAutoDefault(false);
     choose->setDefault(true);
     new SearchIntoList(search, list);

@@ -63,9 +63,11 @@ SliceEditor::SliceEditor(SliceEditorContext context, QWidget* parent)
     auto* iconLayout = new QHBoxLayout(iconRow_);
     iconLayout->setContentsMargins(0, 0, 0, 0);
     iconLayout->setSpacing(8);
-    icon_ = new DraftField("Icon", SymbolGlyphs::shownName(context_.slice.symbol), std::nullopt, [this](const std::string& typed) {
-        return SliceEditorRules::setSymbol(context_.slice, typed, [this](const SliceDefinition& s) { return send(s); });
-    });
+    icon_ = new DraftField("Icon", SymbolGlyphs::shownName(context_.slice.symbol), std::nullopt,
+                           [this](const std::string& typed) {
+                               return SliceEditorRules::setSymbol(context_.slice, typed,
+                                                                  [this](const SliceDefinition& s) { return send(s); });
+                           });
     iconLayout->addWidget(icon_, 1);
     symbol_ = new SliceSymbolButton([this] {
         QPointer<SliceEditor> alive(this);

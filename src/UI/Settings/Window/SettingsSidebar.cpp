@@ -118,7 +118,8 @@ protected:
         title.setWeight(selected ? QFont::DemiBold : QFont::Normal);
         painter.setFont(title);
         painter.setPen(ink(palette(), selected ? 1.0 : dimmed ? 0.5 : 0.88));
-        const QString shown = QFontMetricsF(title).elidedText(QString::fromStdString(item_.title), Qt::ElideRight, titleEnd - x);
+        const QString shown =
+            QFontMetricsF(title).elidedText(QString::fromStdString(item_.title), Qt::ElideRight, titleEnd - x);
         painter.drawText(QRectF(x, 0, titleEnd - x, height()), Qt::AlignVCenter | Qt::AlignLeft, shown);
     }
 
