@@ -41,7 +41,8 @@ QWidget* makeSettingsPane(SettingsWorkspace workspace, const SettingsPaneContext
         return new AppearancePane(context.state, {context.detent, context.reduceMotion, context.platform.scheduler,
                                                   context.platform.clock, context.platform.accessibility, nullptr});
     case SettingsWorkspace::triggers:
-        return new TriggersPane(context.state, context.detent, context.platform.keyboardLayout.get());
+        return new TriggersPane(context.state, context.detent, context.platform.keyboardLayout.get(),
+                                context.platform.haptics && context.platform.haptics->isAvailable());
     case SettingsWorkspace::edgeSliders: return new EdgeSlidersPane(context.state, context.detent, context.reduceMotion);
     case SettingsWorkspace::permissions: return permissionsPane(context);
     case SettingsWorkspace::general: return generalPane(context);

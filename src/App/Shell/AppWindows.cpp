@@ -122,7 +122,8 @@ QWidget* AppWindows::build(const AppWindowRules& rules, const Content& content) 
     placed.moveCenter(visible.center());
     window->move(placed.topLeft());
     // A frame saved by an earlier run replaces the centred one.
-    if (!rules.frameName.empty() && preferences_) (new WindowFrameKeeper(*window, preferences_, rules.frameName))->restore();
+    if (!rules.frameName.empty() && preferences_)
+        (new WindowFrameKeeper(*window, preferences_, rules.frameName))->restore(rules);
     // A window kept after it closes gives its native window and backing store back while it stays closed, or goes.
     new ClosedWindowRelease(*window, releaseDelayMilliseconds_,
                             rules.discardedWhenClosed ? ClosedWindowRelease::Release::wholeWindow

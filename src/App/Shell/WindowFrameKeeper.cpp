@@ -33,13 +33,14 @@ WindowFrameKeeper::~WindowFrameKeeper() {
     if (pending_.isActive()) save();
 }
 
-bool WindowFrameKeeper::restore() {
+bool WindowFrameKeeper::restore(const AppWindowRules& rules) {
     std::vector<Rect> visible;
     for (const QScreen* screen : QGuiApplication::screens()) visible.push_back(modelRect(screen->availableGeometry()));
     const auto saved = SavedWindowFrame::usable(preferences_->value(key_), visible);
     if (!saved) return false;
-    window_.setGeometry(static_cast<int>(saved->origin.x), static_cast<int>(saved->origin.y),
-                        static_cast<int>(saved->width), static_cast<int>(saved->height));
+    const Rect fitted = rules.fittedFrame(saved->frame, saved->area);
+    window_.setGeometry(static_cast<int>(fitted.origin.x), static_cast<int>(fitted.origin.y),
+                        static_cast<int>(fitted.width), static_cast<int>(fitted.height));
     frame_ = window_.geometry();
     return true;
 }

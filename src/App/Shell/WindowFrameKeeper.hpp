@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Shell/AppWindowRules.hpp"
 #include "Platform/Preferences.hpp"
 
 #include <QObject>
@@ -24,8 +25,9 @@ public:
     WindowFrameKeeper(QWidget& window, std::shared_ptr<Preferences> preferences, std::string frameName);
     ~WindowFrameKeeper() override;
 
-    // Puts back the frame an earlier run saved; false when there is none that can be used.
-    bool restore();
+    // Puts back the frame an earlier run saved, fitted by `rules` to the visible area of the screen it lies on (a
+    // smaller screen than it was saved on, say); false when there is none that can be used.
+    bool restore(const AppWindowRules& rules);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -16,7 +16,7 @@ namespace orvane {
 class CleanMode {
 public:
     static constexpr double duration = 30;
-    static constexpr const char* noticeText = "Clean Mode · Control-Alt-Return to unlock · Ends in 30 seconds";
+    static constexpr const char* noticeText = "Clean Mode · Ctrl+Alt+Return to unlock · Ends in 30 seconds";
 
     CleanMode(std::shared_ptr<InputCapture> capture, std::shared_ptr<Scheduler> scheduler,
               std::shared_ptr<UtilityNotice> notice);

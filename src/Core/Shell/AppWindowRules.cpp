@@ -1,5 +1,7 @@
 #include "Core/Shell/AppWindowRules.hpp"
 
+#include "Core/Shell/FeelLabWindowLayout.hpp"
+
 #include <algorithm>
 
 namespace orvane {
@@ -19,17 +21,27 @@ AppWindowRules AppWindowRules::of(AppWindowKind kind) {
     return {};
 }
 
-Size AppWindowRules::firstSize(Size visible) const {
-    // Room for a title bar and borders, which are not known before the window is first shown.
-    constexpr double kFrameWidth = 16;
-    constexpr double kFrameHeight = 48;
-    Size size{std::min(contentSize.width, visible.width - kFrameWidth),
-              std::min(contentSize.height, visible.height - kFrameHeight)};
+Size AppWindowRules::fittedSize(Size wanted, Size visible) const {
+    Size size{std::min(wanted.width, visible.width - kFrameAllowance.width),
+              std::min(wanted.height, visible.height - kFrameAllowance.height)};
     if (minimumSize) {
         size.width = std::max(size.width, minimumSize->width);
         size.height = std::max(size.height, minimumSize->height);
     }
     return size;
+}
+
+Size AppWindowRules::firstSize(Size visible) const { return fittedSize(contentSize, visible); }
+
+Rect AppWindowRules::fittedFrame(const Rect& frame, const Rect& visible) const {
+    const Size size = fittedSize({frame.width, frame.height}, {visible.width, visible.height});
+    // The whole window: borders of half the allowance's width at the sides and below, the title bar above.
+    const double side = kFrameAllowance.width / 2;
+    const double top = kFrameAllowance.height - side;
+    const Rect window{{frame.origin.x - side, frame.origin.y - top}, size.width + kFrameAllowance.width,
+                      size.height + kFrameAllowance.height};
+    const Rect placed = FeelLabWindowLayout::fit(window, visible);
+    return {{placed.origin.x + side, placed.origin.y + top}, size.width, size.height};
 }
 
 bool AppWindowRules::mustBuild(WindowReuse reuse, bool exists, bool shownOrMinimized) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/Math/Rect.hpp"
 #include "Base/Math/Size.hpp"
 
 #include <optional>
@@ -34,11 +35,20 @@ struct AppWindowRules {
     // whose content is read afresh from what outlives it, and heavy enough that keeping it costs.
     bool discardedWhenClosed = false;
 
+    // Room for a window's title bar and borders around its content, which are not known before it is first shown.
+    static constexpr Size kFrameAllowance{16, 48};
+
     static AppWindowRules of(AppWindowKind kind);
 
-    // The size a new window first takes on a screen whose visible area is `visible`: its content size, shrunk so
-    // that the window with its title bar and borders fits, never below its minimum size.
+    // The content size `wanted` on a screen whose visible area is `visible`: shrunk so that the window with its
+    // title bar and borders fits, never below the minimum size.
+    Size fittedSize(Size wanted, Size visible) const;
+    // The size a new window first takes on a screen whose visible area is `visible`: its content size, fitted.
     Size firstSize(Size visible) const;
+    // A content frame an earlier run kept (screen pixels, y down), on a screen whose visible area is `visible`,
+    // which may be smaller than the screen it was kept on: its size fitted, then moved just far enough that the
+    // window with its title bar and borders lies inside the area.
+    Rect fittedFrame(const Rect& frame, const Rect& visible) const;
 
     // Whether an open must build a new window, given whether one exists and whether it is visible or minimized.
     static bool mustBuild(WindowReuse reuse, bool exists, bool shownOrMinimized);

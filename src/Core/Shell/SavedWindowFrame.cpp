@@ -35,13 +35,13 @@ std::optional<Rect> SavedWindowFrame::decode(const std::optional<nlohmann::json>
     return frame;
 }
 
-std::optional<Rect> SavedWindowFrame::usable(const std::optional<nlohmann::json>& value,
-                                             const std::vector<Rect>& visibleAreas) {
+std::optional<SavedWindowFrame::Usable> SavedWindowFrame::usable(const std::optional<nlohmann::json>& value,
+                                                                 const std::vector<Rect>& visibleAreas) {
     const auto frame = decode(value);
     if (!frame) return std::nullopt;
     for (const Rect& area : visibleAreas) {
         const Rect shown = frame->intersection(area);
-        if (shown.width >= kMinimumVisibleWidth && shown.height >= kMinimumVisibleHeight) return frame;
+        if (shown.width >= kMinimumVisibleWidth && shown.height >= kMinimumVisibleHeight) return Usable{*frame, area};
     }
     return std::nullopt;
 }

@@ -23,8 +23,14 @@ struct SavedWindowFrame {
     static std::string encode(const Rect& frame);
     // The frame in a stored value; none for anything but four finite numbers with a positive size.
     static std::optional<Rect> decode(const std::optional<nlohmann::json>& value);
+    // A stored frame that can be used, and the visible area it lies on.
+    struct Usable {
+        Rect frame;
+        Rect area;
+    };
     // The stored frame when it decodes and is on one of the screens' visible areas.
-    static std::optional<Rect> usable(const std::optional<nlohmann::json>& value, const std::vector<Rect>& visibleAreas);
+    static std::optional<Usable> usable(const std::optional<nlohmann::json>& value,
+                                        const std::vector<Rect>& visibleAreas);
 };
 
 } // namespace orvane

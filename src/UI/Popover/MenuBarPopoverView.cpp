@@ -260,6 +260,7 @@ void MenuBarPopoverView::observe() {
     connections_.push_back(state_.globeKeyUsage().observe(redraw));
     connections_.push_back(state_.activeSource().observe(redraw));
     connections_.push_back(state_.sessionDetents().observe(redraw));
+    connections_.push_back(state_.updateManager().isConfigured().observe(redraw));
     connections_.push_back(state_.updateManager().canCheckForUpdates().observe(redraw));
     if (tools_.keepAwake) connections_.push_back(tools_.keepAwake->index().observe(redraw));
     if (tools_.timer) {
@@ -286,6 +287,7 @@ void MenuBarPopoverView::refresh() {
     }
     if (tools_.dimmer) inputs.dimmerLevel = tools_.dimmer->level();
     if (tools_.shade) inputs.shadeOn = !tools_.shade->alphas().empty();
+    inputs.hasUpdater = state_.updateManager().isConfigured().get();
     inputs.canCheckForUpdates = state_.updateManager().canCheckForUpdates().get();
     inputs.hasFeelLab = static_cast<bool>(actions_.feelLab);
     const MenuBarPopoverModel model = MenuBarPopoverModel::make(inputs);

@@ -3,6 +3,7 @@
 #include "Base/Support/Log.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <mutex>
 #include <set>
@@ -60,7 +61,8 @@ constexpr SymbolEntry kSymbols[] = {
     {"circle.hexagongrid", "hive"},
     {"circle.lefthalf.filled", "contrast"},
     {"clock.arrow.circlepath", "history"},
-    {"command", "keyboard_command_key"},
+    // A Linux keyboard has no Command key: its chords are drawn as keys, never as the Mac's looped square.
+    {"command", "keyboard_alt"},
     {"computermouse", "mouse"},
     {"crop", "crop"},
     {"cup.and.saucer", "coffee"},
@@ -208,15 +210,36 @@ static_assert(std::ranges::adjacent_find(kSymbols, std::ranges::greater_equal{},
                   std::ranges::end(kSymbols),
               "the symbol table must stay sorted by name, each name once");
 
+const SymbolEntry* entryOf(std::string_view symbol) {
+    const auto* it = std::ranges::lower_bound(kSymbols, symbol, {}, &SymbolEntry::first);
+    return it != std::ranges::end(kSymbols) && it->first == symbol ? it : nullptr;
+}
+
 } // namespace
 
 std::optional<std::string_view> SymbolGlyphs::ligature(std::string_view symbol) {
-    const auto* it = std::ranges::lower_bound(kSymbols, symbol, {}, &SymbolEntry::first);
-    if (it != std::ranges::end(kSymbols) && it->first == symbol) return it->second;
+    if (const SymbolEntry* entry = entryOf(symbol)) return entry->second;
     return std::nullopt;
 }
 
 bool SymbolGlyphs::contains(std::string_view symbol) { return ligature(symbol).has_value(); }
+
+std::string SymbolGlyphs::shownName(std::string_view symbol) {
+    const SymbolEntry* entry = entryOf(symbol);
+    if (!entry) return std::string(symbol);
+    std::string shown(entry->second);
+    std::ranges::replace(shown, '_', ' ');
+    return shown;
+}
+
+std::optional<std::string_view> SymbolGlyphs::symbolNamed(std::string_view typed) {
+    if (const SymbolEntry* entry = entryOf(typed)) return entry->first;
+    std::string wanted(typed);
+    for (char& c : wanted) c = c == ' ' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const auto* it = std::ranges::find(kSymbols, std::string_view(wanted), &SymbolEntry::second);
+    if (it == std::ranges::end(kSymbols)) return std::nullopt;
+    return it->first;
+}
 
 std::string_view SymbolGlyphs::glyph(std::string_view symbol) {
     if (auto found = ligature(symbol)) return *found;

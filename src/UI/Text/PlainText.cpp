@@ -24,6 +24,11 @@ QString menuText(std::string_view text) {
     return menuText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
+QString windowTitleText(const QString& text) {
+    QString escaped = text;
+    return escaped.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
+}
+
 void setPlainText(QMessageBox& box, const QString& text, const QString& detail) {
     box.setTextFormat(Qt::PlainText);
     box.setText(text);

@@ -30,6 +30,10 @@ QString plainToolTip(const QString& text);
 QString menuText(const QString& text);
 QString menuText(std::string_view text);
 
+// `text` for a window title, shown as written: a window reads "[*]" as the place of its unsaved-changes mark and
+// drops it, so each is doubled.
+QString windowTitleText(const QString& text);
+
 // Sets a message box's text and its informative text, both shown as written.
 void setPlainText(QMessageBox& box, const QString& text, const QString& detail = {});
 

@@ -1,5 +1,6 @@
 #include "App/Delegate/AppDelegate.hpp"
 
+#include "Core/Shell/AppWindowRules.hpp"
 #include "Core/Store/RingPack.hpp"
 #include "Platform/Sim/SimPlatform.hpp"
 #include "Support/WidgetTestApp.hpp"
@@ -453,7 +454,13 @@ TEST(AppDelegateSettings, TheWindowBuiltAgainAfterItClosedComesBackWhereItWasWit
     delegate.openSettings();
     ASSERT_NE(view(), nullptr);
     EXPECT_NE(delegate.windows().window(AppWindowKind::settings), kept.data());
-    EXPECT_EQ(view()->geometry(), QRect(60, 70, 900, 640)) << "where the user left it";
+    // Where the user left it, as far as this screen allows: it is narrower than the window's minimum width.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const Rect left = AppWindowRules::of(AppWindowKind::settings)
+                          .fittedFrame({{60, 70}, 900, 640}, {{double(screen.x()), double(screen.y())},
+                                                              double(screen.width()), double(screen.height())});
+    EXPECT_EQ(view()->geometry(), QRect(int(left.origin.x), int(left.origin.y), int(left.width), int(left.height)))
+        << "where the user left it";
     auto* editor = dynamic_cast<RingEditorView*>(view()->pane());
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(delegate.navigation().ring().get() == ring);

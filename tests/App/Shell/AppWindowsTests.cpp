@@ -134,6 +134,16 @@ TEST_F(AppWindowsTest, TheSettingsWindowOpensWhereAnEarlierRunLeftItUnlessThatFr
         AppWindows nextRun(preferences);
         EXPECT_EQ(nextRun.open(AppWindowKind::settings)->geometry(), QRect(30, 40, 900, 600));
     }
+    // Kept on a 1920x1080 screen, the frame is fitted to this smaller one, title bar and borders on screen.
+    {
+        preferences->set(key, "600 150 1200 860");
+        AppWindows nextRun(preferences);
+        QWidget* window = nextRun.open(AppWindowKind::settings);
+        const QRect visible = window->screen()->availableGeometry();
+        ASSERT_EQ(visible, QRect(0, 0, 1280, 720));
+        EXPECT_EQ(window->geometry(), QRect(72, 40, 1200, 672));
+        EXPECT_TRUE(visible.contains(window->frameGeometry()));
+    }
     for (const char* saved : {"30 40 900", "30 40 -900 600", "9000 9000 900 600"}) {
         preferences->set(key, saved);
         AppWindows nextRun(preferences);

@@ -9,16 +9,21 @@
 
 #include <cstdlib>
 #include <functional>
+#include <string_view>
 
 namespace orvane::testing {
 
-// One application object for the whole test program, on Qt's display-less platform unless one was chosen.
+// One application object for the whole test program, on Qt's display-less platform unless one was chosen. That
+// platform's one screen is a small laptop's, 1280x720, so a window kept from a larger screen has to be fitted.
 inline void ensureQtApplication() {
     if (QCoreApplication::instance()) return;
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     static int argc = 1;
     static char name[] = "app_shell_tests";
-    static char* argv[] = {name, nullptr};
+    static char option[] = "-platform";
+    static char platform[] = "offscreen:configfile=" ORVANE_OFFSCREEN_SCREENS;
+    static char* argv[] = {name, option, platform, nullptr};
+    if (std::string_view(std::getenv("QT_QPA_PLATFORM")) == "offscreen") argc = 3;
     new QApplication(argc, argv);
 }
 

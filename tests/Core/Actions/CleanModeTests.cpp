@@ -29,7 +29,7 @@ TEST_F(CleanModeTests, SwallowsInputAndShowsTheNoticeForThirtySeconds) {
     EXPECT_TRUE(clean.isOn());
     EXPECT_EQ(changes, 1);
     ASSERT_TRUE(sim.notice->current());
-    EXPECT_EQ(sim.notice->current()->text, "Clean Mode · Control-Alt-Return to unlock · Ends in 30 seconds");
+    EXPECT_EQ(sim.notice->current()->text, "Clean Mode · Ctrl+Alt+Return to unlock · Ends in 30 seconds");
     EXPECT_FALSE(key(0, 0));
     EXPECT_FALSE(sim.inputCapture->pressButton(0, true));
 

@@ -70,5 +70,30 @@ TEST(AppWindowRules, TheFirstSizeLeavesRoomForTheFrameOnSmallScreens) {
     }
 }
 
+// A frame kept on a larger screen opens whole on a smaller one: shrunk as a first size would be and moved just far
+// enough that the title bar and borders are on screen too; a frame that fits stays exactly where it was.
+TEST(AppWindowRules, AKeptFrameIsFittedToTheScreenItOpensOn) {
+    const AppWindowRules settings = AppWindowRules::of(AppWindowKind::settings);
+    const Rect laptop{{0, 0}, 1280, 692}; // a 1280x720 screen under a 28-pixel panel
+    const struct {
+        const char* name;
+        Rect kept;
+        Rect fitted;
+    } cases[] = {
+        {"fits", {{100, 80}, 900, 600}, {{100, 80}, 900, 600}},
+        {"kept on a 1920x1080 screen", {{600, 150}, 1200, 860}, {{72, 40}, 1200, 644}},
+        {"too wide", {{300, 60}, 1900, 600}, {{8, 60}, 1264, 600}},
+        {"title bar above the screen", {{100, 10}, 900, 600}, {{100, 40}, 900, 600}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(settings.fittedFrame(c.kept, laptop), c.fitted) << c.name;
+    }
+    // A screen smaller than the minimum: the window keeps its minimum size from the area's top left corner.
+    EXPECT_EQ(settings.fittedFrame({{300, 300}, 1040, 700}, {{0, 0}, 800, 500}), (Rect{{8, 40}, 840, 580}));
+    // On a second screen, in its own coordinates.
+    EXPECT_EQ(settings.fittedFrame({{2000, 500}, 1200, 860}, {{1920, 200}, 1280, 692}),
+              (Rect{{1992, 240}, 1200, 644}));
+}
+
 } // namespace
 } // namespace orvane

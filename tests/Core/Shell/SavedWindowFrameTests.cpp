@@ -42,6 +42,11 @@ TEST(SavedWindowFrameTests, OnlyAWholeFrameWithEnoughOfItOnAScreenIsUsed) {
         EXPECT_EQ(SavedWindowFrame::usable(c.stored, screens).has_value(), c.used) << c.name;
     }
     EXPECT_FALSE(SavedWindowFrame::usable(nlohmann::json("200 100 1040 700"), {}));
+    // The area it is found on is the one it is fitted to.
+    const auto second = SavedWindowFrame::usable(nlohmann::json("1600 300 900 600"), screens);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->area, screens[1]);
+    EXPECT_EQ(second->frame, (Rect{{1600, 300}, 900, 600}));
 }
 
 } // namespace

@@ -169,9 +169,12 @@ TEST(MenuBarPopoverView, BannersFollowTheStateAndTheRowsAndMenuCallTheirActions)
         EXPECT_EQ(p.calls[action], 1) << text.toStdString();
     }
     const QList<QAction*> items = p.view->moreMenu().actions();
-    ASSERT_EQ(items.size(), 4); // no lab item without its action
-    EXPECT_TRUE(items[2]->isSeparator());
-    items[3]->trigger();
+    // No update check without an updater (the simulated build has none, as no Linux package does), no lab item
+    // without its action.
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items[0]->text(), "About Orvane");
+    EXPECT_TRUE(items[1]->isSeparator());
+    items[2]->trigger();
     EXPECT_EQ(p.calls["quit"], 2);
     items[0]->trigger();
     EXPECT_EQ(p.calls["about"], 1);

@@ -38,10 +38,10 @@ std::vector<KnobLibrary::Entry> makeKnobEntries() {
                 "The display under the Ring in 1% steps: built-in displays directly, others over DDC/CI or "
                 "a labeled software shade. Below 0% is Sub-Zero."),
         percent("dimmer", "Room Dimmer", "light.min", 0, {0, 90}, {0, 30, 60, 90}, std::nullopt,
-                "Darkens everything behind the focused window on every display, 0–90%. Off from the menu bar."),
+                "Darkens everything behind the focused window on every display, 0–90%. Off from the tray icon."),
         {"timer", "Wind-Up Timer", "timer", RingKnob("timer", "min", 25, {1, 90}, 1, {5, 15, 25, 45}, std::nullopt, "Start"),
-         "One detent is one minute; the timer starts when you let go and Space pauses it. Counts down in the menu "
-         "bar."},
+         "One detent is one minute; the timer starts when you let go and Space pauses it. Counts down in the "
+         "tray icon's tooltip."},
         keystrokes("tabs", "Tab Rolodex", "rectangle.stack",
                    {{48, M::shift | M::control}, {48, M::control}, std::nullopt}, std::nullopt,
                    "Each detent flips one tab left or right. Tab counts are never guessed."),

@@ -53,7 +53,8 @@ MenuBarPopoverModel MenuBarPopoverModel::make(const Inputs& inputs) {
                                {"Off"}, std::nullopt});
     }
 
-    model.menu = {{"About Orvane", true}, {"Check for Updates…", inputs.canCheckForUpdates}};
+    model.menu = {{"About Orvane", true}};
+    if (inputs.hasUpdater) model.menu.push_back({"Check for Updates…", inputs.canCheckForUpdates});
     if (inputs.hasFeelLab) model.menu.push_back({"Feel Lab (Debug)", true});
     model.menu.push_back({"", true});
     model.menu.push_back({"Quit Orvane", true});

@@ -48,6 +48,9 @@ struct MenuBarPopoverModel {
         double timerRemaining = 0;
         double dimmerLevel = 0;
         bool shadeOn = false;
+        // Whether the build has an updater at all; without one (every Linux package: they update through the
+        // package manager) the menu offers no check.
+        bool hasUpdater = true;
         bool canCheckForUpdates = true;
         bool hasFeelLab = false;
     };

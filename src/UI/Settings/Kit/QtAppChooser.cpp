@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -18,6 +19,26 @@ namespace {
 
 // Where a row keeps the name of its app's icon while it shows the generic one.
 constexpr int kIconRole = Qt::UserRole + 1;
+
+// Down in the search field moves into the list, onto the highlighted app, so the arrows go on from there.
+class SearchIntoList final : public QObject {
+public:
+    SearchIntoList(QLineEdit* search, QListWidget* list) : QObject(search), list_(list) {
+        search->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Down || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+        list_->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+
+private:
+    QListWidget* list_;
+};
 
 } // namespace
 
@@ -49,8 +70,13 @@ std::optional<std::string> QtAppChooser::chooseApp() {
     column->addWidget(list, 1);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel);
     QPushButton* choose = buttons->addButton(QStringLiteral("Choose"), QDialogButtonBox::AcceptRole);
-    choose->setDefault(true);
     column->addWidget(buttons);
+    // Return chooses the highlighted app wherever the keyboard is: "Choose" is the one default. It is made so once
+    // it sits in the dialog: made so before, the dialog never learns of it and takes its first button as the default,
+    // Cancel on desktops that put Cancel first. No button becomes the default by taking the focus either.
+    for (QPushButton* button : {choose, buttons->button(QDialogButtonBox::Cancel)}) button->setAutoDefault(false);
+    choose->setDefault(true);
+    new SearchIntoList(search, list);
 
     const auto fill = [&](const QString& text) {
         list->clear();

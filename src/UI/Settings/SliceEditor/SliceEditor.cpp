@@ -9,6 +9,7 @@
 #include "UI/Settings/SliceEditor/SliceEditorControls.hpp"
 #include "UI/Settings/SliceEditor/SliceEditorParts.hpp"
 #include "UI/Settings/SliceEditor/SlicePayload.hpp"
+#include "UI/Symbols/SymbolGlyphs.hpp"
 #include "UI/Text/PlainText.hpp"
 
 #include <QHBoxLayout>
@@ -62,9 +63,11 @@ SliceEditor::SliceEditor(SliceEditorContext context, QWidget* parent)
     auto* iconLayout = new QHBoxLayout(iconRow_);
     iconLayout->setContentsMargins(0, 0, 0, 0);
     iconLayout->setSpacing(8);
-    icon_ = new DraftField("Icon", context_.slice.symbol, std::nullopt, [this](const std::string& typed) {
-        return SliceEditorRules::setSymbol(context_.slice, typed, [this](const SliceDefinition& s) { return send(s); });
-    });
+    icon_ = new DraftField("Icon", SymbolGlyphs::shownName(context_.slice.symbol), std::nullopt,
+                           [this](const std::string& typed) {
+                               return SliceEditorRules::setSymbol(context_.slice, typed,
+                                                                  [this](const SliceDefinition& s) { return send(s); });
+                           });
     iconLayout->addWidget(icon_, 1);
     symbol_ = new SliceSymbolButton([this] {
         QPointer<SliceEditor> alive(this);
@@ -136,7 +139,7 @@ void SliceEditor::syncRows() {
     iconRow_->setVisible(!empty);
     tintRow_->setVisible(!empty);
     name_->setValue(slice.title);
-    icon_->setValue(slice.symbol);
+    icon_->setValue(SymbolGlyphs::shownName(slice.symbol));
     symbol_->setSymbol(slice.symbol);
     for (SliceTintSwatch* swatch : swatches_) swatch->setSelected(swatch->tint() == slice.tint);
 }

@@ -29,7 +29,7 @@ std::string tintName(std::optional<RingPalette> tint) {
 }
 
 SliceSymbolButton::SliceSymbolButton(std::function<void()> action, QWidget* parent) : PressDownButton(parent) {
-    setToolTip(plainToolTip(QStringLiteral("Choose an SF Symbol")));
+    setToolTip(plainToolTip(QStringLiteral("Choose an icon")));
     setAccessibleName(QStringLiteral("Choose an icon"));
     setFixedSize(sizeHint());
     QObject::connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] {

@@ -1,6 +1,7 @@
 #include "UI/Settings/SliceEditor/SlicePayload.hpp"
 
 #include "Core/Actions/AppName.hpp"
+#include "Core/Actions/SystemActionTexts.hpp"
 #include "UI/Brand/TextStyle.hpp"
 #include "UI/Settings/Kit/AppIconLabel.hpp"
 #include "UI/Settings/Kit/DraftField.hpp"
@@ -126,14 +127,16 @@ void SlicePayload::build(SliceKind kind) {
 
 void SlicePayload::host(const std::function<QWidget*()>& make) {
     const auto replace = [this, make] {
-        // The part's own text field keeps the keyboard across the rebuild a stored change brings.
-        QString focusedName;
-        int cursor = -1;
-        if (auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget()); field && shown_ &&
-                                                                                    shown_->isAncestorOf(field)) {
-            focusedName = field->accessibleName();
-            cursor = field->cursorPosition();
-        }
+        // The part's control that holds the keyboard keeps it across the rebuild a stored change brings (the text
+        // field typed in, the Action row picked with Space), found again by its kind and name; a field keeps its
+        // cursor too.
+        QWidget* focused = QApplication::focusWidget();
+        if (!focused || !shown_ || !shown_->isAncestorOf(focused) || focused->accessibleName().isEmpty())
+            focused = nullptr;
+        const QString focusedName = focused ? focused->accessibleName() : QString();
+        const char* focusedKind = focused ? focused->metaObject()->className() : nullptr;
+        const auto* typedIn = qobject_cast<QLineEdit*>(focused);
+        const int cursor = typedIn ? typedIn->cursorPosition() : -1;
         // So do its lists their scroll position: a pick in the Action list leaves the list where it was.
         std::map<QString, int> scrolled;
         if (shown_) {
@@ -151,11 +154,13 @@ void SlicePayload::host(const std::function<QWidget*()>& make) {
             const auto kept = scrolled.find(area->accessibleName());
             if (kept != scrolled.end() && kept->second > 0) keepScrolledTo(*area->verticalScrollBar(), kept->second);
         }
-        if (cursor < 0) return;
-        for (auto* field : shown_->findChildren<QLineEdit*>()) {
-            if (field->accessibleName() != focusedName) continue;
-            field->setFocus();
-            field->setCursorPosition(std::min(cursor, static_cast<int>(field->text().size())));
+        if (!focusedKind) return;
+        for (auto* widget : shown_->findChildren<QWidget*>()) {
+            if (widget->accessibleName() != focusedName || qstrcmp(widget->metaObject()->className(), focusedKind) != 0)
+                continue;
+            widget->setFocus();
+            if (auto* field = qobject_cast<QLineEdit*>(widget))
+                field->setCursorPosition(std::min(cursor, static_cast<int>(field->text().size())));
             break;
         }
     };
@@ -230,9 +235,10 @@ QWidget* SlicePayload::shortcut() {
                                          context_.slice, typed, [this](const SliceDefinition& s) { return send(s); });
                                  });
     layout->addWidget(field);
-    // This desktop has no shortcuts app; the Action back-end says so when the slice runs.
-    layout->addWidget(styledLabel("Runs through a Shortcuts app where the computer has one; it asks only for what "
-                                  "that shortcut needs.",
+    // This desktop has no Shortcuts app: the slice is kept as stored (a Ring pack may bring it), and the editor
+    // says what the Ring answers when it is chosen.
+    layout->addWidget(styledLabel(std::string(texts::noShortcuts) +
+                                      " on this computer: the Ring says so instead of running this slice.",
                                   kPayloadNote, true));
     follow_ = [this, field] {
         if (const auto* shortcut = payloadCase<RingAction::Shortcut>(context_.slice)) field->setValue(shortcut->name);

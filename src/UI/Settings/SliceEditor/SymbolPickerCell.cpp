@@ -3,6 +3,7 @@
 #include "UI/Brand/OrvaneAccent.hpp"
 #include "UI/Settings/Kit/KitColors.hpp"
 #include "UI/Settings/Kit/KitSymbol.hpp"
+#include "UI/Symbols/SymbolGlyphs.hpp"
 #include "UI/Text/PlainText.hpp"
 
 #include <QPainter>
@@ -21,7 +22,7 @@ constexpr int kGlyphPixels = 18;
 
 SymbolPickerCell::SymbolPickerCell(std::string symbol, bool selected, QWidget* parent)
     : PressDownButton(parent), symbol_(std::move(symbol)), glyph_(KitSymbol::text(symbol_)) {
-    const QString name = QString::fromStdString(symbol_);
+    const QString name = QString::fromStdString(SymbolGlyphs::shownName(symbol_));
     setAccessibleName(name);
     setToolTip(plainToolTip(name));
     setCheckable(true);

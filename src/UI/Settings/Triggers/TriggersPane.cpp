@@ -86,7 +86,8 @@ QHBoxLayout* trailingPair(QWidget* first, QWidget* second) {
 
 } // namespace
 
-TriggersPane::TriggersPane(AppState& state, KitDetent detent, const KeyboardLayout* layout, QWidget* parent)
+TriggersPane::TriggersPane(AppState& state, KitDetent detent, const KeyboardLayout* layout, bool hasHaptics,
+                           QWidget* parent)
     : QWidget(parent), state_(state), detent_(std::move(detent)) {
     auto* content = new QWidget;
     auto* cards = new QVBoxLayout(content);
@@ -108,7 +109,7 @@ TriggersPane::TriggersPane(AppState& state, KitDetent detent, const KeyboardLayo
     cards->addWidget(openTheRing());
     cards->addWidget(trackpadGuards());
     cards->addWidget(pointing());
-    cards->addWidget(haptics());
+    cards->addWidget(haptics(hasHaptics));
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -227,10 +228,13 @@ QWidget* TriggersPane::pointing() {
     return card;
 }
 
-QWidget* TriggersPane::haptics() {
-    auto* card = new SettingsCard("Haptics & Sound",
-                                  "Haptics play on trackpads that support them; external mice get visual feedback "
-                                  "and, when enabled, crown sounds.");
+QWidget* TriggersPane::haptics(bool hasHaptics) {
+    // Without a haptic trackpad (Linux offers none to apps) the card is about sound alone: no strength to pick, no
+    // note on what trackpads feel. The stored strength stays as it is.
+    auto* card = hasHaptics ? new SettingsCard("Haptics & Sound",
+                                               "Haptics play on trackpads that support them; external mice get visual "
+                                               "feedback and, when enabled, crown sounds.")
+                            : new SettingsCard("Sound", std::nullopt);
     card->addRow(add(Control::crownSound));
 
     volume_ = new QSlider(Qt::Horizontal);
@@ -253,7 +257,7 @@ QWidget* TriggersPane::haptics() {
                                  trailing));
 
     for (const Control control : {Control::haptics, Control::detents, Control::focusSounds, Control::fireSounds}) {
-        card->addRow(add(control));
+        if (control != Control::haptics || hasHaptics) card->addRow(add(control));
     }
     return card;
 }

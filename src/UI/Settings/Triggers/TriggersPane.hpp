@@ -29,7 +29,9 @@ class TrackpadGuardDiagram;
 // stored settings, whoever changes them.
 class TriggersPane final : public QWidget {
 public:
-    TriggersPane(AppState& state, KitDetent detent, const KeyboardLayout* layout, QWidget* parent = nullptr);
+    // `hasHaptics`: whether this computer has a haptic trackpad, without which the haptics picker is left out.
+    TriggersPane(AppState& state, KitDetent detent, const KeyboardLayout* layout, bool hasHaptics,
+                 QWidget* parent = nullptr);
 
     // The controls, for the accessibility tree and tests.
     QWidget* control(TriggersPaneModel::Control control) const { return controls_.at(control); }
@@ -48,7 +50,7 @@ private:
     QWidget* openTheRing();
     QWidget* trackpadGuards();
     QWidget* pointing();
-    QWidget* haptics();
+    QWidget* haptics(bool hasHaptics);
     // The row of a menu, picker or toggle of the model.
     SettingsRow* add(TriggersPaneModel::Control control);
     void write(TriggersPaneModel::Control control, int option);

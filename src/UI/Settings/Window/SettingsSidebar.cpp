@@ -45,8 +45,9 @@ QColor ink(const QPalette& palette, double alpha) {
 class SidebarRow final : public PressDownButton {
 public:
     SidebarRow(SettingsSidebarModel::Item item, std::function<void()> action) : item_(std::move(item)) {
-        setText(QString::fromStdString(item_.title));
-        setAccessibleName(text());
+        // A name ("R&D") is the button's text as written, never an accelerator.
+        setText(menuText(item_.title));
+        setAccessibleName(QString::fromStdString(item_.title));
         setAccessibleDescription(QString::fromStdString(item_.accessibilityValue()));
         setCheckable(true);
         setFixedHeight(kRowHeight);
@@ -117,7 +118,8 @@ protected:
         title.setWeight(selected ? QFont::DemiBold : QFont::Normal);
         painter.setFont(title);
         painter.setPen(ink(palette(), selected ? 1.0 : dimmed ? 0.5 : 0.88));
-        const QString shown = QFontMetricsF(title).elidedText(text(), Qt::ElideRight, titleEnd - x);
+        const QString shown =
+            QFontMetricsF(title).elidedText(QString::fromStdString(item_.title), Qt::ElideRight, titleEnd - x);
         painter.drawText(QRectF(x, 0, titleEnd - x, height()), Qt::AlignVCenter | Qt::AlignLeft, shown);
     }
 

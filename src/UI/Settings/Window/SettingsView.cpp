@@ -88,7 +88,7 @@ void SettingsView::scheduleTitle() {
     // an equal title stays.
     QTimer::singleShot(0, this, [this] {
         QWidget* frame = window();
-        const QString wanted = QString::fromStdString(title());
+        const QString wanted = windowTitleText(QString::fromStdString(title()));
         if (frame->windowTitle() != wanted) frame->setWindowTitle(wanted);
     });
 }

@@ -76,7 +76,7 @@ TEST(KnobLibrary, LookUpIsExact) {
     EXPECT_THROW(KnobLibrary::knob("seek"), std::invalid_argument);
     EXPECT_EQ(KnobLibrary::seek(), RingKnob("seek", "s", 0, {0, 100}, 5, {0, 25, 50, 75}, std::nullopt, "Play/Pause"));
     EXPECT_EQ(KnobLibrary::entry("dimmer")->summary,
-              "Darkens everything behind the focused window on every display, 0–90%. Off from the menu bar.");
+              "Darkens everything behind the focused window on every display, 0–90%. Off from the tray icon.");
     EXPECT_EQ(KnobLibrary::entry("backlight")->summary, "Adjust the built-in keyboard light on supported computers.");
 }
 

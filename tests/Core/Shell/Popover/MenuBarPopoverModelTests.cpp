@@ -88,6 +88,11 @@ TEST(MenuBarPopoverModelTests, MenuHasTheLabItemOnlyWhenGivenAndUpdatesFollowThe
     const auto withLab = MenuBarPopoverModel::make(inputs);
     ASSERT_EQ(withLab.menu.size(), 5u);
     EXPECT_EQ(withLab.menu[2].title, "Feel Lab (Debug)");
+    // A build without an updater offers no check at all, not a disabled one.
+    inputs.hasUpdater = false;
+    inputs.hasFeelLab = false;
+    EXPECT_EQ(MenuBarPopoverModel::make(inputs).menu,
+              (std::vector<PopoverMenuItem>{{"About Orvane", true}, {"", true}, {"Quit Orvane", true}}));
 }
 
 TEST(MenuBarPopoverModelTests, TheDimmerSliderSetsWholePercents) {

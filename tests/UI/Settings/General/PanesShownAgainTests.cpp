@@ -100,7 +100,7 @@ TEST(PanesShownAgain, GeneralStartsItsNotesOverAndReadsTheLoginItemAgain) {
     w.save("general-shown-again");
 }
 
-TEST(PanesShownAgain, PermissionsReadThePlayersAndTheInputDevicesAgain) {
+TEST(PanesShownAgain, PermissionsReadThePermissionsThePlayersAndTheInputDevicesAgain) {
     PanesWindow w;
     w.bed.sim.eventTaps->setInputMonitoringGranted(false);
     w.bed.sim.touchDevices->setDevices({});
@@ -118,6 +118,13 @@ TEST(PanesShownAgain, PermissionsReadThePlayersAndTheInputDevicesAgain) {
     EXPECT_TRUE(w.shows("Optional: no touchpad found"));
     EXPECT_FALSE(w.shows("Start a player that speaks MPRIS"));
     EXPECT_TRUE(w.shows("VLC"));
+
+    // Away again, the user allows the touchpad's device; nothing else reads the permission while the pane is hidden.
+    w.go(SettingsWorkspace::general);
+    w.bed.sim.eventTaps->setInputMonitoringGranted(true);
+    w.go(SettingsWorkspace::permissions);
+    EXPECT_FALSE(w.shows("Optional: no touchpad found"));
+    EXPECT_TRUE(w.shows("Granted"));
 }
 
 TEST(PanesShownAgain, AppearanceStartsOnTheTealBackdropEachVisit) {

@@ -1,4 +1,6 @@
 #include "Base/Support/Clock.hpp"
+#include "Base/Support/Scheduler.hpp"
+#include "Platform/Sim/SimWorkspace.hpp"
 #include "Platform/Sim/SimHaptics.hpp"
 #include "Support/WidgetTestApp.hpp"
 #include "UI/Brand/WindowAppearance.hpp"
@@ -9,6 +11,7 @@
 #include "UI/Settings/Kit/KitScrollBar.hpp"
 #include "UI/Settings/Kit/KitSwitch.hpp"
 #include "UI/Settings/Kit/PillButton.hpp"
+#include "UI/Settings/Kit/QtAppChooser.hpp"
 #include "UI/Settings/Kit/SettingsCard.hpp"
 #include "UI/Settings/Kit/SettingsPage.hpp"
 #include "UI/Settings/Kit/SettingsToggle.hpp"
@@ -16,11 +19,20 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFontInfo>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QProxyStyle>
+#include <QTimer>
 
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace orvane {
@@ -219,6 +231,76 @@ TEST(SettingsKit, APillButtonShrinksWhilePressedOnItsWindowsClockAndOnlyDimsWith
         clock->advance(0.2);
         EXPECT_DOUBLE_EQ(button.feedback().scale(clock->now()), 1);
     }
+}
+
+// The buttons of a dialog in the order GNOME's and KDE's put them: Cancel before the button that acts.
+class CancelFirstStyle final : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override {
+        if (hint == SH_DialogButtonLayout) return QDialogButtonBox::GnomeLayout;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+
+// The app chooser works from the keyboard alone: Return chooses the highlighted app from the search field and
+// from the list, Down moves from the field into the list, Esc chooses nothing.
+TEST(SettingsKit, TheAppChooserChoosesFromTheKeyboard) {
+    ensureWidgetApp();
+    const QString style = QApplication::style()->name();
+    QApplication::setStyle(new CancelFirstStyle(style));
+    ManualClock clock;
+    auto workspace = std::make_shared<sim::SimWorkspace>(std::make_shared<ManualScheduler>(clock));
+    workspace->install({"org.gnome.Files", "Files", "", {}});
+    workspace->install({"org.mozilla.firefox", "Firefox", "", {}});
+    workspace->install({"org.gnome.Fractal", "Fractal", "", {}});
+    workspace->install({"org.gnome.Maps", "Maps", "", {}});
+    const struct {
+        const char* what;
+        QString typed;
+        std::vector<Qt::Key> keys;
+        std::optional<std::string> chosen;
+    } cases[] = {
+        {"Return alone", "", {Qt::Key_Return}, "org.gnome.Files"},
+        {"a name, then Return", "fir", {Qt::Key_Return}, "org.mozilla.firefox"},
+        {"a name, then Enter on the keypad", "map", {Qt::Key_Enter}, "org.gnome.Maps"},
+        {"a name, Down and Return", "f", {Qt::Key_Down, Qt::Key_Return}, "org.gnome.Files"},
+        {"a name, Down twice and Return", "f", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}, "org.mozilla.firefox"},
+        {"Esc", "fir", {Qt::Key_Escape}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        QtAppChooser chooser(workspace, nullptr);
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            // Each key goes where the dialog's keyboard focus is, as typing would.
+            const auto press = [dialog](int key, const QString& text = {}) {
+                QWidget* focused = dialog->focusWidget() ? dialog->focusWidget() : dialog;
+                QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
+                QCoreApplication::sendEvent(focused, &event);
+            };
+            for (const QChar letter : c.typed) press(letter.toUpper().unicode(), letter);
+            for (const Qt::Key key : c.keys) press(key);
+            if (dialog->isVisible()) dialog->reject(); // the keys left it open
+        });
+        EXPECT_EQ(chooser.chooseApp(), c.chosen) << c.what;
+    }
+    // Pictures of it with a search typed, in both schemes, to be looked at.
+    for (const bool dark : {false, true}) {
+        QApplication::setPalette(WindowAppearance::palette(dark));
+        QtAppChooser chooser(workspace, nullptr);
+        QTimer::singleShot(0, [dark] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            dialog->findChild<QLineEdit*>()->setText(QStringLiteral("f"));
+            saveRender(*dialog, dark ? "app-chooser-dark" : "app-chooser-light");
+            dialog->reject();
+        });
+        EXPECT_EQ(chooser.chooseApp(), std::nullopt);
+    }
+    QApplication::setPalette(WindowAppearance::palette(false));
+    QApplication::setStyle(style);
 }
 
 } // namespace

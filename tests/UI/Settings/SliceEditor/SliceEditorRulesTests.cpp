@@ -103,7 +103,7 @@ TEST(SliceEditorRulesTests, TheEditorsOwnChecksAnswerWithoutSending) {
     };
     // The sentences as the user reads them, written out so a change of wording shows here.
     const std::string nameTooLong = "Names are at most 40 characters";
-    const std::string noSuchSymbol = "No SF Symbol has that name";
+    const std::string noSuchSymbol = "No icon has that name";
     const std::string badShortcut = "Type the shortcut's name as it appears in Shortcuts";
     const std::string badLink = "Use a web link with a host, or an app link; file and script links aren't allowed";
     const std::string e = "e\xCC\x81"; // e and a combining acute: one character
@@ -115,6 +115,13 @@ TEST(SliceEditorRulesTests, TheEditorsOwnChecksAnswerWithoutSending) {
          nameTooLong},
         {"empty name", [&](auto& s) { return SliceEditorRules::rename(slice, "", s); }, std::nullopt},
         {"known symbol", [&](auto& s) { return SliceEditorRules::setSymbol(slice, "bell", s); }, std::nullopt},
+        // What the field shows is the icon's name in the font, in words; typed in any case or spelled as the font
+        // spells it, it names the icon too.
+        {"icon name", [&](auto& s) { return SliceEditorRules::setSymbol(slice, "brightness low", s); }, std::nullopt},
+        {"icon name as the font spells it",
+         [&](auto& s) { return SliceEditorRules::setSymbol(slice, "Brightness_Low", s); }, std::nullopt},
+        {"part of an icon name", [&](auto& s) { return SliceEditorRules::setSymbol(slice, "brightness", s); },
+         noSuchSymbol},
         {"unknown symbol", [&](auto& s) { return SliceEditorRules::setSymbol(slice, "bel", s); },
          noSuchSymbol},
         {"empty symbol", [&](auto& s) { return SliceEditorRules::setSymbol(slice, "", s); },
@@ -141,6 +148,10 @@ TEST(SliceEditorRulesTests, TheEditorsOwnChecksAnswerWithoutSending) {
         if (!sink.sent.empty()) {
             EXPECT_EQ(sink.sent[0].id, slice.id);
             EXPECT_EQ(sink.sent[0].tint, slice.tint);
+            // The stored form is always a symbol name of the table, whatever name was typed.
+            EXPECT_TRUE(sink.sent[0].symbol == slice.symbol || sink.sent[0].symbol == "bell" ||
+                        sink.sent[0].symbol == "light.min")
+                << sink.sent[0].symbol;
         }
     }
 }

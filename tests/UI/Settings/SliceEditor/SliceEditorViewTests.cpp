@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -103,6 +104,26 @@ TEST(SliceEditorViewTests, SwatchesAndTheSymbolButtonShowTheStoredSlice) {
     EXPECT_EQ(view.editor->problem(), std::nullopt);
 }
 
+// A person reads the icon by its name in the icon font, never by its stored symbol name; a Shortcut slice, which
+// this desktop cannot run, says so as soon as its kind is chosen.
+TEST(SliceEditorViewTests, TheIconIsReadByItsIconNameAndAShortcutSliceSaysItCannotRun) {
+    SliceDefinition slice = sliceTemplate(SliceKind::keystroke, "s1", "/");
+    slice.symbol = "light.min";
+    SliceViewBed view(slice);
+    auto* icon = view.named<QLineEdit>(QStringLiteral("Icon"));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->text(), "brightness low");
+    EXPECT_EQ(view.editor->findChild<SliceSymbolButton*>()->toolTip(), "Choose an icon");
+
+    SliceViewBed shortcut(sliceTemplate(SliceKind::shortcut, "s1", "/"));
+    QStringList notes;
+    for (const auto* label : shortcut.editor->findChildren<QLabel*>())
+        if (label->isVisibleTo(shortcut.editor)) notes << label->text();
+    EXPECT_TRUE(notes.contains(
+        "Shortcuts isn't available on this computer: the Ring says so instead of running this slice."))
+        << notes.join(" | ").toStdString();
+}
+
 TEST(SliceEditorViewTests, TheGroupEditorRendersWithASelectedChild) {
     for (const bool dark : {false, true}) {
         ensureWidgetApp();
@@ -153,14 +174,20 @@ TEST(SliceEditorViewTests, TheRingEditorShowsTheSliceEditorForTheSelectedSlot) {
     }
 }
 
-TEST(SliceEditorViewTests, APickInTheActionListLeavesTheListWhereItWas) {
-    testing::EditorWindowBed window(false);
+// Selects the Everyday Ring's first Action slice in the editor; false when it has none.
+bool selectAnActionSlot(testing::EditorWindowBed& window) {
     const auto& slots = RingDefinition::everyday().slots;
     int slot = 0;
     while (slot < int(slots.size()) && !slots[std::size_t(slot)].content.asAction()) ++slot;
-    ASSERT_LT(slot, int(slots.size()));
+    if (slot == int(slots.size())) return false;
     window.nav.setSlot(slot);
     window.settle();
+    return true;
+}
+
+TEST(SliceEditorViewTests, APickInTheActionListLeavesTheListWhereItWas) {
+    testing::EditorWindowBed window(false);
+    ASSERT_TRUE(selectAnActionSlot(window));
     const auto list = [&] {
         QScrollArea* found = nullptr;
         for (auto* area : window.editor->findChildren<QScrollArea*>())
@@ -185,6 +212,47 @@ TEST(SliceEditorViewTests, APickInTheActionListLeavesTheListWhereItWas) {
     for (auto* row : list()->findChildren<QAbstractButton*>())
         if (row->isCheckable() && row->isChecked()) checked << row->accessibleName();
     EXPECT_EQ(checked, QStringList{picked}) << "the picked Action is stored and shown";
+}
+
+// An Action picked from the keyboard keeps the keyboard: the picked row holds it in the picker built anew for the
+// stored change, so the arrows and Space go on from there.
+TEST(SliceEditorViewTests, AnActionPickedWithTheKeyboardKeepsTheFocusInThePicker) {
+    testing::EditorWindowBed window(false);
+    // A window on screen, which holds the keyboard.
+    window.window.hide();
+    window.window.setAttribute(Qt::WA_DontShowOnScreen, false);
+    window.window.show();
+    window.window.activateWindow();
+    ASSERT_TRUE(selectAnActionSlot(window));
+    const auto key = [&](int key) {
+        QWidget* focused = QApplication::focusWidget();
+        if (!focused) return;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, key == Qt::Key_Space ? QStringLiteral(" ") : QString());
+        QCoreApplication::sendEvent(focused, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, press.text());
+        QCoreApplication::sendEvent(focused, &release);
+        window.settle();
+    };
+    QLineEdit* search = nullptr;
+    for (auto* field : window.editor->findChildren<QLineEdit*>())
+        if (field->accessibleName() == QStringLiteral("Search actions") && field->isVisible()) search = field;
+    ASSERT_NE(search, nullptr);
+    search->setFocus();
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    auto* row = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+    ASSERT_NE(row, nullptr);
+    ASSERT_FALSE(row->isChecked());
+    const QString picked = row->accessibleName();
+    key(Qt::Key_Space);
+    auto* focused = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+    ASSERT_NE(focused, nullptr) << "the keyboard stays in the picker";
+    EXPECT_EQ(focused->accessibleName(), picked);
+    EXPECT_TRUE(focused->isChecked()) << "the picked Action is stored and its row holds the keyboard";
+    EXPECT_TRUE(focused->isVisible());
+    key(Qt::Key_Up);
+    EXPECT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_NE(QApplication::focusWidget(), focused) << "the arrows go on from the picked row";
 }
 
 } // namespace

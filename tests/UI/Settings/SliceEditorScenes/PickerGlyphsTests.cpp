@@ -49,6 +49,8 @@ TEST_F(PickerGlyphsTests, EveryPickerAndCatalogSymbolDrawsAGlyphOfItsOwn) {
     std::map<quint32, std::string> pickerGlyphs;
     for (const auto& section : SymbolFilter::catalog()) {
         for (std::string_view symbol : section.symbols) {
+            // A Linux keyboard has no Command key: no icon draws the Mac's looped square, "command" neither.
+            EXPECT_NE(SymbolGlyphs::ligature(symbol), "keyboard_command_key") << symbol;
             const auto glyph = SymbolGlyphs::ligature(symbol) ? pickerShapedGlyph(symbol) : std::nullopt;
             if (!glyph || *glyph == *dot) {
                 missing += std::string(symbol) + " ";

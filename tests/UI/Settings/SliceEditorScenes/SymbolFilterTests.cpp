@@ -51,6 +51,8 @@ TEST(SymbolFilterTests, FiltersNamesAndTitlesAsOneStringIgnoringCase) {
                {"System & Status", 8}}},
              {"mic fill", {}},
              {"MIC", {{"Sound & Media", 2}}},
+             // The name a cell is read by finds it too: "dark mode" is moon.fill's icon.
+             {"Dark Mode", {{"Display & Light", 1}}},
              // "display" names a title and a symbol of the same section; "& l" only that title.
              {"display", {{"Display & Light", 12}}},
              {"& l", {{"Display & Light", 12}}},

@@ -69,7 +69,9 @@ TEST(SymbolPickerTests, OpensBesideTheButtonWithEverySymbolAndTheSlicesMarked) {
     for (auto* cell : picker->cells())
         if (cell->isSelected()) marked.push_back(cell->symbol());
     EXPECT_EQ(marked, (std::vector<std::string>{"moon.fill"}));
-    EXPECT_EQ(SymbolPickerBed::cell(*picker, "moon.fill")->toolTip(), "moon.fill");
+    // A cell is read by its icon's name, never by the stored symbol name.
+    EXPECT_EQ(SymbolPickerBed::cell(*picker, "moon.fill")->toolTip(), "dark mode");
+    EXPECT_EQ(SymbolPickerBed::cell(*picker, "moon.fill")->accessibleName(), "dark mode");
     const QPoint button = bed.anchor->mapToGlobal(QPoint(0, 0));
     EXPECT_GE(picker->x(), button.x() + bed.anchor->width());
     // A symbol typed by hand marks no cell.

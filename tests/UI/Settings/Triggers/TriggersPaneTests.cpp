@@ -32,10 +32,10 @@ using Control = TriggersPaneModel::Control;
 // The pane in a window of its own over the application state on the simulated desktop. The window sets no clock
 // for the kit's motion, so the diagram shows its changes at once.
 struct TriggersBed {
-    explicit TriggersBed(bool dark = false) {
+    explicit TriggersBed(bool dark = false, bool hasHaptics = true) {
         QApplication::setPalette(WindowAppearance::palette(dark));
         window.setAttribute(Qt::WA_DontShowOnScreen);
-        pane = new TriggersPane(*bed.state, {haptics, bed.sim.clock}, nullptr, &window);
+        pane = new TriggersPane(*bed.state, {haptics, bed.sim.clock}, nullptr, hasHaptics, &window);
         window.resize(820, 1400);
         pane->resize(window.size());
         window.show();
@@ -123,6 +123,29 @@ TEST(TriggersPane, ShowsChangesMadeElsewhereAndTheGuardsFollowTheirSwitches) {
     EXPECT_EQ(t.pane->diagram()->presence("tl"), 0.0);
     EXPECT_EQ(t.pane->diagram()->presence("rims"), 1.0);
     t.save("triggers-light");
+}
+
+// Without a haptic trackpad (every Linux computer) nothing in the pane speaks of haptics, and the stored strength
+// is kept through every write of the other settings.
+TEST(TriggersPane, WithoutHapticsThePickerAndItsNoteAreLeftOutAndTheStrengthKept) {
+    for (const bool dark : {false, true}) {
+        TriggersBed t(dark, false);
+        for (const QWidget* widget : t.pane->findChildren<QWidget*>()) {
+            const auto* label = qobject_cast<const QLabel*>(widget);
+            const QString shown = label ? label->text() : widget->accessibleName();
+            EXPECT_FALSE(shown.contains(QStringLiteral("Haptic"), Qt::CaseInsensitive)) << shown.toStdString();
+        }
+        EXPECT_NE(t.pane->findChild<QSlider*>(), nullptr) << "the sound controls stay";
+
+        OrvaneSettings settings = t.settings();
+        settings.hapticStrength = HapticStrength::crisp;
+        t.bed.state->setSettings(settings);
+        t.control<SettingsMenu>(Control::detents)->activated(0);
+        t.settle();
+        EXPECT_EQ(t.settings().sensitivity, DetentSensitivity::fine);
+        EXPECT_EQ(t.settings().hapticStrength, HapticStrength::crisp);
+        t.save(dark ? "triggers-no-haptics-dark" : "triggers-no-haptics-light");
+    }
 }
 
 // The recorder stores the chord it takes; when the desktop refuses the grab the row says so in orange, and the

@@ -5,6 +5,8 @@
 #include "UI/Ring/Practice/RingStage.hpp"
 #include "UI/Settings/Appearance/AppearancePane.hpp"
 #include "UI/Settings/EdgeSliders/EdgeSlidersPane.hpp"
+#include "UI/Settings/Kit/EdgeBadge.hpp"
+#include "UI/Settings/Kit/SettingsMenu.hpp"
 #include "UI/Settings/Kit/DraftField.hpp"
 #include "UI/Settings/Window/SettingsView.hpp"
 
@@ -95,11 +97,27 @@ TEST(SettingsPanesRender, TheAppearancePaneShowsItsOpenPreviewRingInBothSchemesA
     }
 }
 
+// The window shows the program's Edge Sliders pane over the stored settings, never a stand-in under its name: the
+// rims' menus name their assignments and the live right rim's badge is drawn in its cyan.
 TEST(SettingsPanesRender, TheEdgeSlidersPaneInBothSchemes) {
     for (const bool dark : {false, true}) {
         PaneWindow w(SettingsWorkspace::edgeSliders, dark, {1040, 700});
-        EXPECT_EQ(w.view->pane()->accessibleName(), "Edge Sliders");
-        w.picture(dark ? "edge-sliders-dark" : "edge-sliders-light");
+        auto* pane = dynamic_cast<EdgeSlidersPane*>(w.view->pane());
+        ASSERT_NE(pane, nullptr);
+        EXPECT_EQ(pane->menu(EdgeSide::left).currentText(), "Brightness");
+        EXPECT_EQ(pane->menu(EdgeSide::right).currentText(), "Keyboard Backlight");
+        const QImage image = w.picture(dark ? "edge-sliders-dark" : "edge-sliders-light");
+        EdgeBadge& badge = pane->badge(EdgeSide::right);
+        ASSERT_TRUE(badge.isVisibleTo(&w.window));
+        const QRect area(badge.mapTo(&w.window, QPoint(0, 0)), badge.size());
+        int cyan = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                cyan += c.blue() - c.red() > 12 && c.green() - c.red() > 6;
+            }
+        }
+        EXPECT_GT(cyan, area.width() * area.height() / 4) << "the live badge is drawn";
     }
 }
 

@@ -10,7 +10,9 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>
+#include <QKeySequence>
 #include <QLabel>
+#include <QWindow>
 
 #include <map>
 
@@ -43,7 +45,7 @@ struct WindowBed {
 
     QAbstractButton* item(const QString& title) const {
         for (QAbstractButton* row : view->sidebar().items()) {
-            if (row->text() == title) return row;
+            if (row->accessibleName() == title) return row;
         }
         return nullptr;
     }
@@ -101,6 +103,33 @@ TEST(SettingsView, SidebarItemsMoveTheSelectionWithOneTickEachAndTheWorkspaceAnd
     EXPECT_TRUE(w.item("General")->isChecked());
     EXPECT_EQ(w.paneShown(), "General");
     EXPECT_EQ(w.haptics->totalTicksFired(), 2);
+}
+
+// A name is shown as written: no "&" becomes an Alt accelerator of its sidebar row, no "[*]" vanishes from the
+// title bar as the window's unsaved-changes mark.
+TEST(SettingsView, RingNamesAreNeverReadAsAcceleratorsOrTitleMarks) {
+    for (const bool dark : {false, true}) {
+        WindowBed w(dark);
+        RingsFile rings = w.bed.state->store().rings();
+        rings.addCustomRing("R&D", *w.bed.sim.uuids);
+        rings.addCustomRing("Drafts [*] Notes", *w.bed.sim.uuids);
+        w.bed.state->store().update(rings);
+        w.settle();
+        for (const char* name : {"R&D", "Code & Docs", "Drafts [*] Notes"}) {
+            SCOPED_TRACE(name);
+            QAbstractButton* row = w.item(QString::fromUtf8(name));
+            ASSERT_NE(row, nullptr);
+            EXPECT_TRUE(QKeySequence::mnemonic(row->text()).isEmpty());
+        }
+
+        w.item("Drafts [*] Notes")->click();
+        w.settle();
+        ASSERT_NE(w.window.windowHandle(), nullptr);
+        EXPECT_EQ(w.window.windowHandle()->title(), QString::fromUtf8("Orvane \u2014 Drafts [*] Notes"));
+        w.window.setWindowModified(true);
+        EXPECT_EQ(w.window.windowHandle()->title(), QString::fromUtf8("Orvane \u2014 Drafts [*] Notes"));
+        w.save(dark ? "settings-ring-names-dark" : "settings-ring-names-light");
+    }
 }
 
 TEST(SettingsView, BannersShowTheNotesThenAccessibilityAndTheirButtonsAct) {

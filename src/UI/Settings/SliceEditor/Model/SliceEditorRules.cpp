@@ -32,8 +32,9 @@ SliceEditorRules::Answer SliceEditorRules::rename(const SliceDefinition& slice, 
 
 SliceEditorRules::Answer SliceEditorRules::setSymbol(const SliceDefinition& slice, const std::string& typed,
                                                      const Send& send) {
-    if (typed.empty() || !SymbolGlyphs::contains(typed)) return kNoSuchSymbol;
-    return pickSymbol(slice, typed, send);
+    const auto symbol = SymbolGlyphs::symbolNamed(typed);
+    if (!symbol) return kNoSuchSymbol;
+    return pickSymbol(slice, std::string(*symbol), send);
 }
 
 SliceEditorRules::Answer SliceEditorRules::pickSymbol(const SliceDefinition& slice, const std::string& symbol,

@@ -23,7 +23,8 @@ struct SliceEditorRules {
 
     static constexpr std::size_t kMaxName = 40;
     static constexpr const char* kNameTooLong = "Names are at most 40 characters";
-    static constexpr const char* kNoSuchSymbol = "No SF Symbol has that name";
+    // The icons are the Material Icons font's (Linux has no SF Symbols), so the sentence names no symbol set.
+    static constexpr const char* kNoSuchSymbol = "No icon has that name";
     static constexpr const char* kBadShortcut = "Type the shortcut's name as it appears in Shortcuts";
     static constexpr const char* kBadLink =
         "Use a web link with a host, or an app link; file and script links aren't allowed";
@@ -33,7 +34,7 @@ struct SliceEditorRules {
                              const Send& send);
     // The Name field: at most 40 user-perceived characters, kept exactly as typed (an empty name too).
     static Answer rename(const SliceDefinition& slice, const std::string& typed, const Send& send);
-    // The Icon field: only a name the symbol table draws.
+    // The Icon field: a name the symbol table draws, as the field shows it (SymbolGlyphs::shownName) or stored.
     static Answer setSymbol(const SliceDefinition& slice, const std::string& typed, const Send& send);
     // A symbol picked from the picker, which offers only drawable ones.
     static Answer pickSymbol(const SliceDefinition& slice, const std::string& symbol, const Send& send);

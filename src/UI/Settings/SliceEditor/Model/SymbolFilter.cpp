@@ -1,6 +1,7 @@
 #include "UI/Settings/SliceEditor/Model/SymbolFilter.hpp"
 
 #include "Base/Support/Text.hpp"
+#include "UI/Symbols/SymbolGlyphs.hpp"
 
 #include <string>
 
@@ -8,7 +9,8 @@ namespace orvane {
 
 namespace {
 
-// The catalog in upper case, made once: each keystroke then costs one case mapping of the typed text.
+// The catalog in upper case, made once: each keystroke then costs one case mapping of the typed text. A symbol is
+// searched by its stored name and by the name a person reads for it, one line each, so no match spans both.
 struct SymbolFilterUpperCatalog {
     std::array<std::string, 5> titles;
     std::array<std::array<std::string, 12>, 5> symbols;
@@ -21,7 +23,8 @@ const SymbolFilterUpperCatalog& upperCatalog() {
         for (std::size_t s = 0; s < sections.size(); ++s) {
             made.titles[s] = text::uppercased(sections[s].title);
             for (std::size_t i = 0; i < sections[s].symbols.size(); ++i)
-                made.symbols[s][i] = text::uppercased(sections[s].symbols[i]);
+                made.symbols[s][i] = text::uppercased(std::string(sections[s].symbols[i]) + "\n" +
+                                                      SymbolGlyphs::shownName(sections[s].symbols[i]));
         }
         return made;
     }();

@@ -24,8 +24,8 @@ public:
     static const std::array<Section, 5>& catalog();
 
     // The sections to show for a filter text: trimmed of white space and compared ignoring case, a symbol is kept
-    // when its name or its section's title contains the text (as one string, not split into words); sections left
-    // empty are dropped. An empty text keeps the whole catalog.
+    // when its name, the name it is shown by ("brightness low") or its section's title contains the text (as one
+    // string, not split into words); sections left empty are dropped. An empty text keeps the whole catalog.
     static std::vector<Match> filtered(std::string_view filter);
 };
 

@@ -155,18 +155,60 @@ TEST(EditorCanvas, AssistiveTechnologyFindsEveryPlateWithItsPlaceAndActions) {
     EXPECT_EQ(bed.heard, (std::vector<std::string>{"swap 3 4", "swap 0 7", "select 0"}));
 }
 
+// The practice Ring with its Group (slot 5, four children) selected and its second child chosen.
 TEST(EditorCanvas, RendersTheRingWithItsSelectionAndFan) {
     CanvasBed bed;
     bed.canvas->resize(560, 560);
-    const QPoint sector5 = bed.canvas->fromCanvas(EditorCanvasGeometry::at(5 * M_PI / 4, 80)).toPoint();
-    const QImage before = bed.canvas->grab().toImage();
+    const auto pixel = [&](const QImage& image, Point at) {
+        return image.pixelColor(bed.canvas->fromCanvas(at).toPoint());
+    };
+    const auto distance = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    };
+    const auto blueness = [](const QColor& c) { return c.blue() - c.red(); };
+    // Each picture once the motion has come to rest: the fan fades in, even with motion reduced.
+    const auto settled = [&] {
+        bed.clock->advance(2);
+        if (auto* frames = bed.canvas->findChild<QTimer*>(); frames && frames->isActive())
+            QMetaObject::invokeMethod(frames, "timeout");
+        return bed.canvas->grab().toImage();
+    };
+    const QImage before = settled();
     bed.canvas->setSelection(5, 1, false);
-    const QImage image = bed.canvas->grab().toImage();
+    const QImage image = settled();
     const QByteArray folder = qgetenv("ORVANE_RENDER_DIR");
     if (!folder.isEmpty()) image.save(QDir(QString::fromLocal8Bit(folder)).filePath("editor-canvas.png"));
-    // The spotlight lights the selected sector in the accent (ice blue).
-    const auto blueness = [](const QColor& c) { return c.blue() - c.red(); };
-    EXPECT_GT(blueness(image.pixelColor(sector5)), blueness(before.pixelColor(sector5)) + 20);
+
+    // The Ring: the hub and every plate stand on the stage, which shows bare in the corner.
+    const QColor stage = image.pixelColor(3, 3);
+    EXPECT_GT(distance(pixel(image, {0, 0}), stage), 24) << "the hub";
+    for (int k = 0; k < EditorCanvasGeometry::slotCount; ++k)
+        EXPECT_GT(distance(pixel(image, EditorCanvasGeometry::plateCenter(k)), stage), 24) << "plate " << k;
+    // The selection: the spotlight lights the selected sector in the accent (ice blue).
+    const Point sector5 = EditorCanvasGeometry::at(5 * M_PI / 4, 80);
+    EXPECT_GT(blueness(pixel(image, sector5)), blueness(pixel(before, sector5)) + 20);
+    // The fan: the Group's four children, not there before it was selected, stand beyond its plate, the chosen
+    // one ringed in the accent.
+    ASSERT_EQ(bed.canvas->itemCount(), EditorCanvasPainter::firstOrbItem + 4);
+    for (int child = 0; child < 4; ++child) {
+        const QRect box = bed.canvas->itemRect(EditorCanvasPainter::firstOrbItem + child).toAlignedRect();
+        int drawn = 0;
+        int accent = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            for (int x = box.left(); x <= box.right(); ++x) {
+                const QColor now = image.pixelColor(x, y);
+                drawn += distance(now, before.pixelColor(x, y)) > 24;
+                accent += now.blue() > 170 && blueness(now) > 80;
+            }
+        }
+        const int area = box.width() * box.height();
+        EXPECT_GT(drawn, area / 5) << "child " << child;
+        if (child == 1) {
+            EXPECT_GT(accent, area / 20) << "the chosen child";
+        } else {
+            EXPECT_EQ(accent, 0) << "child " << child;
+        }
+    }
 }
 
 // A closed window's canvas lets its stage pictures go; shown again it draws the same stage.
