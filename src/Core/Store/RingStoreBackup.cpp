@@ -7,9 +7,8 @@ namespace orvane {
 void RingStore::exportBackup(const std::filesystem::path& path) const {
     const OrvaneBackup backup{OrvaneBackup::currentVersion, rings(), knobs(), settings()};
     const auto bytes = json::pretty(backup.toJson());
-    // The user hands a backup on, so it is made like any file of theirs rather than private like the data files.
-    if (const auto result = services_.fileSystem->writeAtomically(path, bytes, FileSystem::Access::shared);
-        !result.ok()) {
+    // A backup holds everything the data files do, so it is as private as they are.
+    if (const auto result = services_.fileSystem->writeAtomically(path, bytes); !result.ok()) {
         throw FileError(result.error);
     }
 }
