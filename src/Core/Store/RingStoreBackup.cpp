@@ -18,8 +18,11 @@ void RingStore::importBackup(const std::filesystem::path& path) {
     // A backup comes from anywhere; a whole setup is far smaller than a data file may be, so a larger file is not
     // one of ours and is never read whole.
     const auto read = services_.fileSystem->readAtMost(path, kMaxDataFileBytes);
-    const auto notABackup = [&] { return RingStoreError::unreadable(name + " isn't a Orvane backup"); };
-    if (read.status == FileRead::Status::tooLarge) throw notABackup();
+    const auto notABackup = [&] { return RingStoreError::unreadable(name + " isn't an Orvane backup"); };
+    if (read.status == FileRead::Status::tooLarge) {
+        throw RingStoreError::unreadable(name + " is larger than " + megabytes(kMaxDataFileBytes) +
+                                         ", more than Orvane can import");
+    }
     if (!read.ok()) throw RingStoreError::unreadable("Couldn't read " + name);
 
     OrvaneBackup backup;
