@@ -1,7 +1,5 @@
 #include "Platform/Linux/Accessibility/AtspiMenuAccessibility.hpp"
 
-#include "Platform/Linux/LoadedLibrary.hpp"
-
 #include <atspi/atspi-constants.h>
 #include <dbus/dbus.h>
 
@@ -9,9 +7,11 @@
 #include <cctype>
 #include <chrono>
 #include <climits>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace orvane::linux_platform {
@@ -19,6 +19,8 @@ namespace {
 
 // How long one request may wait for an app.
 constexpr auto timeout = std::chrono::milliseconds(150);
+// The accessibility bus's launcher may be started by the session bus when first asked.
+constexpr int launcherTimeoutMilliseconds = 5000;
 // How far below an app's root its menu bar may sit (app → window → … → menu bar), and how many elements the search
 // for it looks at (apps on the desktop, then elements of the app) before it gives up.
 constexpr int menuBarDepth = 4;
@@ -37,22 +39,10 @@ constexpr const char* nullPath = "/org/a11y/atspi/null";
 // hands its connection to a main loop, and throws away everything but the answer it waits for, so another app can
 // neither grow its memory nor take time on its main thread. One question at a time, from whichever thread asks
 // (the menu queue, a test beside it), under this lock; nobody holds it across questions, so a slow app holds up
-// another reader by one question at most. Never destroyed: an element let go late still takes it.
+// another reader by one question at most. Never destroyed: a question asked late still takes it.
 std::mutex& busLock() {
     static auto* lock = new std::mutex;
     return *lock;
-}
-
-using GetBus = DBusConnection* (*)();
-
-// libatspi finds the desktop's accessibility bus (from the environment, the X root window or the session bus) and
-// opens a connection of its own to it; nothing else of it is used. Loaded by the first request rather than at
-// start, as most runs never read another app's menus, and kept (unloading it is not safe once it has run).
-GetBus loadAtspi() {
-    LoadedLibrary library(ORVANE_ATSPI_LIBRARY, "libatspi", "other apps' menus cannot be read");
-    GetBus getBus = nullptr;
-    library.find(getBus, "atspi_get_a11y_bus");
-    return library.complete() ? getBus : nullptr;
 }
 
 // A reference to a connection; libdbus counts them itself.
@@ -73,18 +63,6 @@ public:
 private:
     DBusConnection* connection_ = nullptr;
 };
-
-// The accessibility bus, connected by the first request and again after it went away; empty when there is none.
-// Under the lock.
-Bus accessibilityBus() {
-    static const GetBus getBus = loadAtspi();
-    DBusConnection* connection = getBus ? getBus() : nullptr;
-    if (connection) {
-        dbus_connection_set_max_received_size(connection, receivedLimit);
-        dbus_connection_set_max_message_size(connection, receivedLimit);
-    }
-    return Bus(connection);
-}
 
 // Owns one message.
 struct Message {
@@ -154,6 +132,53 @@ bool single(const Message& answer, int type, T* value) {
     }
     dbus_message_iter_get_basic(&iter, value);
     return true;
+}
+
+// A private connection to the bus at `address`, registered; null when there is none.
+DBusConnection* openBus(const char* address) {
+    DBusConnection* opened = dbus_connection_open_private(address, nullptr);
+    if (!opened) return nullptr;
+    dbus_connection_set_exit_on_disconnect(opened, FALSE);
+    if (dbus_bus_register(opened, nullptr)) return opened;
+    dbus_connection_close(opened);
+    dbus_connection_unref(opened);
+    return nullptr;
+}
+
+// Where the desktop's accessibility bus is: given by the environment, or asked of its launcher on the session bus,
+// as toolkits find it (never by starting a session bus where there is none).
+std::string accessibilityBusAddress() {
+    if (const char* given = std::getenv("AT_SPI_BUS_ADDRESS"); given && *given) return given;
+    const char* sessionAddress = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    DBusConnection* session = sessionAddress && *sessionAddress ? openBus(sessionAddress) : nullptr;
+    if (!session) return {};
+    std::string address;
+    Message request(dbus_message_new_method_call("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress"));
+    if (request.message) {
+        const Message answer(
+            dbus_connection_send_with_reply_and_block(session, request.message, launcherTimeoutMilliseconds, nullptr));
+        const char* found = nullptr;
+        if (single(answer, DBUS_TYPE_STRING, &found)) address = found;
+    }
+    dbus_connection_close(session);
+    dbus_connection_unref(session);
+    return address;
+}
+
+// The program's own connection to the accessibility bus, made by the first request and again once it was lost;
+// empty when there is no bus. Nobody else reads it, so no answer is ever taken by another reader. Under the lock.
+Bus accessibilityBus() {
+    static DBusConnection* connection = nullptr; // one reference, kept
+    if (connection && dbus_connection_get_is_connected(connection)) return Bus(connection);
+    if (connection) dbus_connection_unref(connection);
+    connection = nullptr;
+    const std::string address = accessibilityBusAddress();
+    DBusConnection* opened = address.empty() ? nullptr : openBus(address.c_str());
+    if (!opened) return Bus();
+    dbus_connection_set_max_received_size(opened, receivedLimit);
+    dbus_connection_set_max_message_size(opened, receivedLimit);
+    connection = opened;
+    return Bus(connection);
 }
 
 // A property of `element`: the variant's value of type `type`.

@@ -122,8 +122,9 @@ protected:
                             {display, session, "AT_SPI_BUS_ADDRESS=", "QT_QPA_PLATFORM=xcb",
                              "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"},
                             true);
-        // This process talks to the accessibility bus directly.
-        ::setenv("AT_SPI_BUS_ADDRESS", bus_->address().c_str(), 1);
+        // This process finds the accessibility bus through the session too, as the program does on a desktop.
+        ::unsetenv("AT_SPI_BUS_ADDRESS");
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", session_->address().c_str(), 1);
         if (window_->readLine() != "ready") return;
         // The window registers with the accessibility bus once its event loop runs; the stand-in app joins once
         // the registry is surely there.
