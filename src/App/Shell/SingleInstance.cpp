@@ -192,8 +192,9 @@ bool SingleInstance::handOverOnce(const std::string& message, std::chrono::stead
         }
     } socket;
     const auto left = [&] {
-        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        return int(std::max<std::chrono::milliseconds::rep>(ms.count(), 1));
+        using std::chrono::milliseconds;
+        const auto ms = std::chrono::duration_cast<milliseconds>(deadline - std::chrono::steady_clock::now());
+        return int(std::max<milliseconds::rep>(ms.count(), 1));
     };
     socket.value = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (socket.value < 0) return false;

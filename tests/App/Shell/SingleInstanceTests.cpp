@@ -133,7 +133,8 @@ TEST_F(SingleInstanceTest, AStartThatCannotHandOverNeverRunsBesideTheRunningOne)
     ASSERT_TRUE(std::filesystem::remove(folder() / SingleInstance::nameFor(kDisplay)));
     SingleInstance later(folder(), kDisplay, scheduler_);
     EXPECT_EQ(later.start({"/x.orvanering"}), Role::unanswered);
-    EXPECT_EQ(later.error(), "Orvane is already running for this display but did not take the request within 5 seconds");
+    EXPECT_EQ(later.error(),
+              "Orvane is already running for this display but did not take the request within 5 seconds");
 }
 
 // Programs for different displays run side by side; each hears only the later starts for its own display, however

@@ -65,7 +65,9 @@ bool allReady(const std::vector<std::unique_ptr<PulseConnection>>& connections) 
         });
     };
     const auto giveUp = std::chrono::steady_clock::now() + testing::kPatience;
-    while (!ready() && std::chrono::steady_clock::now() < giveUp) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (!ready() && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     return ready();
 }
 
