@@ -49,8 +49,8 @@ class FileSystem {
 public:
     // How a file written atomically is created.
     enum class Access {
-        privateToUser, // readable by its owner only: the user's data
-        shared,        // as the user's umask allows: a file the user hands on, such as a backup
+        privateToUser, // 0600 whatever the umask: the user's data, backups and Ring packs
+        shared,        // as the user's umask allows: a file for other programs, such as a desktop entry
     };
 
     virtual ~FileSystem() = default;

@@ -148,8 +148,12 @@ std::optional<int> Launch::begin() {
         return std::nullopt;
     case SingleInstance::Role::handedOver:
         return 0;
+    case SingleInstance::Role::unanswered:
+        // Never a second program beside the running one, writing the same data: say why nothing opened.
+        std::fprintf(stderr, "orvane: %s\n", instance_.error().c_str());
+        return 1;
     case SingleInstance::Role::unavailable:
-        // Better two programs than none: run on alone and say why.
+        // No lock can be held, so nothing tells whether another program runs: run on alone and say why.
         logLine("Orvane: running without the one-instance check: " + instance_.error());
         return std::nullopt;
     }

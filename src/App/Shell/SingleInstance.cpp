@@ -2,6 +2,7 @@
 
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <optional>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -24,10 +26,11 @@ namespace {
 
 // Arguments are paths and a few flags; anything larger is not a start of ours.
 constexpr qsizetype kMaxMessageBytes = 1 << 20;
-// The running program may hold the lock a moment before it listens.
-constexpr int kConnectAttempts = 40;
-constexpr int kConnectPauseMs = 50;
-constexpr int kIoTimeoutMs = 2000;
+// The running program may hold the lock a moment before it listens, or drop a start when crowded: a later start
+// tries again after this pause.
+constexpr int kRetryPauseMs = 50;
+// What the running program sends back once it has the whole message.
+constexpr char kTaken = '\1';
 
 bool peerIsThisUser(int descriptor) {
     struct ucred credentials {};
@@ -57,6 +60,7 @@ std::optional<sockaddr_un> addressOf(const std::filesystem::path& path) {
 
 struct SingleInstance::Incoming {
     QSocketNotifier* notifier; // a child of the instance
+    std::uint64_t order = 0;   // when it was taken
     QByteArray data;
     ScopedTask deadline;
 };
@@ -130,9 +134,8 @@ SingleInstance::Role SingleInstance::start(const std::vector<std::string>& argum
     if (::flock(lock_, LOCK_EX | LOCK_NB) != 0) {
         ::close(lock_);
         lock_ = -1;
-        if (handOver(arguments)) return Role::handedOver;
-        if (error_.empty()) error_ = "The running Orvane could not be reached";
-        return Role::unavailable;
+        // Another program holds the lock: this start never runs beside it, whether it hands over or not.
+        return handOver(arguments) ? Role::handedOver : Role::unanswered;
     }
 
     // Holding the lock, any socket left here belongs to a program that ended without cleaning up.
@@ -157,35 +160,51 @@ SingleInstance::Role SingleInstance::start(const std::vector<std::string>& argum
 }
 
 bool SingleInstance::handOver(const std::vector<std::string>& arguments) {
+    std::string message;
+    for (const auto& argument : arguments) {
+        message += argument;
+        message += '\0';
+    }
+    // The running program may be starting (holding the lock before it listens), busy, or crowded by peers that
+    // never finish: each of those is tried again until the time is up.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kHandOverMilliseconds);
+    for (bool first = true; std::chrono::steady_clock::now() < deadline; first = false) {
+        if (!first) std::this_thread::sleep_for(std::chrono::milliseconds(kRetryPauseMs));
+        if (handOverOnce(message, deadline)) return true;
+        if (!error_.empty()) return false;
+    }
+    error_ = "Orvane is already running for this display but did not take the request within " +
+             std::to_string(kHandOverMilliseconds / 1000) + " seconds";
+    return false;
+}
+
+bool SingleInstance::handOverOnce(const std::string& message, std::chrono::steady_clock::time_point deadline) {
     const auto socketPath = folder_ / name_;
     const auto address = addressOf(socketPath);
-    if (!address) return false;
+    if (!address) {
+        error_ = "Could not reach " + socketPath.string() + ": the path is too long";
+        return false;
+    }
     struct Descriptor {
         int value = -1;
         ~Descriptor() {
             if (value >= 0) ::close(value);
         }
     } socket;
-    // A running program too busy to take the connection, or to read, holds this start back a bounded time only.
-    const timeval ioTimeout{kIoTimeoutMs / 1000, (kIoTimeoutMs % 1000) * 1000};
-    bool connected = false;
-    for (int attempt = 0; attempt < kConnectAttempts && !connected; ++attempt) {
-        if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(kConnectPauseMs));
-        if (socket.value >= 0) ::close(socket.value);
-        socket.value = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (socket.value < 0) return false;
-        ::setsockopt(socket.value, SOL_SOCKET, SO_SNDTIMEO, &ioTimeout, sizeof ioTimeout);
-        connected = ::connect(socket.value, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) == 0;
-    }
-    if (!connected) return false;
+    const auto left = [&] {
+        using std::chrono::milliseconds;
+        const auto ms = std::chrono::duration_cast<milliseconds>(deadline - std::chrono::steady_clock::now());
+        return int(std::max<milliseconds::rep>(ms.count(), 1));
+    };
+    socket.value = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (socket.value < 0) return false;
+    // A running program too busy to take the connection, or to read, holds this start back until the deadline only.
+    const timeval sendTimeout{left() / 1000, (left() % 1000) * 1000};
+    ::setsockopt(socket.value, SOL_SOCKET, SO_SNDTIMEO, &sendTimeout, sizeof sendTimeout);
+    if (::connect(socket.value, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0) return false;
     if (!peerIsThisUser(socket.value)) {
         error_ = "The program listening on " + socketPath.string() + " runs as another user";
         return false;
-    }
-    std::string message;
-    for (const auto& argument : arguments) {
-        message += argument;
-        message += '\0';
     }
     for (std::size_t sent = 0; sent < message.size();) {
         const ssize_t written = ::send(socket.value, message.data() + sent, message.size() - sent, MSG_NOSIGNAL);
@@ -193,7 +212,18 @@ bool SingleInstance::handOver(const std::vector<std::string>& arguments) {
         if (written <= 0) return false;
         sent += std::size_t(written);
     }
-    return true;
+    // The end of the message; the answer comes back the other way once the running program has all of it.
+    if (::shutdown(socket.value, SHUT_WR) != 0) return false;
+    for (;;) {
+        pollfd answer{socket.value, POLLIN, 0};
+        const int ready = ::poll(&answer, 1, left());
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) return false;
+        char taken = 0;
+        const ssize_t got = ::recv(socket.value, &taken, 1, 0);
+        if (got < 0 && errno == EINTR) continue;
+        return got == 1 && taken == kTaken;
+    }
 }
 
 void SingleInstance::accept() {
@@ -207,15 +237,26 @@ void SingleInstance::accept() {
             }
             return;
         }
-        if (!peerIsThisUser(descriptor) || int(incoming_.size()) >= kMaxWaitingStarts) {
+        if (!peerIsThisUser(descriptor)) {
             ::close(descriptor);
             continue;
         }
+        // Crowded: the start that has waited longest goes (a real start sends its message at once, so it is one
+        // that never finishes, or one that tries again), never the newest.
+        if (int(incoming_.size()) >= kMaxWaitingStarts) {
+            const auto oldest = std::min_element(incoming_.begin(), incoming_.end(), [](const auto& a, const auto& b) {
+                return a.second->order < b.second->order;
+            });
+            finish(oldest->first);
+        }
         auto& incoming = *incoming_.emplace(descriptor, std::make_unique<Incoming>()).first->second;
+        incoming.order = accepted_++;
         incoming.notifier = new QSocketNotifier(descriptor, QSocketNotifier::Read, this);
         connect(incoming.notifier, &QSocketNotifier::activated, this, [this, descriptor] { read(descriptor); });
         // Dropped with its connection, so a deadline that outlives it does nothing.
         incoming.deadline = scheduler_->after(kMessageTimeoutSeconds, [this, descriptor] { finish(descriptor); });
+        // A start's message is usually there already: taken now, before any later connection can crowd it out.
+        read(descriptor);
     }
 }
 
@@ -233,12 +274,13 @@ void SingleInstance::read(int descriptor) {
         }
         if (got < 0 && errno == EINTR) continue;
         if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
-        // The peer ended the connection: what arrived is the whole message. A broken one delivers nothing.
-        const QByteArray message = got == 0 ? data : QByteArray();
+        // The peer ended its message, and what arrived is all of it; a broken connection delivers nothing. Every
+        // argument ends with a NUL: anything else was cut off. A start without arguments sends nothing.
+        if (got < 0 || (!data.isEmpty() && !data.endsWith('\0'))) return finish(descriptor);
+        const QByteArray message = std::move(data); // `data` goes with the connection
+        // Told before the connection closes, so the start knows it may exit.
+        ::send(descriptor, &kTaken, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
         finish(descriptor);
-        if (got < 0) return;
-        // Every argument ends with a NUL: anything else was cut off. A start without arguments sends nothing.
-        if (!message.isEmpty() && !message.endsWith('\0')) return;
         if (onArguments) onArguments(splitMessage(message));
         return;
     }

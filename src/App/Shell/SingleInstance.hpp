@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -18,15 +20,19 @@ namespace orvane {
 
 // Keeps one running program per user and display. The first start holds a lock in a folder only the user can enter
 // and listens on a local socket beside it, both named after its display; a later start for the same display hands
-// its arguments (a window to open, files) to the first and exits, one for another display runs on its own. Both ends check that the peer runs as the same user. A few later starts may be heard at once, each for
-// a few seconds (timed by the scheduler), so a stuck or hostile peer holds neither memory nor the socket. Main thread
+// its arguments (a window to open, files) to the first, waits for it to confirm, and exits; one for another display
+// runs on its own. The lock alone decides which start runs: a later start never runs beside the program that holds
+// it, even when it cannot reach it. Both ends check that the peer runs as the same user. A few later starts may be
+// heard at once, each for a few seconds (timed by the scheduler); when more arrive, the one waiting longest is
+// dropped and its start tries again, so a stuck or hostile peer holds neither memory nor the socket. Main thread
 // only.
 class SingleInstance final : public QObject {
 public:
     enum class Role {
         primary,    // this is the running program; arguments from later starts arrive through `onArguments`
         handedOver, // another start runs already and took the arguments: exit
-        unavailable // no safe place for the socket, or the running program cannot be reached: run on alone
+        unanswered, // another start runs already but did not take the arguments in time: say why and exit
+        unavailable // no safe place for the lock: run on alone
     };
 
     // `folder` holds the lock and the socket; it is created private (0700) and refused when anyone else may
@@ -42,22 +48,26 @@ public:
 
     // Becomes the running program or hands `arguments` to it. Call once.
     Role start(const std::vector<std::string>& arguments);
-    // Why the role is `unavailable`.
+    // Why the role is `unanswered` or `unavailable`.
     const std::string& error() const { return error_; }
 
     // The arguments of each later start, in the running program.
     std::function<void(const std::vector<std::string>&)> onArguments;
 
-    // Later starts heard at once; one more is turned away.
+    // Later starts heard at once; one more drops the one that has waited longest.
     static constexpr int kMaxWaitingStarts = 8;
     // A later start that has not sent all its arguments by then is dropped.
     static constexpr double kMessageTimeoutSeconds = 5.0;
+    // How long a later start tries to hand its arguments over (the running program may be starting, busy or
+    // crowded) before it gives up.
+    static constexpr int kHandOverMilliseconds = 5000;
 
 private:
     struct Incoming;
 
     std::string preparePrivateFolder();
     bool handOver(const std::vector<std::string>& arguments);
+    bool handOverOnce(const std::string& message, std::chrono::steady_clock::time_point deadline);
     void accept();
     void read(int descriptor);
     void finish(int descriptor);
@@ -72,6 +82,8 @@ private:
     // Out of descriptors, a waiting start cannot be taken: listening rests a moment instead of spinning.
     TaskHandle resumeListening_;
     std::map<int, std::unique_ptr<Incoming>> incoming_;
+    // Counts connections as they are taken, so the one waiting longest is known.
+    std::uint64_t accepted_ = 0;
     std::string error_;
 };
 

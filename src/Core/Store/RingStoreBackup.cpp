@@ -7,9 +7,8 @@ namespace orvane {
 void RingStore::exportBackup(const std::filesystem::path& path) const {
     const OrvaneBackup backup{OrvaneBackup::currentVersion, rings(), knobs(), settings()};
     const auto bytes = json::pretty(backup.toJson());
-    // The user hands a backup on, so it is made like any file of theirs rather than private like the data files.
-    if (const auto result = services_.fileSystem->writeAtomically(path, bytes, FileSystem::Access::shared);
-        !result.ok()) {
+    // A backup holds everything the data files do, so it is as private as they are.
+    if (const auto result = services_.fileSystem->writeAtomically(path, bytes); !result.ok()) {
         throw FileError(result.error);
     }
 }
@@ -19,8 +18,11 @@ void RingStore::importBackup(const std::filesystem::path& path) {
     // A backup comes from anywhere; a whole setup is far smaller than a data file may be, so a larger file is not
     // one of ours and is never read whole.
     const auto read = services_.fileSystem->readAtMost(path, kMaxDataFileBytes);
-    const auto notABackup = [&] { return RingStoreError::unreadable(name + " isn't a Orvane backup"); };
-    if (read.status == FileRead::Status::tooLarge) throw notABackup();
+    const auto notABackup = [&] { return RingStoreError::unreadable(name + " isn't an Orvane backup"); };
+    if (read.status == FileRead::Status::tooLarge) {
+        throw RingStoreError::unreadable(name + " is larger than " + megabytes(kMaxDataFileBytes) +
+                                         ", more than Orvane can import");
+    }
     if (!read.ok()) throw RingStoreError::unreadable("Couldn't read " + name);
 
     OrvaneBackup backup;

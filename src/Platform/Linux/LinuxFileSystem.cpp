@@ -217,7 +217,7 @@ FileResult LinuxFileSystem::writeAtomically(const std::filesystem::path& path, s
     }
     const auto folder = folderOf(path);
     const auto prefix = (folder / ("." + path.filename().string() + std::string(kTemporaryMark))).string();
-    // The user's data is private whatever the umask; a shared file gets the umask's say through open().
+    // A shared file gets the umask's say through open(); a private one is made 0600 below, whatever the umask.
     const mode_t mode = access == Access::shared ? 0666 : 0600;
     std::string temp;
     FileDescriptor file;
@@ -234,6 +234,7 @@ FileResult LinuxFileSystem::writeAtomically(const std::filesystem::path& path, s
         ::unlink(temp.c_str());
         return FileResult::failure(errorText(error));
     };
+    if (access == Access::privateToUser && ::fchmod(file.fd, 0600) != 0) return fail(errno);
     if (const int error = writeAll(file.fd, data); error != 0) return fail(error);
     if (::fsync(file.fd) != 0) return fail(errno);
     if (const int error = file.closeNow(); error != 0) return fail(error);

@@ -2,13 +2,17 @@
 #include "App/Shell/SingleInstance.hpp"
 #include "Base/Support/Clock.hpp"
 #include "Platform/Linux/TempFolder.hpp"
+#include "Support/Patience.hpp"
 
 #include <QLocalSocket>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <future>
 #include <sys/stat.h>
+#include <thread>
 
 namespace orvane {
 namespace {
@@ -17,10 +21,33 @@ using Role = SingleInstance::Role;
 
 constexpr std::string_view kDisplay = ":1";
 
+// Runs the program's event loop until `done`, for as long as a busy machine may need.
+bool eventLoopUntil(const std::function<bool()>& done) {
+    const auto giveUp = std::chrono::steady_clock::now() + testing::kPatience;
+    while (!done() && std::chrono::steady_clock::now() < giveUp) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+}
+
 class SingleInstanceTest : public ::testing::Test {
 protected:
     void SetUp() override { testing::ensureQtApplication(); }
     std::filesystem::path folder() const { return temp_.path() / "run"; }
+
+    // A later start for `display`, as another process makes it: beside the running program, whose event loop runs
+    // meanwhile to answer it.
+    Role startBeside(const std::vector<std::string>& arguments, std::string_view display = kDisplay) {
+        auto role = std::async(std::launch::async, [&] {
+            SingleInstance later(folder(), display, scheduler_);
+            const Role result = later.start(arguments);
+            if (result != Role::handedOver) ADD_FAILURE() << later.error();
+            return result;
+        });
+        eventLoopUntil([&] { return role.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+        return role.get();
+    }
 
     testing::TempFolder temp_;
     ManualClock clock_;
@@ -38,12 +65,10 @@ TEST_F(SingleInstanceTest, LaterStartsHandTheirArgumentsToTheRunningOne) {
     EXPECT_EQ(info.st_mode & 0777, 0700u);
 
     const std::vector<std::string> files{"/home/u/Work.orvanering", "/home/u/with space/ü.orvanering"};
-    SingleInstance second(folder(), kDisplay, scheduler_);
-    EXPECT_EQ(second.start(files), Role::handedOver) << second.error();
-    SingleInstance third(folder(), kDisplay, scheduler_);
-    EXPECT_EQ(third.start({}), Role::handedOver) << third.error();
+    EXPECT_EQ(startBeside(files), Role::handedOver);
+    EXPECT_EQ(startBeside({}), Role::handedOver);
 
-    ASSERT_TRUE(testing::processEventsUntil([&] { return received.size() == 2; }));
+    ASSERT_EQ(received.size(), 2u);
     EXPECT_EQ(received[0], files);
     EXPECT_TRUE(received[1].empty());
 }
@@ -59,13 +84,13 @@ TEST_F(SingleInstanceTest, TheNextStartTakesOverOnceTheRunningOneEnded) {
     std::vector<std::string> received{"none yet"};
     next.onArguments = [&](const std::vector<std::string>& arguments) { received = arguments; };
     ASSERT_EQ(next.start({}), Role::primary) << next.error();
-    SingleInstance later(folder(), kDisplay, scheduler_);
-    EXPECT_EQ(later.start({"/x.orvanering"}), Role::handedOver) << later.error();
-    EXPECT_TRUE(testing::processEventsUntil([&] { return received == std::vector<std::string>{"/x.orvanering"}; }));
+    EXPECT_EQ(startBeside({"/x.orvanering"}), Role::handedOver);
+    EXPECT_EQ(received, std::vector<std::string>{"/x.orvanering"});
 }
 
-// A peer that connects and never finishes its message (stuck, or hostile) must not keep the socket busy.
-TEST_F(SingleInstanceTest, StartsThatNeverFinishAreLimitedAndDroppedAfterTheirTime) {
+// Peers that connect and never finish their message (stuck, or hostile) must neither keep the socket busy nor
+// silence a real start: the one waiting longest makes way for each newcomer, and all go once their time is up.
+TEST_F(SingleInstanceTest, StartsThatNeverFinishMakeWayAndAreDroppedAfterTheirTime) {
     SingleInstance running(folder(), kDisplay, scheduler_);
     std::vector<std::vector<std::string>> received;
     running.onArguments = [&](const std::vector<std::string>& arguments) { received.push_back(arguments); };
@@ -73,28 +98,43 @@ TEST_F(SingleInstanceTest, StartsThatNeverFinishAreLimitedAndDroppedAfterTheirTi
 
     const QString socketPath = QString::fromStdString((folder() / SingleInstance::nameFor(kDisplay)).string());
     std::vector<std::unique_ptr<QLocalSocket>> stuck;
+    const auto connected = [&] {
+        return std::count_if(stuck.begin(), stuck.end(),
+                             [](const auto& s) { return s->state() == QLocalSocket::ConnectedState; });
+    };
     for (int i = 0; i <= SingleInstance::kMaxWaitingStarts; ++i) {
         auto& socket = stuck.emplace_back(std::make_unique<QLocalSocket>());
         socket->connectToServer(socketPath);
         ASSERT_TRUE(socket->waitForConnected(2000));
         socket->write("/half/a/path"); // no closing NUL
         socket->flush();
+        // Taken in turn, so which one waited longest is known.
+        ASSERT_TRUE(eventLoopUntil([&] { return connected() == std::min(i + 1, SingleInstance::kMaxWaitingStarts); }));
     }
-    const auto connected = [&] {
-        return std::count_if(stuck.begin(), stuck.end(),
-                             [](const auto& s) { return s->state() == QLocalSocket::ConnectedState; });
-    };
-    // One more than the limit is turned away at once; the others wait.
-    ASSERT_TRUE(testing::processEventsUntil([&] { return connected() == SingleInstance::kMaxWaitingStarts; }));
+    // One more than the limit dropped the first.
+    EXPECT_EQ(stuck.front()->state(), QLocalSocket::UnconnectedState);
+
+    // A real start is heard while they crowd the socket, and the next longest waiting made way for it.
+    EXPECT_EQ(startBeside({"/x.orvanering"}), Role::handedOver);
+    EXPECT_EQ(received, std::vector<std::vector<std::string>>{{"/x.orvanering"}});
+    EXPECT_TRUE(eventLoopUntil([&] { return connected() == SingleInstance::kMaxWaitingStarts - 1; }));
+    EXPECT_EQ(stuck[1]->state(), QLocalSocket::UnconnectedState);
 
     scheduler_->advance(SingleInstance::kMessageTimeoutSeconds);
-    EXPECT_TRUE(testing::processEventsUntil([&] { return connected() == 0; }));
-    EXPECT_TRUE(received.empty());
+    EXPECT_TRUE(eventLoopUntil([&] { return connected() == 0; }));
+    EXPECT_EQ(received.size(), 1u);
+}
 
-    // With them gone, a real start is heard again.
+// The lock decides which start runs: a later start that cannot reach the running program (its socket gone, or the
+// program not answering) says so and never runs beside it.
+TEST_F(SingleInstanceTest, AStartThatCannotHandOverNeverRunsBesideTheRunningOne) {
+    SingleInstance running(folder(), kDisplay, scheduler_);
+    ASSERT_EQ(running.start({}), Role::primary) << running.error();
+    ASSERT_TRUE(std::filesystem::remove(folder() / SingleInstance::nameFor(kDisplay)));
     SingleInstance later(folder(), kDisplay, scheduler_);
-    EXPECT_EQ(later.start({"/x.orvanering"}), Role::handedOver) << later.error();
-    EXPECT_TRUE(testing::processEventsUntil([&] { return received.size() == 1; }));
+    EXPECT_EQ(later.start({"/x.orvanering"}), Role::unanswered);
+    EXPECT_EQ(later.error(),
+              "Orvane is already running for this display but did not take the request within 5 seconds");
 }
 
 // Programs for different displays run side by side; each hears only the later starts for its own display, however
@@ -108,9 +148,7 @@ TEST_F(SingleInstanceTest, EachDisplayHasARunningProgramOfItsOwn) {
     ASSERT_EQ(one.start({}), Role::primary) << one.error();
     ASSERT_EQ(two.start({}), Role::primary) << two.error();
 
-    SingleInstance later(folder(), "unix:2.0", scheduler_);
-    EXPECT_EQ(later.start({"/x.orvanering"}), Role::handedOver) << later.error();
-    ASSERT_TRUE(testing::processEventsUntil([&] { return !heardByTwo.empty(); }));
+    EXPECT_EQ(startBeside({"/x.orvanering"}, "unix:2.0"), Role::handedOver);
     EXPECT_EQ(heardByTwo, std::vector<std::string>{"/x.orvanering"});
     EXPECT_TRUE(heardByOne.empty());
 

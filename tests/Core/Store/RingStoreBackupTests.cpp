@@ -109,7 +109,8 @@ TEST(RingStoreBackup, RefusalsChangeNothing) {
     put("noSettings.json", noSettings.dump());
     put("badTint.json", badTint.dump());
     put("notJson.json", "{\"orvaneBackup\": 1,");
-    put("huge.json", std::string(16 * 1024 * 1024 + 1, ' '));
+    // A whole backup, but larger than any backup of a setup that loads.
+    put("huge.json", sampleBackup().toJson().dump() + std::string(17 * 1024 * 1024, ' '));
     put("locked.json", "{}");
     bed.files->failReads("/home/u/Documents/locked.json");
 
@@ -123,14 +124,14 @@ TEST(RingStoreBackup, RefusalsChangeNothing) {
     const int writes = bed.writes("knobs.json");
 
     const std::vector<std::pair<const char*, std::string>> cases{
-        {"rings.json", "rings.json isn't a Orvane backup"},
+        {"rings.json", "rings.json isn't an Orvane backup"},
         {"newer.json", "Made by a newer Orvane (schema 2)"},
         {"lacking.json", "Unknown Knob “arrows”"},
         {"badKnobs.json", "Quick levels for “volume” must be at most eight values inside its range"},
-        {"noSettings.json", "noSettings.json isn't a Orvane backup"},
-        {"badTint.json", "badTint.json isn't a Orvane backup"},
-        {"notJson.json", "notJson.json isn't a Orvane backup"},
-        {"huge.json", "huge.json isn't a Orvane backup"},
+        {"noSettings.json", "noSettings.json isn't an Orvane backup"},
+        {"badTint.json", "badTint.json isn't an Orvane backup"},
+        {"notJson.json", "notJson.json isn't an Orvane backup"},
+        {"huge.json", "huge.json is larger than 16 MB, more than Orvane can import"},
         {"locked.json", "Couldn't read locked.json"},
         {"missing.json", "Couldn't read missing.json"},
     };

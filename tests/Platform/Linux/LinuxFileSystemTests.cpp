@@ -252,17 +252,25 @@ TEST(LinuxFileSystem, DataFilesArePrivateAndSharedFilesFollowTheUmask) {
     LinuxFileSystem fs;
     const mode_t old = ::umask(022);
     ASSERT_TRUE(fs.writeAtomically(temp.path() / "rings.json", "{}").ok());
-    ASSERT_TRUE(fs.writeAtomically(temp.path() / "Backup.json", "{}", FileSystem::Access::shared).ok());
+    ASSERT_TRUE(fs.writeAtomically(temp.path() / "entry.desktop", "{}", FileSystem::Access::shared).ok());
     ::umask(027);
     ASSERT_TRUE(fs.writeAtomically(temp.path() / "Other.json", "{}", FileSystem::Access::shared).ok());
+    // A umask that would leave the owner without writing (or one that would let everyone read) changes nothing
+    // for a private file.
+    ::umask(0277);
+    ASSERT_TRUE(fs.writeAtomically(temp.path() / "knobs.json", "{}").ok());
+    ::umask(0);
+    ASSERT_TRUE(fs.writeAtomically(temp.path() / "settings.json", "{}").ok());
     ::umask(old);
     const auto mode = [&](const char* name) {
         struct stat info {};
         ::stat((temp.path() / name).c_str(), &info);
-        return info.st_mode & 0777;
+        return info.st_mode & 07777;
     };
     EXPECT_EQ(mode("rings.json"), 0600u);
-    EXPECT_EQ(mode("Backup.json"), 0644u);
+    EXPECT_EQ(mode("knobs.json"), 0600u);
+    EXPECT_EQ(mode("settings.json"), 0600u);
+    EXPECT_EQ(mode("entry.desktop"), 0644u);
     EXPECT_EQ(mode("Other.json"), 0640u);
 }
 

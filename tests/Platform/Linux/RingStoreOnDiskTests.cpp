@@ -335,6 +335,12 @@ TEST(RingStoreOnDisk, ExportsReplaceALinkInTheirPlaceAndNeverItsTarget) {
     EXPECT_EQ(RingPack::fromJson(json::parse(readFile(pack))).ring.id, "R-1");
     EXPECT_EQ(readFile(ssh / "authorized_keys"), "ssh-ed25519 AAAA mine\n");
     EXPECT_EQ(entries(ssh), std::set<std::string>{"authorized_keys"});
+    // Both hold the user's setup, so both are private whatever the umask lets other files be.
+    for (const auto& exported : {backup, pack}) {
+        EXPECT_EQ(std::filesystem::status(exported).permissions(),
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+            << exported;
+    }
 
     // Another user's link: the store as a program of another user sees the test's links, or, as root, a link
     // given to nobody.

@@ -1,190 +1,283 @@
 #include "Platform/Linux/Accessibility/AtspiMenuAccessibility.hpp"
 
-#include "Platform/Linux/LoadedLibrary.hpp"
-
-#include <atspi/atspi.h>
+#include <atspi/atspi-constants.h>
+#include <dbus/dbus.h>
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <climits>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <utility>
 
 namespace orvane::linux_platform {
 namespace {
 
 // How long one request may wait for an app.
-constexpr int timeoutMilliseconds = 150;
+constexpr auto timeout = std::chrono::milliseconds(150);
+// The accessibility bus's launcher may be started by the session bus when first asked.
+constexpr int launcherTimeoutMilliseconds = 5000;
 // How far below an app's root its menu bar may sit (app → window → … → menu bar), and how many elements the search
 // for it looks at (apps on the desktop, then elements of the app) before it gives up.
 constexpr int menuBarDepth = 4;
 constexpr std::size_t searchLimit = 200;
 // Toolkits give a menu item one to three actions; an app that claims more is not asked for all their names.
 constexpr int actionLimit = 8;
+// The most the program reads from the bus in one go, and the largest message it takes: menu titles and states are
+// small, and whatever else an app sends is thrown away as it arrives.
+constexpr long receivedLimit = 1 << 20;
 
-// libatspi is not thread-safe, and more than one thread may ask (the menu queue, a test beside it), so every call
-// into it, reference drops included, holds this lock, one call at a time: nobody holds it across calls, so a slow
-// app holds up another reader by one call at most. Never destroyed: an element let go late still drops its
-// reference through it.
-std::mutex& atspiLock() {
+constexpr const char* accessibleInterface = "org.a11y.atspi.Accessible";
+constexpr const char* actionInterface = "org.a11y.atspi.Action";
+constexpr const char* nullPath = "/org/a11y/atspi/null";
+
+// The program only asks questions on the accessibility bus: it asks the bus for no signals (no match rules), never
+// hands its connection to a main loop, and throws away everything but the answer it waits for, so another app can
+// neither grow its memory nor take time on its main thread. One question at a time, from whichever thread asks
+// (the menu queue, a test beside it), under this lock; nobody holds it across questions, so a slow app holds up
+// another reader by one question at most. Never destroyed: a question asked late still takes it.
+std::mutex& busLock() {
     static auto* lock = new std::mutex;
     return *lock;
 }
 
-// Runs one libatspi call under the lock.
-template <class Call>
-auto locked(Call&& call) {
-    const std::lock_guard lock(atspiLock());
-    return call();
-}
+// A reference to a connection; libdbus counts them itself.
+class Bus {
+public:
+    Bus() = default;
+    explicit Bus(DBusConnection* connection) : connection_(connection ? dbus_connection_ref(connection) : nullptr) {}
+    Bus(const Bus& other) : Bus(other.connection_) {}
+    Bus& operator=(Bus other) {
+        std::swap(connection_, other.connection_);
+        return *this;
+    }
+    ~Bus() {
+        if (connection_) dbus_connection_unref(connection_);
+    }
+    DBusConnection* get() const { return connection_; }
 
-// Drops one reference; the last one frees the object inside libatspi.
-void drop(gpointer object) {
-    locked([object] { g_object_unref(object); });
-}
-
-// libatspi, loaded by the first request rather than at start: most runs never read another app's menus. Loaded
-// once and kept (unloading it is not safe once it has run); the GLib calls come from GLib itself, linked anyway.
-struct Atspi {
-    decltype(&::atspi_init) init;
-    decltype(&::atspi_set_timeout) setTimeout;
-    decltype(&::atspi_get_desktop) desktop;
-    decltype(&::atspi_accessible_get_child_count) childCount;
-    decltype(&::atspi_accessible_get_child_at_index) childAt;
-    decltype(&::atspi_accessible_get_role) role;
-    decltype(&::atspi_accessible_get_name) name;
-    decltype(&::atspi_accessible_get_process_id) processID;
-    decltype(&::atspi_accessible_get_state_set) states;
-    decltype(&::atspi_state_set_contains) contains;
-    decltype(&::atspi_accessible_get_action_iface) action;
-    decltype(&::atspi_action_get_n_actions) actionCount;
-    decltype(&::atspi_action_get_action_name) actionName;
-    decltype(&::atspi_action_do_action) doAction;
+private:
+    DBusConnection* connection_ = nullptr;
 };
 
-std::optional<Atspi> loadAtspi() {
-    LoadedLibrary library(ORVANE_ATSPI_LIBRARY, "libatspi", "other apps' menus cannot be read");
-    Atspi atspi{};
-    library.find(atspi.init, "atspi_init");
-    library.find(atspi.setTimeout, "atspi_set_timeout");
-    library.find(atspi.desktop, "atspi_get_desktop");
-    library.find(atspi.childCount, "atspi_accessible_get_child_count");
-    library.find(atspi.childAt, "atspi_accessible_get_child_at_index");
-    library.find(atspi.role, "atspi_accessible_get_role");
-    library.find(atspi.name, "atspi_accessible_get_name");
-    library.find(atspi.processID, "atspi_accessible_get_process_id");
-    library.find(atspi.states, "atspi_accessible_get_state_set");
-    library.find(atspi.contains, "atspi_state_set_contains");
-    library.find(atspi.action, "atspi_accessible_get_action_iface");
-    library.find(atspi.actionCount, "atspi_action_get_n_actions");
-    library.find(atspi.actionName, "atspi_action_get_action_name");
-    library.find(atspi.doAction, "atspi_action_do_action");
-    if (!library.complete()) return std::nullopt;
-    return atspi;
-}
-
-// The library, loaded by the first call from any thread; null when it cannot be loaded (logged once).
-const Atspi* loaded() {
-    static const std::optional<Atspi> library = loadAtspi();
-    return library ? &*library : nullptr;
-}
-
-// Every call but connect()'s comes after connect() said yes, so the library is there.
-const Atspi& atspi() { return *loaded(); }
-
-bool connect() {
-    static std::once_flag once;
-    static bool connected = false;
-    std::call_once(once, [] {
-        if (!loaded()) return;
-        locked([] {
-            const int result = atspi().init();
-            connected = result == 0 || result == 1; // 1: already set up in this process
-            if (connected) atspi().setTimeout(timeoutMilliseconds, timeoutMilliseconds);
-        });
-    });
-    return connected;
-}
-
-// Owns one reference to an AT-SPI object.
-template <class T>
-struct Ref {
-    T* object = nullptr;
-    explicit Ref(T* o = nullptr) : object(o) {}
-    Ref(const Ref&) = delete;
-    Ref& operator=(const Ref&) = delete;
-    ~Ref() {
-        if (object) drop(object);
+// Owns one message.
+struct Message {
+    DBusMessage* message = nullptr;
+    explicit Message(DBusMessage* m = nullptr) : message(m) {}
+    Message(Message&& other) noexcept : message(std::exchange(other.message, nullptr)) {}
+    Message& operator=(Message&& other) noexcept {
+        std::swap(message, other.message);
+        return *this;
+    }
+    ~Message() {
+        if (message) dbus_message_unref(message);
     }
 };
 
-// Clears an error a call left behind; true when there was one.
-bool failed(GError*& error) {
-    if (!error) return false;
-    g_error_free(error);
-    error = nullptr;
+// Sends `request` and waits up to the time-out for its answer, reading whatever else arrives meanwhile only to
+// throw it away: a signal or a call of another app never waits in the program's memory. Null when no answer came,
+// or the answer is an error. Under the lock.
+Message ask(DBusConnection* connection, DBusMessage* request) {
+    dbus_uint32_t serial = 0;
+    if (!connection || !request || !dbus_connection_send(connection, request, &serial)) return Message();
+    const auto giveUp = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        while (DBusMessage* arrived = dbus_connection_pop_message(connection)) {
+            Message message(arrived);
+            const int type = dbus_message_get_type(arrived);
+            if (dbus_message_get_reply_serial(arrived) != serial ||
+                (type != DBUS_MESSAGE_TYPE_METHOD_RETURN && type != DBUS_MESSAGE_TYPE_ERROR)) {
+                continue;
+            }
+            if (type == DBUS_MESSAGE_TYPE_ERROR) return Message();
+            return message;
+        }
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(giveUp - std::chrono::steady_clock::now()).count();
+        if (left <= 0 || !dbus_connection_read_write(connection, int(left))) return Message();
+    }
+}
+
+// One element of another app: its connection's name and its object path.
+struct Element {
+    Bus bus;
+    std::string app;
+    std::string path;
+};
+
+// A call to `element`; null when `arguments` could not be added.
+template <class AddArguments>
+Message question(const Element& element, const char* interface, const char* method, AddArguments&& addArguments) {
+    Message request(dbus_message_new_method_call(element.app.c_str(), element.path.c_str(), interface, method));
+    if (!request.message || !addArguments(request.message)) return Message();
+    const std::lock_guard lock(busLock());
+    return ask(element.bus.get(), request.message);
+}
+
+Message question(const Element& element, const char* interface, const char* method) {
+    return question(element, interface, method, [](DBusMessage*) { return true; });
+}
+
+// The single value of type `type` an answer carries, at `*value`; false when it carries anything else.
+template <class T>
+bool single(const Message& answer, int type, T* value) {
+    DBusMessageIter iter;
+    if (!answer.message || !dbus_message_iter_init(answer.message, &iter) ||
+        dbus_message_iter_get_arg_type(&iter) != type) {
+        return false;
+    }
+    dbus_message_iter_get_basic(&iter, value);
     return true;
 }
 
+// A private connection to the bus at `address`, registered; null when there is none.
+DBusConnection* openBus(const char* address) {
+    DBusConnection* opened = dbus_connection_open_private(address, nullptr);
+    if (!opened) return nullptr;
+    dbus_connection_set_exit_on_disconnect(opened, FALSE);
+    if (dbus_bus_register(opened, nullptr)) return opened;
+    dbus_connection_close(opened);
+    dbus_connection_unref(opened);
+    return nullptr;
+}
+
+// Where the desktop's accessibility bus is: given by the environment, or asked of its launcher on the session bus,
+// as toolkits find it (never by starting a session bus where there is none).
+std::string accessibilityBusAddress() {
+    if (const char* given = std::getenv("AT_SPI_BUS_ADDRESS"); given && *given) return given;
+    const char* sessionAddress = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    DBusConnection* session = sessionAddress && *sessionAddress ? openBus(sessionAddress) : nullptr;
+    if (!session) return {};
+    std::string address;
+    Message request(dbus_message_new_method_call("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress"));
+    if (request.message) {
+        const Message answer(
+            dbus_connection_send_with_reply_and_block(session, request.message, launcherTimeoutMilliseconds, nullptr));
+        const char* found = nullptr;
+        if (single(answer, DBUS_TYPE_STRING, &found)) address = found;
+    }
+    dbus_connection_close(session);
+    dbus_connection_unref(session);
+    return address;
+}
+
+// The program's own connection to the accessibility bus, made by the first request and again once it was lost;
+// empty when there is no bus. Nobody else reads it, so no answer is ever taken by another reader. Under the lock.
+Bus accessibilityBus() {
+    static DBusConnection* connection = nullptr; // one reference, kept
+    if (connection && dbus_connection_get_is_connected(connection)) return Bus(connection);
+    if (connection) dbus_connection_unref(connection);
+    connection = nullptr;
+    const std::string address = accessibilityBusAddress();
+    DBusConnection* opened = address.empty() ? nullptr : openBus(address.c_str());
+    if (!opened) return Bus();
+    dbus_connection_set_max_received_size(opened, receivedLimit);
+    dbus_connection_set_max_message_size(opened, receivedLimit);
+    connection = opened;
+    return Bus(connection);
+}
+
+// A property of `element`: the variant's value of type `type`.
+template <class T>
+bool property(const Element& element, const char* interface, const char* name, int type, T* value,
+              Message& answer) {
+    answer = question(element, DBUS_INTERFACE_PROPERTIES, "Get", [&](DBusMessage* request) {
+        return dbus_message_append_args(request, DBUS_TYPE_STRING, &interface, DBUS_TYPE_STRING, &name,
+                                        DBUS_TYPE_INVALID) != FALSE;
+    });
+    DBusMessageIter iter, variant;
+    if (!answer.message || !dbus_message_iter_init(answer.message, &iter) ||
+        dbus_message_iter_get_arg_type(&iter) != DBUS_TYPE_VARIANT) {
+        return false;
+    }
+    dbus_message_iter_recurse(&iter, &variant);
+    if (dbus_message_iter_get_arg_type(&variant) != type) return false;
+    dbus_message_iter_get_basic(&variant, value);
+    return true;
+}
+
+std::optional<std::int32_t> intProperty(const Element& element, const char* interface, const char* name) {
+    Message answer;
+    dbus_int32_t value = 0;
+    if (!property(element, interface, name, DBUS_TYPE_INT32, &value, answer)) return std::nullopt;
+    return value;
+}
+
 // How many children the app claims; 0 when it does not say.
-std::size_t childCount(AtspiAccessible* element) {
-    return locked([element] {
-        GError* error = nullptr;
-        const int count = atspi().childCount(element, &error);
-        return failed(error) || count <= 0 ? std::size_t(0) : std::size_t(count);
-    });
+std::size_t childCount(const Element& element) {
+    const auto count = intProperty(element, accessibleInterface, "ChildCount");
+    return count && *count > 0 ? std::size_t(*count) : 0;
 }
 
-// A new reference to one child, or null.
-AtspiAccessible* childAt(AtspiAccessible* element, std::size_t index) {
-    if (index > std::size_t(INT_MAX)) return nullptr;
-    return locked([element, index]() -> AtspiAccessible* {
-        GError* error = nullptr;
-        auto* child = atspi().childAt(element, int(index), &error);
-        if (failed(error) && child) {
-            g_object_unref(child);
-            return nullptr;
-        }
-        return child;
+// One child, or nothing.
+std::optional<Element> childAt(const Element& element, std::size_t index) {
+    if (index > std::size_t(INT_MAX)) return std::nullopt;
+    const dbus_int32_t at = dbus_int32_t(index);
+    const Message answer = question(element, accessibleInterface, "GetChildAtIndex", [&](DBusMessage* request) {
+        return dbus_message_append_args(request, DBUS_TYPE_INT32, &at, DBUS_TYPE_INVALID) != FALSE;
     });
+    DBusMessageIter iter, reference;
+    if (!answer.message || !dbus_message_iter_init(answer.message, &iter) ||
+        dbus_message_iter_get_arg_type(&iter) != DBUS_TYPE_STRUCT) {
+        return std::nullopt;
+    }
+    dbus_message_iter_recurse(&iter, &reference);
+    const char* app = nullptr;
+    const char* path = nullptr;
+    if (dbus_message_iter_get_arg_type(&reference) != DBUS_TYPE_STRING) return std::nullopt;
+    dbus_message_iter_get_basic(&reference, &app);
+    if (!dbus_message_iter_next(&reference) || dbus_message_iter_get_arg_type(&reference) != DBUS_TYPE_OBJECT_PATH) {
+        return std::nullopt;
+    }
+    dbus_message_iter_get_basic(&reference, &path);
+    if (!*app || std::string_view(path) == nullPath) return std::nullopt;
+    return Element{element.bus, app, path};
 }
 
-AtspiRole roleOf(AtspiAccessible* element) {
-    return locked([element] {
-        GError* error = nullptr;
-        const auto role = atspi().role(element, &error);
-        return failed(error) ? ATSPI_ROLE_INVALID : role;
-    });
+AtspiRole roleOf(const Element& element) {
+    dbus_uint32_t role = ATSPI_ROLE_INVALID;
+    if (!single(question(element, accessibleInterface, "GetRole"), DBUS_TYPE_UINT32, &role)) return ATSPI_ROLE_INVALID;
+    return AtspiRole(role);
 }
 
-std::optional<std::string> nameOf(AtspiAccessible* element) {
-    return locked([element]() -> std::optional<std::string> {
-        GError* error = nullptr;
-        gchar* name = atspi().name(element, &error);
-        if (failed(error) || !name) {
-            g_free(name);
-            return std::nullopt;
-        }
-        std::string text(name);
-        g_free(name);
-        return text;
-    });
+std::optional<std::string> nameOf(const Element& element) {
+    Message answer;
+    const char* name = nullptr;
+    if (!property(element, accessibleInterface, "Name", DBUS_TYPE_STRING, &name, answer)) return std::nullopt;
+    return std::string(name);
+}
+
+// The process of the app that owns `element`'s connection, as the bus knows it; -1 when it does not say.
+std::int64_t processOf(const Element& element) {
+    Message request(dbus_message_new_method_call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, DBUS_INTERFACE_DBUS,
+                                                 "GetConnectionUnixProcessID"));
+    const char* app = element.app.c_str();
+    if (!request.message ||
+        !dbus_message_append_args(request.message, DBUS_TYPE_STRING, &app, DBUS_TYPE_INVALID)) {
+        return -1;
+    }
+    Message answer;
+    {
+        const std::lock_guard lock(busLock());
+        answer = ask(element.bus.get(), request.message);
+    }
+    dbus_uint32_t pid = 0;
+    return single(answer, DBUS_TYPE_UINT32, &pid) ? std::int64_t(pid) : -1;
 }
 
 class AtspiMenuElement final : public MenuElement {
 public:
-    // Takes over one reference.
-    explicit AtspiMenuElement(AtspiAccessible* element) : element_(element) {}
-    ~AtspiMenuElement() override { drop(element_); }
-    AtspiMenuElement(const AtspiMenuElement&) = delete;
-    AtspiMenuElement& operator=(const AtspiMenuElement&) = delete;
+    explicit AtspiMenuElement(Element element) : element_(std::move(element)) {}
 
     std::size_t childCount() override { return linux_platform::childCount(element_); }
 
     std::shared_ptr<MenuElement> childAt(std::size_t index) override {
-        auto* child = linux_platform::childAt(element_, index);
-        return child ? std::make_shared<AtspiMenuElement>(child) : nullptr;
+        auto child = linux_platform::childAt(element_, index);
+        return child ? std::make_shared<AtspiMenuElement>(std::move(*child)) : nullptr;
     }
 
     bool isMenu() override {
@@ -200,96 +293,86 @@ public:
     std::optional<std::string> title() override { return nameOf(element_); }
 
     std::optional<bool> isEnabled() override {
-        return locked([this]() -> std::optional<bool> {
-            AtspiStateSet* states = atspi().states(element_);
-            if (!states) return std::nullopt;
-            const bool defunct = atspi().contains(states, ATSPI_STATE_DEFUNCT) != FALSE;
-            const bool enabled = atspi().contains(states, ATSPI_STATE_ENABLED) != FALSE;
-            g_object_unref(states);
-            if (defunct) return std::nullopt;
-            return enabled;
-        });
+        const Message answer = question(element_, accessibleInterface, "GetState");
+        DBusMessageIter iter, words;
+        if (!answer.message || !dbus_message_iter_init(answer.message, &iter) ||
+            dbus_message_iter_get_arg_type(&iter) != DBUS_TYPE_ARRAY ||
+            dbus_message_iter_get_element_type(&iter) != DBUS_TYPE_UINT32) {
+            return std::nullopt;
+        }
+        dbus_message_iter_recurse(&iter, &words);
+        const dbus_uint32_t* states = nullptr;
+        int count = 0;
+        dbus_message_iter_get_fixed_array(&words, &states, &count);
+        if (count != 2) return std::nullopt;
+        const auto has = [&](AtspiStateType state) { return (states[state / 32] >> (state % 32)) & 1u; };
+        if (has(ATSPI_STATE_DEFUNCT)) return std::nullopt;
+        return has(ATSPI_STATE_ENABLED) != 0;
     }
 
     bool press(const Deadline& deadline) override {
-        Ref<AtspiAction> action(locked([this] { return atspi().action(element_); }));
-        if (!action.object || deadline.passed()) return false;
-        const int count = locked([&] {
-            GError* error = nullptr;
-            const int n = atspi().actionCount(action.object, &error);
-            return failed(error) ? 0 : n;
-        });
+        const auto count = intProperty(element_, actionInterface, "NActions");
+        if (!count || deadline.passed()) return false;
         // Toolkits name the activating action "press", "click" or "activate"; take the first of those.
-        int chosen = -1;
-        for (int i = 0; i < std::min(count, actionLimit) && chosen < 0 && !deadline.passed(); ++i) {
-            std::string lower = locked([&] {
-                GError* error = nullptr;
-                gchar* name = atspi().actionName(action.object, i, &error);
-                std::string text = !failed(error) && name ? name : "";
-                g_free(name);
-                return text;
+        dbus_int32_t chosen = -1;
+        for (dbus_int32_t i = 0; i < std::min(*count, actionLimit) && chosen < 0 && !deadline.passed(); ++i) {
+            const Message answer = question(element_, actionInterface, "GetName", [&](DBusMessage* request) {
+                return dbus_message_append_args(request, DBUS_TYPE_INT32, &i, DBUS_TYPE_INVALID) != FALSE;
             });
+            const char* name = nullptr;
+            if (!single(answer, DBUS_TYPE_STRING, &name)) continue;
+            std::string lower(name);
             std::transform(lower.begin(), lower.end(), lower.begin(),
                            [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
             if (lower == "press" || lower == "click" || lower == "activate") chosen = i;
         }
         if (chosen < 0 || deadline.passed()) return false;
-        return locked([&] {
-            GError* error = nullptr;
-            const bool done = atspi().doAction(action.object, chosen, &error);
-            return !failed(error) && done;
+        const Message answer = question(element_, actionInterface, "DoAction", [&](DBusMessage* request) {
+            return dbus_message_append_args(request, DBUS_TYPE_INT32, &chosen, DBUS_TYPE_INVALID) != FALSE;
         });
+        dbus_bool_t done = FALSE;
+        return single(answer, DBUS_TYPE_BOOLEAN, &done) && done;
     }
 
 private:
-    AtspiAccessible* element_;
+    Element element_;
 };
 
-// The first menu bar below `root`, breadth first, looking at no more than `searchLimit` elements; a new reference,
-// or null.
-AtspiAccessible* findMenuBar(AtspiAccessible* root, const Deadline& deadline) {
-    std::deque<std::pair<AtspiAccessible*, int>> queue;
-    queue.emplace_back(static_cast<AtspiAccessible*>(locked([root] { return g_object_ref(root); })), 0);
+// The first menu bar below `root`, breadth first, looking at no more than `searchLimit` elements.
+std::optional<Element> findMenuBar(const Element& root, const Deadline& deadline) {
+    std::deque<std::pair<Element, int>> queue;
+    queue.emplace_back(root, 0);
     std::size_t seen = 1;
-    AtspiAccessible* found = nullptr;
-    while (!queue.empty()) {
-        auto [element, depth] = queue.front();
+    while (!queue.empty() && !deadline.passed()) {
+        auto [element, depth] = std::move(queue.front());
         queue.pop_front();
-        if (!found && !deadline.passed()) {
-            if (roleOf(element) == ATSPI_ROLE_MENU_BAR) {
-                found = element;
-                continue;
-            }
-            if (depth < menuBarDepth) {
-                const std::size_t count = std::min(childCount(element), searchLimit - seen);
-                for (std::size_t i = 0; i < count && !deadline.passed(); ++i) {
-                    if (auto* child = childAt(element, i)) queue.emplace_back(child, depth + 1);
-                    ++seen;
-                }
-            }
+        if (roleOf(element) == ATSPI_ROLE_MENU_BAR) return element;
+        if (depth >= menuBarDepth) continue;
+        const std::size_t count = std::min(childCount(element), searchLimit - seen);
+        for (std::size_t i = 0; i < count && !deadline.passed(); ++i) {
+            if (auto child = childAt(element, i)) queue.emplace_back(std::move(*child), depth + 1);
+            ++seen;
         }
-        drop(element);
     }
-    return found;
+    return std::nullopt;
 }
 
 } // namespace
 
 std::shared_ptr<MenuElement> AtspiMenuAccessibility::menuBar(std::int32_t pid, const Deadline& deadline) {
-    if (pid <= 0 || !connect()) return nullptr;
-    Ref<AtspiAccessible> desktop(locked([] { return atspi().desktop(0); }));
-    if (!desktop.object) return nullptr;
-    const std::size_t apps = std::min(childCount(desktop.object), searchLimit);
+    if (pid <= 0) return nullptr;
+    Bus bus;
+    {
+        const std::lock_guard lock(busLock());
+        bus = accessibilityBus();
+    }
+    if (!bus.get()) return nullptr;
+    const Element desktop{bus, ATSPI_DBUS_NAME_REGISTRY, ATSPI_DBUS_PATH_ROOT};
+    const std::size_t apps = std::min(childCount(desktop), searchLimit);
     for (std::size_t i = 0; i < apps && !deadline.passed(); ++i) {
-        Ref<AtspiAccessible> app(childAt(desktop.object, i));
-        if (!app.object) continue;
-        const auto appPID = locked([&] {
-            GError* error = nullptr;
-            const guint id = atspi().processID(app.object, &error);
-            return failed(error) ? std::int64_t(-1) : std::int64_t(id);
-        });
-        if (appPID != pid) continue;
-        if (auto* bar = findMenuBar(app.object, deadline)) return std::make_shared<AtspiMenuElement>(bar);
+        const auto app = childAt(desktop, i);
+        if (!app || processOf(*app) != pid) continue;
+        if (auto bar = findMenuBar(*app, deadline)) return std::make_shared<AtspiMenuElement>(std::move(*bar));
     }
     return nullptr;
 }

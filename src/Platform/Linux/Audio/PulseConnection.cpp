@@ -9,13 +9,44 @@
 #include <pulse/timeval.h>
 
 #include <algorithm>
+#include <mutex>
+
+#include <sys/stat.h>
 
 namespace orvane::linux_platform {
+
+namespace {
+
+// The sound library makes its folders private by setting the process's umask around each one it creates, and
+// starting a connection may do that. Two threads doing it at once can leave the umask 0077 for good, which every
+// app launched from a Ring inherits; so the program starts one connection at a time, under this lock, and puts back
+// the umask the user set once a start has run. Never destroyed: a retry on a connection's thread may come late.
+std::mutex& umaskLock() {
+    static auto* lock = new std::mutex;
+    return *lock;
+}
+
+// The umask the program started with: read by the first connection, before any connection's thread runs.
+mode_t userUmask() {
+    static const mode_t mask = [] {
+        const mode_t found = ::umask(0077);
+        ::umask(found);
+        return found;
+    }();
+    return mask;
+}
+
+// Needs no lock: starts never overlap, so whatever a start runs into, the umask it puts back is the user's. (The
+// state callback below may run inside a start, which holds the lock.)
+void restoreUserUmask() { ::umask(userUmask()); }
+
+} // namespace
 
 struct PulseConnection::Callbacks {
     static void contextState(pa_context* context, void* userdata) {
         auto& self = *static_cast<PulseConnection*>(userdata);
         const auto state = pa_context_get_state(context);
+        if (state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state)) restoreUserUmask();
         if (state == PA_CONTEXT_READY) {
             self.wasReady_ = true;
             self.nextRetrySeconds_ = kFirstRetrySeconds;
@@ -57,6 +88,7 @@ struct PulseConnection::Callbacks {
 
 PulseConnection::PulseConnection(std::shared_ptr<Scheduler> scheduler, std::optional<std::string> server)
     : scheduler_(std::move(scheduler)), server_(std::move(server)) {
+    userUmask();
     mainloop_ = pa_threaded_mainloop_new();
     if (mainloop_ && pa_threaded_mainloop_start(mainloop_) < 0) {
         pa_threaded_mainloop_free(mainloop_);
@@ -95,9 +127,14 @@ void PulseConnection::connectLocked() {
     context_ = pa_context_new(pa_threaded_mainloop_get_api(mainloop_), "Orvane");
     if (!context_) return scheduleRetryLocked();
     pa_context_set_state_callback(context_, &Callbacks::contextState, this);
-    if (pa_context_connect(context_, server_ ? server_->c_str() : nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
-        return scheduleRetryLocked();
+    bool started = false;
+    {
+        const std::lock_guard lock(umaskLock());
+        started = pa_context_connect(context_, server_ ? server_->c_str() : nullptr, PA_CONTEXT_NOAUTOSPAWN,
+                                     nullptr) >= 0;
+        restoreUserUmask();
     }
+    if (!started) return scheduleRetryLocked();
     // A server that accepts the connection and never answers must not hold it open for ever.
     armTimerLocked(kConnectLimitSeconds, [](PulseConnection& self) {
         if (!self.isReady()) self.scheduleRetryLocked();

@@ -295,7 +295,12 @@ std::vector<unsigned short> X11DisplayGamma::identity(std::size_t size) {
 }
 
 bool X11DisplayGamma::isPlausible(const std::vector<unsigned short>& ramp, std::size_t size) {
-    return ramp.size() == size && size > 1 && std::is_sorted(ramp.begin(), ramp.end()) && ramp.back() > ramp.front();
+    if (ramp.size() != size || size < 2 || !std::is_sorted(ramp.begin(), ramp.end())) return false;
+    // A display's own ramp, warmed by a night light or set brighter or darker, keeps its brightest level at least
+    // half of full scale and its middle level a good part of that (a gamma of 4 puts it at a sixteenth): a rising
+    // ramp that ends near black, or one that stays black until its last step, is not one.
+    const unsigned top = ramp.back();
+    return top >= 32768 && top > ramp.front() && 16u * ramp[size / 2] >= top;
 }
 
 X11DisplayGamma::Ramps X11DisplayGamma::plausible(Ramps ramps, std::size_t size) {

@@ -57,8 +57,9 @@ public:
 
     // The identity ramp (what a display shows untouched) of `size` entries.
     static std::vector<unsigned short> identity(std::size_t size);
-    // Whether `ramp` can be what a display of ramp size `size` shows: that many entries, never falling, and ending
-    // above where it starts. An all-zero ramp (what some servers report before anyone set one) is not.
+    // Whether `ramp` can be what a display of ramp size `size` shows: that many entries, never falling, ending at
+    // least half way up the scale, with its middle entry at least a sixteenth of its last. An all-zero ramp (what
+    // some servers report before anyone set one) is not, nor one that rises only at its end.
     static bool isPlausible(const std::vector<unsigned short>& ramp, std::size_t size);
     // `ramps` with each implausible ramp replaced by the identity of `size` entries.
     static Ramps plausible(Ramps ramps, std::size_t size);

@@ -9,6 +9,9 @@
 #include "Platform/FilePanels.hpp"
 
 #include <cmath>
+#include <optional>
+
+#include <malloc.h>
 
 namespace orvane {
 
@@ -92,10 +95,17 @@ void GeneralPaneModel::importBackup() {
 
 void GeneralPaneModel::importFrom(const std::string& path) {
     const OrvaneSettings old = services_.state.settings();
+    std::optional<std::string> refusal;
     try {
         services_.state.store().importBackup(path);
     } catch (const std::exception& error) {
-        backupMessage_ = "Nothing changed: " + sentence(error.what());
+        refusal = error.what();
+    }
+    // Reading a file of up to 16 MB left many times that in freed memory scattered over the heap, a refused import
+    // most of all; its free pages go back rather than stay with the program for its life.
+    malloc_trim(0);
+    if (refusal) {
+        backupMessage_ = "Nothing changed: " + sentence(*refusal);
         changed();
         return;
     }

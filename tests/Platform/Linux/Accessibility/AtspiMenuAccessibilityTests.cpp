@@ -4,22 +4,47 @@
 #include "Platform/Linux/Accessibility/StandInAccessibilityBus.hpp"
 #include "Platform/Linux/Accessibility/StandInMenuApp.hpp"
 #include "Platform/Sim/SimPlatform.hpp"
+#include "Support/Patience.hpp"
 #include "Support/PrivateBus.hpp"
+#include "Support/ServedBusConnection.hpp"
 #include "Support/TestXServer.hpp"
 #include "Support/Patience.hpp"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <glib.h>
+#include <malloc.h>
 #include <poll.h>
 
 #include <chrono>
 #include <thread>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ORVANE_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORVANE_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if ORVANE_ADDRESS_SANITIZER
+// The sanitizer's own count of what the program holds (its allocator stands in for the C library's).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 namespace orvane {
 namespace {
 
 constexpr const char* registry = "/usr/libexec/at-spi2-registryd";
+
+// The bytes the process holds on its heap now.
+std::int64_t heapInUse() {
+#if ORVANE_ADDRESS_SANITIZER
+    return std::int64_t(__sanitizer_get_current_allocated_bytes());
+#else
+    return std::int64_t(mallinfo2().uordblks);
+#endif
+}
 
 // A child process with the given environment added to ours; its standard output comes back through `output`.
 struct Child {
@@ -98,8 +123,9 @@ protected:
                             {display, session, "AT_SPI_BUS_ADDRESS=", "QT_QPA_PLATFORM=xcb",
                              "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"},
                             true);
-        // This process talks to the accessibility bus directly.
-        ::setenv("AT_SPI_BUS_ADDRESS", bus_->address().c_str(), 1);
+        // This process finds the accessibility bus through the session too, as the program does on a desktop.
+        ::unsetenv("AT_SPI_BUS_ADDRESS");
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", session_->address().c_str(), 1);
         if (window_->readLine() != "ready") return;
         // The window registers with the accessibility bus once its event loop runs; the stand-in app joins once
         // the registry is surely there.
@@ -234,6 +260,56 @@ TEST_F(AtspiMenuAccessibilityTests, TheRingsPressReturnsAtOnceAndAPressTheAppNev
     EXPECT_FALSE(sim.notice->current());
     EXPECT_EQ(standIn_->presses(), (std::vector<std::string>{"Stuck", "Done"}));
     EXPECT_EQ(sim.beep->count(), 1);
+}
+
+// Another app floods the bus with accessibility signals about elements of its own, broadcast and sent to the
+// reader itself, after the reader has read an app's menus: the reader takes none of them in, reads menus on as
+// before, and leaves nothing for the main thread's event loop to do.
+TEST_F(AtspiMenuAccessibilityTests, AnotherAppsFloodOfSignalsLeavesMemoryAndTheMainThreadAlone) {
+    ASSERT_TRUE(standInReady_) << "the stand-in app's menu bar never showed on the accessibility bus";
+    constexpr int broadcast = 100'000;
+    constexpr int toTheReader = 20'000;
+    const auto edit = menus().choices({"Edit"}, ::getpid());
+    ASSERT_FALSE(edit.empty());
+    const std::string reader = standIn_->lastAsker();
+    ASSERT_FALSE(reader.empty());
+    const std::int64_t before = heapInUse();
+    {
+        testing::ServedBusConnection flooder(bus_->address());
+        sd_bus* bus = flooder.bus();
+        ASSERT_NE(bus, nullptr);
+        const char* name = nullptr;
+        ASSERT_GE(sd_bus_get_unique_name(bus, &name), 0);
+        const auto send = [&](int i, const char* member, const char* destination) {
+            const std::string path = "/flood/" + std::to_string(i);
+            sd_bus_message* signal = nullptr;
+            ASSERT_GE(sd_bus_message_new_signal(bus, &signal, path.c_str(), "org.a11y.atspi.Event.Object", member), 0);
+            if (destination) {
+                ASSERT_GE(sd_bus_message_set_destination(signal, destination), 0);
+            }
+            ASSERT_GE(sd_bus_message_append(signal, "siiv(so)", "showing", 1, 0, "i", 0, name, path.c_str()), 0);
+            ASSERT_GE(sd_bus_send(bus, signal, nullptr), 0);
+            sd_bus_message_unref(signal);
+        };
+        for (int i = 0; i < broadcast; ++i) {
+            send(i, "StateChanged", nullptr);
+            if (i < toTheReader) send(broadcast + i, "ChildrenChanged", reader.c_str());
+            // Written as it goes, so the flood waits in the bus and the reader rather than here.
+            if (i % 1000 == 0) {
+                ASSERT_GE(sd_bus_flush(bus), 0);
+            }
+        }
+        ASSERT_GE(sd_bus_flush(bus), 0);
+    }
+    // What was sent to the reader waits on its connection until it next asks, and goes as it reads.
+    const auto giveUp = std::chrono::steady_clock::now() + testing::kPatience;
+    bool readAgain = false;
+    while (!(readAgain = menus().choices({"Edit"}, ::getpid()) == edit) && std::chrono::steady_clock::now() < giveUp) {
+    }
+    EXPECT_TRUE(readAgain);
+    EXPECT_LT(heapInUse() - before, std::int64_t(4) << 20);
+    // Nothing of the reader's waits on the main thread's event loop.
+    EXPECT_FALSE(g_main_context_iteration(nullptr, FALSE));
 }
 
 } // namespace

@@ -55,6 +55,11 @@ public:
     // their children were asked for one by one.
     int questions(const std::string& prefix) const { return count(prefix, questions_); }
     int childReads(const std::string& prefix) const { return count(prefix, childReads_); }
+    // The bus name of the connection that asked the last question: the reader, to whom another app may send.
+    std::string lastAsker() const {
+        const std::lock_guard lock(mutex_);
+        return lastAsker_;
+    }
     // The titles of the items pressed (asked to do their action), answered or not, in order.
     std::vector<std::string> presses() const {
         const std::lock_guard lock(mutex_);
@@ -148,6 +153,7 @@ private:
         if (!node(path, element)) return 0;
         {
             const std::lock_guard lock(mutex_);
+            if (const char* sender = sd_bus_message_get_sender(call)) lastAsker_ = sender;
             ++questions_[path];
             if (member == "GetChildAtIndex") ++childReads_[path];
             if (member == "DoAction") presses_.push_back(element.name);
@@ -192,6 +198,7 @@ private:
     std::map<std::string, int> questions_;
     std::map<std::string, int> childReads_;
     std::vector<std::string> presses_;
+    std::string lastAsker_;
     // Calls of the bus thread only.
     std::vector<sd_bus_message*> unanswered_;
     ServedBusConnection connection_; // last: its thread stops before the rest goes

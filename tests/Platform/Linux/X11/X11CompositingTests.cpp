@@ -184,6 +184,21 @@ TEST_F(X11CompositingTest, ImplausibleSavedRampsComeBackAsTheIdentity) {
         {"all zero", std::vector<unsigned short>(size, 0)},
         {"falling", std::vector<unsigned short>(identity.rbegin(), identity.rend())},
         {"flat", std::vector<unsigned short>(size, 40000)},
+        {"black up to a last step of one", [&] {
+             std::vector<unsigned short> ramp(size, 0);
+             ramp.back() = 1;
+             return ramp;
+         }()},
+        {"black up to a last step to white", [&] {
+             std::vector<unsigned short> ramp(size, 0);
+             ramp.back() = 65535;
+             return ramp;
+         }()},
+        {"rising to a dim top", [&] {
+             std::vector<unsigned short> ramp(size);
+             for (std::size_t i = 0; i < size; ++i) ramp[i] = static_cast<unsigned short>(identity[i] / 8);
+             return ramp;
+         }()},
         {"too short", std::vector<unsigned short>(identity.begin(), identity.begin() + long(size / 2))},
         {"too long", [&] {
              auto longer = identity;

@@ -159,7 +159,7 @@ TEST(GeneralPaneModelTests, ImportReplacesEverythingOrNothing) {
     };
     const std::vector<Case> cases{
         {"Orvane Backup.json", good, "Imported Orvane Backup.json.", true},
-        {"notes.json", std::string("{\"hello\": 1"), "Nothing changed: notes.json isn't a Orvane backup.", false},
+        {"notes.json", std::string("{\"hello\": 1"), "Nothing changed: notes.json isn't an Orvane backup.", false},
         {"future.json", json::pretty(newer), "Nothing changed: Made by a newer Orvane (schema 99).", false},
         {"locked.json", std::nullopt, "Nothing changed: Couldn't read locked.json.", false},
         // A text that already ends its sentence gets no second full stop.
