@@ -450,12 +450,18 @@ void paintHubContent(QPainter& painter, const RingViewModel::Hub& hub, const Hub
         const QString text = QString::fromStdString(line.text);
         const QFont font = RingText::font(line.size, line.semibold, line.monospaced);
         if (line.maxLines > 1 && QFontMetricsF(font).horizontalAdvance(text) > line.maxWidth) {
-            painter.setFont(font);
-            const QRectF box(-line.maxWidth / 2, y, line.maxWidth, heights[i]);
-            painter.setPen(GreyInk::black(0.65));
-            painter.drawText(box.translated(0, 1), Qt::AlignCenter | Qt::TextWordWrap, text);
-            painter.setPen(GreyInk::white(line.opacity));
-            painter.drawText(box, Qt::AlignCenter | Qt::TextWordWrap, text);
+            // Wrapped, shrunk and at last elided: a reason cut off mid-sentence would read as a whole one.
+            const RingText::Wrapped wrapped = RingText::wrap(text, font, line.maxWidth, line.maxLines, line.minimumScale);
+            const double lineHeight = QFontMetricsF(wrapped.font).height();
+            const double top = y + (heights[i] - lineHeight * static_cast<double>(wrapped.lines.size())) / 2;
+            painter.setFont(wrapped.font);
+            for (qsizetype k = 0; k < wrapped.lines.size(); ++k) {
+                const QRectF box(-line.maxWidth / 2, top + lineHeight * static_cast<double>(k), line.maxWidth, lineHeight);
+                painter.setPen(GreyInk::black(0.65));
+                painter.drawText(box.translated(0, 1), Qt::AlignCenter, wrapped.lines[k]);
+                painter.setPen(GreyInk::white(line.opacity));
+                painter.drawText(box, Qt::AlignCenter, wrapped.lines[k]);
+            }
         } else {
             const QPointF center(0, y + heights[i] / 2);
             painter.setPen(GreyInk::black(0.65 * line.opacity));

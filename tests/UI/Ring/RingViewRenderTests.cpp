@@ -181,7 +181,7 @@ TEST_F(RingViewRender, AnOpenFanDrawsItsChildren) {
 
 TEST_F(RingViewRender, AnUnavailableSliceIsDim) {
     std::vector<RingSlice> slots = Ring::everyday().slots();
-    slots[6].unavailable = "No dark mode here";
+    slots[6].unavailable = "Night Light isn't available on this computer";
     model.begin({Ring("Everyday", slots)}, {});
     send(Event::move(-100, 0));
     settle();
