@@ -856,6 +856,8 @@ TEST_F(X11InputBackend, ADragPressesAtItsStartAndReleasesAtItsEndPastTheCapture)
 TEST_F(X11InputBackend, AStalledMainThreadNeverKeepsTheUsersInput) {
     openAppWindow();
     X11InputCapture capture(x11, scheduler);
+    int lost = 0;
+    const auto lostWatch = capture.observeCaptureLost([&] { ++lost; });
     int ringCalls = 0;
     const auto ringTakesAll = [&](int, bool) {
         ++ringCalls;
@@ -886,6 +888,7 @@ TEST_F(X11InputBackend, AStalledMainThreadNeverKeepsTheUsersInput) {
         ASSERT_TRUE(waitWithoutMainThread([&] { return windowKeys == std::vector<unsigned>{xA}; }));
         grab.reset();
         settle();
+        EXPECT_EQ(lost, 0) << "no capture was live";
         forgetAppInput();
     }
     {
@@ -911,6 +914,7 @@ TEST_F(X11InputBackend, AStalledMainThreadNeverKeepsTheUsersInput) {
         EXPECT_TRUE(waitWithoutMainThread([&] { return !heldOnTestDevice(xA); }))
             << "let go with the user's key, the main thread still stuck";
         settle();
+        EXPECT_EQ(lost, 1) << "the capture's owner hears that its grabs were taken away";
         forgetAppInput();
     }
     {
