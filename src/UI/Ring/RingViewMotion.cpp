@@ -14,19 +14,6 @@ constexpr double kCalmDamping = 1;
 
 } // namespace
 
-double RingViewMotion::Fade::value() const {
-    const double t = std::clamp(elapsed / fadeDuration, 0.0, 1.0);
-    const double eased = 1 - (1 - t) * (1 - t); // ease-out
-    return from + (to - from) * eased;
-}
-
-void RingViewMotion::Fade::aim(double target) {
-    if (target == to) return;
-    from = value();
-    to = target;
-    elapsed = 0;
-}
-
 RingViewMotion::RingViewMotion() : arc_(arcResponse, arcDamping), digits_(arcResponse, arcDamping, 1) {}
 
 void RingViewMotion::retarget(const Targets& targets) {
@@ -34,9 +21,11 @@ void RingViewMotion::retarget(const Targets& targets) {
     for (const auto& [key, look] : targets.slices) {
         const double lit = look.lit ? 1 : 0, focused = look.focused ? 1 : 0;
         const auto known = slices_.find(key);
-        SliceFades fades = known != slices_.end() ? known->second : SliceFades{{lit, lit}, {focused, focused}};
-        fades.lit.aim(lit);
-        fades.focused.aim(focused);
+        SliceFades fades = known != slices_.end()
+                               ? known->second
+                               : SliceFades{EaseOutMotion(fadeDuration, lit), EaseOutMotion(fadeDuration, focused)};
+        if (fades.lit.target() != lit) fades.lit.moveTo(lit, time_, true);
+        if (fades.focused.target() != focused) fades.focused.moveTo(focused, time_, true);
         slices.emplace(key, fades);
     }
     slices_ = std::move(slices);
@@ -64,10 +53,7 @@ void RingViewMotion::retarget(const Targets& targets) {
 }
 
 void RingViewMotion::step(double dt) {
-    for (auto& [key, fades] : slices_) {
-        fades.lit.elapsed += dt;
-        fades.focused.elapsed += dt;
-    }
+    time_ += dt;
     arc_.step(dt);
     digits_.step(dt);
     if (arc_.isResting(kRestEpsilon)) arc_.snap();
@@ -78,15 +64,18 @@ void RingViewMotion::step(double dt) {
 }
 
 void RingViewMotion::snap() {
-    for (auto& [key, fades] : slices_) fades.lit.elapsed = fades.focused.elapsed = fadeDuration;
+    for (auto& [key, fades] : slices_) {
+        fades.lit.moveTo(fades.lit.target(), time_, false);
+        fades.focused.moveTo(fades.focused.target(), time_, false);
+    }
     arc_.snap();
     digits_.snap();
     previousValue_.reset();
 }
 
 bool RingViewMotion::isResting() const {
-    const bool fading = std::any_of(slices_.begin(), slices_.end(), [](const auto& entry) {
-        return entry.second.lit.elapsed < fadeDuration || entry.second.focused.elapsed < fadeDuration;
+    const bool fading = std::any_of(slices_.begin(), slices_.end(), [&](const auto& entry) {
+        return entry.second.lit.isMoving(time_) || entry.second.focused.isMoving(time_);
     });
     return !fading && (!arcShown_ || arc_.isResting(kRestEpsilon)) && !previousValue_;
 }
@@ -101,12 +90,12 @@ void RingViewMotion::setCalm(bool calm) {
 
 double RingViewMotion::lit(const std::string& key, bool target) const {
     const auto known = slices_.find(key);
-    return known != slices_.end() ? known->second.lit.value() : (target ? 1 : 0);
+    return known != slices_.end() ? known->second.lit.value(time_) : (target ? 1 : 0);
 }
 
 double RingViewMotion::focused(const std::string& key, bool target) const {
     const auto known = slices_.find(key);
-    return known != slices_.end() ? known->second.focused.value() : (target ? 1 : 0);
+    return known != slices_.end() ? known->second.focused.value(time_) : (target ? 1 : 0);
 }
 
 double RingViewMotion::arcFraction(double target) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Ring/RingSpring.hpp"
+#include "UI/Settings/Model/EaseOutMotion.hpp"
 
 #include <map>
 #include <optional>
@@ -56,18 +57,12 @@ public:
     std::optional<Roll> roll() const;
 
 private:
-    struct Fade {
-        double from = 0;
-        double to = 0;
-        double elapsed = fadeDuration;
-        double value() const;
-        void aim(double target);
-    };
     struct SliceFades {
-        Fade lit;
-        Fade focused;
+        EaseOutMotion lit;
+        EaseOutMotion focused;
     };
 
+    double time_ = 0; // seconds of steps, the fades' clock
     std::map<std::string, SliceFades> slices_;
     RingSpring arc_;
     bool arcShown_ = false;
