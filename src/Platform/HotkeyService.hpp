@@ -37,6 +37,9 @@ public:
     // Claims a key code with modifier bits for the whole session. Nothing when the system refuses (another
     // program holds the combination, or hot keys are unavailable).
     virtual std::optional<Connection> registerHotkey(std::uint32_t keyCode, std::uint32_t modifiers, HotkeyID id) = 0;
+    // Whether another program is known to hold the combination, so that pressing it reaches that program and not
+    // the app in front. False when nobody holds it, when only this application does, and when it can't be told.
+    virtual bool heldElsewhere(std::uint32_t keyCode, std::uint32_t modifiers) = 0;
 };
 
 } // namespace orvane

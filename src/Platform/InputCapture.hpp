@@ -47,6 +47,9 @@ public:
     // a device without a handler is left to the apps. A new capture replaces the live one: what it does not ask for
     // is given back at once, what both ask for stays held without a gap.
     virtual Capture capture(KeyHandler keys, ButtonHandler buttons) = 0;
+    // Hears, on the main thread, when the system took the live capture's grabs away before it was released (the
+    // program did not answer in time): keys and clicks go to the apps again.
+    [[nodiscard]] virtual Connection observeCaptureLost(std::function<void()> handler) = 0;
 };
 
 } // namespace orvane

@@ -30,9 +30,10 @@ bool CleanMode::start() {
     if (!capture.hasKeyboard) return false; // releasing `capture` gives back the pointer, if it was taken
     if (!capture.hasPointer) logLine("Orvane: Clean Mode couldn't take the pointer; another program holds it");
     capture_ = std::move(capture);
+    // Input already went back to the apps: the notice and the paused triggers must not say otherwise.
+    lost_ = inputCapture_->observeCaptureLost([this] { stop(); });
     if (notice_) notice_->show(noticeText, std::nullopt, static_cast<int>(duration));
     if (onChange) onChange();
-    // The timer does not depend on the grab: even when the grab is lost, input comes back on time.
     timeout_ = scheduler_->after(duration, [this] { stop(); });
     return true;
 }
@@ -40,6 +41,7 @@ bool CleanMode::start() {
 void CleanMode::stop() {
     timeout_.cancel();
     if (!capture_) return;
+    lost_.disconnect();
     capture_.reset(); // ends the grabs
     if (notice_) notice_->hide();
     if (onChange) onChange();

@@ -11,8 +11,8 @@
 namespace orvane {
 
 // Shuts keyboard and pointer input out for half a minute so both can be cleaned: every key and click goes to the
-// program and no further. Control-Option-Return (or keypad Enter) ends it early, and it always ends when its time
-// is up, whatever became of the grab. Main thread only.
+// program and no further. Control-Option-Return (or keypad Enter) ends it early, it ends as soon as the system
+// takes its grab away, and it always ends when its time is up. Main thread only.
 class CleanMode {
 public:
     static constexpr double duration = 30;
@@ -41,6 +41,7 @@ private:
     std::shared_ptr<Scheduler> scheduler_;
     std::shared_ptr<UtilityNotice> notice_;
     std::optional<InputCapture::Capture> capture_;
+    Connection lost_;
     ScopedTask timeout_;
     // Each start gets a new number, so an unlock posted by an earlier run cannot end a later one.
     std::shared_ptr<int> generation_ = std::make_shared<int>(0);

@@ -15,6 +15,7 @@
 #include "Platform/ColorSchemeService.hpp"
 #include "Platform/ConfirmationAlert.hpp"
 #include "Platform/DesktopOpener.hpp"
+#include "Platform/HotkeyService.hpp"
 #include "Platform/InputCapture.hpp"
 #include "Platform/NightLight.hpp"
 #include "Platform/ScreenLocker.hpp"
@@ -65,6 +66,8 @@ public:
         std::shared_ptr<ColorSchemeService> colorScheme;
         std::shared_ptr<NightLight> nightLight;
         std::shared_ptr<ScreenLocker> screenLocker;
+        // Tells whether the desktop binds the lock chord.
+        std::shared_ptr<HotkeyService> hotkeys;
         std::shared_ptr<Trash> trash;
         std::shared_ptr<ConfirmationAlert> alerts;
         // The current App Ring settings: an app the user set to the browser preset counts as a browser.

@@ -130,9 +130,17 @@ ActionOutcome SystemActions::toggleOutputMute() {
 
 ActionOutcome SystemActions::lockScreen() {
     static constexpr const char* couldNotLock = "Couldn't lock the screen";
-    const auto byChord = [input = services_.input] { return input && SyntheticInput(input).post(kLockChord); };
+    // The chord is pressed only when another program holds it (the desktop's shortcut daemon): otherwise it lands in
+    // the app in front as a keystroke, and nothing locks.
+    const auto byChord = [input = services_.input, hotkeys = services_.hotkeys] {
+        if (!hotkeys || !hotkeys->heldElsewhere(kKeyL, hotkey_modifiers::control | hotkey_modifiers::option)) {
+            logLine("Orvane: nothing on this desktop locks the screen on Ctrl+Alt+L");
+            return false;
+        }
+        return input && SyntheticInput(input).post(kLockChord);
+    };
     if (!services_.screenLocker) return byChord() ? ActionOutcome::sent() : ActionOutcome::failed(couldNotLock);
-    // The session manager answers later; a refusal falls back to the chord, and only then does the user hear of it.
+    // The desktop answers later; a refusal falls back to the chord, and only then does the user hear of it.
     services_.screenLocker->lock([byChord, notice = services_.notice, beep = services_.beep](bool locked) {
         if (!locked && !byChord()) reportActionFailure(notice, beep, couldNotLock);
     });

@@ -51,6 +51,7 @@ SystemActions::Services ActionBackEnd::services(Settings settings, std::shared_p
     s.colorScheme = platform_.colorScheme;
     s.nightLight = platform_.nightLight;
     s.screenLocker = platform_.screenLocker;
+    s.hotkeys = platform_.hotkeys;
     s.trash = platform_.trash;
     s.alerts = platform_.alerts;
     s.appRingSettings = [settings] { return settings().appRings; };

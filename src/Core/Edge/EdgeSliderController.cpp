@@ -75,13 +75,14 @@ void EdgeSliderController::move(int steps) {
         hud_.nudgeEndStop(steps > 0 ? 1 : -1);
         return;
     }
-    const std::optional<double> applied = target_->write(next);
-    if (!applied) {
+    if (!target_->write(next)) {
         target_.reset();
         hud_.model().unavailable.set(std::string(cantChange));
     } else {
-        // Show what the target took: a device that rounds or clamps must not be shown at a value it refused.
-        value_ = std::isfinite(*applied) ? knob_->withValue(*applied).value() : next;
+        // The stroke carries on from the value it asked for. Devices round to their own steps (a sound server's
+        // 40 % reads back as 39.999 %), and stepping from the read-back would compute the same grid value again
+        // and stall the stroke there.
+        value_ = next;
         if (services_.haptics) services_.haptics->fireDetent(steps, now);
         if (services_.audio) services_.audio->playTick(std::min(std::abs(steps) * 0.35, 1.0), now);
     }

@@ -8,4 +8,6 @@ std::optional<Connection> UnavailableHotkeyService::registerHotkey(std::uint32_t
     return std::nullopt;
 }
 
+bool UnavailableHotkeyService::heldElsewhere(std::uint32_t, std::uint32_t) { return false; }
+
 } // namespace orvane::linux_platform

@@ -10,6 +10,7 @@ class UnavailableHotkeyService final : public HotkeyService {
 public:
     std::optional<Connection> installPressedHandler(PressedHandler handler) override;
     std::optional<Connection> registerHotkey(std::uint32_t keyCode, std::uint32_t modifiers, HotkeyID id) override;
+    bool heldElsewhere(std::uint32_t keyCode, std::uint32_t modifiers) override;
 };
 
 } // namespace orvane::linux_platform

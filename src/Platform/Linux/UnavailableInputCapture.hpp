@@ -11,6 +11,7 @@ public:
     void setCursorHidden(bool) override {}
     std::optional<Connection> grabButton(int, ButtonHandler) override { return std::nullopt; }
     Capture capture(KeyHandler, ButtonHandler) override { return {}; }
+    Connection observeCaptureLost(std::function<void()>) override { return {}; }
 };
 
 } // namespace orvane::linux_platform

@@ -57,6 +57,10 @@ std::optional<Connection> SimHotkeyService::registerHotkey(std::uint32_t keyCode
     });
 }
 
+bool SimHotkeyService::heldElsewhere(std::uint32_t keyCode, std::uint32_t modifiers) {
+    return state_->taken.count({keyCode, modifiers}) > 0;
+}
+
 void SimHotkeyService::failHandlerInstallation(bool fail) { state_->failHandlers = fail; }
 
 void SimHotkeyService::takeCombination(std::uint32_t keyCode, std::uint32_t modifiers) {

@@ -13,6 +13,7 @@ public:
 
     std::optional<Connection> installPressedHandler(PressedHandler handler) override;
     std::optional<Connection> registerHotkey(std::uint32_t keyCode, std::uint32_t modifiers, HotkeyID id) override;
+    bool heldElsewhere(std::uint32_t keyCode, std::uint32_t modifiers) override;
 
     // Faults: handlers cannot be installed; a combination is already taken by another program.
     void failHandlerInstallation(bool fail = true);

@@ -17,6 +17,7 @@ struct SimInputCapture::State {
     int capture = -1; // the live capture's number
     std::shared_ptr<KeyHandler> keys;
     std::shared_ptr<ButtonHandler> buttons;
+    Signal<> lost;
 };
 
 SimInputCapture::SimInputCapture() : state_(std::make_shared<State>()) {}
@@ -48,6 +49,18 @@ InputCapture::Capture SimInputCapture::capture(KeyHandler keys, ButtonHandler bu
         state->buttons = nullptr;
     });
     return result;
+}
+
+Connection SimInputCapture::observeCaptureLost(std::function<void()> handler) {
+    return state_->lost.connect(std::move(handler));
+}
+
+void SimInputCapture::loseCapture() {
+    if (state_->capture < 0) return;
+    state_->capture = -1;
+    state_->keys = nullptr;
+    state_->buttons = nullptr;
+    state_->lost.emit();
 }
 
 void SimInputCapture::movePointer(std::optional<Point> location) { state_->pointer = location; }

@@ -16,12 +16,15 @@ public:
     void setCursorHidden(bool hidden) override;
     std::optional<Connection> grabButton(int button, ButtonHandler handler) override;
     Capture capture(KeyHandler keys, ButtonHandler buttons) override;
+    Connection observeCaptureLost(std::function<void()> handler) override;
 
     void movePointer(std::optional<Point> location);
     bool isCursorHidden() const;
     // Another program holds these.
     void holdElsewhere(bool keyboard, bool pointer);
     void holdButtonElsewhere(int button, bool held = true);
+    // The system takes the live capture's grabs away.
+    void loseCapture();
 
     // The user's input. Answers whether it reached the app (nothing of the program's took it).
     bool pressKey(const CapturedKey& key);

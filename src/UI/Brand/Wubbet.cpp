@@ -5,6 +5,8 @@
 #include "UI/Brand/OrvaneAccent.hpp"
 #include "UI/Brand/WubbetLook.hpp"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QPainter>
 
 #include <cmath>
@@ -25,11 +27,30 @@ void desaturate(QImage& image, double saturation) {
     }
 }
 
+// The mascot is decoration: screen readers pass over it, as over anything not on screen.
+class DecorationAccessible final : public QAccessibleWidget {
+public:
+    explicit DecorationAccessible(QWidget* widget) : QAccessibleWidget(widget) {}
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.invisible = true;
+        return state;
+    }
+};
+
 } // namespace
 
 Wubbet::Wubbet(double size, bool asleep, QWidget* parent) : QWidget(parent), size_(size), asleep_(asleep) {
     setFixedSize(sizeHint());
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    static const bool hidden = [] {
+        QAccessible::installFactory([](const QString&, QObject* object) -> QAccessibleInterface* {
+            auto* mascot = dynamic_cast<Wubbet*>(object);
+            return mascot ? new DecorationAccessible(mascot) : nullptr;
+        });
+        return true;
+    }();
+    (void)hidden;
 }
 
 void Wubbet::setAsleep(bool asleep) {

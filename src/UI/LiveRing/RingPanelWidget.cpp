@@ -107,7 +107,7 @@ void RingPanelWidget::prewarm(const RingPanelContent& look) {
     const auto clock = std::make_shared<ManualClock>();
     RingPresentation model({}, std::make_shared<ManualScheduler>(*clock), clock);
     model.begin({}, {});
-    model.motion().fluid().snap();
+    model.motion().snap();
     model.motion().wake();
     RingPanelContent content = look;
     content.presentation = &model;

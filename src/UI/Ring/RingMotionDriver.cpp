@@ -10,6 +10,7 @@ RingMotionDriver::RingMotionDriver(RingResolverConfiguration configuration)
 void RingMotionDriver::setReduceMotion(bool reduce) {
     if (reduce == fluid_.calm()) return;
     fluid_.setCalm(reduce);
+    view_.setCalm(reduce);
     wake();
 }
 
@@ -18,7 +19,7 @@ void RingMotionDriver::attach(const std::shared_ptr<FrameClock>& clock) {
     clock_ = clock;
     if (clock) {
         ticks_ = clock->observe([this](const FrameTick& frameTick) { tick(frameTick); });
-        clock->setPaused(fluid_.isResting());
+        clock->setPaused(isResting());
     }
     publish();
 }
@@ -34,18 +35,21 @@ void RingMotionDriver::tick(const FrameTick& frameTick) {
     const double interval =
         lastTimestamp_ ? frameTick.timestamp - *lastTimestamp_ : frameTick.targetTimestamp - frameTick.timestamp;
     lastTimestamp_ = frameTick.timestamp;
-    fluid_.step(std::clamp(interval, minStep, maxStep));
-    if (fluid_.isResting()) {
+    const double dt = std::clamp(interval, minStep, maxStep);
+    fluid_.step(dt);
+    const bool viewMoved = !view_.isResting();
+    view_.step(dt);
+    if (isResting()) {
         fluid_.snap();
         if (const auto clock = clock_.lock()) clock->setPaused(true);
         lastTimestamp_.reset();
     }
-    publish();
+    publish(viewMoved);
 }
 
 void RingMotionDriver::wake() {
     const auto clock = clock_.lock();
-    if (clock && !fluid_.isResting()) {
+    if (clock && !isResting()) {
         if (clock->isPaused()) {
             lastTimestamp_.reset();
             clock->setPaused(false);

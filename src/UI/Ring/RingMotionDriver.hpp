@@ -3,14 +3,15 @@
 #include "Base/Support/Observable.hpp"
 #include "Core/Ring/RingFluid.hpp"
 #include "Platform/FrameClock.hpp"
+#include "UI/Ring/RingViewMotion.hpp"
 
 #include <memory>
 #include <optional>
 
 namespace orvane {
 
-// Steps the Ring's spring model once per display refresh and publishes its frame to the views, only when the frame
-// changed. The frame clock runs only while something moves: at rest it is paused, so a resting or closed Ring costs
+// Steps the Ring's spring model and the view's own motion once per display refresh and publishes the frame to the
+// views, only when something changed. The frame clock runs only while something moves: at rest it is paused, so a resting or closed Ring costs
 // no wake-ups.
 class RingMotionDriver {
 public:
@@ -29,6 +30,9 @@ public:
     // The presentation drives the model directly, then calls wake().
     RingFluid& fluid() { return fluid_; }
     const RingFluid& fluid() const { return fluid_; }
+    // What the view animates itself; the presentation retargets it with every change, then calls wake().
+    RingViewMotion& view() { return view_; }
+    const RingViewMotion& view() const { return view_; }
 
     bool reduceMotion() const { return fluid_.calm(); }
     void setReduceMotion(bool reduce);
@@ -37,13 +41,23 @@ public:
     void attach(const std::shared_ptr<FrameClock>& clock);
     void detach();
     void tick(const FrameTick& tick);
+    // Jumps the fluid and the view's motion to rest, for a frame shown settled at once.
+    void snap() {
+        fluid_.snap();
+        view_.snap();
+    }
     // After every change to the model: resumes the clock when something moves, else publishes the frame.
     void wake();
 
 private:
-    void publish() { frame_.set(fluid_.frame()); }
+    // The view's motion moves without changing the fluid's frame: its observers hear of it all the same.
+    void publish(bool viewMoved = false) {
+        if (!frame_.set(fluid_.frame()) && viewMoved) frame_.notify();
+    }
+    bool isResting() const { return fluid_.isResting() && view_.isResting(); }
 
     RingFluid fluid_;
+    RingViewMotion view_;
     Observable<RingFluid::Frame> frame_;
     std::weak_ptr<FrameClock> clock_;
     Connection ticks_;

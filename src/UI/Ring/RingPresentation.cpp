@@ -2,6 +2,7 @@
 
 #include "Base/Support/Overloaded.hpp"
 #include "Core/Ring/RingMarkerPlacement.hpp"
+#include "UI/Ring/RingViewModel.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -101,7 +102,10 @@ void RingPresentation::open(Ring ring, const std::optional<RunningApp>* front) {
     for (const RingSlice& slot : ring.slots()) pool = std::max(pool, sliceCountUnder(slot));
     motion_.fluid().open(static_cast<int>(pool));
     applyFluidInput();
-    motion_.wake();
+    // A Ring that opens shows its own state at once, never the last Ring's fading out.
+    motion_.view() = RingViewMotion();
+    motion_.view().setCalm(motion_.reduceMotion());
+    wakeMotion();
     if (onRingChanged) onRingChanged(ring);
 }
 
@@ -135,7 +139,7 @@ void RingPresentation::refresh(const std::string& knobID) {
     session_.replaceRing(std::move(ring));
     displayState_.set(session_.state());
     applyFluidInput();
-    motion_.wake();
+    wakeMotion();
     scheduleDwell();
     scheduleFan();
 }
@@ -184,7 +188,7 @@ void RingPresentation::recoil(double velocity) {
     const double x = std::clamp(velocity / 240, -3.0, 3.0);
     if (x == 0) return;
     motion_.fluid().recoil(x);
-    motion_.wake();
+    wakeMotion();
 }
 
 void RingPresentation::discardLiveContent() {
@@ -266,7 +270,7 @@ void RingPresentation::send(const Event& event, std::uint64_t generation) {
             endStop = true;
             if (feel_.haptics) feel_.haptics->fireEndStop(now());
             motion_.fluid().recoil(atUpper ? kEndStopRecoil : -kEndStopRecoil); // a calm fluid takes no kick
-            motion_.wake();
+            wakeMotion();
         }
     }
     if (const auto* wheel = std::get_if<Event::Wheel>(&event.value());
@@ -331,7 +335,7 @@ void RingPresentation::send(const Event& event, std::uint64_t generation) {
     if (fired) motion_.fluid().fire(fireSlot, fireChild);
     const bool ended = !next.isLive() && previous.isLive();
     if (ended) motion_.fluid().close(closingWithFire_.get());
-    motion_.wake();
+    wakeMotion();
 
     // 18
     if (ended) {
@@ -429,6 +433,11 @@ RingFluid::Input RingPresentation::fluidInput() const {
     }
     input.isAdjusting = isTurning_.get();
     return input;
+}
+
+void RingPresentation::wakeMotion() {
+    motion_.view().retarget(RingViewModel::targets(*this));
+    motion_.wake();
 }
 
 void RingPresentation::applyFluidInput() {

@@ -114,6 +114,8 @@ public:
     const RingMotionDriver& motion() const { return motion_; }
 
 private:
+    // Points the view's own motion at the state now, then wakes the motion.
+    void wakeMotion();
     void open(Ring ring, const std::optional<RunningApp>* front = nullptr);
     void switchRing();
     // Mirrors the session's outputs on the system; true when an Action failed or a Knob refused a write.

@@ -1,8 +1,10 @@
 #include "UI/Ring/RingText.hpp"
 
 #include <QFontMetricsF>
+#include <QTextLayout>
 
 #include <algorithm>
+#include <vector>
 
 namespace orvane {
 
@@ -11,7 +13,47 @@ namespace {
 // Fonts count points at 96 per inch.
 constexpr double kPointsPerPixel = 72.0 / 96;
 
+// Where each line of `text` starts when it is wrapped at word boundaries (inside a word only when the word alone is
+// wider) into lines of `width`.
+std::vector<int> lineStarts(const QString& text, const QFont& font, double width) {
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    std::vector<int> starts;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        starts.push_back(line.textStart());
+    }
+    layout.endLayout();
+    return starts;
+}
+
+// How much smaller each try at wrapping a text is than the one before.
+constexpr double kShrinkStep = 0.05;
+
 } // namespace
+
+RingText::Wrapped RingText::wrap(const QString& text, QFont font, double maxWidth, int maxLines, double minimumScale) {
+    const double full = font.pointSizeF();
+    std::vector<int> starts = lineStarts(text, font, maxWidth);
+    for (double scale = 1 - kShrinkStep; static_cast<int>(starts.size()) > maxLines && scale > minimumScale - 1e-9;
+         scale -= kShrinkStep) {
+        font.setPointSizeF(full * std::max(scale, minimumScale));
+        starts = lineStarts(text, font, maxWidth);
+    }
+    Wrapped wrapped{font, {}};
+    const int shown = std::min(static_cast<int>(starts.size()), maxLines);
+    for (int i = 0; i < shown; ++i) {
+        const bool last = i + 1 == shown;
+        const int end = last ? static_cast<int>(text.size()) : starts[static_cast<std::size_t>(i) + 1];
+        const QString line = text.mid(starts[static_cast<std::size_t>(i)], end - starts[static_cast<std::size_t>(i)]).trimmed();
+        // The last line carries whatever did not fit, elided.
+        wrapped.lines << (last ? QFontMetricsF(font).elidedText(line, Qt::ElideRight, maxWidth) : line);
+    }
+    return wrapped;
+}
 
 QFont RingText::font(double size, bool semibold, bool monospaced) {
     QFont font(monospaced ? QStringLiteral("monospace") : QStringLiteral("sans-serif"));

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPointF>
 #include <QString>
+#include <QStringList>
 
 namespace orvane {
 
@@ -14,6 +15,15 @@ struct RingText {
     // A line of text centred on `center`, shrunk down to `minimumScale` of its size to fit, then elided.
     static void drawLine(QPainter& painter, const QString& text, QFont font, QPointF center, double maxWidth,
                          double minimumScale);
+
+    // Text wrapped at word boundaries into at most `maxLines` lines of `maxWidth`: at the largest size down to
+    // `minimumScale` of the font's at which the whole text fits, else at the smallest with the last line ending
+    // in "…".
+    struct Wrapped {
+        QFont font;
+        QStringList lines;
+    };
+    static Wrapped wrap(const QString& text, QFont font, double maxWidth, int maxLines, double minimumScale);
 };
 
 } // namespace orvane

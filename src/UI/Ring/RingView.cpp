@@ -336,9 +336,16 @@ void paintSliceContent(QPainter& painter, const RingViewModel::Slice& slice) {
         }
         const QRectF box(-40, glyphCenter.y() - glyphHeight / 2, 80, glyphHeight);
         painter.setFont(font);
-        // The glow (lit) or the drop shadow under the glyph.
-        painter.setPen(slice.lit ? color(slice.glyphColor, 0.35) : GreyInk::black(0.45));
-        painter.drawText(box.translated(0, 1), Qt::AlignCenter, text);
+        // The glow (lit) or the drop shadow under the glyph, the one fading into the other.
+        const double lit = slice.litAmount;
+        if (lit < 1) {
+            painter.setPen(GreyInk::black(0.45 * (1 - lit)));
+            painter.drawText(box.translated(0, 1), Qt::AlignCenter, text);
+        }
+        if (lit > 0) {
+            painter.setPen(color(slice.glyphColor, 0.35 * lit));
+            painter.drawText(box.translated(0, 1), Qt::AlignCenter, text);
+        }
         painter.setPen(ink);
         painter.drawText(box, Qt::AlignCenter, text);
     }
@@ -410,6 +417,39 @@ struct HubStack {
     double total = 0;
 };
 
+// A value whose digits are changing: each character that differs from the one at its place in the text before
+// leaves upwards and fades as its successor comes up from below (or, without motion, they cross-fade in place);
+// the characters that stay are drawn still. Text of another length changes as a whole.
+void drawRolling(QPainter& painter, const RingViewModel::TextLine& line, const RingViewMotion::Roll& roll,
+                 const QFont& font, QPointF center) {
+    const QString now = QString::fromStdString(line.text);
+    const QString before = QString::fromStdString(roll.from);
+    const QFontMetricsF metrics(font);
+    const double p = std::clamp(roll.progress, 0.0, 1.0);
+    const double travel = roll.moves ? metrics.height() * 0.6 : 0;
+    const bool aligned = now.size() == before.size();
+    const auto draw = [&](const QString& text, qsizetype i, double dy, double opacity) {
+        const double left = center.x() - metrics.horizontalAdvance(text) / 2 + metrics.horizontalAdvance(text.left(i));
+        const QRectF box(left, center.y() - metrics.height() / 2 + dy, metrics.horizontalAdvance(text.mid(i, 1)),
+                         metrics.height());
+        painter.setPen(GreyInk::black(0.65 * line.opacity * opacity));
+        painter.drawText(box.translated(0, 1), Qt::AlignCenter, text.mid(i, 1));
+        painter.setPen(GreyInk::white(line.opacity * opacity));
+        painter.drawText(box, Qt::AlignCenter, text.mid(i, 1));
+    };
+    painter.setFont(font);
+    for (qsizetype i = 0; i < now.size(); ++i) {
+        if (aligned && now[i] == before[i]) {
+            draw(now, i, 0, 1);
+        } else {
+            draw(now, i, travel * (1 - p), p);
+        }
+    }
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        if (!aligned || now[i] != before[i]) draw(before, i, -travel * p, 1 - p);
+    }
+}
+
 // The hub's disc, artwork and text around its centre, turned by its tilt.
 void paintHubContent(QPainter& painter, const RingViewModel::Hub& hub, const HubStack& stack) {
     painter.save();
@@ -450,12 +490,20 @@ void paintHubContent(QPainter& painter, const RingViewModel::Hub& hub, const Hub
         const QString text = QString::fromStdString(line.text);
         const QFont font = RingText::font(line.size, line.semibold, line.monospaced);
         if (line.maxLines > 1 && QFontMetricsF(font).horizontalAdvance(text) > line.maxWidth) {
-            painter.setFont(font);
-            const QRectF box(-line.maxWidth / 2, y, line.maxWidth, heights[i]);
-            painter.setPen(GreyInk::black(0.65));
-            painter.drawText(box.translated(0, 1), Qt::AlignCenter | Qt::TextWordWrap, text);
-            painter.setPen(GreyInk::white(line.opacity));
-            painter.drawText(box, Qt::AlignCenter | Qt::TextWordWrap, text);
+            // Wrapped, shrunk and at last elided: a reason cut off mid-sentence would read as a whole one.
+            const RingText::Wrapped wrapped = RingText::wrap(text, font, line.maxWidth, line.maxLines, line.minimumScale);
+            const double lineHeight = QFontMetricsF(wrapped.font).height();
+            const double top = y + (heights[i] - lineHeight * static_cast<double>(wrapped.lines.size())) / 2;
+            painter.setFont(wrapped.font);
+            for (qsizetype k = 0; k < wrapped.lines.size(); ++k) {
+                const QRectF box(-line.maxWidth / 2, top + lineHeight * static_cast<double>(k), line.maxWidth, lineHeight);
+                painter.setPen(GreyInk::black(0.65));
+                painter.drawText(box.translated(0, 1), Qt::AlignCenter, wrapped.lines[k]);
+                painter.setPen(GreyInk::white(line.opacity));
+                painter.drawText(box, Qt::AlignCenter, wrapped.lines[k]);
+            }
+        } else if (i == 0 && hub.valueRoll) {
+            drawRolling(painter, line, *hub.valueRoll, font, QPointF(0, y + heights[i] / 2));
         } else {
             const QPointF center(0, y + heights[i] / 2);
             painter.setPen(GreyInk::black(0.65 * line.opacity));

@@ -48,10 +48,13 @@ struct Reading {
     std::optional<int> rootFocus;
     std::optional<RingSlice> focused;
     std::optional<RingKnob> shownKnob;
+    // Where the view's own motion has got to; none to read the state's targets.
+    const RingViewMotion* motion;
 
-    Reading(const RingPresentation& m, const RingFluid::Frame& f, const RingViewModel::Environment& e)
+    Reading(const RingPresentation& m, const RingFluid::Frame& f, const RingViewModel::Environment& e,
+            const RingViewMotion* viewMotion)
         : model(m), frame(f), environment(e), ring(m.ring().get()), state(m.displayState().get()),
-          selection(RingPresentation::selectionOf(state)) {
+          selection(RingPresentation::selectionOf(state)), motion(viewMotion) {
         if (state.isLive()) {
             rootFocus = selection.path.empty() ? selection.focused : std::optional<int>(selection.path.front());
             const auto slices = ring.slices(selection.path);
@@ -67,6 +70,11 @@ struct Reading {
 
     bool isKnobState() const { return state.is<State::KnobPreview>() || state.is<State::Adjusting>(); }
     bool focusedUnavailable() const { return focused && focused->unavailable; }
+    // The value's text while the hub shows a Knob's value.
+    std::optional<std::string> shownValue() const {
+        if (focusedUnavailable() || !shownKnob) return std::nullopt;
+        return RingViewModel::valueText(*shownKnob);
+    }
     std::optional<int> openGroup() const { return frame.group; }
 
     std::string centerKnobTitle() const {
@@ -126,8 +134,14 @@ struct Reading {
             out.glyph = {Glyph::Kind::symbol, slice.symbol, nullptr, compact ? 19.0 : 24.0};
         }
         out.lit = isLit(slice, child, isFocused);
-        out.glyphColor = out.lit ? rgb(slice.tint.value_or(look.palette)) : Rgb{1, 1, 1};
-        out.glyphOpacity = out.lit ? 1 : 0.92;
+        out.focused = isFocused;
+        // Lit and focused looks fade in and out with the view's motion.
+        const std::string key = RingViewModel::sliceKey(slice.id, child);
+        out.litAmount = motion ? motion->lit(key, out.lit) : (out.lit ? 1 : 0);
+        const Rgb accent = rgb(slice.tint.value_or(look.palette));
+        const auto mixed = [&](double white, double lit) { return white + (lit - white) * out.litAmount; };
+        out.glyphColor = {mixed(1, accent.red), mixed(1, accent.green), mixed(1, accent.blue)};
+        out.glyphOpacity = mixed(0.92, 1);
 
         if (!child) {
             if (slice.kind.asKnob())
@@ -139,7 +153,8 @@ struct Reading {
         out.labelWidth = compact ? 56 : 64;
         out.width = compact ? 56 : labelShown ? 64 : 42;
         out.height = child ? 36 : labelShown ? 62 : 48;
-        out.opacity = slice.unavailable ? 0.4 : isFocused ? 1 : 0.92;
+        const double focus = motion ? motion->focused(key, isFocused) : (isFocused ? 1 : 0);
+        out.opacity = slice.unavailable ? 0.4 : 0.92 + 0.08 * focus;
         return out;
     }
 };
@@ -198,6 +213,7 @@ RingViewModel::Hub hubContent(const Reading& r) {
     hub.offset = {0.55 * f.lean.width, 0.55 * f.lean.height};
     hub.tilt = f.hubTilt;
     hub.lines = mainBlock(r);
+    if (r.shownValue() && r.motion) hub.valueRoll = r.motion->roll();
     const auto& appHub = r.model.hub().get();
     if (appHub && !appHub->fillsHub && !r.focused && !r.shownKnob && !r.openGroup())
         hub.icon = appHub->image ? appHub->image : r.environment.hubIcon;
@@ -224,6 +240,7 @@ RingViewModel::Hub hubContent(const Reading& r) {
         arc.fraction = std::isfinite(span) && span > 0
                            ? std::clamp((knob.value() - knob.range().lower) / span, 0.0, 1.0)
                            : 0.0;
+        if (r.motion) arc.fraction = r.motion->arcFraction(arc.fraction);
         const bool turning = r.model.isTurning().get();
         arc.lineWidth = turning ? 3 : 2;
         arc.opacity = turning ? 0.8 : 0.5;
@@ -275,6 +292,8 @@ std::string labelContent(const Reading& r) {
     return r.ring.name() + " Ring. " + title + ". " + status;
 }
 
+RingViewModel compose(const Reading& r);
+
 } // namespace
 
 Point RingViewModel::slotPosition(int slot, double radius) {
@@ -294,9 +313,31 @@ std::string RingViewModel::unitLabel(const RingKnob& knob, const std::optional<s
     return " · " + knob.unit();
 }
 
+std::string RingViewModel::sliceKey(const std::string& id, bool child) { return (child ? "child/" : "slot/") + id; }
+
+RingViewMotion::Targets RingViewModel::targets(const RingPresentation& model) {
+    const Environment environment{};
+    const RingFluid::Frame& frame = model.motion().frame();
+    const RingViewModel vm = compose(Reading(model, frame, environment, nullptr));
+    RingViewMotion::Targets targets;
+    for (const Slice& slice : vm.slots) targets.slices[sliceKey(slice.id, false)] = {slice.lit, slice.focused};
+    for (const Slice& slice : vm.fan) targets.slices[sliceKey(slice.id, true)] = {slice.lit, slice.focused};
+    if (vm.hub.valueArc) targets.arcFraction = vm.hub.valueArc->fraction;
+    targets.valueText = Reading(model, frame, environment, nullptr).shownValue();
+    return targets;
+}
+
 RingViewModel RingViewModel::make(const RingPresentation& model, const RingFluid::Frame& frame,
                                   const Environment& environment) {
-    const Reading r(model, frame, environment);
+    return compose(Reading(model, frame, environment, &model.motion().view()));
+}
+
+namespace {
+
+RingViewModel compose(const Reading& r) {
+    using Slice = RingViewModel::Slice;
+    const RingFluid::Frame& frame = r.frame;
+    const RingViewModel::Environment& environment = r.environment;
     RingViewModel vm;
     vm.scale = frame.scale;
     vm.lift = frame.lift;
@@ -317,7 +358,7 @@ RingViewModel RingViewModel::make(const RingPresentation& model, const RingFluid
     const auto& slots = r.ring.slots();
     for (std::size_t s = 0; s < slots.size() && s < 8; ++s) {
         const int i = static_cast<int>(s);
-        const Point place = slotPosition(i, kSlotRadius + frame.push[s]) + lean;
+        const Point place = RingViewModel::slotPosition(i, kSlotRadius + frame.push[s]) + lean;
         const double reveal = unfolded(frame.reveal, i);
         if (vm.style == RingStyle::floatingPlates) vm.plates.push_back({place, frame.grow[s], reveal, std::nullopt});
         Slice slice = r.sliceIcon(slots[s], false, r.rootFocus == i);
@@ -350,5 +391,7 @@ RingViewModel RingViewModel::make(const RingPresentation& model, const RingFluid
     vm.accessibilityLabel = labelContent(r);
     return vm;
 }
+
+} // namespace
 
 } // namespace orvane

@@ -7,6 +7,7 @@
 #include "Core/Store/RingAppearance.hpp"
 #include "Platform/PixelImage.hpp"
 #include "UI/Ring/RingPresentation.hpp"
+#include "UI/Ring/RingViewMotion.hpp"
 
 #include <map>
 #include <memory>
@@ -49,6 +50,8 @@ struct RingViewModel {
         double opacity = 1; // everything combined: availability, focus, dimming and the unfolding
         Glyph glyph;
         bool lit = false;
+        bool focused = false;
+        double litAmount = 0; // 0 … 1 while the lit look fades in or out
         Rgb glyphColor{1, 1, 1};
         double glyphOpacity = 0.92;
         KindMark kindMark = KindMark::none;
@@ -101,6 +104,9 @@ struct RingViewModel {
         double innerArcOpacity = 0;
         double outerArcOpacity = 0;
         std::optional<ValueArc> valueArc;
+        // While the value's digits change (the value is the first line then): where they change from and how far
+        // they have got.
+        std::optional<RingViewMotion::Roll> valueRoll;
         friend bool operator==(const Hub&, const Hub&) = default;
     };
 
@@ -131,8 +137,13 @@ struct RingViewModel {
     std::optional<Marker> marker;
     std::string accessibilityLabel;
 
+    // The frame as the view shows it: the state, the fluid's frame and where the view's own motion has got to.
     static RingViewModel make(const RingPresentation& model, const RingFluid::Frame& frame,
                               const Environment& environment);
+    // Where the view's own motion is headed in the presentation's state now.
+    static RingViewMotion::Targets targets(const RingPresentation& model);
+    // Names a slice for the view's motion: a root slot or a child of the open Group.
+    static std::string sliceKey(const std::string& id, bool child);
 
     // The position of a slot at a radius, from 12 o'clock clockwise, y down.
     static Point slotPosition(int slot, double radius);

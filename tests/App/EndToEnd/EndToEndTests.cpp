@@ -47,7 +47,7 @@ using std::chrono::seconds;
 
 // X key codes of the test keyboard (evdev + 8).
 constexpr unsigned kRightCtrl = 105, kRightAlt = 108, kRightSuper = 134, kSuperL = 133, kControlL = 37, kAltL = 64, kK = 45, kEscape = 9, kReturn = 36, kTab = 23,
-                   kSpace = 65, kDigit6 = 15, kX = 53, kDown = 116;
+                   kSpace = 65, kDigit6 = 15, kDigit8 = 17, kX = 53, kL = 46, kDown = 116;
 constexpr unsigned kWheelUp = 4, kWheelDown = 5;
 // The same keys as the stored settings and Rings name them.
 constexpr std::int64_t kStoredK = 40, kStoredX = 7;
@@ -123,10 +123,10 @@ protected:
         return std::make_unique<ChildProgram>(ORVANE_PROGRAM, arguments, more, log());
     }
 
-    // Starts the program and waits for the welcome window it opens once launched (onboarding is not completed);
+    // Starts the program (`more` added to its environment) and waits for the welcome window it opens once launched (onboarding is not completed);
     // the user closes it and switches back to the test's client, as from a taskbar.
-    void launch() {
-        program_ = start();
+    void launch(std::map<std::string, std::string> more = {}) {
+        program_ = start({}, std::move(more));
         ASSERT_TRUE(program_->started());
         ASSERT_TRUE(eventually([&] { return !windows().empty() || !program_->isRunning(); }, kPatience))
             << readFile(log());
@@ -501,6 +501,51 @@ TEST_F(EndToEnd, TheHotKeyOpensTheRingWithoutAHoldAndADigitTypesIntoTheApp) {
     tap(kDigit6);
     EXPECT_TRUE(waitForNoWindow()) << describe();
     expectTyped({kControlL, kAltL, kControlL, kAltL, kX});
+    expectCleanExit();
+}
+
+// A desktop without a session manager, a screen saver or a locker command: the Everyday Ring's "Lock Screen" says
+// that the screen could not be locked and types nothing into the app. Once the desktop's shortcut daemon binds
+// Ctrl+Alt+L, the chord goes to it, still not to the app.
+TEST_F(EndToEnd, LockScreenWithNothingThatLocksSaysSoAndTypesNothingIntoTheApp) {
+    writeDataFiles();
+    const auto noPrograms = home_.path() / "bin";
+    std::filesystem::create_directories(noPrograms);
+    // The session bus is the test's own, with no screen saver on it.
+    launch({{"DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/orvane-system-bus"}, {"PATH", noPrograms.string()}});
+
+    const auto lockFromTheRing = [&] {
+        openWithHotKey();
+        tap(kDigit8);
+    };
+    lockFromTheRing();
+    const std::string failure = "Orvane: action failed: Couldn't lock the screen";
+    ASSERT_TRUE(eventually([&] { return readFile(log()).find(failure) != std::string::npos; }, kPatience))
+        << readFile(log());
+    std::vector<unsigned> typed;
+    for (const auto& key : clientKeys()) typed.push_back(key.keycode);
+    EXPECT_EQ(std::count(typed.begin(), typed.end(), kL), 0) << readFile(log());
+
+    // The shortcut daemon's grab on the root window.
+    XGrabKey(dpy(), kL, ControlMask | Mod1Mask, DefaultRootWindow(dpy()), False, GrabModeAsync, GrabModeAsync);
+    XSync(dpy(), False);
+    ASSERT_TRUE(eventually([&] { return windows().empty(); }, kPatience)) << "the notice goes; " << describe();
+    lockFromTheRing();
+    bool bound = false, typedL = false;
+    EXPECT_TRUE(eventually([&] {
+        while (XPending(dpy())) {
+            XEvent event;
+            XNextEvent(dpy(), &event);
+            if (event.type != KeyPress || event.xkey.keycode != kL) continue;
+            bound |= event.xkey.window == DefaultRootWindow(dpy()) &&
+                     (event.xkey.state & (ControlMask | Mod1Mask)) == (ControlMask | Mod1Mask);
+            typedL |= event.xkey.window == client_;
+        }
+        return bound;
+    }, kPatience)) << readFile(log());
+    EXPECT_FALSE(typedL);
+    const std::string lines = readFile(log());
+    EXPECT_EQ(lines.find(failure), lines.rfind(failure)) << "the chord locked: no second failure; " << lines;
     expectCleanExit();
 }
 

@@ -68,6 +68,7 @@ struct ActionsFixture {
         s.colorScheme = sim.colorScheme;
         s.nightLight = sim.nightLight;
         s.screenLocker = sim.screenLocker;
+        s.hotkeys = sim.hotkeys;
         s.trash = sim.trash;
         s.alerts = sim.alerts;
         s.appRingSettings = [this] { return appRings; };

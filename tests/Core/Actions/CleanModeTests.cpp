@@ -104,6 +104,22 @@ TEST_F(CleanModeTests, KeyboardHeldElsewhereRefusesAndPointerHeldElsewhereStillE
     EXPECT_FALSE(sim.inputCapture->isCapturing());
 }
 
+TEST_F(CleanModeTests, EndsAsSoonAsTheSystemTakesItsGrabAway) {
+    ASSERT_TRUE(clean.start());
+    sim.scheduler->advance(5);
+    sim.inputCapture->loseCapture();
+    EXPECT_FALSE(clean.isOn());
+    EXPECT_FALSE(sim.notice->current());
+    EXPECT_EQ(changes, 2) << "the triggers run again";
+    sim.scheduler->advance(25);
+    EXPECT_EQ(changes, 2) << "its timer went with it";
+
+    // Once it is off, a Ring's capture losing its grab is none of its business.
+    auto ring = sim.inputCapture->capture([](const CapturedKey&) { return true; }, nullptr);
+    sim.inputCapture->loseCapture();
+    EXPECT_EQ(changes, 2);
+}
+
 TEST_F(CleanModeTests, EndingHidesAFailureNoticeShownMeanwhile) {
     ASSERT_TRUE(clean.start());
     notice->show("Couldn't open the link", std::nullopt, 2);

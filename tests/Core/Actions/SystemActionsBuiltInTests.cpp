@@ -42,6 +42,16 @@ TEST(SystemActionsBuiltInTests, OutcomeTable) {
     const auto overBrowser = [](Desk& d) { d.sim.workspace->bringToFront(Desk::browserPID); };
     const auto overFiles = [](Desk& d) { d.sim.workspace->bringToFront(Desk::filesPID); };
     const auto noApp = [](Desk& d) { d.sim.workspace->bringToFront(0); };
+    // No way of locking answers, but the desktop's shortcut daemon holds Ctrl+Alt+L.
+    const auto lockChordOnly = [](Desk& d) {
+        d.sim.screenLocker->setAvailable(false);
+        d.sim.hotkeys->takeCombination(37, hotkey_modifiers::control | hotkey_modifiers::option);
+    };
+    // The desktop's answer comes after the Action returned; its failure is told all the same.
+    const auto couldNotLock = [](Desk& d) {
+        EXPECT_EQ(d.sim.notice->current(), (sim::SimNoticePanel::Notice{"Couldn't lock the screen", {}}));
+        EXPECT_EQ(d.sim.beep->count(), 1);
+    };
     const Case cases[] = {
         {"dark mode", "darkMode", {}, sent, {}},
         {"dock", "dockAutohide", {}, failed("Panel hiding isn't on this computer"), {}},
@@ -66,18 +76,19 @@ TEST(SystemActionsBuiltInTests, OutcomeTable) {
              EXPECT_EQ(d.sim.screenLocker->locks(), 1);
              postsNothing(d);
          }},
-        {"lock by chord", "lockScreen", [](Desk& d) { d.sim.screenLocker->setAvailable(false); }, sent,
+        {"lock by the desktop's chord", "lockScreen", lockChordOnly, sent,
          posts(chordEvents(KeyChord{37, Modifiers::control | Modifiers::option}))},
-        {"no lock", "lockScreen",
-         [](Desk& d) {
-             d.sim.screenLocker->setAvailable(false);
+        {"lock chord not posted", "lockScreen",
+         [&](Desk& d) {
+             lockChordOnly(d);
              d.sim.syntheticInput->failPosting();
          },
-         sent,
-         [](Desk& d) {
-             // The session manager's answer comes after the Action returned; its failure is told all the same.
-             EXPECT_EQ(d.sim.notice->current(), (sim::SimNoticePanel::Notice{"Couldn't lock the screen", {}}));
-             EXPECT_EQ(d.sim.beep->count(), 1);
+         sent, couldNotLock},
+        // Nothing binds the chord: pressed, it would type into the app in front.
+        {"nothing locks", "lockScreen", [](Desk& d) { d.sim.screenLocker->setAvailable(false); }, sent,
+         [&](Desk& d) {
+             postsNothing(d);
+             couldNotLock(d);
          }},
         {"overview", "missionControl", {}, failed("Overview isn't on this computer"), {}},
         {"app windows", "appExpose", {}, failed("App Windows isn't on this computer"), {}},

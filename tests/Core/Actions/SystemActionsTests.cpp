@@ -1,6 +1,7 @@
 #include "Base/Support/Log.hpp"
 #include "Core/Actions/ActionsFixture.hpp"
 #include "Core/Knob/Catalog/KnobLibrary.hpp"
+#include "Core/Ring/UrlReference.hpp"
 
 #include <gtest/gtest.h>
 
@@ -147,6 +148,12 @@ TEST_F(SystemActionsTests, InvalidActionIsRefusedSilently) {
     ScopedLogCapture log;
     EXPECT_EQ(actions.perform(RingAction::keystroke(KeyChord{56, {}})), ActionOutcome::failed("Invalid action"));
     EXPECT_EQ(actions.perform(RingAction::link("file:///etc/passwd")), ActionOutcome::failed("Invalid action"));
+    // Links that do not parse: refused before anything is asked to open them.
+    for (const char* link : {"https://[::1/", "https://example.org/%zz", "example.org", "https://exa\x01mple.org"}) {
+        EXPECT_FALSE(UrlReference::parse(link)) << link;
+        EXPECT_EQ(actions.perform(RingAction::link(link)), ActionOutcome::failed("Invalid action")) << link;
+    }
+    EXPECT_TRUE(sim.opener->openedLinks().empty());
     EXPECT_TRUE(log.lines().empty());
     EXPECT_FALSE(sim.notice->current());
     EXPECT_EQ(sim.beep->count(), 0);

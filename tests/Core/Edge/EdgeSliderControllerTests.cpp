@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -22,13 +24,14 @@ constexpr Point kPointer{700, 400};
 
 // A controller over scripted targets, the simulated haptic trackpad and sound output, on the simulated desktop.
 struct SliderBed {
-    SliderBed()
+    // A target given here takes the place of the scripted one with its identifier.
+    explicit SliderBed(std::shared_ptr<KnobTarget> device = nullptr)
         : haptics(sim.haptics), audio(sim.audioOutput, sim.scheduler, sim.clock),
           volume(std::make_shared<FakeKnobTarget>("volume", KnobReadback::value(37))),
           brightness(std::make_shared<FakeKnobTarget>("brightness", KnobReadback::value(10))),
           keys(std::make_shared<FakeKeys>()),
           controller({&haptics, &audio,
-                      {volume, brightness,
+                      {std::move(device), volume, brightness,
                        std::make_shared<ShortcutKnobTarget>("tabs", *KnobLibrary::knob("tabs").shortcuts(), keys)},
                       [] { return std::optional<Point>(kPointer); }, sim.clock},
                      {[this](const Rect& f, EdgeHUDModel&) { return sim.panels->makePanel(f, OverlayPanels::Level::shade); },
@@ -137,15 +140,61 @@ TEST(EdgeSliderController, AtTheEndOfTheRangeItNudgesAndWritesNothing) {
     EXPECT_EQ(bed.model().nudgeY.get(), 0);
 }
 
-TEST(EdgeSliderController, ShowsTheValueTheTargetTook) {
-    SliderBed bed;
-    bed.volume->applied = 41; // an output that rounds to its own volume steps
-    bed.controller.begin(EdgeSide::right);
-    bed.move(1);
-    EXPECT_EQ(bed.model().valueText.get(), "41%");
-    bed.volume->applied.reset();
-    bed.move(1);
-    EXPECT_EQ(bed.volume->calls.back(), "write 45"); // the next step continues from what the device holds
+// A device that keeps its level in whole steps of its own, as a sound server (65536 to full volume) or a
+// backlight (0 to max_brightness) does: a written percentage reads back rounded to the nearest step.
+class RoundingTarget final : public KnobTarget {
+public:
+    RoundingTarget(std::string id, double steps, double percent) : id_(std::move(id)), steps_(steps) { write(percent); }
+    std::string id() const override { return id_; }
+    KnobReadback read(Point) override { return KnobReadback::value(level_ / steps_ * 100); }
+    std::optional<double> write(double percent) override {
+        level_ = std::clamp(std::round(percent / 100 * steps_), 0.0, steps_);
+        levels.push_back(level_);
+        return level_ / steps_ * 100;
+    }
+
+    std::vector<double> levels; // every level the device was set to
+private:
+    std::string id_;
+    double steps_;
+    double level_ = 0;
+};
+
+TEST(EdgeSliderController, StrokesKeepGoingOnDevicesThatRoundToTheirOwnSteps) {
+    struct Case {
+        const char* name;
+        std::string knob;
+        EdgeAssignment assignment;
+        double steps;
+        double start;
+        int direction;
+        std::vector<std::string> shown;
+    };
+    // 40 % reads back from the sound server as 39.99939 % and 15 % from the backlight as 14.902 %; 45 % reads back
+    // from the backlight as 45.098 % and 35 % from the sound server as 35.00061 %.
+    const Case cases[] = {
+        {"sound server, up", "volume", EdgeAssignment::volume, 65536, 30, +1, {"35%", "40%", "45%", "50%"}},
+        {"sound server, down", "volume", EdgeAssignment::volume, 65536, 50, -1, {"45%", "40%", "35%", "30%"}},
+        {"backlight, up", "brightness", EdgeAssignment::brightness, 255, 5, +1, {"10%", "15%", "20%", "25%"}},
+        {"backlight, down", "brightness", EdgeAssignment::brightness, 255, 55, -1, {"50%", "45%", "40%", "35%"}},
+    };
+    for (const Case& c : cases) {
+        auto device = std::make_shared<RoundingTarget>(c.knob, c.steps, c.start);
+        SliderBed bed(device);
+        bed.controller.settings.right = c.assignment;
+        bed.controller.begin(EdgeSide::right);
+        std::vector<std::string> shown;
+        for (std::size_t i = 0; i < c.shown.size(); ++i) {
+            bed.move(c.direction);
+            shown.push_back(bed.model().valueText.get());
+        }
+        EXPECT_EQ(shown, c.shown) << c.name;
+        // The device moved on every step, one way.
+        ASSERT_EQ(device->levels.size(), c.shown.size() + 1) << c.name;
+        for (std::size_t i = 1; i < device->levels.size(); ++i)
+            EXPECT_EQ(device->levels[i] > device->levels[i - 1], c.direction > 0) << c.name << " step " << i;
+        EXPECT_EQ(bed.ticks(), static_cast<int>(c.shown.size())) << c.name;
+    }
 }
 
 TEST(EdgeSliderController, BrightnessBelowZeroIsSubZeroUnlessTheTargetExplainsItself) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QPainter>
 
 #include <cstdlib>
@@ -48,6 +49,21 @@ TEST(Wubbet, AsleepItIsGreyAndFaint) {
     const QColor grey = asleep.pixelColor(36, 40);
     EXPECT_NEAR(grey.redF(), grey.blueF(), 0.02);
     EXPECT_LT(grey.alphaF(), 0.6);
+}
+
+TEST(Wubbet, ScreenReadersPassOverTheMascotButReadTheWordmark) {
+    ensureWidgetApp();
+    QWidget window;
+    auto* mascot = new Wubbet(36, false, &window);
+    auto* wordmark = new Wordmark(20, std::nullopt, &window);
+    window.show();
+    QAccessibleInterface* decoration = QAccessible::queryAccessibleInterface(mascot);
+    ASSERT_NE(decoration, nullptr);
+    EXPECT_TRUE(decoration->state().invisible);
+    QAccessibleInterface* name = QAccessible::queryAccessibleInterface(wordmark);
+    ASSERT_NE(name, nullptr);
+    EXPECT_FALSE(name->state().invisible);
+    EXPECT_EQ(name->text(QAccessible::Name), QStringLiteral("Orvane"));
 }
 
 TEST(Wordmark, InkColoursTheLettersButNeverTheMark) {

@@ -637,7 +637,7 @@ TEST_F(LiveRing, TheWindowMadeAheadDrawsTheFirstRingInTheUsersLook) {
 
         RingPresentation ring({}, scheduler_, platform_.clock);
         ring.begin({}, {});
-        ring.motion().fluid().snap();
+        ring.motion().snap();
         ring.motion().wake();
         const double side = RingResolverConfiguration::canvasDiameter * users.size;
         std::unique_ptr<RingPanel> panel = factory({{0, 0}, side, side}, false);

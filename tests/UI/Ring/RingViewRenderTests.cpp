@@ -42,7 +42,7 @@ protected:
 
     void send(const Event& event) { model.send(event, model.session().generation()); }
     void settle() {
-        model.motion().fluid().snap();
+        model.motion().snap();
         model.motion().wake();
     }
     QImage render(const std::string& name, RingStyle style = RingStyle::segmentedGlass) {
@@ -181,7 +181,7 @@ TEST_F(RingViewRender, AnOpenFanDrawsItsChildren) {
 
 TEST_F(RingViewRender, AnUnavailableSliceIsDim) {
     std::vector<RingSlice> slots = Ring::everyday().slots();
-    slots[6].unavailable = "No dark mode here";
+    slots[6].unavailable = "Night Light isn't available on this computer";
     model.begin({Ring("Everyday", slots)}, {});
     send(Event::move(-100, 0));
     settle();
@@ -296,7 +296,7 @@ TEST_F(RingViewRender, AnOpeningRingTakesItsGlassFromTheLastOpening) {
     RingPresentation bent{{}, scheduler, clock};
     bent.begin({Ring::practice()}, {});
     bent.send(Event::move(100, 0), bent.session().generation());
-    bent.motion().fluid().snap();
+    bent.motion().snap();
     bent.motion().wake();
     draw(bent, &cache);
     draw(bent, &cache);

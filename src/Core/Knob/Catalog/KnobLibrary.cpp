@@ -69,8 +69,8 @@ std::vector<KnobLibrary::Entry> makeKnobEntries() {
          RingKnob("windowScale", "%", 80, {60, 100}, 20, {60, 80, 100}, std::nullopt, "Maximize"),
          "Center the current window at 60%, 80% or the full usable display size."},
         percent("appVolume", "App Volume", "waveform.circle", 100, {0, 100}, {0, 25, 50, 100}, "Mute",
-                "Attenuate the front app using System Audio Recording permission. At 100% the audio tap is "
-                "removed."),
+                "Attenuate the front app's own sound; needs PulseAudio or PipeWire's PulseAudio service. At 100% "
+                "the app plays as before."),
         counter("dialSlider", "Dial Any Slider", "slider.horizontal.3",
                 "Open over a draggable control. Spin to drag; hold Shift for precision. Sent drags cannot be "
                 "undone."),

@@ -4,8 +4,10 @@
 
 #include <X11/extensions/XInput2.h>
 #include <X11/keysym.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <array>
 #include <mutex>
 #include <vector>
@@ -50,6 +52,26 @@ struct X11HotkeyService::Core : std::enable_shared_from_this<Core> {
         }
         connection->flush(); // the round trip may have queued events for the reader
         return {0, LockMask, numLock, LockMask | numLock};
+    }
+
+    bool registered(unsigned xKeyCode, unsigned mask) {
+        std::lock_guard lock(mutex);
+        return std::any_of(registrations.begin(), registrations.end(),
+                           [&](const auto& r) { return r.xKeyCode == xKeyCode && r.mask == mask; });
+    }
+
+    // Grabs the combination under every lock state. BadAccess: another client already grabs it under one of them;
+    // our own grabs of the other lock states are let go again, another client's grab is untouched.
+    int grab(unsigned xKeyCode, unsigned mask) {
+        const auto locks = lockMasks();
+        const int error = connection->checked([&] {
+            for (const unsigned lock : locks) {
+                XGrabKey(connection->display(), static_cast<int>(xKeyCode), mask | lock, connection->root(), False,
+                         GrabModeAsync, GrabModeAsync);
+            }
+        });
+        if (error != Success) ungrab(xKeyCode, mask);
+        return error;
     }
 
     void ungrab(unsigned xKeyCode, unsigned mask) {
@@ -140,26 +162,7 @@ std::optional<Connection> X11HotkeyService::registerHotkey(std::uint32_t keyCode
     const auto xKeyCode = X11KeyTranslation::xKeyCode(static_cast<std::uint16_t>(keyCode));
     if (!xKeyCode || keyCode > 0xFFFF) return std::nullopt;
     const unsigned mask = X11KeyTranslation::xModifierMask(modifiers);
-    {
-        std::lock_guard lock(core_->mutex);
-        const bool taken = std::any_of(core_->registrations.begin(), core_->registrations.end(),
-                                       [&](const auto& r) { return r.xKeyCode == *xKeyCode && r.mask == mask; });
-        if (taken) return std::nullopt;
-    }
-    Display* display = core_->connection->display();
-    const auto locks = core_->lockMasks();
-    // BadAccess: another client already grabs the combination under one of the lock states.
-    const int error = core_->connection->checked([&] {
-        for (const unsigned lock : locks) {
-            XGrabKey(display, static_cast<int>(*xKeyCode), mask | lock, core_->connection->root(), False,
-                     GrabModeAsync, GrabModeAsync);
-        }
-    });
-    if (error != Success) {
-        // Our own grabs of the other lock states would otherwise stay behind; another client's grab is untouched.
-        core_->ungrab(*xKeyCode, mask);
-        return std::nullopt;
-    }
+    if (core_->registered(*xKeyCode, mask) || core_->grab(*xKeyCode, mask) != Success) return std::nullopt;
     const int token = core_->nextToken++;
     {
         std::lock_guard lock(core_->mutex);
@@ -175,6 +178,36 @@ std::optional<Connection> X11HotkeyService::registerHotkey(std::uint32_t keyCode
         core->ungrab(it->xKeyCode, it->mask);
         core->registrations.erase(it);
     });
+}
+
+bool X11HotkeyService::heldElsewhere(std::uint32_t keyCode, std::uint32_t modifiers) {
+    const auto xKeyCode = X11KeyTranslation::xKeyCode(static_cast<std::uint16_t>(keyCode));
+    if (!xKeyCode || keyCode > 0xFFFF) return false;
+    const unsigned mask = X11KeyTranslation::xModifierMask(modifiers);
+    if (core_->registered(*xKeyCode, mask)) return false;
+    // Each grab's error comes back with its own request, whoever handles Xlib's errors in this process.
+    const auto locks = core_->lockMasks();
+    const auto root = static_cast<xcb_window_t>(core_->connection->root());
+    bool held = false;
+    core_->connection->together([&](xcb_connection_t* xcb) {
+        std::vector<xcb_void_cookie_t> grabs;
+        for (const unsigned lock : locks) {
+            grabs.push_back(xcb_grab_key_checked(xcb, 0, root, static_cast<std::uint16_t>(mask | lock),
+                                                 static_cast<xcb_keycode_t>(*xKeyCode), XCB_GRAB_MODE_ASYNC,
+                                                 XCB_GRAB_MODE_ASYNC));
+        }
+        for (const xcb_void_cookie_t grab : grabs) {
+            if (xcb_generic_error_t* error = xcb_request_check(xcb, grab)) {
+                held |= error->error_code == XCB_ACCESS;
+                std::free(error);
+            }
+        }
+        // Only what this client took is let go; another client's grab stays.
+        for (const unsigned lock : locks)
+            xcb_ungrab_key(xcb, static_cast<xcb_keycode_t>(*xKeyCode), root, static_cast<std::uint16_t>(mask | lock));
+        xcb_flush(xcb);
+    });
+    return held;
 }
 
 } // namespace orvane::linux_platform

@@ -52,6 +52,7 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
     int xHandler = 0;
     int xiOpcode = -1;
     bool cursorHidden = false; // main thread
+    Signal<> captureLost;      // main thread
     ScopedTask retakeTask;     // main thread
 
     std::mutex mutex; // what X's thread reads
@@ -302,6 +303,9 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
         }
         dropCaptureHold();
         ungrabNotice->post();
+        scheduler->post([weak = weak_from_this()] {
+            if (const auto core = weak.lock()) core->captureLost.emit();
+        });
     }
 
     // Any thread, when the program is ended by force: nothing it holds stays with the server. Button grabs end
@@ -562,6 +566,10 @@ InputCapture::Capture X11InputCapture::capture(KeyHandler keys, ButtonHandler bu
         if (auto core = weak.lock()) core->endCapture(number);
     });
     return result;
+}
+
+Connection X11InputCapture::observeCaptureLost(std::function<void()> handler) {
+    return core_->captureLost.connect(std::move(handler));
 }
 
 void X11InputCapture::postPast(const std::function<void()>& post) {

@@ -35,6 +35,7 @@ public:
     void setCursorHidden(bool hidden) override;
     std::optional<Connection> grabButton(int button, ButtonHandler handler) override;
     Capture capture(KeyHandler keys, ButtonHandler buttons) override;
+    Connection observeCaptureLost(std::function<void()> handler) override;
 
     // Runs `post` (XTest requests for input the program makes for the app in front) with the capture's grabs let
     // go, and takes them back after: X hands the input of a test device to the client holding the grab, which

@@ -181,10 +181,11 @@ std::string LibraryLabModel::run(const std::string& id) {
     const ActionLibrary::Entry* entry = ActionLibrary::entry(id);
     if (!entry || !services_.actions) return {};
     lastRun_ = outcomeLine(entry->title, services_.actions->perform(RingAction::system(id)));
+    // Runs in quick succession share one refresh, a moment after the last of them.
     if (services_.scheduler) {
-        refreshes_.emplace_back(services_.scheduler->after(refreshDelay, [this] {
+        refresh_ = services_.scheduler->after(refreshDelay, [this] {
             if (onRefresh) onRefresh();
-        }));
+        });
     }
     return *lastRun_;
 }

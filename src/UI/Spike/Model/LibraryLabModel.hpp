@@ -122,7 +122,7 @@ public:
     std::vector<ActionSection> actionSections() const;
     // "No actions match “…”" when the query matches nothing.
     std::optional<std::string> noMatch() const;
-    // Runs the catalog Action and returns the outcome line; the rows refresh a moment later.
+    // Runs the catalog Action and returns the outcome line; the rows refresh a moment after the last Run.
     std::string run(const std::string& id);
     const std::optional<std::string>& lastRun() const { return lastRun_; }
     static std::string outcomeLine(const std::string& title, const ActionOutcome& outcome);
@@ -139,7 +139,7 @@ private:
     std::string query_;
     std::optional<std::string> lastRun_;
     std::map<std::string, Automation::Permission> permissions_;
-    std::vector<ScopedTask> refreshes_;
+    ScopedTask refresh_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -20,6 +20,9 @@ TEST(KnobLibrary, EighteenEntriesInOrder) {
         EXPECT_EQ(entries[i].id, ids[i]);
         EXPECT_EQ(entries[i].knob.id(), entries[i].id);
         EXPECT_FALSE(entries[i].title.empty() || entries[i].symbol.empty() || entries[i].summary.empty()) << ids[i];
+        // A summary tells what this computer needs, never a facility or a place that only the other system has.
+        for (const char* elsewhere : {"Mac", "System Audio Recording", "Night Shift", "QuickTime", "Finder"})
+            EXPECT_EQ(entries[i].summary.find(elsewhere), std::string::npos) << ids[i] << ": " << entries[i].summary;
     }
     const auto expansion = KnobLibrary::expansion();
     ASSERT_EQ(expansion.size(), 8u);

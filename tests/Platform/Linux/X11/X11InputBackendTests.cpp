@@ -502,6 +502,32 @@ TEST_F(X11InputBackend, TheHotKeyFiresUnderCapsLockAndAHeldChordIsUnavailable) {
     XUngrabKey(client->display(), xT, AnyModifier, client->root());
 }
 
+TEST_F(X11InputBackend, AChordIsHeldElsewhereOnlyWhileAnotherClientGrabsIt) {
+    X11HotkeyService hotkeys(x11, scheduler);
+    const std::uint32_t controlAlt = hotkey_modifiers::control | hotkey_modifiers::option;
+    EXPECT_FALSE(hotkeys.heldElsewhere(40, controlAlt)) << "nobody holds Ctrl-Alt-K";
+    // Asking took nothing: another client can still grab it.
+    ASSERT_EQ(client->checked([&] {
+        XGrabKey(client->display(), xK, ControlMask | Mod1Mask, client->root(), False, GrabModeAsync, GrabModeAsync);
+    }),
+              Success);
+    EXPECT_TRUE(hotkeys.heldElsewhere(40, controlAlt));
+    EXPECT_FALSE(hotkeys.heldElsewhere(40, hotkey_modifiers::control)) << "Ctrl-K alone is free";
+    XUngrabKey(client->display(), xK, AnyModifier, client->root());
+    syncClient();
+    EXPECT_FALSE(hotkeys.heldElsewhere(40, controlAlt));
+
+    // Our own hot key is not held elsewhere, and asking leaves it registered.
+    int fired = 0;
+    const auto hotkey = countedHotkey(hotkeys, fired);
+    ASSERT_TRUE(hotkey.first && hotkey.second);
+    EXPECT_FALSE(hotkeys.heldElsewhere(17, hotkey_modifiers::command | hotkey_modifiers::shift));
+    EXPECT_NE(client->checked([&] {
+        XGrabKey(client->display(), xT, ControlMask | ShiftMask, client->root(), False, GrabModeAsync, GrabModeAsync);
+    }),
+              Success);
+}
+
 // The hot key opened a Ring whose capture let go of the keyboard before the key went up: the release went to the
 // app, and the next press still fires.
 TEST_F(X11InputBackend, TheHotKeyFiresAgainAfterItsReleaseWentToTheApp) {
@@ -830,6 +856,8 @@ TEST_F(X11InputBackend, ADragPressesAtItsStartAndReleasesAtItsEndPastTheCapture)
 TEST_F(X11InputBackend, AStalledMainThreadNeverKeepsTheUsersInput) {
     openAppWindow();
     X11InputCapture capture(x11, scheduler);
+    int lost = 0;
+    const auto lostWatch = capture.observeCaptureLost([&] { ++lost; });
     int ringCalls = 0;
     const auto ringTakesAll = [&](int, bool) {
         ++ringCalls;
@@ -860,6 +888,7 @@ TEST_F(X11InputBackend, AStalledMainThreadNeverKeepsTheUsersInput) {
         ASSERT_TRUE(waitWithoutMainThread([&] { return windowKeys == std::vector<unsigned>{xA}; }));
         grab.reset();
         settle();
+        EXPECT_EQ(lost, 0) << "no capture was live";
         forgetAppInput();
     }
     {
@@ -885,6 +914,7 @@ TEST_F(X11InputBackend, AStalledMainThreadNeverKeepsTheUsersInput) {
         EXPECT_TRUE(waitWithoutMainThread([&] { return !heldOnTestDevice(xA); }))
             << "let go with the user's key, the main thread still stuck";
         settle();
+        EXPECT_EQ(lost, 1) << "the capture's owner hears that its grabs were taken away";
         forgetAppInput();
     }
     {

@@ -57,7 +57,7 @@ protected:
     }
 
     QImage render(const std::string& state) {
-        ring().motion().fluid().snap();
+        ring().motion().snap();
         ring().motion().wake();
         const QImage image = view->grab().toImage();
         if (const char* folder = std::getenv("ORVANE_RENDER_DIR")) {

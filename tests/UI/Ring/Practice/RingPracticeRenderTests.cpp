@@ -49,7 +49,7 @@ protected:
     void send(const Event& event) { model().send(event, model().session().generation()); }
 
     QImage render(const std::string& state) {
-        model().motion().fluid().snap();
+        model().motion().snap();
         model().motion().wake();
         const QImage image = window->grab().toImage();
         if (const char* folder = std::getenv("ORVANE_RENDER_DIR")) {
@@ -138,7 +138,7 @@ TEST(RingPracticeDesktop, TheHubDrawsTheAppsIconFromItsPathOrTheIconTheme) {
     for (const std::string& icon : {path.toStdString(), std::string("org.example.Red")}) {
         SCOPED_TRACE(icon);
         model.setHub(RingHub{nullptr, false, "Editor", std::string("Red"), icon});
-        model.motion().fluid().snap();
+        model.motion().snap();
         model.motion().wake();
         EXPECT_EQ(redPixels(window.grab().toImage(), hub), 0) << "the first frame does not wait for the icon";
         int drawn = 0;
@@ -163,14 +163,14 @@ TEST(RingPracticeDesktop, FollowsReduceMotionAndReduceTransparency) {
     RingPracticeWindow window(std::nullopt, {}, {scheduler, clock, nullptr, nullptr, false, accessibility});
     window.show();
     RingPresentation& model = window.presentation();
-    model.motion().fluid().snap();
+    model.motion().snap();
     model.motion().wake();
     EXPECT_TRUE(model.motion().reduceMotion());
     const QImage glass = window.grab().toImage();
 
     accessibility->set({false, true});
     EXPECT_FALSE(model.motion().reduceMotion());
-    model.motion().fluid().snap();
+    model.motion().snap();
     model.motion().wake();
     EXPECT_NE(window.grab().toImage(), glass) << "the glass is drawn solid";
 }

@@ -143,11 +143,19 @@ TEST_F(LibraryLabTest, RunPerformsTheActionShowsItsOutcomeAndRefreshesTheRowsAMo
     EXPECT_EQ(sim.beep->count(), 1);
     EXPECT_EQ(lab.run("playPause"), "Play/Pause: sent");
     EXPECT_EQ(lab.lastRun(), "Play/Pause: sent");
+    sim.clock->advance(LibraryLabModel::refreshDelay / 2);
+    sim.scheduler->runDue();
     EXPECT_EQ(lab.run("snapLeft"), "Left Half: This window can't be moved");
-    EXPECT_EQ(refreshed, 0);
+    sim.clock->advance(LibraryLabModel::refreshDelay / 2);
+    sim.scheduler->runDue();
+    EXPECT_EQ(refreshed, 0) << "a refresh waits for the last Run";
+    sim.clock->advance(LibraryLabModel::refreshDelay / 2);
+    sim.scheduler->runDue();
+    EXPECT_EQ(refreshed, 1) << "Runs in quick succession refresh the rows once";
+    lab.run("playPause");
     sim.clock->advance(LibraryLabModel::refreshDelay);
     sim.scheduler->runDue();
-    EXPECT_EQ(refreshed, 4);
+    EXPECT_EQ(refreshed, 2);
 
     EXPECT_EQ(LibraryLabModel::outcomeLine("Empty Trash", ActionOutcome::failed("The Trash is busy")),
               "Empty Trash: The Trash is busy");

@@ -1,0 +1,110 @@
+#include "UI/Ring/RingViewMotion.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace orvane {
+namespace {
+
+// Close enough to its target to stop: far below a pixel of the arc or of a rolling digit.
+constexpr double kRestEpsilon = 1e-4;
+// Reduce Motion's tuning, as every calm spring of the Ring has.
+constexpr double kCalmResponse = 0.09;
+constexpr double kCalmDamping = 1;
+
+} // namespace
+
+RingViewMotion::RingViewMotion() : arc_(arcResponse, arcDamping), digits_(arcResponse, arcDamping, 1) {}
+
+void RingViewMotion::retarget(const Targets& targets) {
+    std::map<std::string, SliceFades> slices;
+    for (const auto& [key, look] : targets.slices) {
+        const double lit = look.lit ? 1 : 0, focused = look.focused ? 1 : 0;
+        const auto known = slices_.find(key);
+        SliceFades fades = known != slices_.end()
+                               ? known->second
+                               : SliceFades{EaseOutMotion(fadeDuration, lit), EaseOutMotion(fadeDuration, focused)};
+        if (fades.lit.target() != lit) fades.lit.moveTo(lit, time_, true);
+        if (fades.focused.target() != focused) fades.focused.moveTo(focused, time_, true);
+        slices.emplace(key, fades);
+    }
+    slices_ = std::move(slices);
+
+    if (!targets.arcFraction) {
+        arcShown_ = false;
+    } else if (!arcShown_) {
+        arc_.snap(*targets.arcFraction);
+        arcShown_ = true;
+    } else {
+        arc_.target = *targets.arcFraction;
+    }
+
+    if (targets.valueText != value_) {
+        if (value_ && targets.valueText) {
+            previousValue_ = value_;
+            digits_.snap(0);
+            digits_.target = 1;
+        } else {
+            previousValue_.reset();
+            digits_.snap(1);
+        }
+        value_ = targets.valueText;
+    }
+}
+
+void RingViewMotion::step(double dt) {
+    time_ += dt;
+    arc_.step(dt);
+    digits_.step(dt);
+    if (arc_.isResting(kRestEpsilon)) arc_.snap();
+    if (digits_.isResting(kRestEpsilon)) {
+        digits_.snap();
+        previousValue_.reset();
+    }
+}
+
+void RingViewMotion::snap() {
+    for (auto& [key, fades] : slices_) {
+        fades.lit.moveTo(fades.lit.target(), time_, false);
+        fades.focused.moveTo(fades.focused.target(), time_, false);
+    }
+    arc_.snap();
+    digits_.snap();
+    previousValue_.reset();
+}
+
+bool RingViewMotion::isResting() const {
+    const bool fading = std::any_of(slices_.begin(), slices_.end(), [&](const auto& entry) {
+        return entry.second.lit.isMoving(time_) || entry.second.focused.isMoving(time_);
+    });
+    return !fading && (!arcShown_ || arc_.isResting(kRestEpsilon)) && !previousValue_;
+}
+
+void RingViewMotion::setCalm(bool calm) {
+    calm_ = calm;
+    for (RingSpring* spring : {&arc_, &digits_}) {
+        if (calm) spring->tune(kCalmResponse, kCalmDamping);
+        else spring->tune(arcResponse, arcDamping);
+    }
+}
+
+double RingViewMotion::lit(const std::string& key, bool target) const {
+    const auto known = slices_.find(key);
+    return known != slices_.end() ? known->second.lit.value(time_) : (target ? 1 : 0);
+}
+
+double RingViewMotion::focused(const std::string& key, bool target) const {
+    const auto known = slices_.find(key);
+    return known != slices_.end() ? known->second.focused.value(time_) : (target ? 1 : 0);
+}
+
+double RingViewMotion::arcFraction(double target) const {
+    return arcShown_ ? std::clamp(arc_.value, 0.0, 1.0) : target;
+}
+
+std::optional<RingViewMotion::Roll> RingViewMotion::roll() const {
+    if (!previousValue_) return std::nullopt;
+    return Roll{*previousValue_, std::clamp(digits_.value, 0.0, 1.0), !calm_};
+}
+
+} // namespace orvane

@@ -1,0 +1,171 @@
+#include "Platform/Linux/Power/CommandScreenLocker.hpp"
+#include "Platform/Linux/Power/ScreenLockerChain.hpp"
+#include "Platform/Linux/Power/ScreenSaverLocker.hpp"
+
+#include "Base/Support/Log.hpp"
+#include "Platform/Sim/SimPlatform.hpp"
+
+#include "Platform/Linux/TempFolder.hpp"
+#include "Support/FileBytes.hpp"
+#include "Support/PrivateBus.hpp"
+#include "Support/ServedBusConnection.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orvane::linux_platform {
+namespace {
+
+using testing::ServedBusConnection;
+
+// Desktop screen savers on a private session bus, each at its usual name and path. One that only keeps the screen
+// awake (as a power manager's freedesktop screen saver does) answers Lock as an unknown method.
+class StandInScreenSavers {
+public:
+    struct Saver {
+        const char* name;
+        const char* path;
+        bool locks = true;
+    };
+
+    StandInScreenSavers(const std::string& address, std::vector<Saver> savers) : connection_(address) {
+        if (!connection_.bus()) return;
+        for (const Saver& saver : savers) {
+            savers_.emplace_back(saver);
+            sd_bus_request_name(connection_.bus(), saver.name, 0);
+            sd_bus_add_object(connection_.bus(), nullptr, saver.path, &StandInScreenSavers::dispatch, &savers_.back());
+        }
+        connection_.serve();
+    }
+
+    bool started() const { return connection_.serving(); }
+    // The Lock calls each screen saver took, by its bus name.
+    int locks(const std::string& name) const {
+        for (const Route& route : savers_)
+            if (name == route.saver.name) return route.locks;
+        return 0;
+    }
+
+private:
+    struct Route {
+        explicit Route(Saver s) : saver(s) {}
+        Saver saver;
+        std::atomic<int> locks{0};
+    };
+
+    static int dispatch(sd_bus_message* call, void* data, sd_bus_error*) {
+        auto* route = static_cast<Route*>(data);
+        const char* interface = sd_bus_message_get_interface(call);
+        if (!sd_bus_message_is_method_call(call, nullptr, "Lock") || !interface || route->saver.name != std::string(interface))
+            return 0;
+        if (!route->saver.locks)
+            return sd_bus_reply_method_errorf(call, SD_BUS_ERROR_UNKNOWN_METHOD, "Lock is not offered");
+        ++route->locks;
+        return sd_bus_reply_method_return(call, "");
+    }
+
+    std::list<Route> savers_; // the bus holds pointers to them
+    ServedBusConnection connection_; // stops answering before the routes go
+};
+
+class ScreenLockTest : public ::testing::Test {
+protected:
+    // Asks `locker` to lock and waits for its answer.
+    template <class Locker>
+    std::optional<bool> lock(Locker& locker) {
+        std::optional<bool> answer;
+        locker.lock([&](bool locked) { answer = locked; });
+        locker.drain();
+        sim.scheduler->runDue();
+        return answer;
+    }
+
+    sim::SimPlatform sim;
+};
+
+TEST_F(ScreenLockTest, TheFirstScreenSaverThatTakesTheRequestLocksTheScreen) {
+    testing::PrivateBus bus;
+    if (bus.address().empty()) GTEST_SKIP() << "dbus-daemon is not installed";
+    StandInScreenSavers savers(bus.address(), {{"org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver", false},
+                                               {"org.cinnamon.ScreenSaver", "/org/cinnamon/ScreenSaver"},
+                                               {"org.xfce.ScreenSaver", "/org/xfce/ScreenSaver"}});
+    ASSERT_TRUE(savers.started());
+    ScreenSaverLocker locker(sim.scheduler, bus.address());
+    EXPECT_EQ(lock(locker), true);
+    EXPECT_EQ(savers.locks("org.cinnamon.ScreenSaver"), 1);
+    EXPECT_EQ(savers.locks("org.xfce.ScreenSaver"), 0) << "asked no further";
+}
+
+TEST_F(ScreenLockTest, WithoutAScreenSaverThatLocksTheAnswerIsNoAndItIsLogged) {
+    testing::PrivateBus bus;
+    if (bus.address().empty()) GTEST_SKIP() << "dbus-daemon is not installed";
+    StandInScreenSavers onlyAwake(bus.address(), {{"org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver", false}});
+    ASSERT_TRUE(onlyAwake.started());
+    ScopedLogCapture log;
+    ScreenSaverLocker locker(sim.scheduler, bus.address());
+    EXPECT_EQ(lock(locker), false);
+    EXPECT_TRUE(log.contains("Orvane: no screen saver on the session bus locks the screen"));
+
+    ScreenSaverLocker nowhere(sim.scheduler, "unix:path=/nonexistent/orvane-bus");
+    EXPECT_EQ(lock(nowhere), false);
+    EXPECT_TRUE(log.contains("Orvane: couldn't reach the screen saver: cannot connect to the session bus: "));
+}
+
+TEST_F(ScreenLockTest, TheFirstInstalledLockerCommandThatSucceedsLocksTheScreen) {
+    testing::TempFolder folders;
+    const auto bin = folders.path() / "bin";
+    const auto ran = folders.path() / "ran";
+    std::filesystem::create_directories(bin);
+    // Each locker notes its name and arguments, then exits with `status`.
+    const auto locker = [&](const std::string& name, int status, bool executable = true) {
+        std::ofstream(bin / name) << "#!/bin/sh\necho " << name << " \"$@\" >> '" << ran.string() << "'\nexit "
+                                  << status << "\n";
+        std::filesystem::permissions(bin / name, executable ? std::filesystem::perms::owner_all
+                                                            : std::filesystem::perms::owner_read);
+    };
+    const std::string searchPath = "/nonexistent/orvane:" + bin.string();
+    ScopedLogCapture log;
+
+    CommandScreenLocker none(sim.scheduler, searchPath);
+    EXPECT_EQ(lock(none), false) << "no locker is installed";
+
+    locker("xdg-screensaver", 1);
+    locker("xflock4", 0, false); // not a program
+    locker("light-locker-command", 0);
+    locker("dm-tool", 0);
+    CommandScreenLocker installed(sim.scheduler, searchPath);
+    EXPECT_EQ(lock(installed), true);
+    EXPECT_EQ(testing::readFile(ran), "xdg-screensaver lock\nlight-locker-command -l\n");
+    EXPECT_TRUE(log.contains("Orvane: the screen locker xdg-screensaver failed"));
+}
+
+TEST_F(ScreenLockTest, TheChainAsksEachWayInTurnUntilOneLocks) {
+    const auto way = [](bool available) {
+        auto locker = std::make_shared<sim::SimScreenLocker>();
+        locker->setAvailable(available);
+        return locker;
+    };
+    const std::vector<std::shared_ptr<sim::SimScreenLocker>> ways{way(false), way(true), way(true)};
+    ScreenLockerChain chain({ways.begin(), ways.end()});
+    std::vector<bool> answers;
+    chain.lock([&](bool locked) { answers.push_back(locked); });
+    EXPECT_EQ(answers, std::vector<bool>{true});
+    EXPECT_EQ(ways[1]->locks(), 1);
+    EXPECT_EQ(ways[2]->locks(), 0);
+
+    ways[1]->setAvailable(false);
+    ways[2]->setAvailable(false);
+    chain.lock([&](bool locked) { answers.push_back(locked); });
+    EXPECT_EQ(answers, (std::vector<bool>{true, false}));
+}
+
+} // namespace
+} // namespace orvane::linux_platform
