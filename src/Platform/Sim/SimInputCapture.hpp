@@ -15,7 +15,8 @@ public:
     std::optional<Point> pointerLocation() override;
     void setCursorHidden(bool hidden) override;
     std::optional<Connection> grabButton(int button, ButtonHandler handler) override;
-    Capture capture(KeyHandler keys, ButtonHandler buttons) override;
+    Capture capture(KeyHandler keys, ButtonHandler buttons,
+                    std::optional<std::vector<KeyCombination>> onlyKeys = std::nullopt) override;
 
     void movePointer(std::optional<Point> location);
     bool isCursorHidden() const;
@@ -23,7 +24,8 @@ public:
     void holdElsewhere(bool keyboard, bool pointer);
     void holdButtonElsewhere(int button, bool held = true);
 
-    // The user's input. Answers whether it reached the app (nothing of the program's took it).
+    // The user's input. Answers whether it reached the app (nothing of the program's took it). A key the live
+    // capture does not ask for never comes to it.
     bool pressKey(const CapturedKey& key);
     bool pressButton(int button, bool isDown);
     bool isCapturing() const;
