@@ -386,6 +386,26 @@ TEST_F(EndToEnd, TheOpenRingTakesOnlyItsOwnKeysAndAnyOtherIsTypedIntoTheApp) {
     expectCleanExit();
 }
 
+// Tools that hold Right Ctrl for the user (xdotool's keydown) press Left Ctrl with it, a millisecond before: held so,
+// the trigger opens the Ring and it stays open until the keys are let go, every time.
+TEST_F(EndToEnd, RightCtrlHeldWithLeftCtrlKeepsTheRingOpenUntilLetGo) {
+    writeDataFiles();
+    launch();
+    for (int hold = 0; hold < 8; ++hold) {
+        XTestFakeKeyEvent(dpy(), kControlL, True, CurrentTime);
+        XTestFakeKeyEvent(dpy(), kRightCtrl, True, CurrentTime);
+        XSync(dpy(), False);
+        Window panel = 0;
+        ASSERT_TRUE(waitForWindow(panel)) << readFile(log());
+        EXPECT_FALSE(eventually([&] { return windows().empty(); }, std::chrono::milliseconds(500)))
+            << "hold " << hold << " closed the Ring\n" << readFile(log());
+        key(kControlL, false);
+        key(kRightCtrl, false);
+        ASSERT_TRUE(waitForNoWindow()) << describe();
+    }
+    expectCleanExit();
+}
+
 // A stopped program runs no thread that could give the user's input back: its guard ends the X connection that holds
 // the grabs, and the continued program ends rather than hang on without it.
 TEST_F(EndToEnd, AProgramStoppedWithTheRingOpenGivesTheKeyboardAndPointerBackAndEndsWhenContinued) {
