@@ -62,8 +62,9 @@ public:
     // button.
     virtual std::optional<Connection> grabButton(int button, ButtonHandler handler) = 0;
     // Every key (with `keys`) and every click (with `buttons`) comes to the program until the capture is released;
-    // a device without a handler is left to the apps. With `onlyKeys`, only those keys come to `keys` (and whatever
-    // is typed while one of them is held down), and every other key goes on to the app as typed. A new capture
+    // a device without a handler is left to the apps. With `onlyKeys`, those keys are the program's: each comes to
+    // `keys`, whose answer is not asked; whatever is typed while one of them is held down comes to `keys` too, and
+    // goes on to the app unless taken; every other key goes on to the app as typed. A new capture
     // replaces the live one: what it does not ask for is given back at once, what both ask for stays held without a
     // gap.
     virtual Capture capture(KeyHandler keys, ButtonHandler buttons,

@@ -72,10 +72,13 @@ void SimInputCapture::holdButtonElsewhere(int button, bool held) {
 
 bool SimInputCapture::pressKey(const CapturedKey& key) {
     const auto handler = state_->keys;
-    if (handler && state_->onlyKeys &&
-        std::none_of(state_->onlyKeys->begin(), state_->onlyKeys->end(),
-                     [&](const KeyCombination& taken) { return taken.matches(key.keyCode, key.flags); }))
-        return true;
+    if (handler && state_->onlyKeys) {
+        if (std::none_of(state_->onlyKeys->begin(), state_->onlyKeys->end(),
+                         [&](const KeyCombination& own) { return own.matches(key.keyCode, key.flags); }))
+            return true;
+        (*handler)(key);
+        return false;
+    }
     return !(handler && (*handler)(key));
 }
 

@@ -430,7 +430,7 @@ TEST_F(Adapter, LostPermissionCancelsOnTheNextKey) {
     holdFn();
     ASSERT_TRUE(open());
     sim.eventTaps->setAccessibilityTrusted(false);
-    EXPECT_TRUE(key(kDown, flags::secondaryFn));
+    key(kDown, flags::secondaryFn);
     EXPECT_FALSE(open());
     fn(false);
     advance(1);

@@ -84,7 +84,8 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
     // the app; a taken press leaves the keyboard to freeze again at the next key until the grab ends with its key's
     // release, so each key typed meanwhile is decided the same way.
     bool keysOnly = false;
-    std::vector<KeyGrab> keyGrabs; // taken out before they are let go
+    std::vector<KeyCombination> ownKeys; // what a capture of some keys takes
+    std::vector<KeyGrab> keyGrabs;       // taken out before they are let go
     std::set<unsigned> takenDown; // X keys whose press a key grab took, until their release
     // Keys of the capture on their way to the main thread, handed on by the watchdog when the main thread does
     // not take them up in time.
@@ -193,7 +194,9 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
 
     // A key of the keys-only capture's grabs, or one typed while such a key is held. The keyboard waits, frozen,
     // for the answer: a key taken leaves it to freeze again at the next key; any other is replayed to the app as if
-    // no grab had been there, and the grab ends with it. Without an answer in time the key is the app's.
+    // no grab had been there, and the grab ends with it. One of the capture's own keys with its modifiers is taken
+    // at once, here: what the program does with it (an Action typing for the app) then finds the keyboard as the
+    // user has it. Any other key waits for the main thread's answer; without one in time it is the app's.
     void onGrabbedKey(const XIDeviceEvent& device, bool isDown) {
         const auto xKey = static_cast<unsigned>(device.detail);
         const int keyboard = device.deviceid;
@@ -201,18 +204,22 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
         std::shared_ptr<KeyHandler> handler;
         int number = -1;
         std::uint64_t flags = 0;
-        bool wasTaken = false;
+        bool wasTaken = false, isOwn = false;
+        const auto keyCode = X11KeyTranslation::keyCodeFromX(xKey);
         {
             std::lock_guard lock(mutex);
             if (liveCapture >= 0 && keys && keysOnly) {
                 handler = keys;
                 number = liveCapture;
                 flags = modifiers.keyFlags();
+                if (keyCode && X11KeyTranslation::carriesFunctionFlag(*keyCode)) flags |= event_flags::secondaryFn;
+                isOwn = keyCode && std::any_of(ownKeys.begin(), ownKeys.end(), [&](const KeyCombination& own) {
+                            return own.matches(*keyCode, flags);
+                        });
+                if (isDown && isOwn) takenDown.insert(xKey);
             }
             if (!isDown) wasTaken = takenDown.erase(xKey) > 0;
         }
-        const auto keyCode = X11KeyTranslation::keyCodeFromX(xKey);
-        if (keyCode && X11KeyTranslation::carriesFunctionFlag(*keyCode)) flags |= event_flags::secondaryFn;
         if (!isDown) {
             // A release goes where its press went: the app never saw a taken one.
             allowKeys(keyboard, wasTaken ? XISyncDevice : XIReplayDevice, time);
@@ -224,6 +231,18 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
         // Keys the program posts for the app while a grabbed key is still held, after the Ring closed, included.
         if (!handler || !keyCode) {
             allowKeys(keyboard, XIReplayDevice, time);
+            return;
+        }
+        if (isOwn) {
+            allowKeys(keyboard, XISyncDevice, time);
+            scheduler->post([core = shared_from_this(), captured = CapturedKey{*keyCode, flags, true}, number] {
+                std::shared_ptr<KeyHandler> handler;
+                {
+                    std::lock_guard lock(core->mutex);
+                    if (core->liveCapture == number) handler = core->keys;
+                }
+                if (handler) (*handler)(captured);
+            });
             return;
         }
         auto answer = watchdog.expect([weak = weak_from_this(), keyboard, time] {
@@ -670,6 +689,7 @@ InputCapture::Capture X11InputCapture::capture(KeyHandler keys, ButtonHandler bu
         core_->keyboardGrabSerial = std::numeric_limits<unsigned long>::max();
         core_->pointerGrabSerial = std::numeric_limits<unsigned long>::max();
         core_->keysOnly = wantsSomeKeys;
+        core_->ownKeys = wantsSomeKeys ? *onlyKeys : std::vector<KeyCombination>{};
         core_->keys = wantsKeys ? std::make_shared<KeyHandler>(std::move(keys)) : nullptr;
         core_->buttons = wantsButtons ? std::make_shared<ButtonHandler>(std::move(buttons)) : nullptr;
         core_->captureHold = core_->connection->holdGrab();

@@ -643,35 +643,41 @@ TEST_F(X11InputBackend, ACaptureOpenedByTheRingButtonHoldsThePointerThroughItsRe
     EXPECT_TRUE(inputIsFree());
 }
 
-// A capture of some keys: those come to the program, which takes them or lets X replay them to the app as typed;
-// every other key, from the physical keyboard too, goes to the app as it comes, with the modifiers held; and nothing
-// of the keyboard stays grabbed after it.
+// A capture of some keys: those are the program's; a key typed while one of them is held comes to the program too,
+// and goes to the app as typed unless taken; every other key, from the physical keyboard too, goes to the app as it
+// comes, with the modifiers held; and nothing of the keyboard stays grabbed after it.
 TEST_F(X11InputBackend, ACaptureOfSomeKeysLeavesEveryOtherKeyToTheApp) {
     openAppWindow();
     constexpr unsigned xEscape = 9, xTab = 23, xC = 54;
     X11InputCapture capture(x11, scheduler);
     std::vector<CapturedKey> keys;
     {
-        const std::vector<KeyCombination> ringKeys{{53, 0}, {53, flags::secondaryFn}, {48, flags::secondaryFn}};
+        const std::vector<KeyCombination> ringKeys{{53, 0}, {53, flags::secondaryFn}};
         auto captured = capture.capture(
             [&](const CapturedKey& key) {
                 keys.push_back(key);
-                return key.keyCode == 53; // Escape is taken, Tab given back
+                return false; // never asked for Escape, its own key
             },
             nullptr, ringKeys);
         ASSERT_TRUE(captured.hasKeyboard);
         EXPECT_TRUE(inputIsFree()) << "no grab holds the keyboard until one of its keys comes";
         physicalKey(xRightCtrl, true);
-        for (const unsigned key : {xEscape, xTab, xC}) {
-            physicalKey(key, true);
-            physicalKey(key, false);
-        }
+        physicalKey(xEscape, true);
+        physicalKey(xEscape, false);
+        physicalKey(xEscape, true);
+        physicalKey(xTab, true); // with Escape held: given back
+        physicalKey(xTab, false);
+        physicalKey(xEscape, false);
+        physicalKey(xC, true);
+        physicalKey(xC, false);
         physicalKey(xRightCtrl, false);
-        ASSERT_TRUE(pumpUntil([&] { return windowKeys.size() == 3 && keys.size() == 3; })) << ::testing::PrintToString(windowKeys);
+        ASSERT_TRUE(pumpUntil([&] { return windowKeys.size() == 3 && keys.size() == 4; }))
+            << ::testing::PrintToString(windowKeys);
         EXPECT_EQ(windowKeys, (std::vector<unsigned>{xRightCtrl, xTab, xC}));
         EXPECT_TRUE(windowKeyModifiers.back() & ControlMask) << "C is typed as Ctrl+C";
         EXPECT_EQ(keys, (std::vector<CapturedKey>{{53, flags::secondaryFn, true},
                                                   {53, flags::secondaryFn, false},
+                                                  {53, flags::secondaryFn, true},
                                                   {48, flags::secondaryFn, true}}));
     }
     EXPECT_TRUE(inputIsFree());
