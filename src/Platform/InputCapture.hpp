@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace orvane {
 
@@ -15,6 +16,23 @@ struct CapturedKey {
     std::uint64_t flags = 0;   // event_flags bits of the modifiers held
     bool isDown = true;
     bool operator==(const CapturedKey&) const = default;
+};
+
+// A key a capture takes, typed with exactly these modifiers held: Shift, Control, Option, Command and Function
+// (event_flags). A device bit among them asks for that side's key (right Command, right Option); without one, either
+// key of the pair will do. The lock keys never count.
+struct KeyCombination {
+    std::uint16_t keyCode = 0;
+    std::uint64_t modifiers = 0;
+    bool operator==(const KeyCombination&) const = default;
+
+    static constexpr std::uint64_t modifierBits = 0x20000 | 0x40000 | 0x80000 | 0x100000 | 0x800000;
+    static constexpr std::uint64_t deviceBits = 0x10 | 0x40;
+    // Whether a key typed with `flags` (event_flags) is this one.
+    bool matches(std::int64_t typed, std::uint64_t flags) const {
+        const std::uint64_t sides = modifiers & deviceBits;
+        return typed == keyCode && (flags & modifierBits) == (modifiers & modifierBits) && (flags & sides) == sides;
+    }
 };
 
 // Taking input away from the apps: the Ring mouse button, everything while a Ring is open, and the pointer and
@@ -44,9 +62,13 @@ public:
     // button.
     virtual std::optional<Connection> grabButton(int button, ButtonHandler handler) = 0;
     // Every key (with `keys`) and every click (with `buttons`) comes to the program until the capture is released;
-    // a device without a handler is left to the apps. A new capture replaces the live one: what it does not ask for
-    // is given back at once, what both ask for stays held without a gap.
-    virtual Capture capture(KeyHandler keys, ButtonHandler buttons) = 0;
+    // a device without a handler is left to the apps. With `onlyKeys`, those keys are the program's: each comes to
+    // `keys`, whose answer is not asked; whatever is typed while one of them is held down comes to `keys` too, and
+    // goes on to the app unless taken; every other key goes on to the app as typed. A new capture
+    // replaces the live one: what it does not ask for is given back at once, what both ask for stays held without a
+    // gap.
+    virtual Capture capture(KeyHandler keys, ButtonHandler buttons,
+                            std::optional<std::vector<KeyCombination>> onlyKeys = std::nullopt) = 0;
     // Hears, on the main thread, when the system took the live capture's grabs away before it was released (the
     // program did not answer in time): keys and clicks go to the apps again.
     [[nodiscard]] virtual Connection observeCaptureLost(std::function<void()> handler) = 0;

@@ -35,6 +35,13 @@ bool deviceSideMatches(std::optional<TriggerModifier> trigger, std::uint64_t fla
     return true;
 }
 
+// The device bit the trigger asks for besides its modifiers: the right-hand key of a pair.
+std::uint64_t allowedSide(std::optional<TriggerModifier> trigger) {
+    if (trigger == TriggerModifier::rightCommand) return event_flags::rightCommandDevice;
+    if (trigger == TriggerModifier::rightOption) return event_flags::rightOptionDevice;
+    return 0;
+}
+
 std::optional<int> digit(std::int64_t keyCode) {
     switch (keyCode) {
     case 18: return 1;
@@ -92,6 +99,32 @@ std::optional<RingSessionEvent> RingKeyPolicy::event(std::int64_t keyCode, std::
     case 49: return RingSessionEvent::press();
     default: return std::nullopt;
     }
+}
+
+std::vector<KeyCombination> RingKeyPolicy::takenKeys(std::optional<TriggerModifier> trigger, bool numberKeys) {
+    constexpr std::uint16_t turnKeys[] = {126, 124, 116, 119, 125, 123, 121, 115};
+    constexpr std::uint16_t digits[] = {18, 19, 20, 21, 23, 22, 26, 28};
+    constexpr std::uint16_t others[] = {53, 36, 76, 48, 49};
+    const std::uint64_t allowed = allowedModifiers(trigger);
+    std::vector<std::uint64_t> held{0};
+    if (allowed != 0) held.push_back(allowed | allowedSide(trigger));
+    // The turn keys carry the Function flag by themselves, so Fn held or not, they are the same key; with the Fn
+    // trigger no other modifier is allowed for them.
+    std::vector<std::uint64_t> turnHeld{0, event_flags::secondaryFn};
+    if (allowed != 0 && trigger != TriggerModifier::fn) {
+        turnHeld.push_back(held.back());
+        turnHeld.push_back(held.back() | event_flags::secondaryFn);
+    }
+    std::vector<KeyCombination> keys;
+    const auto add = [&keys](std::uint16_t key, const std::vector<std::uint64_t>& sets) {
+        for (const std::uint64_t modifiers : sets) keys.push_back({key, modifiers});
+    };
+    for (const std::uint16_t key : turnKeys) add(key, turnHeld);
+    for (const std::uint16_t key : others) add(key, held);
+    if (numberKeys) {
+        for (const std::uint16_t key : digits) add(key, held);
+    }
+    return keys;
 }
 
 bool RingKeyPolicy::allowsRepeat(const RingSessionEvent& event) {

@@ -4,9 +4,11 @@
 #include "Core/Models/TriggerModifier.hpp"
 #include "Core/Ring/KeyChord.hpp"
 #include "Core/Ring/RingSessionEvent.hpp"
+#include "Platform/InputCapture.hpp"
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace orvane {
 
@@ -26,6 +28,9 @@ public:
     // held that the trigger does not allow).
     static std::optional<RingSessionEvent> event(std::int64_t keyCode, std::uint64_t flags,
                                                  std::optional<TriggerModifier> trigger, bool isOpen);
+    // Every key `event` gives an event for, with each set of modifiers it allows: what an open Ring takes from the
+    // app. The digits only while they pick directions.
+    static std::vector<KeyCombination> takenKeys(std::optional<TriggerModifier> trigger, bool numberKeys);
     // Only turns repeat; every other auto-repeated key is swallowed.
     static bool allowsRepeat(const RingSessionEvent& event);
     static bool latches(double heldFor, bool isTurnPinned);

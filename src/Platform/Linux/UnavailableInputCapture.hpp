@@ -10,7 +10,7 @@ public:
     std::optional<Point> pointerLocation() override { return std::nullopt; }
     void setCursorHidden(bool) override {}
     std::optional<Connection> grabButton(int, ButtonHandler) override { return std::nullopt; }
-    Capture capture(KeyHandler, ButtonHandler) override { return {}; }
+    Capture capture(KeyHandler, ButtonHandler, std::optional<std::vector<KeyCombination>>) override { return {}; }
     Connection observeCaptureLost(std::function<void()>) override { return {}; }
 };
 

@@ -1,5 +1,6 @@
 #include "Platform/Sim/SimInputCapture.hpp"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -16,6 +17,7 @@ struct SimInputCapture::State {
     int nextCapture = 0;
     int capture = -1; // the live capture's number
     std::shared_ptr<KeyHandler> keys;
+    std::optional<std::vector<KeyCombination>> onlyKeys;
     std::shared_ptr<ButtonHandler> buttons;
     Signal<> lost;
 };
@@ -33,13 +35,15 @@ std::optional<Connection> SimInputCapture::grabButton(int button, ButtonHandler 
     });
 }
 
-InputCapture::Capture SimInputCapture::capture(KeyHandler keys, ButtonHandler buttons) {
+InputCapture::Capture SimInputCapture::capture(KeyHandler keys, ButtonHandler buttons,
+                                              std::optional<std::vector<KeyCombination>> onlyKeys) {
     const int number = state_->nextCapture++;
     Capture result;
     result.hasKeyboard = keys && !state_->keyboardElsewhere;
     result.hasPointer = buttons && !state_->pointerElsewhere;
     state_->capture = number;
     state_->keys = result.hasKeyboard ? std::make_shared<KeyHandler>(std::move(keys)) : nullptr;
+    state_->onlyKeys = std::move(onlyKeys);
     state_->buttons = result.hasPointer ? std::make_shared<ButtonHandler>(std::move(buttons)) : nullptr;
     result.release = Connection([weak = std::weak_ptr<State>(state_), number] {
         auto state = weak.lock();
@@ -81,6 +85,13 @@ void SimInputCapture::holdButtonElsewhere(int button, bool held) {
 
 bool SimInputCapture::pressKey(const CapturedKey& key) {
     const auto handler = state_->keys;
+    if (handler && state_->onlyKeys) {
+        if (std::none_of(state_->onlyKeys->begin(), state_->onlyKeys->end(),
+                         [&](const KeyCombination& own) { return own.matches(key.keyCode, key.flags); }))
+            return true;
+        (*handler)(key);
+        return false;
+    }
     return !(handler && (*handler)(key));
 }
 

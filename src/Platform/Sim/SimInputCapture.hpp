@@ -15,7 +15,8 @@ public:
     std::optional<Point> pointerLocation() override;
     void setCursorHidden(bool hidden) override;
     std::optional<Connection> grabButton(int button, ButtonHandler handler) override;
-    Capture capture(KeyHandler keys, ButtonHandler buttons) override;
+    Capture capture(KeyHandler keys, ButtonHandler buttons,
+                    std::optional<std::vector<KeyCombination>> onlyKeys = std::nullopt) override;
     Connection observeCaptureLost(std::function<void()> handler) override;
 
     void movePointer(std::optional<Point> location);
@@ -26,7 +27,8 @@ public:
     // The system takes the live capture's grabs away.
     void loseCapture();
 
-    // The user's input. Answers whether it reached the app (nothing of the program's took it).
+    // The user's input. Answers whether it reached the app (nothing of the program's took it). A key the live
+    // capture does not ask for never comes to it.
     bool pressKey(const CapturedKey& key);
     bool pressButton(int button, bool isDown);
     bool isCapturing() const;

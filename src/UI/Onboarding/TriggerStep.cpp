@@ -62,7 +62,8 @@ TriggerStep::TriggerStep(const WelcomePageContext& context, QWidget* parent) : Q
     hotkey_->setAccessibleName(QStringLiteral("Toggle hotkey"));
 
     auto* card = new SettingsCard(std::nullopt, std::nullopt);
-    card->addRow(new SettingsRow("Hold to open", {std::nullopt, std::nullopt, "keyboard", std::nullopt, true}, trigger_));
+    triggerRow_ = new SettingsRow("Hold to open", {std::nullopt, std::nullopt, "keyboard", std::nullopt, true}, trigger_);
+    card->addRow(triggerRow_);
     card->addRow(cornerThumb_);
     card->addRow(new SettingsRow("Mouse button", {std::nullopt, std::nullopt, "computermouse", std::nullopt, true}, mouse_));
     card->addRow(new SettingsRow("Toggle hotkey",
@@ -80,6 +81,10 @@ TriggerStep::TriggerStep(const WelcomePageContext& context, QWidget* parent) : Q
 
 void TriggerStep::showSettings(const OrvaneSettings& settings) {
     trigger_->setSelected(indexOf(kTriggers, settings.triggerModifier));
+    // Held alone only the Fn key opens the Ring; every other trigger key opens it with a turn of the wheel.
+    triggerRow_->setStatus(settings.triggerModifier == TriggerModifier::fn
+                               ? std::nullopt
+                               : std::optional<std::string>("Hold it and turn the wheel to open the Ring"));
     cornerThumb_->setOn(settings.cornerThumbSpinEnabled);
     mouse_->setSelected(indexOf(kAllRingMouseButtons, settings.ringMouseButton));
     hotkey_->setChord(settings.hotkey);

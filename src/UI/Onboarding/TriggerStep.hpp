@@ -8,6 +8,7 @@ namespace orvane {
 
 class KeyChordRecorder;
 class SettingsMenu;
+class SettingsRow;
 class SettingsToggle;
 
 // The welcome flow's trigger page, "Pick how the Ring opens": the key held to open the Ring, the corner-thumb spin,
@@ -19,6 +20,7 @@ public:
     explicit TriggerStep(const WelcomePageContext& context, QWidget* parent = nullptr);
 
     SettingsMenu& triggerMenu() const { return *trigger_; }
+    SettingsRow& triggerRow() const { return *triggerRow_; }
     SettingsToggle& cornerThumb() const { return *cornerThumb_; }
     SettingsMenu& mouseMenu() const { return *mouse_; }
     KeyChordRecorder& hotkey() const { return *hotkey_; }
@@ -27,6 +29,7 @@ private:
     void showSettings(const OrvaneSettings& settings);
 
     SettingsMenu* trigger_ = nullptr;
+    SettingsRow* triggerRow_ = nullptr;
     SettingsToggle* cornerThumb_ = nullptr;
     SettingsMenu* mouse_ = nullptr;
     KeyChordRecorder* hotkey_ = nullptr;

@@ -364,7 +364,7 @@ void RingInputAdapter::installButtonTap() {
         return;
     buttonTap_ = input_->grabButton(rawValue(mouseButton_), [weak = std::weak_ptr(self_)](int, bool isDown) {
         const auto self = weak.lock();
-        return self && (*self)->handleMouseButton(isDown);
+        return self && (*self)->ringButton(isDown);
     });
 }
 
@@ -372,12 +372,22 @@ bool RingInputAdapter::handleMouseButton(bool isDown) {
     return isDown ? handleMouseButtonDown() : handleMouseButtonUp(now());
 }
 
+// The Ring mouse button, from its grab or through the open Ring's capture. Like a click in the Ring, a press the
+// program takes keeps its release from the app, also when the Ring closes before the button goes up.
+bool RingInputAdapter::ringButton(bool isDown) {
+    if (isDown) return handleMouseButtonDown();
+    const bool guarded = mouseUp(rawValue(mouseButton_));
+    return handleMouseButtonUp(now()) || guarded;
+}
+
 bool RingInputAdapter::handleMouseButtonDown() {
     if (!isOpen()) {
         open(std::nullopt, std::nullopt, false);
         if (!isOpen()) return false;
         mouseDownAt_ = now();
+        pendingSwallowMouseUp_ = rawValue(mouseButton_);
     } else if (isLatched_) {
+        pendingSwallowMouseUp_ = rawValue(mouseButton_);
         cancelRing();
     }
     swallowButtonUp_ = true;
@@ -447,6 +457,12 @@ bool RingInputAdapter::installCapture(bool withMouse) {
         scrollTap_->setEnabled(true);
     }
     if (eventTaps_) {
+        keyWatch_ = eventTaps_->createTap(eventMaskBit(InputEventType::keyDown),
+                                          [weak = std::weak_ptr(self_)](const InputEvent& e) {
+                                              const auto self = weak.lock();
+                                              return self ? (*self)->keyTyped(e) : TapVerdict::pass;
+                                          });
+        if (keyWatch_) keyWatch_->setEnabled(true);
         pointerTap_ = eventTaps_->createTap(
             eventMaskBit(InputEventType::mouseMoved) | eventMaskBit(InputEventType::leftMouseDragged),
             [weak = std::weak_ptr(self_)](const InputEvent& e) {
@@ -482,7 +498,9 @@ void RingInputAdapter::setCapture(bool keys, bool mouse) {
             return self && (*self)->capturedButton(button, isDown);
         };
     }
-    InputCapture::Capture capture = input_->capture(std::move(keyHandler), std::move(buttonHandler));
+    // Only the keys the Ring uses: everything else is typed into the app as the user types it.
+    InputCapture::Capture capture = input_->capture(std::move(keyHandler), std::move(buttonHandler),
+                                                    RingKeyPolicy::takenKeys(openingTrigger_, numberKeys_));
     capture_ = std::move(capture.release);
     keyTap_ = keys && capture.hasKeyboard;
     mouseSessionTap_ = mouse && capture.hasPointer;
@@ -506,24 +524,46 @@ bool RingInputAdapter::capturedKey(const CapturedKey& captured) {
     return swallow;
 }
 
+// What a key does to the open Ring: the hot key releases it; none when the key is no key of the Ring's.
+std::optional<RingSession::Event> RingInputAdapter::keyEvent(std::int64_t keyCode, std::uint64_t flags) const {
+    if (RingKeyPolicy::matches(hotkey_, keyCode, flags)) return Event::release();
+    const std::optional<Event> event = RingKeyPolicy::event(keyCode, flags, openingTrigger_, true);
+    if (!event || (std::holds_alternative<Event::Number>(event->value()) && !numberKeys_)) return std::nullopt;
+    return event;
+}
+
 bool RingInputAdapter::key(std::int64_t keyCode, std::uint64_t flags, bool isRepeat) {
     if (!isOpen() || !hasPermission()) {
         cancelRing();
         return false;
     }
-    if (RingKeyPolicy::matches(hotkey_, keyCode, flags)) {
-        if (!isRepeat) send(Event::release());
-        return true;
-    }
-    const std::optional<Event> event = RingKeyPolicy::event(keyCode, flags, openingTrigger_, true);
-    if (!event || (std::holds_alternative<Event::Number>(event->value()) && !numberKeys_)) {
+    const std::optional<Event> event = keyEvent(keyCode, flags);
+    if (!event) {
         cancelRing();
         return false;
+    }
+    if (RingKeyPolicy::matches(hotkey_, keyCode, flags)) {
+        if (!isRepeat) send(*event);
+        return true;
     }
     if (isRepeat && !RingKeyPolicy::allowsRepeat(*event)) return true;
     send(*event);
     if (isClickSpinning_ && !overlay_->model().session().isTurnPinned()) endClickSpin();
     return true;
+}
+
+// Every key typed while the Ring is open. One of the Ring's own comes through the capture, and is no typing for the
+// taps that watch after this one; any other went on to the app as typed, and the Ring closes, as for any key it
+// has no use for.
+TapVerdict RingInputAdapter::keyTyped(const InputEvent& event) {
+    if (isTapDisabledNotice(event)) {
+        cancelRing();
+        return TapVerdict::pass;
+    }
+    if (event.type != InputEventType::keyDown || SyntheticInput::isOrvane(event.sourceUserData)) return TapVerdict::pass;
+    if (isOpen() && keyEvent(event.keyCode, event.flags)) return TapVerdict::swallow;
+    cancelRing();
+    return TapVerdict::pass;
 }
 
 bool RingInputAdapter::capturedButton(int button, bool isDown) {
@@ -534,7 +574,7 @@ bool RingInputAdapter::capturedButton(int button, bool isDown) {
     }
     if (button == kRightButton) return isDown ? handleRightMouseDown() : mouseUp(button);
     // The Ring mouse button itself, while the pointer is held.
-    if (mouseButton_ != RingMouseButton::off && button == rawValue(mouseButton_)) return handleMouseButton(isDown);
+    if (mouseButton_ != RingMouseButton::off && button == rawValue(mouseButton_)) return ringButton(isDown);
     return false;
 }
 
@@ -664,6 +704,7 @@ void RingInputAdapter::endOwnership() {
     mouseDownAt_.reset();
     isLatched_ = false;
     isHotkeySession_ = false;
+    keyWatch_.reset();
     pointerTap_.reset();
     lastPointer_.reset();
     openingTrigger_.reset();

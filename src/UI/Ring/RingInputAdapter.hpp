@@ -94,6 +94,7 @@ private:
     // The Ring mouse button.
     void installButtonTap();
     bool handleMouseButton(bool isDown);
+    bool ringButton(bool isDown);
     bool handleMouseButtonDown();
     bool handleMouseButtonUp(double at);
     // The toggle hot key.
@@ -104,7 +105,9 @@ private:
     bool installCapture(bool withMouse);
     void setCapture(bool keys, bool mouse);
     bool capturedKey(const CapturedKey& key);
+    std::optional<RingSession::Event> keyEvent(std::int64_t keyCode, std::uint64_t flags) const;
     bool key(std::int64_t keyCode, std::uint64_t flags, bool isRepeat);
+    TapVerdict keyTyped(const InputEvent& event);
     bool capturedButton(int button, bool isDown);
     bool mouseUp(int button);
     bool handleLeftMouseDown(bool modifierHeld);
@@ -142,9 +145,11 @@ private:
     std::optional<Point> lastPointer_;
     std::vector<Connection> observers_;
 
-    // The capture of an open Ring: the keyboard (the key tap) and, without an engine session, the mouse (the mouse
-    // session tap: its clicks through the capture, its wheel through `scrollTap_`).
+    // The capture of an open Ring: the keys it uses (the key tap) and, without an engine session, the mouse (the
+    // mouse session tap: its clicks through the capture, its wheel through `scrollTap_`). Every other key goes to the
+    // app; `keyWatch_` sees it go, and the Ring closes.
     bool keyTap_ = false;
+    std::unique_ptr<EventTapPort> keyWatch_;
     bool mouseSessionTap_ = false;
     std::optional<Connection> capture_;
     std::unique_ptr<EventTapPort> scrollTap_;

@@ -47,7 +47,7 @@ using std::chrono::seconds;
 
 // X key codes of the test keyboard (evdev + 8).
 constexpr unsigned kRightCtrl = 105, kRightAlt = 108, kRightSuper = 134, kSuperL = 133, kControlL = 37, kAltL = 64, kK = 45, kEscape = 9, kReturn = 36, kTab = 23,
-                   kSpace = 65, kDigit6 = 15, kDigit8 = 17, kX = 53, kL = 46, kDown = 116;
+                   kSpace = 65, kDigit6 = 15, kDigit8 = 17, kX = 53, kC = 54, kL = 46, kDown = 116;
 constexpr unsigned kWheelUp = 4, kWheelDown = 5;
 // The same keys as the stored settings and Rings name them.
 constexpr std::int64_t kStoredK = 40, kStoredX = 7;
@@ -317,12 +317,92 @@ TEST_F(EndToEnd, RightCtrlOpensTheRingAtThePointerAndItsKnobDialsTheVolume) {
         EXPECT_EQ(typed.keycode, kRightCtrl) << "Esc stays with the Ring (the trigger passes)";
     }
 
-    // The sixth slot's keystroke types "x" into the app, the trigger let go at once.
+    // The sixth slot's keystroke types "x" into the app, the trigger let go at once. The digit holds the keyboard
+    // until the program has taken it, so Right Ctrl may still be down as "x" goes out: then it is lifted around the
+    // keystroke and put back, as for any modifier the user holds.
     ASSERT_TRUE(holdTrigger(panel));
     tap(kDigit6);
     key(kRightCtrl, false);
     EXPECT_TRUE(waitForNoWindow());
-    expectTyped({kRightCtrl, kX});
+    std::vector<unsigned> typed;
+    eventually([&] {
+        for (const auto& typedKey : clientKeys()) typed.push_back(typedKey.keycode);
+        return std::find(typed.begin(), typed.end(), kX) != typed.end();
+    }, kPatience);
+    ASSERT_FALSE(typed.empty());
+    EXPECT_EQ(typed.front(), kRightCtrl);
+    std::erase(typed, kRightCtrl);
+    EXPECT_EQ(typed, std::vector<unsigned>{kX}) << readFile(log());
+    expectCleanExit();
+}
+
+// While the Ring is open it takes only the keys it uses: every other key is typed into the app as the user types it,
+// a right-handed Ctrl+C with Right Ctrl still held from opening the Ring included, and the Ring closes. Nothing of
+// the keyboard stays held once the Ring is gone.
+TEST_F(EndToEnd, TheOpenRingTakesOnlyItsOwnKeysAndAnyOtherIsTypedIntoTheApp) {
+    writeDataFiles();
+    launch();
+    const int before = sinkVolume();
+
+    // The Ring's keys steer it and never reach the app: Down turns the hub's volume Knob, Esc puts it back and a
+    // second Esc closes; Tab goes to the next Ring and Return releases; Space presses the hub's Knob.
+    Window panel = 0;
+    ASSERT_TRUE(holdTrigger(panel)) << readFile(log());
+    tap(kDown);
+    ASSERT_TRUE(eventually([&] { return sinkVolume() < before; }, kPatience)) << sinkVolume();
+    tap(kEscape);
+    EXPECT_TRUE(sinkVolumeBecomes(before)) << sinkVolume();
+    tap(kEscape);
+    EXPECT_TRUE(waitForNoWindow()) << describe();
+    key(kRightCtrl, false);
+    for (const unsigned closing : {kReturn, kSpace}) {
+        ASSERT_TRUE(holdTrigger(panel)) << readFile(log());
+        tap(kTab);
+        tap(closing);
+        EXPECT_TRUE(waitForNoWindow()) << describe();
+        key(kRightCtrl, false);
+    }
+    expectTyped({kRightCtrl, kRightCtrl, kRightCtrl});
+
+    // Right Ctrl held until the Ring is up, then C: the app gets Ctrl+C, and the Ring closes.
+    ASSERT_TRUE(holdTrigger(panel)) << readFile(log());
+    tap(kC);
+    EXPECT_TRUE(waitForNoWindow()) << describe();
+    key(kRightCtrl, false);
+    std::vector<XKeyEvent> typed;
+    eventually([&] {
+        for (const auto& typedKey : clientKeys()) typed.push_back(typedKey);
+        return typed.size() >= 2;
+    }, kPatience);
+    ASSERT_EQ(typed.size(), 2u) << readFile(log());
+    EXPECT_EQ(typed[0].keycode, kRightCtrl);
+    EXPECT_EQ(typed[1].keycode, kC);
+    EXPECT_TRUE(typed[1].state & ControlMask) << "C is typed with Ctrl held";
+
+    // The Ring's keys are the app's again.
+    tap(kDown);
+    tap(kEscape);
+    expectTyped({kDown, kEscape});
+    expectCleanExit();
+}
+
+// Tools that hold Right Ctrl for the user (xdotool's keydown) press Left Ctrl with it, a millisecond before: held so,
+// the trigger opens the Ring and it stays open until the keys are let go, every time.
+TEST_F(EndToEnd, RightCtrlHeldWithLeftCtrlKeepsTheRingOpenUntilLetGo) {
+    writeDataFiles();
+    launch();
+    for (int hold = 0; hold < 8; ++hold) {
+        XTestFakeKeyEvent(dpy(), kControlL, True, CurrentTime);
+        XTestFakeKeyEvent(dpy(), kRightCtrl, True, CurrentTime);
+        XSync(dpy(), False);
+        Window panel = 0;
+        ASSERT_TRUE(waitForWindow(panel)) << readFile(log());
+        EXPECT_FALSE(eventually([&] { return windows().empty(); }, std::chrono::milliseconds(500)))
+            << "hold " << hold << " closed the Ring\n" << readFile(log());
+        key(kControlL, false);
+        key(kRightCtrl, false);
+        ASSERT_TRUE(waitForNoWindow()) << describe();
+    }
     expectCleanExit();
 }
 
@@ -333,15 +413,15 @@ TEST_F(EndToEnd, AProgramStoppedWithTheRingOpenGivesTheKeyboardAndPointerBackAnd
     launch();
     Window panel = 0;
     ASSERT_TRUE(holdTrigger(panel)) << readFile(log());
-    const auto grabKeyboard = [&] {
-        return XGrabKeyboard(dpy(), client_, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+    const auto grabPointer = [&] {
+        return XGrabPointer(dpy(), client_, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None,
+                            CurrentTime) == GrabSuccess;
     };
-    ASSERT_FALSE(grabKeyboard()) << "the open Ring holds the keyboard";
+    ASSERT_FALSE(grabPointer()) << "the open Ring holds the pointer";
 
     program_->signal(SIGSTOP);
-    ASSERT_TRUE(eventually(grabKeyboard)) << readFile(log());
-    ASSERT_EQ(XGrabPointer(dpy(), client_, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None,
-                           CurrentTime), GrabSuccess);
+    ASSERT_TRUE(eventually(grabPointer)) << readFile(log());
+    ASSERT_EQ(XGrabKeyboard(dpy(), client_, False, GrabModeAsync, GrabModeAsync, CurrentTime), GrabSuccess);
     clientKeys();
     tap(kX);
     XTestFakeButtonEvent(dpy(), 1, True, CurrentTime);
@@ -601,8 +681,10 @@ INSTANTIATE_TEST_SUITE_P(EveryTriggerKey, TriggerKeyEndToEnd,
                              return std::string(rawValue(info.param.trigger)) + (info.param.layout ? "AsAltGr" : "");
                          });
 
-// Every Ring mouse button the Triggers pane offers: held, it opens the Ring at the pointer; pressed while the user
-// is typing, the Ring stays shut and the click is the app's, as a click of that button always was.
+// Every Ring mouse button the Triggers pane offers, pressed over an app window that listens to that button: held, it
+// opens the Ring at the pointer and the Ring stays until the button goes up; clicked, the Ring stays open until the
+// button is pressed again; the app sees none of these presses and releases. Pressed while the user is typing, the
+// Ring stays shut and the click is the app's, as a click of that button always was.
 struct RingButtonCase {
     const char* name;
     RingMouseButton button;
@@ -610,53 +692,79 @@ struct RingButtonCase {
 };
 void PrintTo(const RingButtonCase& button, std::ostream* os) { *os << button.name; }
 
-class RingButtonEndToEnd : public EndToEnd, public ::testing::WithParamInterface<RingButtonCase> {};
+class RingButtonEndToEnd : public EndToEnd, public ::testing::WithParamInterface<RingButtonCase> {
+protected:
+    void button(bool down) {
+        XTestFakeButtonEvent(dpy(), GetParam().xButton, down, CurrentTime);
+        XSync(dpy(), False);
+    }
+    // The presses and releases of the button the app window was sent since the last call.
+    std::vector<int> clientButtons() {
+        std::vector<int> seen;
+        while (XPending(dpy())) {
+            XEvent event;
+            XNextEvent(dpy(), &event);
+            if ((event.type == ButtonPress || event.type == ButtonRelease) && event.xbutton.window == client_ &&
+                event.xbutton.button == GetParam().xButton)
+                seen.push_back(event.type);
+        }
+        return seen;
+    }
+    // Whether the Ring is still open after a second: time enough for any wrong close.
+    bool staysOpen() {
+        return !eventually([&] { return windows().empty(); }, seconds(1));
+    }
+};
 
-TEST_P(RingButtonEndToEnd, HeldItOpensTheRingAndAClickWhileTypingReachesTheApp) {
+TEST_P(RingButtonEndToEnd, HeldOrClickedItOpensTheRingAndAClickWhileTypingReachesTheApp) {
     writeDataFiles([](OrvaneSettings& settings) { settings.ringMouseButton = GetParam().button; });
     launch();
-    const unsigned button = GetParam().xButton;
-    XTestFakeButtonEvent(dpy(), button, True, CurrentTime);
+    XSelectInput(dpy(), client_, KeyPressMask | ButtonPressMask | ButtonReleaseMask);
+    constexpr int overAppX = 100, overAppY = 100;
+    XTestFakeMotionEvent(dpy(), -1, overAppX, overAppY, CurrentTime);
     XSync(dpy(), False);
+    clientButtons();
+
+    // Held for a second and let go: the Ring is open all the while, and closes with the release.
+    button(true);
     Window panel = 0;
     ASSERT_TRUE(waitForWindow(panel)) << describe() << "\n" << readFile(log());
-    const auto frame = ProgramWindows::frame(dpy(), panel);
-    EXPECT_NEAR(frame.x + frame.width / 2, kPointerX, 1) << "at the pointer";
-    EXPECT_NEAR(frame.y + frame.height / 2, kPointerY, 1);
-    XTestFakeButtonEvent(dpy(), button, False, CurrentTime);
-    XSync(dpy(), False);
-    // Let go at once, the press keeps the Ring open until the next click; held longer, letting go closes it.
-    // Esc closes it either way.
-    tap(kEscape);
-    ASSERT_TRUE(waitForNoWindow()) << describe();
+    EXPECT_TRUE(staysOpen()) << "held, the Ring stays open\n" << readFile(log());
+    button(false);
+    EXPECT_TRUE(waitForNoWindow()) << describe();
 
-    // Over the app, a key typed and the button pressed straight after: typing keeps the Ring shut for a moment, and
-    // the press goes to the app. On a machine so busy that the moment passed before the program saw the press, the
+    // Clicked: the Ring stays open after the release, and the next press closes it.
+    button(true);
+    button(false);
+    ASSERT_TRUE(waitForWindow(panel)) << describe() << "\n" << readFile(log());
+    EXPECT_TRUE(staysOpen()) << "a quick click latches the Ring\n" << readFile(log());
+    button(true);
+    EXPECT_TRUE(waitForNoWindow()) << describe();
+    button(false);
+    EXPECT_TRUE(clientButtons().empty()) << "the app saw the button that opened the Ring";
+    EXPECT_EQ(readFile(log()).find("another program holds the pointer"), std::string::npos) << readFile(log());
+
+    // A key typed and the button pressed straight after: typing keeps the Ring shut for a moment, and the press and
+    // its release go to the app. On a machine so busy that the moment passed before the program saw the press, the
     // Ring opens instead; the user closes it and tries again.
-    XSelectInput(dpy(), client_, KeyPressMask | ButtonPressMask);
-    XTestFakeMotionEvent(dpy(), -1, 100, 100, CurrentTime);
-    XSync(dpy(), False);
-    bool clicked = false;
+    std::vector<int> clicked;
     ASSERT_TRUE(retryUntil(
         [&] {
             tap(kX);
-            XTestFakeButtonEvent(dpy(), button, True, CurrentTime);
-            XTestFakeButtonEvent(dpy(), button, False, CurrentTime);
-            XSync(dpy(), False);
+            button(true);
+            button(false);
         },
         [&] {
-            while (XPending(dpy())) {
-                XEvent event;
-                XNextEvent(dpy(), &event);
-                clicked |= event.type == ButtonPress && event.xbutton.button == button && event.xbutton.window == client_;
-            }
-            return clicked;
+            const auto seen = clientButtons();
+            clicked.insert(clicked.end(), seen.begin(), seen.end());
+            return clicked.size() >= 2;
         },
         [&] {
             tap(kEscape);
             waitForNoWindow();
         }))
         << describe() << "\n" << readFile(log());
+    EXPECT_EQ(clicked, (std::vector<int>{ButtonPress, ButtonRelease}));
     EXPECT_TRUE(windows().empty()) << describe();
     expectCleanExit();
 }

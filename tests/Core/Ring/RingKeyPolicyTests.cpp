@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -76,6 +77,42 @@ TEST(RingKeyPolicy, AllowsExactlyTheTriggersModifiers) {
             << rawValue(c.trigger) << " key " << c.keyCode << " flags " << std::hex << c.flags;
     }
     EXPECT_EQ(RingKeyPolicy::event(36, f::shift, std::nullopt, true), std::nullopt);
+}
+
+// What the open Ring takes from the app is exactly what it has a use for: every key with every modifier set (either
+// side of a pair), under every trigger, is taken when and only when it means something to the Ring.
+TEST(RingKeyPolicy, TakesExactlyTheKeysItMaps) {
+    const std::optional<TriggerModifier> triggers[] = {std::nullopt,
+                                                       TriggerModifier::fn,
+                                                       TriggerModifier::rightCommand,
+                                                       TriggerModifier::rightOption,
+                                                       TriggerModifier::controlOption,
+                                                       TriggerModifier::controlCommand,
+                                                       TriggerModifier::option};
+    const std::uint64_t modifiers[] = {f::shift, f::control, f::option, f::command, f::secondaryFn};
+    for (const auto& trigger : triggers) {
+        for (const bool numberKeys : {true, false}) {
+            const auto taken = RingKeyPolicy::takenKeys(trigger, numberKeys);
+            for (std::int64_t key = 0; key < 128; ++key) {
+                for (unsigned held = 0; held < 32; ++held) {
+                    for (const std::uint64_t sides : {std::uint64_t{0}, f::rightCommandDevice, f::rightOptionDevice}) {
+                        std::uint64_t flags = sides;
+                        for (unsigned bit = 0; bit < 5; ++bit) {
+                            if (held & (1u << bit)) flags |= modifiers[bit];
+                        }
+                        const auto event = RingKeyPolicy::event(key, flags, trigger, true);
+                        const bool maps = event && (numberKeys || !std::holds_alternative<RingSessionEvent::Number>(
+                                                                      event->value()));
+                        const bool isTaken = std::any_of(taken.begin(), taken.end(), [&](const KeyCombination& k) {
+                            return k.matches(key, flags);
+                        });
+                        ASSERT_EQ(isTaken, maps) << "key " << key << " flags " << std::hex << flags << " trigger "
+                                                 << (trigger ? int(*trigger) : -1);
+                    }
+                }
+            }
+        }
+    }
 }
 
 TEST(RingKeyPolicy, OnlyTurnsRepeat) {

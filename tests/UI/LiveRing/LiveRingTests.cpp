@@ -31,6 +31,7 @@
 #include "Platform/Linux/X11/X11TestClients.hpp"
 #include "UI/Panels/QtOverlayPanels.hpp"
 
+#include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/shape.h>
 
@@ -109,7 +110,7 @@ protected:
             widget.installEventFilter(&showWatch_);
         };
         // Whether another client could still take the keyboard when the panel was about to go on screen.
-        showWatch_.onShow = [this] { keyboardFreeAtShow_.push_back(keyboardIsFree()); };
+        showWatch_.onShow = [this] { keyboardFreeAtShow_.push_back(ringKeysAreFree()); };
         adapter_ = makeLiveRing(platform_, *coordinator_, std::move(parts));
         adapter_->onOutput = [this](const RingOutput& output) { outputs_.push_back(output); };
         coordinator_->onRotaryEvent = [this](const RotaryEvent& event) { adapter_->receive(event); };
@@ -222,7 +223,21 @@ protected:
         return free;
     }
 
-    bool inputIsFree() { return pointerIsFree() && keyboardIsFree(); }
+    // Whether another program could grab Escape, one of the keys an open Ring takes.
+    bool ringKeysAreFree() {
+        Display* dpy = clients_->display();
+        unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+        XISetMask(bits, XI_KeyPress);
+        XIEventMask mask{XIAllMasterDevices, sizeof bits, bits};
+        XIGrabModifiers none{0, 0};
+        const int refused = XIGrabKeycode(dpy, XIAllMasterDevices, kEscape, DefaultRootWindow(dpy), XIGrabModeAsync,
+                                          XIGrabModeAsync, False, &mask, 1, &none);
+        XIUngrabKeycode(dpy, XIAllMasterDevices, kEscape, DefaultRootWindow(dpy), 1, &none);
+        XSync(dpy, False);
+        return refused == 0;
+    }
+
+    bool inputIsFree() { return pointerIsFree() && keyboardIsFree() && ringKeysAreFree(); }
 
     static orvane::testing::TestXServer* server_;
     static QApplication* app_;
@@ -351,8 +366,8 @@ TEST_F(LiveRing, ThePointerMovesTheRingsPointerWhileTheRingHoldsIt) {
 
 // A digit fires its slice's keystroke into the app in front, whichever way the Ring opened: with the trigger held
 // (the trigger goes up for the keystroke, so the app gets "x", not Ctrl+X), or with the hot key and
-// nothing held. The panel only ever shows once the Ring holds the keyboard, so no key typed at the sight of it
-// goes astray.
+// nothing held. The panel only ever shows once the Ring holds its keys, so no key typed at the sight of it goes
+// astray.
 TEST_F(LiveRing, ADigitTypesItsKeystrokeIntoTheAppHoweverTheRingOpened) {
     for (const bool withHotKey : {false, true}) {
         SCOPED_TRACE(withHotKey ? "hot key" : "trigger held");
@@ -370,7 +385,7 @@ TEST_F(LiveRing, ADigitTypesItsKeystrokeIntoTheAppHoweverTheRingOpened) {
         } else {
             ASSERT_TRUE(holdTrigger());
         }
-        EXPECT_EQ(keyboardFreeAtShow_, std::vector<bool>{false}) << "the keyboard is held before the panel shows";
+        EXPECT_EQ(keyboardFreeAtShow_, std::vector<bool>{false}) << "the Ring's keys are held before the panel shows";
         key(kDigit6, true);
         key(kDigit6, false);
         ASSERT_TRUE(pumpUntil([&] { return !adapter_->isOpen(); }));

@@ -21,11 +21,13 @@ protected:
 
     static TestXServer& server() { return *server_; }
     // Waits (bounded) for `condition`, letting Qt handle its events meanwhile.
-    static bool eventually(const std::function<bool()>& condition) {
-        return orvane::testing::eventually([&] {
-            QCoreApplication::processEvents();
-            return condition();
-        });
+    static bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit = kPatience) {
+        return orvane::testing::eventually(
+            [&] {
+                QCoreApplication::processEvents();
+                return condition();
+            },
+            limit);
     }
 
     std::unique_ptr<X11TestClients> clients_;

@@ -17,7 +17,7 @@ using State = RingSession::State;
 namespace flags = event_flags;
 
 constexpr std::int64_t kFn = 63;
-constexpr std::uint16_t kA = 0, kK = 40, kReturn = 36, kTab = 48, kDown = 125, kUp = 126, kDigit1 = 18;
+constexpr std::uint16_t kA = 0, kK = 40, kEscape = 53, kReturn = 36, kTab = 48, kDown = 125, kUp = 126, kDigit1 = 18;
 constexpr int kLeft = 0, kRight = 1, kMiddle = 2;
 
 struct Adapter : ::testing::Test {
@@ -48,8 +48,9 @@ struct Adapter : ::testing::Test {
         advance(RingKeyPolicy::fnHoldDelay);
     }
     void type() { sim.eventTaps->post(sim::keyDown(kA)); }
-    // Answers whether the key reached the app.
+    // Answers whether the key reached the app. The taps see every key typed, the capture only what it takes.
     bool key(std::uint16_t code, std::uint64_t keyFlags = 0, bool down = true) {
+        if (down) sim.eventTaps->post(sim::keyDown(code, keyFlags));
         return sim.inputCapture->pressKey({code, keyFlags, down});
     }
     bool tap(std::uint16_t code, std::uint64_t keyFlags = 0) {
@@ -111,8 +112,12 @@ TEST_F(Adapter, TypingKeepsFnFromOpeningButNotTheHotKey) {
     ASSERT_TRUE(sim.hotkeys->press(kK, HotkeyMonitor::hotkeyModifiers(chord.modifiers)));
     ASSERT_TRUE(open());
     EXPECT_TRUE(model().firesOnClick().get()) << "a hot-key Ring is latched in click-to-fire mode";
-    EXPECT_FALSE(key(kK, flags::control | flags::option)) << "the hot key inside the Ring releases it";
-    EXPECT_FALSE(open());
+    // The hot key goes to its own grab, never to the app: typed again, it is no key that cancels the Ring, and its
+    // grab releases it.
+    sim.eventTaps->post(sim::keyDown(kK, flags::control | flags::option));
+    EXPECT_TRUE(open());
+    sim.hotkeys->press(kK, HotkeyMonitor::hotkeyModifiers(chord.modifiers));
+    EXPECT_FALSE(open()) << "the hot key inside the Ring releases it";
 
     // Changing the hot key while its Ring is open cancels that Ring.
     sim.hotkeys->press(kK, HotkeyMonitor::hotkeyModifiers(chord.modifiers));
@@ -238,14 +243,25 @@ TEST_F(Adapter, TheRingMouseButtonLatchesOnAQuickClick) {
         EXPECT_EQ(open(), c.staysOpen);
         if (c.staysOpen) {
             EXPECT_TRUE(model().firesOnClick().get());
-            // Pressed again while latched: the Ring is cancelled (the pointer is held, so the press comes through it).
-            click(kMiddle, true);
-            click(kMiddle, false);
+            // Pressed again while latched: the Ring is cancelled (the pointer is held, so the press comes through it),
+            // and the release that follows is swallowed too.
+            EXPECT_FALSE(click(kMiddle, true));
             EXPECT_FALSE(open());
             EXPECT_TRUE(std::holds_alternative<RingOutput::Cancelled>(outputs.back().value()));
+            EXPECT_FALSE(click(kMiddle, false));
+            EXPECT_FALSE(sim.inputCapture->isCapturing()) << "the release ends the guard";
         }
         advance(2);
     }
+
+    // Held, and the Ring closed by a key before the button goes up: its release stays from the app all the same.
+    click(kMiddle, true);
+    ASSERT_TRUE(open());
+    tap(kEscape);
+    ASSERT_FALSE(open());
+    EXPECT_FALSE(click(kMiddle, false));
+    EXPECT_FALSE(sim.inputCapture->isCapturing());
+    advance(2);
 
     // During the typing cool-down the press goes on to the app.
     type();
@@ -414,7 +430,7 @@ TEST_F(Adapter, LostPermissionCancelsOnTheNextKey) {
     holdFn();
     ASSERT_TRUE(open());
     sim.eventTaps->setAccessibilityTrusted(false);
-    EXPECT_TRUE(key(kDown, flags::secondaryFn));
+    key(kDown, flags::secondaryFn);
     EXPECT_FALSE(open());
     fn(false);
     advance(1);

@@ -7,6 +7,7 @@
 #include "Platform/Linux/X11/X11GrabWatchdog.hpp"
 #include "Platform/Linux/X11/X11KeyTranslation.hpp"
 #include "Platform/Linux/X11/X11KeyboardUngrabNotice.hpp"
+#include "Platform/Linux/X11/X11ModifierMap.hpp"
 #include "Platform/Linux/X11/X11RawEventTranslator.hpp"
 
 #include <X11/XKBlib.h>
@@ -17,6 +18,7 @@
 #include <X11/extensions/Xfixes.h>
 #include <X11/extensions/Xrandr.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +26,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <vector>
 
 namespace orvane::linux_platform {
 namespace {
@@ -31,6 +34,12 @@ namespace {
 // Motion too: while the capture holds the pointer X gives this client no raw motion, and the Ring follows the
 // pointer through the grab's own motion events (the tap service reads them).
 constexpr unsigned kCapturedPointerEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+
+// One key a capture grabs, with the modifier states it is grabbed under.
+struct KeyGrab {
+    unsigned xKey = 0;
+    std::vector<XIGrabModifiers> states;
+};
 
 // A grab's status from its reply (taken); an error or a lost reply counts as a grab not held.
 template <class Reply>
@@ -51,16 +60,19 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
     Connection emergencyHook;
     int xHandler = 0;
     int xiOpcode = -1;
+    int keyboard = 0; // the master keyboard a capture of some keys grabs them on
     bool cursorHidden = false; // main thread
     Signal<> captureLost;      // main thread
     ScopedTask retakeTask;     // main thread
 
     std::mutex mutex; // what X's thread reads
     std::map<unsigned, std::shared_ptr<ButtonHandler>> buttonGrabs; // by X button
+    // The request that took the pointer for the live capture: a button event the server made before it came from a
+    // grab of the Ring's button, never from the capture.
+    unsigned long pointerGrabSerial = 0;
     // The grabs shown on the grab board: each button's, and the live capture's keyboard and pointer.
     std::map<unsigned, X11GrabBoard::Hold> buttonHolds;
     X11GrabBoard::Hold captureHold;
-    int grabbedPointer = 0;
     int captureNumber = 0;
     int liveCapture = -1;
     // The request that grabbed the keyboard for the live capture: a key event the server made before it reached
@@ -68,6 +80,14 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
     unsigned long keyboardGrabSerial = 0;
     std::shared_ptr<KeyHandler> keys;
     std::shared_ptr<ButtonHandler> buttons;
+    // A capture of some keys only: each grabbed passively while it lasts (in `keyGrabs`, main thread), every other
+    // key free for the app. A grabbed press freezes the keyboard until the program takes it or lets X replay it to
+    // the app; a taken press leaves the keyboard to freeze again at the next key until the grab ends with its key's
+    // release, so each key typed meanwhile is decided the same way.
+    bool keysOnly = false;
+    std::vector<KeyCombination> ownKeys; // what a capture of some keys takes
+    std::vector<KeyGrab> keyGrabs;       // taken out before they are let go
+    std::set<unsigned> takenDown; // X keys whose press a key grab took, until their release
     // Keys of the capture on their way to the main thread, handed on by the watchdog when the main thread does
     // not take them up in time.
     struct PendingKey {
@@ -100,51 +120,220 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
 
     // X's thread.
     void onEvent(const XEvent& event) {
-        if (event.type == GenericEvent && event.xcookie.extension == xiOpcode && event.xcookie.data &&
-            (event.xcookie.evtype == XI_ButtonPress || event.xcookie.evtype == XI_ButtonRelease)) {
-            onGrabbedButton(*static_cast<const XIDeviceEvent*>(event.xcookie.data),
-                            event.xcookie.evtype == XI_ButtonPress);
-        } else if (event.type == GenericEvent && event.xcookie.extension == xiOpcode && event.xcookie.data &&
-                   event.xcookie.evtype == XI_RawKeyRelease) {
-            // Raw input comes only while the program holds no keyboard, so after any hand-on of the press.
-            onKeyReleasedFreely(static_cast<unsigned>(static_cast<const XIRawEvent*>(event.xcookie.data)->detail));
+        if (event.type == GenericEvent && event.xcookie.extension == xiOpcode && event.xcookie.data) {
+            switch (event.xcookie.evtype) {
+            case XI_KeyPress:
+            case XI_KeyRelease:
+                onGrabbedKey(*static_cast<const XIDeviceEvent*>(event.xcookie.data),
+                             event.xcookie.evtype == XI_KeyPress);
+                break;
+            case XI_RawKeyPress:
+            case XI_RawKeyRelease: {
+                const bool isDown = event.xcookie.evtype == XI_RawKeyPress;
+                const auto xKey = static_cast<unsigned>(static_cast<const XIRawEvent*>(event.xcookie.data)->detail);
+                {
+                    // The modifiers held when a grabbed key comes: raw input tells of every key the program does
+                    // not hold the keyboard for.
+                    std::lock_guard lock(mutex);
+                    modifiers.translate({isDown ? X11RawInput::Kind::keyPress : X11RawInput::Kind::keyRelease, xKey});
+                }
+                // Raw input comes only while the program holds no keyboard, so after any hand-on of the press.
+                if (!isDown) onKeyReleasedFreely(xKey);
+                break;
+            }
+            default:
+                break;
+            }
         } else if (event.type == KeyPress || event.type == KeyRelease) {
             onCapturedKey(event.xkey);
         } else if (event.type == ButtonPress || event.type == ButtonRelease) {
-            onCapturedButton(event.xbutton);
+            onButton(event.xbutton);
         }
     }
 
-    void onGrabbedButton(const XIDeviceEvent& device, bool isDown) {
-        std::shared_ptr<ButtonHandler> handler;
+    // A button event comes through the capture's hold of the pointer, or through the grab of the Ring's button.
+    void onButton(const XButtonEvent& xButton) {
+        bool captured = false;
+        std::shared_ptr<ButtonHandler> grabbed;
         {
             std::lock_guard lock(mutex);
-            const auto grab = buttonGrabs.find(static_cast<unsigned>(device.detail));
-            if (grab == buttonGrabs.end()) return;
-            handler = grab->second;
+            captured = liveCapture >= 0 && buttons && xButton.serial >= pointerGrabSerial;
+            if (const auto grab = buttonGrabs.find(xButton.button); grab != buttonGrabs.end()) grabbed = grab->second;
         }
-        const auto button = X11KeyTranslation::buttonFromX(static_cast<unsigned>(device.detail));
-        const int pointer = device.deviceid;
-        const Time time = device.time;
+        if (captured) {
+            onCapturedButton(xButton);
+        } else if (grabbed) {
+            onGrabbedButton(grabbed, xButton.button, xButton.type == ButtonPress, xButton.time);
+        }
+    }
+
+    // The grab of the Ring's button is the core protocol's, as the capture's hold of the pointer is: a capture that
+    // opens for the press takes the pointer over from the grab, with the press, its release and what comes between.
+    // Grabs of two kinds would refuse each other, and letting go of one would hand the release to the app.
+    void onGrabbedButton(const std::shared_ptr<ButtonHandler>& handler, unsigned xButton, bool isDown, Time time) {
+        const int button = X11KeyTranslation::buttonFromX(xButton).value_or(-1);
         if (!isDown) { // the release of a taken press just reports
-            scheduler->post([handler, button = button.value_or(-1)] { (*handler)(button, false); });
+            scheduler->post([handler, button] { (*handler)(button, false); });
             return;
         }
         // A press freezes the pointer until the program answers; without an answer in time it goes to the app, and
         // so does its release then.
-        auto answer = watchdog.expect([weak = weak_from_this(), pointer, time] {
-            if (auto core = weak.lock()) core->allow(pointer, false, time);
+        auto answer = watchdog.expect([weak = weak_from_this(), time] {
+            if (auto core = weak.lock()) core->allowPointer(false, time);
         });
-        scheduler->post([core = shared_from_this(), handler, button = button.value_or(-1), answer, pointer, time] {
+        scheduler->post([core = shared_from_this(), handler, button, answer, time] {
             if (answer->hasLapsed()) return;
             const bool taken = (*handler)(button, true);
-            if (answer->give()) core->allow(pointer, taken, time);
+            if (answer->give()) core->allowPointer(taken, time);
         });
     }
 
-    void allow(int pointer, bool taken, Time time) {
-        XIAllowEvents(display(), pointer, taken ? XIAsyncDevice : XIReplayDevice, time);
+    void allowPointer(bool taken, Time time) {
+        XAllowEvents(display(), taken ? AsyncPointer : ReplayPointer, time);
         connection->flush();
+    }
+
+    // A key of the keys-only capture's grabs, or one typed while such a key is held. The keyboard waits, frozen,
+    // for the answer: a key taken leaves it to freeze again at the next key; any other is replayed to the app as if
+    // no grab had been there, and the grab ends with it. One of the capture's own keys with its modifiers is taken
+    // at once, here: what the program does with it (an Action typing for the app) then finds the keyboard as the
+    // user has it. Any other key waits for the main thread's answer; without one in time it is the app's.
+    void onGrabbedKey(const XIDeviceEvent& device, bool isDown) {
+        const auto xKey = static_cast<unsigned>(device.detail);
+        const int keyboard = device.deviceid;
+        const Time time = device.time;
+        std::shared_ptr<KeyHandler> handler;
+        int number = -1;
+        std::uint64_t flags = 0;
+        bool wasTaken = false, isOwn = false;
+        const auto keyCode = X11KeyTranslation::keyCodeFromX(xKey);
+        {
+            std::lock_guard lock(mutex);
+            if (liveCapture >= 0 && keys && keysOnly) {
+                handler = keys;
+                number = liveCapture;
+                flags = modifiers.keyFlags();
+                if (keyCode && X11KeyTranslation::carriesFunctionFlag(*keyCode)) flags |= event_flags::secondaryFn;
+                isOwn = keyCode && std::any_of(ownKeys.begin(), ownKeys.end(), [&](const KeyCombination& own) {
+                            return own.matches(*keyCode, flags);
+                        });
+                if (isDown && isOwn) takenDown.insert(xKey);
+            }
+            if (!isDown) wasTaken = takenDown.erase(xKey) > 0;
+        }
+        if (!isDown) {
+            // A release goes where its press went: the app never saw a taken one.
+            allowKeys(keyboard, wasTaken ? XISyncDevice : XIReplayDevice, time);
+            if (wasTaken && handler && keyCode) {
+                scheduler->post([handler, captured = CapturedKey{*keyCode, flags, false}] { (*handler)(captured); });
+            }
+            return;
+        }
+        // Keys the program posts for the app while a grabbed key is still held, after the Ring closed, included.
+        if (!handler || !keyCode) {
+            allowKeys(keyboard, XIReplayDevice, time);
+            return;
+        }
+        if (isOwn) {
+            allowKeys(keyboard, XISyncDevice, time);
+            scheduler->post([core = shared_from_this(), captured = CapturedKey{*keyCode, flags, true}, number] {
+                std::shared_ptr<KeyHandler> handler;
+                {
+                    std::lock_guard lock(core->mutex);
+                    if (core->liveCapture == number) handler = core->keys;
+                }
+                if (handler) (*handler)(captured);
+            });
+            return;
+        }
+        auto answer = watchdog.expect([weak = weak_from_this(), keyboard, time] {
+            if (auto core = weak.lock()) core->allowKeys(keyboard, XIReplayDevice, time);
+        });
+        scheduler->post([core = shared_from_this(), captured = CapturedKey{*keyCode, flags, true}, xKey, keyboard,
+                         time, number, answer] {
+            if (answer->hasLapsed()) return;
+            std::shared_ptr<KeyHandler> handler;
+            {
+                std::lock_guard lock(core->mutex);
+                if (core->liveCapture == number) handler = core->keys;
+            }
+            // A handler may end the capture (a key that closes the Ring); the key it took is still its.
+            const bool taken = handler && (*handler)(captured);
+            if (!answer->give()) return;
+            if (taken) {
+                std::lock_guard lock(core->mutex);
+                core->takenDown.insert(xKey);
+            }
+            core->allowKeys(keyboard, taken ? XISyncDevice : XIReplayDevice, time);
+        });
+    }
+
+    void allowKeys(int keyboard, int mode, Time time) {
+        XIAllowEvents(display(), keyboard, mode, time);
+        connection->flush();
+    }
+
+    // Main thread. Grabs the keys of `combinations`, each under every modifier state it can be typed in as the
+    // keyboard's map has it now, with the lock keys on or off. Answers how many of the grabs hold.
+    int grabKeys(const std::vector<KeyCombination>& combinations, std::vector<KeyGrab>& grabs) {
+        const X11ModifierMap map = X11ModifierMap::read(display());
+        std::map<unsigned, std::set<unsigned>> states; // by X key
+        for (const KeyCombination& combination : combinations) {
+            const auto xKey = X11KeyTranslation::xKeyCode(combination.keyCode);
+            if (!xKey) continue;
+            for (const unsigned held : map.statesHolding(combination.modifiers)) {
+                for (const unsigned lock : map.lockCombinations()) states[*xKey].insert(held | lock);
+            }
+        }
+        grabs.clear();
+        for (const auto& [xKey, each] : states) {
+            KeyGrab grab{xKey, {}};
+            for (const unsigned state : each) grab.states.push_back({static_cast<int>(state), 0});
+            grabs.push_back(std::move(grab));
+        }
+        int held = 0;
+        connection->checked([&] { held = requestKeyGrabs(grabs); });
+        return held;
+    }
+
+    // The requests of the grabs, inside a checked() call; answers how many hold.
+    int requestKeyGrabs(const std::vector<KeyGrab>& grabs) {
+        unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+        XISetMask(bits, XI_KeyPress);
+        XISetMask(bits, XI_KeyRelease);
+        // X gives the client that holds a grab no raw input but what the grab asks for: the taps follow the
+        // keyboard through it.
+        XISetMask(bits, XI_RawKeyPress);
+        XISetMask(bits, XI_RawKeyRelease);
+        XIEventMask mask{keyboard, sizeof bits, bits};
+        int held = 0;
+        for (const KeyGrab& grab : grabs) {
+            auto states = grab.states; // the failed ones come back in it
+            const int refused =
+                XIGrabKeycode(display(), keyboard, static_cast<int>(grab.xKey), connection->root(),
+                              XIGrabModeSync, XIGrabModeAsync, False, &mask, static_cast<int>(states.size()),
+                              states.data());
+            held += static_cast<int>(grab.states.size()) - std::max(refused, 0);
+        }
+        return held;
+    }
+
+    void requestKeyUngrabs(const std::vector<KeyGrab>& grabs) {
+        for (const KeyGrab& grab : grabs) {
+            auto states = grab.states;
+            XIUngrabKeycode(display(), keyboard, static_cast<int>(grab.xKey), connection->root(),
+                            static_cast<int>(states.size()), states.data());
+        }
+    }
+
+    // Any thread: the live capture's key grabs end.
+    void ungrabKeys() {
+        std::vector<KeyGrab> grabs;
+        {
+            std::lock_guard lock(mutex);
+            grabs.swap(keyGrabs);
+        }
+        if (!grabs.empty()) connection->checked([&] { requestKeyUngrabs(grabs); });
     }
 
     // The user let go of a key while the program did not hold the keyboard. When its press had been handed on,
@@ -182,7 +371,7 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
         std::uint64_t flags = 0;
         {
             std::lock_guard lock(mutex);
-            if (liveCapture >= 0 && keys && key.serial >= keyboardGrabSerial) {
+            if (liveCapture >= 0 && keys && !keysOnly && key.serial >= keyboardGrabSerial) {
                 modifiers.translate(
                     {isDown ? X11RawInput::Kind::keyPress : X11RawInput::Kind::keyRelease, key.keycode});
                 number = liveCapture;
@@ -192,7 +381,8 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
         if (number < 0) {
             // Caught as the capture ended, or before it began: a release still ends a press that was handed on. A
             // press from before the grab (the hot key that opens the Ring, pressed again as it opens) is the hot
-            // key's alone: taken by the capture too, it would be handed on and fire the hot key once more.
+            // key's alone: taken by the capture too, it would be handed on and fire the hot key once more. So is
+            // every key that comes as a core event during a capture of some keys only.
             if (!isDown) onKeyReleasedFreely(key.keycode);
             return;
         }
@@ -280,12 +470,14 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
             liveCapture = -1;
             keys = nullptr;
             buttons = nullptr;
+            keysOnly = false;
             for (PendingKey& pending : pendingKeys) {
                 if (pending.answer->lapse() || pending.answer->hasLapsed()) lapsed.push_back(std::move(pending));
             }
             pendingKeys.clear();
         }
         logLine("Orvane: the program did not answer in time; keys and clicks go to the app again");
+        ungrabKeys();
         {
             std::lock_guard handingOn(handOnMutex);
             connection->checked([&] {
@@ -357,8 +549,10 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
             liveCapture = -1;
             keys = nullptr;
             buttons = nullptr;
+            keysOnly = false;
             pendingKeys.clear();
         }
+        ungrabKeys();
         connection->checked([&] {
             XUngrabKeyboard(display(), CurrentTime);
             XUngrabPointer(display(), CurrentTime);
@@ -374,15 +568,11 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
     }
 
     void ungrabButton(unsigned xButton) {
-        int pointer = 0;
         {
             std::lock_guard lock(mutex);
             if (!buttonGrabs.erase(xButton)) return;
-            pointer = grabbedPointer;
         }
-        XIGrabModifiers modifiers{static_cast<int>(XIAnyModifier), 0};
-        connection->checked(
-            [&] { XIUngrabButton(display(), pointer, static_cast<int>(xButton), connection->root(), 1, &modifiers); });
+        connection->checked([&] { XUngrabButton(display(), xButton, AnyModifier, connection->root()); });
         std::lock_guard lock(mutex);
         buttonHolds.erase(xButton);
     }
@@ -398,7 +588,13 @@ X11InputCapture::X11InputCapture(std::shared_ptr<X11Connection> connection, std:
     core_->ungrabNotice = std::make_unique<X11KeyboardUngrabNotice>(core_->connection);
     int event = 0, error = 0;
     if (!XQueryExtension(core_->display(), "XInputExtension", &core_->xiOpcode, &event, &error)) core_->xiOpcode = -1;
-    XIGetClientPointer(core_->display(), None, &core_->grabbedPointer);
+    // The keyboard paired with this client's pointer: the one its core requests mean.
+    int pointer = 0, count = 0;
+    XIDeviceInfo* info = core_->xiOpcode >= 0 && XIGetClientPointer(core_->display(), None, &pointer)
+                             ? XIQueryDevice(core_->display(), pointer, &count)
+                             : nullptr;
+    if (info && count > 0) core_->keyboard = info->attachment;
+    if (info) XIFreeDeviceInfo(info);
     // A held key repeats as presses alone, so the program can tell a repeat from a new press.
     XkbSetDetectableAutoRepeat(core_->display(), True, nullptr);
     core_->connection->flush();
@@ -457,25 +653,18 @@ void X11InputCapture::setCursorHidden(bool hidden) {
 
 std::optional<Connection> X11InputCapture::grabButton(int button, ButtonHandler handler) {
     const auto xButton = X11KeyTranslation::xButton(button);
-    if (!xButton || !handler || core_->grabbedPointer == 0) return std::nullopt;
+    if (!xButton || !handler) return std::nullopt;
     {
         std::lock_guard lock(core_->mutex);
         if (core_->buttonGrabs.count(*xButton)) return std::nullopt;
         core_->buttonGrabs[*xButton] = std::make_shared<ButtonHandler>(std::move(handler));
         core_->buttonHolds[*xButton] = core_->connection->holdGrab(X11GrabBoard::Kind::armed);
     }
-    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
-    XISetMask(bits, XI_ButtonPress);
-    XISetMask(bits, XI_ButtonRelease);
-    XIEventMask mask{core_->grabbedPointer, sizeof bits, bits};
-    XIGrabModifiers modifiers{static_cast<int>(XIAnyModifier), 0};
-    int refused = 0;
     const int error = core_->connection->checked([&] {
-        refused = XIGrabButton(core_->display(), core_->grabbedPointer, static_cast<int>(*xButton),
-                               core_->connection->root(), None, XIGrabModeSync, XIGrabModeAsync, False, &mask, 1,
-                               &modifiers);
+        XGrabButton(core_->display(), *xButton, AnyModifier, core_->connection->root(), False,
+                    ButtonPressMask | ButtonReleaseMask, GrabModeSync, GrabModeAsync, None, None);
     });
-    if (error != Success || refused > 0) {
+    if (error != Success) {
         logLine("Orvane: another program holds mouse button " + std::to_string(button));
         core_->ungrabButton(*xButton);
         return std::nullopt;
@@ -485,9 +674,15 @@ std::optional<Connection> X11InputCapture::grabButton(int button, ButtonHandler 
     });
 }
 
-InputCapture::Capture X11InputCapture::capture(KeyHandler keys, ButtonHandler buttons) {
+InputCapture::Capture X11InputCapture::capture(KeyHandler keys, ButtonHandler buttons,
+                                              std::optional<std::vector<KeyCombination>> onlyKeys) {
     Display* display = core_->display();
     const bool wantsKeys = bool(keys), wantsButtons = bool(buttons);
+    // The keyboard as a whole, or some keys only, grabbed passively once the keyboard's picture is taken.
+    const bool wantsKeyboard = wantsKeys && !onlyKeys;
+    const bool wantsSomeKeys = wantsKeys && onlyKeys;
+    // What the capture before held of the keyboard goes first.
+    core_->ungrabKeys();
     // The handlers are in place before the grabs: a key pressed the moment the grab holds is read on X's thread
     // while this thread still waits for the grab's answer, and it must find the capture it belongs to.
     int number = 0;
@@ -496,6 +691,9 @@ InputCapture::Capture X11InputCapture::capture(KeyHandler keys, ButtonHandler bu
         number = core_->captureNumber++;
         core_->liveCapture = number;
         core_->keyboardGrabSerial = std::numeric_limits<unsigned long>::max();
+        core_->pointerGrabSerial = std::numeric_limits<unsigned long>::max();
+        core_->keysOnly = wantsSomeKeys;
+        core_->ownKeys = wantsSomeKeys ? *onlyKeys : std::vector<KeyCombination>{};
         core_->keys = wantsKeys ? std::make_shared<KeyHandler>(std::move(keys)) : nullptr;
         core_->buttons = wantsButtons ? std::make_shared<ButtonHandler>(std::move(buttons)) : nullptr;
         core_->captureHold = core_->connection->holdGrab();
@@ -511,24 +709,26 @@ InputCapture::Capture X11InputCapture::capture(KeyHandler keys, ButtonHandler bu
             return sentBefore + static_cast<std::uint32_t>(sequence - static_cast<std::uint32_t>(sentBefore));
         };
         // What is let go goes first: the replies read below then confirm the server has done it.
-        if (!wantsKeys) xcb_ungrab_keyboard(xcb, XCB_CURRENT_TIME);
+        if (!wantsKeyboard) xcb_ungrab_keyboard(xcb, XCB_CURRENT_TIME);
         if (!wantsButtons) xcb_ungrab_pointer(xcb, XCB_CURRENT_TIME);
         // Grabbing again what this client holds already changes the grab without letting go in between.
         xcb_grab_keyboard_cookie_t keyboardGrab{};
         xcb_query_keymap_cookie_t keymap{};
         xcb_grab_pointer_cookie_t pointerGrab{};
-        if (wantsKeys) {
+        if (wantsKeyboard) {
             keyboardGrab = xcb_grab_keyboard(xcb, 0, root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
-            keymap = xcb_query_keymap(xcb);
         }
-        const unsigned long grabSerial = wantsKeys ? serialOf(keyboardGrab.sequence) : sentBefore;
+        if (wantsKeys) keymap = xcb_query_keymap(xcb);
+        const unsigned long grabSerial = wantsKeyboard ? serialOf(keyboardGrab.sequence) : sentBefore;
+        unsigned long pointerSerial = std::numeric_limits<unsigned long>::max();
         if (wantsButtons) {
             pointerGrab = xcb_grab_pointer(xcb, 0, root, kCapturedPointerEvents, XCB_GRAB_MODE_ASYNC,
                                            XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, XCB_CURRENT_TIME);
+            pointerSerial = serialOf(pointerGrab.sequence);
         }
         bool held[256] = {};
+        if (wantsKeyboard) keyboard = grabStatus(xcb_grab_keyboard_reply(xcb, keyboardGrab, nullptr));
         if (wantsKeys) {
-            keyboard = grabStatus(xcb_grab_keyboard_reply(xcb, keyboardGrab, nullptr));
             if (auto* reply = xcb_query_keymap_reply(xcb, keymap, nullptr)) {
                 char keys[32] = {};
                 std::memcpy(keys, reply->keys, sizeof keys);
@@ -545,9 +745,21 @@ InputCapture::Capture X11InputCapture::capture(KeyHandler keys, ButtonHandler bu
         if (core_->liveCapture == number) {
             core_->modifiers.resetHeldKeys(held);
             core_->keyboardGrabSerial = grabSerial;
+            core_->pointerGrabSerial = pointerSerial;
         }
     });
-    if (!wantsKeys) core_->ungrabNotice->post();
+    if (wantsSomeKeys) {
+        std::vector<KeyGrab> grabs;
+        keyboard = core_->grabKeys(*onlyKeys, grabs) > 0 ? GrabSuccess : AlreadyGrabbed;
+        bool ended = false;
+        {
+            std::lock_guard lock(core_->mutex);
+            ended = core_->liveCapture != number; // the watchdog gave up on it meanwhile
+            if (!ended) core_->keyGrabs = std::move(grabs);
+        }
+        if (ended) core_->connection->checked([&] { core_->requestKeyUngrabs(grabs); });
+    }
+    if (!wantsKeyboard) core_->ungrabNotice->post();
     // Another program's grab (a menu that is open, a screen locker) wins; the Ring goes on without that input.
     if (wantsKeys && keyboard != GrabSuccess) logLine("Orvane: another program holds the keyboard; keys reach it while the Ring is open");
     if (wantsButtons && pointer != GrabSuccess) logLine("Orvane: another program holds the pointer; clicks reach it while the Ring is open");
@@ -575,17 +787,22 @@ Connection X11InputCapture::observeCaptureLost(std::function<void()> handler) {
 void X11InputCapture::postPast(const std::function<void()>& post) {
     int number = -1;
     bool keyboard = false, pointer = false;
+    std::vector<KeyGrab> keyGrabs;
     {
         std::lock_guard lock(core_->mutex);
         number = core_->liveCapture;
-        keyboard = number >= 0 && core_->keys;
+        keyboard = number >= 0 && core_->keys && !core_->keysOnly;
         pointer = number >= 0 && core_->buttons;
+        if (number >= 0) keyGrabs = core_->keyGrabs;
     }
-    // X handles XTest input as it reads the request, so what `post` sends comes between the two sets of grabs.
+    // X handles XTest input as it reads the request, so what `post` sends comes between the two sets of grabs. The
+    // keys grabbed passively are back before the next request, which no one else's can take meanwhile.
     core_->connection->checked([&] {
         if (keyboard) XUngrabKeyboard(core_->display(), CurrentTime);
         if (pointer) XUngrabPointer(core_->display(), CurrentTime);
+        core_->requestKeyUngrabs(keyGrabs);
         post();
+        core_->requestKeyGrabs(keyGrabs);
     });
     core_->retake(number, keyboard, pointer, Core::retakeAttempts);
 }

@@ -12,8 +12,9 @@
 namespace orvane::linux_platform {
 
 // Grabs on an X server: a synchronous passive grab of the Ring mouse button (a press the program does not take is
-// replayed to the app), active keyboard and pointer grabs for a capture (keys the program does not take are handed
-// on through XTest, as the user's), the pointer through XQueryPointer and the cursor through XFixes. Every grab is
+// replayed to the app), an active pointer grab for a capture, and for its keys either synchronous passive grabs of
+// just those keys (a key the program does not take is replayed to the app) or an active keyboard grab (keys the
+// program does not take are handed on through XTest, as the user's), the pointer through XQueryPointer and the cursor through XFixes. Every grab is
 // released when its connection ends and when this object goes, and so is every key a hand-on holds down. Nothing
 // waits on the main thread for long: a press or a captured input it has not taken up within the watchdog's
 // patience goes to the app, and a capture then lets go of the keyboard and the pointer.
@@ -34,7 +35,8 @@ public:
     X11Coordinates coordinates() const;
     void setCursorHidden(bool hidden) override;
     std::optional<Connection> grabButton(int button, ButtonHandler handler) override;
-    Capture capture(KeyHandler keys, ButtonHandler buttons) override;
+    Capture capture(KeyHandler keys, ButtonHandler buttons,
+                    std::optional<std::vector<KeyCombination>> onlyKeys = std::nullopt) override;
     Connection observeCaptureLost(std::function<void()> handler) override;
 
     // Runs `post` (XTest requests for input the program makes for the app in front) with the capture's grabs let

@@ -86,7 +86,7 @@ std::optional<InputEvent> X11RawEventTranslator::translateKey(const X11RawInput&
     InputEvent event;
     event.type = InputEventType::keyDown;
     event.keyCode = keyCode ? *keyCode : unknownKeyCode;
-    event.flags = flags() | (keyCode && X11KeyTranslation::carriesFunctionFlag(*keyCode) ? event_flags::secondaryFn : 0);
+    event.flags = keyFlags() | (keyCode && X11KeyTranslation::carriesFunctionFlag(*keyCode) ? event_flags::secondaryFn : 0);
     return event;
 }
 

@@ -4,6 +4,7 @@
 #include "UI/Settings/Kit/KitSymbol.hpp"
 #include "UI/Brand/OrvaneAccent.hpp"
 #include "Platform/Linux/X11/X11KeyTranslation.hpp"
+#include "Platform/ModifierKeyCodes.hpp"
 #include "UI/Text/PlainText.hpp"
 
 #include <QEvent>
@@ -86,6 +87,9 @@ bool KeyChordRecorder::eventFilter(QObject* watched, QEvent* event) {
         if (!model_.recording()) break;
         auto* key = static_cast<QKeyEvent*>(event);
         const auto code = linux_platform::X11KeyTranslation::keyCodeFromX(key->nativeScanCode());
+        // X reports a modifier going down as a key press of its own: it starts the chord being typed, and the key
+        // that follows it is the candidate. Only that key is judged.
+        if (code && *code >= modifier_key_codes::rightCommand && *code <= modifier_key_codes::fn) return true;
         // A key the table lacks cannot be stored: it is refused like any key past the table.
         model_.keyDown(code.value_or(0xFFFF), modifiersOf(key->modifiers()));
         refresh();
@@ -112,7 +116,14 @@ void KeyChordRecorder::refresh() {
     clear_->setVisible(model_.showsClear());
     rejected_->setVisible(model_.rejected().has_value());
     rejected_->setText(QString::fromStdString(model_.rejected().value_or("")));
-    if (model_.recording()) record_->setFocus(Qt::OtherFocusReason);
+    // While recording, the keyboard is the recorder's alone: a chord some program grabs (the program's own toggle
+    // hot key among them) is recorded rather than acted on.
+    if (model_.recording()) {
+        record_->setFocus(Qt::OtherFocusReason);
+        record_->grabKeyboard();
+    } else if (QWidget::keyboardGrabber() == record_) {
+        record_->releaseKeyboard();
+    }
 }
 
 } // namespace orvane

@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace orvane::linux_platform {
@@ -624,21 +625,93 @@ TEST_F(X11InputBackend, TheRingButtonTakesItsPressesAndReplaysTheOthers) {
 
     // Another client holds the middle button: the grab is refused and nothing of it stays.
     Display* dpy = client->display();
-    int pointer = 0;
-    XIGetClientPointer(dpy, None, &pointer);
-    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
-    XISetMask(bits, XI_ButtonPress);
-    XIEventMask mask{pointer, sizeof bits, bits};
-    XIGrabModifiers modifiers{static_cast<int>(XIAnyModifier), 0};
-    XIGrabButton(dpy, pointer, 2, client->root(), None, XIGrabModeAsync, XIGrabModeAsync, False, &mask, 1,
-                 &modifiers);
+    XGrabButton(dpy, 2, AnyModifier, client->root(), False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None);
     syncClient();
     ScopedLogCapture log;
     EXPECT_FALSE(capture.grabButton(2, [](int, bool) { return true; }));
     EXPECT_TRUE(log.contains("another program holds mouse button 2"));
-    XIUngrabButton(dpy, pointer, 2, client->root(), 1, &modifiers);
+    XUngrabButton(dpy, 2, AnyModifier, client->root());
     syncClient();
     EXPECT_TRUE(inputIsFree());
+}
+
+// The Ring's button opens a capture of the pointer on its press: the capture takes the pointer over from the
+// button's grab, with the press, what comes while the button is held and its release, and the app sees none of it.
+TEST_F(X11InputBackend, ACaptureOpenedByTheRingButtonHoldsThePointerThroughItsRelease) {
+    openAppWindow();
+    X11InputCapture capture(x11, scheduler);
+    std::optional<InputCapture::Capture> live;
+    std::vector<std::pair<int, bool>> captured;
+    ScopedLogCapture log;
+    auto grab = capture.grabButton(2, [&](int, bool isDown) {
+        if (isDown && !live) {
+            live = capture.capture(nullptr, [&](int button, bool down) {
+                captured.emplace_back(button, down);
+                return true;
+            });
+        }
+        return true;
+    });
+    ASSERT_TRUE(grab);
+    XTestFakeButtonEvent(client->display(), 2, True, CurrentTime);
+    syncClient();
+    ASSERT_TRUE(pumpUntil([&] { return live.has_value(); }));
+    EXPECT_TRUE(live->hasPointer) << "the button's grab and the capture's are one program's";
+    XTestFakeButtonEvent(client->display(), 2, False, CurrentTime);
+    userClick(1);
+    syncClient();
+    ASSERT_TRUE(pumpUntil([&] { return captured.size() == 3; }));
+    EXPECT_EQ(captured, (std::vector<std::pair<int, bool>>{{2, false}, {0, true}, {0, false}}));
+    EXPECT_TRUE(windowButtons.empty());
+    EXPECT_FALSE(log.contains("another program holds the pointer"));
+    live.reset();
+    grab.reset();
+    EXPECT_TRUE(inputIsFree());
+}
+
+// A capture of some keys: those are the program's; a key typed while one of them is held comes to the program too,
+// and goes to the app as typed unless taken; every other key, from the physical keyboard too, goes to the app as it
+// comes, with the modifiers held; and nothing of the keyboard stays grabbed after it.
+TEST_F(X11InputBackend, ACaptureOfSomeKeysLeavesEveryOtherKeyToTheApp) {
+    openAppWindow();
+    constexpr unsigned xEscape = 9, xTab = 23, xC = 54;
+    X11InputCapture capture(x11, scheduler);
+    std::vector<CapturedKey> keys;
+    {
+        const std::vector<KeyCombination> ringKeys{{53, 0}, {53, flags::secondaryFn}};
+        auto captured = capture.capture(
+            [&](const CapturedKey& key) {
+                keys.push_back(key);
+                return false; // never asked for Escape, its own key
+            },
+            nullptr, ringKeys);
+        ASSERT_TRUE(captured.hasKeyboard);
+        EXPECT_TRUE(inputIsFree()) << "no grab holds the keyboard until one of its keys comes";
+        physicalKey(xRightCtrl, true);
+        physicalKey(xEscape, true);
+        physicalKey(xEscape, false);
+        physicalKey(xEscape, true);
+        physicalKey(xTab, true); // with Escape held: given back
+        physicalKey(xTab, false);
+        physicalKey(xEscape, false);
+        physicalKey(xC, true);
+        physicalKey(xC, false);
+        physicalKey(xRightCtrl, false);
+        ASSERT_TRUE(pumpUntil([&] { return windowKeys.size() == 3 && keys.size() == 4; }))
+            << ::testing::PrintToString(windowKeys);
+        EXPECT_EQ(windowKeys, (std::vector<unsigned>{xRightCtrl, xTab, xC}));
+        EXPECT_TRUE(windowKeyModifiers.back() & ControlMask) << "C is typed as Ctrl+C";
+        EXPECT_EQ(keys, (std::vector<CapturedKey>{{53, flags::secondaryFn, true},
+                                                  {53, flags::secondaryFn, false},
+                                                  {53, flags::secondaryFn, true},
+                                                  {48, flags::secondaryFn, true}}));
+    }
+    EXPECT_TRUE(inputIsFree());
+    userKey(xEscape, true);
+    userKey(xEscape, false);
+    syncClient();
+    EXPECT_TRUE(pumpUntil([&] { return windowKeys.size() == 4; }));
+    EXPECT_EQ(windowKeys.back(), xEscape);
 }
 
 TEST_F(X11InputBackend, ACaptureTakesTheRingsKeysHandsOnTheRestAndEndsFree) {

@@ -5,6 +5,7 @@
 #include "UI/Settings/Kit/KeyChordRecorder.hpp"
 #include "UI/Settings/Kit/KitSwitch.hpp"
 #include "UI/Settings/Kit/SettingsMenu.hpp"
+#include "UI/Settings/Kit/SettingsRow.hpp"
 #include "UI/Settings/Kit/SettingsToggle.hpp"
 
 #include <gmock/gmock.h>
@@ -35,8 +36,11 @@ TEST(TriggerStep, EveryControlWritesTheSettingsAtOnceAndFollowsChangesMadeElsewh
     for (int i = 0; i < page.triggerMenu().count(); ++i) triggers.push_back(page.triggerMenu().itemText(i).toStdString());
     EXPECT_EQ(triggers, (std::vector<std::string>{"Right Ctrl", "Right Super", "Right Alt", "Ctrl+Alt", "Ctrl+Super",
                                                   "Alt"}));
+    EXPECT_TRUE(page.triggerRow().statusLine().isHidden()) << "Right Ctrl held alone opens the Ring";
     Q_EMIT page.triggerMenu().activated(5);
     EXPECT_EQ(state.settings().triggerModifier, TriggerModifier::option);
+    EXPECT_EQ(page.triggerRow().statusLine().text(), "Hold it and turn the wheel to open the Ring")
+        << "held alone, Alt opens nothing";
     Q_EMIT page.mouseMenu().activated(2);
     EXPECT_EQ(state.settings().ringMouseButton, RingMouseButton::back);
     const bool cornerThumb = state.settings().cornerThumbSpinEnabled;

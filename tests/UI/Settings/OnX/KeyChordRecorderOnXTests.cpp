@@ -15,7 +15,31 @@
 namespace orvane::testing {
 namespace {
 
-class KeyChordRecorderOnX : public QtDesktopTest {};
+class KeyChordRecorderOnX : public QtDesktopTest {
+protected:
+    // A recorder for the toggle hot key in `window`, which keeps what it hands over in `stored`.
+    KeyChordRecorder* addRecorder(QWidget& window) {
+        auto* layout = new QVBoxLayout(&window);
+        KeyChordRecorderModel::Host host;
+        host.placeholder = "None";
+        host.allowsClear = true;
+        host.accept = &OrvaneSettings::isUsableHotkey;
+        host.onChange = [this](const std::optional<KeyChord>& chord) { stored.push_back(chord); };
+        auto* recorder = new KeyChordRecorder(std::move(host));
+        layout->addWidget(recorder);
+        return recorder;
+    }
+    // The user clicks the recorder, which then records.
+    void startRecording(XTestUser& user, KeyChordRecorder& recorder) {
+        QPushButton* button = recorder.recordButton();
+        const QPoint centre = button->mapToGlobal(button->rect().center());
+        user.moveTo(centre.x(), centre.y());
+        user.click();
+        ASSERT_TRUE(eventually([&] { return recorder.model().recording() && button->hasFocus(); }));
+    }
+
+    std::vector<std::optional<KeyChord>> stored;
+};
 
 // The user clicks the recorder in a real window and types on the X server's keyboard: a key without Ctrl, Alt or
 // Super is refused and recording goes on; Ctrl+Q, the window's own quit shortcut, is recorded through the key
@@ -23,15 +47,7 @@ class KeyChordRecorderOnX : public QtDesktopTest {};
 TEST_F(KeyChordRecorderOnX, TypedChordsAreRecordedAndTheWindowsOwnShortcutIsNotActedOn) {
     QWidget window;
     window.setWindowTitle(QStringLiteral("Recorder"));
-    auto* layout = new QVBoxLayout(&window);
-    std::vector<std::optional<KeyChord>> stored;
-    KeyChordRecorderModel::Host host;
-    host.placeholder = "None";
-    host.allowsClear = true;
-    host.accept = &OrvaneSettings::isUsableHotkey;
-    host.onChange = [&](const std::optional<KeyChord>& chord) { stored.push_back(chord); };
-    auto* recorder = new KeyChordRecorder(std::move(host));
-    layout->addWidget(recorder);
+    KeyChordRecorder* recorder = addRecorder(window);
     int quits = 0;
     auto* quit = new QAction(&window);
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -45,12 +61,19 @@ TEST_F(KeyChordRecorderOnX, TypedChordsAreRecordedAndTheWindowsOwnShortcutIsNotA
     ASSERT_TRUE(eventually([&] { return window.isActiveWindow(); }));
 
     XTestUser user(*clients_);
+    startRecording(user, *recorder);
     QPushButton* button = recorder->recordButton();
-    const QPoint centre = button->mapToGlobal(button->rect().center());
-    user.moveTo(centre.x(), centre.y());
-    user.click();
-    ASSERT_TRUE(eventually([&] { return recorder->model().recording() && button->hasFocus(); }));
     EXPECT_EQ(button->text(), QString::fromUtf8("Type a shortcut\u2026"));
+
+    // A modifier going down starts a chord: nothing is refused for it.
+    Display* display = clients_->display();
+    const KeyCode control = XKeysymToKeycode(display, XK_Control_L);
+    XTestFakeKeyEvent(display, control, True, CurrentTime);
+    XSync(display, False);
+    EXPECT_FALSE(eventually([&] { return recorder->model().rejected().has_value(); }, std::chrono::milliseconds(500)))
+        << "refused: " << recorder->model().rejected().value_or("");
+    XTestFakeKeyEvent(display, control, False, CurrentTime);
+    XSync(display, False);
 
     user.key(XK_k);
     ASSERT_TRUE(eventually([&] { return recorder->model().rejected().has_value(); }));
@@ -72,6 +95,47 @@ TEST_F(KeyChordRecorderOnX, TypedChordsAreRecordedAndTheWindowsOwnShortcutIsNotA
     EXPECT_TRUE(window.isVisible());
     user.chord({XK_Control_L}, XK_q);
     EXPECT_TRUE(eventually([&] { return quits == 1; }));
+    EXPECT_EQ(stored.size(), 1U);
+}
+
+// A chord another program grabs (as the program's own toggle hot key is, through a connection of its own) is
+// recorded like any other while the recorder records, and is that program's again once recording ends.
+TEST_F(KeyChordRecorderOnX, AChordGrabbedElsewhereIsRecordedWhileRecording) {
+    Display* display = clients_->display();
+    const Window root = DefaultRootWindow(display);
+    const KeyCode k = XKeysymToKeycode(display, XK_k);
+    for (const unsigned locks : {0u, unsigned(LockMask), unsigned(Mod2Mask), unsigned(LockMask | Mod2Mask)})
+        XGrabKey(display, k, ControlMask | Mod1Mask | locks, root, False, GrabModeAsync, GrabModeAsync);
+    XSelectInput(display, root, KeyPressMask);
+    XSync(display, False);
+    const auto grabbedPresses = [&] {
+        int presses = 0;
+        while (XPending(display)) {
+            XEvent event;
+            XNextEvent(display, &event);
+            presses += event.type == KeyPress && event.xkey.keycode == k;
+        }
+        return presses;
+    };
+
+    QWidget window;
+    KeyChordRecorder* recorder = addRecorder(window);
+    window.resize(360, 120);
+    window.show();
+    ASSERT_TRUE(eventually([&] { return window.isActiveWindow(); }));
+
+    XTestUser user(*clients_);
+    startRecording(user, *recorder);
+    user.chord({XK_Control_L, XK_Alt_L}, XK_k);
+    ASSERT_TRUE(eventually([&] { return !stored.empty(); }));
+    const KeyChord ctrlAltK{40, KeyChord::Modifiers{KeyChord::Modifiers::control.rawValue |
+                                                    KeyChord::Modifiers::option.rawValue}};
+    EXPECT_EQ(stored, std::vector<std::optional<KeyChord>>{ctrlAltK});
+    EXPECT_EQ(grabbedPresses(), 0) << "the grab saw the chord being recorded";
+    EXPECT_TRUE(eventually([&] { return user.canGrabInput(); })) << "the recorder lets go of the keyboard";
+
+    user.chord({XK_Control_L, XK_Alt_L}, XK_k);
+    EXPECT_TRUE(eventually([&] { return grabbedPresses() == 1; })) << "the grab has the chord back";
     EXPECT_EQ(stored.size(), 1U);
 }
 

@@ -94,8 +94,9 @@ TEST(KeyChordRecorder, TurnsXKeyCodesIntoStoredChords) {
          nullptr},
         {"Q alone, which the host refuses", 24, Qt::NoModifier, std::nullopt, true,
          KeyChordRecorderModel::kAddModifier},
-        {"Left Shift alone", 50, Qt::ShiftModifier, std::nullopt, true, KeyChordRecorderModel::kNotAShortcut},
-        {"Right Ctrl, the Fn key", 105, Qt::ControlModifier, std::nullopt, true, KeyChordRecorderModel::kNotAShortcut},
+        // A modifier going down starts the chord being typed: it is no candidate, and nothing is refused.
+        {"Left Shift alone", 50, Qt::ShiftModifier, std::nullopt, true, nullptr},
+        {"Right Ctrl, the Fn key", 105, Qt::ControlModifier, std::nullopt, true, nullptr},
         {"a code past the table", 300, Qt::NoModifier, std::nullopt, true, KeyChordRecorderModel::kNotAShortcut},
         {"Escape stops", 9, Qt::NoModifier, std::nullopt, false, nullptr},
         {"Backspace clears", 22, Qt::NoModifier, std::optional<KeyChord>{}, false, nullptr},

@@ -19,8 +19,11 @@ std::string RingEditorHeaderModel::subtitle(const EditorRingID& ring, const std:
         return "Opens over " + lowered + " apps when enabled · Tab switches to Everyday";
     }
     if (*ring.storedID() == RingDefinition::everydayID) {
-        // The key as this desktop's keyboards name it.
-        return "Hold " + std::string(keyName(trigger)) + " anywhere";
+        // The key as this desktop's keyboards name it. Held alone only the Fn key opens the Ring; every other
+        // trigger key opens it with a turn of the wheel while it is held.
+        const std::string key(keyName(trigger));
+        if (trigger == TriggerModifier::fn) return "Hold " + key + " anywhere";
+        return "Hold " + key + " and turn the wheel anywhere";
     }
     if (!definition) return {};
     if (!definition->enabled) return "Off · Review this Ring, then enable it in Ring settings";
