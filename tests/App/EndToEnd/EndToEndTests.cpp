@@ -1128,7 +1128,8 @@ protected:
         const int column = shot.frame.width / 2 - 165;
         const auto [top, bottom] = tealRun(shot.frame.height, [&](int y) { return shot.at(column, y); });
         if (bottom - top < 330 || bottom - top > 380) return std::nullopt;
-        const auto [left, right] = tealRun(shot.frame.width, [&](int x) { return shot.at(x, top + 12); });
+        const int row = top + 12; // a named copy: clang 14 cannot capture a structured binding in a lambda
+        const auto [left, right] = tealRun(shot.frame.width, [&](int x) { return shot.at(x, row); });
         if (right - left < 330 || right - left > 380) return std::nullopt;
         return std::pair{top, Point2{(left + right) / 2, (top + bottom) / 2}};
     }
