@@ -202,10 +202,11 @@ bool X11HotkeyService::heldElsewhere(std::uint32_t keyCode, std::uint32_t modifi
                 std::free(error);
             }
         }
-        // Only what this client took is let go; another client's grab stays.
+        // Only what this client took is let go; another client's grab stays. The round trip makes sure the server
+        // has let go before this returns: a client that grabs the chord right after must not find it taken.
         for (const unsigned lock : locks)
             xcb_ungrab_key(xcb, static_cast<xcb_keycode_t>(*xKeyCode), root, static_cast<std::uint16_t>(mask | lock));
-        xcb_flush(xcb);
+        std::free(xcb_get_input_focus_reply(xcb, xcb_get_input_focus(xcb), nullptr));
     });
     return held;
 }
