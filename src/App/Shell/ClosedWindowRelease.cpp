@@ -1,5 +1,6 @@
 #include "App/Shell/ClosedWindowRelease.hpp"
 
+#include "Platform/Linux/Memory/FreeHeapPages.hpp"
 #include "Platform/Linux/Memory/MappedFilePages.hpp"
 
 #include <QApplication>
@@ -11,8 +12,6 @@
 
 #include <algorithm>
 #include <optional>
-
-#include <malloc.h>
 
 namespace orvane {
 
@@ -55,7 +54,7 @@ void giveMemoryBack(const ClosedWindowRelease::Hooks& hooks) {
         if (hooks.loadRingFonts) hooks.loadRingFonts();
     }
     // Building and drawing the window left freed memory scattered over the heap; hand its whole free pages back.
-    malloc_trim(0);
+    linux_platform::releaseFreeHeapPages();
     // The libraries the windows loaded, and the functions they first called, had the loader read its tables.
     linux_platform::MappedFilePages::releaseLoaderTables();
 }

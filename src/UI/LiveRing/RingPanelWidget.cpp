@@ -1,5 +1,6 @@
 #include "UI/LiveRing/RingPanelWidget.hpp"
 
+#include "Platform/Linux/Memory/FreeHeapPages.hpp"
 #include "Platform/Linux/Memory/MappedFilePages.hpp"
 #include "UI/Ring/AppIconCache.hpp"
 #include "UI/Ring/RingPresentation.hpp"
@@ -14,8 +15,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTransform>
-
-#include <malloc.h>
 
 #include <cmath>
 #include <utility>
@@ -239,7 +238,7 @@ void RingPanelWidget::releaseKeptMemory() {
         spareCapture_ = PixelImage();
         blur_ = FrostBlur();
         // Large pictures freed by every thread leave whole free pages in the heaps: hand them back.
-        malloc_trim(0);
+        linux_platform::releaseFreeHeapPages();
         // A library's first call of a function another one holds reads the loader's tables again (libraries bound
         // lazily do so on a Ring's first opening): those pages go once more.
         linux_platform::MappedFilePages::releaseLoaderTables();

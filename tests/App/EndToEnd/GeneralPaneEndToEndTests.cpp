@@ -22,6 +22,7 @@
 #include <X11/extensions/XTest.h>
 
 #include <csignal>
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -41,6 +42,15 @@ constexpr const char* kRegistry = "/usr/libexec/at-spi2-registryd";
 constexpr unsigned kReturnKey = 36;
 
 int quietXErrors(Display*, XErrorEvent*) { return 0; }
+
+// A figure of a process's memory from /proc, in KiB: "VmRSS" (resident now) or "VmHWM" (the most resident since the
+// last reset).
+long memoryKiB(pid_t pid, const std::string& field) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
+    return 0;
+}
 
 class GeneralPaneEndToEnd : public ::testing::Test {
 protected:
@@ -255,6 +265,27 @@ TEST_F(GeneralPaneEndToEnd, OpenAtLoginWritesTheAutostartEntryAndABackupGoesOutA
     EXPECT_TRUE(eventually([&] { return AccessibleDesktop::hasState(master.object, ATSPI_STATE_CHECKED); }, kPatience));
     EXPECT_NE(element("Imported Orvane Backup.json.", [](AtspiRole role) { return role == ATSPI_ROLE_LABEL; }).object,
               nullptr);
+
+    // A file just under the size a backup may have, JSON of a great many small values but no backup, is refused,
+    // and the memory reading it took is the system's again.
+    const auto notes = home_.path() / "notes.json";
+    {
+        std::ofstream out(notes);
+        out << "{\"items\": [";
+        for (std::size_t written = 0; written < 15 * 1024 * 1024; written += 56)
+            out << "{\"name\": \"abcdefgh\", \"value\": 12345, \"list\": [1, 2, 3]},";
+        out << "0]}";
+    }
+    const long before = memoryKiB(program_->pid(), "VmRSS");
+    std::ofstream("/proc/" + std::to_string(program_->pid()) + "/clear_refs") << "5"; // its peak starts from here
+    chooseInDialog("Import…", notes);
+    EXPECT_NE(element("Nothing changed: notes.json isn't an Orvane backup.",
+                      [](AtspiRole role) { return role == ATSPI_ROLE_LABEL; }).object,
+              nullptr) << readFile(log());
+    const long took = memoryKiB(program_->pid(), "VmHWM") - before;
+    const long kept = memoryKiB(program_->pid(), "VmRSS") - before;
+    EXPECT_LT(kept, std::max(took / 4, 32L * 1024)) << "took " << took / 1024 << " MB, kept " << kept / 1024 << " MB";
+    EXPECT_TRUE(masterSwitchStored(true)) << readFile(log());
 
     program_->signal(SIGTERM);
     EXPECT_EQ(program_->waitForExit(kPatience), 0) << readFile(log());

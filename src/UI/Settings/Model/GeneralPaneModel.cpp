@@ -7,11 +7,10 @@
 #include "Platform/Clipboard.hpp"
 #include "Platform/DesktopOpener.hpp"
 #include "Platform/FilePanels.hpp"
+#include "Platform/Linux/Memory/FreeHeapPages.hpp"
 
 #include <cmath>
 #include <optional>
-
-#include <malloc.h>
 
 namespace orvane {
 
@@ -103,7 +102,7 @@ void GeneralPaneModel::importFrom(const std::string& path) {
     }
     // Reading a file of up to 16 MB left many times that in freed memory scattered over the heap, a refused import
     // most of all; its free pages go back rather than stay with the program for its life.
-    malloc_trim(0);
+    linux_platform::releaseFreeHeapPages();
     if (refusal) {
         backupMessage_ = "Nothing changed: " + sentence(*refusal);
         changed();

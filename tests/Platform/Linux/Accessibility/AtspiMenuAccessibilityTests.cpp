@@ -3,12 +3,12 @@
 #include "Platform/Linux/Accessibility/AtspiMenuAccessibility.hpp"
 #include "Platform/Linux/Accessibility/StandInAccessibilityBus.hpp"
 #include "Platform/Linux/Accessibility/StandInMenuApp.hpp"
+#include "Platform/Linux/Memory/AddressSanitizer.hpp"
 #include "Platform/Sim/SimPlatform.hpp"
 #include "Support/Patience.hpp"
 #include "Support/PrivateBus.hpp"
 #include "Support/ServedBusConnection.hpp"
 #include "Support/TestXServer.hpp"
-#include "Support/Patience.hpp"
 
 #include <gtest/gtest.h>
 
@@ -20,13 +20,6 @@
 #include <chrono>
 #include <thread>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define ORVANE_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ORVANE_ADDRESS_SANITIZER 1
-#endif
-#endif
 #if ORVANE_ADDRESS_SANITIZER
 // The sanitizer's own count of what the program holds (its allocator stands in for the C library's).
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();

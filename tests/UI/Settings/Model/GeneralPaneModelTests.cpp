@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace orvane {
 namespace {
 
@@ -195,6 +197,38 @@ TEST(GeneralPaneModelTests, ImportReplacesEverythingOrNothing) {
             EXPECT_TRUE(g.bed.state->coordinator().isSystemTriggersEnabled());
         }
     }
+}
+
+// A figure of this process's memory from /proc/self/status, in KiB: "VmRSS" (resident now) or "VmHWM" (the most
+// resident since the last reset).
+long memoryKiB(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
+    return 0;
+}
+
+TEST(GeneralPaneModelTests, ARefusedImportOfALargeFileGivesItsMemoryBack) {
+    GeneralBed g;
+    // Just under the size a backup may have: JSON that reads, of a great many small values, but no backup.
+    const std::string path = "/home/user/notes.json";
+    {
+        std::string text = "{\"items\": [";
+        while (text.size() < kMaxDataFileBytes - 1024 * 1024) text += "{\"name\": \"abcdefgh\", \"value\": 12345, \"list\": [1, 2, 3]},";
+        text += "0]}";
+        g.bed.sim.fileSystem->put(path, text);
+    }
+    const long before = memoryKiB("VmRSS");
+    std::ofstream("/proc/self/clear_refs") << "5"; // the peak starts again from here
+
+    g.model->importBackup();
+    g.bed.sim.filePanels->answer(path);
+    ASSERT_EQ(g.model->backupNote(), "Nothing changed: notes.json isn't an Orvane backup.");
+
+    // Reading it took many times the file's size; once refused, nearly all of that is the system's again.
+    const long took = memoryKiB("VmHWM") - before;
+    const long kept = memoryKiB("VmRSS") - before;
+    EXPECT_LT(kept, std::max(took / 4, 16L * 1024)) << "took " << took / 1024 << " MB, kept " << kept / 1024 << " MB";
 }
 
 TEST(GeneralPaneModelTests, CopyInfoPutsTheRedactedReportOnTheClipboard) {
