@@ -253,18 +253,12 @@ std::optional<std::string> nameOf(const Element& element) {
 
 // The process of the app that owns `element`'s connection, as the bus knows it; -1 when it does not say.
 std::int64_t processOf(const Element& element) {
-    Message request(dbus_message_new_method_call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, DBUS_INTERFACE_DBUS,
-                                                 "GetConnectionUnixProcessID"));
+    const Element daemon{element.bus, DBUS_SERVICE_DBUS, DBUS_PATH_DBUS};
     const char* app = element.app.c_str();
-    if (!request.message ||
-        !dbus_message_append_args(request.message, DBUS_TYPE_STRING, &app, DBUS_TYPE_INVALID)) {
-        return -1;
-    }
-    Message answer;
-    {
-        const std::lock_guard lock(busLock());
-        answer = ask(element.bus.get(), request.message);
-    }
+    const Message answer =
+        question(daemon, DBUS_INTERFACE_DBUS, "GetConnectionUnixProcessID", [&](DBusMessage* request) {
+            return dbus_message_append_args(request, DBUS_TYPE_STRING, &app, DBUS_TYPE_INVALID) != FALSE;
+        });
     dbus_uint32_t pid = 0;
     return single(answer, DBUS_TYPE_UINT32, &pid) ? std::int64_t(pid) : -1;
 }
