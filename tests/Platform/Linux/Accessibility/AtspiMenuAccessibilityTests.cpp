@@ -85,12 +85,12 @@ struct Child {
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;
 
-    // The next line the child writes; empty when none comes within a few seconds.
+    // The next line the child writes; empty when none comes however long the machine needs.
     std::string readLine() {
         std::string line;
         char c;
         pollfd fd{output, POLLIN, 0};
-        while (::poll(&fd, 1, 5000) > 0 && ::read(output, &c, 1) == 1) {
+        while (::poll(&fd, 1, int(testing::kPatience.count())) > 0 && ::read(output, &c, 1) == 1) {
             if (c == '\n') return line;
             line += c;
         }
@@ -127,14 +127,10 @@ protected:
         standIn_ = new testing::StandInMenuApp(bus_->address());
         standInReady_ = standIn_->started() && shows(::getpid());
     }
-    // Whether the menu bar of the app with this process shows on the bus within a while.
+    // Whether the menu bar of the app with this process comes to show on the bus.
     static bool shows(std::int32_t pid) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (!menus().choices({}, pid).empty()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return false;
+        return testing::waitUntil([pid] { return !menus().choices({}, pid).empty(); },
+                                  [] { std::this_thread::sleep_for(std::chrono::milliseconds(100)); });
     }
     static void TearDownTestSuite() {
         delete standIn_;
@@ -294,12 +290,9 @@ TEST_F(AtspiMenuAccessibilityTests, AnotherAppsFloodOfSignalsLeavesMemoryAndTheM
         }
         ASSERT_GE(sd_bus_flush(bus), 0);
     }
-    // What was sent to the reader waits on its connection until it next asks, and goes as it reads.
-    const auto giveUp = std::chrono::steady_clock::now() + testing::kPatience;
-    bool readAgain = false;
-    while (!(readAgain = menus().choices({"Edit"}, ::getpid()) == edit) && std::chrono::steady_clock::now() < giveUp) {
-    }
-    EXPECT_TRUE(readAgain);
+    // What was sent to the reader waits on its connection until it next asks, and goes as it reads: each read
+    // blocks on the bus, so a turn has nothing more to wait for.
+    EXPECT_TRUE(testing::waitUntil([&] { return menus().choices({"Edit"}, ::getpid()) == edit; }, [] {}));
     EXPECT_LT(heapInUse() - before, std::int64_t(4) << 20);
     // Nothing of the reader's waits on the main thread's event loop.
     EXPECT_FALSE(g_main_context_iteration(nullptr, FALSE));
