@@ -116,7 +116,7 @@ private:
     std::vector<int> inhibitors_;
 };
 
-// True once every copy of the inhibitor behind `readEnd` is closed; waits a bounded time for it.
+// True once every copy of the inhibitor behind `readEnd` is closed; waits up to `timeoutMs` for it.
 bool released(int readEnd, int timeoutMs) {
     pollfd fd{readEnd, POLLIN, 0};
     return ::poll(&fd, 1, timeoutMs) == 1 && (fd.revents & POLLHUP) != 0;
@@ -146,7 +146,7 @@ TEST(LogindPowerEvents, SleepAndWakeFromLogindReachTheMainThread) {
     logind.prepareForSleep(true);
     ASSERT_TRUE(scheduler->runNext());
     EXPECT_TRUE(heldWhileHandling) << "sleep must wait for the handlers";
-    EXPECT_TRUE(released(firstDelay, 20'000)) << "sleep may go on once they are done";
+    EXPECT_TRUE(released(firstDelay, int(testing::kPatience.count()))) << "sleep may go on once they are done";
 
     logind.prepareForSleep(false);
     ASSERT_TRUE(scheduler->runNext());
