@@ -296,16 +296,20 @@ std::vector<unsigned short> X11DisplayGamma::identity(std::size_t size) {
 
 bool X11DisplayGamma::isPlausible(const std::vector<unsigned short>& ramp, std::size_t size) {
     if (ramp.size() != size || size < 2 || !std::is_sorted(ramp.begin(), ramp.end())) return false;
-    // A display's own ramp, warmed by a night light or set brighter or darker, keeps its brightest level at least
-    // half of full scale and its middle level a good part of that (a gamma of 4 puts it at a sixteenth): a rising
-    // ramp that ends near black, or one that stays black until its last step, is not one.
+    // A display's own ramp, warmed by a night light or set brighter or darker, keeps its middle level a good part of
+    // its brightest (a gamma of 4 puts it at a sixteenth): one that stays black until its last step is not one.
     const unsigned top = ramp.back();
-    return top >= 32768 && top > ramp.front() && 16u * ramp[size / 2] >= top;
+    return top > ramp.front() && 16u * ramp[size / 2] >= top;
 }
 
 X11DisplayGamma::Ramps X11DisplayGamma::plausible(Ramps ramps, std::size_t size) {
     for (auto* ramp : {&ramps.red, &ramps.green, &ramps.blue})
         if (!isPlausible(*ramp, size)) *ramp = identity(size);
+    // A night light takes a channel down to a small part of full scale (blue most, the warmer it is), but leaves the
+    // brightest channel at least half way up: ramps that all end near black are not a display's own.
+    if (std::max({ramps.red.back(), ramps.green.back(), ramps.blue.back()}) < 32768) {
+        ramps = {identity(size), identity(size), identity(size)};
+    }
     return ramps;
 }
 

@@ -57,11 +57,12 @@ public:
 
     // The identity ramp (what a display shows untouched) of `size` entries.
     static std::vector<unsigned short> identity(std::size_t size);
-    // Whether `ramp` can be what a display of ramp size `size` shows: that many entries, never falling, ending at
-    // least half way up the scale, with its middle entry at least a sixteenth of its last. An all-zero ramp (what
-    // some servers report before anyone set one) is not, nor one that rises only at its end.
+    // Whether `ramp` can be one channel of what a display of ramp size `size` shows: that many entries, never
+    // falling, ending above where it starts, with its middle entry at least a sixteenth of its last. An all-zero ramp
+    // (what some servers report before anyone set one) is not, nor one that rises only at its end.
     static bool isPlausible(const std::vector<unsigned short>& ramp, std::size_t size);
-    // `ramps` with each implausible ramp replaced by the identity of `size` entries.
+    // `ramps` with each implausible ramp replaced by the identity of `size` entries, and all three replaced when none
+    // ends at least half way up the scale.
     static Ramps plausible(Ramps ramps, std::size_t size);
     // `found` (made plausible at its own size) scaled to `level`.
     static Ramps scaled(const Ramps& found, double level);

@@ -66,15 +66,16 @@ protected:
         XRRFreeGamma(gamma);
         XSync(display_, False);
     }
-    // A warm ramp a night light might have left: not the identity, so restoring it exactly shows.
+    // A warm ramp a night light might have left (near 3000 K, blue well below half way): not the identity, so
+    // restoring it exactly shows.
     X11DisplayGamma::Ramps warm() const {
         const auto size = ramps().red.size();
         X11DisplayGamma::Ramps result;
         for (std::size_t i = 0; i < size; ++i) {
             const auto v = static_cast<unsigned short>(65535 * i / (size - 1));
             result.red.push_back(v);
-            result.green.push_back(static_cast<unsigned short>(v * 0.9));
-            result.blue.push_back(static_cast<unsigned short>(v * 0.7));
+            result.green.push_back(static_cast<unsigned short>(v * 0.7));
+            result.blue.push_back(static_cast<unsigned short>(v * 0.3));
         }
         return result;
     }
@@ -194,11 +195,6 @@ TEST_F(X11CompositingTest, ImplausibleSavedRampsComeBackAsTheIdentity) {
              ramp.back() = 65535;
              return ramp;
          }()},
-        {"rising to a dim top", [&] {
-             std::vector<unsigned short> ramp(size);
-             for (std::size_t i = 0; i < size; ++i) ramp[i] = static_cast<unsigned short>(identity[i] / 8);
-             return ramp;
-         }()},
         {"too short", std::vector<unsigned short>(identity.begin(), identity.begin() + long(size / 2))},
         {"too long", [&] {
              auto longer = identity;
@@ -217,6 +213,15 @@ TEST_F(X11CompositingTest, ImplausibleSavedRampsComeBackAsTheIdentity) {
         EXPECT_EQ(ramps(), (X11DisplayGamma::Ramps{warm().red, identity, identity}));
         EXPECT_FALSE(std::filesystem::exists(file));
     }
+
+    // Rising ramps that all end near black are no display's own either.
+    std::vector<unsigned short> dim(size);
+    for (std::size_t i = 0; i < size; ++i) dim[i] = static_cast<unsigned short>(identity[i] / 8);
+    setRamps(X11DisplayGamma::scaled(warm(), 0.2));
+    const nlohmann::json crtc = {{"crtc", crtc_}, {"red", dim}, {"green", dim}, {"blue", dim}};
+    std::ofstream(file) << nlohmann::json{{"display", DisplayString(connection_->display())}, {"crtcs", {crtc}}};
+    { X11DisplayGamma next(connection_, files_, file); }
+    EXPECT_EQ(ramps(), (X11DisplayGamma::Ramps{identity, identity, identity}));
 }
 
 // A server that reports all-zero ramps (none set yet) is dimmed from the identity and given the identity back.
