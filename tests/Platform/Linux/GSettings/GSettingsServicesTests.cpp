@@ -180,9 +180,11 @@ TEST_F(GSettingsServicesTest, ReadsAndFollowsReduceMotionAndTransparency) {
     EXPECT_EQ(last, (AccessibilitySettings::Values{true, true}));
     EXPECT_EQ(accessibility.current(), last);
 
-    // A change of another key tells nobody.
+    // A change of another key tells nobody: in-memory settings post their news at once, so it has all been
+    // delivered once the loop has nothing left to do.
     g_settings_set_string(interface_, "gtk-theme", "Other");
-    deliver([] { return false; });
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
     EXPECT_EQ(changes, 2);
 }
 
