@@ -17,8 +17,6 @@
 namespace orvane::linux_platform {
 namespace {
 
-// How long one request may wait for an app.
-constexpr auto timeout = std::chrono::milliseconds(150);
 // The accessibility bus's launcher may be started by the session bus when first asked.
 constexpr int launcherTimeoutMilliseconds = 5000;
 // How far below an app's root its menu bar may sit (app → window → … → menu bar), and how many elements the search
@@ -78,13 +76,13 @@ struct Message {
     }
 };
 
-// Sends `request` and waits up to the time-out for its answer, reading whatever else arrives meanwhile only to
+// Sends `request` and waits up to `limit` for its answer, reading whatever else arrives meanwhile only to
 // throw it away: a signal or a call of another app never waits in the program's memory. Null when no answer came,
 // or the answer is an error. Under the lock.
-Message ask(DBusConnection* connection, DBusMessage* request) {
+Message ask(DBusConnection* connection, DBusMessage* request, std::chrono::milliseconds limit) {
     dbus_uint32_t serial = 0;
     if (!connection || !request || !dbus_connection_send(connection, request, &serial)) return Message();
-    const auto giveUp = std::chrono::steady_clock::now() + timeout;
+    const auto giveUp = std::chrono::steady_clock::now() + limit;
     for (;;) {
         while (DBusMessage* arrived = dbus_connection_pop_message(connection)) {
             Message message(arrived);
@@ -102,11 +100,12 @@ Message ask(DBusConnection* connection, DBusMessage* request) {
     }
 }
 
-// One element of another app: its connection's name and its object path.
+// One element of another app: its connection's name and its object path, and how long a question to it may wait.
 struct Element {
     Bus bus;
     std::string app;
     std::string path;
+    std::chrono::milliseconds answerLimit;
 };
 
 // A call to `element`; null when `arguments` could not be added.
@@ -115,7 +114,7 @@ Message question(const Element& element, const char* interface, const char* meth
     Message request(dbus_message_new_method_call(element.app.c_str(), element.path.c_str(), interface, method));
     if (!request.message || !addArguments(request.message)) return Message();
     const std::lock_guard lock(busLock());
-    return ask(element.bus.get(), request.message);
+    return ask(element.bus.get(), request.message, element.answerLimit);
 }
 
 Message question(const Element& element, const char* interface, const char* method) {
@@ -235,7 +234,7 @@ std::optional<Element> childAt(const Element& element, std::size_t index) {
     }
     dbus_message_iter_get_basic(&reference, &path);
     if (!*app || std::string_view(path) == nullPath) return std::nullopt;
-    return Element{element.bus, app, path};
+    return Element{element.bus, app, path, element.answerLimit};
 }
 
 AtspiRole roleOf(const Element& element) {
@@ -253,7 +252,7 @@ std::optional<std::string> nameOf(const Element& element) {
 
 // The process of the app that owns `element`'s connection, as the bus knows it; -1 when it does not say.
 std::int64_t processOf(const Element& element) {
-    const Element daemon{element.bus, DBUS_SERVICE_DBUS, DBUS_PATH_DBUS};
+    const Element daemon{element.bus, DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, element.answerLimit};
     const char* app = element.app.c_str();
     const Message answer =
         question(daemon, DBUS_INTERFACE_DBUS, "GetConnectionUnixProcessID", [&](DBusMessage* request) {
@@ -361,7 +360,7 @@ std::shared_ptr<MenuElement> AtspiMenuAccessibility::menuBar(std::int32_t pid, c
         bus = accessibilityBus();
     }
     if (!bus.get()) return nullptr;
-    const Element desktop{bus, ATSPI_DBUS_NAME_REGISTRY, ATSPI_DBUS_PATH_ROOT};
+    const Element desktop{bus, ATSPI_DBUS_NAME_REGISTRY, ATSPI_DBUS_PATH_ROOT, answerLimit_};
     const std::size_t apps = std::min(childCount(desktop), searchLimit);
     for (std::size_t i = 0; i < apps && !deadline.passed(); ++i) {
         const auto app = childAt(desktop, i);

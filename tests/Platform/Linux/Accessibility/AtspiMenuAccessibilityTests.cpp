@@ -148,8 +148,10 @@ protected:
         ASSERT_TRUE(ready_) << "the test window's menu bar never showed on the accessibility bus";
     }
 
+    // An app in these tests that answers does so at once; on a loaded machine "at once" can take longer than the
+    // program gives a real app, so a question waits up to a second here (still well under a walk's deadline).
     static std::shared_ptr<MenuAccessibility> accessibility() {
-        static auto shared = std::make_shared<linux_platform::AtspiMenuAccessibility>();
+        static auto shared = std::make_shared<linux_platform::AtspiMenuAccessibility>(std::chrono::seconds(1));
         return shared;
     }
     static AppMenus& menus() {
