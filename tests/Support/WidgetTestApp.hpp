@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QImage>
 #include <QWidget>
 
 namespace orvane {
@@ -24,6 +25,14 @@ inline void saveRender(QWidget& widget, const char* name) {
     const QByteArray folder = qgetenv("ORVANE_RENDER_DIR");
     if (folder.isEmpty()) return;
     widget.grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(QString::fromLatin1(name) + ".png"));
+}
+
+// A grab with one pixel for each of the widget's own, whatever the screen's scale (QT_SCALE_FACTOR=2 grabs four
+// for each), so a test reads a colour at the widget's coordinates.
+inline QImage atWidgetScale(const QImage& grab) {
+    QImage image = grab.scaled(grab.deviceIndependentSize().toSize(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    image.setDevicePixelRatio(1);
+    return image;
 }
 
 } // namespace orvane

@@ -117,11 +117,13 @@ void KeyChordRecorder::refresh() {
     rejected_->setVisible(model_.rejected().has_value());
     rejected_->setText(QString::fromStdString(model_.rejected().value_or("")));
     // While recording, the keyboard is the recorder's alone: a chord some program grabs (the program's own toggle
-    // hot key among them) is recorded rather than acted on.
+    // hot key among them) is recorded rather than acted on. The grab is taken once: taken again it would be let go
+    // and taken anew with every key typed.
+    const bool grabbed = QWidget::keyboardGrabber() == record_;
     if (model_.recording()) {
         record_->setFocus(Qt::OtherFocusReason);
-        record_->grabKeyboard();
-    } else if (QWidget::keyboardGrabber() == record_) {
+        if (!grabbed) record_->grabKeyboard();
+    } else if (grabbed) {
         record_->releaseKeyboard();
     }
 }

@@ -256,8 +256,9 @@ QWidget* TriggersPane::haptics(bool hasHaptics) {
     card->addRow(new SettingsRow("Sound volume", {std::nullopt, std::nullopt, "speaker.wave.2", std::nullopt, true},
                                  trailing));
 
-    for (const Control control : {Control::haptics, Control::detents, Control::focusSounds, Control::fireSounds}) {
-        if (control != Control::haptics || hasHaptics) card->addRow(add(control));
+    if (hasHaptics) card->addRow(add(Control::haptics));
+    for (const Control control : {Control::detents, Control::focusSounds, Control::fireSounds}) {
+        card->addRow(add(control));
     }
     return card;
 }

@@ -55,11 +55,12 @@ struct PaneWindow {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // Saves the window's picture as it is drawn; returns it with one pixel for each of the window's own.
     QImage picture(const char* name) {
         const QImage image = window.grab().toImage();
         const QByteArray folder = qgetenv("ORVANE_RENDER_DIR");
         if (!folder.isEmpty()) image.save(QDir(QString::fromLocal8Bit(folder)).filePath(QString::fromLatin1(name) + ".png"));
-        return image;
+        return atWidgetScale(image);
     }
 
     bool hasApp = (ensureWidgetApp(), true);

@@ -173,11 +173,12 @@ TEST(EditorCanvas, RendersTheRingWithItsSelectionAndFan) {
             QMetaObject::invokeMethod(frames, "timeout");
         return bed.canvas->grab().toImage();
     };
-    const QImage before = settled();
+    const QImage before = atWidgetScale(settled());
     bed.canvas->setSelection(5, 1, false);
-    const QImage image = settled();
+    const QImage picture = settled();
     const QByteArray folder = qgetenv("ORVANE_RENDER_DIR");
-    if (!folder.isEmpty()) image.save(QDir(QString::fromLocal8Bit(folder)).filePath("editor-canvas.png"));
+    if (!folder.isEmpty()) picture.save(QDir(QString::fromLocal8Bit(folder)).filePath("editor-canvas.png"));
+    const QImage image = atWidgetScale(picture);
 
     // The Ring: the hub and every plate stand on the stage, which shows bare in the corner.
     const QColor stage = image.pixelColor(3, 3);
