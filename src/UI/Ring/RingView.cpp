@@ -419,7 +419,8 @@ struct HubStack {
 
 // A value whose digits are changing: each character that differs from the one at its place in the text before
 // leaves upwards and fades as its successor comes up from below (or, without motion, they cross-fade in place);
-// the characters that stay are drawn still. Text of another length changes as a whole.
+// the characters that stay are drawn still. Text of another length changes as a whole. The roll stays inside the
+// line's own box (and its shadow), clear of the lines above and below.
 void drawRolling(QPainter& painter, const RingViewModel::TextLine& line, const RingViewMotion::Roll& roll,
                  const QFont& font, QPointF center) {
     const QString now = QString::fromStdString(line.text);
@@ -437,6 +438,10 @@ void drawRolling(QPainter& painter, const RingViewModel::TextLine& line, const R
         painter.setPen(GreyInk::white(line.opacity * opacity));
         painter.drawText(box, Qt::AlignCenter, text.mid(i, 1));
     };
+    painter.save();
+    painter.setClipRect(QRectF(center.x() - line.maxWidth / 2, center.y() - metrics.height() / 2, line.maxWidth,
+                               metrics.height() + 1),
+                        Qt::IntersectClip);
     painter.setFont(font);
     for (qsizetype i = 0; i < now.size(); ++i) {
         if (aligned && now[i] == before[i]) {
@@ -448,6 +453,7 @@ void drawRolling(QPainter& painter, const RingViewModel::TextLine& line, const R
     for (qsizetype i = 0; i < before.size(); ++i) {
         if (!aligned || now[i] != before[i]) draw(before, i, -travel * p, 1 - p);
     }
+    painter.restore();
 }
 
 // The hub's disc, artwork and text around its centre, turned by its tilt.

@@ -317,13 +317,13 @@ std::string RingViewModel::sliceKey(const std::string& id, bool child) { return 
 
 RingViewMotion::Targets RingViewModel::targets(const RingPresentation& model) {
     const Environment environment{};
-    const RingFluid::Frame& frame = model.motion().frame();
-    const RingViewModel vm = compose(Reading(model, frame, environment, nullptr));
+    const Reading r(model, model.motion().frame(), environment, nullptr);
+    const RingViewModel vm = compose(r);
     RingViewMotion::Targets targets;
     for (const Slice& slice : vm.slots) targets.slices[sliceKey(slice.id, false)] = {slice.lit, slice.focused};
     for (const Slice& slice : vm.fan) targets.slices[sliceKey(slice.id, true)] = {slice.lit, slice.focused};
     if (vm.hub.valueArc) targets.arcFraction = vm.hub.valueArc->fraction;
-    targets.valueText = Reading(model, frame, environment, nullptr).shownValue();
+    targets.valueText = r.shownValue();
     return targets;
 }
 

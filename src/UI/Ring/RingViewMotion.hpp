@@ -22,14 +22,12 @@ public:
     struct Look {
         bool lit = false;
         bool focused = false;
-        friend bool operator==(const Look&, const Look&) = default;
     };
     // Where the view is headed, as the state now says.
     struct Targets {
         std::map<std::string, Look> slices; // by slice key
         std::optional<double> arcFraction;  // none while no value arc is shown
         std::optional<std::string> valueText;
-        friend bool operator==(const Targets&, const Targets&) = default;
     };
     // The value's text on its way from `from` to the current text.
     struct Roll {

@@ -22,7 +22,7 @@ public:
     std::optional<double> write(double value) override {
         log("write", value);
         if (refuseWrites) return std::nullopt;
-        return applied.value_or(value);
+        return value;
     }
     bool hasPress() const override { return pressable; }
     void press() override { log("press"); }
@@ -36,8 +36,6 @@ public:
 
     KnobReadback readback;
     bool refuseWrites = false;
-    // What an accepted write reports having applied, when the device took another value than the one asked.
-    std::optional<double> applied;
     bool commitResult = true;
     bool pressable = false;
     std::optional<std::string> detailText;

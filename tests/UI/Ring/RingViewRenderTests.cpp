@@ -2,12 +2,15 @@
 #include "UI/Ring/AppIconCache.hpp"
 #include "UI/Ring/RingViewCache.hpp"
 #include "UI/Ring/RingPresentation.hpp"
+#include "UI/Ring/RingText.hpp"
 #include "UI/Ring/RingView.hpp"
 
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QFontMetricsF>
 #include <QLinearGradient>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +19,7 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <vector>
 
 namespace orvane {
 namespace {
@@ -163,6 +167,49 @@ TEST_F(RingViewRender, ATurningKnobDrawsItsValueArc) {
     EXPECT_GT(arcAt(150), 0);
     EXPECT_EQ(arcAt(235), 0) << "and stops at half";
     EXPECT_EQ(arcAt(300), 0);
+}
+
+// While the value's digits roll, the one coming in rises from below its line and the one going leaves above it:
+// neither is drawn over the Knob's title under the value.
+TEST_F(RingViewRender, RollingDigitsStayInsideTheValuesLine) {
+    send(Event::move(100, 0)); // the dimmer, slot 2, at 0 %
+    for (int i = 0; i < 9; ++i) send(Event::wheel(1));
+    settle();
+    send(Event::wheel(1)); // 9 % to 10 %: the new text starts below its line
+    model.motion().fluid().snap();
+    model.motion().view().step(1.0 / 120);
+    model.motion().wake();
+    const RingViewModel vm = RingViewModel::make(model, model.motion().frame(), environment);
+    ASSERT_TRUE(vm.hub.valueRoll);
+    ASSERT_GE(vm.hub.lines.size(), 2u);
+    const QImage rolling = render("value-rolling");
+    model.motion().view().snap();
+    model.motion().wake();
+    ASSERT_FALSE(RingViewModel::make(model, model.motion().frame(), environment).hub.valueRoll);
+    const QImage rolled = render("value-rolled");
+
+    // The band from the title's line to the bottom of the text, as the hub stacks its lines 2 apart.
+    std::vector<double> heights;
+    double total = -2;
+    for (const auto& line : vm.hub.lines) {
+        heights.push_back(QFontMetricsF(RingText::font(line.size, line.semibold, line.monospaced)).height() *
+                          line.maxLines);
+        total += heights.back() + 2;
+    }
+    const double top = -total / 2 + heights[0] + 2 + 1; // the value's shadow lies 1 lower
+    const QPointF hub(kCentre + vm.hub.offset.width, kCentre + vm.hub.offset.height);
+    QTransform toCanvas;
+    toCanvas.translate(hub.x(), hub.y());
+    toCanvas.rotate(vm.hub.tilt);
+    int differing = 0, looked = 0;
+    for (double y = top; y < total / 2; y += 0.5)
+        for (double x = -40; x <= 40; x += 0.5) {
+            const QPoint at = toCanvas.map(QPointF(x, y)).toPoint();
+            ++looked;
+            if (rolling.pixel(at) != rolled.pixel(at)) ++differing;
+        }
+    EXPECT_GT(looked, 1000);
+    EXPECT_EQ(differing, 0) << "the rolling digits reach into the title's line";
 }
 
 TEST_F(RingViewRender, AnOpenFanDrawsItsChildren) {
