@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <optional>
 #include <sstream>
+#include <thread>
 
 extern char** environ;
 
@@ -27,8 +29,13 @@ std::optional<std::string> find(const std::string& name, const std::string& sear
     return std::nullopt;
 }
 
+// A locker still running this long after it started holds the screen itself (a locker that stays until the user
+// unlocks): the screen is locked.
+constexpr auto kStillRunningIsLocked = std::chrono::seconds(5);
+
 // Runs the program with its arguments, its input and output on /dev/null, and waits for it: true when it exits
-// with success.
+// with success, or still runs after kStillRunningIsLocked. One that stays is reaped by a thread of its own, so
+// neither later locks nor quitting wait for the user to unlock.
 bool run(const std::string& program, const CommandScreenLocker::Command& command) {
     std::vector<char*> argv;
     for (const std::string& argument : command) argv.push_back(const_cast<char*>(argument.c_str()));
@@ -41,11 +48,21 @@ bool run(const std::string& program, const CommandScreenLocker::Command& command
     const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) return false;
+    const auto deadline = std::chrono::steady_clock::now() + kStillRunningIsLocked;
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) return false;
+    for (;;) {
+        const pid_t ended = ::waitpid(pid, &status, WNOHANG);
+        if (ended == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (ended < 0 && errno != EINTR) return false;
+        if (std::chrono::steady_clock::now() >= deadline) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    std::thread([pid] {
+        int ignored = 0;
+        while (::waitpid(pid, &ignored, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return true;
 }
 
 } // namespace

@@ -11,7 +11,7 @@
 namespace orvane::linux_platform {
 
 // Locks the screen with the desktop's own locker command (xdg-screensaver, xflock4, light-locker …): the first one
-// installed that exits with success has locked it. The commands run on a queue of their own, never on the main
+// installed that exits with success, or is still running after a few seconds, has locked it. The commands run on a queue of their own, never on the main
 // thread; the answer comes back through `main`.
 class CommandScreenLocker final : public ScreenLocker {
 public:

@@ -7,18 +7,23 @@
 
 #include "Platform/Linux/TempFolder.hpp"
 #include "Support/FileBytes.hpp"
+#include "Support/Patience.hpp"
 #include "Support/PrivateBus.hpp"
 #include "Support/ServedBusConnection.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <list>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace orvane::linux_platform {
@@ -145,6 +150,34 @@ TEST_F(ScreenLockTest, TheFirstInstalledLockerCommandThatSucceedsLocksTheScreen)
     EXPECT_EQ(lock(installed), true);
     EXPECT_EQ(testing::readFile(ran), "xdg-screensaver lock\nlight-locker-command -l\n");
     EXPECT_TRUE(log.contains("Orvane: the screen locker xdg-screensaver failed"));
+}
+
+TEST_F(ScreenLockTest, ALockerThatStaysUntilUnlockLocksWithoutHoldingUpLaterLocks) {
+    testing::TempFolder folders;
+    const auto bin = folders.path() / "bin";
+    const auto pids = folders.path() / "pids";
+    std::filesystem::create_directories(bin);
+    // Notes its process and stays, as a locker that holds the screen until the user unlocks does.
+    std::ofstream(bin / "xflock4") << "#!/bin/sh\necho $$ >> '" << pids.string() << "'\nexec sleep 600\n";
+    std::filesystem::permissions(bin / "xflock4", std::filesystem::perms::owner_all);
+    CommandScreenLocker locker(sim.scheduler, bin.string(), {{"xflock4"}});
+
+    EXPECT_EQ(lock(locker), true);
+    EXPECT_EQ(lock(locker), true) << "a second lock is answered while the first locker still runs";
+
+    std::istringstream started(testing::readFile(pids));
+    std::vector<pid_t> lockers;
+    for (pid_t pid = 0; started >> pid;) lockers.push_back(pid);
+    ASSERT_EQ(lockers.size(), 2u);
+    // Once the user unlocks, the locker ends and leaves no zombie behind.
+    for (const pid_t pid : lockers) ::kill(pid, SIGTERM);
+    EXPECT_TRUE(testing::waitUntil(
+        [&] {
+            return std::none_of(lockers.begin(), lockers.end(), [](pid_t pid) {
+                return std::filesystem::exists("/proc/" + std::to_string(pid));
+            });
+        },
+        [] { std::this_thread::sleep_for(std::chrono::milliseconds(10)); }, testing::kPatience));
 }
 
 TEST_F(ScreenLockTest, TheChainAsksEachWayInTurnUntilOneLocks) {
