@@ -2,6 +2,7 @@
 
 #include "Base/Math/Point.hpp"
 #include "Base/Support/Signal.hpp"
+#include "Platform/EventTap.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -26,8 +27,9 @@ struct KeyCombination {
     std::uint64_t modifiers = 0;
     bool operator==(const KeyCombination&) const = default;
 
-    static constexpr std::uint64_t modifierBits = 0x20000 | 0x40000 | 0x80000 | 0x100000 | 0x800000;
-    static constexpr std::uint64_t deviceBits = 0x10 | 0x40;
+    static constexpr std::uint64_t modifierBits = event_flags::shift | event_flags::control | event_flags::option |
+                                                  event_flags::command | event_flags::secondaryFn;
+    static constexpr std::uint64_t deviceBits = event_flags::rightCommandDevice | event_flags::rightOptionDevice;
     // Whether a key typed with `flags` (event_flags) is this one.
     bool matches(std::int64_t typed, std::uint64_t flags) const {
         const std::uint64_t sides = modifiers & deviceBits;

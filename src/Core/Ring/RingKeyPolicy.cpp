@@ -2,6 +2,7 @@
 
 #include "Platform/EventTap.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace orvane {
@@ -102,27 +103,20 @@ std::optional<RingSessionEvent> RingKeyPolicy::event(std::int64_t keyCode, std::
 }
 
 std::vector<KeyCombination> RingKeyPolicy::takenKeys(std::optional<TriggerModifier> trigger, bool numberKeys) {
-    constexpr std::uint16_t turnKeys[] = {126, 124, 116, 119, 125, 123, 121, 115};
-    constexpr std::uint16_t digits[] = {18, 19, 20, 21, 23, 22, 26, 28};
-    constexpr std::uint16_t others[] = {53, 36, 76, 48, 49};
-    const std::uint64_t allowed = allowedModifiers(trigger);
-    std::vector<std::uint64_t> held{0};
-    if (allowed != 0) held.push_back(allowed | allowedSide(trigger));
-    // The turn keys carry the Function flag by themselves, so Fn held or not, they are the same key; with the Fn
-    // trigger no other modifier is allowed for them.
-    std::vector<std::uint64_t> turnHeld{0, event_flags::secondaryFn};
-    if (allowed != 0 && trigger != TriggerModifier::fn) {
-        turnHeld.push_back(held.back());
-        turnHeld.push_back(held.back() | event_flags::secondaryFn);
-    }
+    // Every set of modifiers `event` can allow: none, the trigger's (on its side of a pair), and either with Fn, which
+    // the turn keys carry by themselves.
+    const std::uint64_t triggerHeld = allowedModifiers(trigger) | allowedSide(trigger);
+    const std::uint64_t sets[] = {0, triggerHeld, event_flags::secondaryFn, triggerHeld | event_flags::secondaryFn};
     std::vector<KeyCombination> keys;
-    const auto add = [&keys](std::uint16_t key, const std::vector<std::uint64_t>& sets) {
-        for (const std::uint64_t modifiers : sets) keys.push_back({key, modifiers});
-    };
-    for (const std::uint16_t key : turnKeys) add(key, turnHeld);
-    for (const std::uint16_t key : others) add(key, held);
-    if (numberKeys) {
-        for (const std::uint16_t key : digits) add(key, held);
+    for (std::uint16_t key = 0; key < 128; ++key) { // every key code
+        for (const std::uint64_t held : sets) {
+            const KeyCombination combination{key, held};
+            const auto taken = event(key, held, trigger, true);
+            if (!taken || (!numberKeys && std::holds_alternative<RingSessionEvent::Number>(taken->value())) ||
+                std::find(keys.begin(), keys.end(), combination) != keys.end())
+                continue;
+            keys.push_back(combination);
+        }
     }
     return keys;
 }

@@ -368,10 +368,6 @@ void RingInputAdapter::installButtonTap() {
     });
 }
 
-bool RingInputAdapter::handleMouseButton(bool isDown) {
-    return isDown ? handleMouseButtonDown() : handleMouseButtonUp(now());
-}
-
 // The Ring mouse button, from its grab or through the open Ring's capture. Like a click in the Ring, a press the
 // program takes keeps its release from the app, also when the Ring closes before the button goes up.
 bool RingInputAdapter::ringButton(bool isDown) {

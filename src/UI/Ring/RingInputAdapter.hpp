@@ -93,7 +93,6 @@ private:
 
     // The Ring mouse button.
     void installButtonTap();
-    bool handleMouseButton(bool isDown);
     bool ringButton(bool isDown);
     bool handleMouseButtonDown();
     bool handleMouseButtonUp(double at);

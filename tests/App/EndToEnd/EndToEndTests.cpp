@@ -336,6 +336,17 @@ TEST_F(EndToEnd, RightCtrlOpensTheRingAtThePointerAndItsKnobDialsTheVolume) {
     expectCleanExit();
 }
 
+// The keys the server has down now, from every keyboard: a press the program made and never let go of shows here.
+std::vector<unsigned> keysDown(Display* dpy) {
+    char keymap[32] = {};
+    XQueryKeymap(dpy, keymap);
+    std::vector<unsigned> down;
+    for (unsigned code = 0; code < 256; ++code) {
+        if ((keymap[code / 8] >> (code % 8)) & 1) down.push_back(code);
+    }
+    return down;
+}
+
 // While the Ring is open it takes only the keys it uses: every other key is typed into the app as the user types it,
 // a right-handed Ctrl+C with Right Ctrl still held from opening the Ring included, and the Ring closes. Nothing of
 // the keyboard stays held once the Ring is gone.
@@ -383,6 +394,7 @@ TEST_F(EndToEnd, TheOpenRingTakesOnlyItsOwnKeysAndAnyOtherIsTypedIntoTheApp) {
     tap(kDown);
     tap(kEscape);
     expectTyped({kDown, kEscape});
+    EXPECT_EQ(keysDown(dpy()), std::vector<unsigned>{}) << "a key stays held down\n" << readFile(log());
     expectCleanExit();
 }
 
@@ -605,6 +617,7 @@ TEST_F(EndToEnd, LockScreenWithNothingThatLocksSaysSoAndTypesNothingIntoTheApp) 
     std::vector<unsigned> typed;
     for (const auto& key : clientKeys()) typed.push_back(key.keycode);
     EXPECT_EQ(std::count(typed.begin(), typed.end(), kL), 0) << readFile(log());
+    EXPECT_EQ(typed, (std::vector<unsigned>{kControlL, kAltL})) << "the app sees the hot key's modifiers, no digit";
 
     // The shortcut daemon's grab on the root window.
     XGrabKey(dpy(), kL, ControlMask | Mod1Mask, DefaultRootWindow(dpy()), False, GrabModeAsync, GrabModeAsync);

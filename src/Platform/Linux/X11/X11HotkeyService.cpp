@@ -1,9 +1,9 @@
 #include "Platform/Linux/X11/X11HotkeyService.hpp"
 
 #include "Platform/Linux/X11/X11KeyTranslation.hpp"
+#include "Platform/Linux/X11/X11ModifierMap.hpp"
 
 #include <X11/extensions/XInput2.h>
-#include <X11/keysym.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -39,19 +39,9 @@ struct X11HotkeyService::Core : std::enable_shared_from_this<Core> {
 
     // The lock-key combinations a hot key is grabbed under.
     std::array<unsigned, 4> lockMasks() const {
-        unsigned numLock = 0;
-        Display* display = connection->display();
-        const KeyCode numLockKey = XKeysymToKeycode(display, XK_Num_Lock);
-        if (XModifierKeymap* map = XGetModifierMapping(display)) {
-            for (int modifier = 0; modifier < 8 && numLockKey != 0; ++modifier) {
-                for (int k = 0; k < map->max_keypermod; ++k) {
-                    if (map->modifiermap[modifier * map->max_keypermod + k] == numLockKey) numLock = 1u << modifier;
-                }
-            }
-            XFreeModifiermap(map);
-        }
+        const auto locks = X11ModifierMap::read(connection->display()).lockCombinations();
         connection->flush(); // the round trip may have queued events for the reader
-        return {0, LockMask, numLock, LockMask | numLock};
+        return locks;
     }
 
     bool registered(unsigned xKeyCode, unsigned mask) {

@@ -14,10 +14,10 @@ namespace orvane::linux_platform {
 // Grabs on an X server: a synchronous passive grab of the Ring mouse button (a press the program does not take is
 // replayed to the app), an active pointer grab for a capture, and for its keys either synchronous passive grabs of
 // just those keys (a key the program does not take is replayed to the app) or an active keyboard grab (keys the
-// program does not take are handed on through XTest, as the user's), the pointer through XQueryPointer and the cursor through XFixes. Every grab is
-// released when its connection ends and when this object goes, and so is every key a hand-on holds down. Nothing
-// waits on the main thread for long: a press or a captured input it has not taken up within the watchdog's
-// patience goes to the app, and a capture then lets go of the keyboard and the pointer.
+// program does not take are handed on through XTest, as the user's), the pointer through XQueryPointer and the
+// cursor through XFixes. Every grab is released when its connection ends and when this object goes, and so is every
+// key a hand-on holds down. Nothing waits on the main thread for long: a press or a captured input it has not taken
+// up within the watchdog's patience goes to the app, and a capture then lets go of the keyboard and the pointer.
 class X11InputCapture final : public InputCapture {
 public:
     // `emergency` (optional) gets the release of what this holds when the program is ended by force. `coordinates`

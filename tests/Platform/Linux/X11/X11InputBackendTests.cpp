@@ -712,6 +712,7 @@ TEST_F(X11InputBackend, ACaptureOfSomeKeysLeavesEveryOtherKeyToTheApp) {
     syncClient();
     EXPECT_TRUE(pumpUntil([&] { return windowKeys.size() == 4; }));
     EXPECT_EQ(windowKeys.back(), xEscape);
+    EXPECT_EQ(windowKeyModifiers.back(), 0u) << "no modifier stays held";
 }
 
 TEST_F(X11InputBackend, ACaptureTakesTheRingsKeysHandsOnTheRestAndEndsFree) {
