@@ -10,6 +10,7 @@
 #include "Core/Store/StoredEnvelope.hpp"
 
 #include "ProgramOnTheDesktop.hpp"
+#include "Support/ProcessMemory.hpp"
 #include "Support/ProgramWindows.hpp"
 
 #include <X11/extensions/XTest.h>
@@ -49,12 +50,7 @@ std::string editorReadFile(const std::filesystem::path& path) {
 }
 
 // The most memory the process has held at once, in bytes (its peak resident set); 0 once it is gone.
-std::uint64_t peakMemory(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0) return std::stoull(line.substr(6)) * 1024;
-    return 0;
-}
+std::uint64_t peakMemory(pid_t pid) { return std::uint64_t(orvane::testing::memoryKiB(pid, "VmHWM")) * 1024; }
 
 // The program on the desktop beside an app of the test's own that records the keys it is sent.
 class RingEditorEndToEnd : public orvane::testing::ProgramOnTheDesktop {
