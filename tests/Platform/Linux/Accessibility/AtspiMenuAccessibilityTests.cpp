@@ -127,14 +127,10 @@ protected:
         standIn_ = new testing::StandInMenuApp(bus_->address());
         standInReady_ = standIn_->started() && shows(::getpid());
     }
-    // Whether the menu bar of the app with this process shows on the bus within a while.
+    // Whether the menu bar of the app with this process shows on the bus, as long as the machine needs.
     static bool shows(std::int32_t pid) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (!menus().choices({}, pid).empty()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return false;
+        return testing::waitUntil([&] { return !menus().choices({}, pid).empty(); },
+                                  [] { std::this_thread::sleep_for(std::chrono::milliseconds(100)); });
     }
     static void TearDownTestSuite() {
         delete standIn_;
@@ -295,11 +291,7 @@ TEST_F(AtspiMenuAccessibilityTests, AnotherAppsFloodOfSignalsLeavesMemoryAndTheM
         ASSERT_GE(sd_bus_flush(bus), 0);
     }
     // What was sent to the reader waits on its connection until it next asks, and goes as it reads.
-    const auto giveUp = std::chrono::steady_clock::now() + testing::kPatience;
-    bool readAgain = false;
-    while (!(readAgain = menus().choices({"Edit"}, ::getpid()) == edit) && std::chrono::steady_clock::now() < giveUp) {
-    }
-    EXPECT_TRUE(readAgain);
+    EXPECT_TRUE(testing::waitUntil([&] { return menus().choices({"Edit"}, ::getpid()) == edit; }, [] {}));
     EXPECT_LT(heapInUse() - before, std::int64_t(4) << 20);
     // Nothing of the reader's waits on the main thread's event loop.
     EXPECT_FALSE(g_main_context_iteration(nullptr, FALSE));

@@ -64,11 +64,7 @@ bool allReady(const std::vector<std::unique_ptr<PulseConnection>>& connections) 
             return connection->isReady();
         });
     };
-    const auto giveUp = std::chrono::steady_clock::now() + testing::kPatience;
-    while (!ready() && std::chrono::steady_clock::now() < giveUp) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return ready();
+    return testing::waitUntil(ready, [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
 }
 
 // The sound library makes its folders private by setting the process's umask for a moment as a connection starts;
