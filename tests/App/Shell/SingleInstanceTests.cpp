@@ -117,11 +117,12 @@ TEST_F(SingleInstanceTest, StartsThatNeverFinishMakeWayAndAreDroppedAfterTheirTi
 }
 
 // The lock decides which start runs: a later start that cannot reach the running program (its socket gone, or the
-// program not answering) says so and never runs beside it.
+// program not answering) says so and never runs beside it, also while the program winds down, its socket gone.
 TEST_F(SingleInstanceTest, AStartThatCannotHandOverNeverRunsBesideTheRunningOne) {
     SingleInstance running(folder(), kDisplay, scheduler_);
     ASSERT_EQ(running.start({}), Role::primary) << running.error();
-    ASSERT_TRUE(std::filesystem::remove(folder() / SingleInstance::nameFor(kDisplay)));
+    running.stopListening();
+    ASSERT_FALSE(std::filesystem::exists(folder() / SingleInstance::nameFor(kDisplay)));
     SingleInstance later(folder(), kDisplay, scheduler_);
     EXPECT_EQ(later.start({"/x.orvanering"}), Role::unanswered);
     EXPECT_EQ(later.error(),
