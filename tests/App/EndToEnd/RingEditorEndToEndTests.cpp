@@ -256,8 +256,10 @@ TEST_F(RingEditorEndToEnd, ASectorDraggedOntoAnotherSwapsThemOnDiskAndInTheNextR
 
     // Press on sector 3, drag it over sector 5 and let go there.
     const auto centre = [](const ProgramWindows::Frame& f) { return std::pair{f.x + f.width / 2, f.y + f.height / 2}; };
-    const auto [fromX, fromY] = centre(AccessibleDesktop::extents(from.object));
-    const auto [toX, toY] = centre(AccessibleDesktop::extents(to.object));
+    // Plain names rather than structured bindings, which clang 14 does not let the lambda below capture.
+    const auto fromCentre = centre(AccessibleDesktop::extents(from.object));
+    const auto toCentre = centre(AccessibleDesktop::extents(to.object));
+    const int fromX = fromCentre.first, fromY = fromCentre.second, toX = toCentre.first, toY = toCentre.second;
     const auto moveTo = [&](int step, int steps) {
         XTestFakeMotionEvent(dpy(), -1, fromX + (toX - fromX) * step / steps, fromY + (toY - fromY) * step / steps,
                              CurrentTime);
