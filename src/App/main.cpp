@@ -137,6 +137,6 @@ int main(int argc, char** argv) {
     // Once the start has settled (the libraries and modules it loads are in), the loader's tables go.
     QTimer::singleShot(kStartSettledMilliseconds, &app, [] { orvane::linux_platform::MappedFilePages::releaseLoaderTables(); });
     const int exitCode = QApplication::exec();
-    launch.instance().onArguments = nullptr;
+    launch.instance().stopListening();
     return leave(exitCode);
 }

@@ -96,9 +96,8 @@ public:
     // The exit code once the program has ended by itself within `limit`; nothing when it is still running or was
     // ended by a signal.
     std::optional<int> waitForExit(std::chrono::milliseconds limit = kPatience) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (isRunning() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        waitUntil([&] { return !isRunning(); }, [] { std::this_thread::sleep_for(std::chrono::milliseconds(10)); },
+                  limit);
         if (!status_ || !WIFEXITED(*status_)) return std::nullopt;
         return WEXITSTATUS(*status_);
     }

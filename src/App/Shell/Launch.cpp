@@ -106,7 +106,7 @@ std::optional<int> Launch::answerWithoutStarting(int argc, char** argv, std::str
         DesktopEntryInstaller installer = UserDesktopEntries::make(files);
         const bool install = arguments.desktopSetup == LaunchArguments::DesktopSetup::install;
         std::string error = install ? installer.install() : installer.remove();
-        if (error.empty()) error = UserDesktopEntries::refreshMimeDatabase(installer.mimePackagePath().parent_path().parent_path());
+        if (error.empty()) error = UserDesktopEntries::refreshMimeDatabase(installer.mimeFolder());
         if (!error.empty()) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 1;

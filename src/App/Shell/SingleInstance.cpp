@@ -19,6 +19,7 @@
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace orvane {
 
@@ -70,15 +71,18 @@ SingleInstance::SingleInstance(std::filesystem::path folder, std::string_view di
     : folder_(std::move(folder)), name_(nameFor(display)), scheduler_(std::move(scheduler)) {}
 
 SingleInstance::~SingleInstance() {
+    // Listening stops before the lock goes, so the socket of a program that starts next is never removed.
+    stopListening();
+    if (lock_ >= 0) ::close(lock_);
+}
+
+void SingleInstance::stopListening() {
     resumeListening_.cancel();
     while (!incoming_.empty()) finish(incoming_.begin()->first);
-    // Stop listening before giving up the lock, so the socket of a program that starts next is never removed.
-    if (listener_ >= 0) {
-        listening_.reset();
-        ::unlink((folder_ / name_).c_str());
-        ::close(listener_);
-    }
-    if (lock_ >= 0) ::close(lock_);
+    if (listener_ < 0) return;
+    listening_.reset();
+    ::unlink((folder_ / name_).c_str());
+    ::close(std::exchange(listener_, -1));
 }
 
 std::filesystem::path SingleInstance::defaultFolder() {

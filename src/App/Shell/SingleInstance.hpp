@@ -48,6 +48,10 @@ public:
 
     // Becomes the running program or hands `arguments` to it. Call once.
     Role start(const std::vector<std::string>& arguments);
+    // The running program's end as it leaves its event loop: later starts are no longer heard and the socket goes,
+    // while the lock stays until the process ends, so none runs beside a teardown that the termination watch may
+    // cut short. Also done on destruction.
+    void stopListening();
     // Why the role is `unanswered` or `unavailable`.
     const std::string& error() const { return error_; }
 

@@ -54,6 +54,8 @@ public:
 
     std::filesystem::path applicationEntryPath() const { return folders_.applications / kFileName; }
     std::filesystem::path autostartEntryPath() const { return folders_.autostart / kFileName; }
+    // The user's MIME database, whose cache the caller refreshes after install() or remove(); empty without one.
+    const std::filesystem::path& mimeFolder() const { return folders_.mime; }
     // Where the user's registration of the Ring pack type lies; empty without a MIME database.
     std::filesystem::path mimePackagePath() const;
     // The entry of an installed copy, the first in the data folders' order; none when there is none.

@@ -17,6 +17,7 @@
 #include "Support/FileBytes.hpp"
 #include "Support/PrivateBus.hpp"
 #include "Support/PrivateFolder.hpp"
+#include "Support/ProcessMemory.hpp"
 #include "Support/ProgramWindows.hpp"
 
 #include <X11/extensions/XTest.h>
@@ -42,15 +43,6 @@ constexpr const char* kRegistry = "/usr/libexec/at-spi2-registryd";
 constexpr unsigned kReturnKey = 36;
 
 int quietXErrors(Display*, XErrorEvent*) { return 0; }
-
-// A figure of a process's memory from /proc, in KiB: "VmRSS" (resident now) or "VmHWM" (the most resident since the
-// last reset).
-long memoryKiB(pid_t pid, const std::string& field) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
-    return 0;
-}
 
 class GeneralPaneEndToEnd : public ::testing::Test {
 protected:
@@ -276,14 +268,14 @@ TEST_F(GeneralPaneEndToEnd, OpenAtLoginWritesTheAutostartEntryAndABackupGoesOutA
             out << "{\"name\": \"abcdefgh\", \"value\": 12345, \"list\": [1, 2, 3]},";
         out << "0]}";
     }
-    const long before = memoryKiB(program_->pid(), "VmRSS");
-    std::ofstream("/proc/" + std::to_string(program_->pid()) + "/clear_refs") << "5"; // its peak starts from here
+    const long before = orvane::testing::memoryKiB(program_->pid(), "VmRSS");
+    orvane::testing::resetPeakMemory(program_->pid());
     chooseInDialog("Import…", notes);
     EXPECT_NE(element("Nothing changed: notes.json isn't an Orvane backup.",
                       [](AtspiRole role) { return role == ATSPI_ROLE_LABEL; }).object,
               nullptr) << readFile(log());
-    const long took = memoryKiB(program_->pid(), "VmHWM") - before;
-    const long kept = memoryKiB(program_->pid(), "VmRSS") - before;
+    const long took = orvane::testing::memoryKiB(program_->pid(), "VmHWM") - before;
+    const long kept = orvane::testing::memoryKiB(program_->pid(), "VmRSS") - before;
     EXPECT_LT(kept, std::max(took / 4, 32L * 1024)) << "took " << took / 1024 << " MB, kept " << kept / 1024 << " MB";
     EXPECT_TRUE(masterSwitchStored(true)) << readFile(log());
 

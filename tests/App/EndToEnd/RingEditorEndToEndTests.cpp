@@ -10,6 +10,8 @@
 #include "Core/Store/StoredEnvelope.hpp"
 
 #include "ProgramOnTheDesktop.hpp"
+#include "Support/FileBytes.hpp"
+#include "Support/ProcessMemory.hpp"
 #include "Support/ProgramWindows.hpp"
 
 #include <X11/extensions/XTest.h>
@@ -19,7 +21,6 @@
 #include <cstdint>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <thread>
 
@@ -33,6 +34,7 @@ using orvane::testing::Held;
 using orvane::testing::kPatience;
 using orvane::testing::retryUntil;
 using orvane::testing::ProgramWindows;
+using orvane::testing::readFile;
 using std::chrono::seconds;
 
 constexpr unsigned kEditorRightCtrl = 105, kEditorTab = 23, kEditorSpace = 65, kEditorDigit1 = 10, kEditorDigit6 = 15,
@@ -41,20 +43,8 @@ constexpr unsigned kEditorRightCtrl = 105, kEditorTab = 23, kEditorSpace = 65, k
 constexpr std::uint16_t kEditorStoredK = 40;
 constexpr std::int64_t kEditorStoredX = 7;
 
-std::string editorReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 // The most memory the process has held at once, in bytes (its peak resident set); 0 once it is gone.
-std::uint64_t peakMemory(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0) return std::stoull(line.substr(6)) * 1024;
-    return 0;
-}
+std::uint64_t peakMemory(pid_t pid) { return std::uint64_t(orvane::testing::memoryKiB(pid, "VmHWM")) * 1024; }
 
 // The program on the desktop beside an app of the test's own that records the keys it is sent.
 class RingEditorEndToEnd : public orvane::testing::ProgramOnTheDesktop {
@@ -70,7 +60,7 @@ protected:
 
     std::optional<RingsFile> storedRings() const {
         try {
-            return RingsFile::fromJson(StoredEnvelope::content(editorReadFile(data() / "rings.json")));
+            return RingsFile::fromJson(StoredEnvelope::content(readFile(data() / "rings.json")));
         } catch (const std::exception&) {
             return std::nullopt;
         }
@@ -128,11 +118,11 @@ TEST_F(RingEditorEndToEnd, APackImportedThroughTheFileDialogAndSwitchedOnOpensWi
 
     program_ = start({"--settings", "rings"});
     ASSERT_TRUE(program_->started());
-    ASSERT_TRUE(eventually([&] { return managedWindows() == 1; }, kPatience)) << editorReadFile(log());
+    ASSERT_TRUE(eventually([&] { return managedWindows() == 1; }, kPatience)) << readFile(log());
     const pid_t pid = program_->pid();
 
     auto packs = AccessibleDesktop::control(pid, "Packs");
-    ASSERT_NE(packs.object, nullptr) << editorReadFile(log());
+    ASSERT_NE(packs.object, nullptr) << readFile(log());
     AccessibleDesktop::click(dpy(), packs.object);
     // The menu takes the keyboard as it opens: Down to "Import Ring…", Return.
     ASSERT_TRUE(eventually([&] { return ProgramWindows::shown(dpy(), pid).size() == 2; }, kPatience))
@@ -147,7 +137,7 @@ TEST_F(RingEditorEndToEnd, APackImportedThroughTheFileDialogAndSwitchedOnOpensWi
     ASSERT_TRUE(eventually([&] {
         const auto shown = ProgramWindows::managed(dpy(), pid);
         return shown.size() == 1 && ProgramWindows::title(dpy(), shown.front()) == "Orvane \u2014 Typist";
-    }, kPatience)) << editorReadFile(log());
+    }, kPatience)) << readFile(log());
     auto enabled = AccessibleDesktop::control(pid, "Enabled");
     ASSERT_NE(enabled.object, nullptr);
     EXPECT_FALSE(AccessibleDesktop::hasState(enabled.object, ATSPI_STATE_CHECKED));
@@ -155,19 +145,19 @@ TEST_F(RingEditorEndToEnd, APackImportedThroughTheFileDialogAndSwitchedOnOpensWi
     ASSERT_TRUE(eventually([&] {
         const auto rings = storedRings();
         return rings && rings->custom.size() == 1 && rings->custom[0].enabled;
-    }, kPatience)) << editorReadFile(log());
+    }, kPatience)) << readFile(log());
     EXPECT_EQ(storedRings()->custom[0].name, "Typist");
 
     // Back in the app: Right Ctrl holds Everyday open, Tab moves to the new Ring, whose first slice types "x".
-    ASSERT_TRUE(holdRingOverApp(pid)) << "the Ring's panel\n" << editorReadFile(log());
+    ASSERT_TRUE(holdRingOverApp(pid)) << "the Ring's panel\n" << readFile(log());
     tap(kEditorTab);
     tap(kEditorDigit1);
     XTestFakeKeyEvent(dpy(), kEditorRightCtrl, False, CurrentTime);
     XSync(dpy(), False);
-    EXPECT_EQ(typedUntil(kEditorX), std::vector<unsigned>{kEditorX}) << editorReadFile(log());
+    EXPECT_EQ(typedUntil(kEditorX), std::vector<unsigned>{kEditorX}) << readFile(log());
 
     program_->signal(SIGTERM);
-    EXPECT_EQ(program_->waitForExit(kPatience), 0) << editorReadFile(log());
+    EXPECT_EQ(program_->waitForExit(kPatience), 0) << readFile(log());
 }
 
 // A pack whose Ring is named with markup naming /dev/zero as a picture, handed to the running program: the name is
@@ -184,7 +174,7 @@ TEST_F(RingEditorEndToEnd, ARingNamedWithMarkupIsShownAsWrittenAndWhatItNamesIsN
 
     program_ = start({"--settings", "rings"});
     ASSERT_TRUE(program_->started());
-    ASSERT_TRUE(eventually([&] { return managedWindows() == 1; }, kPatience)) << editorReadFile(log());
+    ASSERT_TRUE(eventually([&] { return managedWindows() == 1; }, kPatience)) << readFile(log());
     const pid_t pid = program_->pid();
     const Window settings = ProgramWindows::managed(dpy(), pid).front();
     // Far more than showing a dialog or a Ring takes, far less than reading /dev/zero for a few seconds.
@@ -198,7 +188,7 @@ TEST_F(RingEditorEndToEnd, ARingNamedWithMarkupIsShownAsWrittenAndWhatItNamesIsN
             return peak > memoryLimit || condition();
         }, kPatience) && peak <= memoryLimit;
     };
-    const auto memory = [&] { return "memory " + std::to_string(peak >> 20) + " MB\n" + editorReadFile(log()); };
+    const auto memory = [&] { return "memory " + std::to_string(peak >> 20) + " MB\n" + readFile(log()); };
     // Whether a label of the program shows `text`.
     const auto showsLabel = [&](const std::string& text) {
         return await([&] {
@@ -238,7 +228,7 @@ TEST_F(RingEditorEndToEnd, ARingNamedWithMarkupIsShownAsWrittenAndWhatItNamesIsN
     EXPECT_TRUE(showsLabel(name)) << "the editor's header names the Ring; " << memory();
 
     program_->signal(SIGTERM);
-    EXPECT_EQ(program_->waitForExit(kPatience), 0) << editorReadFile(log());
+    EXPECT_EQ(program_->waitForExit(kPatience), 0) << readFile(log());
     const auto rings = storedRings();
     ASSERT_TRUE(rings && rings->custom.size() == 1) << "imported once: the short pack added nothing";
     EXPECT_EQ(rings->custom[0].name, name);
@@ -256,18 +246,20 @@ TEST_F(RingEditorEndToEnd, ASectorDraggedOntoAnotherSwapsThemOnDiskAndInTheNextR
 
     program_ = start({"--settings", "rings"});
     ASSERT_TRUE(program_->started());
-    ASSERT_TRUE(eventually([&] { return managedWindows() == 1; }, kPatience)) << editorReadFile(log());
+    ASSERT_TRUE(eventually([&] { return managedWindows() == 1; }, kPatience)) << readFile(log());
     const pid_t pid = program_->pid();
     const auto isButton = [](AtspiRole role) { return role == ATSPI_ROLE_PUSH_BUTTON; };
     auto from = AccessibleDesktop::element(pid, "Bottom Right: Type X", isButton);
     auto to = AccessibleDesktop::element(pid, "Bottom Left: " + bottomLeft.title, isButton);
-    ASSERT_NE(from.object, nullptr) << editorReadFile(log());
+    ASSERT_NE(from.object, nullptr) << readFile(log());
     ASSERT_NE(to.object, nullptr);
 
     // Press on sector 3, drag it over sector 5 and let go there.
     const auto centre = [](const ProgramWindows::Frame& f) { return std::pair{f.x + f.width / 2, f.y + f.height / 2}; };
-    const auto [fromX, fromY] = centre(AccessibleDesktop::extents(from.object));
-    const auto [toX, toY] = centre(AccessibleDesktop::extents(to.object));
+    // Plain names rather than structured bindings, which clang 14 does not let the lambda below capture.
+    const auto fromCentre = centre(AccessibleDesktop::extents(from.object));
+    const auto toCentre = centre(AccessibleDesktop::extents(to.object));
+    const int fromX = fromCentre.first, fromY = fromCentre.second, toX = toCentre.first, toY = toCentre.second;
     const auto moveTo = [&](int step, int steps) {
         XTestFakeMotionEvent(dpy(), -1, fromX + (toX - fromX) * step / steps, fromY + (toY - fromY) * step / steps,
                              CurrentTime);
@@ -280,7 +272,7 @@ TEST_F(RingEditorEndToEnd, ASectorDraggedOntoAnotherSwapsThemOnDiskAndInTheNextR
     // The drag is under way once the program owns the drag-and-drop selection.
     const Atom dndSelection = XInternAtom(dpy(), "XdndSelection", False);
     ASSERT_TRUE(eventually([&] { return XGetSelectionOwner(dpy(), dndSelection) != 0; }, kPatience))
-        << editorReadFile(log());
+        << readFile(log());
     for (int i = kSteps / 2 + 1; i <= kSteps; ++i) moveTo(i, kSteps);
     XTestFakeButtonEvent(dpy(), 1, False, CurrentTime);
     XSync(dpy(), False);
@@ -289,7 +281,7 @@ TEST_F(RingEditorEndToEnd, ASectorDraggedOntoAnotherSwapsThemOnDiskAndInTheNextR
     ASSERT_TRUE(eventually([&] {
         const auto stored = storedRings();
         return stored && stored->everyday.slots[5].id == typeX.id;
-    }, kPatience)) << editorReadFile(log());
+    }, kPatience)) << readFile(log());
     EXPECT_EQ(storedRings()->everyday.slots[3], bottomLeft);
 
     // The next Ring held open with Right Ctrl over the app has the keystroke in sector 5: digit 6 types "x".
@@ -298,14 +290,14 @@ TEST_F(RingEditorEndToEnd, ASectorDraggedOntoAnotherSwapsThemOnDiskAndInTheNextR
     XTestFakeKeyEvent(dpy(), kEditorRightCtrl, True, CurrentTime);
     XSync(dpy(), False);
     ASSERT_TRUE(eventually([&] { return ProgramWindows::shown(dpy(), pid).size() == 2; }, kPatience))
-        << "the Ring's panel\n" << editorReadFile(log());
+        << "the Ring's panel\n" << readFile(log());
     tap(kEditorDigit6);
     XTestFakeKeyEvent(dpy(), kEditorRightCtrl, False, CurrentTime);
     XSync(dpy(), False);
-    EXPECT_EQ(typedUntil(kEditorX), std::vector<unsigned>{kEditorX}) << editorReadFile(log());
+    EXPECT_EQ(typedUntil(kEditorX), std::vector<unsigned>{kEditorX}) << readFile(log());
 
     program_->signal(SIGTERM);
-    EXPECT_EQ(program_->waitForExit(kPatience), 0) << editorReadFile(log());
+    EXPECT_EQ(program_->waitForExit(kPatience), 0) << readFile(log());
 }
 
 TEST_F(RingEditorEndToEnd, ASliceMadeAKeystrokeByRecordingItSendsThatChordFromTheRing) {
@@ -313,19 +305,19 @@ TEST_F(RingEditorEndToEnd, ASliceMadeAKeystrokeByRecordingItSendsThatChordFromTh
     // on the accessibility bus never returns, so the walk cannot reach the picker.
     program_ = start({"--settings", "rings"});
     ASSERT_TRUE(program_->started());
-    ASSERT_TRUE(eventually([&] { return managedWindows() == 1; }, kPatience)) << editorReadFile(log());
+    ASSERT_TRUE(eventually([&] { return managedWindows() == 1; }, kPatience)) << readFile(log());
     const pid_t pid = program_->pid();
 
     // Select the Everyday Ring's right-hand sector on the canvas.
     const auto isButton = [](AtspiRole role) { return role == ATSPI_ROLE_PUSH_BUTTON; };
     auto sector = AccessibleDesktop::element(pid, "Right: " + RingDefinition::everyday().slots[2].title, isButton);
-    ASSERT_NE(sector.object, nullptr) << editorReadFile(log());
+    ASSERT_NE(sector.object, nullptr) << readFile(log());
     AccessibleDesktop::click(dpy(), sector.object);
 
     // The Type picker, which the bus names after its choice (the sector holds a Knob): its list takes the keyboard as
     // it opens on "Knob", one step down is "Keystroke".
     auto type = AccessibleDesktop::element(pid, "Knob", [](AtspiRole role) { return role == ATSPI_ROLE_COMBO_BOX; });
-    ASSERT_NE(type.object, nullptr) << editorReadFile(log());
+    ASSERT_NE(type.object, nullptr) << readFile(log());
     AccessibleDesktop::click(dpy(), type.object);
     ASSERT_TRUE(eventually([&] { return ProgramWindows::shown(dpy(), pid).size() == 2; }, kPatience))
         << "the Type list";
@@ -335,11 +327,11 @@ TEST_F(RingEditorEndToEnd, ASliceMadeAKeystrokeByRecordingItSendsThatChordFromTh
         const auto rings = storedRings();
         return rings && rings->everyday.slots[2].content.asAction() &&
                rings->everyday.slots[2].content.asAction()->as<RingAction::Keystroke>();
-    }, kPatience)) << editorReadFile(log());
+    }, kPatience)) << readFile(log());
 
     // Record Ctrl+Shift+K.
     auto recorder = AccessibleDesktop::control(pid, "Shortcut");
-    ASSERT_NE(recorder.object, nullptr) << editorReadFile(log());
+    ASSERT_NE(recorder.object, nullptr) << readFile(log());
     AccessibleDesktop::click(dpy(), recorder.object);
     for (const unsigned code : {kEditorLeftCtrl, kEditorLeftShift, kEditorK}) XTestFakeKeyEvent(dpy(), code, True, 30);
     for (const unsigned code : {kEditorK, kEditorLeftShift, kEditorLeftCtrl}) XTestFakeKeyEvent(dpy(), code, False, 30);
@@ -350,10 +342,10 @@ TEST_F(RingEditorEndToEnd, ASliceMadeAKeystrokeByRecordingItSendsThatChordFromTh
         const auto* keys = rings->everyday.slots[2].content.asAction()->as<RingAction::Keystroke>();
         return keys && keys->chord.keyCode == kEditorStoredK &&
                keys->chord.modifiers.contains(KeyChord::Modifiers::shift);
-    }, kPatience)) << editorReadFile(log());
+    }, kPatience)) << readFile(log());
 
     // Over the app, Right Ctrl opens the Ring; the pointer moves out to the right and the trigger is let go there.
-    ASSERT_TRUE(holdRingOverApp(pid)) << "the Ring's panel\n" << editorReadFile(log());
+    ASSERT_TRUE(holdRingOverApp(pid)) << "the Ring's panel\n" << readFile(log());
     for (int step = 1; step <= 10; ++step) {
         XTestFakeMotionEvent(dpy(), -1, 420 + step * 12, 430, 20);
         XSync(dpy(), False);
@@ -371,10 +363,10 @@ TEST_F(RingEditorEndToEnd, ASliceMadeAKeystrokeByRecordingItSendsThatChordFromTh
         }
         return sent;
     }, kPatience);
-    EXPECT_TRUE(sent) << "the app in front gets Ctrl+Shift+K\n" << editorReadFile(log());
+    EXPECT_TRUE(sent) << "the app in front gets Ctrl+Shift+K\n" << readFile(log());
 
     program_->signal(SIGTERM);
-    EXPECT_EQ(program_->waitForExit(kPatience), 0) << editorReadFile(log());
+    EXPECT_EQ(program_->waitForExit(kPatience), 0) << readFile(log());
 }
 
 } // namespace

@@ -12,7 +12,6 @@
 #include <fstream>
 #include <future>
 #include <sys/stat.h>
-#include <thread>
 
 namespace orvane {
 namespace {
@@ -20,16 +19,6 @@ namespace {
 using Role = SingleInstance::Role;
 
 constexpr std::string_view kDisplay = ":1";
-
-// Runs the program's event loop until `done`, for as long as a busy machine may need.
-bool eventLoopUntil(const std::function<bool()>& done) {
-    const auto giveUp = std::chrono::steady_clock::now() + testing::kPatience;
-    while (!done() && std::chrono::steady_clock::now() < giveUp) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
-}
 
 class SingleInstanceTest : public ::testing::Test {
 protected:
@@ -45,7 +34,8 @@ protected:
             if (result != Role::handedOver) ADD_FAILURE() << later.error();
             return result;
         });
-        eventLoopUntil([&] { return role.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+        testing::processEventsUntil(
+            [&] { return role.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
         return role.get();
     }
 
@@ -105,11 +95,12 @@ TEST_F(SingleInstanceTest, StartsThatNeverFinishMakeWayAndAreDroppedAfterTheirTi
     for (int i = 0; i <= SingleInstance::kMaxWaitingStarts; ++i) {
         auto& socket = stuck.emplace_back(std::make_unique<QLocalSocket>());
         socket->connectToServer(socketPath);
-        ASSERT_TRUE(socket->waitForConnected(2000));
+        ASSERT_TRUE(socket->waitForConnected(int(testing::kPatience.count())));
         socket->write("/half/a/path"); // no closing NUL
         socket->flush();
         // Taken in turn, so which one waited longest is known.
-        ASSERT_TRUE(eventLoopUntil([&] { return connected() == std::min(i + 1, SingleInstance::kMaxWaitingStarts); }));
+        ASSERT_TRUE(testing::processEventsUntil(
+            [&] { return connected() == std::min(i + 1, SingleInstance::kMaxWaitingStarts); }));
     }
     // One more than the limit dropped the first.
     EXPECT_EQ(stuck.front()->state(), QLocalSocket::UnconnectedState);
@@ -117,20 +108,21 @@ TEST_F(SingleInstanceTest, StartsThatNeverFinishMakeWayAndAreDroppedAfterTheirTi
     // A real start is heard while they crowd the socket, and the next longest waiting made way for it.
     EXPECT_EQ(startBeside({"/x.orvanering"}), Role::handedOver);
     EXPECT_EQ(received, std::vector<std::vector<std::string>>{{"/x.orvanering"}});
-    EXPECT_TRUE(eventLoopUntil([&] { return connected() == SingleInstance::kMaxWaitingStarts - 1; }));
+    EXPECT_TRUE(testing::processEventsUntil([&] { return connected() == SingleInstance::kMaxWaitingStarts - 1; }));
     EXPECT_EQ(stuck[1]->state(), QLocalSocket::UnconnectedState);
 
     scheduler_->advance(SingleInstance::kMessageTimeoutSeconds);
-    EXPECT_TRUE(eventLoopUntil([&] { return connected() == 0; }));
+    EXPECT_TRUE(testing::processEventsUntil([&] { return connected() == 0; }));
     EXPECT_EQ(received.size(), 1u);
 }
 
 // The lock decides which start runs: a later start that cannot reach the running program (its socket gone, or the
-// program not answering) says so and never runs beside it.
+// program not answering) says so and never runs beside it, also while the program winds down, its socket gone.
 TEST_F(SingleInstanceTest, AStartThatCannotHandOverNeverRunsBesideTheRunningOne) {
     SingleInstance running(folder(), kDisplay, scheduler_);
     ASSERT_EQ(running.start({}), Role::primary) << running.error();
-    ASSERT_TRUE(std::filesystem::remove(folder() / SingleInstance::nameFor(kDisplay)));
+    running.stopListening();
+    ASSERT_FALSE(std::filesystem::exists(folder() / SingleInstance::nameFor(kDisplay)));
     SingleInstance later(folder(), kDisplay, scheduler_);
     EXPECT_EQ(later.start({"/x.orvanering"}), Role::unanswered);
     EXPECT_EQ(later.error(),

@@ -65,30 +65,26 @@ protected:
     // Waits (bounded) for the server's answer to reach the main thread.
     template <typename Predicate>
     bool pumpUntil(Predicate done) {
-        const auto deadline = std::chrono::steady_clock::now() + testing::kPatience;
-        while (std::chrono::steady_clock::now() < deadline) {
-            scheduler->runDue();
-            {
-                std::lock_guard lock(mutex);
-                if (done()) return true;
-            }
+        scheduler->runDue();
+        return testing::waitUntil(locked(done), [&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return false;
+            scheduler->runDue();
+        });
     }
 
     // Waits (bounded) for the server's answer while the main thread is stuck: nothing the program posted to it runs.
     template <typename Predicate>
     bool waitWithoutMainThread(Predicate done) {
-        const auto deadline = std::chrono::steady_clock::now() + testing::kPatience;
-        while (std::chrono::steady_clock::now() < deadline) {
-            {
-                std::lock_guard lock(mutex);
-                if (done()) return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return false;
+        return testing::waitUntil(locked(done), [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); });
+    }
+
+    // `done`, asked while holding the lock of what the reader records.
+    template <typename Predicate>
+    auto locked(Predicate done) {
+        return [this, done] {
+            std::lock_guard lock(mutex);
+            return done();
+        };
     }
 
     // Waits for the server to take the client's requests; the events they caused go to its reader.

@@ -3,10 +3,11 @@
 #include "Base/Support/Json.hpp"
 #include "Core/App/AppStateBed.hpp"
 #include "Core/Store/OrvaneBackup.hpp"
+#include "Support/ProcessMemory.hpp"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <unistd.h>
 
 namespace orvane {
 namespace {
@@ -199,15 +200,6 @@ TEST(GeneralPaneModelTests, ImportReplacesEverythingOrNothing) {
     }
 }
 
-// A figure of this process's memory from /proc/self/status, in KiB: "VmRSS" (resident now) or "VmHWM" (the most
-// resident since the last reset).
-long memoryKiB(const std::string& field) {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
-    return 0;
-}
-
 TEST(GeneralPaneModelTests, ARefusedImportOfALargeFileGivesItsMemoryBack) {
     GeneralBed g;
     // Just under the size a backup may have: JSON that reads, of a great many small values, but no backup.
@@ -218,16 +210,16 @@ TEST(GeneralPaneModelTests, ARefusedImportOfALargeFileGivesItsMemoryBack) {
         text += "0]}";
         g.bed.sim.fileSystem->put(path, text);
     }
-    const long before = memoryKiB("VmRSS");
-    std::ofstream("/proc/self/clear_refs") << "5"; // the peak starts again from here
+    const long before = testing::memoryKiB(::getpid(), "VmRSS");
+    testing::resetPeakMemory(::getpid());
 
     g.model->importBackup();
     g.bed.sim.filePanels->answer(path);
     ASSERT_EQ(g.model->backupNote(), "Nothing changed: notes.json isn't an Orvane backup.");
 
     // Reading it took many times the file's size; once refused, nearly all of that is the system's again.
-    const long took = memoryKiB("VmHWM") - before;
-    const long kept = memoryKiB("VmRSS") - before;
+    const long took = testing::memoryKiB(::getpid(), "VmHWM") - before;
+    const long kept = testing::memoryKiB(::getpid(), "VmRSS") - before;
     EXPECT_LT(kept, std::max(took / 4, 16L * 1024)) << "took " << took / 1024 << " MB, kept " << kept / 1024 << " MB";
 }
 
