@@ -694,7 +694,7 @@ TEST_F(X11InputBackend, ACaptureOfSomeKeysLeavesEveryOtherKeyToTheApp) {
         physicalKey(xC, false);
         physicalKey(xRightCtrl, false);
         ASSERT_TRUE(pumpUntil([&] { return windowKeys.size() == 3 && keys.size() >= 3; }))
-            << ::testing::PrintToString(windowKeys);
+            << ::testing::PrintToString(windowKeys) << " " << keys.size() << " offered";
         EXPECT_EQ(windowKeys, (std::vector<unsigned>{xRightCtrl, xTab, xC}));
         EXPECT_TRUE(windowKeyModifiers.back() & ControlMask) << "C is typed as Ctrl+C";
         // Tab is offered to the Ring too, unless a loaded machine kept the main thread past the watchdog's patience:
