@@ -205,7 +205,7 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
         std::shared_ptr<KeyHandler> handler;
         int number = -1;
         std::uint64_t flags = 0;
-        bool wasTaken = false, isOwn = false;
+        bool wasTaken = false, isOwn = false, grabEnds = false;
         const auto keyCode = X11KeyTranslation::keyCodeFromX(xKey);
         {
             std::lock_guard lock(mutex);
@@ -219,11 +219,18 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
                         });
                 if (isDown && isOwn) takenDown.insert(xKey);
             }
-            if (!isDown) wasTaken = takenDown.erase(xKey) > 0;
+            if (!isDown) {
+                wasTaken = takenDown.erase(xKey) > 0;
+                // A key grab lasts while the key that began it is held, and that key is always a taken one: once no
+                // taken key is down, this release was of that key and X has ended the grab itself.
+                grabEnds = wasTaken && takenDown.empty();
+            }
         }
         if (!isDown) {
-            // A release goes where its press went: the app never saw a taken one.
-            allowKeys(keyboard, wasTaken ? XISyncDevice : XIReplayDevice, time);
+            // A release goes where its press went: the app never saw a taken one. The release that ends the grab
+            // is left unanswered: an answer naming its time would reach the grab the next key may already have
+            // begun within the same millisecond, and let that grab's first key through unasked.
+            if (!grabEnds) allowKeys(keyboard, wasTaken ? XISyncDevice : XIReplayDevice, time);
             if (wasTaken && handler && keyCode) {
                 scheduler->post([handler, captured = CapturedKey{*keyCode, flags, false}] { (*handler)(captured); });
             }
