@@ -169,7 +169,7 @@ TEST_F(PowerServicesTest, WithoutABusKeepAwakeIsUnavailableWithOneMessage) {
 TEST_F(PowerServicesTest, TheScreenIsLockedThroughTheSessionManagerWithoutWaitingOnIt) {
     StandInPowerServices services(bus.address(), {});
     ASSERT_TRUE(services.started());
-    auto locker = std::make_unique<LogindScreenLocker>(sim.scheduler, bus.address());
+    auto locker = std::make_unique<LogindScreenLocker>(sim.scheduler, bus.address(), bus.address());
     std::vector<bool> answers;
     const auto answer = [&](bool locked) { answers.push_back(locked); };
     {
@@ -198,7 +198,7 @@ TEST_F(PowerServicesTest, TheScreenIsLockedThroughTheSessionManagerWithoutWaitin
 
 TEST_F(PowerServicesTest, ARefusedLockIsAnsweredWithTheReasonLogged) {
     StandInPowerServices noSession(bus.address(), {.session = false});
-    LogindScreenLocker locker(sim.scheduler, bus.address());
+    LogindScreenLocker locker(sim.scheduler, bus.address(), bus.address());
     ScopedLogCapture log;
     std::optional<bool> answer;
     locker.lock([&](bool locked) { answer = locked; });
