@@ -226,10 +226,12 @@ TEST_F(PowerServicesTest, KeyboardLightLevelsRoundTripThroughUPower) {
     keyboard.drain();
     EXPECT_EQ(keyboard.level(), (KeyboardBacklightLevel{0, 2}));
 
-    // A level UPower refuses is logged and the light read back.
-    keyboard.setLevel(2);
+    // A level UPower refuses is logged and the light read back. The light changes after the look above has read it
+    // and before the level is sent, so the level cannot reach UPower first.
+    keyboard.drain();
     services.setKeyboard(1, 1);
     ScopedLogCapture log;
+    keyboard.setLevel(2);
     keyboard.drain();
     EXPECT_TRUE(log.contains("Orvane: the keyboard light refused its level: out of range"));
     EXPECT_EQ(keyboard.level(), (KeyboardBacklightLevel{1, 1}));
