@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
         return exitCode;
     };
     // Launch: a hand-over to the program already running on this display.
-    orvane::Launch launch(scheduler);
+    orvane::Launch launch(scheduler, orvane::linux_platform::dataFolder());
     if (const auto exitCode = launch.begin()) return leave(*exitCode);
     // The files named on the command line are absolute now. From here on the program works in the home folder, as
     // when the desktop's launcher starts it, whichever folder it was started from: the apps it starts and its file

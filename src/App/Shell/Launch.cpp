@@ -73,8 +73,8 @@ std::string displayName() {
 
 } // namespace
 
-Launch::Launch(std::shared_ptr<Scheduler> scheduler)
-    : instance_(SingleInstance::defaultFolder(), displayName(), std::move(scheduler)) {}
+Launch::Launch(std::shared_ptr<Scheduler> scheduler, std::filesystem::path dataFolder)
+    : instance_(SingleInstance::defaultFolders(), std::move(dataFolder), displayName(), std::move(scheduler)) {}
 
 std::optional<int> Launch::answerWithoutStarting(int argc, char** argv, std::string_view version, FileSystem& files) {
     std::vector<std::string> ours;
@@ -105,7 +105,8 @@ std::optional<int> Launch::answerWithoutStarting(int argc, char** argv, std::str
     if (arguments.desktopSetup != LaunchArguments::DesktopSetup::none) {
         DesktopEntryInstaller installer = UserDesktopEntries::make(files);
         const bool install = arguments.desktopSetup == LaunchArguments::DesktopSetup::install;
-        std::string error = install ? installer.install() : installer.remove();
+        std::string error = UserDesktopEntries::writingProblem(installer);
+        if (error.empty()) error = install ? installer.install() : installer.remove();
         if (error.empty()) error = UserDesktopEntries::refreshMimeDatabase(installer.mimeFolder());
         if (!error.empty()) {
             std::fprintf(stderr, "%s\n", error.c_str());
@@ -149,9 +150,13 @@ std::optional<int> Launch::begin() {
     case SingleInstance::Role::handedOver:
         return 0;
     case SingleInstance::Role::unanswered:
+    case SingleInstance::Role::refused:
         // Never a second program beside the running one, writing the same data: say why nothing opened.
         std::fprintf(stderr, "orvane: %s\n", instance_.error().c_str());
         return 1;
+    case SingleInstance::Role::alone:
+        logLine("Orvane: later starts are refused, not handed over: " + instance_.error());
+        return std::nullopt;
     case SingleInstance::Role::unavailable:
         // No lock can be held, so nothing tells whether another program runs: run on alone and say why.
         logLine("Orvane: running without the one-instance check: " + instance_.error());

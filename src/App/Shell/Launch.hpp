@@ -4,6 +4,7 @@
 #include "Core/Shell/LaunchArguments.hpp"
 #include "Platform/FileSystem.hpp"
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -15,7 +16,9 @@ namespace orvane {
 // start asks (a window, files) over to a program that already runs for this user on the same display.
 class Launch {
 public:
-    explicit Launch(std::shared_ptr<Scheduler> scheduler);
+    // `dataFolder` is the folder of the user's data the program works on: a start never runs beside a program on it
+    // that it cannot hand its arguments to.
+    Launch(std::shared_ptr<Scheduler> scheduler, std::filesystem::path dataFolder);
 
     // An exit code when this process is done before the Qt application exists, so without needing a display: the
     // usage text or the version was printed (0), an option is none of ours nor Qt's (2), the desktop set-up ran (0,

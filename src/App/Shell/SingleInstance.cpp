@@ -1,5 +1,8 @@
 #include "App/Shell/SingleInstance.hpp"
 
+#include "Platform/Linux/Ownership/PathOwnership.hpp"
+
+#include <QDir>
 #include <QSocketNotifier>
 
 #include <algorithm>
@@ -57,6 +60,33 @@ std::optional<sockaddr_un> addressOf(const std::filesystem::path& path) {
     return address;
 }
 
+// An X display as its server is reached: the host ("" for this one) and the display number.
+struct XDisplay {
+    std::string host;
+    std::string number;
+};
+
+// The X display `display` names, written "[host]:number[.screen]": the screen is one of the same server's, "unix"
+// is this host by another name, a host name is the same in any case and a number with any count of leading zeros.
+// None for what is no X display (a Wayland socket, a Qt platform).
+std::optional<XDisplay> xDisplay(std::string_view display) {
+    const auto colon = display.rfind(':');
+    if (colon == std::string_view::npos) return std::nullopt;
+    const std::string_view rest = display.substr(colon + 1);
+    const auto dot = rest.find('.');
+    std::string_view number = rest.substr(0, dot);
+    const std::string_view screen = dot == std::string_view::npos ? std::string_view{} : rest.substr(dot + 1);
+    const auto digits = [](std::string_view text) {
+        return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (number.empty() || !digits(number) || !digits(screen)) return std::nullopt;
+    number.remove_prefix(std::min(number.find_first_not_of('0'), number.size() - 1));
+    XDisplay parsed{std::string(display.substr(0, colon)), std::string(number)};
+    for (char& c : parsed.host) c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (parsed.host == "unix") parsed.host.clear();
+    return parsed;
+}
+
 } // namespace
 
 struct SingleInstance::Incoming {
@@ -66,14 +96,20 @@ struct SingleInstance::Incoming {
     ScopedTask deadline;
 };
 
-SingleInstance::SingleInstance(std::filesystem::path folder, std::string_view display,
-                               std::shared_ptr<Scheduler> scheduler)
-    : folder_(std::move(folder)), name_(nameFor(display)), scheduler_(std::move(scheduler)) {}
+SingleInstance::SingleInstance(std::vector<std::filesystem::path> folders, std::filesystem::path dataFolder,
+                               std::string_view display, std::shared_ptr<Scheduler> scheduler)
+    : folders_(std::move(folders)), dataFolder_(std::move(dataFolder)), name_(nameFor(display)),
+      scheduler_(std::move(scheduler)) {}
 
 SingleInstance::~SingleInstance() {
-    // Listening stops before the lock goes, so the socket of a program that starts next is never removed.
+    // Listening stops before the locks go, so the socket of a program that starts next is never removed.
     stopListening();
-    if (lock_ >= 0) ::close(lock_);
+    releaseLock();
+    releaseDataFolder();
+}
+
+void SingleInstance::releaseLock() {
+    if (lock_ >= 0) ::close(std::exchange(lock_, -1));
 }
 
 void SingleInstance::stopListening() {
@@ -85,35 +121,49 @@ void SingleInstance::stopListening() {
     ::close(std::exchange(listener_, -1));
 }
 
-std::filesystem::path SingleInstance::defaultFolder() {
+std::vector<std::filesystem::path> SingleInstance::defaultFolders() {
+    std::vector<std::filesystem::path> folders;
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && runtime[0] == '/') return std::filesystem::path(runtime) / "orvane";
-    return std::filesystem::temp_directory_path() / ("orvane-" + std::to_string(::geteuid()));
+    if (runtime && runtime[0] == '/') folders.push_back(std::filesystem::path(runtime) / "orvane");
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    const auto cacheFolder = cache && cache[0] == '/' ? std::filesystem::path(cache)
+                                                      : std::filesystem::path(QDir::homePath().toStdString()) / ".cache";
+    folders.push_back(cacheFolder / "orvane");
+    return folders;
 }
 
 std::string SingleInstance::nameFor(std::string_view display) {
-    // An X display is "[host]:number[.screen]": the screen is one of the same server's, and "unix" is the local
-    // host by another name.
-    const auto colon = display.rfind(':');
-    if (colon != std::string_view::npos) {
-        const auto dot = display.find('.', colon);
-        if (dot != std::string_view::npos) display = display.substr(0, dot);
-        if (display.substr(0, colon) == "unix") display.remove_prefix(colon);
-    }
     std::string name = "instance-";
-    for (const char c : display) {
-        if (std::isalnum(static_cast<unsigned char>(c)) || c == ':' || c == '-' || c == '_') {
-            name += c;
-        } else {
-            char escaped[4];
-            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
-            name += escaped;
+    const auto add = [&name](std::string_view text) {
+        for (const char c : text) {
+            if (std::isalnum(static_cast<unsigned char>(c)) || c == ':' || c == '-' || c == '_') {
+                name += c;
+            } else {
+                char escaped[4];
+                std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+                name += escaped;
+            }
         }
+    };
+    if (const auto x = xDisplay(display)) {
+        add(x->host);
+        name += ':';
+        name += x->number;
+    } else {
+        add(display);
     }
     return name;
 }
 
 std::string SingleInstance::preparePrivateFolder() {
+    // A folder where others may add entries lets them make this one first, or swap it once made.
+    const auto parent = folder_.parent_path();
+    if (auto reason = linux_platform::whyOthersCanChange(parent, linux_platform::StickyFolders::allowed);
+        !reason.empty()) {
+        return folder_.string() + " is not private to this user: " + reason;
+    }
+    std::error_code ignored;
+    std::filesystem::create_directories(parent, ignored);
     if (::mkdir(folder_.c_str(), 0700) != 0 && errno != EEXIST) {
         return "Could not create " + folder_.string() + ": " + std::strerror(errno);
     }
@@ -126,28 +176,85 @@ std::string SingleInstance::preparePrivateFolder() {
 }
 
 SingleInstance::Role SingleInstance::start(const std::vector<std::string>& arguments) {
+    std::string reasons;
+    for (const auto& folder : folders_) {
+        if (const auto role = startIn(folder, arguments)) return *role;
+        reasons += (reasons.empty() ? "" : "; ") + error_;
+    }
+    error_ = reasons;
+    return startWithoutFolder();
+}
+
+std::optional<SingleInstance::Role> SingleInstance::startIn(const std::filesystem::path& folder,
+                                                            const std::vector<std::string>& arguments) {
+    folder_ = folder;
     error_ = preparePrivateFolder();
-    if (!error_.empty()) return Role::unavailable;
+    if (!error_.empty()) return std::nullopt;
 
     const auto lockPath = folder_ / (name_ + ".lock");
     lock_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (lock_ < 0) {
         error_ = "Could not open " + lockPath.string() + ": " + std::strerror(errno);
-        return Role::unavailable;
+        return std::nullopt;
     }
     if (::flock(lock_, LOCK_EX | LOCK_NB) != 0) {
-        ::close(lock_);
-        lock_ = -1;
+        releaseLock();
         // Another program holds the lock: this start never runs beside it, whether it hands over or not.
         return handOver(arguments) ? Role::handedOver : Role::unanswered;
     }
+    // Shared with the programs of the user's other displays; only one that found no private folder holds it alone.
+    if (holdDataFolder(LOCK_SH) == Hold::taken) {
+        releaseLock();
+        error_ = "Orvane is already running on " + dataFolder_.string() +
+                 " and cannot be handed this request, as it found no private folder to listen in";
+        return Role::refused;
+    }
+    if (!listen()) {
+        releaseLock();
+        releaseDataFolder();
+        return std::nullopt;
+    }
+    return Role::primary;
+}
 
+SingleInstance::Role SingleInstance::startWithoutFolder() {
+    const std::string noFolder = error_;
+    switch (holdDataFolder(LOCK_EX)) {
+    case Hold::held:
+        return Role::alone;
+    case Hold::taken:
+        error_ = "Orvane is already running on " + dataFolder_.string() +
+                 ", and this start has no private folder to hand its request over in: " + noFolder;
+        return Role::refused;
+    case Hold::impossible:
+        break;
+    }
+    error_ = noFolder + "; nor can " + dataFolder_.string() + " be held";
+    return Role::unavailable;
+}
+
+SingleInstance::Hold SingleInstance::holdDataFolder(int operation) {
+    std::error_code ignored;
+    std::filesystem::create_directories(dataFolder_, ignored);
+    dataLock_ = ::open(dataFolder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dataLock_ < 0) return Hold::impossible;
+    if (::flock(dataLock_, operation | LOCK_NB) == 0) return Hold::held;
+    const bool taken = errno == EWOULDBLOCK;
+    releaseDataFolder();
+    return taken ? Hold::taken : Hold::impossible;
+}
+
+void SingleInstance::releaseDataFolder() {
+    if (dataLock_ >= 0) ::close(std::exchange(dataLock_, -1));
+}
+
+bool SingleInstance::listen() {
     // Holding the lock, any socket left here belongs to a program that ended without cleaning up.
     const auto socketPath = folder_ / name_;
     const auto address = addressOf(socketPath);
     if (!address) {
         error_ = "Could not listen on " + socketPath.string() + ": the path is too long";
-        return Role::unavailable;
+        return false;
     }
     ::unlink(socketPath.c_str());
     listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
@@ -156,11 +263,11 @@ SingleInstance::Role SingleInstance::start(const std::vector<std::string>& argum
         error_ = "Could not listen on " + socketPath.string() + ": " + std::strerror(errno);
         if (listener_ >= 0) ::close(listener_);
         listener_ = -1;
-        return Role::unavailable;
+        return false;
     }
     listening_ = std::make_unique<QSocketNotifier>(listener_, QSocketNotifier::Read);
     connect(listening_.get(), &QSocketNotifier::activated, this, [this] { accept(); });
-    return Role::primary;
+    return true;
 }
 
 bool SingleInstance::handOver(const std::vector<std::string>& arguments) {

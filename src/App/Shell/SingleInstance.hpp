@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,26 +25,35 @@ namespace orvane {
 // runs on its own. The lock alone decides which start runs: a later start never runs beside the program that holds
 // it, even when it cannot reach it. Both ends check that the peer runs as the same user. A few later starts may be
 // heard at once, each for a few seconds (timed by the scheduler); when more arrive, the one waiting longest is
-// dropped and its start tries again, so a stuck or hostile peer holds neither memory nor the socket. Main thread
-// only.
+// dropped and its start tries again, so a stuck or hostile peer holds neither memory nor the socket.
+// The data folder is held as well, shared by the programs of the user's displays. Where no private folder can be had
+// for the lock, a start holds the data folder alone instead, and any later start on it ends, saying why: no program
+// ever runs beside one it cannot reach on the same data. Main thread only.
 class SingleInstance final : public QObject {
 public:
     enum class Role {
         primary,    // this is the running program; arguments from later starts arrive through `onArguments`
         handedOver, // another start runs already and took the arguments: exit
         unanswered, // another start runs already but did not take the arguments in time: say why and exit
-        unavailable // no safe place for the lock: run on alone
+        alone,      // no private folder for the lock: this start runs holding the data folder, and later starts
+                    // on it are refused, not handed over; say why
+        refused,    // another program works on the data folder and cannot be handed the arguments: say why and exit
+        unavailable // neither a private folder nor the data folder can be locked: run on alone and say why
     };
 
-    // `folder` holds the lock and the socket; it is created private (0700) and refused when anyone else may
-    // enter it. `display` names the display the program shows on (":1", "wayland-0" …).
-    SingleInstance(std::filesystem::path folder, std::string_view display, std::shared_ptr<Scheduler> scheduler);
+    // `folders` are tried in turn for the lock and the socket: the first is taken that can be made, or is, a folder
+    // private to the user (0700) in a folder no other user can change or add to. `dataFolder` is the folder of the
+    // user's data the program works on (made when missing). `display` names the display the program shows on
+    // (":1", "wayland-0" …).
+    SingleInstance(std::vector<std::filesystem::path> folders, std::filesystem::path dataFolder,
+                   std::string_view display, std::shared_ptr<Scheduler> scheduler);
     ~SingleInstance() override;
 
-    // $XDG_RUNTIME_DIR/orvane, else a folder of the user's own in the temporary directory.
-    static std::filesystem::path defaultFolder();
+    // Places no other user can take first: $XDG_RUNTIME_DIR/orvane, then orvane in the user's cache folder
+    // ($XDG_CACHE_HOME, else ~/.cache).
+    static std::vector<std::filesystem::path> defaultFolders();
     // The name of the lock and the socket for `display`: one for every way of writing the same X display (":1",
-    // ":1.0", "unix:1"), made of characters safe in a file name.
+    // ":01", ":1.0", "unix:1"), made of characters safe in a file name.
     static std::string nameFor(std::string_view display);
 
     // Becomes the running program or hands `arguments` to it. Call once.
@@ -52,7 +62,7 @@ public:
     // while the lock stays until the process ends, so none runs beside a teardown that the termination watch may
     // cut short. Also done on destruction.
     void stopListening();
-    // Why the role is `unanswered` or `unavailable`.
+    // Why the role is `unanswered`, `alone`, `refused` or `unavailable`.
     const std::string& error() const { return error_; }
 
     // The arguments of each later start, in the running program.
@@ -69,17 +79,35 @@ public:
 private:
     struct Incoming;
 
+    std::optional<Role> startIn(const std::filesystem::path& folder, const std::vector<std::string>& arguments);
+    Role startWithoutFolder();
+    // How holding the data folder went.
+    enum class Hold {
+        held,      // this program holds it
+        taken,     // another program's hold is in the way
+        impossible // it cannot be opened or held at all
+    };
+    // Holds the data folder, made when missing, with the flock `operation`.
+    Hold holdDataFolder(int operation);
+    void releaseDataFolder();
     std::string preparePrivateFolder();
+    bool listen();
+    void releaseLock();
     bool handOver(const std::vector<std::string>& arguments);
     bool handOverOnce(const std::string& message, std::chrono::steady_clock::time_point deadline);
     void accept();
     void read(int descriptor);
     void finish(int descriptor);
 
+    std::vector<std::filesystem::path> folders_;
+    std::filesystem::path dataFolder_;
+    // The folder of the lock and the socket, once one is taken.
     std::filesystem::path folder_;
     std::string name_;
     std::shared_ptr<Scheduler> scheduler_;
     int lock_ = -1;
+    // The data folder, held shared by a program with a private folder and alone by one without.
+    int dataLock_ = -1;
     // A plain Unix socket watched by the event loop; each later start's connection is keyed by its descriptor.
     int listener_ = -1;
     std::unique_ptr<QSocketNotifier> listening_;

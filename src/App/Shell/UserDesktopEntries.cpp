@@ -1,13 +1,15 @@
 #include "App/Shell/UserDesktopEntries.hpp"
 
+#include "Platform/Linux/Ownership/PathOwnership.hpp"
+#include "Platform/Linux/Process/ChildProcess.hpp"
+
 #include <QDir>
 
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
-#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
@@ -18,17 +20,6 @@ namespace {
 std::optional<std::string> xdgVariable(const char* name) {
     const char* value = std::getenv(name);
     return value ? std::optional<std::string>(value) : std::nullopt;
-}
-
-// Why another user could change what `path` holds, or empty. A folder in the user's own group may be
-// group-writable: with a group of its own per user, as most distributions make them, that is the user alone.
-std::string changeableByOthers(const std::filesystem::path& path) {
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0) return path.string() + " can't be read";
-    if (info.st_uid != 0 && info.st_uid != ::geteuid()) return path.string() + " belongs to another user";
-    const bool groupWrites = (info.st_mode & S_IWGRP) != 0 && info.st_gid != 0 && info.st_gid != ::getegid();
-    if ((info.st_mode & S_IWOTH) != 0 || groupWrites) return "other users can change " + path.string();
-    return {};
 }
 
 } // namespace
@@ -62,28 +53,44 @@ std::string UserDesktopEntries::problem(const std::filesystem::path& program) {
     if (error || ::stat(resolved.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || (info.st_mode & S_IXUSR) == 0) {
         return refused("it is not a program file");
     }
-    for (auto path = resolved;; path = path.parent_path()) {
-        if (auto reason = changeableByOthers(path); !reason.empty()) return refused(reason);
-        if (path == path.parent_path()) return {};
+    const auto reason = linux_platform::whyOthersCanChange(resolved, linux_platform::StickyFolders::refused);
+    return reason.empty() ? std::string() : refused(reason);
+}
+
+std::string UserDesktopEntries::writingProblem(const DesktopEntryInstaller& installer) {
+    for (const auto& folder : {installer.applicationEntryPath().parent_path(), installer.mimeFolder()}) {
+        if (folder.empty()) continue;
+        const auto reason = linux_platform::whyOthersCanChange(folder, linux_platform::StickyFolders::refused);
+        if (!reason.empty()) {
+            return "Orvane writes nothing to " + folder.string() + ": " + reason +
+                   ". Set XDG_DATA_HOME to a folder of your own.";
+        }
     }
+    return {};
 }
 
 std::string UserDesktopEntries::refreshMimeDatabase(const std::filesystem::path& folder) {
     std::error_code missing;
     if (!std::filesystem::is_directory(folder, missing)) return {};
-    std::string tool = "update-mime-database";
-    std::string path = folder.string();
-    char* arguments[] = {tool.data(), path.data(), nullptr};
+    const std::string tool = "update-mime-database";
+    const std::string path = folder.string();
     pid_t child = 0;
-    const int error = ::posix_spawnp(&child, tool.c_str(), nullptr, nullptr, arguments, environ);
-    if (error != 0) {
+    if (const int error = linux_platform::ChildProcess::start(tool, {tool, path},
+                                                              linux_platform::ChildProcess::Output::inherited, child);
+        error != 0) {
         return "Could not run " + tool + " (" + std::strerror(error) +
                "), so file managers may not know Ring packs yet; it comes with the shared-mime-info package";
     }
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    const auto status = linux_platform::ChildProcess::waitUntil(
+        child, std::chrono::steady_clock::now() + std::chrono::seconds(kMimeDatabaseSeconds));
+    if (!status) {
+        // Stuck (a pipe among the packages blocks its reading): it ends here, rather than the set-up never ending.
+        ::kill(child, SIGKILL);
+        linux_platform::ChildProcess::waitUntil(child, std::chrono::steady_clock::time_point::max());
+        return tool + " did not finish within " + std::to_string(kMimeDatabaseSeconds) + " seconds on " + path +
+               ", so file managers may not know Ring packs yet";
     }
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return {};
+    if (WIFEXITED(*status) && WEXITSTATUS(*status) == 0) return {};
     return tool + " failed on " + path + ", so file managers may not know Ring packs yet";
 }
 

@@ -26,10 +26,16 @@ public:
     // the user.
     static std::string problem(const std::filesystem::path& program);
 
+    // Empty when the menu entry and the file type of `installer` go where no other user can change them, nor put
+    // entries of their own beside them for the desktop to start: checked as the program's own place is. Else why
+    // nothing is written there, in a sentence for the user.
+    static std::string writingProblem(const DesktopEntryInstaller& installer);
+
     // Rebuilds the MIME database in `folder` from its packages, so file managers know the types a package there
     // declares; a folder that does not exist needs nothing. Empty on success, else why not, in a sentence for the
-    // user.
+    // user; the tool is stopped when it has not finished within kMimeDatabaseSeconds.
     static std::string refreshMimeDatabase(const std::filesystem::path& folder);
+    static constexpr int kMimeDatabaseSeconds = 10;
 
     // The program's own file, links resolved; empty when the system does not tell.
     static std::filesystem::path runningProgram();

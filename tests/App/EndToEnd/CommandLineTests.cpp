@@ -6,6 +6,8 @@
 #include "Support/FileBytes.hpp"
 #include "Support/PrivateFolder.hpp"
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -101,15 +103,15 @@ std::string contentType(const std::filesystem::path& file, const std::filesystem
 // The user's own entries need no display. The application-menu entry opens Ring packs, as the installed one does,
 // and the user's MIME database learns the type; it is all left out where an installed copy's entry is: under the
 // same name it would hide that one. Start at login stays the settings' to turn on. The entry names the program that
-// installed it, which must lie where no other user can swap it: a copy in a folder of the test's own, wherever the
-// build lies.
+// installed it, which must lie where no other user can swap it, and so must the entries: in a folder of the test's
+// own, wherever the build lies.
 TEST(CommandLine, TheDesktopEntryIsInstalledWithoutADisplayAndNeverHidesAnInstalledOne) {
     testing::TempFolder temp;
     testing::PrivateFolder own;
     ASSERT_EQ(own.problem(), "");
     const auto copy = own.copyOf(ORVANE_PROGRAM);
     ASSERT_FALSE(copy.empty());
-    const auto data = temp.path() / "data", config = temp.path() / "config", system = temp.path() / "system";
+    const auto data = own.path() / "data", config = own.path() / "config", system = own.path() / "system";
     const auto menuEntry = data / "applications/app.orvane.Orvane.desktop";
     const auto mimePackage = data / "mime/packages/app.orvane.Orvane.xml";
     const auto autostartEntry = config / "autostart/app.orvane.Orvane.desktop";
@@ -160,17 +162,85 @@ TEST(CommandLine, AProgramOthersCanSwapInstallsNoEntry) {
     std::filesystem::permissions(copy.parent_path(), std::filesystem::perms::all);
     const auto log = temp.path() / "output";
     orvane::testing::ChildProgram program(copy.string(), {"--install-desktop-entry"},
-                                          {{"DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}, {"HOME", temp.path().string()},
-                                           {"XDG_DATA_HOME", (temp.path() / "data").string()},
-                                           {"XDG_CONFIG_HOME", (temp.path() / "config").string()},
-                                           {"XDG_DATA_DIRS", (temp.path() / "system").string()}},
+                                          {{"DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}, {"HOME", own.path().string()},
+                                           {"XDG_DATA_HOME", (own.path() / "data").string()},
+                                           {"XDG_CONFIG_HOME", (own.path() / "config").string()},
+                                           {"XDG_DATA_DIRS", (own.path() / "system").string()}},
                                           log);
     EXPECT_EQ(program.waitForExit(), 1);
     EXPECT_EQ(testing::readFile(log), "Orvane can't be started from " + copy.string() + ": other users can change " +
                                           copy.parent_path().string() +
                                           ". Install Orvane and use the installed program.\n");
-    EXPECT_FALSE(std::filesystem::exists(temp.path() / "data")) << "an entry was written";
-    EXPECT_FALSE(std::filesystem::exists(temp.path() / "config")) << "an entry was written";
+    EXPECT_FALSE(std::filesystem::exists(own.path() / "data")) << "an entry was written";
+    EXPECT_FALSE(std::filesystem::exists(own.path() / "config")) << "an entry was written";
+}
+
+// The user's data folder is where the desktop finds the entries it starts: one that leads into a folder other users
+// can change (the temporary folder, which anyone may fill once it is emptied, or a folder others may write to) gets
+// nothing, and the option says why and fails.
+TEST(CommandLine, NoEntryIsWrittenWhereOtherUsersCanChangeIt) {
+    testing::TempFolder temp;
+    testing::PrivateFolder own;
+    ASSERT_EQ(own.problem(), "");
+    const auto copy = own.copyOf(ORVANE_PROGRAM);
+    ASSERT_FALSE(copy.empty());
+    const auto sticky = temp.path() / "sticky", open = own.path() / "open";
+    for (const auto& [folder, mode] : {std::pair{sticky, 01777}, std::pair{open, 0777}}) {
+        std::filesystem::create_directory(folder);
+        ASSERT_EQ(::chmod(folder.c_str(), mode_t(mode)), 0);
+    }
+    // A link of the user's own, in their private folder, into a folder others may write to.
+    std::filesystem::create_directory_symlink(open, own.path() / "link");
+    struct Case {
+        std::filesystem::path dataHome;
+        std::filesystem::path changeable;
+    };
+    for (const auto& c : {Case{sticky / "data", sticky}, Case{open / "data", open}, Case{own.path() / "link/data", open},
+                          Case{open, open}}) {
+        for (const std::string option : {"--install-desktop-entry", "--remove-desktop-entry"}) {
+            SCOPED_TRACE(c.dataHome.string() + " " + option);
+            const auto log = temp.path() / "output";
+            std::filesystem::remove(log);
+            orvane::testing::ChildProgram program(copy.string(), {option},
+                                                  {{"DISPLAY", ""}, {"QT_QPA_PLATFORM", ""},
+                                                   {"HOME", own.path().string()},
+                                                   {"XDG_DATA_HOME", c.dataHome.string()},
+                                                   {"XDG_CONFIG_HOME", (own.path() / "config").string()},
+                                                   {"XDG_DATA_DIRS", (own.path() / "system").string()}},
+                                                  log);
+            EXPECT_EQ(program.waitForExit(), 1);
+            EXPECT_EQ(testing::readFile(log), "Orvane writes nothing to " + (c.dataHome / "applications").string() +
+                                                  ": other users can change " + c.changeable.string() +
+                                                  ". Set XDG_DATA_HOME to a folder of your own.\n");
+            EXPECT_TRUE(std::filesystem::is_empty(c.changeable)) << "something was written";
+        }
+    }
+}
+
+// A pipe named as a package in the user's MIME folder keeps the database tool reading for ever: the set-up stops it
+// after its time and says so, rather than never ending.
+TEST(CommandLine, TheDesktopEntrySetUpEndsWhenTheMimeDatabaseToolHangs) {
+    testing::TempFolder temp;
+    testing::PrivateFolder own;
+    ASSERT_EQ(own.problem(), "");
+    const auto copy = own.copyOf(ORVANE_PROGRAM);
+    ASSERT_FALSE(copy.empty());
+    const auto data = own.path() / "data";
+    std::filesystem::create_directories(data / "mime/packages");
+    ASSERT_EQ(::mkfifo((data / "mime/packages/blocking.xml").c_str(), 0600), 0);
+    const auto log = temp.path() / "output";
+    orvane::testing::ChildProgram program(copy.string(), {"--install-desktop-entry"},
+                                          {{"DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}, {"HOME", own.path().string()},
+                                           {"XDG_DATA_HOME", data.string()},
+                                           {"XDG_CONFIG_HOME", (own.path() / "config").string()},
+                                           {"XDG_DATA_DIRS", (own.path() / "system").string()}},
+                                          log);
+    EXPECT_EQ(program.waitForExit(), 1);
+    EXPECT_EQ(testing::readFile(log), "update-mime-database did not finish within 10 seconds on " +
+                                          (data / "mime").string() +
+                                          ", so file managers may not know Ring packs yet\n");
+    // The entry itself is in place.
+    EXPECT_TRUE(std::filesystem::exists(data / "applications/app.orvane.Orvane.desktop"));
 }
 
 } // namespace

@@ -23,6 +23,8 @@
 
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xrandr.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -47,7 +49,7 @@ using std::chrono::seconds;
 
 // X key codes of the test keyboard (evdev + 8).
 constexpr unsigned kRightCtrl = 105, kRightAlt = 108, kRightSuper = 134, kSuperL = 133, kControlL = 37, kAltL = 64, kK = 45, kEscape = 9, kReturn = 36, kTab = 23,
-                   kSpace = 65, kDigit6 = 15, kDigit8 = 17, kX = 53, kC = 54, kL = 46, kDown = 116;
+                   kSpace = 65, kDigit1 = 10, kDigit2 = 11, kDigit6 = 15, kDigit8 = 17, kX = 53, kC = 54, kL = 46, kDown = 116;
 constexpr unsigned kWheelUp = 4, kWheelDown = 5;
 // The same keys as the stored settings and Rings name them.
 constexpr std::int64_t kStoredK = 40, kStoredX = 7;
@@ -642,6 +644,91 @@ TEST_F(EndToEnd, LockScreenWithNothingThatLocksSaysSoAndTypesNothingIntoTheApp) 
     expectCleanExit();
 }
 
+// The descriptors a program the running one started was handed, as the stand-in wrote them to `record`: one a line,
+// with what each is open on. Empty until it has written them.
+std::vector<std::string> handedDescriptors(const std::filesystem::path& record) {
+    std::vector<std::string> lines;
+    std::istringstream text(readFile(record));
+    for (std::string line; std::getline(text, line);) lines.push_back(line);
+    return lines;
+}
+
+// The descriptor numbers in those lines.
+std::vector<int> descriptorNumbers(const std::vector<std::string>& lines) {
+    std::vector<int> numbers;
+    for (const auto& line : lines) numbers.push_back(std::stoi(line));
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+// Whatever the running program holds open (its X and bus sockets, the sound server's shared memory, its locks), a
+// program it starts gets standard input, output and error only: an app from the Ring, a link's handler, the screen
+// locker, and the guard it forks at start-up.
+TEST_F(EndToEnd, AProgramItStartsGetsOnlyStandardInputOutputAndError) {
+    const auto bin = home_.path() / "bin", data = home_.path() / "data";
+    const auto record = [&](const std::string& name) { return home_.path() / ("handed-" + name); };
+    writeFile(bin / "xdg-screensaver", "#!/bin/sh\nexec " DESCRIPTOR_LISTER " " + record("locker").string() + "\n");
+    std::filesystem::permissions(bin / "xdg-screensaver", std::filesystem::perms::owner_all);
+    writeFile(data / "applications/org.orvane.Lister.desktop",
+              "[Desktop Entry]\nType=Application\nName=Lister\nExec=" DESCRIPTOR_LISTER " " + record("app").string() +
+                  "\n");
+    writeFile(data / "applications/org.orvane.LinkLister.desktop",
+              "[Desktop Entry]\nType=Application\nName=Link Lister\nExec=" DESCRIPTOR_LISTER " " +
+                  record("link").string() + " %u\nMimeType=x-scheme-handler/orvanelister;\n");
+    writeFile(home_.path() / "config/mimeapps.list",
+              "[Default Applications]\nx-scheme-handler/orvanelister=org.orvane.LinkLister.desktop\n");
+    // A sound server that offers no memfd transport leaves each client holding its shared memory, open for reading
+    // and writing, and not marked close-on-exec.
+    orvane::testing::PulseTestServer sound({}, {"--enable-memfd=no"});
+    ASSERT_TRUE(sound.isRunning()) << sound.problem();
+    writeDataFiles();
+    RingsFile rings = ringsWithKeystroke();
+    rings.everyday.slots[0] = SliceDefinition{"lister", "Lister", "app", std::nullopt,
+                                              SliceContent::action(RingAction::app("org.orvane.Lister"))};
+    rings.everyday.slots[1] = SliceDefinition{"listerLink", "Lister Link", "link", std::nullopt,
+                                              SliceContent::action(RingAction::link("orvanelister:x"))};
+    writeFile(dataFolder() / "rings.json", StoredEnvelope::encode(rings.toJson()));
+    // No session manager nor screen saver: the locker command is what locks.
+    launch({{"DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/orvane-system-bus"},
+            {"PATH", bin.string() + ":" + std::getenv("PATH")},
+            {"XDG_DATA_HOME", data.string()},
+            {"PULSE_SERVER", sound.address()}});
+    // The sound server's shared memory is among what the program holds.
+    ASSERT_TRUE(eventually([&] {
+        for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(program_->pid()) + "/fd")) {
+            std::error_code error;
+            if (std::filesystem::read_symlink(entry, error).string().find("pulseaudio") != std::string::npos) return true;
+        }
+        return false;
+    }, kPatience)) << "the program holds no shared memory of the sound server";
+
+    for (const auto& [digit, name] : {std::pair{kDigit1, "app"}, std::pair{kDigit2, "link"}, std::pair{kDigit8, "locker"}}) {
+        SCOPED_TRACE(name);
+        openWithHotKey();
+        tap(digit);
+        const auto written = record(name);
+        std::vector<std::string> handed;
+        ASSERT_TRUE(eventually([&] { return !(handed = handedDescriptors(written)).empty(); }, kPatience))
+            << readFile(log());
+        EXPECT_EQ(descriptorNumbers(handed), (std::vector<int>{0, 1, 2})) << ::testing::PrintToString(handed);
+        ASSERT_TRUE(waitForNoWindow()) << describe();
+    }
+
+    // The guard, forked before anything else, keeps nothing of the program's either.
+    const std::string program = "/proc/" + std::to_string(program_->pid());
+    std::istringstream children(readFile(program + "/task/" + std::to_string(program_->pid()) + "/children"));
+    std::vector<int> guardHolds{-1};
+    for (std::string child; children >> child;) {
+        if (readFile("/proc/" + child + "/comm") != "orvane-guard\n") continue;
+        guardHolds.clear();
+        for (const auto& entry : std::filesystem::directory_iterator("/proc/" + child + "/fd"))
+            guardHolds.push_back(std::stoi(entry.path().filename().string()));
+        std::sort(guardHolds.begin(), guardHolds.end());
+    }
+    EXPECT_EQ(guardHolds, (std::vector<int>{0, 1, 2}));
+    expectCleanExit();
+}
+
 // Every trigger key the Triggers pane offers, held as a user holds it on a stock desktop, whose window manager has
 // bindings of its own for Alt, Ctrl and the wheel (a turn of it over the desktop switches desktops): a turn of the
 // wheel right after the keys go down opens the Ring at the pointer and turns its hub's Knob, and neither the turn
@@ -867,6 +954,45 @@ TEST_F(EndToEnd, AStartWithoutArgumentsBringsUpTheRunningProgramsSettingsWindow)
     ASSERT_TRUE(waitForWindow(settings)) << describe() << "\n" << readFile(log());
     EXPECT_EQ(ProgramWindows::title(dpy(), settings).rfind("Orvane \u2014 ", 0), 0u) << describe();
     EXPECT_TRUE(eventually([&] { return ProgramWindows::focus(dpy()) == settings; }, kPatience)) << describe();
+    expectCleanExit();
+}
+
+// Without a runtime folder, the lock that keeps one program per display lies in the user's cache folder, which no
+// other user can take first as they can a name in the temporary folder: a later start still hands over. One that
+// finds no private folder at all (its cache folder is one others may write to) ends, saying why, while a program
+// works on its data.
+TEST_F(EndToEnd, WithoutARuntimeFolderALaterStartHandsOverAndNoneRunsBesideTheRunningOne) {
+    writeDataFiles();
+    // What another user may do in a temporary folder: make this user's place there first.
+    const auto temporary = home_.path() / "tmp";
+    const auto taken = temporary / ("orvane-" + std::to_string(::geteuid()));
+    std::filesystem::create_directories(taken);
+    ASSERT_EQ(::chmod(temporary.c_str(), 01777), 0);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(taken.c_str(), 54321, 54321), 0);
+    } else {
+        ASSERT_EQ(::chmod(taken.c_str(), 0755), 0); // made so that others may enter it
+    }
+    const std::map<std::string, std::string> noRuntime{{"XDG_RUNTIME_DIR", ""}, {"TMPDIR", temporary.string()}};
+    launch(noRuntime);
+    auto second = start({}, noRuntime);
+    EXPECT_EQ(second->waitForExit(kPatience), 0) << readFile(log());
+    Window settings = 0;
+    ASSERT_TRUE(waitForWindow(settings)) << "the running program shows its settings\n" << readFile(log());
+
+    const auto sharedCache = home_.path() / "shared-cache";
+    std::filesystem::create_directories(sharedCache);
+    ASSERT_EQ(::chmod(sharedCache.c_str(), 0777), 0);
+    auto third = start({}, {{"XDG_RUNTIME_DIR", ""}, {"XDG_CACHE_HOME", sharedCache.string()}});
+    EXPECT_EQ(third->waitForExit(kPatience), 1) << readFile(log());
+    EXPECT_NE(readFile(log()).find("orvane: Orvane is already running on " + dataFolder().string() +
+                                   ", and this start has no private folder to hand its request over in: " +
+                                   (sharedCache / "orvane").string() +
+                                   " is not private to this user: other users can change " + sharedCache.string() +
+                                   "\n"),
+              std::string::npos)
+        << readFile(log());
+    EXPECT_TRUE(std::filesystem::is_empty(sharedCache));
     expectCleanExit();
 }
 

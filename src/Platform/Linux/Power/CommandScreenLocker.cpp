@@ -1,9 +1,8 @@
 #include "Platform/Linux/Power/CommandScreenLocker.hpp"
 
 #include "Base/Support/Log.hpp"
+#include "Platform/Linux/Process/ChildProcess.hpp"
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,8 +12,6 @@
 #include <optional>
 #include <sstream>
 #include <thread>
-
-extern char** environ;
 
 namespace orvane::linux_platform {
 namespace {
@@ -42,26 +39,10 @@ constexpr auto kStillRunningIsLocked = std::chrono::seconds(5);
 // with success, or still runs after kStillRunningIsLocked. One that stays is reaped by a thread of its own, so
 // neither later locks nor quitting wait for the user to unlock.
 bool run(const std::string& program, const CommandScreenLocker::Command& command) {
-    std::vector<char*> argv;
-    for (const std::string& argument : command) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
-        posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY, 0);
     pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return false;
-    const auto deadline = std::chrono::steady_clock::now() + kStillRunningIsLocked;
-    int status = 0;
-    for (;;) {
-        const pid_t ended = ::waitpid(pid, &status, WNOHANG);
-        if (ended == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        if (ended < 0 && errno != EINTR) return false;
-        if (std::chrono::steady_clock::now() >= deadline) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    if (ChildProcess::start(program, command, ChildProcess::Output::discarded, pid) != 0) return false;
+    if (const auto status = ChildProcess::waitUntil(pid, std::chrono::steady_clock::now() + kStillRunningIsLocked))
+        return WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
     std::thread([pid] {
         int ignored = 0;
         while (::waitpid(pid, &ignored, 0) < 0 && errno == EINTR) {

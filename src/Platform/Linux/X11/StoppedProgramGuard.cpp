@@ -1,14 +1,13 @@
 #include "Platform/Linux/X11/StoppedProgramGuard.hpp"
 
 #include "Base/Support/Log.hpp"
+#include "Platform/Linux/Process/ChildProcess.hpp"
 #include "Platform/Linux/X11/X11Connection.hpp"
 
 #include <X11/Xlib.h>
 
 #include <fcntl.h>
-#include <linux/close_range.h>
 #include <sys/prctl.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -54,7 +53,7 @@ bool StoppedProgramGuard::start(const X11GrabBoard& board, std::chrono::millisec
         ::dup2(nothing, STDIN_FILENO);
         ::dup2(nothing, STDOUT_FILENO);
     }
-    ::syscall(SYS_close_range, 3U, ~0U, 0U);
+    ChildProcess::closeInheritedDescriptors();
     run(program, board, patience);
 }
 

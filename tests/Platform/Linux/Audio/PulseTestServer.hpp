@@ -22,14 +22,15 @@ extern char** environ;
 namespace orvane::testing {
 
 // A private PulseAudio server with one null sink ("orvane_test", 48 kHz float stereo) in a temporary folder, for
-// the lifetime of the object, plus any further modules asked for ("module-null-source source_name=…"). It answers
-// at address(); its sink's monitor records what was played. Every wait is bounded; the server is stopped and its
-// folder removed at the end.
+// the lifetime of the object, plus any further modules asked for ("module-null-source source_name=…") and daemon
+// options ("--enable-memfd=no"). It answers at address(); its sink's monitor records what was played. Every wait is
+// bounded; the server is stopped and its folder removed at the end.
 class PulseTestServer {
 public:
     static constexpr const char* kSink = "orvane_test";
 
-    explicit PulseTestServer(std::vector<std::string> extraModules = {}) : extraModules_(std::move(extraModules)) {
+    explicit PulseTestServer(std::vector<std::string> extraModules = {}, std::vector<std::string> options = {})
+        : extraModules_(std::move(extraModules)), options_(std::move(options)) {
         binary_ = findProgram("pulseaudio");
         if (binary_.empty()) {
             problem_ = "pulseaudio is not installed (scripts/install-deps installs it)";
@@ -57,6 +58,7 @@ public:
             args.push_back("-L");
             args.push_back(module);
         }
+        args.insert(args.end(), options_.begin(), options_.end());
         // Its own home and runtime folders, so it never touches (or meets) the user's server.
         std::vector<std::string> env{"HOME=" + folder_.path().string(), "XDG_RUNTIME_DIR=" + runtime.string(),
                                      "PULSE_RUNTIME_PATH=" + runtime.string(),
@@ -174,6 +176,7 @@ private:
     static constexpr pa_sample_spec kProbeSpec{PA_SAMPLE_FLOAT32LE, 48'000, 2};
 
     std::vector<std::string> extraModules_;
+    std::vector<std::string> options_;
     TempFolder folder_;
     std::filesystem::path binary_;
     std::string address_;
