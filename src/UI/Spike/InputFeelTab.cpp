@@ -133,8 +133,10 @@ QWidget* InputFeelTab::settingsGrid() {
         grid->addWidget(control, row++, 1, Qt::AlignLeft | Qt::AlignVCenter);
     };
     const auto& triggers = allCases<TriggerModifier>();
-    trigger_ = new SettingsMenu("Trigger Key", titles(triggers), indexOf(triggers, state.triggerModifier()),
-                                [&state, &triggers](int i) { state.setTriggerModifier(triggers[std::size_t(i)]); });
+    // The case lists are static, so the controls' callbacks look them up again rather than capture them.
+    trigger_ = new SettingsMenu(
+        "Trigger Key", titles(triggers), indexOf(triggers, state.triggerModifier()),
+        [&state](int i) { state.setTriggerModifier(allCases<TriggerModifier>()[std::size_t(i)]); });
     add("Trigger Key", trigger_);
     mouseButton_ = new SettingsMenu("Mouse Button", titles(kAllRingMouseButtons),
                                     indexOf(kAllRingMouseButtons, state.ringMouseButton()), [&state](int i) {
@@ -145,18 +147,18 @@ QWidget* InputFeelTab::settingsGrid() {
     add("Mouse Button", mouseButton_);
     const auto& corners = allCases<CornerThumbZone>();
     corner_ = new SettingsMenu("Thumb Corner", titles(corners), indexOf(corners, state.cornerZone()),
-                               [&state, &corners](int i) { state.setCornerZone(corners[std::size_t(i)]); });
+                               [&state](int i) { state.setCornerZone(allCases<CornerThumbZone>()[std::size_t(i)]); });
     add("Thumb Corner", corner_);
     const auto& sensitivities = allCases<DetentSensitivity>();
     sensitivity_ = new DetentPicker(
         titles(sensitivities), indexOf(sensitivities, state.sensitivity()),
-        [&state, &sensitivities](int i) { state.setSensitivity(sensitivities[std::size_t(i)]); }, context_.detent);
+        [&state](int i) { state.setSensitivity(allCases<DetentSensitivity>()[std::size_t(i)]); }, context_.detent);
     sensitivity_->setAccessibleName(QStringLiteral("Sensitivity"));
     add("Sensitivity", sensitivity_);
     const auto& strengths = allCases<HapticStrength>();
     strength_ = new DetentPicker(
         titles(strengths), indexOf(strengths, state.hapticStrength()),
-        [&state, &strengths](int i) { state.setHapticStrength(strengths[std::size_t(i)]); }, context_.detent);
+        [&state](int i) { state.setHapticStrength(allCases<HapticStrength>()[std::size_t(i)]); }, context_.detent);
     strength_->setAccessibleName(QStringLiteral("Haptics"));
     add("Haptics", strength_);
     grid->setColumnStretch(2, 1);
