@@ -90,7 +90,7 @@ private:
     bool showsFrost(const RingPanelContent& look);
     // The part of the desktop under the window in device pixels, when content in `look` needs a picture of it.
     std::optional<DesktopArea> areaBehind(const RingPanelContent& look);
-    // A Ring reopened where the last one still shows keeps the frost made before that one showed.
+    // A Ring reopened where the last one still shows keeps the capture and the frost made before that one showed.
     bool keepsFrost() const { return isVisible() && geometry() == capturedGeometry_; }
     // Whether a compositing manager lets the window's clear pixels show what lies behind it.
     bool isSeeThrough() const;
