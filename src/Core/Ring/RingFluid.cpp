@@ -489,7 +489,7 @@ RingFluid::Frame RingFluid::frame() const {
     frame.glow = std::clamp(arcGlow_.value, 0.0, 1.0);
     frame.hubTilt = std::clamp(hubTilt_.value, -4.0, 4.0);
     frame.flash = flash_;
-    frame.group = fan_ ? std::optional<int>(fan_->parent) : std::nullopt;
+    frame.group = group();
     frame.pool = static_cast<int>(drops_.size());
     for (int i = 0; i < fanDropCount(); ++i) {
         const Drop& drop = drops_[i];

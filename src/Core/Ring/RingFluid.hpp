@@ -56,6 +56,8 @@ public:
     void snap();
     bool isResting() const;
     Frame frame() const;
+    // The slot whose fan is out, as the frame has it (`Frame::group`), without making a frame.
+    std::optional<int> group() const { return fan_ ? std::optional<int>(fan_->parent) : std::nullopt; }
 
     // The springs, for whoever needs to look inside (tests, the lab).
     const RingSpring& presence() const { return presence_; }

@@ -165,12 +165,15 @@ void RingPanelWidget::keepNextOpening(const RingPanelContent& last) {
                         viewGlass(last, last.scale * devicePixelRatioF(), viewCache_));
 }
 
-std::optional<DesktopArea> RingPanelWidget::areaBehind(const RingPanelContent& look) {
+bool RingPanelWidget::showsFrost(const RingPanelContent& look) {
     // Solid glass, or glass under Reduce Transparency, shows nothing of the desktop.
     const QImage anyBackdrop;
     const RingView::Glass glass = viewGlass(look, 1, viewCache_, &anyBackdrop);
-    const bool showsFrost = RingGlassLook::surface(true, false, glass.environment).fill == RingGlassLook::Fill::frost;
-    if (!desktop_.screen || !showsFrost) return std::nullopt;
+    return RingGlassLook::surface(true, false, glass.environment).fill == RingGlassLook::Fill::frost;
+}
+
+std::optional<DesktopArea> RingPanelWidget::areaBehind(const RingPanelContent& look) {
+    if (!desktop_.screen || (isSeeThrough() && !showsFrost(look))) return std::nullopt;
     const double ratio = devicePixelRatioF();
     const QRect g = geometry();
     return DesktopArea{int(std::lround(g.x() * ratio)), int(std::lround(g.y() * ratio)),
@@ -188,6 +191,11 @@ void RingPanelWidget::captureBehind() {
     // The last frost goes to the side, for the next to be drawn over: freeing a picture this large would give its
     // pages back, and a new one take fresh ones, which costs more than the opening can spare.
     if (!frost_.isNull()) frosting_.async([this, stale = std::exchange(frost_, QImage())] { spareFrost_ = stale; });
+    // Likewise the desktop shown as it was captured.
+    if (!behind_.pixels.empty())
+        frosting_.async([this, stale = std::exchange(behind_, PixelImage())]() mutable {
+            spareSharp_ = std::move(stale);
+        });
     capturedGeometry_ = geometry();
     const auto area = areaBehind(*content_);
     if (!area) return;
@@ -195,21 +203,42 @@ void RingPanelWidget::captureBehind() {
     auto read = desktop_.screen->captureLater(*area);
     if (!read) return;
     const double ratio = devicePixelRatioF();
+    const bool frosts = showsFrost(*content_);
+    const bool keepsSharp = !isSeeThrough();
     // The blur costs more than an opening's first frame may: it is made on the side and shown when ready, while the
-    // first frames, still faint, draw the glass's own gradient.
-    frosting_.async([this, capture = captures_, read = std::move(read), ratio]() mutable {
+    // first frames, still faint, draw the glass's own gradient. The desktop as captured is shown first, as soon as it
+    // is read: until then a faint frame has nothing to fade into.
+    frosting_.async([this, capture = captures_, read = std::move(read), ratio, frosts, keepsSharp]() mutable {
         // Into the last capture's memory: a capture at every opening then touches no fresh pages.
         PixelImage captured = std::exchange(spareCapture_, PixelImage());
         read(captured);
         read = nullptr; // lets the next capture go on
-        QImage frost = std::exchange(spareFrost_, QImage());
-        if (frost.size() != QSize(captured.width, captured.height))
-            frost = QImage(captured.width, captured.height, QImage::Format_ARGB32_Premultiplied);
-        const bool made = blur_.backdropInto(captured, ratio, reinterpret_cast<std::uint32_t*>(frost.bits()));
+        // Queued to the widget: dropped with it if it is gone by then.
+        if (keepsSharp) {
+            // A copy into the memory of the last one shown, as the capture's own memory is for the next capture.
+            PixelImage shown = std::exchange(spareSharp_, PixelImage());
+            shown = captured;
+            QMetaObject::invokeMethod(
+                this,
+                [this, capture, shown = std::move(shown)]() mutable {
+                    if (capture != captures_ || !content_) return;
+                    behind_ = std::move(shown);
+                    unpainted_ = true;
+                    update();
+                },
+                Qt::QueuedConnection);
+        }
+        QImage frost;
+        if (frosts) {
+            frost = std::exchange(spareFrost_, QImage());
+            if (frost.size() != QSize(captured.width, captured.height))
+                frost = QImage(captured.width, captured.height, QImage::Format_ARGB32_Premultiplied);
+        }
+        const bool made =
+            frosts && blur_.backdropInto(captured, ratio, reinterpret_cast<std::uint32_t*>(frost.bits()));
         spareCapture_ = std::move(captured);
         if (!made) return;
         frost.setDevicePixelRatio(ratio);
-        // Queued to the widget: dropped with it if it is gone by then.
         QMetaObject::invokeMethod(
             this,
             [this, capture, frost = std::move(frost)]() mutable {
@@ -226,6 +255,7 @@ void RingPanelWidget::captureBehind() {
 void RingPanelWidget::releaseKeptMemory() {
     if (content_) return;
     frost_ = QImage();
+    behind_ = PixelImage();
     viewCache_.forgetFrostedGlass();
     capturedGeometry_ = QRect();
     if (desktop_.screen) desktop_.screen->releaseKeptMemory();
@@ -236,6 +266,7 @@ void RingPanelWidget::releaseKeptMemory() {
     frosting_.async([this] {
         spareFrost_ = QImage();
         spareCapture_ = PixelImage();
+        spareSharp_ = PixelImage();
         blur_ = FrostBlur();
         // Large pictures freed by every thread leave whole free pages in the heaps: hand them back.
         linux_platform::releaseFreeHeapPages();
@@ -273,7 +304,15 @@ void RingPanelWidget::paintEvent(QPaintEvent*) {
     unpainted_ = false;
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(rect(), Qt::transparent);
+    if (content_ && !behind_.pixels.empty() && !isSeeThrough()) {
+        // Drawn in place, without a copy.
+        QImage behind(reinterpret_cast<const uchar*>(behind_.pixels.data()), behind_.width, behind_.height,
+                      QImage::Format_ARGB32_Premultiplied);
+        behind.setDevicePixelRatio(devicePixelRatioF());
+        painter.drawImage(QPointF(0, 0), behind);
+    } else {
+        painter.fillRect(rect(), Qt::transparent);
+    }
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     if (!content_ || !content_->presentation) return;
 

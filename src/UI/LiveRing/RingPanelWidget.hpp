@@ -5,6 +5,7 @@
 #include "Platform/CompositorWatch.hpp"
 #include "Platform/Imaging/FrostBlur.hpp"
 #include "Platform/Linux/Qt/QtWindowFrameClock.hpp"
+#include "Platform/PixelImage.hpp"
 #include "Platform/ScreenBackdrop.hpp"
 #include "UI/Ring/RingPanel.hpp"
 #include "UI/Ring/RingViewCache.hpp"
@@ -30,7 +31,8 @@ namespace orvane {
 // The glass frosts what lies behind the window, captured as each Ring opens and frosted off the main thread: the
 // first frames, while the Ring is still faint, draw the glass's own gradient, and the frost takes over as soon as it
 // is ready. Without a compositing manager the window cannot be see-through: it is cut to the Ring's outline, so the
-// desktop shows around it and the frost inside it.
+// desktop shows around it, and inside it the Ring is drawn over the captured desktop, so a Ring fading in or out
+// fades into the desktop rather than into black.
 class RingPanelWidget final : public QWidget {
 public:
     // The desktop behind the panel. Without `screen` nothing is captured and the glass draws its own gradient;
@@ -67,6 +69,9 @@ public:
     const QImage& frost() const { return frost_; }
     // Runs once the frost of the Ring shown has been made and its frame asked for.
     std::function<void()> onFrosted;
+    // The desktop drawn under the Ring while the window cannot be see-through, as captured; empty until it is read,
+    // or when nothing is captured.
+    const PixelImage& desktopBehind() const { return behind_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -78,11 +83,14 @@ private:
     // toward a slot), the next opening starts with that bend springing back: the glass of its first visible frame
     // is drawn now, so that frame finds it kept.
     void keepNextOpening(const RingPanelContent& last);
-    // Captures what lies under the window before it shows and has it frosted, when the glass would show it.
+    // Captures what lies under the window before it shows: frosted when the glass would show it, and kept as it is
+    // when the window cannot be see-through.
     void captureBehind();
-    // The part of the desktop under the window in device pixels, when glass in `look` shows it frosted.
+    // Whether glass in `look` shows the desktop frosted.
+    bool showsFrost(const RingPanelContent& look);
+    // The part of the desktop under the window in device pixels, when content in `look` needs a picture of it.
     std::optional<DesktopArea> areaBehind(const RingPanelContent& look);
-    // A Ring reopened where the last one still shows keeps the frost made before that one showed.
+    // A Ring reopened where the last one still shows keeps the capture and the frost made before that one showed.
     bool keepsFrost() const { return isVisible() && geometry() == capturedGeometry_; }
     // Whether a compositing manager lets the window's clear pixels show what lies behind it.
     bool isSeeThrough() const;
@@ -107,11 +115,13 @@ private:
     Cut openingCut_;
     Cut lastCut_;
     QImage frost_;
+    PixelImage behind_; // see desktopBehind()
     // On the frosting's side only: the blur with its working memory, the last capture's memory for the next to be
-    // copied into, and the last frost for the next to draw over.
+    // copied into, the last frost for the next to draw over, and the memory of the desktop last shown as captured.
     FrostBlur blur_;
     PixelImage spareCapture_;
     QImage spareFrost_;
+    PixelImage spareSharp_;
     QRect capturedGeometry_; // where the window was when the screen was captured
     std::uint64_t captures_ = 0; // a frost made for an earlier capture is dropped
     std::shared_ptr<linux_platform::QtWindowFrameClock> frameClock_;

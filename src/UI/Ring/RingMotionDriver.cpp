@@ -37,6 +37,7 @@ void RingMotionDriver::tick(const FrameTick& frameTick) {
     lastTimestamp_ = frameTick.timestamp;
     const double dt = std::clamp(interval, minStep, maxStep);
     fluid_.step(dt);
+    view_.followGroup(fluid_.group());
     const bool viewMoved = !view_.isResting();
     view_.step(dt);
     if (isResting()) {
@@ -48,6 +49,7 @@ void RingMotionDriver::tick(const FrameTick& frameTick) {
 }
 
 void RingMotionDriver::wake() {
+    view_.followGroup(fluid_.group());
     const auto clock = clock_.lock();
     if (clock && !isResting()) {
         if (clock->isPaused()) {

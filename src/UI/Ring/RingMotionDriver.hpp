@@ -30,7 +30,8 @@ public:
     // The presentation drives the model directly, then calls wake().
     RingFluid& fluid() { return fluid_; }
     const RingFluid& fluid() const { return fluid_; }
-    // What the view animates itself; the presentation retargets it with every change, then calls wake().
+    // What the view animates itself; the presentation retargets it with every change, then calls wake(). The driver
+    // tells it which Group the fluid has open.
     RingViewMotion& view() { return view_; }
     const RingViewMotion& view() const { return view_; }
 
@@ -44,6 +45,7 @@ public:
     // Jumps the fluid and the view's motion to rest, for a frame shown settled at once.
     void snap() {
         fluid_.snap();
+        view_.followGroup(fluid_.group());
         view_.snap();
     }
     // After every change to the model: resumes the clock when something moves, else publishes the frame.

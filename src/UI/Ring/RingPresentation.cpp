@@ -435,6 +435,12 @@ RingFluid::Input RingPresentation::fluidInput() const {
     return input;
 }
 
+void RingPresentation::setHub(std::optional<RingHub> hub) {
+    hub_.set(std::move(hub));
+    // The veil over the hub's artwork eases from what the view shows with this hub.
+    wakeMotion();
+}
+
 void RingPresentation::wakeMotion() {
     motion_.view().retarget(RingViewModel::targets(*this));
     motion_.wake();

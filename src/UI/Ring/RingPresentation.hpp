@@ -91,7 +91,7 @@ public:
     const Observable<bool>& firesOnClick() const { return firesOnClick_; }
     Point anchor() const { return anchor_; }
 
-    void setHub(std::optional<RingHub> hub) { hub_.set(std::move(hub)); }
+    void setHub(std::optional<RingHub> hub);
     void setFiresOnClick(bool on) { firesOnClick_.set(on); }
     bool focusSounds = true;
     bool fireSounds = true;

@@ -228,6 +228,8 @@ RingViewModel::Hub hubContent(const Reading& r) {
         hub.artworkPlaceholder = !appHub->image;
         const bool resting = r.selection.path.empty() && !r.selection.focused && !r.state.is<State::Adjusting>();
         hub.artworkVeil = resting ? 0.35 : 0.62;
+        // A change of the shown selection eases the veil with the view's motion.
+        if (r.motion) hub.artworkVeil = r.motion->hubVeil(hub.artworkVeil);
     }
     hub.arcAngle = f.arcAngle;
     hub.innerArcOpacity = f.glow;
@@ -324,6 +326,7 @@ RingViewMotion::Targets RingViewModel::targets(const RingPresentation& model) {
     for (const Slice& slice : vm.fan) targets.slices[sliceKey(slice.id, true)] = {slice.lit, slice.focused};
     if (vm.hub.valueArc) targets.arcFraction = vm.hub.valueArc->fraction;
     targets.valueText = r.shownValue();
+    if (vm.hub.artwork || vm.hub.artworkPlaceholder) targets.hubVeil = vm.hub.artworkVeil;
     return targets;
 }
 
@@ -364,7 +367,10 @@ RingViewModel compose(const Reading& r) {
         Slice slice = r.sliceIcon(slots[s], false, r.rootFocus == i);
         slice.center = place;
         slice.scale = frame.grow[s];
-        slice.opacity *= (!frame.group || *frame.group == i ? 1 : kDimmed) * reveal;
+        // Beside an open Group the slot dims, eased by the view's motion.
+        const double dimmed =
+            r.motion ? r.motion->dimmed(i, frame.group) : RingViewMotion::dimmedBeside(frame.group, i);
+        slice.opacity *= (1 - (1 - kDimmed) * dimmed) * reveal;
         vm.slots.push_back(std::move(slice));
     }
 

@@ -30,6 +30,15 @@ void RingViewMotion::retarget(const Targets& targets) {
     }
     slices_ = std::move(slices);
 
+    if (!targets.hubVeil) {
+        veilShown_ = false;
+    } else if (!veilShown_) {
+        veil_.moveTo(*targets.hubVeil, time_, false);
+        veilShown_ = true;
+    } else if (veil_.target() != *targets.hubVeil) {
+        veil_.moveTo(*targets.hubVeil, time_, true);
+    }
+
     if (!targets.arcFraction) {
         arcShown_ = false;
     } else if (!arcShown_) {
@@ -52,6 +61,18 @@ void RingViewMotion::retarget(const Targets& targets) {
     }
 }
 
+double RingViewMotion::dimmedBeside(std::optional<int> group, int slot) { return group && *group != slot ? 1 : 0; }
+
+void RingViewMotion::followGroup(std::optional<int> group) {
+    if (groupSeen_ && group == group_) return;
+    for (std::size_t slot = 0; slot < dims_.size(); ++slot) {
+        const double dimmed = dimmedBeside(group, static_cast<int>(slot));
+        if (!groupSeen_ || dims_[slot].target() != dimmed) dims_[slot].moveTo(dimmed, time_, groupSeen_);
+    }
+    group_ = group;
+    groupSeen_ = true;
+}
+
 void RingViewMotion::step(double dt) {
     time_ += dt;
     arc_.step(dt);
@@ -68,6 +89,8 @@ void RingViewMotion::snap() {
         fades.lit.moveTo(fades.lit.target(), time_, false);
         fades.focused.moveTo(fades.focused.target(), time_, false);
     }
+    for (auto& dim : dims_) dim.moveTo(dim.target(), time_, false);
+    veil_.moveTo(veil_.target(), time_, false);
     arc_.snap();
     digits_.snap();
     previousValue_.reset();
@@ -77,7 +100,9 @@ bool RingViewMotion::isResting() const {
     const bool fading = std::any_of(slices_.begin(), slices_.end(), [&](const auto& entry) {
         return entry.second.lit.isMoving(time_) || entry.second.focused.isMoving(time_);
     });
-    return !fading && (!arcShown_ || arc_.isResting(kRestEpsilon)) && !previousValue_;
+    const bool dimming = std::any_of(dims_.begin(), dims_.end(), [&](const auto& dim) { return dim.isMoving(time_); });
+    return !fading && !dimming && !(veilShown_ && veil_.isMoving(time_)) &&
+           (!arcShown_ || arc_.isResting(kRestEpsilon)) && !previousValue_;
 }
 
 void RingViewMotion::setCalm(bool calm) {
@@ -101,6 +126,14 @@ double RingViewMotion::focused(const std::string& key, bool target) const {
 double RingViewMotion::arcFraction(double target) const {
     return arcShown_ ? std::clamp(arc_.value, 0.0, 1.0) : target;
 }
+
+double RingViewMotion::dimmed(int slot, std::optional<int> group) const {
+    if (!groupSeen_ || group != group_ || slot < 0 || slot >= static_cast<int>(dims_.size()))
+        return dimmedBeside(group, slot);
+    return dims_[static_cast<std::size_t>(slot)].value(time_);
+}
+
+double RingViewMotion::hubVeil(double target) const { return veilShown_ ? veil_.value(time_) : target; }
 
 std::optional<RingViewMotion::Roll> RingViewMotion::roll() const {
     if (!previousValue_) return std::nullopt;

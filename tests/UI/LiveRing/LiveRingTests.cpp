@@ -673,6 +673,77 @@ TEST_F(LiveRing, TheWindowMadeAheadDrawsTheFirstRingInTheUsersLook) {
     }
 }
 
+// Without a compositing manager the window's clear pixels show black, not the desktop: a Ring fading out as it
+// closes would darken into a black disc until its window goes. Inside its outline the Ring is drawn over the desktop
+// captured as it opened, so it fades into the desktop, whether its glass frosts that desktop or is solid (Reduce
+// Transparency). The screen is read back frame after frame while the Ring closes.
+TEST_F(LiveRing, ARingClosingWithoutACompositorFadesIntoTheDesktop) {
+    Display* dpy = clients_->display();
+    const Window root = DefaultRootWindow(dpy);
+    XSetWindowBackground(dpy, root, 0xF07828); // an orange desktop
+    XClearWindow(dpy, root);
+    XSync(dpy, False);
+    ASSERT_FALSE(platform_.compositor->isCompositing()) << "openbox composites nothing";
+    // How many pixels of the screen where the Ring's window stands (centred on (640, 400)) are nearly black: a few
+    // thousand in the resting Ring's own shadows and dark glass; a black disc adds tens of thousands.
+    const int side = int(RingResolverConfiguration::canvasDiameter);
+    const auto darkPixels = [&] {
+        XImage* image = XGetImage(dpy, root, 640 - side / 2, 400 - side / 2, side, side, AllPlanes, ZPixmap);
+        if (!image) return -1;
+        const bool wholeWords = image->bits_per_pixel == 32;
+        int dark = 0;
+        if (wholeWords) {
+            for (int y = 0; y < side; ++y) {
+                const auto* row = reinterpret_cast<const std::uint32_t*>(image->data + y * image->bytes_per_line);
+                for (int x = 0; x < side; ++x) {
+                    const std::uint32_t p = row[x];
+                    if (std::max({(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF}) < 0x30) ++dark;
+                }
+            }
+        }
+        XDestroyImage(image);
+        return wholeWords ? dark : -1;
+    };
+    constexpr int kBlackDisc = 500;
+    const RingMotionDriver& motion = adapter_->overlay().model().motion();
+
+    for (const bool reduceTransparency : {false, true}) {
+        SCOPED_TRACE(reduceTransparency ? "solid glass" : "frosted glass");
+        accessibility_->set({false, reduceTransparency});
+        ASSERT_TRUE(holdTrigger());
+        ASSERT_TRUE(pumpUntil([&] { return isViewable(Window(panel_->winId())); }));
+        ASSERT_TRUE(pumpUntil([&] { return !panel_->desktopBehind().pixels.empty() && motion.fluid().isResting(); }));
+        const int resting = darkPixels();
+        ASSERT_GE(resting, 0) << "the screen reads back in 32-bit pixels";
+
+        // The frames of the close, until the faded Ring's last one has had time to reach the screen.
+        bool faded = false;
+        panel_->onPainted = [&] { faded = faded || motion.frame().opacity <= 0; };
+        std::optional<std::chrono::steady_clock::time_point> fadedAt;
+        int darkest = 0, frames = 0;
+        double darkestAt = 1; // the Ring's opacity then
+        key(kRightCtrl, false);
+        ASSERT_TRUE(pumpUntil([&] {
+            const double opacity = motion.frame().opacity;
+            if (const int dark = darkPixels(); dark > darkest) {
+                darkest = dark;
+                darkestAt = opacity;
+            }
+            ++frames;
+            const auto now = std::chrono::steady_clock::now();
+            if (faded && !fadedAt) fadedAt = now;
+            return fadedAt && now - *fadedAt > std::chrono::milliseconds(200);
+        }));
+        panel_->onPainted = nullptr;
+        EXPECT_TRUE(isViewable(Window(panel_->winId()))) << "the window stays while the closing motion plays";
+        EXPECT_LT(darkest, resting + kBlackDisc)
+            << "the screen read " << frames << " times; the darkest with the Ring at " << darkestAt;
+
+        scheduler_->advance(RingOverlayController::closeDelay + RingOverlayController::fireCloseExtra);
+        ASSERT_TRUE(pumpUntil([&] { return !isViewable(Window(panel_->winId())); }));
+    }
+}
+
 // The live Ring with Knobs that act on the app in front: keystroke Knobs and the slider Knob.
 class LiveRingKnobs : public LiveRing {
 protected:

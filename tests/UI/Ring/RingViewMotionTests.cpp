@@ -151,5 +151,64 @@ TEST(RingViewMotion, ATurnEasesTheArcOnTheFrameClockWhichPausesAtRest) {
     EXPECT_TRUE(frames->isPaused());
 }
 
+// Pointing at a slot moves the veil over an App Ring's hub artwork from 0.35 to 0.62, and opening a Group dims the
+// other slots to 0.45: each over the 0.09 s ease-out, stepped by the Ring's frame clock. Reduce Motion keeps that
+// ease, already the calm motion. The dimming follows the fluid's frame: it lifts again once the fan has gone.
+TEST(RingViewMotion, TheHubVeilAndTheDimmingBesideAGroupEaseOnTheFrameClock) {
+    // A refresh of a twelfth of the ease: half its time is six frames, where an ease-out is three quarters of the way.
+    constexpr double kEaseFrame = RingViewMotion::fadeDuration / 12;
+    const auto eased = [](double from, double to, double part) { return from + (to - from) * part; };
+    for (const bool reduceMotion : {false, true}) {
+        SCOPED_TRACE(reduceMotion ? "Reduce Motion" : "full motion");
+        const auto clock = std::make_shared<ManualClock>(10);
+        const auto scheduler = std::make_shared<ManualScheduler>(*clock);
+        RingPresentation model({}, scheduler, clock);
+        model.motion().setReduceMotion(reduceMotion);
+        const auto frames = std::make_shared<sim::SimFrameClock>(kEaseFrame);
+        model.motion().attach(frames);
+        model.begin({Ring::practice()}, {});
+        model.setHub(RingHub{nullptr, true, "Music Box", std::nullopt, {}}); // a player without a cover
+        double now = 100;
+        const auto refresh = [&](int count) {
+            for (int i = 0; i < count && frames->refresh(now); ++i) now += kEaseFrame;
+        };
+        const auto settle = [&] { refresh(2000); };
+        const auto view = [&] { return RingViewModel::make(model, model.motion().frame(), {}); };
+        const auto send = [&](const RingSession::Event& event) { model.send(event, model.session().generation()); };
+        settle();
+        ASSERT_EQ(view().hub.artworkVeil, 0.35);
+
+        send(RingSession::Event::move({0, 100})); // slot 0
+        EXPECT_EQ(view().hub.artworkVeil, 0.35) << "the veil does not jump";
+        refresh(6);
+        EXPECT_NEAR(view().hub.artworkVeil, eased(0.35, 0.62, 0.75), 1e-9);
+        refresh(6);
+        EXPECT_NEAR(view().hub.artworkVeil, 0.62, 1e-9);
+
+        // Slot 5 holds a Group, whose fan opens after a moment; slot 3 is never focused.
+        send(RingSession::Event::move({-70, -70}));
+        scheduler->advance(1);
+        ASSERT_EQ(model.session().openFan(), 5);
+        ASSERT_EQ(model.motion().fluid().group(), 5);
+        const auto slot3 = [&] { return view().slots[3].opacity; };
+        refresh(1);
+        EXPECT_GT(slot3(), 0.92 * eased(1, 0.45, 0.25)) << "the slots do not drop at once";
+        refresh(5);
+        EXPECT_NEAR(slot3(), 0.92 * eased(1, 0.45, 0.75), 1e-9);
+        refresh(6);
+        EXPECT_NEAR(slot3(), 0.92 * 0.45, 1e-9);
+        EXPECT_NEAR(view().slots[5].opacity, 1, 1e-9) << "the Group's own slot stays";
+
+        // Back to the middle: the fan folds away, then the slots come back over the same ease.
+        send(RingSession::Event::move({0, 0}));
+        for (int i = 0; i < 2000 && model.motion().frame().group; ++i) refresh(1);
+        ASSERT_FALSE(model.motion().frame().group);
+        EXPECT_LT(slot3(), 0.92 * eased(1, 0.45, 0.5)) << "the slots do not come back at once";
+        settle();
+        EXPECT_NEAR(slot3(), 0.92, 1e-9);
+        EXPECT_TRUE(frames->isPaused());
+    }
+}
+
 } // namespace
 } // namespace orvane
