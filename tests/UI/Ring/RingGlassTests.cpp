@@ -71,7 +71,7 @@ QImage render(const std::string& name, const RingGlassLook& look, const QImage* 
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.scale(0.5, 0.5); // the 680-point canvas at half size
-    const QPainterPath shape = toQPainterPath(RingRimShape{std::vector<double>(180, 0), 56}.path({0, 0, 680, 680}));
+    const QPainterPath shape = toQPainterPath(RingRimShape{std::vector<double>(180, 0), 56}.path({{0, 0}, 680, 680}));
     RingGlassPainter::paint(painter, shape, look, frost, QRectF(0, 0, 680, 680));
     painter.end();
     if (const char* folder = std::getenv("ORVANE_RENDER_DIR")) image.save(QString::fromStdString(std::string(folder) + "/glass-" + name + ".png"));
