@@ -95,7 +95,9 @@ TEST_F(PulseAudioOutputTest, ADetentClickReachesTheSpeakers) {
     for (const float s : click) expectedEnergy += 0.49 * s * s;
     EXPECT_GE(heard.frames, 300u);
     EXPECT_LE(heard.frames, 326u);
-    EXPECT_NEAR(heard.energy, expectedEnergy, expectedEnergy * 0.02);
+    // A loaded machine can leave a few frames of the click unrecorded (4 % of its energy was seen); a wrong volume
+    // shows far beyond this (0.65 instead of 0.7 takes 14 % away, a click played twice doubles it).
+    EXPECT_NEAR(heard.energy, expectedEnergy, expectedEnergy * 0.08);
     EXPECT_GT(heard.peak, 0.72f * 0.7f * 0.9f);
     EXPECT_LE(heard.peak, 0.72f * 0.7f + 1e-3f);
     EXPECT_TRUE(heard.channelsAlike);
