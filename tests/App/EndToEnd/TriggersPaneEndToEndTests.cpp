@@ -7,6 +7,7 @@
 #include "Core/Store/StoredEnvelope.hpp"
 #include "Support/FileBytes.hpp"
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 
@@ -38,10 +39,25 @@ TEST_F(TriggersPaneEndToEnd, AHotKeyAndRingButtonAnotherProgramHoldsAreNotTakenF
 
     const auto program = start({"--settings", "triggers"});
     ASSERT_TRUE(program->started());
-    const auto refused = AccessibleDesktop::element(
-        program->pid(), "Your computer wouldn't take that hotkey; another app or the system uses it",
-        [](AtspiRole role) { return role == ATSPI_ROLE_LABEL; });
-    EXPECT_NE(refused.object, nullptr) << readFile(log());
+    // The "Toggle hotkey" row, and what its status line says.
+    const auto row = AccessibleDesktop::element(program->pid(), "Toggle hotkey",
+                                                [](AtspiRole role) { return role != ATSPI_ROLE_LABEL; });
+    ASSERT_NE(row.object, nullptr) << readFile(log());
+    const auto shownLines = [&] {
+        std::vector<std::string> lines;
+        AccessibleDesktop::findUnder(row.object, [&](AtspiAccessible* e) {
+            if (atspi_accessible_get_role(e, nullptr) == ATSPI_ROLE_LABEL &&
+                AccessibleDesktop::hasState(e, ATSPI_STATE_SHOWING))
+                lines.push_back(AccessibleDesktop::nameOf(e));
+            return false;
+        });
+        return lines;
+    };
+    const std::string refused = "Your computer wouldn't take that hotkey; another app or the system uses it";
+    EXPECT_TRUE(eventually([&] {
+        const auto lines = shownLines();
+        return std::find(lines.begin(), lines.end(), refused) != lines.end();
+    }, kPatience)) << ::testing::PrintToString(shownLines()) << "\n" << readFile(log());
     EXPECT_TRUE(eventually([&] { return readFile(log()).find("another program holds mouse button 2") != std::string::npos; },
                            kPatience))
         << readFile(log());

@@ -20,6 +20,14 @@ constexpr unsigned kMiddleButton = 2;
 
 class X11GrabsUnderQt : public orvane::testing::QtOnTestXServerTest {
 protected:
+    // In the program, Xlib is set up for its connections (its error handler included) before Qt starts, whose
+    // platform plugin then puts its own handler in place: the same order here, with a connection that finds no
+    // server.
+    static void SetUpTestSuite() {
+        EXPECT_EQ(X11Connection::open(":999999"), nullptr);
+        QtOnTestXServerTest::SetUpTestSuite();
+    }
+
     void SetUp() override {
         QtOnTestXServerTest::SetUp();
         if (IsSkipped()) return;
