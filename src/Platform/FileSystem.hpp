@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -25,6 +26,37 @@ struct FileResult {
     bool ok() const { return error.empty(); }
     static FileResult success() { return {}; }
     static FileResult failure(std::string message) { return {std::move(message)}; }
+};
+
+// Outcome of keeping a file under a further name.
+struct KeepResult {
+    enum class Status {
+        kept,
+        // Nothing of the user's is lost when the entry goes: a link that leads to no regular file the user can read
+        // (within kMaxDataFileBytes), a pipe, a socket or a device. Nothing was made.
+        nothingToKeep,
+        failed,
+    };
+    Status status = Status::failed;
+    std::string error; // why, when failed
+
+    bool ok() const { return status == Status::kept; }
+    static KeepResult kept() { return {Status::kept, ""}; }
+    static KeepResult nothing() { return {Status::nothingToKeep, ""}; }
+    static KeepResult failure(std::string message) { return {Status::failed, std::move(message)}; }
+};
+
+// A symbolic link in a file's place: where it leads, as an absolute path, and what is there.
+struct FileLink {
+    enum class Leads {
+        file,    // a regular file
+        other,   // a folder, a device, a pipe, or what the user can't reach
+        nowhere, // nothing is there
+    };
+    std::filesystem::path target;
+    Leads leads = Leads::nowhere;
+
+    bool operator==(const FileLink&) const = default;
 };
 
 // A file operation that failed; what() is the platform's own message, shown to the user unchanged.
@@ -75,25 +107,32 @@ public:
     // What writeDataFile did.
     struct DataFileWrite {
         FileResult result;
-        bool replacedLink = false; // a link of the user's stood in the file's place and a regular file does now
+        // A link of the user's stood in the file's place, and a regular file does now.
+        std::optional<FileLink> replacedLink;
     };
     // Writes one of the user's own data files, private to the user, as writeAtomically does; but a link the user
     // made in its place, to a regular file of the user's, is written through when no other user can change the way
-    // there: the link stays and the file it names gets the bytes, as the user linked it. Any other link of the
-    // user's is replaced, and `replacedLink` says so; one of another user's is refused.
+    // there (every folder on it, the link's own included): the link stays and the file it names gets the bytes, as
+    // the user linked it. Any other link of the user's is replaced, and `replacedLink` says where it led; one of
+    // another user's is refused.
     virtual DataFileWrite writeDataFile(const std::filesystem::path& path, std::string_view data) {
-        return {writeAtomically(path, data), false};
+        return {writeAtomically(path, data), std::nullopt};
     }
-    // Gives the file at `from` (links followed) the further name `to`, durably, and leaves `from` as it is. Never
-    // replaces anything: fails when `to` exists.
-    virtual FileResult keepCopy(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+    // The symbolic link at `path`, when there is one.
+    virtual std::optional<FileLink> linkAt(const std::filesystem::path&) { return std::nullopt; }
+    // Keeps what the entry at `from` holds under the further name `to`, durably, and leaves `from` as it is. Never
+    // replaces anything: fails when `to` exists. A regular file of the user's gets the second name; the regular file
+    // a link leads to, or one of another user's, is copied byte for byte, when the user can read it and it holds at
+    // most kMaxDataFileBytes. A link to anything else, a pipe, a socket or a device has nothing to keep; a folder
+    // can't be kept.
+    virtual KeepResult keepCopy(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
     virtual FileResult remove(const std::filesystem::path& path) = 0;
     virtual bool exists(const std::filesystem::path& path) = 0;
     virtual FileResult createDirectories(const std::filesystem::path& path) = 0;
     // Removes a folder and everything in it (links inside are removed, never followed); a missing folder is fine.
     virtual FileResult removeFolder(const std::filesystem::path& path) = 0;
-    // Removes what interrupted atomic writes left behind in `folder`: only temporary files of this program's own
-    // naming, never anything else.
+    // Removes what interrupted atomic writes left behind in `folder`, and beside the files that the user's links
+    // there are written through: only the user's own temporary files of this program's naming, never anything else.
     virtual void removeLeftovers(const std::filesystem::path& folder) = 0;
 };
 

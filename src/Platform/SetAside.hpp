@@ -10,12 +10,23 @@
 namespace orvane {
 
 // Keeping an unusable data file: it gets the further name "<stem>-unreadable-<unix seconds>.json" in its folder,
-// numbered "-2", "-3" … before ".json" when that name is taken, so a file set aside earlier is never replaced.
+// numbered "-2", "-3" … before ".json" when that name is taken, so a file set aside earlier is never replaced. Each
+// name is taken by creating it, so no two files are ever given the same one, whenever and by whom they are kept.
 struct SetAside {
     static constexpr int maxNumber = 100;
 
     std::optional<std::string> keptAs; // the name the file is now also kept under
+    bool nothingToKeep = false;        // or the entry holds nothing of the user's (FileSystem::keepCopy)
     std::string error;                 // why it could not be kept, otherwise
+
+    // Whether the entry may now leave its place without losing anything.
+    bool mayGo() const { return keptAs || nothingToKeep; }
+
+    // A file to keep later, once it can be: file `name`'s set-aside name as of `unixSeconds`.
+    struct Due {
+        std::string name;
+        double unixSeconds = 0;
+    };
 
     static std::string nameFor(const std::string& name, double unixSeconds, int number) {
         const auto stem = std::filesystem::path(name).stem().string();
@@ -47,11 +58,12 @@ struct SetAside {
             const auto candidate = freeName(files, folder, name, unixSeconds);
             if (!candidate) break;
             const auto result = files.keepCopy(from, folder / *candidate);
-            if (result.ok()) return {candidate, ""};
+            if (result.ok()) return {candidate, false, ""};
+            if (result.status == KeepResult::Status::nothingToKeep) return {std::nullopt, true, ""};
             // Taken in the meantime: try the next free name; any other failure will not improve with another.
-            if (!files.exists(folder / *candidate)) return {std::nullopt, result.error};
+            if (!files.exists(folder / *candidate)) return {std::nullopt, false, result.error};
         }
-        return {std::nullopt, "every set-aside name is taken"};
+        return {std::nullopt, false, "every set-aside name is taken"};
     }
 };
 

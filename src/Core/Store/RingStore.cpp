@@ -28,12 +28,12 @@ std::shared_ptr<RingStore> RingStore::open(std::filesystem::path directory, Serv
         [weak = std::weak_ptr<RingStore>(store)](const StoredFileWriter::Unsaved& unsaved) {
             if (auto self = weak.lock()) self->noteUnsaved(unsaved);
         },
-        [weak = std::weak_ptr<RingStore>(store)](const std::vector<std::string>& names) {
+        [weak = std::weak_ptr<RingStore>(store)](const StoredFileWriter::ReplacedLinks& links) {
             auto self = weak.lock();
             if (!self) return;
             auto notes = self->recovery();
-            for (const auto& name : names) {
-                notes.push_back(replacedLinkNote(name));
+            for (const auto& [name, link] : links) {
+                notes.push_back(StoredFileReader::replacedLinkNote(name, link));
                 logLine("Orvane: " + notes.back());
             }
             self->setRecovery(std::move(notes));
@@ -272,11 +272,6 @@ void RingStore::tellUnsaved() {
     }
     setRecovery(std::move(notes));
     unsaved_.set(files);
-}
-
-std::string RingStore::replacedLinkNote(const std::string& name) {
-    return name + " was a link Orvane couldn't save through safely, so it is a file of its own now. The file the "
-                  "link named keeps the earlier version.";
 }
 
 std::string RingStore::saveFailureNote(const StoredFileWriter::Unsaved& files) {

@@ -149,9 +149,6 @@ public:
     // "Couldn't save knobs.json, rings.json (No space left on device). Your changes are kept until Orvane quits.":
     // the files by name, each reason after the files it belongs to; a file without a reason has none.
     static std::string saveFailureNote(const StoredFileWriter::Unsaved& files);
-    // Told once, when a save replaced the link `name` was: the link led to a file of another user's or not a regular
-    // file, or another user could change the way there.
-    static std::string replacedLinkNote(const std::string& name);
 
     // Whether a write is waiting for the coalescing delay (for status and tests).
     bool isWriteWaiting() const { return writer_->isWaiting(); }

@@ -59,9 +59,11 @@ std::optional<SaveJournal::Files> StoredFileReader::journal(std::vector<std::str
     if (!failed) return saved;
 
     // Its bytes never reach the data files; kept under another name, it leaves its place so no start replays it.
-    notes.push_back(std::string(SaveJournal::fileName) + " couldn't be used (" + *failed +
-                    "). Orvane left your files as they were" +
-                    keptEnding({{"the journal", moveAside(path, SaveJournal::fileName)}}));
+    std::vector<std::string> news;
+    const auto kept = moveAside(path, SaveJournal::fileName, news);
+    notes.push_back(withNews(std::string(SaveJournal::fileName) + " couldn't be used (" + *failed +
+                                 "). Orvane left your files as they were" + keptEnding({{"the journal", kept}}),
+                             news));
     return std::nullopt;
 }
 
@@ -69,33 +71,37 @@ void StoredFileReader::loadInto(const std::string& name, std::vector<std::string
     const auto path = directory_ / name;
     const auto read = readData(name);
     if (read.status == FileRead::Status::notFound) return restoreMissing(name, notes, accept);
+    std::vector<std::string> news;
     const auto failed = failure(read, accept);
     if (!failed) {
-        files_.writeDataFile(lastGoodPath(name), read.data);
+        write(lastGoodPath(name), read.data, news);
+        for (auto& told : news) notes.push_back(std::move(told));
         return;
     }
 
     // The unusable file gets a second name first; only then may anything replace it.
+    const auto link = files_.linkAt(path);
     const auto kept = keepAside(path, name);
     const auto lastGoodFile = lastGoodPath(name);
     const auto lastGood = files_.readAtMost(lastGoodFile, kMaxDataFileBytes);
     const auto lastGoodFailed = failure(lastGood, accept);
     auto note = name + " couldn't be used (" + *failed + ")";
     if (!lastGoodFailed) {
-        const bool restored = kept.keptAs && files_.writeDataFile(path, lastGood.data).result.ok();
-        notes.push_back(note + ". Orvane " + (restored ? "restored" : "is using") + " the last good copy" +
-                        keptEnding({{"your file", kept}}));
+        const bool restored = kept.mayGo() && write(path, lastGood.data, news);
+        notes.push_back(withNews(note + ". Orvane " + (restored ? "restored" : "is using") + " the last good copy" +
+                                     keptEnding({{"your file", kept}}),
+                                 news));
         return;
     }
     // Kept under its new name, the unusable file leaves its place, so the next start does not find it again.
-    if (kept.keptAs) files_.remove(path);
+    if (kept.mayGo()) leave(path, link, news);
     std::vector<std::pair<std::string, SetAside>> setAside{{"your file", kept}};
     if (lastGood.status != FileRead::Status::notFound) {
         // An unusable copy leaves with the file, or the next start would take the file for missing.
         note += ", nor could its last good copy (" + *lastGoodFailed + ")";
-        setAside.emplace_back("the copy", moveAside(lastGoodFile, name));
+        setAside.emplace_back("the copy", moveAside(lastGoodFile, name, news));
     }
-    notes.push_back(note + ". Orvane started from defaults" + keptEnding(setAside));
+    notes.push_back(withNews(note + ". Orvane started from defaults" + keptEnding(setAside), news));
 }
 
 void StoredFileReader::restoreMissing(const std::string& name, std::vector<std::string>& notes,
@@ -104,45 +110,84 @@ void StoredFileReader::restoreMissing(const std::string& name, std::vector<std::
     const auto lastGood = files_.readAtMost(lastGoodFile, kMaxDataFileBytes);
     // Neither exists: a first start, or a file that was never saved.
     if (lastGood.status == FileRead::Status::notFound) return;
+    std::vector<std::string> news;
     if (const auto failed = failure(lastGood, accept)) {
         // The copy is all that is left of the file: kept under another name before a save replaces it.
-        notes.push_back(name + " was missing, and its last good copy couldn't be used (" + *failed +
-                        "). Orvane started from defaults" + keptEnding({{"the copy", moveAside(lastGoodFile, name)}}));
+        const auto kept = moveAside(lastGoodFile, name, news);
+        notes.push_back(withNews(name + " was missing, and its last good copy couldn't be used (" + *failed +
+                                     "). Orvane started from defaults" + keptEnding({{"the copy", kept}}),
+                                 news));
         return;
     }
-    const bool restored = files_.writeDataFile(directory_ / name, lastGood.data).result.ok();
-    notes.push_back(name + " was missing. " +
-                    (restored ? "Orvane restored the last good copy." : "Orvane is using the last good copy."));
+    // "Missing" may be a link that leads nowhere just now, such as into a folder not mounted yet: the restore
+    // replaces it, and the note says where it led.
+    const bool restored = write(directory_ / name, lastGood.data, news);
+    notes.push_back(withNews(name + " was missing. Orvane " + (restored ? "restored" : "is using") +
+                                 " the last good copy.",
+                             news));
 }
 
 SetAside StoredFileReader::keepAside(const std::filesystem::path& from, const std::string& name) {
     const auto seconds = wallClock_.unixSeconds();
     auto kept = SetAside::keep(files_, from, directory_, name, seconds);
-    if (!kept.keptAs) {
-        unmoved_[from.filename().string()] =
-            directory_ / SetAside::freeName(files_, directory_, name, seconds)
-                             .value_or(SetAside::nameFor(name, seconds, SetAside::maxNumber + 1));
-    }
+    // Its name is taken only once it can be kept, whichever is free then: a name reserved now could be taken by
+    // the time.
+    if (!kept.mayGo()) unmoved_[from.filename().string()] = {name, seconds};
     return kept;
 }
 
-SetAside StoredFileReader::moveAside(const std::filesystem::path& from, const std::string& name) {
+SetAside StoredFileReader::moveAside(const std::filesystem::path& from, const std::string& name,
+                                     std::vector<std::string>& news) {
+    const auto link = files_.linkAt(from);
     auto kept = keepAside(from, name);
-    if (kept.keptAs) files_.remove(from);
+    if (kept.mayGo()) leave(from, link, news);
     return kept;
+}
+
+void StoredFileReader::leave(const std::filesystem::path& path, const std::optional<FileLink>& link,
+                             std::vector<std::string>& news) {
+    if (!files_.remove(path).ok() || !link) return;
+    news.push_back(path.filename().string() + " was a link to “" + link->target.string() +
+                   "”; Orvane removed the link" +
+                   (link->leads == FileLink::Leads::file ? " and left the file it named as it was." : "."));
+}
+
+bool StoredFileReader::write(const std::filesystem::path& path, const std::string& bytes,
+                             std::vector<std::string>& news) {
+    const auto written = files_.writeDataFile(path, bytes);
+    if (written.replacedLink) news.push_back(replacedLinkNote(path.filename().string(), *written.replacedLink));
+    return written.result.ok();
+}
+
+std::string StoredFileReader::replacedLinkNote(const std::string& name, const FileLink& link) {
+    const auto was = name + " was a link to “" + link.target.string() + "”";
+    switch (link.leads) {
+    case FileLink::Leads::file: break;
+    case FileLink::Leads::other: return was + ", which isn't a file Orvane can use, so it is a file of its own now.";
+    case FileLink::Leads::nowhere: return was + ", which doesn't exist, so it is a file of its own now.";
+    }
+    return was + " that Orvane couldn't save through safely, so it is a file of its own now. The file the link named "
+                 "keeps the earlier version.";
 }
 
 std::string StoredFileReader::keptEnding(const std::vector<std::pair<std::string, SetAside>>& kept) {
     std::string keptNames;
-    std::string stuck;
+    std::string rest;
     for (const auto& [what, setAside] : kept) {
         if (setAside.keptAs) {
             keptNames += (keptNames.empty() ? " and kept " : " and ") + what + " as " + *setAside.keptAs;
+        } else if (setAside.nothingToKeep) {
+            rest += "; " + what + " held nothing Orvane could set aside";
         } else {
-            stuck += "; " + what + " stays where it is, as it couldn't be set aside (" + setAside.error + ")";
+            rest += "; " + what + " stays where it is, as it couldn't be set aside (" + setAside.error + ")";
         }
     }
-    return keptNames + stuck + ".";
+    return keptNames + rest + ".";
+}
+
+std::string StoredFileReader::withNews(std::string note, const std::vector<std::string>& news) {
+    for (const auto& told : news) note += " " + told;
+    return note;
 }
 
 std::filesystem::path StoredFileReader::lastGoodPath(const std::string& name) const {

@@ -19,8 +19,9 @@ namespace orvane {
 // Reads the data files at start-up. A file that cannot be used (damaged, failing its checks, unreadable or over
 // kMaxDataFileBytes) is kept under "<stem>-unreadable-<unix seconds>.json" (numbered "-2", "-3" … when that name
 // is taken; nothing is ever replaced) and replaced by its ".lastgood" copy when that copy passes the same checks;
-// either way one note tells the user what really happened. The file leaves its place only once its copy exists,
-// so a crash or a full disk part-way loses nothing. Only a file that does not exist counts as missing; a missing
+// either way one note tells the user what really happened, a link in the file's place and where it led included.
+// The file leaves its place only once its copy exists, so a crash or a full disk part-way loses nothing; a link
+// that leads to no file the user can read, or a pipe, holds nothing to keep and leaves at once. Only a file that does not exist counts as missing; a missing
 // file whose last good copy exists is put back from that copy, with a note, and a last good copy that cannot be
 // used is set aside like the file, so nothing but a good load or a save ever replaces it.
 class StoredFileReader {
@@ -54,9 +55,13 @@ public:
     // RingStoreError's own sentence, "it isn't valid JSON" for anything else that went wrong decoding.
     static std::optional<std::string> failure(const FileRead& read, const Accept& accept);
 
-    // Files that could not be set aside and stay in place, by their names in the folder, each with the path to
-    // keep it under before it is replaced.
-    const std::map<std::string, std::filesystem::path>& unmoved() const { return unmoved_; }
+    // Files that could not be set aside and stay in place, by their names in the folder, each with the set-aside
+    // name to keep it under before it is replaced.
+    const std::map<std::string, SetAside::Due>& unmoved() const { return unmoved_; }
+
+    // Told when a write replaced the link that file `name` was with a file of its own: where the link led, and why
+    // it wasn't written through.
+    static std::string replacedLinkNote(const std::string& name, const FileLink& link);
 
 private:
     // Runs `accept` on the content of the file, else of its last good copy, until one does not throw.
@@ -68,17 +73,24 @@ private:
     static std::string readProblem(const FileRead& read, std::size_t limit);
     // Gives the unusable file at `from` the set-aside name of file `name`; when that fails, it stays in `unmoved`.
     SetAside keepAside(const std::filesystem::path& from, const std::string& name);
-    // As keepAside, and once kept, the file leaves `from`.
-    SetAside moveAside(const std::filesystem::path& from, const std::string& name);
+    // As keepAside, and once kept (or when it held nothing to keep), the file leaves `from`.
+    SetAside moveAside(const std::filesystem::path& from, const std::string& name, std::vector<std::string>& news);
+    // Removes what is at `path`, once nothing of it can be lost; `link` is what it was, when a link.
+    void leave(const std::filesystem::path& path, const std::optional<FileLink>& link,
+               std::vector<std::string>& news);
+    // Writes a data file; whether it was written. A link the write replaced joins `news`, what happened to the
+    // user's links, told after the note they belong to.
+    bool write(const std::filesystem::path& path, const std::string& bytes, std::vector<std::string>& news);
     // How a note ends once each of what it names ("your file", "the copy") was set aside, or could not be.
     static std::string keptEnding(const std::vector<std::pair<std::string, SetAside>>& kept);
+    static std::string withNews(std::string note, const std::vector<std::string>& news);
     std::filesystem::path lastGoodPath(const std::string& name) const;
 
     FileSystem& files_;
     const WallClock& wallClock_;
     std::filesystem::path directory_;
     SaveJournal::Files unsaved_;
-    std::map<std::string, std::filesystem::path> unmoved_;
+    std::map<std::string, SetAside::Due> unmoved_;
 };
 
 } // namespace orvane

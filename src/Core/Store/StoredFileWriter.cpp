@@ -21,7 +21,7 @@ StoredFileWriter::StoredFileWriter(std::filesystem::path directory, std::shared_
       queue_(std::move(queue)), delayLength_(delay), onReport_(std::move(onReport)),
       onLinkReplaced_(std::move(onLinkReplaced)) {}
 
-void StoredFileWriter::protect(const std::string& name, std::filesystem::path setAside) {
+void StoredFileWriter::protect(const std::string& name, SetAside::Due setAside) {
     std::lock_guard lock(shared_->mutex);
     shared_->protectedFiles[name] = std::move(setAside);
 }
@@ -65,7 +65,7 @@ void StoredFileWriter::handOver(bool evenEmpty) {
     queue_->async([files = files_, directory = directory_, batch = std::exchange(pending_, {}), shared = shared_,
                    scheduler = scheduler_, weak = weak_from_this()]() mutable {
         auto unsaved = write(*files, directory, std::move(batch), *shared);
-        std::vector<std::string> replaced;
+        ReplacedLinks replaced;
         bool report = false;
         {
             std::lock_guard lock(shared->mutex);
@@ -90,7 +90,9 @@ FileResult StoredFileWriter::setAsideFirst(FileSystem& files, const std::filesys
     if (aside == shared.protectedFiles.end()) return FileResult::success();
     const auto path = directory / name;
     if (files.exists(path)) {
-        if (auto kept = files.keepCopy(path, aside->second); !kept.ok()) return kept;
+        const auto& due = aside->second;
+        const auto kept = SetAside::keep(files, path, directory, due.name, due.unixSeconds);
+        if (!kept.mayGo()) return FileResult::failure(kept.error);
     }
     shared.protectedFiles.erase(aside);
     return FileResult::success();
@@ -104,7 +106,7 @@ FileResult StoredFileWriter::writeFile(FileSystem& files, const std::filesystem:
     }
     for (const auto& target : {name, lastGood}) {
         auto written = files.writeDataFile(directory / target, bytes);
-        if (written.replacedLink) shared.replacedLinks.push_back(target);
+        if (written.replacedLink) shared.replacedLinks.emplace_back(target, *written.replacedLink);
         if (!written.result.ok()) return written.result;
     }
     return FileResult::success();
@@ -119,7 +121,7 @@ FileResult StoredFileWriter::recordJournal(FileSystem& files, const std::filesys
             return result;
         }
         auto written = files.writeDataFile(journal, SaveJournal::encode(shared.unsaved));
-        if (written.replacedLink) shared.replacedLinks.push_back(SaveJournal::fileName);
+        if (written.replacedLink) shared.replacedLinks.emplace_back(SaveJournal::fileName, *written.replacedLink);
         if (!written.result.ok()) return written.result;
         shared.journalOnDisk = true;
         return FileResult::success();

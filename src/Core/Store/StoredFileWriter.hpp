@@ -4,6 +4,7 @@
 #include "Base/Support/SerialQueue.hpp"
 #include "Core/Store/SaveJournal.hpp"
 #include "Platform/FileSystem.hpp"
+#include "Platform/SetAside.hpp"
 
 #include <filesystem>
 #include <functional>
@@ -12,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvane {
@@ -29,8 +31,10 @@ public:
     // Told on the main thread of every file still unsaved after a batch, whenever one is or an earlier batch left
     // one: an empty report says the files that failed before are saved now.
     using ReportHandler = std::function<void(const Unsaved&)>;
-    // Told on the main thread of the files whose link a batch replaced with a regular file, by name, as it happens.
-    using LinksHandler = std::function<void(const std::vector<std::string>&)>;
+    // The files whose link a write replaced with a regular file, by name, each with where the link led.
+    using ReplacedLinks = std::vector<std::pair<std::string, FileLink>>;
+    // Told on the main thread of the links a batch replaced, as it happens.
+    using LinksHandler = std::function<void(const ReplacedLinks&)>;
     // Makes a file's bytes on the writer queue from a version the main thread handed over and no longer touches;
     // nothing when the version cannot be written out (a number JSON cannot hold): the file is then unsaved, without
     // a reason, until a newer version of it is saved. Bytes larger than a start reads (kMaxDataFileBytes) are
@@ -43,9 +47,9 @@ public:
                                                   ReportHandler onReport, LinksHandler onLinkReplaced = nullptr);
 
     // Main thread. Files in the folder (a data file, its ".lastgood" copy or the journal) holding something that
-    // could not be set aside: before the file is written, it is kept under `setAside` first, and while that fails
-    // the file is not written.
-    void protect(const std::string& name, std::filesystem::path setAside);
+    // could not be set aside: before the file is written, it is kept under the first set-aside name `setAside` finds
+    // free, and while that fails the file is not written.
+    void protect(const std::string& name, SetAside::Due setAside);
 
     struct Resumed {
         SaveJournal::Files bytes; // the files that could not be written yet, whose bytes count as theirs
@@ -73,7 +77,7 @@ private:
     // What the writer queue and the main thread share, under its own lock.
     struct Shared {
         std::mutex mutex;
-        std::map<std::string, std::filesystem::path> protectedFiles;
+        std::map<std::string, SetAside::Due> protectedFiles;
         Batch unsaved;              // the newest bytes of every file not yet on disk
         // The files whose newest version is not written at all, each with why (none when it could not be made
         // into bytes).
@@ -82,7 +86,7 @@ private:
         // replay that failed part-way, also the files it did write, in the bytes they now have).
         bool journalOnDisk = false;
         bool reported = false;      // the last report named unsaved files
-        std::vector<std::string> replacedLinks; // not told yet
+        ReplacedLinks replacedLinks; // not told yet
     };
 
     StoredFileWriter(std::filesystem::path directory, std::shared_ptr<FileSystem> files,

@@ -34,9 +34,11 @@ void JsonFilePreferences::load() {
     const auto name = path_.filename().string();
     const auto kept = SetAside::keep(*files_, path_.parent_path(), name, wallClock_->unixSeconds());
     std::string outcome;
+    if (kept.mayGo()) files_->remove(path_);
     if (kept.keptAs) {
-        files_->remove(path_);
         outcome = "Orvane started from defaults and kept your file as " + *kept.keptAs + ".";
+    } else if (kept.nothingToKeep) {
+        outcome = "Orvane started from defaults; your file held nothing Orvane could set aside.";
     } else {
         // Its bytes may still be the user's only copy: leave it alone rather than write over it.
         unwritable_ = "the unusable file is kept in its place";

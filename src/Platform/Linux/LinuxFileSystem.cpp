@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <string>
@@ -97,37 +98,54 @@ FileRead openForReading(const std::filesystem::path& path, FileDescriptor& file)
     return {FileRead::Status::ok, "", ""};
 }
 
-// A copy of `from` made as `to`, created exclusively and synced (nothing is left at `to` when it fails).
-FileResult copyExclusively(const std::filesystem::path& from, const std::filesystem::path& to) {
+// A copy of the regular file at `from` (links followed) made as `to`, created exclusively and synced; nothing is left
+// at `to` when it fails. A source that can't be copied (unreadable, not a regular file, more than `limit` bytes) is
+// nothing to keep when `from` is a link, as the link's going loses nothing; otherwise it is a failure.
+KeepResult copyExclusively(const std::filesystem::path& from, const std::filesystem::path& to, std::size_t limit,
+                           bool fromLink) {
+    const auto unusableSource = [&](std::string error) {
+        return fromLink ? KeepResult::nothing() : KeepResult::failure(std::move(error));
+    };
     FileDescriptor source;
     if (const auto opened = openForReading(from, source); !opened.ok()) {
         // Why the source cannot be copied, in the same words a read of it gives.
-        return FileResult::failure(opened.status == FileRead::Status::notFound ? errorText(ENOENT) : opened.error);
+        return unusableSource(opened.status == FileRead::Status::notFound ? errorText(ENOENT) : opened.error);
     }
+    const auto tooLarge = "it's larger than " + megabytes(limit);
+    struct stat info {};
+    if (::fstat(source.fd, &info) != 0) return unusableSource(errorText(errno));
+    if (static_cast<std::uintmax_t>(info.st_size) > limit) return unusableSource(tooLarge);
     FileDescriptor target{::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)};
-    if (target.fd < 0) return FileResult::failure(errorText(errno));
-    int error = 0;
+    if (target.fd < 0) return KeepResult::failure(errorText(errno));
+    const auto fail = [&](KeepResult result) {
+        ::unlink(to.c_str());
+        return result;
+    };
+    std::size_t copied = 0;
     char buffer[65536];
-    while (error == 0) {
+    for (;;) {
         const ssize_t n = ::read(source.fd, buffer, sizeof buffer);
         if (n == 0) break;
         if (n < 0) {
-            if (errno != EINTR) error = errno;
-            continue;
+            if (errno == EINTR) continue;
+            return fail(unusableSource(errorText(errno)));
         }
-        error = writeAll(target.fd, std::string_view(buffer, static_cast<std::size_t>(n)));
+        copied += static_cast<std::size_t>(n);
+        // Grown since it was measured: the bound holds for what is read, not only for what the size said.
+        if (copied > limit) return fail(unusableSource(tooLarge));
+        if (const int error = writeAll(target.fd, std::string_view(buffer, static_cast<std::size_t>(n)))) {
+            return fail(KeepResult::failure(errorText(error)));
+        }
     }
-    if (error == 0 && ::fsync(target.fd) != 0) error = errno;
-    if (const int closed = target.closeNow(); error == 0) error = closed;
-    if (error == 0) return FileResult::success();
-    ::unlink(to.c_str());
-    return FileResult::failure(errorText(error));
+    if (::fsync(target.fd) != 0) return fail(KeepResult::failure(errorText(errno)));
+    if (const int error = target.closeNow(); error != 0) return fail(KeepResult::failure(errorText(error)));
+    return KeepResult::kept();
 }
 
 // Whether only `user` and root can change what `path` (links resolved) names: the entry and every folder above it
-// belong to one of them, and a folder that others may write to keeps them from renaming or removing entries that
-// are not theirs (the sticky bit, as on /tmp). A folder in the user's own group may be group-writable: with a group
-// of its own per user, as most distributions make them, that is the user alone.
+// belong to one of them, and each of those folders that others may write to keeps them from renaming or removing
+// entries that are not theirs (the sticky bit, as on /tmp). A folder in the user's own group may be group-writable:
+// with a group of its own per user, as most distributions make them, that is the user alone.
 bool onlyUserChanges(const std::filesystem::path& path, uid_t user) {
     std::error_code error;
     const auto resolved = std::filesystem::canonical(path, error);
@@ -138,9 +156,38 @@ bool onlyUserChanges(const std::filesystem::path& path, uid_t user) {
         if (info.st_uid != 0 && info.st_uid != user) return false;
         const bool groupWrites = (info.st_mode & S_IWGRP) != 0 && info.st_gid != 0 && info.st_gid != ::getegid();
         const bool othersWrite = (info.st_mode & S_IWOTH) != 0 || groupWrites;
-        if (entry != resolved && othersWrite && (info.st_mode & S_ISVTX) == 0) return false;
+        // A file's own mode lets others change its bytes, never what its name leads to.
+        if (S_ISDIR(info.st_mode) && othersWrite && (info.st_mode & S_ISVTX) == 0) return false;
         if (entry == entry.parent_path()) return true;
     }
+}
+
+// Whether `entry` is the name an atomic write gives its temporary file: "." + the file's name (`of`, when given) +
+// the mark + six characters.
+bool isTemporaryName(std::string_view entry, std::string_view of = {}) {
+    const auto mark = entry.rfind(kTemporaryMark);
+    if (entry.empty() || entry.front() != '.' || mark == std::string_view::npos || mark < 2 ||
+        entry.size() - mark - kTemporaryMark.size() != 6) {
+        return false;
+    }
+    return of.empty() || entry.substr(1, mark - 1) == of;
+}
+
+// Removes from `folder` the regular files of `user`'s whose names `ours` accepts; an entry that is a link is never
+// followed nor removed.
+template <class Ours>
+void removeOwnFiles(const std::filesystem::path& folder, uid_t user, const Ours& ours) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!ours(std::string_view(entry->d_name))) continue;
+        struct stat info {};
+        if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode) &&
+            info.st_uid == user) {
+            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+        }
+    }
+    ::closedir(dir);
 }
 
 } // namespace
@@ -173,11 +220,29 @@ std::optional<std::filesystem::path> LinuxFileSystem::ownLinkTarget(const std::f
 FileSystem::DataFileWrite LinuxFileSystem::writeDataFile(const std::filesystem::path& path, std::string_view data) {
     struct stat info {};
     const bool ownLink = ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode) && info.st_uid == user_;
-    if (!ownLink) return {writeAtomically(path, data), false};
-    if (const auto target = ownLinkTarget(path)) return {writeAtomically(*target, data), false};
+    if (!ownLink) return {writeAtomically(path, data), std::nullopt};
+    if (const auto target = ownLinkTarget(path)) return {writeAtomically(*target, data), std::nullopt};
+    auto link = linkAt(path); // read before the write replaces it
     auto result = writeAtomically(path, data);
-    const bool replaced = result.ok();
-    return {std::move(result), replaced};
+    if (!result.ok()) link.reset();
+    return {std::move(result), std::move(link)};
+}
+
+std::optional<FileLink> LinuxFileSystem::linkAt(const std::filesystem::path& path) {
+    std::error_code error;
+    const auto target = std::filesystem::read_symlink(path, error);
+    if (error) return std::nullopt;
+    // Where the user would look for it: a relative target is taken from the link's real folder.
+    auto folder = std::filesystem::weakly_canonical(folderOf(path), error);
+    if (error) folder = folderOf(path);
+    FileLink link{(folder / target).lexically_normal(), FileLink::Leads::nowhere};
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0) {
+        link.leads = S_ISREG(info.st_mode) ? FileLink::Leads::file : FileLink::Leads::other;
+    } else if (errno != ENOENT && errno != ENOTDIR) {
+        link.leads = FileLink::Leads::other; // there, but out of reach
+    }
+    return link;
 }
 
 FileRead LinuxFileSystem::read(const std::filesystem::path& path) {
@@ -244,16 +309,31 @@ FileResult LinuxFileSystem::writeAtomically(const std::filesystem::path& path, s
     return FileResult::success();
 }
 
-FileResult LinuxFileSystem::keepCopy(const std::filesystem::path& from, const std::filesystem::path& to) {
-    if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) != 0) {
-        const int error = errno;
+KeepResult LinuxFileSystem::keepCopy(const std::filesystem::path& from, const std::filesystem::path& to) {
+    struct stat entry {};
+    if (::lstat(from.c_str(), &entry) != 0) return KeepResult::failure(errorText(errno));
+    if (S_ISDIR(entry.st_mode)) return KeepResult::failure(errorText(EISDIR));
+    const bool link = S_ISLNK(entry.st_mode);
+    // A pipe, a socket or a device node holds no bytes of the user's.
+    if (!link && !S_ISREG(entry.st_mode)) return KeepResult::nothing();
+    // A copy is bounded as every read of a file from elsewhere is; only the user's own file is kept whole.
+    auto limit = kMaxDataFileBytes;
+    bool kept = false;
+    if (!link && entry.st_uid == user_) {
+        // The user's own file gets a second name; another user's never does, so what is kept is never their live
+        // file. A link is not followed: the file it leads to is copied below.
+        kept = ::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), 0) == 0;
+        const int error = kept ? 0 : errno;
         // Where the file system has no hard links for these two names, a copy keeps the bytes as well.
         const bool linksUnavailable = error == EXDEV || error == EPERM || error == EOPNOTSUPP || error == EMLINK;
-        if (!linksUnavailable) return FileResult::failure(errorText(error));
-        if (auto copied = copyExclusively(from, to); !copied.ok()) return copied;
+        if (!kept && !linksUnavailable) return KeepResult::failure(errorText(error));
+        limit = std::numeric_limits<std::size_t>::max();
     }
-    if (const int error = syncFolder(folderOf(to)); error != 0) return FileResult::failure(errorText(error));
-    return FileResult::success();
+    if (!kept) {
+        if (auto copied = copyExclusively(from, to, limit, link); !copied.ok()) return copied;
+    }
+    if (const int error = syncFolder(folderOf(to)); error != 0) return KeepResult::failure(errorText(error));
+    return KeepResult::kept();
 }
 
 FileResult LinuxFileSystem::remove(const std::filesystem::path& path) {
@@ -281,22 +361,19 @@ FileResult LinuxFileSystem::removeFolder(const std::filesystem::path& path) {
 }
 
 void LinuxFileSystem::removeLeftovers(const std::filesystem::path& folder) {
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string_view name = entry->d_name;
-        const auto mark = name.rfind(kTemporaryMark);
-        // Exactly our pattern: a leading dot, a name, the mark and six characters.
-        if (name.size() < 2 || name.front() != '.' || mark == std::string_view::npos || mark == 0 ||
-            name.size() - mark - kTemporaryMark.size() != 6) {
-            continue;
-        }
-        struct stat info {};
-        if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode)) {
-            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    removeOwnFiles(folder, user_, [](std::string_view name) { return isTemporaryName(name); });
+    // A write through a link makes its temporary file beside the file the link leads to: only there, and only for
+    // that file's name, as that folder holds the user's other files too.
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::error_code notALink;
+        if (!it->is_symlink(notALink)) continue;
+        if (const auto target = ownLinkTarget(it->path())) {
+            const auto name = target->filename().string();
+            removeOwnFiles(target->parent_path(), user_,
+                           [&](std::string_view entry) { return isTemporaryName(entry, name); });
         }
     }
-    ::closedir(dir);
 }
 
 } // namespace orvane::linux_platform

@@ -21,7 +21,8 @@ public:
     FileResult writeAtomically(const std::filesystem::path& path, std::string_view data,
                                Access access = Access::privateToUser) override;
     DataFileWrite writeDataFile(const std::filesystem::path& path, std::string_view data) override;
-    FileResult keepCopy(const std::filesystem::path& from, const std::filesystem::path& to) override;
+    std::optional<FileLink> linkAt(const std::filesystem::path& path) override;
+    KeepResult keepCopy(const std::filesystem::path& from, const std::filesystem::path& to) override;
     FileResult remove(const std::filesystem::path& path) override;
     bool exists(const std::filesystem::path& path) override;
     FileResult createDirectories(const std::filesystem::path& path) override;

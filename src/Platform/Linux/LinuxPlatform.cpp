@@ -18,11 +18,8 @@
 #include "Platform/Linux/LinuxProcessTable.hpp"
 #include "Platform/Linux/Media/MprisMediaPlayers.hpp"
 #include "Platform/Linux/NightLight/GnomeNightLight.hpp"
-#include "Platform/Linux/Power/CommandScreenLocker.hpp"
 #include "Platform/Linux/Power/LogindIdleInhibitor.hpp"
-#include "Platform/Linux/Power/LogindScreenLocker.hpp"
 #include "Platform/Linux/Power/ScreenLockerChain.hpp"
-#include "Platform/Linux/Power/ScreenSaverLocker.hpp"
 #include "Platform/Linux/Power/UPowerKeyboardBacklight.hpp"
 #include "Platform/Linux/Storage/UDisksMountedVolumes.hpp"
 #include "Platform/Linux/SyslogSink.hpp"
@@ -166,12 +163,8 @@ Platform makeLinuxPlatform(std::shared_ptr<Scheduler> scheduler, std::shared_ptr
     platform.keyboardBacklight = std::make_shared<UPowerKeyboardBacklight>();
     platform.volumes = std::make_shared<UDisksMountedVolumes>(platform.scheduler);
     platform.nightLight = std::make_shared<GnomeNightLight>();
-    // The screen saver's answer means the lock screen itself took the request; logind only hands it on to whoever
-    // listens on this session, and says yes when nobody does. A locker command comes last.
     const char* searchPath = std::getenv("PATH");
-    platform.screenLocker = std::make_shared<ScreenLockerChain>(std::vector<std::shared_ptr<ScreenLocker>>{
-        std::make_shared<ScreenSaverLocker>(platform.scheduler), std::make_shared<LogindScreenLocker>(platform.scheduler),
-        std::make_shared<CommandScreenLocker>(platform.scheduler, searchPath ? searchPath : "")});
+    platform.screenLocker = ScreenLockerChain::desktop(platform.scheduler, searchPath ? searchPath : "");
     platform.trash = std::make_shared<FreedesktopTrash>();
     platform.ddcServices = std::make_shared<I2cDdcServices>();
     // The portal's appearance settings are read once for both.

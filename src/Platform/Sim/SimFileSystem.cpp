@@ -56,21 +56,21 @@ FileResult SimFileSystem::writeAtomically(const std::filesystem::path& path, std
     return FileResult::success();
 }
 
-FileResult SimFileSystem::keepCopy(const std::filesystem::path& from, const std::filesystem::path& to) {
+KeepResult SimFileSystem::keepCopy(const std::filesystem::path& from, const std::filesystem::path& to) {
     std::lock_guard lock(mutex_);
     const auto f = key(from);
-    if (auto fault = copyFaults_.find(f); fault != copyFaults_.end()) return FileResult::failure(fault->second);
+    if (auto fault = copyFaults_.find(f); fault != copyFaults_.end()) return KeepResult::failure(fault->second);
     const auto it = files_.find(f);
     if (it == files_.end()) {
-        return FileResult::failure(directories_.count(f) ? "Is a folder" : "No such file or directory");
+        return KeepResult::failure(directories_.count(f) ? "Is a folder" : "No such file or directory");
     }
     const auto t = key(to);
-    if (files_.count(t) || directories_.count(t) || readFaults_.count(t)) return FileResult::failure("File exists");
-    if (!mayChange()) return FileResult::failure("Killed");
+    if (files_.count(t) || directories_.count(t) || readFaults_.count(t)) return KeepResult::failure("File exists");
+    if (!mayChange()) return KeepResult::failure("Killed");
     files_[t] = it->second;
     // Faults follow the bytes: an unreadable file is unreadable under its second name too.
     if (auto fault = readFaults_.find(f); fault != readFaults_.end()) readFaults_[t] = fault->second;
-    return FileResult::success();
+    return KeepResult::kept();
 }
 
 FileResult SimFileSystem::remove(const std::filesystem::path& path) {

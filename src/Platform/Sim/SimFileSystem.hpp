@@ -18,7 +18,7 @@ public:
     bool isRegularFile(const std::filesystem::path& path) override;
     FileResult writeAtomically(const std::filesystem::path& path, std::string_view data,
                                Access access = Access::privateToUser) override;
-    FileResult keepCopy(const std::filesystem::path& from, const std::filesystem::path& to) override;
+    KeepResult keepCopy(const std::filesystem::path& from, const std::filesystem::path& to) override;
     FileResult remove(const std::filesystem::path& path) override;
     bool exists(const std::filesystem::path& path) override;
     FileResult createDirectories(const std::filesystem::path& path) override;

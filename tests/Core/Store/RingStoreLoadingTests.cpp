@@ -326,36 +326,58 @@ TEST_F(RingStoreLoading, QuickLevelsForKnobsThatHaveNoneLoadAndAreNeverUsed) {
 }
 
 TEST_F(RingStoreLoading, AnUnreadableFileIsNeverOverwrittenBeforeItIsSetAside) {
-    // The folder refuses the copy: the last good copy is used in memory, and the file stays as it is.
+    // The folder refuses the copy: the file stays as it is until it can be set aside. A damaged last good copy is set
+    // aside at once, within the same second, so the file's set-aside name is the next one.
     const auto original = StoredEnvelope::encode(ringsWithWork().toJson());
-    put("rings.json", original);
-    putContent("rings.json.lastgood", RingsFile{}.toJson());
-    sim.fileSystem->failReads(folder / "rings.json");
-    sim.fileSystem->failCopies(folder / "rings.json");
+    struct Case {
+        const char* name;
+        std::string lastGood;
+        std::string note;
+        std::string fileKeptAs;
+    };
+    const Case cases[] = {
+        {"a good last good copy", StoredEnvelope::encode(RingsFile{}.toJson()),
+         "rings.json couldn't be used (it can't be read: Permission denied). Orvane is using the last good copy; "
+         "your file stays where it is, as it couldn't be set aside (Operation not permitted).",
+         "rings-unreadable-1700000000.json"},
+        {"a damaged last good copy", "{damaged",
+         "rings.json couldn't be used (it can't be read: Permission denied), nor could its last good copy (it isn't "
+         "valid JSON). Orvane started from defaults and kept the copy as rings-unreadable-1700000000.json; your file "
+         "stays where it is, as it couldn't be set aside (Operation not permitted).",
+         "rings-unreadable-1700000000-2.json"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::SimStore f;
+        f.put("rings.json", original);
+        f.put("rings.json.lastgood", c.lastGood);
+        f.sim.fileSystem->failReads(f.folder / "rings.json");
+        f.sim.fileSystem->failCopies(f.folder / "rings.json");
 
-    const auto store = open();
-    ASSERT_EQ(store->recovery().size(), 1u);
-    EXPECT_EQ(store->recovery()[0],
-              "rings.json couldn't be used (it can't be read: Permission denied). Orvane is using the last good copy; "
-              "your file stays where it is, as it couldn't be set aside (Operation not permitted).");
-    EXPECT_EQ(file("rings.json"), original);
+        const auto store = f.open();
+        EXPECT_EQ(store->recovery(), std::vector<std::string>{c.note});
+        EXPECT_EQ(f.file("rings.json"), original);
 
-    // While the copy still fails, saving does not touch it and says so.
-    store->update(ringsWithWork());
-    sim.scheduler->advance(0.3);
-    EXPECT_EQ(file("rings.json"), original);
-    EXPECT_EQ(store->recovery().back(),
-              "Couldn't save rings.json (Operation not permitted). Your changes are kept until Orvane quits.");
+        // While the copy still fails, saving does not touch it and says so.
+        store->update(ringsWithWork());
+        f.sim.scheduler->advance(0.3);
+        EXPECT_EQ(f.file("rings.json"), original);
+        EXPECT_EQ(store->recovery().back(),
+                  "Couldn't save rings.json (Operation not permitted). Your changes are kept until Orvane quits.");
 
-    // Once it can be copied, the next save sets it aside first.
-    sim.fileSystem->clearFaults();
-    store->flush();
-    EXPECT_EQ(file("rings-unreadable-1700000000.json"), original);
-    EXPECT_EQ(content("rings.json"), ringsWithWork().toJson());
-    store->update(RingsFile{});
-    store->flush();
-    EXPECT_EQ(file("rings-unreadable-1700000000.json"), original); // set aside once only
-    EXPECT_EQ(content("rings.json"), RingsFile{}.toJson());
+        // Once it can be copied, the next save sets it aside first, under a name nothing else has.
+        f.sim.fileSystem->clearFaults();
+        store->flush();
+        f.sim.scheduler->runDue();
+        EXPECT_EQ(f.file(c.fileKeptAs), original);
+        EXPECT_EQ(f.content("rings.json"), ringsWithWork().toJson());
+        EXPECT_TRUE(store->unsaved().empty());
+        store->update(RingsFile{});
+        store->flush();
+        EXPECT_EQ(f.file(c.fileKeptAs), original); // set aside once only
+        EXPECT_EQ(f.content("rings.json"), RingsFile{}.toJson());
+        EXPECT_EQ(f.names().size(), c.lastGood == "{damaged" ? 4u : 3u); // the two files, and what was set aside
+    }
 }
 
 TEST_F(RingStoreLoading, HugeAndDeeplyNestedFilesAreSetAsideLikeAnyDamagedFile) {

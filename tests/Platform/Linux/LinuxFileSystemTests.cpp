@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -72,21 +74,77 @@ TEST(LinuxFileSystem, WriteIntoAMissingFolderFailsWithAReason) {
     EXPECT_FALSE(result.error.empty());
 }
 
-TEST(LinuxFileSystem, KeptCopyNeverReplacesAndRemoveDeletes) {
+// What is kept aside holds the bytes the user's entry held, as a file of the user's own: never a second name for what
+// a link leads to nor for another user's file. An entry whose going loses nothing has nothing to keep; a folder
+// can't be kept, and nothing is ever replaced.
+TEST(LinuxFileSystem, AKeptCopyHoldsTheBytesOfARegularFileAndNothingElse) {
     testing::TempFolder temp;
     LinuxFileSystem fs;
-    const auto from = temp.path() / "rings.json";
-    const auto to = temp.path() / "rings-unreadable-1700000000.json";
-    ASSERT_TRUE(fs.writeAtomically(from, "bad").ok());
-    ASSERT_TRUE(fs.keepCopy(from, to).ok());
-    EXPECT_EQ(fs.read(from).data, "bad");
-    EXPECT_EQ(fs.read(to).data, "bad");
-    // Replacing the file leaves the kept one as it was.
-    ASSERT_TRUE(fs.writeAtomically(from, "good").ok());
-    EXPECT_EQ(fs.read(to).data, "bad");
-    EXPECT_FALSE(fs.keepCopy(from, to).ok());
-    EXPECT_EQ(fs.read(to).data, "bad");
-    EXPECT_FALSE(fs.keepCopy(temp.path() / "missing.json", temp.path() / "x.json").ok());
+    const auto folder = temp.path() / "Orvane";
+    const auto dotfiles = temp.path() / "dotfiles";
+    ASSERT_TRUE(fs.createDirectories(folder).ok());
+    ASSERT_TRUE(fs.createDirectories(dotfiles).ok());
+    ASSERT_EQ(::mkfifo((dotfiles / "pipe").c_str(), 0600), 0);
+    { std::ofstream(dotfiles / "big.json"); }
+    std::filesystem::resize_file(dotfiles / "big.json", kMaxDataFileBytes + 1);
+
+    using Status = KeepResult::Status;
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make; // puts the entry at the path
+        Status status;
+        std::string error;
+        std::filesystem::path source; // the file whose bytes are kept, when any
+    };
+    const auto linkTo = [](std::filesystem::path target) {
+        return [target](const std::filesystem::path& at) { std::filesystem::create_symlink(target, at); };
+    };
+    const Case cases[] = {
+        {"the user's file", [](const auto& at) { std::ofstream(at) << "mine"; }, Status::kept, "", {}},
+        {"a link to the user's dotfile", linkTo(dotfiles / "rings.json"), Status::kept, "", dotfiles / "rings.json"},
+        {"a link to a pipe", linkTo(dotfiles / "pipe"), Status::nothingToKeep, "", {}},
+        {"a link to a folder", linkTo(dotfiles), Status::nothingToKeep, "", {}},
+        {"a link to /dev/null", linkTo("/dev/null"), Status::nothingToKeep, "", {}},
+        {"a dangling link", linkTo(dotfiles / "gone.json"), Status::nothingToKeep, "", {}},
+        {"a link to a file larger than a read takes", linkTo(dotfiles / "big.json"), Status::nothingToKeep, "", {}},
+        {"a pipe", [](const auto& at) { ::mkfifo(at.c_str(), 0600); }, Status::nothingToKeep, "", {}},
+        {"a folder", [](const auto& at) { std::filesystem::create_directory(at); }, Status::failed, "Is a folder", {}},
+        {"nothing", [](const auto&) {}, Status::failed, "No such file or directory", {}},
+    };
+    const auto from = folder / "rings.json";
+    const auto to = folder / "rings-unreadable-1700000000.json";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(from);
+        std::filesystem::remove(to);
+        ASSERT_TRUE(fs.writeAtomically(dotfiles / "rings.json", "linked").ok());
+        c.make(from);
+
+        const auto kept = fs.keepCopy(from, to);
+        EXPECT_EQ(kept.status, c.status);
+        EXPECT_EQ(kept.error, c.error);
+        if (c.status != Status::kept) {
+            EXPECT_FALSE(fs.exists(to));
+            continue;
+        }
+        EXPECT_FALSE(std::filesystem::is_symlink(to));
+        EXPECT_EQ(fs.read(to).data, fs.read(from).data);
+        if (!c.source.empty()) {
+            // Changed where it lives, the file the link leads to is not changed in what was kept.
+            std::ofstream(c.source, std::ios::trunc) << "changed";
+            EXPECT_EQ(fs.read(to).data, "linked");
+        }
+        // Never replaces: not what was kept, nor anything else at that name.
+        EXPECT_EQ(fs.keepCopy(from, to).error, "File exists");
+    }
+
+    // A file of another user's in the folder is copied too, so what is kept is never their live file.
+    std::filesystem::remove(to);
+    ASSERT_TRUE(fs.writeAtomically(from, "theirs").ok());
+    LinuxFileSystem someoneElse(::geteuid() + 1);
+    ASSERT_TRUE(someoneElse.keepCopy(from, to).ok());
+    std::ofstream(from, std::ios::trunc) << "changed";
+    EXPECT_EQ(fs.read(to).data, "theirs");
     EXPECT_TRUE(fs.remove(to).ok());
     EXPECT_FALSE(fs.exists(to));
 }
@@ -162,28 +220,38 @@ TEST(LinuxFileSystem, ADataFileIsWrittenThroughTheUsersOwnLinkOnlyWhereNoOneElse
     for (const auto& folder : {data, dotfiles, open, sticky}) ASSERT_TRUE(fs.createDirectories(folder).ok());
     std::filesystem::permissions(open, std::filesystem::perms::all);
     std::filesystem::permissions(sticky, std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
+    using Leads = FileLink::Leads;
     struct Case {
         const char* name;
         std::filesystem::path target; // what the link names
         std::filesystem::path file;   // the file it leads to, made first
-        bool writtenThrough;
+        std::optional<FileLink> replaced; // where the replaced link led, as told; nothing when written through
+        std::filesystem::path folder = {}; // where the link is, when not in the data folder
     };
     const Case cases[] = {
-        {"to the user's dotfiles", dotfiles / "rings.json", dotfiles / "rings.json", true},
-        {"relative, as a dotfile manager makes it", "../../dotfiles/rings.json", dotfiles / "rings.json", true},
-        {"through a second link", dotfiles / "hop.json", dotfiles / "rings.json", true},
+        {"to the user's dotfiles", dotfiles / "rings.json", dotfiles / "rings.json", {}},
+        {"relative, as a dotfile manager makes it", "../../dotfiles/rings.json", dotfiles / "rings.json", {}},
+        {"through a second link", dotfiles / "hop.json", dotfiles / "rings.json", {}},
         // Others may add entries there but can't take the user's away.
-        {"into a sticky shared folder", sticky / "rings.json", sticky / "rings.json", true},
-        {"into a folder others can change", open / "rings.json", open / "rings.json", false},
-        {"dangling", dotfiles / "gone.json", {}, false},
-        {"to a folder", dotfiles, {}, false},
+        {"into a sticky shared folder", sticky / "rings.json", sticky / "rings.json", {}},
+        {"from a sticky shared folder", dotfiles / "rings.json", dotfiles / "rings.json", {}, sticky},
+        {"into a folder others can change", open / "rings.json", open / "rings.json",
+         FileLink{open / "rings.json", Leads::file}},
+        {"from a folder others can change", dotfiles / "rings.json", dotfiles / "rings.json",
+         FileLink{dotfiles / "rings.json", Leads::file}, open},
+        {"relative, from a folder others can change", "../dotfiles/rings.json", dotfiles / "rings.json",
+         FileLink{dotfiles / "rings.json", Leads::file}, open},
+        {"dangling", dotfiles / "gone.json", {}, FileLink{dotfiles / "gone.json", Leads::nowhere}},
+        {"to a folder", dotfiles, {}, FileLink{dotfiles, Leads::other}},
+        {"to /dev/null", "/dev/null", {}, FileLink{"/dev/null", Leads::other}},
     };
     std::filesystem::remove(dotfiles / "hop.json");
     std::filesystem::create_symlink("rings.json", dotfiles / "hop.json");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto link = data / "rings.json";
-        std::filesystem::remove(link);
+        const auto folder = c.folder.empty() ? data : c.folder;
+        const auto link = folder / "rings.json";
+        for (const auto& made : {data, sticky, open}) std::filesystem::remove(made / "rings.json");
         std::filesystem::create_symlink(c.target, link);
         if (!c.file.empty()) {
             ASSERT_TRUE(fs.writeAtomically(c.file, "old").ok());
@@ -191,18 +259,18 @@ TEST(LinuxFileSystem, ADataFileIsWrittenThroughTheUsersOwnLinkOnlyWhereNoOneElse
 
         const auto written = fs.writeDataFile(link, "new");
         ASSERT_TRUE(written.result.ok()) << written.result.error;
-        EXPECT_EQ(written.replacedLink, !c.writtenThrough);
-        EXPECT_EQ(std::filesystem::is_symlink(link), c.writtenThrough);
+        EXPECT_EQ(written.replacedLink, c.replaced);
+        EXPECT_EQ(std::filesystem::is_symlink(link), !c.replaced);
         EXPECT_EQ(fs.read(link).data, "new");
         if (!c.file.empty()) {
-            EXPECT_EQ(fs.read(c.file).data, c.writtenThrough ? "new" : "old");
+            EXPECT_EQ(fs.read(c.file).data, c.replaced ? "old" : "new");
         }
-        EXPECT_EQ(entryCount(data), 1);
+        EXPECT_EQ(entryCount(folder), 1);
     }
     // A regular file is written as always.
     const auto plain = fs.writeDataFile(data / "rings.json", "plain");
     EXPECT_TRUE(plain.result.ok());
-    EXPECT_FALSE(plain.replacedLink);
+    EXPECT_EQ(plain.replacedLink, std::nullopt);
 
     // A file that belongs to someone else is not the user's to write through a link.
     if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
@@ -210,7 +278,8 @@ TEST(LinuxFileSystem, ADataFileIsWrittenThroughTheUsersOwnLinkOnlyWhereNoOneElse
     ASSERT_EQ(::chown((dotfiles / "theirs.json").c_str(), 65534, 65534), 0);
     std::filesystem::remove(data / "rings.json");
     std::filesystem::create_symlink(dotfiles / "theirs.json", data / "rings.json");
-    EXPECT_TRUE(fs.writeDataFile(data / "rings.json", "mine").replacedLink);
+    EXPECT_EQ(fs.writeDataFile(data / "rings.json", "mine").replacedLink,
+              (FileLink{dotfiles / "theirs.json", FileLink::Leads::file}));
     EXPECT_EQ(fs.read(dotfiles / "theirs.json").data, "theirs");
 }
 
@@ -274,17 +343,48 @@ TEST(LinuxFileSystem, DataFilesArePrivateAndSharedFilesFollowTheUmask) {
     EXPECT_EQ(mode("Other.json"), 0640u);
 }
 
+// Interrupted writes leave their temporary files where they wrote: in the data folder, and beside the file that a
+// link of the user's there is written through to, where only that file's own are the program's. Only the user's
+// own files go; a link is never followed nor removed.
 TEST(LinuxFileSystem, LeftoversOfInterruptedWritesAreRemovedAndNothingElse) {
     testing::TempFolder temp;
     LinuxFileSystem fs;
-    const std::vector<std::string> ours{".rings.json.orvane-tmp-a1B2c3", ".knobs.json.lastgood.orvane-tmp-zzzzzz"};
-    const std::vector<std::string> others{"rings.json", ".rings.json.orvane-tmp-toolong", ".orvane-tmp-abcdef",
-                                          "notes.orvane-tmp-abcdef", ".hidden"};
-    for (const auto& name : ours) ASSERT_TRUE(fs.writeAtomically(temp.path() / name, "x").ok());
-    for (const auto& name : others) ASSERT_TRUE(fs.writeAtomically(temp.path() / name, "x").ok());
-    fs.removeLeftovers(temp.path());
-    for (const auto& name : ours) EXPECT_FALSE(fs.exists(temp.path() / name)) << name;
-    for (const auto& name : others) EXPECT_TRUE(fs.exists(temp.path() / name)) << name;
+    const auto data = temp.path() / "Orvane";
+    const auto dotfiles = temp.path() / "dotfiles";
+    const auto open = temp.path() / "open to all";
+    for (const auto& folder : {data, dotfiles, open}) ASSERT_TRUE(fs.createDirectories(folder).ok());
+    std::filesystem::permissions(open, std::filesystem::perms::all);
+    ASSERT_TRUE(fs.writeAtomically(dotfiles / "orvane-rings.json", "x").ok());
+    ASSERT_TRUE(fs.writeAtomically(open / "knobs.json", "x").ok());
+    std::filesystem::create_symlink(dotfiles / "orvane-rings.json", data / "rings.json");
+    // Not written through, so never written beside.
+    std::filesystem::create_symlink(open / "knobs.json", data / "knobs.json");
+
+    const std::vector<std::filesystem::path> ours{
+        data / ".rings.json.orvane-tmp-a1B2c3",
+        data / ".knobs.json.lastgood.orvane-tmp-zzzzzz",
+        dotfiles / ".orvane-rings.json.orvane-tmp-Q9w8e7",
+    };
+    const std::vector<std::filesystem::path> others{
+        data / ".rings.json.orvane-tmp-toolong", data / ".orvane-tmp-abcdef", data / "notes.orvane-tmp-abcdef",
+        data / ".hidden", dotfiles / ".bashrc.orvane-tmp-abcdef", dotfiles / ".zshrc",
+        open / ".knobs.json.orvane-tmp-abcdef",
+    };
+    for (const auto& file : ours) ASSERT_TRUE(fs.writeAtomically(file, "x").ok());
+    for (const auto& file : others) ASSERT_TRUE(fs.writeAtomically(file, "x").ok());
+    const auto planted = dotfiles / ".orvane-rings.json.orvane-tmp-link01";
+    std::filesystem::create_symlink(dotfiles / ".zshrc", planted);
+
+    // Any user can check that another user's files stay: to a program of someone else's, all of these are.
+    LinuxFileSystem someoneElse(::geteuid() + 1);
+    someoneElse.removeLeftovers(data);
+    for (const auto& file : ours) EXPECT_TRUE(fs.exists(file)) << file << " of another user's";
+
+    fs.removeLeftovers(data);
+    for (const auto& file : ours) EXPECT_FALSE(fs.exists(file)) << file;
+    for (const auto& file : others) EXPECT_TRUE(fs.exists(file)) << file;
+    EXPECT_TRUE(std::filesystem::is_symlink(planted));
+    EXPECT_EQ(fs.read(dotfiles / ".zshrc").data, "x");
 }
 
 TEST(LinuxFileSystem, RemovingAFolderTakesItsContentsButNeverFollowsALink) {

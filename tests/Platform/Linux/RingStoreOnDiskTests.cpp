@@ -10,10 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <optional>
 #include <set>
 #include <sstream>
+#include <grp.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -86,7 +89,7 @@ public:
         change();
         return real_.writeAtomically(path, data, access);
     }
-    FileResult keepCopy(const std::filesystem::path& from, const std::filesystem::path& to) override {
+    KeepResult keepCopy(const std::filesystem::path& from, const std::filesystem::path& to) override {
         change();
         return real_.keepCopy(from, to);
     }
@@ -402,14 +405,160 @@ TEST(RingStoreOnDisk, ADataFileLinkedIntoTheUsersDotfilesIsSavedThroughAndAnUnsa
     const auto store = RingStore::open(folder, services);
     EXPECT_EQ(store->rings(), rings);
     save(*store, RingsFile{});
-    const std::vector<std::string> note{
-        "rings.json was a link Orvane couldn't save through safely, so it is a file of its own now. The file the "
-        "link named keeps the earlier version."};
+    const std::vector<std::string> note{"rings.json was a link to “" + (open / "rings.json").string() +
+                                        "” that Orvane couldn't save through safely, so it is a file of its own "
+                                        "now. The file the link named keeps the earlier version."};
     EXPECT_EQ(store->recovery(), note);
     EXPECT_FALSE(std::filesystem::is_symlink(folder / "rings.json"));
     EXPECT_EQ(StoredEnvelope::content(readFile(open / "rings.json")), rings.toJson());
     save(*store, rings);
     EXPECT_EQ(store->recovery(), note);
+}
+
+// A data file that is a link leading to no file (a folder, /dev/null, or nothing, as into a dotfiles folder not
+// mounted yet) is replaced by its last good copy at start, or leaves with nothing set aside; the note says where the
+// link led, and saves go on as for any file.
+TEST(RingStoreOnDisk, ALinkThatLeadsToNoFileIsReplacedAtStartWithANoteThatSaysWhere) {
+    testing::TempFolder temp;
+    const auto dotfiles = temp.path() / "dotfiles";
+    std::filesystem::create_directories(dotfiles);
+    RingsFile work;
+    work.custom.push_back(RingDefinition::blank("work", "Work"));
+    const auto lastGood = StoredEnvelope::encode(work.toJson());
+    const auto toAFolder = "rings.json was a link to “" + dotfiles.string() + "”";
+    const std::string heldNothing = "; your file held nothing Orvane could set aside.";
+    const std::string replaced = ", which isn't a file Orvane can use, so it is a file of its own now.";
+    struct Case {
+        const char* name;
+        std::filesystem::path target;
+        bool lastGood;
+        std::string note;
+    };
+    const Case cases[] = {
+        {"a folder", dotfiles, true,
+         "rings.json couldn't be used (it can't be read: Is a folder). Orvane restored the last good copy" +
+             heldNothing + " " + toAFolder + replaced},
+        {"/dev/null", "/dev/null", true,
+         "rings.json couldn't be used (it can't be read: Not a regular file). Orvane restored the last good copy" +
+             heldNothing + " rings.json was a link to “/dev/null”" + replaced},
+        {"a folder, with no last good copy", dotfiles, false,
+         "rings.json couldn't be used (it can't be read: Is a folder). Orvane started from defaults" + heldNothing +
+             " " + toAFolder + "; Orvane removed the link."},
+        {"nothing", dotfiles / "rings.json", true,
+         "rings.json was missing. Orvane restored the last good copy. rings.json was a link to “" +
+             (dotfiles / "rings.json").string() + "”, which doesn't exist, so it is a file of its own now."},
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto folder = temp.path() / ("Orvane" + std::to_string(++number));
+        std::filesystem::create_directories(folder);
+        std::filesystem::create_symlink(c.target, folder / "rings.json");
+        if (c.lastGood) std::ofstream(folder / "rings.json.lastgood") << lastGood;
+
+        ManualClock clock;
+        const auto services = inlineServices(clock);
+        auto store = RingStore::open(folder, services);
+        EXPECT_EQ(store->recovery(), std::vector<std::string>{c.note});
+        EXPECT_EQ(store->rings(), c.lastGood ? work : RingsFile{});
+        EXPECT_FALSE(std::filesystem::is_symlink(folder / "rings.json"));
+        if (c.lastGood) {
+            EXPECT_EQ(readFile(folder / "rings.json"), lastGood);
+            EXPECT_EQ(entries(folder), (std::set<std::string>{"rings.json", "rings.json.lastgood"}));
+        } else {
+            EXPECT_TRUE(entries(folder).empty());
+        }
+
+        RingsFile rings;
+        rings.custom.push_back(RingDefinition::blank("home", "Home"));
+        store->update(rings);
+        store->flush();
+        std::static_pointer_cast<ManualScheduler>(services.scheduler)->runDue();
+        EXPECT_TRUE(store->unsaved().empty());
+        EXPECT_EQ(store->recovery(), std::vector<std::string>{c.note});
+        EXPECT_EQ(StoredEnvelope::content(readFile(folder / "rings.json")), rings.toJson());
+        store.reset();
+        EXPECT_TRUE(RingStore::open(folder, services)->recovery().empty());
+    }
+}
+
+// The user's rings.json given to another user, who can't be read, and its last good copy damaged: the copy is set
+// aside at once and the file stays where it is, so saves wait. Given back to the user, the next save sets the file
+// aside under a name of its own, though the copy took the first within the same second, and saves.
+TEST(RingStoreOnDisk, AFileThatCouldNotBeSetAsideIsSetAsideUnderANameOfItsOwnOnceItCanBeAndSaved) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a file to another user and run the store as another user";
+    }
+    constexpr uid_t user = 65534; // nobody, as the one who runs the program
+    testing::TempFolder temp;
+    const auto folder = temp.path() / "Orvane";
+    std::filesystem::create_directories(folder);
+    { std::ofstream(folder / "rings.json") << "another user's"; }
+    ::chmod((folder / "rings.json").c_str(), 0600);
+    { std::ofstream(folder / "rings.json.lastgood") << "{damaged"; }
+    for (const auto& mine : {temp.path(), folder, folder / "rings.json.lastgood"}) {
+        ASSERT_EQ(::chown(mine.c_str(), user, user), 0) << mine;
+    }
+    int toParent[2];
+    int toChild[2];
+    ASSERT_EQ(::pipe(toParent), 0);
+    ASSERT_EQ(::pipe(toChild), 0);
+    RingsFile rings;
+    rings.custom.push_back(RingDefinition::blank("work", "Work"));
+
+    std::fflush(nullptr); // or the child's reports would repeat what is waiting to be printed
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(toParent[0]);
+        ::close(toChild[1]);
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(user, user, user) != 0 || ::setresuid(user, user, user) != 0) {
+            ::_exit(2);
+        }
+        ManualClock clock;
+        const auto services = inlineServices(clock);
+        const auto store = RingStore::open(folder, services);
+        const std::string loadNote =
+            "rings.json couldn't be used (it can't be read: Permission denied), nor could its last good copy (it "
+            "isn't valid JSON). Orvane started from defaults and kept the copy as rings-unreadable-1700000000.json; "
+            "your file stays where it is, as it couldn't be set aside (Permission denied).";
+        EXPECT_EQ(store->recovery(), std::vector<std::string>{loadNote});
+        store->update(rings);
+        store->flush();
+        std::static_pointer_cast<ManualScheduler>(services.scheduler)->runDue();
+        EXPECT_EQ(store->unsaved(), (StoredFileWriter::Unsaved{{"rings.json", "Permission denied"}}));
+
+        char step = 0;
+        if (::write(toParent[1], "g", 1) != 1 || ::read(toChild[0], &step, 1) != 1) ::_exit(3);
+        auto more = rings;
+        more.custom.push_back(RingDefinition::blank("home", "Home"));
+        store->update(more);
+        store->flush();
+        std::static_pointer_cast<ManualScheduler>(services.scheduler)->runDue();
+        EXPECT_TRUE(store->unsaved().empty());
+        EXPECT_EQ(store->recovery(), std::vector<std::string>{loadNote});
+        EXPECT_EQ(StoredEnvelope::content(readFile(folder / "rings.json")), more.toJson());
+        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    // Only the child holds these ends now, so a child that dies is seen as the end of the pipe.
+    ::close(toParent[1]);
+    ::close(toChild[0]);
+    char step = 0;
+    ASSERT_EQ(::read(toParent[0], &step, 1), 1) << "the store as another user didn't get to its first save";
+    EXPECT_EQ(readFile(folder / "rings.json"), "another user's");
+    // Given back to the user, as a person would with chown.
+    ASSERT_EQ(::chown((folder / "rings.json").c_str(), user, user), 0);
+    ASSERT_EQ(::write(toChild[1], "g", 1), 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the store as another user failed, as above";
+    EXPECT_EQ(entries(folder), (std::set<std::string>{"rings.json", "rings.json.lastgood",
+                                                      "rings-unreadable-1700000000.json",
+                                                      "rings-unreadable-1700000000-2.json"}));
+    EXPECT_EQ(readFile(folder / "rings-unreadable-1700000000.json"), "{damaged");
+    EXPECT_EQ(readFile(folder / "rings-unreadable-1700000000-2.json"), "another user's");
+    ::close(toParent[0]);
+    ::close(toChild[1]);
 }
 
 // A backup whose Knobs, stored, would be larger than a start reads: the import is refused with a reason and

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace orvane::linux_platform {
@@ -43,25 +44,6 @@ std::mutex& busLock() {
     return *lock;
 }
 
-// A reference to a connection; libdbus counts them itself.
-class Bus {
-public:
-    Bus() = default;
-    explicit Bus(DBusConnection* connection) : connection_(connection ? dbus_connection_ref(connection) : nullptr) {}
-    Bus(const Bus& other) : Bus(other.connection_) {}
-    Bus& operator=(Bus other) {
-        std::swap(connection_, other.connection_);
-        return *this;
-    }
-    ~Bus() {
-        if (connection_) dbus_connection_unref(connection_);
-    }
-    DBusConnection* get() const { return connection_; }
-
-private:
-    DBusConnection* connection_ = nullptr;
-};
-
 // Owns one message.
 struct Message {
     DBusMessage* message = nullptr;
@@ -78,47 +60,35 @@ struct Message {
 
 // Sends `request` and waits up to `limit` for its answer, reading whatever else arrives meanwhile only to
 // throw it away: a signal or a call of another app never waits in the program's memory. Null when no answer came,
-// or the answer is an error. Under the lock.
-Message ask(DBusConnection* connection, DBusMessage* request, std::chrono::milliseconds limit) {
+// or the answer is an error; `clogged` tells whether the time ran out while other apps' signals or calls were
+// still arriving, so the answer may be stuck behind them. Under the lock.
+Message ask(DBusConnection* connection, DBusMessage* request, std::chrono::milliseconds limit, bool& clogged) {
+    clogged = false;
     dbus_uint32_t serial = 0;
     if (!connection || !request || !dbus_connection_send(connection, request, &serial)) return Message();
     const auto giveUp = std::chrono::steady_clock::now() + limit;
+    bool unasked = false;
     for (;;) {
         while (DBusMessage* arrived = dbus_connection_pop_message(connection)) {
             Message message(arrived);
             const int type = dbus_message_get_type(arrived);
-            if (dbus_message_get_reply_serial(arrived) != serial ||
-                (type != DBUS_MESSAGE_TYPE_METHOD_RETURN && type != DBUS_MESSAGE_TYPE_ERROR)) {
+            // A late answer to an earlier question is no sign of a flood: the bus lets through only answers asked for.
+            if (type != DBUS_MESSAGE_TYPE_METHOD_RETURN && type != DBUS_MESSAGE_TYPE_ERROR) {
+                unasked = true;
                 continue;
             }
+            if (dbus_message_get_reply_serial(arrived) != serial) continue;
             if (type == DBUS_MESSAGE_TYPE_ERROR) return Message();
             return message;
         }
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(giveUp - std::chrono::steady_clock::now()).count();
-        if (left <= 0 || !dbus_connection_read_write(connection, int(left))) return Message();
+        if (left <= 0) {
+            clogged = unasked;
+            return Message();
+        }
+        if (!dbus_connection_read_write(connection, int(left))) return Message();
     }
-}
-
-// One element of another app: its connection's name and its object path, and how long a question to it may wait.
-struct Element {
-    Bus bus;
-    std::string app;
-    std::string path;
-    std::chrono::milliseconds answerLimit;
-};
-
-// A call to `element`; null when `arguments` could not be added.
-template <class AddArguments>
-Message question(const Element& element, const char* interface, const char* method, AddArguments&& addArguments) {
-    Message request(dbus_message_new_method_call(element.app.c_str(), element.path.c_str(), interface, method));
-    if (!request.message || !addArguments(request.message)) return Message();
-    const std::lock_guard lock(busLock());
-    return ask(element.bus.get(), request.message, element.answerLimit);
-}
-
-Message question(const Element& element, const char* interface, const char* method) {
-    return question(element, interface, method, [](DBusMessage*) { return true; });
 }
 
 // The single value of type `type` an answer carries, at `*value`; false when it carries anything else.
@@ -164,20 +134,72 @@ std::string accessibilityBusAddress() {
     return address;
 }
 
-// The program's own connection to the accessibility bus, made by the first request and again once it was lost;
-// empty when there is no bus. Nobody else reads it, so no answer is ever taken by another reader. Under the lock.
-Bus accessibilityBus() {
-    static DBusConnection* connection = nullptr; // one reference, kept
-    if (connection && dbus_connection_get_is_connected(connection)) return Bus(connection);
-    if (connection) dbus_connection_unref(connection);
-    connection = nullptr;
-    const std::string address = accessibilityBusAddress();
-    DBusConnection* opened = address.empty() ? nullptr : openBus(address.c_str());
-    if (!opened) return Bus();
-    dbus_connection_set_max_received_size(opened, receivedLimit);
-    dbus_connection_set_max_message_size(opened, receivedLimit);
-    connection = opened;
-    return Bus(connection);
+// The program's own connection to the accessibility bus, made by the first request and again once it was lost.
+// Nobody else reads it, so no answer is ever taken by another reader. Under the lock.
+class AccessibilityBus {
+public:
+    // The connection; null when there is none.
+    DBusConnection* current() const { return connection_; }
+    // The connection, made again when it was lost, at the address the desktop gives now; null when there is no bus.
+    DBusConnection* connect() {
+        if (connection_ && dbus_connection_get_is_connected(connection_)) return connection_;
+        address_ = accessibilityBusAddress();
+        return reopen();
+    }
+    // A fresh connection at the same address in place of the current one, which is closed: whatever the bus still
+    // holds for the old one is thrown away with it. Null when the bus cannot be reached.
+    DBusConnection* reopen() {
+        if (connection_) {
+            dbus_connection_close(connection_);
+            dbus_connection_unref(connection_);
+            connection_ = nullptr;
+        }
+        connection_ = address_.empty() ? nullptr : openBus(address_.c_str());
+        if (connection_) {
+            dbus_connection_set_max_received_size(connection_, receivedLimit);
+            dbus_connection_set_max_message_size(connection_, receivedLimit);
+        }
+        return connection_;
+    }
+
+private:
+    DBusConnection* connection_ = nullptr;
+    std::string address_;
+};
+
+// Never destroyed, like the lock.
+AccessibilityBus& accessibilityBus() {
+    static auto* bus = new AccessibilityBus;
+    return *bus;
+}
+
+// One element of another app: its connection's name and its object path, and how long a question to it may wait.
+// Names of connections are the bus's, so an element stays valid on a fresh connection of the program.
+struct Element {
+    std::string app;
+    std::string path;
+    std::chrono::milliseconds answerLimit;
+};
+
+// A call to `element`; null when `arguments` could not be added. Another app can clog the connection with signals or
+// calls sent to the program faster than it reads them; the bus keeps them in order, so the answer waits behind them
+// all. Such a question is asked once more on a fresh connection, which the other app does not know.
+template <class AddArguments>
+Message question(const Element& element, const char* interface, const char* method, AddArguments&& addArguments) {
+    Message request(dbus_message_new_method_call(element.app.c_str(), element.path.c_str(), interface, method));
+    if (!request.message || !addArguments(request.message)) return Message();
+    const std::lock_guard lock(busLock());
+    AccessibilityBus& bus = accessibilityBus();
+    bool clogged = false;
+    Message answer = ask(bus.current(), request.message, element.answerLimit, clogged);
+    if (!clogged) return answer;
+    // A copy: the request sent already carries the old connection's serial.
+    const Message again(dbus_message_copy(request.message));
+    return ask(bus.reopen(), again.message, element.answerLimit, clogged);
+}
+
+Message question(const Element& element, const char* interface, const char* method) {
+    return question(element, interface, method, [](DBusMessage*) { return true; });
 }
 
 // A property of `element`: the variant's value of type `type`.
@@ -233,8 +255,13 @@ std::optional<Element> childAt(const Element& element, std::size_t index) {
         return std::nullopt;
     }
     dbus_message_iter_get_basic(&reference, &path);
-    if (!*app || std::string_view(path) == nullPath) return std::nullopt;
-    return Element{element.bus, app, path, element.answerLimit};
+    // The app may answer anything, and libdbus ends the program when asked to send to a name or path it refuses:
+    // both are checked as the bus checks them before a question can go there.
+    if (!dbus_validate_bus_name(app, nullptr) || !dbus_validate_path(path, nullptr) ||
+        std::string_view(path) == nullPath) {
+        return std::nullopt;
+    }
+    return Element{app, path, element.answerLimit};
 }
 
 AtspiRole roleOf(const Element& element) {
@@ -252,7 +279,7 @@ std::optional<std::string> nameOf(const Element& element) {
 
 // The process of the app that owns `element`'s connection, as the bus knows it; -1 when it does not say.
 std::int64_t processOf(const Element& element) {
-    const Element daemon{element.bus, DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, element.answerLimit};
+    const Element daemon{DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, element.answerLimit};
     const char* app = element.app.c_str();
     const Message answer =
         question(daemon, DBUS_INTERFACE_DBUS, "GetConnectionUnixProcessID", [&](DBusMessage* request) {
@@ -354,13 +381,11 @@ std::optional<Element> findMenuBar(const Element& root, const Deadline& deadline
 
 std::shared_ptr<MenuElement> AtspiMenuAccessibility::menuBar(std::int32_t pid, const Deadline& deadline) {
     if (pid <= 0) return nullptr;
-    Bus bus;
     {
         const std::lock_guard lock(busLock());
-        bus = accessibilityBus();
+        if (!accessibilityBus().connect()) return nullptr;
     }
-    if (!bus.get()) return nullptr;
-    const Element desktop{bus, ATSPI_DBUS_NAME_REGISTRY, ATSPI_DBUS_PATH_ROOT, answerLimit_};
+    const Element desktop{ATSPI_DBUS_NAME_REGISTRY, ATSPI_DBUS_PATH_ROOT, answerLimit_};
     const std::size_t apps = std::min(childCount(desktop), searchLimit);
     for (std::size_t i = 0; i < apps && !deadline.passed(); ++i) {
         const auto app = childAt(desktop, i);

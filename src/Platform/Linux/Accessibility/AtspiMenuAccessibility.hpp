@@ -11,6 +11,8 @@ namespace orvane::linux_platform {
 // time until its deadline. Calls from several threads take turns question by question, so a slow app delays another
 // reader by one question at most. The program only asks, on a connection of its own: it listens to no signal of any
 // app, and what apps send it unasked is thrown away as it arrives, on the asking thread, never on the main thread.
+// When more arrives than it can throw away before an answer is due, the connection is replaced by a fresh one,
+// which the sender does not know. What an app answers is checked before any of it is used to ask further.
 class AtspiMenuAccessibility final : public MenuAccessibility {
 public:
     // Connects to the accessibility bus on the first request. A longer answer limit is for tests on a loaded machine.

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,13 +19,17 @@ extern char** environ;
 namespace orvane::linux_platform {
 namespace {
 
-// The executable file `name` in the first folder of `searchPath` that has one.
+// The executable file `name` in the first folder of `searchPath` that has one, as a shell finds a command: a folder
+// or anything else that is no regular file is passed over. Folders named relative to the working folder (an empty
+// entry among them) are skipped, as where this program was started from says nothing of what to run.
 std::optional<std::string> find(const std::string& name, const std::string& searchPath) {
     std::istringstream folders(searchPath);
     for (std::string folder; std::getline(folders, folder, ':');) {
-        if (folder.empty()) continue;
+        if (folder.empty() || folder.front() != '/') continue;
         const std::string path = folder + "/" + name;
-        if (::access(path.c_str(), X_OK) == 0) return path;
+        struct stat file {};
+        if (::stat(path.c_str(), &file) == 0 && S_ISREG(file.st_mode) && ::access(path.c_str(), X_OK) == 0)
+            return path;
     }
     return std::nullopt;
 }

@@ -9,22 +9,30 @@
 
 namespace orvane::linux_platform {
 
-// Locks the session this program runs in through logind, which hands the request to the desktop's lock screen.
-// The request goes out on a queue of its own and its answer comes back through `main`.
+// Locks the session this program runs in through logind, which hands the request to whatever on the session
+// listens for it. logind takes the request even when nothing does, so the screen counts as locked only once the
+// session's LockedHint or a screen saver on the session bus says so, within a few seconds. The request and the
+// wait run on a queue of their own and the answer comes back through `main`.
 class LogindScreenLocker final : public ScreenLocker {
 public:
-    // An empty address is the system bus; a test passes its private bus.
-    explicit LogindScreenLocker(std::shared_ptr<Scheduler> main, std::string systemBusAddress = {})
-        : calls_(std::move(main), "app.orvane.screen-lock", std::move(systemBusAddress)) {}
+    // Empty addresses are the system and session buses; a test passes its private buses.
+    explicit LogindScreenLocker(std::shared_ptr<Scheduler> main, std::string systemBusAddress = {},
+                                std::string sessionBusAddress = {})
+        : calls_(std::move(main), "app.orvane.screen-lock",
+                 Buses{std::move(systemBusAddress), std::move(sessionBusAddress)}) {}
 
     void lock(Answer answered) override;
 
-    // Returns once every lock asked for so far has been answered by logind; the answers wait on the main thread.
+    // Returns once every lock asked for so far has been answered; the answers wait on the main thread.
     void drain() { calls_.drain(); }
 
 private:
-    // The system bus's address, read on the queue.
-    BusCallQueue<std::string> calls_;
+    // The buses' addresses, read on the queue.
+    struct Buses {
+        std::string system;
+        std::string session;
+    };
+    BusCallQueue<Buses> calls_;
 };
 
 } // namespace orvane::linux_platform

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "Base/Support/Scheduler.hpp"
 #include "Platform/ScreenLocker.hpp"
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -14,6 +16,13 @@ namespace orvane::linux_platform {
 class ScreenLockerChain final : public ScreenLocker {
 public:
     explicit ScreenLockerChain(std::vector<std::shared_ptr<ScreenLocker>> lockers) : lockers_(std::move(lockers)) {}
+
+    // The desktop's ways, in this order: the session's screen saver, whose answer means its lock screen took the
+    // request; logind, once something on the session confirms the lock; the locker commands found in `searchPath`.
+    // Empty addresses are the system and session buses.
+    static std::shared_ptr<ScreenLockerChain> desktop(std::shared_ptr<Scheduler> main, std::string searchPath,
+                                                      std::string systemBusAddress = {},
+                                                      std::string sessionBusAddress = {});
 
     void lock(Answer answered) override { ask(lockers_, 0, std::move(answered)); }
 

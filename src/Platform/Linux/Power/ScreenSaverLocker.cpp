@@ -2,25 +2,10 @@
 
 #include "Base/Support/Log.hpp"
 #include "Platform/Linux/Power/SdBus.hpp"
-
-#include <array>
+#include "Platform/Linux/Power/SessionScreenSavers.hpp"
 
 namespace orvane::linux_platform {
 namespace {
-
-struct ScreenSaver {
-    const char* name;
-    const char* path;
-};
-
-// The interface of each is its bus name.
-constexpr std::array<ScreenSaver, 5> kScreenSavers{{
-    {"org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver"},
-    {"org.gnome.ScreenSaver", "/org/gnome/ScreenSaver"},
-    {"org.mate.ScreenSaver", "/org/mate/ScreenSaver"},
-    {"org.cinnamon.ScreenSaver", "/org/cinnamon/ScreenSaver"},
-    {"org.xfce.ScreenSaver", "/org/xfce/ScreenSaver"},
-}};
 
 bool lockScreen(const std::string& address) {
     std::string error;
@@ -29,7 +14,7 @@ bool lockScreen(const std::string& address) {
         logLine("Orvane: couldn't reach the screen saver: " + error);
         return false;
     }
-    for (const ScreenSaver& saver : kScreenSavers) {
+    for (const SessionScreenSaver& saver : kSessionScreenSavers) {
         // A desktop without this screen saver answers at once that nobody owns the name.
         sd_bus_error failure = SD_BUS_ERROR_NULL;
         const int result =

@@ -21,6 +21,14 @@ namespace {
 // Far above what the ramps of a few displays take; a larger file is not ours.
 constexpr std::size_t kMaxSavedSize = 4 << 20;
 
+// Saved ramps whose brightest channel ends below this show a black screen: a tenth of full scale, the darkest a night
+// light dims to.
+constexpr unsigned short kDarkestSavedTop = 65535 / 10;
+
+bool allZero(const std::vector<unsigned short>& ramp) {
+    return std::all_of(ramp.begin(), ramp.end(), [](unsigned short v) { return v == 0; });
+}
+
 // Which CRTCs light which output, and the ramp size of each CRTC that has ramps.
 struct Layout {
     std::map<std::uint32_t, std::vector<unsigned long>> crtcs;
@@ -187,8 +195,7 @@ struct X11DisplayGamma::State {
         for (unsigned long crtc : lit->second) {
             if (found.contains(crtc)) continue;
             if (auto ramps = readRamps(*connection, crtc)) {
-                const std::size_t size = ramps->red.size();
-                found.emplace(crtc, plausible(std::move(*ramps), size));
+                found.emplace(crtc, asFound(std::move(*ramps)));
                 added = true;
             }
         }
@@ -294,6 +301,14 @@ std::vector<unsigned short> X11DisplayGamma::identity(std::size_t size) {
     return ramp;
 }
 
+X11DisplayGamma::Ramps X11DisplayGamma::asFound(Ramps reported) {
+    if (allZero(reported.red) && allZero(reported.green) && allZero(reported.blue)) {
+        const std::size_t size = reported.red.size();
+        return {identity(size), identity(size), identity(size)};
+    }
+    return reported;
+}
+
 bool X11DisplayGamma::isPlausible(const std::vector<unsigned short>& ramp, std::size_t size) {
     if (ramp.size() != size || size < 2 || !std::is_sorted(ramp.begin(), ramp.end())) return false;
     // A display's own ramp, warmed by a night light or set brighter or darker, keeps its middle level a good part of
@@ -303,13 +318,17 @@ bool X11DisplayGamma::isPlausible(const std::vector<unsigned short>& ramp, std::
 }
 
 X11DisplayGamma::Ramps X11DisplayGamma::plausible(Ramps ramps, std::size_t size) {
-    for (auto* ramp : {&ramps.red, &ramps.green, &ramps.blue})
-        if (!isPlausible(*ramp, size)) *ramp = identity(size);
-    // A night light takes a channel down to a small part of full scale (blue most, the warmer it is), but leaves the
-    // brightest channel at least half way up: ramps that all end near black are not a display's own.
-    if (std::max({ramps.red.back(), ramps.green.back(), ramps.blue.back()}) < 32768) {
-        ramps = {identity(size), identity(size), identity(size)};
+    std::vector<unsigned short>* channels[] = {&ramps.red, &ramps.green, &ramps.blue};
+    bool fits[3];
+    for (int i = 0; i < 3; ++i) fits[i] = isPlausible(*channels[i], size);
+    for (int i = 0; i < 3; ++i) {
+        if (fits[i]) continue;
+        const bool keptDark =
+            channels[i]->size() == size && allZero(*channels[i]) && fits[(i + 1) % 3] && fits[(i + 2) % 3];
+        if (!keptDark) *channels[i] = identity(size);
     }
+    if (std::max({ramps.red.back(), ramps.green.back(), ramps.blue.back()}) < kDarkestSavedTop)
+        ramps = {identity(size), identity(size), identity(size)};
     return ramps;
 }
 
@@ -321,8 +340,7 @@ X11DisplayGamma::Ramps X11DisplayGamma::scaled(const Ramps& found, double level)
             out[i] = static_cast<unsigned short>(std::lround(double(ramp[i]) * factor));
         return out;
     };
-    const Ramps usable = plausible(found, found.red.size());
-    return {scale(usable.red), scale(usable.green), scale(usable.blue)};
+    return {scale(found.red), scale(found.green), scale(found.blue)};
 }
 
 bool X11DisplayGamma::setLevel(std::uint32_t display, double level) {

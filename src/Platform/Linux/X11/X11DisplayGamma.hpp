@@ -18,9 +18,10 @@ namespace orvane::linux_platform {
 
 // Dims displays through the RandR colour ramps of the CRTCs that drive their outputs. The ramps as found are
 // written to `savedRamps` before the first change and the file is removed once they are back, so ramps a crashed
-// run left dark are put back by the next run (and by anyone calling `restoreSaved`). A ramp no display can show
-// (see `isPlausible`), found on the server or in the file, counts as the identity: nothing here ever blacks a
-// screen out for good.
+// run left dark are put back by the next run (and by anyone calling `restoreSaved`). The ramps found on the server
+// are the user's own (a display set darker, warmer or to another gamma) and are scaled and put back exactly (see
+// `asFound`). Saved ramps no display could have shown, from a damaged or planted file, come back as the identity
+// (see `plausible`): nothing here ever blacks a screen out for good.
 //
 // The main thread never waits on the X server here: which CRTCs light which output is read at the start and again
 // only after RandR reports a change, and every ramp is read and written on a queue of its own.
@@ -57,14 +58,18 @@ public:
 
     // The identity ramp (what a display shows untouched) of `size` entries.
     static std::vector<unsigned short> identity(std::size_t size);
+    // What a CRTC shows with the ramps its server reported: those exactly, or the identity when every channel is all
+    // zero (what some servers report before anyone set a ramp).
+    static Ramps asFound(Ramps reported);
     // Whether `ramp` can be one channel of what a display of ramp size `size` shows: that many entries, never
-    // falling, ending above where it starts, with its middle entry at least a sixteenth of its last. An all-zero ramp
-    // (what some servers report before anyone set one) is not, nor one that rises only at its end.
+    // falling, ending above where it starts, with its middle entry at least a sixteenth of its last. One that stays
+    // black until its last step is not.
     static bool isPlausible(const std::vector<unsigned short>& ramp, std::size_t size);
-    // `ramps` with each implausible ramp replaced by the identity of `size` entries, and all three replaced when none
-    // ends at least half way up the scale.
+    // Saved `ramps` as they come back on a CRTC of ramp size `size`: each channel that is not plausible becomes the
+    // identity, but for an all-zero channel beside two plausible ones (a warm night light takes blue to nothing);
+    // all three become the identity when the brightest ends below a tenth of full scale, which the eye sees as black.
     static Ramps plausible(Ramps ramps, std::size_t size);
-    // `found` (made plausible at its own size) scaled to `level`.
+    // `found` scaled to `level`.
     static Ramps scaled(const Ramps& found, double level);
 
 private:

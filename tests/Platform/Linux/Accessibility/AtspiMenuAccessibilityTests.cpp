@@ -300,5 +300,75 @@ TEST_F(AtspiMenuAccessibilityTests, AnotherAppsFloodOfSignalsLeavesMemoryAndTheM
     EXPECT_FALSE(g_main_context_iteration(nullptr, FALSE));
 }
 
+
+// An app answers a question for a child with whatever reference it likes. One that names no valid connection or
+// object, at the app's root, in its menu bar or among a menu's items, is left out: the reader goes on with the real
+// children, and reads and presses as before.
+TEST_F(AtspiMenuAccessibilityTests, AChildReferenceTheBusWouldRefuseIsLeftOut) {
+    ASSERT_TRUE(standInReady_) << "the stand-in app's menu bar never showed on the accessibility bus";
+    using Reference = testing::StandInMenuApp::Reference;
+    const std::vector<Reference> broken{
+        {"(so)", "not a bus name", "/bar"},
+        {"(so)", "org." + std::string(300, 'a'), "/bar"}, // longer than a bus name may be
+        {"(so)", "org.1st.app", "/bar"},                  // a part that starts with a digit
+        {"(so)", "", "/bar"},
+        {"(ss)", ":1.1", "not a path"},
+    };
+    using Choices = std::vector<AppMenus::Choice>;
+    for (const auto& reference : broken) {
+        SCOPED_TRACE(reference.signature + " \"" + reference.app + "\", \"" + reference.path + "\"");
+        standIn_->breakChildren(reference);
+        EXPECT_EQ(menus().choices({"Edit"}, ::getpid()), (Choices{{"Done", false}, {"Stuck", false}}));
+        EXPECT_TRUE(menus().press({"Edit", "Done"}, ::getpid()));
+        EXPECT_EQ(standIn_->presses().back(), "Done");
+    }
+    standIn_->breakChildren(std::nullopt);
+}
+
+// An app the reader has asked something floods it for a few seconds with 4 KB signals and calls, far more than the
+// reader can throw away before an answer is due. The first press after the flood still reaches another app, and the
+// reader's memory stays small.
+TEST_F(AtspiMenuAccessibilityTests, AFloodSentToTheReaderLeavesTheNextPressToAnotherApp) {
+    ASSERT_TRUE(standInReady_) << "the stand-in app's menu bar never showed on the accessibility bus";
+    ASSERT_FALSE(menus().choices({"Edit"}, ::getpid()).empty());
+    const std::string reader = standIn_->lastAsker();
+    ASSERT_FALSE(reader.empty());
+    // Sending takes about as long as throwing away, so the reader faces seconds of it on any machine; 300 MB at most.
+    const auto floodEnds = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    constexpr int mostMessages = 75'000;
+    const std::string filler(4000, 'x');
+    const std::int64_t before = heapInUse();
+    {
+        // A second connection of the app.
+        testing::ServedBusConnection flooder(bus_->address());
+        sd_bus* bus = flooder.bus();
+        ASSERT_NE(bus, nullptr);
+        for (int i = 0; i < mostMessages && std::chrono::steady_clock::now() < floodEnds; ++i) {
+            sd_bus_message* message = nullptr;
+            if (i % 2 == 0) {
+                ASSERT_GE(sd_bus_message_new_signal(bus, &message, "/flood", "org.a11y.atspi.Event.Object",
+                                                    "StateChanged"),
+                          0);
+                ASSERT_GE(sd_bus_message_set_destination(message, reader.c_str()), 0);
+            } else {
+                ASSERT_GE(sd_bus_message_new_method_call(bus, &message, reader.c_str(), "/flood",
+                                                         "org.a11y.atspi.Accessible", "GetRole"),
+                          0);
+                ASSERT_GE(sd_bus_message_set_expect_reply(message, 0), 0);
+            }
+            ASSERT_GE(sd_bus_message_append(message, "s", filler.c_str()), 0);
+            ASSERT_GE(sd_bus_send(bus, message, nullptr), 0);
+            sd_bus_message_unref(message);
+            if (i % 1000 == 0) {
+                ASSERT_GE(sd_bus_flush(bus), 0);
+            }
+        }
+        ASSERT_GE(sd_bus_flush(bus), 0);
+    }
+    ASSERT_TRUE(menus().press({"File", "New"}, pid()));
+    EXPECT_EQ(window_->readLine(), "pressed New");
+    EXPECT_LT(heapInUse() - before, std::int64_t(4) << 20);
+}
+
 } // namespace
 } // namespace orvane

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,7 @@ namespace orvane::testing {
 //   Big ▸ a menu claiming two million items, every one readable ("Item 0", "Item 1", …)
 //   Slow ▸ sixty items that never answer any question
 //   Edit ▸ Done (pressed at once), Stuck (a press the app never answers)
+// On request its root, its menu bar and the Edit menu each name a broken child first (see `breakChildren`).
 // It counts the questions it is asked, so a test sees how far a reader went. Its process is the test's own.
 class StandInMenuApp {
 public:
@@ -50,6 +52,20 @@ public:
     StandInMenuApp& operator=(const StandInMenuApp&) = delete;
 
     bool started() const { return connection_.serving(); }
+
+    // A child reference as an app may send it, whatever the bus would make of it: a signature of two strings
+    // ("(so)", "(ss)" …) and its values.
+    struct Reference {
+        std::string signature;
+        std::string app;
+        std::string path;
+    };
+    // From now on the app's root, its menu bar and the Edit menu each answer `broken` for their first child, before
+    // their real ones; none when empty.
+    void breakChildren(std::optional<Reference> broken) {
+        const std::lock_guard lock(mutex_);
+        broken_ = std::move(broken);
+    }
 
     // How many questions of any kind the elements at paths starting with `prefix` were asked, and how many of
     // their children were asked for one by one.
@@ -135,6 +151,11 @@ private:
         return static_cast<StandInMenuApp*>(data)->answer(call);
     }
 
+    // Whether `path` names a broken child first. Under the lock.
+    bool breaksFirstChild(const std::string& path) const {
+        return broken_ && (path == rootPath || path == "/bar" || path == "/edit/menu");
+    }
+
     int replyReference(sd_bus_message* call, const std::string& path) {
         if (path.empty()) return sd_bus_reply_method_errorf(call, "org.a11y.atspi.Error", "no such child");
         return sd_bus_reply_method_return(call, "(so)", name_.c_str(), path.c_str());
@@ -151,18 +172,21 @@ private:
         if (member == "GetItems") return sd_bus_reply_method_return(call, "a((so)(so)(so)iiassusau)", 0);
         Node element;
         if (!node(path, element)) return 0;
+        std::optional<Reference> broken;
         {
             const std::lock_guard lock(mutex_);
             if (const char* sender = sd_bus_message_get_sender(call)) lastAsker_ = sender;
             ++questions_[path];
             if (member == "GetChildAtIndex") ++childReads_[path];
             if (member == "DoAction") presses_.push_back(element.name);
+            if (breaksFirstChild(path)) broken = broken_;
         }
         if (element.hung || (element.pressHangs && member == "DoAction")) {
             unanswered_.push_back(sd_bus_message_ref(call));
             return 1;
         }
-        const std::int32_t childCount = element.claimed >= 0 ? element.claimed : std::int32_t(element.children.size());
+        const std::int32_t childCount =
+            (element.claimed >= 0 ? element.claimed : std::int32_t(element.children.size())) + (broken ? 1 : 0);
         if (member == "Get") {
             const char* asked = nullptr;
             const char* property = nullptr;
@@ -178,7 +202,11 @@ private:
         if (member == "GetChildAtIndex") {
             std::int32_t index = -1;
             if (sd_bus_message_read(call, "i", &index) < 0) return 0;
-            return replyReference(call, childPath(path, element, index));
+            if (broken && index == 0) {
+                return sd_bus_reply_method_return(call, broken->signature.c_str(), broken->app.c_str(),
+                                                  broken->path.c_str());
+            }
+            return replyReference(call, childPath(path, element, broken ? index - 1 : index));
         }
         if (member == "GetState") {
             const std::uint32_t low = (1u << ATSPI_STATE_ENABLED) | (1u << ATSPI_STATE_SENSITIVE) |
@@ -199,6 +227,7 @@ private:
     std::map<std::string, int> childReads_;
     std::vector<std::string> presses_;
     std::string lastAsker_;
+    std::optional<Reference> broken_;
     // Calls of the bus thread only.
     std::vector<sd_bus_message*> unanswered_;
     ServedBusConnection connection_; // last: its thread stops before the rest goes

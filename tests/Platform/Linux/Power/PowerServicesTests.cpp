@@ -169,7 +169,7 @@ TEST_F(PowerServicesTest, WithoutABusKeepAwakeIsUnavailableWithOneMessage) {
 TEST_F(PowerServicesTest, TheScreenIsLockedThroughTheSessionManagerWithoutWaitingOnIt) {
     StandInPowerServices services(bus.address(), {});
     ASSERT_TRUE(services.started());
-    auto locker = std::make_unique<LogindScreenLocker>(sim.scheduler, bus.address());
+    auto locker = std::make_unique<LogindScreenLocker>(sim.scheduler, bus.address(), bus.address());
     std::vector<bool> answers;
     const auto answer = [&](bool locked) { answers.push_back(locked); };
     {
@@ -198,7 +198,7 @@ TEST_F(PowerServicesTest, TheScreenIsLockedThroughTheSessionManagerWithoutWaitin
 
 TEST_F(PowerServicesTest, ARefusedLockIsAnsweredWithTheReasonLogged) {
     StandInPowerServices noSession(bus.address(), {.session = false});
-    LogindScreenLocker locker(sim.scheduler, bus.address());
+    LogindScreenLocker locker(sim.scheduler, bus.address(), bus.address());
     ScopedLogCapture log;
     std::optional<bool> answer;
     locker.lock([&](bool locked) { answer = locked; });
@@ -226,10 +226,12 @@ TEST_F(PowerServicesTest, KeyboardLightLevelsRoundTripThroughUPower) {
     keyboard.drain();
     EXPECT_EQ(keyboard.level(), (KeyboardBacklightLevel{0, 2}));
 
-    // A level UPower refuses is logged and the light read back.
-    keyboard.setLevel(2);
+    // A level UPower refuses is logged and the light read back. The light changes after the look above has read it
+    // and before the level is sent, so the level cannot reach UPower first.
+    keyboard.drain();
     services.setKeyboard(1, 1);
     ScopedLogCapture log;
+    keyboard.setLevel(2);
     keyboard.drain();
     EXPECT_TRUE(log.contains("Orvane: the keyboard light refused its level: out of range"));
     EXPECT_EQ(keyboard.level(), (KeyboardBacklightLevel{1, 1}));

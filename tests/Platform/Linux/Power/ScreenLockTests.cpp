@@ -5,6 +5,7 @@
 #include "Base/Support/Log.hpp"
 #include "Platform/Sim/SimPlatform.hpp"
 
+#include "Platform/Linux/Power/StandInPowerServices.hpp"
 #include "Platform/Linux/TempFolder.hpp"
 #include "Support/FileBytes.hpp"
 #include "Support/Patience.hpp"
@@ -18,10 +19,12 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <list>
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <sys/stat.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -150,6 +153,117 @@ TEST_F(ScreenLockTest, TheFirstInstalledLockerCommandThatSucceedsLocksTheScreen)
     EXPECT_EQ(lock(installed), true);
     EXPECT_EQ(testing::readFile(ran), "xdg-screensaver lock\nlight-locker-command -l\n");
     EXPECT_TRUE(log.contains("Orvane: the screen locker xdg-screensaver failed"));
+}
+
+// Only a regular executable file in a folder named from the root is a locker, as a shell finds a command: one of the
+// same name earlier in the search path that is anything else is passed over, and the real one runs.
+TEST_F(ScreenLockTest, TheLockerSearchTakesOnlyARegularExecutableFileInAnAbsoluteFolder) {
+    testing::TempFolder folders;
+    const auto ran = folders.path() / "ran";
+    // A locker that notes `tag`.
+    const auto locker = [&](const std::filesystem::path& path, const std::string& tag) {
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path) << "#!/bin/sh\necho " << tag << " \"$@\" >> '" << ran.string() << "'\n";
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    };
+    const auto real = folders.path() / "real";
+    locker(real / "xdg-screensaver", "real");
+    const struct {
+        const char* name;
+        // Puts something named xdg-screensaver in a folder of its own and answers that folder's search path entry.
+        std::function<std::string(const std::filesystem::path&)> earlier;
+        std::string runs;
+    } cases[] = {
+        {"a folder",
+         [](const std::filesystem::path& folder) {
+             std::filesystem::create_directories(folder / "xdg-screensaver");
+             return folder.string();
+         },
+         "real lock\n"},
+        {"a pipe anyone may run",
+         [](const std::filesystem::path& folder) {
+             std::filesystem::create_directories(folder);
+             ::mkfifo((folder / "xdg-screensaver").c_str(), 0755);
+             return folder.string();
+         },
+         "real lock\n"},
+        {"a folder named relative to the working folder",
+         [&](const std::filesystem::path& folder) {
+             locker(folder / "xdg-screensaver", "relative");
+             return std::filesystem::relative(folder, std::filesystem::current_path()).string();
+         },
+         "real lock\n"},
+        {"a link to a locker",
+         [&](const std::filesystem::path& folder) {
+             locker(folders.path() / "elsewhere" / "locker", "linked");
+             std::filesystem::create_directories(folder);
+             std::filesystem::create_symlink(folders.path() / "elsewhere" / "locker", folder / "xdg-screensaver");
+             return folder.string();
+         },
+         "linked lock\n"},
+    };
+    int next = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string entry = c.earlier(folders.path() / ("earlier" + std::to_string(next++)));
+        ASSERT_FALSE(entry.empty());
+        std::filesystem::remove(ran);
+        CommandScreenLocker search(sim.scheduler, entry + ":" + real.string(), {{"xdg-screensaver", "lock"}});
+        EXPECT_EQ(lock(search), true);
+        EXPECT_EQ(testing::readFile(ran), c.runs);
+    }
+}
+
+// logind takes a lock even when nothing on the session acts on it: the lock counts only once the session's lock
+// screen or screen saver says the screen is locked, and otherwise the locker commands are tried.
+TEST_F(ScreenLockTest, TheDesktopsLockCountsOnlyWhatSomethingOnTheSessionConfirms) {
+    testing::PrivateBus bus;
+    if (bus.address().empty()) GTEST_SKIP() << "dbus-daemon is not installed";
+    using Listener = testing::StandInPowerServices::LockListener;
+    testing::TempFolder folders;
+    const auto bin = folders.path() / "bin";
+    const auto ran = folders.path() / "ran";
+    std::filesystem::create_directories(bin);
+    const struct {
+        const char* name;
+        Listener listener;
+        bool lockerInstalled;
+        bool locked;
+        std::string lockerRan;
+    } cases[] = {
+        {"a lock screen sets the session's hint", Listener::lockScreen, true, true, ""},
+        {"the screen saver turns active", Listener::screenSaver, true, true, ""},
+        {"nothing acts on the request", Listener::none, true, true, "xdg-screensaver lock\n"},
+        {"nothing acts on it and no locker is installed", Listener::none, false, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The private bus stands in for both the system and the session bus; its screen saver does not lock.
+        testing::StandInPowerServices services(bus.address(), {.lockListener = c.listener});
+        ASSERT_TRUE(services.started());
+        std::filesystem::remove(ran);
+        std::filesystem::remove(bin / "xdg-screensaver");
+        if (c.lockerInstalled) {
+            std::ofstream(bin / "xdg-screensaver") << "#!/bin/sh\necho xdg-screensaver \"$@\" >> '" << ran.string()
+                                                   << "'\n";
+            std::filesystem::permissions(bin / "xdg-screensaver", std::filesystem::perms::owner_all);
+        }
+        ScopedLogCapture log;
+        const auto chain = ScreenLockerChain::desktop(sim.scheduler, bin.string(), bus.address(), bus.address());
+        std::optional<bool> answer;
+        chain->lock([&](bool locked) { answer = locked; });
+        ASSERT_TRUE(testing::waitUntil([&] { return answer.has_value(); },
+                                       [&] {
+                                           sim.scheduler->runDue();
+                                           std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                                       }));
+        EXPECT_EQ(answer, c.locked);
+        EXPECT_EQ(services.locks(), 1);
+        EXPECT_EQ(testing::readFile(ran), c.lockerRan);
+        EXPECT_EQ(
+            log.contains("Orvane: the session manager took the lock, but nothing on this session locked the screen"),
+            c.listener == Listener::none);
+    }
 }
 
 TEST_F(ScreenLockTest, ALockerThatStaysUntilUnlockLocksWithoutHoldingUpLaterLocks) {

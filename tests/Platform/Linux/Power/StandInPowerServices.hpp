@@ -19,20 +19,26 @@
 
 namespace orvane::testing {
 
-// logind's Inhibit and its session's Lock, the session's screen saver and UPower's keyboard light, played on a private bus by a thread of
-// the test. Each inhibitor handed out is the write end of a pipe whose read end the service keeps, so the test
-// sees exactly when the client closed it.
+// logind's Inhibit and its session's Lock and LockedHint, the session's screen saver and UPower's keyboard light,
+// played on a private bus by a thread of the test. Each inhibitor handed out is the write end of a pipe whose read
+// end the service keeps, so the test sees exactly when the client closed it.
 class StandInPowerServices {
 public:
+    // What acts on the session's Lock: a lock screen that sets the session's LockedHint, a screen saver that turns
+    // active, or nothing at all (logind takes the request all the same). Either comes up a moment after the request:
+    // the first look after it still sees the screen unlocked.
+    enum class LockListener { lockScreen, screenSaver, none };
+
     struct Options {
         bool logind = true;
         bool screenSaver = true;
         bool keyboardLight = true;
         // logind's object for the caller's own session.
         bool session = true;
+        LockListener lockListener = LockListener::lockScreen;
     };
 
-    StandInPowerServices(const std::string& address, Options options) {
+    StandInPowerServices(const std::string& address, Options options) : lockListener_(options.lockListener) {
         std::string error;
         bus_ = linux_platform::openBus(false, address, error);
         if (!bus_) return;
@@ -136,15 +142,30 @@ private:
     }
 
     int session(sd_bus_message* call, const std::string& member) {
+        if (member == "Get" && sd_bus_message_is_method_call(call, "org.freedesktop.DBus.Properties", "Get")) {
+            const char *interface = nullptr, *property = nullptr;
+            sd_bus_message_read(call, "ss", &interface, &property);
+            if (std::string(property ? property : "") != "LockedHint") return 0;
+            return sd_bus_reply_method_return(call, "v", "b", int(looksLocked(LockListener::lockScreen)));
+        }
         if (member != "Lock") return 0;
         {
             std::lock_guard guard(mutex_);
             ++locks_;
+            looksSinceLock_ = 0;
         }
         return sd_bus_reply_method_return(call, "");
     }
 
+    // Whether `listener`, when it is the one acting on Lock, shows the screen locked to this look.
+    bool looksLocked(LockListener listener) {
+        std::lock_guard guard(mutex_);
+        return lockListener_ == listener && locks_ > 0 && ++looksSinceLock_ > 1;
+    }
+
     int screenSaver(sd_bus_message* call, const std::string& member) {
+        if (member == "GetActive")
+            return sd_bus_reply_method_return(call, "b", int(looksLocked(LockListener::screenSaver)));
         std::lock_guard guard(mutex_);
         if (member == "Inhibit") {
             cookies_.insert(++lastCookie_);
@@ -183,7 +204,9 @@ private:
     std::vector<Inhibitor> inhibitors_;
     std::set<std::uint32_t> cookies_;
     std::uint32_t lastCookie_ = 0;
+    const LockListener lockListener_;
     int locks_ = 0;
+    int looksSinceLock_ = 0;
     int keyboardValue_ = 1;
     int keyboardMaximum_ = 3;
 };

@@ -11,13 +11,17 @@
 #include "Platform/Linux/X11/X11DisplayGamma.hpp"
 #include "Platform/Linux/X11/X11ScreenService.hpp"
 #include "Platform/Linux/X11/X11TestClients.hpp"
+#include "Support/FileBytes.hpp"
 #include "Support/TestXServer.hpp"
 
 #include <X11/extensions/Xrandr.h>
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -76,6 +80,20 @@ protected:
             result.red.push_back(v);
             result.green.push_back(static_cast<unsigned short>(v * 0.7));
             result.blue.push_back(static_cast<unsigned short>(v * 0.3));
+        }
+        return result;
+    }
+
+    // Ramps a user's own tools set: a night light's white point (r, g, b as parts of full scale) at a brightness,
+    // over a curve of `exponent`.
+    X11DisplayGamma::Ramps userRamps(double brightness, double exponent, std::array<double, 3> white) const {
+        const auto size = ramps().red.size();
+        X11DisplayGamma::Ramps result;
+        std::vector<unsigned short>* channels[] = {&result.red, &result.green, &result.blue};
+        for (std::size_t i = 0; i < size; ++i) {
+            const double level = std::pow(double(i) / double(size - 1), exponent) * brightness;
+            for (int c = 0; c < 3; ++c)
+                channels[c]->push_back(static_cast<unsigned short>(std::lround(65535 * level * white[c])));
         }
         return result;
     }
@@ -214,14 +232,71 @@ TEST_F(X11CompositingTest, ImplausibleSavedRampsComeBackAsTheIdentity) {
         EXPECT_FALSE(std::filesystem::exists(file));
     }
 
-    // Rising ramps that all end near black are no display's own either.
+    // Rising ramps that all end below a tenth of full scale show black: they come back as the identity too.
     std::vector<unsigned short> dim(size);
-    for (std::size_t i = 0; i < size; ++i) dim[i] = static_cast<unsigned short>(identity[i] / 8);
+    for (std::size_t i = 0; i < size; ++i) dim[i] = static_cast<unsigned short>(identity[i] / 11);
     setRamps(X11DisplayGamma::scaled(warm(), 0.2));
     const nlohmann::json crtc = {{"crtc", crtc_}, {"red", dim}, {"green", dim}, {"blue", dim}};
     std::ofstream(file) << nlohmann::json{{"display", DisplayString(connection_->display())}, {"crtcs", {crtc}}};
     { X11DisplayGamma next(connection_, files_, file); }
     EXPECT_EQ(ramps(), (X11DisplayGamma::Ramps{identity, identity, identity}));
+}
+
+// The white point a night light sets for a colour temperature, as parts of full scale: the usual fit to the colours
+// of a glowing black body, whose blue is nothing at 1900 K and below.
+std::array<double, 3> whitePoint(double kelvin) {
+    const double t = kelvin / 100;
+    const auto part = [](double value) { return std::clamp(value, 0.0, 255.0) / 255; };
+    const double red = t <= 66 ? 255 : 329.698727446 * std::pow(t - 60, -0.1332047592);
+    const double green =
+        t <= 66 ? 99.4708025861 * std::log(t) - 161.1195681661 : 288.1221695283 * std::pow(t - 60, -0.0755148492);
+    const double blue = t >= 66 ? 255 : t <= 19 ? 0 : 138.5177312231 * std::log(t - 10) - 305.0447927307;
+    return {part(red), part(green), part(blue)};
+}
+
+// Ramps the user set on the display (darker, warmer, another gamma) are what shading starts from and what comes back,
+// exactly: after the shade is cleared, and after a run that ended dimmed, from the file it kept them in.
+TEST_F(X11CompositingTest, TheUsersOwnRampsAreDimmedFromAndGivenBackExactly) {
+    const std::array<double, 3> white{1, 1, 1};
+    const struct {
+        std::string name;
+        X11DisplayGamma::Ramps ramps;
+    } cases[] = {
+        {"brightness 0.3", userRamps(0.3, 1, white)},
+        {"brightness 0.45", userRamps(0.45, 1, white)},
+        {"brightness 0.6", userRamps(0.6, 1, white)},
+        {"1000 K", userRamps(1, 1, whitePoint(1000))},
+        {"1500 K", userRamps(1, 1, whitePoint(1500))},
+        {"1900 K", userRamps(1, 1, whitePoint(1900))},
+        {"2500 K", userRamps(1, 1, whitePoint(2500))},
+        {"3400 K", userRamps(1, 1, whitePoint(3400))},
+        {"4500 K", userRamps(1, 1, whitePoint(4500))},
+        {"6500 K", userRamps(1, 1, whitePoint(6500))},
+        {"gamma 0.5", userRamps(1, 0.5, white)},
+        {"gamma 2.2", userRamps(1, 2.2, white)},
+        {"gamma 4", userRamps(1, 4, white)},
+        {"1900 K at brightness 0.6", userRamps(0.6, 1, whitePoint(1900))},
+    };
+    ASSERT_EQ(whitePoint(1900)[2], 0.0);
+    const auto file = folder_.path() / "ramps.json";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setRamps(c.ramps);
+        std::string kept;
+        {
+            X11DisplayGamma gamma(connection_, files_, file);
+            ASSERT_TRUE(gamma.setLevel(output_, 0.5));
+            ASSERT_TRUE(eventually([&] { return ramps() == X11DisplayGamma::scaled(c.ramps, 0.5); }));
+            kept = orvane::testing::readFile(file);
+            ASSERT_TRUE(gamma.setLevel(output_, 1));
+            EXPECT_TRUE(eventually([&] { return ramps() == c.ramps; }));
+        }
+        // As a run that ended dimmed leaves them.
+        setRamps(X11DisplayGamma::scaled(c.ramps, 0.2));
+        std::ofstream(file) << kept;
+        { X11DisplayGamma next(connection_, files_, file); }
+        EXPECT_EQ(ramps(), c.ramps);
+    }
 }
 
 // A server that reports all-zero ramps (none set yet) is dimmed from the identity and given the identity back.
@@ -323,10 +398,12 @@ TEST_F(X11CompositingTest, TheShadeStepsWithoutWaitingOnTheServerAndReadsTheOutp
     EXPECT_TRUE(eventually([&] { return gamma->setLevel(output_, 0.5) && gamma->outputReads() >= 3; }));
 }
 
-TEST(X11DisplayGammaTest, AnUnsetRampScalesAsTheIdentity) {
+TEST(X11DisplayGammaTest, OnlyRampsThatAreAllZeroAreFoundAsTheIdentity) {
     const X11DisplayGamma::Ramps unset{{0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
     const X11DisplayGamma::Ramps half{{0, 16384, 32768}, {0, 16384, 32768}, {0, 16384, 32768}};
-    EXPECT_EQ(X11DisplayGamma::scaled(unset, 0.5), half);
+    const X11DisplayGamma::Ramps warm{{0, 32768, 65535}, {0, 4096, 8192}, {0, 0, 0}};
+    EXPECT_EQ(X11DisplayGamma::scaled(X11DisplayGamma::asFound(unset), 0.5), half);
+    EXPECT_EQ(X11DisplayGamma::asFound(warm), warm);
     EXPECT_EQ(X11DisplayGamma::scaled(half, 1), half);
     EXPECT_EQ(X11DisplayGamma::scaled(half, 0), unset);
 }

@@ -43,8 +43,10 @@ protected:
         text << in.rdbuf();
         return text.str();
     }
+    // The app answers at once, but on a loaded machine "at once" can take longer than the program gives a real app:
+    // the Ring's press is tried once, so a question waits up to a second here.
     static std::shared_ptr<MenuAccessibility> accessibility() {
-        static auto shared = std::make_shared<linux_platform::AtspiMenuAccessibility>();
+        static auto shared = std::make_shared<linux_platform::AtspiMenuAccessibility>(std::chrono::seconds(1));
         return shared;
     }
 
