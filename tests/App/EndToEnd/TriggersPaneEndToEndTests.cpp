@@ -58,9 +58,10 @@ TEST_F(TriggersPaneEndToEnd, AHotKeyAndRingButtonAnotherProgramHoldsAreNotTakenF
         const auto lines = shownLines();
         return std::find(lines.begin(), lines.end(), refused) != lines.end();
     }, kPatience)) << ::testing::PrintToString(shownLines()) << "\n" << readFile(log());
-    EXPECT_TRUE(eventually([&] { return readFile(log()).find("another program holds mouse button 2") != std::string::npos; },
-                           kPatience))
-        << readFile(log());
+    const auto buttonRefused = [&] {
+        return readFile(log()).find("another program holds mouse button 2") != std::string::npos;
+    };
+    EXPECT_TRUE(eventually(buttonRefused, kPatience)) << readFile(log());
 
     program->signal(SIGTERM);
     EXPECT_EQ(program->waitForExit(kPatience), 0) << readFile(log());

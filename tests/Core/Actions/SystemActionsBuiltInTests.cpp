@@ -48,7 +48,8 @@ TEST(SystemActionsBuiltInTests, OutcomeTable) {
         d.sim.hotkeys->takeCombination(37, hotkey_modifiers::control | hotkey_modifiers::option);
     };
     const auto mediaKeysBound = [](Desk& d) {
-        for (const auto key : {MediaKey::playPause, MediaKey::next, MediaKey::previous}) d.sim.hotkeys->takeMediaKey(key);
+        for (const auto key : {MediaKey::playPause, MediaKey::next, MediaKey::previous})
+            d.sim.hotkeys->takeMediaKey(key);
     };
     const auto toldThePlayer = [&](Desk& d) {
         postsNothing(d);

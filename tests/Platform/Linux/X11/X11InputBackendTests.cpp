@@ -189,8 +189,8 @@ protected:
         XIEventMask mask{pointer, sizeof bits, bits};
         XIGrabModifiers each{modifiers, 0};
         // Refused, or failed outright (-1).
-        const int refused =
-            XIGrabButton(dpy, pointer, 4, client->root(), None, XIGrabModeAsync, XIGrabModeAsync, False, &mask, 1, &each);
+        const int refused = XIGrabButton(dpy, pointer, 4, client->root(), None, XIGrabModeAsync, XIGrabModeAsync,
+                                         False, &mask, 1, &each);
         XIUngrabButton(dpy, pointer, 4, client->root(), 1, &each);
         syncClient();
         return refused == 0;
