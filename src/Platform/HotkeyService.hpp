@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Base/Support/Signal.hpp"
+#include "Platform/SyntheticInputPoster.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -40,6 +41,9 @@ public:
     // Whether another program is known to hold the combination, so that pressing it reaches that program and not
     // the app in front. False when nobody holds it, when only this application does, and when it can't be told.
     virtual bool heldElsewhere(std::uint32_t keyCode, std::uint32_t modifiers) = 0;
+    // Whether another program holds the media key pressed alone (the desktop's media-key handler), so that pressing
+    // it reaches that program. False when nobody holds it and when it can't be told.
+    virtual bool heldElsewhere(MediaKey key) = 0;
 };
 
 } // namespace orvane

@@ -195,7 +195,13 @@ ActionOutcome SystemActions::openInstalled(std::function<std::optional<std::stri
 
 ActionOutcome SystemActions::transport(MediaCommand command, MediaKey key) {
     if (followsSessionApp() && services_.media->send(command)) return ActionOutcome::done();
-    if (services_.input && SyntheticInput(services_.input).post(key)) return ActionOutcome::sent();
+    // The media key goes to the desktop's media-key handler, which knows the player the user means. Where nothing
+    // binds it, the key would only land in the app in front: the player the controller settled on (one that is
+    // playing) is told instead.
+    const auto& hotkeys = services_.hotkeys;
+    if (hotkeys && hotkeys->heldElsewhere(key) && services_.input && SyntheticInput(services_.input).post(key))
+        return ActionOutcome::sent();
+    if (services_.media && services_.media->send(command)) return ActionOutcome::done();
     return ActionOutcome::failed("Couldn't send the media key");
 }
 

@@ -10,4 +10,6 @@ std::optional<Connection> UnavailableHotkeyService::registerHotkey(std::uint32_t
 
 bool UnavailableHotkeyService::heldElsewhere(std::uint32_t, std::uint32_t) { return false; }
 
+bool UnavailableHotkeyService::heldElsewhere(MediaKey) { return false; }
+
 } // namespace orvane::linux_platform

@@ -11,6 +11,7 @@ public:
     std::optional<Connection> installPressedHandler(PressedHandler handler) override;
     std::optional<Connection> registerHotkey(std::uint32_t keyCode, std::uint32_t modifiers, HotkeyID id) override;
     bool heldElsewhere(std::uint32_t keyCode, std::uint32_t modifiers) override;
+    bool heldElsewhere(MediaKey key) override;
 };
 
 } // namespace orvane::linux_platform

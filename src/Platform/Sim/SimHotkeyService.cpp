@@ -24,6 +24,7 @@ struct SimHotkeyService::State {
 
     bool failHandlers = false;
     std::set<Combination> taken;
+    std::set<MediaKey> takenMediaKeys;
     std::vector<Registration> registrations;
     std::vector<Handler> handlers; // oldest first
     int nextToken = 0;
@@ -61,11 +62,15 @@ bool SimHotkeyService::heldElsewhere(std::uint32_t keyCode, std::uint32_t modifi
     return state_->taken.count({keyCode, modifiers}) > 0;
 }
 
+bool SimHotkeyService::heldElsewhere(MediaKey key) { return state_->takenMediaKeys.count(key) > 0; }
+
 void SimHotkeyService::failHandlerInstallation(bool fail) { state_->failHandlers = fail; }
 
 void SimHotkeyService::takeCombination(std::uint32_t keyCode, std::uint32_t modifiers) {
     state_->taken.insert({keyCode, modifiers});
 }
+
+void SimHotkeyService::takeMediaKey(MediaKey key) { state_->takenMediaKeys.insert(key); }
 
 bool SimHotkeyService::press(std::uint32_t keyCode, std::uint32_t modifiers) {
     const Combination combination{keyCode, modifiers};

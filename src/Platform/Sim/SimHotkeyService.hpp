@@ -14,10 +14,12 @@ public:
     std::optional<Connection> installPressedHandler(PressedHandler handler) override;
     std::optional<Connection> registerHotkey(std::uint32_t keyCode, std::uint32_t modifiers, HotkeyID id) override;
     bool heldElsewhere(std::uint32_t keyCode, std::uint32_t modifiers) override;
+    bool heldElsewhere(MediaKey key) override;
 
-    // Faults: handlers cannot be installed; a combination is already taken by another program.
+    // Faults: handlers cannot be installed; a combination, or a media key, is already taken by another program.
     void failHandlerInstallation(bool fail = true);
     void takeCombination(std::uint32_t keyCode, std::uint32_t modifiers);
+    void takeMediaKey(MediaKey key);
 
     // The user presses a combination: when it is registered, the newest handler hears of it. Answers whether a
     // handler did.

@@ -13,6 +13,7 @@
 #include "Platform/Linux/Audio/MonitorRecorder.hpp"
 #include "Platform/Linux/Audio/PulseAudioSystem.hpp"
 #include "Platform/Linux/Audio/PulseTestServer.hpp"
+#include "Platform/Linux/Media/StandInMediaPlayer.hpp"
 #include "Platform/Linux/TempFolder.hpp"
 #include "Platform/Linux/X11/X11GrabWatchdog.hpp"
 #include "Platform/Linux/X11/X11TestClients.hpp"
@@ -21,6 +22,7 @@
 #include "Support/PrivateBus.hpp"
 #include "Support/ProgramWindows.hpp"
 
+#include <X11/XF86keysym.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xrandr.h>
 #include <sys/stat.h>
@@ -727,6 +729,58 @@ TEST_F(EndToEnd, AProgramItStartsGetsOnlyStandardInputOutputAndError) {
     }
     EXPECT_EQ(guardHolds, (std::vector<int>{0, 1, 2}));
     expectCleanExit();
+}
+
+// A player is playing while another app is in front, on a plain window manager that binds no media keys: Play/Pause
+// from the Ring tells that player, and types nothing into the app. Once the desktop's media-key handler binds the
+// play key, the key goes to it.
+TEST_F(EndToEnd, PlayPauseTellsThePlayingPlayerUnlessTheDesktopBindsTheMediaKey) {
+    writeDataFiles();
+    RingsFile rings;
+    rings.everyday.slots[5] = *SliceDefinition::action("playPause");
+    writeFile(dataFolder() / "rings.json", StoredEnvelope::encode(rings.toJson()));
+    orvane::testing::StandInMediaPlayer::State playing;
+    playing.title = "Blue Train";
+    orvane::testing::StandInMediaPlayer player(bus_.address(), "standin", "standin", playing);
+    ASSERT_TRUE(player.started());
+    launch();
+    // The app in front is a process of its own, not the player's.
+    const Window notes = clients_->open({clients_->spawnProcess(), "notes", "Notes", 40, 40, 300, 200, false});
+    XSelectInput(dpy(), notes, KeyPressMask);
+    clients_->askWindowManager(notes, "_NET_ACTIVE_WINDOW");
+    ASSERT_TRUE(eventually([&] { return clients_->active() == notes && ProgramWindows::focus(dpy()) == notes; }))
+        << describe();
+    const unsigned playKey = XKeysymToKeycode(dpy(), XF86XK_AudioPlay);
+    ASSERT_NE(playKey, 0u);
+    // Where the play key went since the last call: to the app, or to a grab on the root window.
+    bool typed = false;
+    const auto boundPressed = [&] {
+        bool bound = false;
+        while (XPending(dpy())) {
+            XEvent event;
+            XNextEvent(dpy(), &event);
+            if (event.type != KeyPress || event.xkey.keycode != playKey) continue;
+            typed |= event.xkey.window == notes;
+            bound |= event.xkey.window == DefaultRootWindow(dpy());
+        }
+        return bound;
+    };
+
+    openWithHotKey();
+    tap(kDigit6);
+    EXPECT_TRUE(eventually([&] { return player.commands() == std::vector<std::string>{"PlayPause"}; }, kPatience))
+        << readFile(log());
+    EXPECT_FALSE(boundPressed());
+
+    XGrabKey(dpy(), int(playKey), AnyModifier, DefaultRootWindow(dpy()), False, GrabModeAsync, GrabModeAsync);
+    XSync(dpy(), False);
+    ASSERT_TRUE(waitForNoWindow()) << describe();
+    openWithHotKey();
+    tap(kDigit6);
+    EXPECT_TRUE(eventually(boundPressed, kPatience)) << readFile(log());
+    EXPECT_FALSE(typed) << "the play key was typed into the app";
+    expectCleanExit();
+    EXPECT_EQ(player.commands(), std::vector<std::string>{"PlayPause"}) << "the player was told as well";
 }
 
 // Every trigger key the Triggers pane offers, held as a user holds it on a stock desktop, whose window manager has

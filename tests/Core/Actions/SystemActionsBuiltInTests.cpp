@@ -47,6 +47,15 @@ TEST(SystemActionsBuiltInTests, OutcomeTable) {
         d.sim.screenLocker->setAvailable(false);
         d.sim.hotkeys->takeCombination(37, hotkey_modifiers::control | hotkey_modifiers::option);
     };
+    const auto mediaKeysBound = [](Desk& d) {
+        for (const auto key : {MediaKey::playPause, MediaKey::next, MediaKey::previous})
+            d.sim.hotkeys->takeMediaKey(key);
+    };
+    const auto toldThePlayer = [&](Desk& d) {
+        postsNothing(d);
+        d.sim.mediaPlayers->runAll();
+        EXPECT_EQ(d.sim.mediaPlayers->calls().back().kind, "send");
+    };
     // The desktop's answer comes after the Action returned; its failure is told all the same.
     const auto couldNotLock = [](Desk& d) {
         EXPECT_EQ(d.sim.notice->current(), (sim::SimNoticePanel::Notice{"Couldn't lock the screen", {}}));
@@ -111,18 +120,26 @@ TEST(SystemActionsBuiltInTests, OutcomeTable) {
         {"reopen tab", "reopenTab", overBrowser, sent,
          posts(chordEvents(KeyChord{17, Modifiers::command | Modifiers::shift}))},
         {"tab elsewhere", "newTab", {}, failed("Works in a web browser"), postsNothing},
-        {"play key", "playPause", {}, sent, posts(mediaKeyEvents(MediaKey::playPause))},
-        {"next key", "nextTrack", {}, sent, posts(mediaKeyEvents(MediaKey::next))},
-        {"previous key", "previousTrack", {}, sent, posts(mediaKeyEvents(MediaKey::previous))},
-        {"player", "nextTrack", [](Desk& d) { d.play(Desk::editorPID, "Playing", "Song"); }, done,
+        // The desktop's media-key handler binds the keys: it gets them, and picks the player.
+        {"play key", "playPause", mediaKeysBound, sent, posts(mediaKeyEvents(MediaKey::playPause))},
+        {"next key", "nextTrack", mediaKeysBound, sent, posts(mediaKeyEvents(MediaKey::next))},
+        {"previous key", "previousTrack", mediaKeysBound, sent, posts(mediaKeyEvents(MediaKey::previous))},
+        {"player", "nextTrack", [](Desk& d) { d.play(Desk::editorPID, "Playing", "Song"); }, done, toldThePlayer},
+        // Nothing binds the keys: pressed, they would only reach the app in front.
+        {"another app's player", "playPause", [](Desk& d) { d.play(Desk::browserPID, "Playing", "Song"); }, done,
+         toldThePlayer},
+        {"another app's player, keys bound", "playPause",
          [&](Desk& d) {
-             postsNothing(d);
-             d.sim.mediaPlayers->runAll();
-             EXPECT_EQ(d.sim.mediaPlayers->calls().back().kind, "send");
-         }},
-        {"another app's player", "playPause", [](Desk& d) { d.play(Desk::browserPID, "Playing", "Song"); }, sent,
-         posts(mediaKeyEvents(MediaKey::playPause))},
-        {"no media key", "playPause", [](Desk& d) { d.sim.syntheticInput->failPosting(); },
+             d.play(Desk::browserPID, "Playing", "Song");
+             mediaKeysBound(d);
+         },
+         sent, posts(mediaKeyEvents(MediaKey::playPause))},
+        {"nothing plays", "playPause", {}, failed("Couldn't send the media key"), postsNothing},
+        {"no media key", "playPause",
+         [&](Desk& d) {
+             mediaKeysBound(d);
+             d.sim.syntheticInput->failPosting();
+         },
          failed("Couldn't send the media key"), {}},
         {"screenshot", "screenshot",
          [](Desk& d) { d.sim.workspace->install(installedApp("org.kde.spectacle", "Spectacle")); }, sent,

@@ -5,6 +5,7 @@
 #include <X11/Xlib-xcb.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -15,10 +16,9 @@
 namespace orvane::linux_platform {
 namespace {
 
-// The requests a thread is checking, when it is checking some: those from `firstSerial` on, whose first error goes
-// into `error`. An error of an earlier request that comes in meanwhile is none of theirs.
+// The requests a thread is making with their errors kept quiet, when it is making some: those from `firstSerial` on.
+// An error of an earlier request that comes in meanwhile is none of theirs.
 struct Trap {
-    int* error;
     unsigned long firstSerial;
 };
 thread_local Trap* trapped = nullptr;
@@ -32,10 +32,7 @@ struct InputPointer {
 thread_local const InputPointer* inputPointer = nullptr;
 
 int onXError(Display* display, XErrorEvent* error) {
-    if (trapped && error->serial >= trapped->firstSerial) {
-        if (*trapped->error == Success) *trapped->error = error->error_code;
-        return 0;
-    }
+    if (trapped && error->serial >= trapped->firstSerial) return 0;
     char text[128] = {};
     XGetErrorText(display, error->error_code, text, sizeof text);
     logLine(std::string("Orvane: X error: ") + text + " (request " + std::to_string(int(error->request_code)) +
@@ -101,17 +98,24 @@ void X11Connection::removeHandler(int id) {
     std::lock_guard waitForDispatch(dispatchMutex_);
 }
 
-int X11Connection::checked(const std::function<void()>& request) {
-    int error = Success;
-    XLockDisplay(display_);
-    Trap trap{&error, NextRequest(display_)};
-    Trap* outer = std::exchange(trapped, &trap);
-    request();
-    XSync(display_, False);
-    trapped = outer;
-    XUnlockDisplay(display_);
-    wakeReader();
-    return error;
+void X11Connection::checked(const std::function<void()>& request) {
+    quietly([&] {
+        request();
+        XSync(display_, False);
+    });
+}
+
+int X11Connection::checkedOnXcb(const std::function<std::vector<xcb_void_cookie_t>(xcb_connection_t*)>& requests) {
+    int first = Success;
+    together([&](xcb_connection_t* xcb) {
+        for (const xcb_void_cookie_t cookie : requests(xcb)) {
+            if (xcb_generic_error_t* error = xcb_request_check(xcb, cookie)) {
+                if (first == Success) first = error->error_code;
+                std::free(error);
+            }
+        }
+    });
+    return first;
 }
 
 void X11Connection::together(const std::function<void(xcb_connection_t*)>& requests) {
@@ -122,9 +126,8 @@ void X11Connection::together(const std::function<void(xcb_connection_t*)>& reque
 }
 
 void X11Connection::quietly(const std::function<void()>& requests) {
-    int ignored = Success;
     XLockDisplay(display_);
-    Trap trap{&ignored, NextRequest(display_)};
+    Trap trap{NextRequest(display_)};
     Trap* outer = std::exchange(trapped, &trap);
     requests();
     trapped = outer;

@@ -3,6 +3,7 @@
 #include "Platform/Linux/X11/X11GrabBoard.hpp"
 
 #include <X11/Xlib.h>
+#include <xcb/xcb.h>
 
 #include <atomic>
 #include <functional>
@@ -13,8 +14,7 @@
 #include <string>
 #include <thread>
 #include <utility>
-
-struct xcb_connection_t;
+#include <vector>
 
 namespace orvane::linux_platform {
 
@@ -40,10 +40,17 @@ public:
     int addHandler(Handler handler);
     void removeHandler(int id);
 
-    // Runs `request` and waits for the server's answer (one round trip); returns the X error code it caused (Success
-    // when none). An error of an earlier request is told apart by its serial number and logged as outside.
-    // Errors outside such a call are logged, never fatal.
-    int checked(const std::function<void()>& request);
+    // Runs `request` and waits until the server has handled it (one round trip). The errors it causes are expected
+    // (a window that vanished meanwhile) and kept out of the log; an error of an earlier request is told apart by its
+    // serial number and logged. Errors outside such a call are logged, never fatal. Xlib hands every error to the
+    // process's one error handler, which the toolkit replaces with its own once it starts, so nothing here can tell
+    // whether a request failed: a request whose error decides an outcome goes through checkedOnXcb().
+    void checked(const std::function<void()>& request);
+
+    // Makes requests on the connection's xcb side as checked requests, all sent before any answer is waited for (one
+    // round trip for the lot), and returns the first X error code among them (Success when none). Their errors come
+    // back with the requests themselves, whoever handles Xlib's errors in this process.
+    int checkedOnXcb(const std::function<std::vector<xcb_void_cookie_t>(xcb_connection_t*)>& requests);
 
     // Runs requests made on the connection's xcb side, which can all be sent before any reply is waited for: one
     // round trip for the lot. Their errors come with their replies. The display stays locked throughout, so X's

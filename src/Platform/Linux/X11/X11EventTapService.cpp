@@ -431,15 +431,18 @@ struct X11EventTapService::Core : std::enable_shared_from_this<Core> {
         XISetMask(bits, XI_ButtonPress);
         XISetMask(bits, XI_ButtonRelease);
         XIEventMask mask{grabbedPointer, sizeof bits, bits};
-        int refused = 0;
-        const int error = connection->checked([&] {
+        // Each grab's reply tells what it could not take; one that failed outright answers -1, whoever handles
+        // Xlib's errors in this process.
+        bool refused = false;
+        connection->checked([&] {
             for (int button = firstWheelButton; button <= lastWheelButton; ++button) {
                 auto each = sets;
-                refused += XIGrabButton(display(), grabbedPointer, button, connection->root(), None, XIGrabModeSync,
-                                        XIGrabModeAsync, False, &mask, static_cast<int>(each.size()), each.data());
+                refused |= XIGrabButton(display(), grabbedPointer, button, connection->root(), None, XIGrabModeSync,
+                                        XIGrabModeAsync, False, &mask, static_cast<int>(each.size()),
+                                        each.data()) != 0;
             }
         });
-        if (error != Success || refused > 0) {
+        if (refused) {
             // Scrolling with the trigger held still turns the Ring; the app sees those turns as well. The turns
             // made with a modifier are taken only while a tap watches, as every turn is.
             logLine("Orvane: another program holds the scroll wheel; scroll turns also reach the app");

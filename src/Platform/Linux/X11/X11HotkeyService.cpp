@@ -7,7 +7,6 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <array>
 #include <mutex>
 #include <vector>
@@ -54,14 +53,27 @@ struct X11HotkeyService::Core : std::enable_shared_from_this<Core> {
     // our own grabs of the other lock states are let go again, another client's grab is untouched.
     int grab(unsigned xKeyCode, unsigned mask) {
         const auto locks = lockMasks();
-        const int error = connection->checked([&] {
+        const auto root = static_cast<xcb_window_t>(connection->root());
+        const int error = connection->checkedOnXcb([&](xcb_connection_t* xcb) {
+            std::vector<xcb_void_cookie_t> grabs;
             for (const unsigned lock : locks) {
-                XGrabKey(connection->display(), static_cast<int>(xKeyCode), mask | lock, connection->root(), False,
-                         GrabModeAsync, GrabModeAsync);
+                grabs.push_back(xcb_grab_key_checked(xcb, 0, root, static_cast<std::uint16_t>(mask | lock),
+                                                     static_cast<xcb_keycode_t>(xKeyCode), XCB_GRAB_MODE_ASYNC,
+                                                     XCB_GRAB_MODE_ASYNC));
             }
+            return grabs;
         });
         if (error != Success) ungrab(xKeyCode, mask);
         return error;
+    }
+
+    // Whether another client holds the combination: tries the grab and lets go of it at once. The ungrab is waited
+    // for: a client that grabs the combination right after must not find it taken.
+    bool heldElsewhere(unsigned xKeyCode, unsigned mask) {
+        if (registered(xKeyCode, mask)) return false;
+        const int error = grab(xKeyCode, mask);
+        if (error == Success) ungrab(xKeyCode, mask);
+        return error == BadAccess;
     }
 
     void ungrab(unsigned xKeyCode, unsigned mask) {
@@ -173,32 +185,13 @@ std::optional<Connection> X11HotkeyService::registerHotkey(std::uint32_t keyCode
 bool X11HotkeyService::heldElsewhere(std::uint32_t keyCode, std::uint32_t modifiers) {
     const auto xKeyCode = X11KeyTranslation::xKeyCode(static_cast<std::uint16_t>(keyCode));
     if (!xKeyCode || keyCode > 0xFFFF) return false;
-    const unsigned mask = X11KeyTranslation::xModifierMask(modifiers);
-    if (core_->registered(*xKeyCode, mask)) return false;
-    // Each grab's error comes back with its own request, whoever handles Xlib's errors in this process.
-    const auto locks = core_->lockMasks();
-    const auto root = static_cast<xcb_window_t>(core_->connection->root());
-    bool held = false;
-    core_->connection->together([&](xcb_connection_t* xcb) {
-        std::vector<xcb_void_cookie_t> grabs;
-        for (const unsigned lock : locks) {
-            grabs.push_back(xcb_grab_key_checked(xcb, 0, root, static_cast<std::uint16_t>(mask | lock),
-                                                 static_cast<xcb_keycode_t>(*xKeyCode), XCB_GRAB_MODE_ASYNC,
-                                                 XCB_GRAB_MODE_ASYNC));
-        }
-        for (const xcb_void_cookie_t grab : grabs) {
-            if (xcb_generic_error_t* error = xcb_request_check(xcb, grab)) {
-                held |= error->error_code == XCB_ACCESS;
-                std::free(error);
-            }
-        }
-        // Only what this client took is let go; another client's grab stays. The round trip makes sure the server
-        // has let go before this returns: a client that grabs the chord right after must not find it taken.
-        for (const unsigned lock : locks)
-            xcb_ungrab_key(xcb, static_cast<xcb_keycode_t>(*xKeyCode), root, static_cast<std::uint16_t>(mask | lock));
-        std::free(xcb_get_input_focus_reply(xcb, xcb_get_input_focus(xcb), nullptr));
-    });
-    return held;
+    return core_->heldElsewhere(*xKeyCode, X11KeyTranslation::xModifierMask(modifiers));
+}
+
+bool X11HotkeyService::heldElsewhere(MediaKey key) {
+    const unsigned xKeyCode = XKeysymToKeycode(core_->connection->display(), X11KeyTranslation::mediaKeySymbol(key));
+    core_->connection->flush();
+    return xKeyCode != 0 && core_->heldElsewhere(xKeyCode, 0);
 }
 
 } // namespace orvane::linux_platform

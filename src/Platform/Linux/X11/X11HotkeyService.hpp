@@ -19,8 +19,9 @@ public:
 
     std::optional<Connection> installPressedHandler(PressedHandler handler) override;
     std::optional<Connection> registerHotkey(std::uint32_t keyCode, std::uint32_t modifiers, HotkeyID id) override;
-    // Tries the grab and lets it go at once: only another client's grab makes it fail.
+    // Each tries the grab and lets it go at once: only another client's grab makes it fail.
     bool heldElsewhere(std::uint32_t keyCode, std::uint32_t modifiers) override;
+    bool heldElsewhere(MediaKey key) override;
 
 private:
     struct Core;

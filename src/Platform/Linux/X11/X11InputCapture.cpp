@@ -667,9 +667,11 @@ std::optional<Connection> X11InputCapture::grabButton(int button, ButtonHandler 
         core_->buttonGrabs[*xButton] = std::make_shared<ButtonHandler>(std::move(handler));
         core_->buttonHolds[*xButton] = core_->connection->holdGrab(X11GrabBoard::Kind::armed);
     }
-    const int error = core_->connection->checked([&] {
-        XGrabButton(core_->display(), *xButton, AnyModifier, core_->connection->root(), False,
-                    ButtonPressMask | ButtonReleaseMask, GrabModeSync, GrabModeAsync, None, None);
+    const int error = core_->connection->checkedOnXcb([&](xcb_connection_t* xcb) {
+        return std::vector{xcb_grab_button_checked(
+            xcb, 0, static_cast<xcb_window_t>(core_->connection->root()),
+            XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE, XCB_GRAB_MODE_SYNC, XCB_GRAB_MODE_ASYNC,
+            XCB_NONE, XCB_NONE, static_cast<std::uint8_t>(*xButton), XCB_MOD_MASK_ANY)};
     });
     if (error != Success) {
         logLine("Orvane: another program holds mouse button " + std::to_string(button));

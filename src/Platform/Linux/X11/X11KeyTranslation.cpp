@@ -6,6 +6,7 @@
 #include "Platform/ModifierKeyCodes.hpp"
 
 #include <X11/X.h>
+#include <X11/XF86keysym.h>
 #include <linux/input-event-codes.h>
 
 #include <array>
@@ -82,6 +83,12 @@ std::optional<unsigned> X11KeyTranslation::xButton(int button) {
     static constexpr std::array<unsigned, 5> buttons{1, 3, 2, 8, 9};
     if (button < 0 || button >= static_cast<int>(buttons.size())) return std::nullopt;
     return buttons[static_cast<std::size_t>(button)];
+}
+
+unsigned long X11KeyTranslation::mediaKeySymbol(MediaKey key) {
+    if (key == MediaKey::next) return XF86XK_AudioNext;
+    if (key == MediaKey::previous) return XF86XK_AudioPrev;
+    return XF86XK_AudioPlay;
 }
 
 std::optional<int> X11KeyTranslation::buttonFromX(unsigned xButton) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/SyntheticInputPoster.hpp"
+
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -24,6 +26,9 @@ struct X11KeyTranslation {
     static std::vector<unsigned> xModifierKeyCodes(std::uint64_t flags);
     // The X modifier mask of hot-key modifier bits, by the same rule.
     static unsigned xModifierMask(std::uint32_t hotkeyModifiers);
+
+    // The key symbol of a media key (XF86AudioPlay …); the keyboard's map tells which key has it.
+    static unsigned long mediaKeySymbol(MediaKey key);
 
     // X mouse buttons of the canonical buttons 0…4 (the side buttons are X's 8 and 9), and back.
     static std::optional<unsigned> xButton(int button);

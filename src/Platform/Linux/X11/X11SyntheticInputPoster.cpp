@@ -3,7 +3,6 @@
 #include "Platform/Linux/X11/X11Coordinates.hpp"
 #include "Platform/Linux/X11/X11KeyTranslation.hpp"
 
-#include <X11/XF86keysym.h>
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
 
@@ -153,10 +152,7 @@ void X11SyntheticInputPoster::onRawKey(bool isPress, unsigned xKey, int sourceDe
 
 bool X11SyntheticInputPoster::postMediaKey(MediaKey key) {
     if (!hasXTest_) return false;
-    KeySym symbol = XF86XK_AudioPlay;
-    if (key == MediaKey::next) symbol = XF86XK_AudioNext;
-    if (key == MediaKey::previous) symbol = XF86XK_AudioPrev;
-    const unsigned xKey = XKeysymToKeycode(connection_->display(), symbol);
+    const unsigned xKey = XKeysymToKeycode(connection_->display(), X11KeyTranslation::mediaKeySymbol(key));
     if (xKey == 0) return false; // the keyboard map has no such key
     // The desktop's media-key bindings take the bare key only.
     return postForTheApp({}, [&] {

@@ -1,6 +1,7 @@
 // Google Test before the X headers, whose macros (None, Bool) would rewrite its names.
 #include <gtest/gtest.h>
 
+#include "Base/Support/Log.hpp"
 #include "Platform/Linux/X11/X11Connection.hpp"
 #include "Platform/Linux/X11/X11Coordinates.hpp"
 #include "Platform/Linux/X11/X11WindowProperties.hpp"
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <limits>
+#include <thread>
 
 namespace orvane::linux_platform {
 namespace {
@@ -88,14 +90,33 @@ TEST(X11Connection, DeliversEventsAndTrapsErrors) {
     }
     XCloseDisplay(other);
 
-    // A request on a window that does not exist fails, and only that request's caller hears of it.
-    const int error = connection->checked([&] { XMapWindow(connection->display(), 0x7fffff); });
-    EXPECT_EQ(error, BadWindow);
-    EXPECT_EQ(connection->checked([&] { XMapWindow(connection->display(), connection->root()); }), Success);
+    // A request on a window that does not exist fails, and only that request's caller hears of it. The answer comes
+    // with the request, also while another handler (the toolkit's, once it starts) has Xlib's errors.
+    Display* display = connection->display();
+    const auto root = static_cast<xcb_window_t>(connection->root());
+    const auto map = [&](xcb_window_t window) {
+        return connection->checkedOnXcb(
+            [&](xcb_connection_t* xcb) { return std::vector{xcb_map_window_checked(xcb, window)}; });
+    };
+    const XErrorHandler ours = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    EXPECT_EQ(map(0x7fffff), BadWindow);
+    EXPECT_EQ(map(root), Success);
     // A request made before the check and failing unchecked, its error still on its way, is none of the check's.
-    XMapWindow(connection->display(), 0x7ffffe);
-    EXPECT_EQ(connection->checked([&] { XMapWindow(connection->display(), connection->root()); }), Success);
-    EXPECT_EQ(connection->checked([&] { XMapWindow(connection->display(), 0x7fffff); }), BadWindow);
+    XMapWindow(display, 0x7ffffe);
+    EXPECT_EQ(map(root), Success);
+    EXPECT_EQ(map(0x7fffff), BadWindow);
+    connection->checked([] {}); // the earlier request's error goes to the other handler
+    XSetErrorHandler(ours);
+
+    // The errors of requests made through checked() are expected and stay out of the log; an earlier one's is not.
+    ScopedLogCapture log;
+    connection->checked([&] { XMapWindow(display, 0x7fffff); });
+    EXPECT_TRUE(log.lines().empty());
+    XMapWindow(display, 0x7ffffe);
+    connection->checked([&] { XMapWindow(display, connection->root()); });
+    // Read by this thread or by the connection's reader.
+    EXPECT_TRUE(testing::waitUntil([&] { return log.contains("Orvane: X error: BadWindow"); },
+                                   [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); }));
 }
 
 } // namespace

@@ -188,14 +188,21 @@ protected:
         XISetMask(bits, XI_ButtonPress);
         XIEventMask mask{pointer, sizeof bits, bits};
         XIGrabModifiers each{modifiers, 0};
-        int refused = 0;
-        const int error = client->checked([&] {
-            refused = XIGrabButton(dpy, pointer, 4, client->root(), None, XIGrabModeAsync, XIGrabModeAsync, False,
-                                   &mask, 1, &each);
-        });
+        // Refused, or failed outright (-1).
+        const int refused = XIGrabButton(dpy, pointer, 4, client->root(), None, XIGrabModeAsync, XIGrabModeAsync,
+                                         False, &mask, 1, &each);
         XIUngrabButton(dpy, pointer, 4, client->root(), 1, &each);
         syncClient();
-        return error == Success && refused == 0;
+        return refused == 0;
+    }
+
+    // The client's grab of `xKey` with `mask` on the root window, kept when it holds: the X error it caused.
+    int clientGrabsKey(unsigned xKey, unsigned mask) {
+        return client->checkedOnXcb([&](xcb_connection_t* xcb) {
+            return std::vector{xcb_grab_key_checked(xcb, 0, static_cast<xcb_window_t>(client->root()),
+                                                    static_cast<std::uint16_t>(mask), static_cast<xcb_keycode_t>(xKey),
+                                                    XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC)};
+        });
     }
 
     // Whether another client can take the wheel, the whole pointer and the keyboard: nothing of ours is left.
@@ -482,20 +489,12 @@ TEST_F(X11InputBackend, TheHotKeyFiresUnderCapsLockAndAHeldChordIsUnavailable) {
     syncClient();
     EXPECT_FALSE(hotkeys.registerHotkey(40, hotkey_modifiers::control | hotkey_modifiers::option, id));
     XUngrabKey(client->display(), xK, ControlMask | Mod1Mask, client->root());
-    EXPECT_EQ(client->checked([&] {
-        XGrabKey(client->display(), xK, ControlMask | Mod1Mask | LockMask, client->root(), False, GrabModeAsync,
-                 GrabModeAsync);
-    }),
-              Success);
+    EXPECT_EQ(clientGrabsKey(xK, ControlMask | Mod1Mask | LockMask), Success);
     XUngrabKey(client->display(), xK, AnyModifier, client->root());
 
     // Unregistered, the chord is free for others again.
     hotkey.reset();
-    EXPECT_EQ(client->checked([&] {
-        XGrabKey(client->display(), xT, ControlMask | ShiftMask, client->root(), False, GrabModeAsync,
-                 GrabModeAsync);
-    }),
-              Success);
+    EXPECT_EQ(clientGrabsKey(xT, ControlMask | ShiftMask), Success);
     XUngrabKey(client->display(), xT, AnyModifier, client->root());
 }
 
@@ -504,10 +503,7 @@ TEST_F(X11InputBackend, AChordIsHeldElsewhereOnlyWhileAnotherClientGrabsIt) {
     const std::uint32_t controlAlt = hotkey_modifiers::control | hotkey_modifiers::option;
     EXPECT_FALSE(hotkeys.heldElsewhere(40, controlAlt)) << "nobody holds Ctrl-Alt-K";
     // Asking took nothing: another client can still grab it.
-    ASSERT_EQ(client->checked([&] {
-        XGrabKey(client->display(), xK, ControlMask | Mod1Mask, client->root(), False, GrabModeAsync, GrabModeAsync);
-    }),
-              Success);
+    ASSERT_EQ(clientGrabsKey(xK, ControlMask | Mod1Mask), Success);
     EXPECT_TRUE(hotkeys.heldElsewhere(40, controlAlt));
     EXPECT_FALSE(hotkeys.heldElsewhere(40, hotkey_modifiers::control)) << "Ctrl-K alone is free";
     XUngrabKey(client->display(), xK, AnyModifier, client->root());
@@ -519,10 +515,7 @@ TEST_F(X11InputBackend, AChordIsHeldElsewhereOnlyWhileAnotherClientGrabsIt) {
     const auto hotkey = countedHotkey(hotkeys, fired);
     ASSERT_TRUE(hotkey.first && hotkey.second);
     EXPECT_FALSE(hotkeys.heldElsewhere(17, hotkey_modifiers::command | hotkey_modifiers::shift));
-    EXPECT_NE(client->checked([&] {
-        XGrabKey(client->display(), xT, ControlMask | ShiftMask, client->root(), False, GrabModeAsync, GrabModeAsync);
-    }),
-              Success);
+    EXPECT_EQ(clientGrabsKey(xT, ControlMask | ShiftMask), BadAccess);
 }
 
 // The hot key opened a Ring whose capture let go of the keyboard before the key went up: the release went to the

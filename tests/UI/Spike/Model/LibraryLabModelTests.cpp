@@ -141,6 +141,8 @@ TEST_F(LibraryLabTest, RunPerformsTheActionShowsItsOutcomeAndRefreshesTheRowsAMo
     // A failure shows the back-end's message, which it also logs, shows and sounds.
     EXPECT_EQ(lab.run("outputMute"), "Mute Sound: The output can't be muted");
     EXPECT_EQ(sim.beep->count(), 1);
+    // The desktop's media-key handler takes the key.
+    sim.hotkeys->takeMediaKey(MediaKey::playPause);
     EXPECT_EQ(lab.run("playPause"), "Play/Pause: sent");
     EXPECT_EQ(lab.lastRun(), "Play/Pause: sent");
     sim.clock->advance(LibraryLabModel::refreshDelay / 2);
