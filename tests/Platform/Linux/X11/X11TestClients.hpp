@@ -26,15 +26,10 @@ extern char** environ;
 
 namespace orvane::testing {
 
-// Waits for something the X server, the window manager or another program does on its own time: at most `limit`,
-// and at least one look every 5 ms of it however long a look takes.
+// Waits for something the X server, the window manager or another program does on its own time: at most `limit` of
+// real time, with a look every 5 ms.
 inline bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit = kPatience) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    for (long attempt = 0; attempt < limit.count() / 5 || std::chrono::steady_clock::now() < deadline; ++attempt) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return condition();
+    return waitUntil(condition, [] { std::this_thread::sleep_for(std::chrono::milliseconds(5)); }, limit);
 }
 
 // Makes `attempt` until `done` holds, for what only a new attempt mends (a trigger pressed within the typing
