@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Base/Support/Clock.hpp"
+#include "Core/Ring/RingKeyPolicy.hpp"
 #include "Core/Store/OrvaneSettings.hpp"
 #include "Core/Store/RingPack.hpp"
 #include "Core/Store/RingsFile.hpp"
@@ -21,6 +22,7 @@
 #include "Support/PrivateBus.hpp"
 #include "Support/ProgramWindows.hpp"
 
+#include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xrandr.h>
 
@@ -33,6 +35,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 namespace orvane {
 namespace {
@@ -48,6 +51,7 @@ using std::chrono::seconds;
 // X key codes of the test keyboard (evdev + 8).
 constexpr unsigned kRightCtrl = 105, kRightAlt = 108, kRightSuper = 134, kSuperL = 133, kControlL = 37, kAltL = 64, kK = 45, kEscape = 9, kReturn = 36, kTab = 23,
                    kSpace = 65, kDigit6 = 15, kDigit8 = 17, kX = 53, kC = 54, kL = 46, kDown = 116;
+constexpr unsigned kKeypadEnter = 104;
 constexpr unsigned kWheelUp = 4, kWheelDown = 5;
 // The same keys as the stored settings and Rings name them.
 constexpr std::int64_t kStoredK = 40, kStoredX = 7;
@@ -255,10 +259,28 @@ protected:
         ASSERT_TRUE(waitForWindow(panel)) << "the hot key opens the Ring\n" << readFile(log());
     }
 
-    // Holds Right Ctrl until the Ring's panel is on screen.
+    // Holds Right Ctrl until the Ring's panel is on screen and the Ring holds its keys: a key typed with the trigger
+    // before that would be a shortcut, and the app's.
     bool holdTrigger(Window& panel) {
         key(kRightCtrl, true);
-        return waitForWindow(panel);
+        return waitForWindow(panel) && eventually([&] { return ringHoldsItsKeys(kKeypadEnter); }, kPatience);
+    }
+
+    // Whether the open Ring holds its keys: another client can no longer grab `probe`, a key the Ring takes, with
+    // Ctrl held. Each look tries it under another lock state, so a look that met the Ring's own grab half-way keeps
+    // that one state from the Ring, never the next look's.
+    bool ringHoldsItsKeys(unsigned probe) {
+        const int states[] = {ControlMask, ControlMask | LockMask};
+        XIGrabModifiers modifiers{states[probeLooks_++ % 2], 0};
+        unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+        XISetMask(bits, XI_KeyPress);
+        XIEventMask mask{XIAllMasterDevices, sizeof bits, bits};
+        const Window root = DefaultRootWindow(dpy());
+        const int refused = XIGrabKeycode(dpy(), XIAllMasterDevices, static_cast<int>(probe), root, XIGrabModeAsync,
+                                          XIGrabModeAsync, False, &mask, 1, &modifiers);
+        if (refused == 0) XIUngrabKeycode(dpy(), XIAllMasterDevices, static_cast<int>(probe), root, 1, &modifiers);
+        XSync(dpy(), False);
+        return refused > 0;
     }
 
     void expectCleanExit() {
@@ -276,6 +298,7 @@ protected:
     ManualClock soundClock_;
     std::shared_ptr<ManualScheduler> soundTasks_ = std::make_shared<ManualScheduler>(soundClock_);
     std::unique_ptr<linux_platform::PulseAudioSystem> sound_;
+    int probeLooks_ = 0;
 };
 
 TEST_F(EndToEnd, RightCtrlOpensTheRingAtThePointerAndItsKnobDialsTheVolume) {
@@ -397,6 +420,118 @@ TEST_F(EndToEnd, TheOpenRingTakesOnlyItsOwnKeysAndAnyOtherIsTypedIntoTheApp) {
     EXPECT_EQ(keysDown(dpy()), std::vector<unsigned>{}) << "a key stays held down\n" << readFile(log());
     expectCleanExit();
 }
+
+// Right Ctrl is a Ctrl key too. A key typed with it at a person's pace is a shortcut: it reaches the app as
+// Ctrl+key, runs nothing on the Ring and leaves no Ring open, also once the Ring shows; with another trigger chosen,
+// Right Ctrl opens no Ring at all. Only with Right Ctrl the trigger is a key that comes once the Ring has been up a
+// moment the Ring's. Every key the Ring takes, each a given time after Right Ctrl went down: real waits of the
+// test's, the input's own timing, each well to one side of the moment the Ring takes its keys.
+struct RightCtrlKeyCase {
+    TriggerModifier trigger;
+    int delay; // milliseconds from Right Ctrl going down to the key
+};
+void PrintTo(const RightCtrlKeyCase& c, std::ostream* os) { *os << rawValue(c.trigger) << " " << c.delay << " ms"; }
+
+class RightCtrlKeyEndToEnd : public EndToEnd, public ::testing::WithParamInterface<RightCtrlKeyCase> {};
+
+TEST_P(RightCtrlKeyEndToEnd, AKeyTypedWithRightCtrlIsTheAppsShortcutUnlessTheRingHasBeenUpAMoment) {
+    const TriggerModifier trigger = GetParam().trigger;
+    const int delay = GetParam().delay;
+    // Each slot types a letter of its own into the app, so a slot that runs shows there.
+    constexpr std::uint16_t kSlotKeys[] = {0, 1, 2, 3, 4, 5, 6, 7};        // a s d f h g z x, as Rings store them
+    constexpr unsigned kSlotLetters[] = {38, 39, 40, 41, 43, 42, 52, 53}; // the same keys on the X keyboard
+    writeDataFiles([trigger](OrvaneSettings& settings) { settings.triggerModifier = trigger; });
+    RingsFile rings;
+    for (std::size_t slot = 0; slot < 8; ++slot) {
+        rings.everyday.slots[slot] =
+            SliceDefinition{"type" + std::to_string(slot), "Type", "keyboard", std::nullopt,
+                            SliceContent::action(RingAction::keystroke(KeyChord{kSlotKeys[slot], {}}))};
+    }
+    writeFile(dataFolder() / "rings.json", StoredEnvelope::encode(rings.toJson()));
+    launch();
+
+    struct RingKey {
+        std::string name;
+        unsigned code;
+        std::optional<unsigned> slotLetter = std::nullopt; // what the app gets when the Ring takes the key
+    };
+    std::vector<RingKey> ringKeys = {{"Tab", kTab},          {"Page Up", 112},   {"Page Down", 117},
+                                     {"Up", 111},            {"Down", kDown},    {"Left", 113},
+                                     {"Right", 114},         {"Home", 110},      {"End", 115},
+                                     {"Return", kReturn},    {"keypad Enter", kKeypadEnter},
+                                     {"Space", kSpace},      {"Escape", kEscape}};
+    for (unsigned digit = 1; digit <= 8; ++digit) {
+        ringKeys.push_back({std::to_string(digit), 9 + digit, kSlotLetters[digit - 1]});
+    }
+    const bool ringsTurn = trigger == TriggerModifier::fn && delay > RingKeyPolicy::shortcutWindow * 1000;
+    const auto isModifier = [](unsigned code) {
+        return code == kRightCtrl || code == kControlL || code == kAltL || code == kRightAlt || code == kSuperL ||
+               code == kRightSuper;
+    };
+    for (const RingKey& ringKey : ringKeys) {
+        SCOPED_TRACE(ringKey.name);
+        // The key typed before keeps the trigger from opening a Ring for a moment.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        const auto pressAndWait = [&] {
+            key(kRightCtrl, true);
+            std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+        };
+        if (ringsTurn) {
+            // Pressed within that moment after all, the trigger opens nothing: it is pressed anew.
+            const unsigned probe = ringKey.code == kKeypadEnter ? kEscape : kKeypadEnter;
+            ASSERT_TRUE(retryUntil(pressAndWait, [&] { return ringHoldsItsKeys(probe); }, [&] {
+                key(kRightCtrl, false);
+                waitForNoWindow();
+            })) << readFile(log());
+        } else {
+            pressAndWait();
+        }
+        tap(ringKey.code);
+        std::vector<XKeyEvent> typed;
+        const auto typedUpTo = [&](unsigned last) {
+            return eventually([&] {
+                for (const auto& typedKey : clientKeys()) {
+                    if (!isModifier(typedKey.keycode)) typed.push_back(typedKey);
+                }
+                return std::any_of(typed.begin(), typed.end(), [&](const XKeyEvent& e) { return e.keycode == last; });
+            }, kPatience);
+        };
+        if (!ringsTurn) {
+            ASSERT_TRUE(typedUpTo(ringKey.code)) << "the shortcut never reached the app\n" << readFile(log());
+            EXPECT_TRUE(waitForNoWindow()) << "a Ring stays open with Right Ctrl held; " << describe();
+        }
+        key(kRightCtrl, false);
+        ASSERT_TRUE(waitForNoWindow()) << describe();
+        // A key of the test's own closes what the app got.
+        tap(kL);
+        ASSERT_TRUE(typedUpTo(kL)) << readFile(log());
+        std::vector<unsigned> codes;
+        for (const XKeyEvent& typedKey : typed) codes.push_back(typedKey.keycode);
+        if (ringsTurn) {
+            std::vector<unsigned> expected;
+            if (ringKey.slotLetter) expected.push_back(*ringKey.slotLetter);
+            expected.push_back(kL);
+            EXPECT_EQ(codes, expected) << "the Ring takes the key (a digit runs its slot)\n" << readFile(log());
+        } else {
+            EXPECT_EQ(codes, (std::vector<unsigned>{ringKey.code, kL})) << "the shortcut runs nothing";
+            EXPECT_TRUE(typed.front().state & ControlMask) << "the shortcut is typed with Ctrl held";
+        }
+    }
+    EXPECT_EQ(keysDown(dpy()), std::vector<unsigned>{}) << "a key stays held down\n" << readFile(log());
+    expectCleanExit();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryDelay, RightCtrlKeyEndToEnd, ::testing::ValuesIn([] {
+                             std::vector<RightCtrlKeyCase> cases;
+                             for (const TriggerModifier trigger : {TriggerModifier::fn, TriggerModifier::rightOption}) {
+                                 for (const int delay : {50, 150, 250, 500, 600}) cases.push_back({trigger, delay});
+                             }
+                             return cases;
+                         }()),
+                         [](const auto& info) {
+                             return std::string(rawValue(info.param.trigger)) + "After" +
+                                    std::to_string(info.param.delay) + "ms";
+                         });
 
 // Tools that hold Right Ctrl for the user (xdotool's keydown) press Left Ctrl with it, a millisecond before: held so,
 // the trigger opens the Ring and it stays open until the keys are let go, every time.
