@@ -257,14 +257,14 @@ void AppState::stopExpansionTools() {
 
 namespace {
 
-// What to do to open the Ring, as the idle status line says it: a spin names the touchpad, which only a machine that
-// has one reads.
+// What opens the Ring, as the idle status line says it: a spin only where a touchpad is read. Short enough for the
+// line beside the switch with the longest key name.
 std::string readyLine(const RingOpening& opening) {
     const std::string key(keyName(opening.key));
     switch (opening.gesture) {
     case RingOpening::Gesture::hold: return "Ready · Hold " + key + (opening.spins ? " + Spin" : "");
-    case RingOpening::Gesture::wheel: return "Ready · Hold " + key + " + Mouse Wheel";
-    case RingOpening::Gesture::none: return "Ready · " + key + " + Mouse Wheel is off";
+    case RingOpening::Gesture::wheel: return "Ready · " + key + " + Wheel";
+    case RingOpening::Gesture::none: return "Ready · " + key + " + Wheel off";
     }
     return {};
 }

@@ -247,9 +247,9 @@ TEST(AppState, StatusLineSaysWhatOpensTheRingWhileIdle) {
         {TriggerModifier::fn, true, true, true, "Ready · Hold Right Ctrl + Spin"},
         {TriggerModifier::fn, true, true, false, "Ready · Hold Right Ctrl"},
         {TriggerModifier::fn, false, false, true, "Ready · Hold Right Ctrl"},
-        {TriggerModifier::rightOption, true, true, true, "Ready · Hold Right Alt + Mouse Wheel"},
-        {TriggerModifier::rightOption, true, true, false, "Ready · Hold Right Alt + Mouse Wheel"},
-        {TriggerModifier::controlOption, false, true, true, "Ready · Ctrl+Alt + Mouse Wheel is off"},
+        {TriggerModifier::rightOption, true, true, true, "Ready · Right Alt + Wheel"},
+        {TriggerModifier::rightOption, true, true, false, "Ready · Right Alt + Wheel"},
+        {TriggerModifier::controlOption, false, true, true, "Ready · Ctrl+Alt + Wheel off"},
     };
     AppStateBed bed;
     AppState& state = *bed.state;
