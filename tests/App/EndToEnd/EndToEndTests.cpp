@@ -21,8 +21,8 @@
 #include "Support/FileBytes.hpp"
 #include "Support/PrivateBus.hpp"
 #include "Support/ProgramWindows.hpp"
+#include "RingKeysProbe.hpp"
 
-#include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xrandr.h>
 
@@ -263,24 +263,7 @@ protected:
     // before that would be a shortcut, and the app's.
     bool holdTrigger(Window& panel) {
         key(kRightCtrl, true);
-        return waitForWindow(panel) && eventually([&] { return ringHoldsItsKeys(kKeypadEnter); }, kPatience);
-    }
-
-    // Whether the open Ring holds its keys: another client can no longer grab `probe`, a key the Ring takes, with
-    // Ctrl held. Each look tries it under another lock state, so a look that met the Ring's own grab half-way keeps
-    // that one state from the Ring, never the next look's.
-    bool ringHoldsItsKeys(unsigned probe) {
-        const int states[] = {ControlMask, ControlMask | LockMask};
-        XIGrabModifiers modifiers{states[probeLooks_++ % 2], 0};
-        unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
-        XISetMask(bits, XI_KeyPress);
-        XIEventMask mask{XIAllMasterDevices, sizeof bits, bits};
-        const Window root = DefaultRootWindow(dpy());
-        const int refused = XIGrabKeycode(dpy(), XIAllMasterDevices, static_cast<int>(probe), root, XIGrabModeAsync,
-                                          XIGrabModeAsync, False, &mask, 1, &modifiers);
-        if (refused == 0) XIUngrabKeycode(dpy(), XIAllMasterDevices, static_cast<int>(probe), root, 1, &modifiers);
-        XSync(dpy(), False);
-        return refused > 0;
+        return waitForWindow(panel) && eventually([&] { return ringKeys_.ringHolds(dpy(), kKeypadEnter); }, kPatience);
     }
 
     void expectCleanExit() {
@@ -298,7 +281,7 @@ protected:
     ManualClock soundClock_;
     std::shared_ptr<ManualScheduler> soundTasks_ = std::make_shared<ManualScheduler>(soundClock_);
     std::unique_ptr<linux_platform::PulseAudioSystem> sound_;
-    int probeLooks_ = 0;
+    orvane::testing::RingKeysProbe ringKeys_;
 };
 
 TEST_F(EndToEnd, RightCtrlOpensTheRingAtThePointerAndItsKnobDialsTheVolume) {
@@ -479,7 +462,7 @@ TEST_P(RightCtrlKeyEndToEnd, AKeyTypedWithRightCtrlIsTheAppsShortcutUnlessTheRin
         if (ringsTurn) {
             // Pressed within that moment after all, the trigger opens nothing: it is pressed anew.
             const unsigned probe = ringKey.code == kKeypadEnter ? kEscape : kKeypadEnter;
-            ASSERT_TRUE(retryUntil(pressAndWait, [&] { return ringHoldsItsKeys(probe); }, [&] {
+            ASSERT_TRUE(retryUntil(pressAndWait, [&] { return ringKeys_.ringHolds(dpy(), probe); }, [&] {
                 key(kRightCtrl, false);
                 waitForNoWindow();
             })) << readFile(log());
