@@ -563,9 +563,9 @@ bool RingInputAdapter::key(std::int64_t keyCode, std::uint64_t flags, bool isRep
     return true;
 }
 
-// Every key typed while the Ring is open. One of the Ring's own comes through the capture, and is no typing for the
-// taps that watch after this one; any other went on to the app as typed, and the Ring closes, as for any key it
-// has no use for.
+// Every key typed while the Ring is open. One of the Ring's own, once the Ring holds its keys, comes through the
+// capture, and is no typing for the taps that watch after this one; any other went on to the app as typed (a
+// shortcut typed with Fn held, too), and the Ring closes, as for any key it has no use for.
 TapVerdict RingInputAdapter::keyTyped(const InputEvent& event) {
     if (isTapDisabledNotice(event)) {
         cancelRing();

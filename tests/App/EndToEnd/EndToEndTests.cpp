@@ -43,6 +43,8 @@ namespace {
 using orvane::testing::ChildProgram;
 using orvane::testing::eventually;
 using orvane::testing::kPatience;
+using orvane::testing::RingKey;
+using orvane::testing::allRingKeys;
 using orvane::testing::retryUntil;
 using orvane::testing::readFile;
 using orvane::testing::ProgramWindows;
@@ -51,7 +53,6 @@ using std::chrono::seconds;
 // X key codes of the test keyboard (evdev + 8).
 constexpr unsigned kRightCtrl = 105, kRightAlt = 108, kRightSuper = 134, kSuperL = 133, kControlL = 37, kAltL = 64, kK = 45, kEscape = 9, kReturn = 36, kTab = 23,
                    kSpace = 65, kDigit6 = 15, kDigit8 = 17, kX = 53, kC = 54, kL = 46, kDown = 116;
-constexpr unsigned kKeypadEnter = 104;
 constexpr unsigned kWheelUp = 4, kWheelDown = 5;
 // The same keys as the stored settings and Rings name them.
 constexpr std::int64_t kStoredK = 40, kStoredX = 7;
@@ -263,7 +264,7 @@ protected:
     // before that would be a shortcut, and the app's.
     bool holdTrigger(Window& panel) {
         key(kRightCtrl, true);
-        return waitForWindow(panel) && eventually([&] { return ringKeys_.ringHolds(dpy(), kKeypadEnter); }, kPatience);
+        return waitForWindow(panel) && eventually([&] { return ringKeys_.ringHoldsItsKeys(dpy()); }, kPatience);
     }
 
     void expectCleanExit() {
@@ -366,7 +367,9 @@ TEST_F(EndToEnd, TheOpenRingTakesOnlyItsOwnKeysAndAnyOtherIsTypedIntoTheApp) {
     Window panel = 0;
     ASSERT_TRUE(holdTrigger(panel)) << readFile(log());
     tap(kDown);
-    ASSERT_TRUE(eventually([&] { return sinkVolume() < before; }, kPatience)) << sinkVolume();
+    ASSERT_TRUE(eventually([&] { return sinkVolume() < before; }, kPatience))
+        << sinkVolume() << "; the app got " << clientKeys().size() << " keys; " << describe() << "\n"
+        << readFile(log());
     tap(kEscape);
     EXPECT_TRUE(sinkVolumeBecomes(before)) << sinkVolume();
     tap(kEscape);
@@ -433,43 +436,34 @@ TEST_P(RightCtrlKeyEndToEnd, AKeyTypedWithRightCtrlIsTheAppsShortcutUnlessTheRin
     writeFile(dataFolder() / "rings.json", StoredEnvelope::encode(rings.toJson()));
     launch();
 
-    struct RingKey {
-        std::string name;
-        unsigned code;
-        std::optional<unsigned> slotLetter = std::nullopt; // what the app gets when the Ring takes the key
-    };
-    std::vector<RingKey> ringKeys = {{"Tab", kTab},          {"Page Up", 112},   {"Page Down", 117},
-                                     {"Up", 111},            {"Down", kDown},    {"Left", 113},
-                                     {"Right", 114},         {"Home", 110},      {"End", 115},
-                                     {"Return", kReturn},    {"keypad Enter", kKeypadEnter},
-                                     {"Space", kSpace},      {"Escape", kEscape}};
-    for (unsigned digit = 1; digit <= 8; ++digit) {
-        ringKeys.push_back({std::to_string(digit), 9 + digit, kSlotLetters[digit - 1]});
-    }
     const bool ringsTurn = trigger == TriggerModifier::fn && delay > RingKeyPolicy::shortcutWindow * 1000;
     const auto isModifier = [](unsigned code) {
         return code == kRightCtrl || code == kControlL || code == kAltL || code == kRightAlt || code == kSuperL ||
                code == kRightSuper;
     };
-    for (const RingKey& ringKey : ringKeys) {
+    for (const RingKey& ringKey : allRingKeys()) {
         SCOPED_TRACE(ringKey.name);
         // The key typed before keeps the trigger from opening a Ring for a moment.
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        const auto pressAndWait = [&] {
-            key(kRightCtrl, true);
-            std::this_thread::sleep_for(std::chrono::milliseconds(delay));
-        };
         if (ringsTurn) {
-            // Pressed within that moment after all, the trigger opens nothing: it is pressed anew.
-            const unsigned probe = ringKey.code == kKeypadEnter ? kEscape : kKeypadEnter;
-            ASSERT_TRUE(retryUntil(pressAndWait, [&] { return ringKeys_.ringHolds(dpy(), probe); }, [&] {
+            // By then the Ring is up and holds its keys, unless the trigger was pressed within that moment after all:
+            // then it opens nothing, and is pressed anew.
+            ASSERT_TRUE(retryUntil([&] {
+                key(kRightCtrl, true);
+                std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+            }, [&] { return ringKeys_.ringHoldsItsKeys(dpy()); }, [&] {
                 key(kRightCtrl, false);
                 waitForNoWindow();
             })) << readFile(log());
+            tap(ringKey.code);
         } else {
-            pressAndWait();
+            // The server waits between the keys itself, so the key comes that long after Right Ctrl however late
+            // this test sends it.
+            XTestFakeKeyEvent(dpy(), kRightCtrl, True, CurrentTime);
+            XTestFakeKeyEvent(dpy(), ringKey.code, True, static_cast<unsigned long>(delay));
+            XTestFakeKeyEvent(dpy(), ringKey.code, False, CurrentTime);
+            XSync(dpy(), False);
         }
-        tap(ringKey.code);
         std::vector<XKeyEvent> typed;
         const auto typedUpTo = [&](unsigned last) {
             return eventually([&] {
@@ -480,7 +474,8 @@ TEST_P(RightCtrlKeyEndToEnd, AKeyTypedWithRightCtrlIsTheAppsShortcutUnlessTheRin
             }, kPatience);
         };
         if (!ringsTurn) {
-            ASSERT_TRUE(typedUpTo(ringKey.code)) << "the shortcut never reached the app\n" << readFile(log());
+            ASSERT_TRUE(typedUpTo(ringKey.code)) << "the shortcut never reached the app; " << describe() << "\n"
+                                                 << readFile(log());
             EXPECT_TRUE(waitForNoWindow()) << "a Ring stays open with Right Ctrl held; " << describe();
         }
         key(kRightCtrl, false);
@@ -492,7 +487,7 @@ TEST_P(RightCtrlKeyEndToEnd, AKeyTypedWithRightCtrlIsTheAppsShortcutUnlessTheRin
         for (const XKeyEvent& typedKey : typed) codes.push_back(typedKey.keycode);
         if (ringsTurn) {
             std::vector<unsigned> expected;
-            if (ringKey.slotLetter) expected.push_back(*ringKey.slotLetter);
+            if (ringKey.digit) expected.push_back(kSlotLetters[*ringKey.digit - 1]);
             expected.push_back(kL);
             EXPECT_EQ(codes, expected) << "the Ring takes the key (a digit runs its slot)\n" << readFile(log());
         } else {

@@ -40,7 +40,7 @@ using std::chrono::seconds;
 
 constexpr unsigned kEditorRightCtrl = 105, kEditorTab = 23, kEditorSpace = 65, kEditorDigit1 = 10, kEditorDigit6 = 15,
                    kEditorX = 53, kEditorDown = 116, kEditorReturn = 36, kEditorLeftCtrl = 37,
-                   kEditorLeftShift = 50, kEditorK = 45, kEditorKeypadEnter = 104;
+                   kEditorLeftShift = 50, kEditorK = 45;
 constexpr std::uint16_t kEditorStoredK = 40;
 constexpr std::int64_t kEditorStoredX = 7;
 
@@ -101,7 +101,7 @@ protected:
     }
     // A key typed with the trigger before the Ring takes its keys would be a shortcut, and the app's.
     bool ringTakesItsKeys() {
-        return eventually([&] { return ringKeys_.ringHolds(dpy(), kEditorKeypadEnter); }, kPatience);
+        return eventually([&] { return ringKeys_.ringHoldsItsKeys(dpy()); }, kPatience);
     }
 
     void tap(unsigned code) {
