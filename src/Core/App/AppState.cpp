@@ -255,13 +255,27 @@ void AppState::stopExpansionTools() {
     if (seams_.cancelUtilityActions) seams_.cancelUtilityActions();
 }
 
+namespace {
+
+// What opens the Ring, as the idle status line says it: a spin only where a touchpad is read. Short enough for the
+// line beside the switch with the longest key name.
+std::string readyLine(const RingOpening& opening) {
+    const std::string key(keyName(opening.key));
+    switch (opening.gesture) {
+    case RingOpening::Gesture::hold: return "Ready · Hold " + key + (opening.spins ? " + Spin" : "");
+    case RingOpening::Gesture::wheel: return "Ready · " + key + " + Wheel";
+    case RingOpening::Gesture::none: return "Ready · " + key + " + Wheel off";
+    }
+    return {};
+}
+
+} // namespace
+
 std::string AppState::statusSubtitle() const {
     if (!settings().masterEnabled) return "Paused · Sleeping at 0% CPU";
     const SpinCounterLabels labels{sessionDetents_.get(), lifetimeSessionDetents_.get()};
     if (!activeSource_.get()) {
-        if (sessionDetents_.get() == 0) {
-            return "Ready · Hold " + std::string(keyName(settings().triggerModifier)) + " + Spin";
-        }
+        if (sessionDetents_.get() == 0) return readyLine(ringOpening());
         return "Ready · Last spin " + labels.signedSession();
     }
     return std::string(rawValue(*activeSource_.get())) + " · " + labels.signedSession();

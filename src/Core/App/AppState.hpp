@@ -3,6 +3,7 @@
 #include "Base/Support/Observable.hpp"
 #include "Base/Support/Signal.hpp"
 #include "Core/Actions/CleanMode.hpp"
+#include "Core/App/RingOpening.hpp"
 #include "Core/App/RingTriggers.hpp"
 #include "Core/App/SpinCounterLabels.hpp"
 #include "Core/Audio/AppAudio.hpp"
@@ -111,6 +112,8 @@ public:
     const Observable<std::optional<std::string>>& lastEdgeSlideSummary() const { return lastEdgeSlideSummary_; }
     const Observable<std::optional<RingOutput>>& lastRingOutput() const { return lastRingOutput_; }
 
+    // What the trigger key opens the Ring with on this machine, as the settings and the touchpad have it now.
+    RingOpening ringOpening() const { return RingOpening::of(settings(), isInputMonitoringGranted_.get()); }
     // The popover's one-line status.
     std::string statusSubtitle() const;
     // A warning about the globe (Fn) key, once a view has read what the system does with it.

@@ -129,6 +129,13 @@ bool RingKeyPolicy::latches(double heldFor, bool isTurnPinned) {
     return !isTurnPinned && std::isfinite(heldFor) && heldFor >= 0 && heldFor < tapLatchDuration;
 }
 
+double RingKeyPolicy::keysWaitFor(std::optional<TriggerModifier> openingTrigger, std::optional<double> fnHeldFor) {
+    if (openingTrigger != TriggerModifier::fn || !fnHeldFor) return 0;
+    // A time that makes no sense waits the whole window: the keys stay the app's rather than run a slot.
+    if (!(*fnHeldFor >= 0)) return shortcutWindow;
+    return std::max(0.0, shortcutWindow - *fnHeldFor);
+}
+
 bool RingKeyPolicy::typingVetoesOpen(bool isCoolingDown, bool fromHotkey) { return isCoolingDown && !fromHotkey; }
 
 std::optional<TriggerModifier> RingKeyPolicy::openingTrigger(SpinTriggerSource source, TriggerModifier configured) {

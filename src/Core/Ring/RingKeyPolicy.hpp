@@ -20,6 +20,18 @@ public:
     static constexpr double fnHoldDelay = 0.12;
     // A shorter hold of the Ring's trigger (without a pinned turn) leaves the Ring open: a tap latches it.
     static constexpr double tapLatchDuration = 0.25;
+    // A key typed this soon after the Fn key went down is a shortcut typed with it held, not an answer to the Ring:
+    // the Fn key is Right Ctrl on the keyboards this program runs with. An average typist's keys follow each other
+    // within 0.2–0.28 s, a chord's key included; the Ring, shown from `fnHoldDelay` on, takes a visual reaction
+    // (about 0.23 s) before a key can answer it.
+    static constexpr double shortcutWindow = 0.35;
+
+    // Only the Fn key opens the Ring held alone, and only when it is the chosen trigger: otherwise it is the user's
+    // own modifier.
+    static bool opensOnHold(TriggerModifier configured) { return configured == TriggerModifier::fn; }
+    // How long a Ring that just opened leaves the keys to the app: until `shortcutWindow` after the Fn key went down,
+    // for a Ring the held Fn key opened (`fnHeldFor`, seconds since it went down); no time for any other Ring.
+    static double keysWaitFor(std::optional<TriggerModifier> openingTrigger, std::optional<double> fnHeldFor);
 
     // The detents a turn key dials: arrows and the page keys, or nothing for any other key.
     static std::optional<double> turnDetents(std::int64_t keyCode);

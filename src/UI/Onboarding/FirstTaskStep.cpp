@@ -156,11 +156,12 @@ void FirstTaskStep::received(const std::optional<RingOutput>& output) {
 
 void FirstTaskStep::refresh() {
     const OrvaneSettings& settings = context_.state.settings();
+    const RingOpening opening = context_.state.ringOpening();
     for (const auto goal : {FirstTaskGoals::Goal::firedAction, FirstTaskGoals::Goal::setKnob}) {
-        row(goal).setTexts(FirstTaskGoals::title(goal, settings.triggerModifier), FirstTaskGoals::detail(goal));
+        row(goal).setTexts(FirstTaskGoals::title(goal, opening), FirstTaskGoals::detail(goal));
     }
     const auto card =
-        FirstTaskGoals::statusCard(context_.state.isAccessibilityTrusted().get(), settings.masterEnabled);
+        FirstTaskGoals::statusCard(context_.state.isAccessibilityTrusted().get(), settings.masterEnabled, opening);
     if (hasStatusCard_ && card == shownCard_) return;
     hasStatusCard_ = true;
     shownCard_ = card;
@@ -173,6 +174,12 @@ void FirstTaskStep::refresh() {
         view->addRow(new SettingsRow("Allow Accessibility first",
                                      {"Go back one step to grant permission before trying live Rings.", std::nullopt,
                                       "hand.raised", KitColors::orange(dark), false},
+                                     nullptr));
+    } else if (card == FirstTaskGoals::StatusCard::wheelOff) {
+        view->addRow(new SettingsRow("Switch on the mouse wheel first",
+                                     {"Your trigger key opens the Ring with a turn of the wheel: turn on “Hold trigger "
+                                      "+ mouse wheel” in Triggers & Feel.",
+                                      std::nullopt, "computermouse", KitColors::orange(dark), false},
                                      nullptr));
     } else {
         AppState& state = context_.state;

@@ -9,6 +9,7 @@
 #include "UI/Settings/Kit/SettingsMenu.hpp"
 #include "UI/Settings/Kit/SettingsRow.hpp"
 #include "UI/Settings/Kit/SettingsToggle.hpp"
+#include "UI/Settings/Model/TriggersPaneModel.hpp"
 
 #include <QVBoxLayout>
 
@@ -75,16 +76,14 @@ TriggerStep::TriggerStep(const WelcomePageContext& context, QWidget* parent) : Q
     layout->addWidget(new WelcomeStepFrame("keyboard", "Pick how the Ring opens",
                                            "Changes apply immediately, so you can test your trigger before continuing.",
                                            card));
-    showSettings(settings);
-    settingsChanges_ = state.store().observeSettings([this](const OrvaneSettings& now) { showSettings(now); });
+    showSettings(state);
+    settingsChanges_ = state.store().observeSettings([this, &state](const OrvaneSettings&) { showSettings(state); });
 }
 
-void TriggerStep::showSettings(const OrvaneSettings& settings) {
+void TriggerStep::showSettings(const AppState& state) {
+    const OrvaneSettings& settings = state.settings();
     trigger_->setSelected(indexOf(kTriggers, settings.triggerModifier));
-    // Held alone only the Fn key opens the Ring; every other trigger key opens it with a turn of the wheel.
-    triggerRow_->setStatus(settings.triggerModifier == TriggerModifier::fn
-                               ? std::nullopt
-                               : std::optional<std::string>("Hold it and turn the wheel to open the Ring"));
+    triggerRow_->setStatus(TriggersPaneModel::triggerKeyStatus(state.ringOpening()));
     cornerThumb_->setOn(settings.cornerThumbSpinEnabled);
     mouse_->setSelected(indexOf(kAllRingMouseButtons, settings.ringMouseButton));
     hotkey_->setChord(settings.hotkey);

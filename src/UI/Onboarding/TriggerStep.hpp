@@ -26,7 +26,7 @@ public:
     KeyChordRecorder& hotkey() const { return *hotkey_; }
 
 private:
-    void showSettings(const OrvaneSettings& settings);
+    void showSettings(const AppState& state);
 
     SettingsMenu* trigger_ = nullptr;
     SettingsRow* triggerRow_ = nullptr;

@@ -257,6 +257,8 @@ void MenuBarPopoverView::observe() {
     connections_.push_back(store.observeRecovery(redraw));
     connections_.push_back(store.observeUnsaved(redraw));
     connections_.push_back(state_.isAccessibilityTrusted().observe(redraw));
+    // The status line names a spin only where a touchpad is read.
+    connections_.push_back(state_.isInputMonitoringGranted().observe(redraw));
     connections_.push_back(state_.globeKeyUsage().observe(redraw));
     connections_.push_back(state_.activeSource().observe(redraw));
     connections_.push_back(state_.sessionDetents().observe(redraw));

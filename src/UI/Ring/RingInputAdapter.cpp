@@ -177,6 +177,7 @@ void RingInputAdapter::stop() {
     hotkeyMonitor_.reset();
     fnHold_.cancel();
     fnHeld_ = false;
+    fnDownAt_.reset();
     fnTracker_.reset();
 }
 
@@ -214,15 +215,17 @@ void RingInputAdapter::flagsChanged(std::int64_t keyCode, std::uint64_t flags) {
     fnHeld_ = down;
     fnHold_.cancel();
     if (down) {
-        if (isOpen() || coordinator_.eventTap().isTypingCoolingDown(now())) return;
+        fnDownAt_ = now();
+        if (isOpen() || !triggerFnHeld() || coordinator_.eventTap().isTypingCoolingDown(now())) return;
         const std::optional<Point> at = input_ ? input_->pointerLocation() : std::nullopt;
         fnHold_ = scheduler_->after(RingKeyPolicy::fnHoldDelay, guarded(self_, [at](RingInputAdapter& self) {
-            if (!self.fnHeld_) return;
+            if (!self.triggerFnHeld()) return;
             self.fnHold_ = ScopedTask();
             self.open(TriggerModifier::fn, at, false);
         }));
         return;
     }
+    fnDownAt_.reset();
     if (isOpen() && openingTrigger_ == TriggerModifier::fn) send(Event::release());
 }
 
@@ -243,7 +246,7 @@ void RingInputAdapter::receive(const RotaryEvent& event) {
         if (isOpen()) model.receiveUpdate(updated->source, updated->step, updated->activeCenter, updated->fingerPoint);
     } else if (const auto* ended = event.as<RotaryEvent::SessionEnded>()) {
         engineSource_.reset();
-        model.endInputSession(ended->source, ended->cancelled, fnHeld_);
+        model.endInputSession(ended->source, ended->cancelled, triggerFnHeld());
     }
 }
 
@@ -271,8 +274,11 @@ void RingInputAdapter::open(std::optional<TriggerModifier> trigger, std::optiona
     // What lies behind the Ring is asked for first: the answer comes while the keys are being taken.
     overlay_->prepare(*anchor, clickMode_);
     // 7. Keys and clicks are taken before the panel shows: the Ring is never on screen while they still go to the
-    // app, and a key pressed the moment it shows reaches it.
-    setCapture(true, !engineSource_);
+    // app, and a key pressed the moment it shows reaches it. Only a shortcut typed with the Fn key held, too quick
+    // to answer the Ring, is still the app's.
+    const std::optional<double> fnHeldFor = fnHeld_ && fnDownAt_ ? std::optional(now() - *fnDownAt_) : std::nullopt;
+    const double keysWait = RingKeyPolicy::keysWaitFor(trigger, fnHeldFor);
+    setCapture(keysWait <= 0, !engineSource_);
     if (!overlay_->show(*anchor, clickMode_, std::move(resolution.rings), &front)) {
         setCapture(false, false);
         return;
@@ -280,10 +286,12 @@ void RingInputAdapter::open(std::optional<TriggerModifier> trigger, std::optiona
     // 8
     coordinator_.setRingSessionActive(true);
     // 9
-    if (!installCapture(!engineSource_)) {
+    if (!installCapture(keysWait <= 0, !engineSource_)) {
         cancelRing();
         return;
     }
+    if (keysWait > 0)
+        takeKeys_ = scheduler_->after(keysWait, guarded(self_, [](RingInputAdapter& self) { self.takeKeys(); }));
     lastPointer_ = pointerNow;
     if (pointerNow) {
         const double scale = overlay_->contentScale();
@@ -439,9 +447,9 @@ void RingInputAdapter::toggleFromHotkey() {
 
 // MARK: the capture of an open Ring
 
-bool RingInputAdapter::installCapture(bool withMouse) {
-    setCapture(true, withMouse);
-    if (!keyTap_ || (withMouse && !mouseSessionTap_)) return false;
+bool RingInputAdapter::installCapture(bool withKeys, bool withMouse) {
+    setCapture(withKeys, withMouse);
+    if (keyTap_ != withKeys || (withMouse && !mouseSessionTap_)) return false;
     if (withMouse) {
         scrollTap_ = eventTaps_ ? eventTaps_->createTap(eventMaskBit(InputEventType::scrollWheel),
                                                         [weak = std::weak_ptr(self_)](const InputEvent& e) {
@@ -468,6 +476,13 @@ bool RingInputAdapter::installCapture(bool withMouse) {
         if (pointerTap_) pointerTap_->setEnabled(true);
     }
     return true;
+}
+
+// The shortcut window of a Ring the Fn key opened has passed: from now on its keys are the Ring's.
+void RingInputAdapter::takeKeys() {
+    if (!isOpen() || keyTap_) return;
+    setCapture(true, mouseSessionTap_);
+    if (!keyTap_) cancelRing();
 }
 
 // Makes the grabs match what the Ring holds: one capture serves the keyboard and the mouse session.
@@ -548,16 +563,16 @@ bool RingInputAdapter::key(std::int64_t keyCode, std::uint64_t flags, bool isRep
     return true;
 }
 
-// Every key typed while the Ring is open. One of the Ring's own comes through the capture, and is no typing for the
-// taps that watch after this one; any other went on to the app as typed, and the Ring closes, as for any key it
-// has no use for.
+// Every key typed while the Ring is open. One of the Ring's own, once the Ring holds its keys, comes through the
+// capture, and is no typing for the taps that watch after this one; any other went on to the app as typed (a
+// shortcut typed with Fn held, too), and the Ring closes, as for any key it has no use for.
 TapVerdict RingInputAdapter::keyTyped(const InputEvent& event) {
     if (isTapDisabledNotice(event)) {
         cancelRing();
         return TapVerdict::pass;
     }
     if (event.type != InputEventType::keyDown || SyntheticInput::isOrvane(event.sourceUserData)) return TapVerdict::pass;
-    if (isOpen() && keyEvent(event.keyCode, event.flags)) return TapVerdict::swallow;
+    if (isOpen() && keyTap_ && keyEvent(event.keyCode, event.flags)) return TapVerdict::swallow;
     cancelRing();
     return TapVerdict::pass;
 }
@@ -685,6 +700,7 @@ TapVerdict RingInputAdapter::pointerMoved(const InputEvent& event) {
 void RingInputAdapter::endOwnership() {
     if (ending_) return;
     ending_ = true;
+    takeKeys_.cancel();
     coordinator_.setRingSessionActive(false);
     endClickSpin();
     // The keyboard goes back at once; a mouse session kept for the guard holds the pointer alone.

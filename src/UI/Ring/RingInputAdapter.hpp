@@ -12,6 +12,7 @@
 #include "Core/Models/TriggerModifier.hpp"
 #include "Core/Ring/AppRingFamily.hpp"
 #include "Core/Ring/KeyChord.hpp"
+#include "Core/Ring/RingKeyPolicy.hpp"
 #include "Core/Ring/RingMouseButton.hpp"
 #include "Core/Ring/RingMouseScrollSample.hpp"
 #include "Core/Ring/RingOutput.hpp"
@@ -86,6 +87,8 @@ private:
     void cancelRing();
 
     void flagsChanged(std::int64_t keyCode, std::uint64_t flags);
+    // The Fn key is held as the chosen trigger: with another trigger chosen it is only the user's modifier.
+    bool triggerFnHeld() const { return fnHeld_ && RingKeyPolicy::opensOnHold(coordinator_.triggerModifier()); }
     void open(std::optional<TriggerModifier> trigger, std::optional<Point> at, bool fromHotkey);
     void fillHub();
     void onAppActivated();
@@ -101,7 +104,8 @@ private:
     void toggleFromHotkey();
 
     // The capture of an open Ring.
-    bool installCapture(bool withMouse);
+    bool installCapture(bool withKeys, bool withMouse);
+    void takeKeys();
     void setCapture(bool keys, bool mouse);
     bool capturedKey(const CapturedKey& key);
     std::optional<RingSession::Event> keyEvent(std::int64_t keyCode, std::uint64_t flags) const;
@@ -136,6 +140,7 @@ private:
     bool enabled_ = false;
     bool standingAside_ = false;
     bool fnHeld_ = false;
+    std::optional<double> fnDownAt_;
     ModifierStateTracker fnTracker_;
     ScopedTask fnHold_;
     std::unique_ptr<EventTapPort> flagsTap_;
@@ -146,8 +151,10 @@ private:
 
     // The capture of an open Ring: the keys it uses (the key tap) and, without an engine session, the mouse (the
     // mouse session tap: its clicks through the capture, its wheel through `scrollTap_`). Every other key goes to the
-    // app; `keyWatch_` sees it go, and the Ring closes.
+    // app; `keyWatch_` sees it go, and the Ring closes. A Ring the Fn key opened takes its keys only once a shortcut
+    // typed with Fn held would have come (`takeKeys_`); until then every key is the app's.
     bool keyTap_ = false;
+    ScopedTask takeKeys_;
     std::unique_ptr<EventTapPort> keyWatch_;
     bool mouseSessionTap_ = false;
     std::optional<Connection> capture_;

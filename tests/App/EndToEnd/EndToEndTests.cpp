@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Base/Support/Clock.hpp"
+#include "Core/Ring/RingKeyPolicy.hpp"
 #include "Core/Store/OrvaneSettings.hpp"
 #include "Core/Store/RingPack.hpp"
 #include "Core/Store/RingsFile.hpp"
@@ -21,6 +22,7 @@
 #include "Support/FileBytes.hpp"
 #include "Support/PrivateBus.hpp"
 #include "Support/ProgramWindows.hpp"
+#include "RingKeysProbe.hpp"
 
 #include <X11/XF86keysym.h>
 #include <X11/extensions/XTest.h>
@@ -37,6 +39,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 namespace orvane {
 namespace {
@@ -44,6 +47,8 @@ namespace {
 using orvane::testing::ChildProgram;
 using orvane::testing::eventually;
 using orvane::testing::kPatience;
+using orvane::testing::RingKey;
+using orvane::testing::allRingKeys;
 using orvane::testing::retryUntil;
 using orvane::testing::readFile;
 using orvane::testing::ProgramWindows;
@@ -259,10 +264,11 @@ protected:
         ASSERT_TRUE(waitForWindow(panel)) << "the hot key opens the Ring\n" << readFile(log());
     }
 
-    // Holds Right Ctrl until the Ring's panel is on screen.
+    // Holds Right Ctrl until the Ring's panel is on screen and the Ring holds its keys: a key typed with the trigger
+    // before that would be a shortcut, and the app's.
     bool holdTrigger(Window& panel) {
         key(kRightCtrl, true);
-        return waitForWindow(panel);
+        return waitForWindow(panel) && eventually([&] { return ringKeys_.ringHoldsItsKeys(dpy()); }, kPatience);
     }
 
     void expectCleanExit() {
@@ -280,6 +286,7 @@ protected:
     ManualClock soundClock_;
     std::shared_ptr<ManualScheduler> soundTasks_ = std::make_shared<ManualScheduler>(soundClock_);
     std::unique_ptr<linux_platform::PulseAudioSystem> sound_;
+    orvane::testing::RingKeysProbe ringKeys_;
 };
 
 TEST_F(EndToEnd, RightCtrlOpensTheRingAtThePointerAndItsKnobDialsTheVolume) {
@@ -364,7 +371,9 @@ TEST_F(EndToEnd, TheOpenRingTakesOnlyItsOwnKeysAndAnyOtherIsTypedIntoTheApp) {
     Window panel = 0;
     ASSERT_TRUE(holdTrigger(panel)) << readFile(log());
     tap(kDown);
-    ASSERT_TRUE(eventually([&] { return sinkVolume() < before; }, kPatience)) << sinkVolume();
+    ASSERT_TRUE(eventually([&] { return sinkVolume() < before; }, kPatience))
+        << sinkVolume() << "; the app got " << clientKeys().size() << " keys; " << describe() << "\n"
+        << readFile(log());
     tap(kEscape);
     EXPECT_TRUE(sinkVolumeBecomes(before)) << sinkVolume();
     tap(kEscape);
@@ -401,6 +410,110 @@ TEST_F(EndToEnd, TheOpenRingTakesOnlyItsOwnKeysAndAnyOtherIsTypedIntoTheApp) {
     EXPECT_EQ(keysDown(dpy()), std::vector<unsigned>{}) << "a key stays held down\n" << readFile(log());
     expectCleanExit();
 }
+
+// Right Ctrl is a Ctrl key too. A key typed with it at a person's pace is a shortcut: it reaches the app as
+// Ctrl+key, runs nothing on the Ring and leaves no Ring open, also once the Ring shows; with another trigger chosen,
+// Right Ctrl opens no Ring at all. Only with Right Ctrl the trigger is a key that comes once the Ring has been up a
+// moment the Ring's. Every key the Ring takes, each a given time after Right Ctrl went down: real waits of the
+// test's, the input's own timing, each well to one side of the moment the Ring takes its keys.
+struct RightCtrlKeyCase {
+    TriggerModifier trigger;
+    int delay; // milliseconds from Right Ctrl going down to the key
+};
+void PrintTo(const RightCtrlKeyCase& c, std::ostream* os) { *os << rawValue(c.trigger) << " " << c.delay << " ms"; }
+
+class RightCtrlKeyEndToEnd : public EndToEnd, public ::testing::WithParamInterface<RightCtrlKeyCase> {};
+
+TEST_P(RightCtrlKeyEndToEnd, AKeyTypedWithRightCtrlIsTheAppsShortcutUnlessTheRingHasBeenUpAMoment) {
+    const TriggerModifier trigger = GetParam().trigger;
+    const int delay = GetParam().delay;
+    // Each slot types a letter of its own into the app, so a slot that runs shows there.
+    constexpr std::uint16_t kSlotKeys[] = {0, 1, 2, 3, 4, 5, 6, 7};        // a s d f h g z x, as Rings store them
+    constexpr unsigned kSlotLetters[] = {38, 39, 40, 41, 43, 42, 52, 53}; // the same keys on the X keyboard
+    writeDataFiles([trigger](OrvaneSettings& settings) { settings.triggerModifier = trigger; });
+    RingsFile rings;
+    for (std::size_t slot = 0; slot < 8; ++slot) {
+        rings.everyday.slots[slot] =
+            SliceDefinition{"type" + std::to_string(slot), "Type", "keyboard", std::nullopt,
+                            SliceContent::action(RingAction::keystroke(KeyChord{kSlotKeys[slot], {}}))};
+    }
+    writeFile(dataFolder() / "rings.json", StoredEnvelope::encode(rings.toJson()));
+    launch();
+
+    const bool ringsTurn = trigger == TriggerModifier::fn && delay > RingKeyPolicy::shortcutWindow * 1000;
+    const auto isModifier = [](unsigned code) {
+        return code == kRightCtrl || code == kControlL || code == kAltL || code == kRightAlt || code == kSuperL ||
+               code == kRightSuper;
+    };
+    for (const RingKey& ringKey : allRingKeys()) {
+        SCOPED_TRACE(ringKey.name);
+        // The key typed before keeps the trigger from opening a Ring for a moment.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        if (ringsTurn) {
+            // By then the Ring is up and holds its keys, unless the trigger was pressed within that moment after all:
+            // then it opens nothing, and is pressed anew.
+            ASSERT_TRUE(retryUntil([&] {
+                key(kRightCtrl, true);
+                std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+            }, [&] { return ringKeys_.ringHoldsItsKeys(dpy()); }, [&] {
+                key(kRightCtrl, false);
+                waitForNoWindow();
+            })) << readFile(log());
+            tap(ringKey.code);
+        } else {
+            // The server waits between the keys itself, so the key comes that long after Right Ctrl however late
+            // this test sends it.
+            XTestFakeKeyEvent(dpy(), kRightCtrl, True, CurrentTime);
+            XTestFakeKeyEvent(dpy(), ringKey.code, True, static_cast<unsigned long>(delay));
+            XTestFakeKeyEvent(dpy(), ringKey.code, False, CurrentTime);
+            XSync(dpy(), False);
+        }
+        std::vector<XKeyEvent> typed;
+        const auto typedUpTo = [&](unsigned last) {
+            return eventually([&] {
+                for (const auto& typedKey : clientKeys()) {
+                    if (!isModifier(typedKey.keycode)) typed.push_back(typedKey);
+                }
+                return std::any_of(typed.begin(), typed.end(), [&](const XKeyEvent& e) { return e.keycode == last; });
+            }, kPatience);
+        };
+        if (!ringsTurn) {
+            ASSERT_TRUE(typedUpTo(ringKey.code)) << "the shortcut never reached the app; " << describe() << "\n"
+                                                 << readFile(log());
+            EXPECT_TRUE(waitForNoWindow()) << "a Ring stays open with Right Ctrl held; " << describe();
+        }
+        key(kRightCtrl, false);
+        ASSERT_TRUE(waitForNoWindow()) << describe();
+        // A key of the test's own closes what the app got.
+        tap(kL);
+        ASSERT_TRUE(typedUpTo(kL)) << readFile(log());
+        std::vector<unsigned> codes;
+        for (const XKeyEvent& typedKey : typed) codes.push_back(typedKey.keycode);
+        if (ringsTurn) {
+            std::vector<unsigned> expected;
+            if (ringKey.digit) expected.push_back(kSlotLetters[*ringKey.digit - 1]);
+            expected.push_back(kL);
+            EXPECT_EQ(codes, expected) << "the Ring takes the key (a digit runs its slot)\n" << readFile(log());
+        } else {
+            EXPECT_EQ(codes, (std::vector<unsigned>{ringKey.code, kL})) << "the shortcut runs nothing";
+            EXPECT_TRUE(typed.front().state & ControlMask) << "the shortcut is typed with Ctrl held";
+        }
+    }
+    EXPECT_EQ(keysDown(dpy()), std::vector<unsigned>{}) << "a key stays held down\n" << readFile(log());
+    expectCleanExit();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryDelay, RightCtrlKeyEndToEnd, ::testing::ValuesIn([] {
+                             std::vector<RightCtrlKeyCase> cases;
+                             for (const TriggerModifier trigger : {TriggerModifier::fn, TriggerModifier::rightOption}) {
+                                 for (const int delay : {50, 150, 250, 500, 600}) cases.push_back({trigger, delay});
+                             }
+                             return cases;
+                         }()),
+                         [](const auto& info) {
+                             return std::string(rawValue(info.param.trigger)) + "After" +
+                                    std::to_string(info.param.delay) + "ms";
+                         });
 
 // Tools that hold Right Ctrl for the user (xdotool's keydown) press Left Ctrl with it, a millisecond before: held so,
 // the trigger opens the Ring and it stays open until the keys are let go, every time.

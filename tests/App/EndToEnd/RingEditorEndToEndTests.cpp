@@ -10,6 +10,7 @@
 #include "Core/Store/StoredEnvelope.hpp"
 
 #include "ProgramOnTheDesktop.hpp"
+#include "RingKeysProbe.hpp"
 #include "Support/FileBytes.hpp"
 #include "Support/ProcessMemory.hpp"
 #include "Support/ProgramWindows.hpp"
@@ -95,7 +96,12 @@ protected:
             XSync(dpy(), False);
         };
         return retryUntil([&] { press(true); }, [&] { return ProgramWindows::shown(dpy(), pid).size() == 2; },
-                          [&] { press(false); });
+                          [&] { press(false); }) &&
+               ringTakesItsKeys();
+    }
+    // A key typed with the trigger before the Ring takes its keys would be a shortcut, and the app's.
+    bool ringTakesItsKeys() {
+        return eventually([&] { return ringKeys_.ringHoldsItsKeys(dpy()); }, kPatience);
     }
 
     void tap(unsigned code) {
@@ -106,6 +112,7 @@ protected:
 
     Window client_ = 0;
     std::unique_ptr<ChildProgram> program_;
+    orvane::testing::RingKeysProbe ringKeys_;
 };
 
 TEST_F(RingEditorEndToEnd, APackImportedThroughTheFileDialogAndSwitchedOnOpensWithTab) {
@@ -291,6 +298,7 @@ TEST_F(RingEditorEndToEnd, ASectorDraggedOntoAnotherSwapsThemOnDiskAndInTheNextR
     XSync(dpy(), False);
     ASSERT_TRUE(eventually([&] { return ProgramWindows::shown(dpy(), pid).size() == 2; }, kPatience))
         << "the Ring's panel\n" << readFile(log());
+    ASSERT_TRUE(ringTakesItsKeys());
     tap(kEditorDigit6);
     XTestFakeKeyEvent(dpy(), kEditorRightCtrl, False, CurrentTime);
     XSync(dpy(), False);

@@ -233,11 +233,36 @@ TEST(AppState, SpinCounterLabels) {
     }
 }
 
-TEST(AppState, StatusLineNamesTheTriggerWhileIdle) {
+// While idle the status line says what opens the Ring here: Right Ctrl held alone (a spin only where a touchpad is
+// read), any other trigger with a turn of the wheel, or that the wheel it needs is off.
+TEST(AppState, StatusLineSaysWhatOpensTheRingWhileIdle) {
+    struct Case {
+        TriggerModifier trigger;
+        bool wheel;
+        bool spin;
+        bool touchpad;
+        const char* line;
+    };
+    const Case cases[] = {
+        {TriggerModifier::fn, true, true, true, "Ready · Hold Right Ctrl + Spin"},
+        {TriggerModifier::fn, true, true, false, "Ready · Hold Right Ctrl"},
+        {TriggerModifier::fn, false, false, true, "Ready · Hold Right Ctrl"},
+        {TriggerModifier::rightOption, true, true, true, "Ready · Right Alt + Wheel"},
+        {TriggerModifier::rightOption, true, true, false, "Ready · Right Alt + Wheel"},
+        {TriggerModifier::controlOption, false, true, true, "Ready · Ctrl+Alt + Wheel off"},
+    };
     AppStateBed bed;
     AppState& state = *bed.state;
-    state.setTriggerModifier(TriggerModifier::controlOption);
-    EXPECT_EQ(state.statusSubtitle(), "Ready · Hold Ctrl+Alt + Spin");
+    for (const Case& c : cases) {
+        bed.sim.eventTaps->setInputMonitoringGranted(c.touchpad);
+        state.refreshPermissions(false);
+        OrvaneSettings settings = state.settings();
+        settings.triggerModifier = c.trigger;
+        settings.modifierScrollEnabled = c.wheel;
+        settings.modifierSpinEnabled = c.spin;
+        state.setSettings(settings);
+        EXPECT_EQ(state.statusSubtitle(), c.line);
+    }
 }
 
 TEST(AppState, SummarisesEdgeSliderStrokes) {

@@ -146,6 +146,33 @@ TEST(RingKeyPolicy, TriggerRules) {
     EXPECT_EQ(RingKeyPolicy::openingTrigger(SpinTriggerSource::inWindowPlayground, configured), std::nullopt);
 }
 
+// The keys are the app's until the shortcut window after Fn went down has passed, and only for a Ring Fn opened.
+TEST(RingKeyPolicy, KeysWaitForTheShortcutWindowOfTheFnKey) {
+    const double window = RingKeyPolicy::shortcutWindow;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        std::optional<TriggerModifier> trigger;
+        std::optional<double> heldFor;
+        double wait;
+    } cases[] = {
+        {TriggerModifier::fn, RingKeyPolicy::fnHoldDelay, window - RingKeyPolicy::fnHoldDelay},
+        {TriggerModifier::fn, 0, window},
+        {TriggerModifier::fn, window, 0},
+        {TriggerModifier::fn, 2, 0},
+        {TriggerModifier::fn, -1, window},
+        {TriggerModifier::fn, nan, window},
+        {TriggerModifier::fn, std::nullopt, 0},
+        {TriggerModifier::rightOption, 0.1, 0},
+        {std::nullopt, 0.1, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(RingKeyPolicy::keysWaitFor(c.trigger, c.heldFor), c.wait)
+            << (c.trigger ? rawValue(*c.trigger) : "none") << " held " << c.heldFor.value_or(-99);
+    }
+    for (const TriggerModifier trigger : allCases<TriggerModifier>())
+        EXPECT_EQ(RingKeyPolicy::opensOnHold(trigger), trigger == TriggerModifier::fn) << rawValue(trigger);
+}
+
 TEST(RingKeyPolicy, MatchesAChordExactly) {
     const KeyChord chord{40, KeyChord::Modifiers::command | KeyChord::Modifiers::shift};
     EXPECT_TRUE(RingKeyPolicy::matches(chord, 40, f::command | f::shift));

@@ -169,18 +169,22 @@ protected:
         XSync(clients_->display(), False);
     }
 
-    // Holds Right Ctrl (the Fn key) until the Ring opens, once the last key typed has cooled down. `keys` are
-    // pressed with it, before it.
+    // Holds Right Ctrl (the Fn key) until the Ring opens and takes its keys, once the last key typed has cooled
+    // down. `keys` are pressed with it, before it.
     bool holdTrigger(const std::vector<unsigned>& keys = {}) {
         if (!pumpUntil([&] { return !coordinator_->eventTap().isTypingCoolingDown(platform_.clock->now()); }))
             return false;
         for (const unsigned code : keys) key(code, true);
         key(kRightCtrl, true);
         // The hold counts from when the key's event reached the main thread.
-        return pumpUntil([&] {
-            scheduler_->advance(RingKeyPolicy::fnHoldDelay);
-            return adapter_->isOpen();
-        });
+        if (!pumpUntil([&] {
+                scheduler_->advance(RingKeyPolicy::fnHoldDelay);
+                return adapter_->isOpen();
+            }))
+            return false;
+        // A key typed with the trigger this soon would be a shortcut, and the app's.
+        scheduler_->advance(RingKeyPolicy::shortcutWindow);
+        return adapter_->isOpen();
     }
 
     // One notch of the mouse wheel: X button 4 scrolls up, 5 down.
@@ -366,8 +370,9 @@ TEST_F(LiveRing, ThePointerMovesTheRingsPointerWhileTheRingHoldsIt) {
 
 // A digit fires its slice's keystroke into the app in front, whichever way the Ring opened: with the trigger held
 // (the trigger goes up for the keystroke, so the app gets "x", not Ctrl+X), or with the hot key and
-// nothing held. The panel only ever shows once the Ring holds its keys, so no key typed at the sight of it goes
-// astray.
+// nothing held. A hot-key Ring's panel only ever shows once the Ring holds its keys, so no key typed at the sight
+// of it goes astray; a Ring the trigger opened takes them a moment later, once a shortcut typed with the trigger
+// would have come.
 TEST_F(LiveRing, ADigitTypesItsKeystrokeIntoTheAppHoweverTheRingOpened) {
     for (const bool withHotKey : {false, true}) {
         SCOPED_TRACE(withHotKey ? "hot key" : "trigger held");
@@ -385,7 +390,7 @@ TEST_F(LiveRing, ADigitTypesItsKeystrokeIntoTheAppHoweverTheRingOpened) {
         } else {
             ASSERT_TRUE(holdTrigger());
         }
-        EXPECT_EQ(keyboardFreeAtShow_, std::vector<bool>{false}) << "the Ring's keys are held before the panel shows";
+        EXPECT_EQ(keyboardFreeAtShow_, std::vector<bool>{!withHotKey}) << "the Ring's keys when the panel shows";
         key(kDigit6, true);
         key(kDigit6, false);
         ASSERT_TRUE(pumpUntil([&] { return !adapter_->isOpen(); }));
@@ -403,12 +408,14 @@ TEST_F(LiveRing, ADigitTypesItsKeystrokeIntoTheAppHoweverTheRingOpened) {
 
 // Input that comes the moment the panel goes on screen, whichever way the Ring opened: the user answers what they
 // see at once (letting go of the hot key first). A notch of the wheel turns the hub's Knob, Esc closes the Ring;
-// neither reaches the app.
+// neither reaches the app. Only Esc that quick after the trigger went down is a Ctrl+Esc typed with it: the app
+// gets that, and the Ring closes.
 TEST_F(LiveRing, AWheelNotchOrEscAtTheSightOfThePanelReachesTheRing) {
     for (const bool withHotKey : {true, false}) {
         for (const bool withWheel : {true, false}) {
             SCOPED_TRACE(std::string(withHotKey ? "hot key, " : "trigger held, ") + (withWheel ? "wheel" : "Esc"));
             appKeys_.clear();
+            appKeyModifiers_.clear();
             bool sent = false;
             // Sent while the panel is about to show, so the server has it before the Ring's main thread goes on;
             // the short wait lets it reach the program's input thread first, as a quick user's would.
@@ -443,6 +450,7 @@ TEST_F(LiveRing, AWheelNotchOrEscAtTheSightOfThePanelReachesTheRing) {
             if (withWheel) {
                 EXPECT_TRUE(knobValueOtherThan(std::nullopt)) << "the first notch turns the hub's Knob";
                 // Esc puts the Knob back; a second one closes the hot key's Ring, letting go closes the other.
+                if (!withHotKey) scheduler_->advance(RingKeyPolicy::shortcutWindow);
                 key(kEscape, true);
                 key(kEscape, false);
                 if (withHotKey) {
@@ -450,10 +458,19 @@ TEST_F(LiveRing, AWheelNotchOrEscAtTheSightOfThePanelReachesTheRing) {
                     key(kEscape, false);
                 }
             }
+            if (!withHotKey && !withWheel) {
+                EXPECT_TRUE(pumpUntil([&] { return !adapter_->isOpen(); })) << "Ctrl+Esc closes the Ring";
+            }
             if (!withHotKey) key(kRightCtrl, false);
             EXPECT_TRUE(pumpUntil([&] { return !adapter_->isOpen(); })) << "Esc closes the Ring";
             EXPECT_TRUE(pumpUntil([&] { return inputIsFree() && !coordinator_->isModifierCurrentlyHeld(); }));
-            EXPECT_TRUE(appKeys_.empty()) << ::testing::PrintToString(appKeys_);
+            if (withHotKey || withWheel) {
+                EXPECT_TRUE(appKeys_.empty()) << ::testing::PrintToString(appKeys_);
+            } else {
+                EXPECT_EQ(appKeys_, std::vector<unsigned>{kEscape});
+                EXPECT_EQ(appKeyModifiers_, std::vector<unsigned>{ControlMask});
+                EXPECT_TRUE(std::holds_alternative<RingOutput::Cancelled>(outputs_.back().value()));
+            }
             showWatch_.onShow = nullptr;
             scheduler_->advance(RingOverlayController::closeDelay + RingOverlayController::fireCloseExtra);
             ASSERT_TRUE(pumpUntil([&] { return !isViewable(Window(panel_->winId())); }));

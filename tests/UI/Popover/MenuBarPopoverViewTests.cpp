@@ -11,9 +11,11 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>
+#include <QLabel>
 #include <QSlider>
 
 #include <map>
+#include <string>
 
 namespace orvane {
 namespace {
@@ -132,6 +134,28 @@ TEST(MenuBarPopoverView, TheDimmerSliderSetsTheRoundedLevelAndTheSectionGoesWith
     EXPECT_TRUE(p.bed.knobs.shade()->alphas().empty());
     EXPECT_FALSE(p.shows("tools"));
     EXPECT_FALSE(p.shows("toolsDivider"));
+}
+
+// The status line says what opens the Ring on this machine, and follows a touchpad coming or going as well as the
+// settings.
+TEST(MenuBarPopoverView, TheStatusLineSaysWhatOpensTheRingHere) {
+    PopoverBed p;
+    const auto status = [&] {
+        for (auto* label : p.view->findChildren<QLabel*>()) {
+            if (label->text().startsWith(QStringLiteral("Ready"))) return label->text().toStdString();
+        }
+        return std::string();
+    };
+    EXPECT_EQ(status(), "Ready · Hold Right Ctrl + Spin");
+    p.bed.sim.eventTaps->setInputMonitoringGranted(false);
+    p.bed.state->refreshPermissions(false);
+    EXPECT_EQ(status(), "Ready · Hold Right Ctrl") << "no touchpad to spin on";
+    OrvaneSettings settings = p.bed.state->settings();
+    settings.triggerModifier = TriggerModifier::rightCommand; // the longest key name
+    settings.modifierScrollEnabled = false;
+    p.bed.state->setSettings(settings);
+    EXPECT_EQ(status(), "Ready · Right Super + Wheel off");
+    save(*p.view, "popover-wheel-off");
 }
 
 TEST(MenuBarPopoverView, BannersFollowTheStateAndTheRowsAndMenuCallTheirActions) {

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 namespace orvane {
 namespace {
 
@@ -43,9 +46,10 @@ struct Adapter : ::testing::Test {
     bool open() const { return adapter->isOpen(); }
     void advance(double seconds) { sim.scheduler->advance(seconds); }
     void fn(bool down) { sim.eventTaps->post(sim::flagsChanged(kFn, down ? flags::secondaryFn : 0)); }
+    // Holds Fn until the Ring is open and takes its keys.
     void holdFn() {
         fn(true);
-        advance(RingKeyPolicy::fnHoldDelay);
+        advance(RingKeyPolicy::shortcutWindow);
     }
     void type() { sim.eventTaps->post(sim::keyDown(kA)); }
     // Answers whether the key reached the app. The taps see every key typed, the capture only what it takes.
@@ -96,6 +100,77 @@ TEST_F(Adapter, TheFnKeyOpensAfterItsHoldAtThePointWhereItWentDown) {
     EXPECT_FALSE(sim.inputCapture->isCapturing());
     EXPECT_FALSE(cursor->hidden);
     EXPECT_FALSE(coordinator->isRingSessionActive());
+}
+
+// Fn (Right Ctrl on this desktop's keyboards) opens the Ring held alone only when it is the chosen trigger; with any
+// other trigger it is only a Ctrl key, and every key typed with it is the app's.
+TEST_F(Adapter, FnOpensTheRingHeldAloneOnlyAsTheChosenTrigger) {
+    for (const TriggerModifier trigger : allCases<TriggerModifier>()) {
+        SCOPED_TRACE(rawValue(trigger));
+        outputs.clear();
+        coordinator->setTriggerModifier(trigger);
+        holdFn();
+        advance(1);
+        EXPECT_EQ(open(), trigger == TriggerModifier::fn);
+        if (trigger != TriggerModifier::fn) {
+            EXPECT_TRUE(tap(kDigit1, flags::secondaryFn));
+            EXPECT_TRUE(tap(kTab, flags::secondaryFn));
+            EXPECT_TRUE(outputs.empty());
+        }
+        fn(false);
+        advance(1);
+    }
+}
+
+// A shortcut typed with Fn held at a person's pace is the app's, also once the Ring shows: the key reaches the app,
+// runs nothing and leaves no Ring open. A key that comes once the Ring has been up a moment is the Ring's.
+TEST_F(Adapter, AShortcutTypedWithFnHeldReachesTheAppAndLeavesNoRing) {
+    constexpr std::uint16_t kDigit5 = 23, kSpace = 49;
+    const std::pair<const char*, std::uint16_t> keys[] = {{"digit 5", kDigit5}, {"Tab", kTab},     {"Down", kDown},
+                                                          {"Return", kReturn},  {"Space", kSpace}, {"Escape", kEscape}};
+    const double window = RingKeyPolicy::shortcutWindow;
+    const std::pair<double, bool> delays[] = {{0.05, true}, {0.2, true}, {window - 0.01, true}, {window + 0.01, false},
+                                              {0.6, false}}; // seconds after Fn went down, whether the app gets it
+    for (const auto& [name, code] : keys) {
+        for (const auto& [delay, reachesApp] : delays) {
+            SCOPED_TRACE(std::string(name) + " after " + std::to_string(delay) + " s");
+            outputs.clear();
+            fn(true);
+            advance(delay);
+            EXPECT_EQ(open(), delay >= RingKeyPolicy::fnHoldDelay);
+            EXPECT_EQ(tap(code, flags::secondaryFn), reachesApp);
+            if (reachesApp) {
+                advance(1);
+                EXPECT_FALSE(open()) << "Fn still held";
+                EXPECT_TRUE(std::all_of(outputs.begin(), outputs.end(), [](const RingOutput& output) {
+                    return std::holds_alternative<RingOutput::Cancelled>(output.value());
+                })) << "the Ring ran something";
+            }
+            fn(false);
+            advance(1);
+        }
+    }
+
+    // A Ring Fn and the wheel opened keeps the same window.
+    fn(true);
+    advance(0.05);
+    engine(RotaryEvent::SessionStarted{SpinTriggerSource::modifierMouseWheel});
+    ASSERT_TRUE(open());
+    advance(0.1);
+    EXPECT_TRUE(tap(kTab, flags::secondaryFn));
+    EXPECT_FALSE(open());
+    engine(RotaryEvent::SessionEnded{SpinTriggerSource::modifierMouseWheel, false});
+    fn(false);
+    advance(1);
+
+    // Another program holding the keyboard when the window ends: the Ring cannot take its keys, so it closes.
+    fn(true);
+    advance(0.2);
+    ASSERT_TRUE(open());
+    sim.inputCapture->holdElsewhere(true, false);
+    advance(window);
+    EXPECT_FALSE(open());
+    fn(false);
 }
 
 TEST_F(Adapter, TypingKeepsFnFromOpeningButNotTheHotKey) {
@@ -183,7 +258,15 @@ TEST_F(Adapter, EngineSessionsOpenAndReleaseByTheirOwnRules) {
     engine(Ended{SpinTriggerSource::modifierTrackpadSpin, false});
     EXPECT_FALSE(open());
 
-    // A modifier spin that ends while Fn is held waits for Fn.
+    // Fn held when the session ends is only the user's Ctrl: the Ring closes with its session.
+    engine(Started{SpinTriggerSource::modifierTrackpadSpin});
+    fn(true);
+    engine(Ended{SpinTriggerSource::modifierTrackpadSpin, false});
+    EXPECT_FALSE(open());
+    fn(false);
+
+    // With Fn the trigger, a modifier spin that ends while Fn is held waits for Fn.
+    coordinator->setTriggerModifier(TriggerModifier::fn);
     engine(Started{SpinTriggerSource::modifierTrackpadSpin});
     fn(true);
     engine(Ended{SpinTriggerSource::modifierTrackpadSpin, false});

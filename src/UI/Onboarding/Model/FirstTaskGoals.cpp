@@ -16,10 +16,12 @@ std::optional<FirstTaskGoals::Goal> FirstTaskGoals::receive(const std::optional<
     return goal;
 }
 
-std::string FirstTaskGoals::title(Goal goal, TriggerModifier trigger) {
-    const std::string key(keyName(trigger));
-    if (goal == Goal::firedAction) return "Hold " + key + ", flick toward Dark Mode, and let go.";
-    return "Hold " + key + ", point at Volume and scroll, then let go.";
+std::string FirstTaskGoals::title(Goal goal, const RingOpening& opening) {
+    const std::string key(keyName(opening.key));
+    if (goal == Goal::setKnob) return "Hold " + key + ", point at Volume and scroll, then let go.";
+    // Only a key held alone opens the Ring before the flick; any other opens it with the first turn of the wheel.
+    const std::string turn = opening.gesture == RingOpening::Gesture::hold ? "" : ", turn the wheel";
+    return "Hold " + key + turn + ", flick toward Dark Mode, and let go.";
 }
 
 std::string FirstTaskGoals::detail(Goal goal) {
@@ -27,9 +29,11 @@ std::string FirstTaskGoals::detail(Goal goal) {
     return "Press Esc while turning to restore the original level.";
 }
 
-FirstTaskGoals::StatusCard FirstTaskGoals::statusCard(bool accessibilityTrusted, bool masterEnabled) {
+FirstTaskGoals::StatusCard FirstTaskGoals::statusCard(bool accessibilityTrusted, bool masterEnabled,
+                                                      const RingOpening& opening) {
     if (!accessibilityTrusted) return StatusCard::allowAccessibility;
-    return masterEnabled ? StatusCard::none : StatusCard::paused;
+    if (!masterEnabled) return StatusCard::paused;
+    return opening.gesture == RingOpening::Gesture::none ? StatusCard::wheelOff : StatusCard::none;
 }
 
 } // namespace orvane

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Models/TriggerModifier.hpp"
+#include "Core/App/RingOpening.hpp"
 #include "Core/Ring/RingOutput.hpp"
 
 #include <optional>
@@ -15,18 +15,19 @@ namespace orvane {
 class FirstTaskGoals {
 public:
     enum class Goal { firedAction, setKnob };
-    enum class StatusCard { none, allowAccessibility, paused };
+    enum class StatusCard { none, allowAccessibility, paused, wheelOff };
 
     // A new last output of the live Ring: the goal it meets when that goal was still open (it is met from now on),
     // none otherwise.
     std::optional<Goal> receive(const std::optional<RingOutput>& output);
     bool isMet(Goal goal) const { return goal == Goal::firedAction ? firedAction_ : setKnob_; }
 
-    // A goal's line, naming the key the user holds.
-    static std::string title(Goal goal, TriggerModifier trigger);
+    // A goal's line, naming the key the user holds and the turn of the wheel that key needs to open the Ring.
+    static std::string title(Goal goal, const RingOpening& opening);
     static std::string detail(Goal goal);
-    // Missing Accessibility comes first: without it the paused card would not help.
-    static StatusCard statusCard(bool accessibilityTrusted, bool masterEnabled);
+    // Missing Accessibility comes first: without it the other cards would not help. The wheel-off card says that the
+    // trigger key opens no Ring by itself until the wheel is switched on.
+    static StatusCard statusCard(bool accessibilityTrusted, bool masterEnabled, const RingOpening& opening);
 
 private:
     bool firedAction_ = false;

@@ -149,7 +149,7 @@ void RingEditorHeader::refresh() {
     titleRow->addStretch(1);
     block->addLayout(titleRow);
     auto* subtitle = new PlainLabel(QString::fromStdString(RingEditorHeaderModel::subtitle(
-        ring, controller_->definition(), controller_->state().triggerModifier(), controller_->workspace())));
+        ring, controller_->definition(), controller_->state().ringOpening(), controller_->workspace())));
     subtitle->setObjectName(QStringLiteral("headerSubtitle"));
     TextStyle{12, QFont::Normal, true}.apply(*subtitle);
     block->addWidget(subtitle);

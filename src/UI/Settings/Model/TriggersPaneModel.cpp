@@ -140,6 +140,18 @@ const TriggersPaneModel::Choice& TriggersPaneModel::choice(Control control) {
     return choices.at(control);
 }
 
+std::string TriggersPaneModel::triggerKeyStatus(const RingOpening& opening) {
+    const std::string key(keyName(opening.key));
+    const std::string onlyHold = "only " + std::string(keyName(TriggerModifier::fn)) + " opens it held alone";
+    switch (opening.gesture) {
+    case RingOpening::Gesture::hold:
+        return "Held alone, " + key + " opens the Ring; shortcuts typed with it still reach the app";
+    case RingOpening::Gesture::wheel: return "Hold " + key + " and turn the wheel to open the Ring; " + onlyHold;
+    case RingOpening::Gesture::none: return key + " opens the Ring only with the wheel, now off; " + onlyHold;
+    }
+    return {};
+}
+
 std::string TriggersPaneModel::hotkeyStatus(bool unavailable) {
     return unavailable ? kHotkeyRefused : "Opens the Ring and keeps it open; press again to commit, Esc to cancel";
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/App/RingOpening.hpp"
 #include "Core/Store/OrvaneSettings.hpp"
 
 #include <functional>
@@ -48,6 +49,8 @@ struct TriggersPaneModel {
 
     static const Choice& choice(Control control);
 
+    // The "Trigger key" row: which key opens the Ring held alone, and what the chosen key opens it with.
+    static std::string triggerKeyStatus(const RingOpening& opening);
     // The "Toggle hotkey" row: what it says, in orange when the desktop refused the grab.
     static std::string hotkeyStatus(bool unavailable);
     static constexpr const char* kHotkeyRefused =

@@ -279,6 +279,7 @@ void TriggersPane::refresh() {
     const bool animated = isVisible() && environment && environment->detent.clock && !environment->reducesMotion();
     thumbCornerBox_->setShown(TriggersPaneModel::showsThumbCorner(settings), animated,
                               environment ? environment->detent.clock : nullptr);
+    rows_.at(Control::triggerKey)->setStatus(TriggersPaneModel::triggerKeyStatus(state_.ringOpening()));
     recorder_->setChord(settings.hotkey);
     {
         const QSignalBlocker quiet(volume_);

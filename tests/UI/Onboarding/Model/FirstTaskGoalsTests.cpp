@@ -37,16 +37,38 @@ TEST(FirstTaskGoals, OnlyDarkModeAndACommittedVolumeCheckAGoalAndEachOnlyOnce) {
     EXPECT_TRUE(goals.isMet(Goal::setKnob));
 }
 
-TEST(FirstTaskGoals, TheLinesNameTheHeldKeyAndAccessibilityComesBeforeThePausedCard) {
-    EXPECT_EQ(FirstTaskGoals::title(Goal::firedAction, TriggerModifier::fn),
-              "Hold Right Ctrl, flick toward Dark Mode, and let go.");
-    EXPECT_EQ(FirstTaskGoals::title(Goal::setKnob, TriggerModifier::controlOption),
-              "Hold Ctrl+Alt, point at Volume and scroll, then let go.");
+// The lines say what opens the Ring here: the held key alone, or the key with a turn of the wheel; while the wheel
+// that key needs is off, a card says so, after the cards without which nothing works at all.
+TEST(FirstTaskGoals, TheLinesSayWhatOpensTheRingAndAccessibilityComesBeforeTheOtherCards) {
+    using Gesture = RingOpening::Gesture;
+    const RingOpening rightCtrl{TriggerModifier::fn, Gesture::hold, false};
+    const RingOpening ctrlAlt{TriggerModifier::controlOption, Gesture::wheel, false};
+    const RingOpening rightAltWheelOff{TriggerModifier::rightOption, Gesture::none, true};
+    const struct {
+        Goal goal;
+        RingOpening opening;
+        const char* title;
+    } titles[] = {
+        {Goal::firedAction, rightCtrl, "Hold Right Ctrl, flick toward Dark Mode, and let go."},
+        {Goal::firedAction, ctrlAlt, "Hold Ctrl+Alt, turn the wheel, flick toward Dark Mode, and let go."},
+        {Goal::firedAction, rightAltWheelOff, "Hold Right Alt, turn the wheel, flick toward Dark Mode, and let go."},
+        {Goal::setKnob, rightCtrl, "Hold Right Ctrl, point at Volume and scroll, then let go."},
+        {Goal::setKnob, ctrlAlt, "Hold Ctrl+Alt, point at Volume and scroll, then let go."},
+    };
+    for (const auto& c : titles) EXPECT_EQ(FirstTaskGoals::title(c.goal, c.opening), c.title);
+
     using Card = FirstTaskGoals::StatusCard;
-    EXPECT_EQ(FirstTaskGoals::statusCard(false, false), Card::allowAccessibility);
-    EXPECT_EQ(FirstTaskGoals::statusCard(false, true), Card::allowAccessibility);
-    EXPECT_EQ(FirstTaskGoals::statusCard(true, false), Card::paused);
-    EXPECT_EQ(FirstTaskGoals::statusCard(true, true), Card::none);
+    const struct {
+        bool trusted;
+        bool enabled;
+        RingOpening opening;
+        Card card;
+    } cards[] = {
+        {false, false, rightCtrl, Card::allowAccessibility},  {false, true, rightAltWheelOff, Card::allowAccessibility},
+        {true, false, rightAltWheelOff, Card::paused},         {true, true, rightAltWheelOff, Card::wheelOff},
+        {true, true, rightCtrl, Card::none},                   {true, true, ctrlAlt, Card::none},
+    };
+    for (const auto& c : cards) EXPECT_EQ(FirstTaskGoals::statusCard(c.trusted, c.enabled, c.opening), c.card);
 }
 
 } // namespace

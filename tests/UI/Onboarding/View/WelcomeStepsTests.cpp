@@ -36,11 +36,17 @@ TEST(TriggerStep, EveryControlWritesTheSettingsAtOnceAndFollowsChangesMadeElsewh
     for (int i = 0; i < page.triggerMenu().count(); ++i) triggers.push_back(page.triggerMenu().itemText(i).toStdString());
     EXPECT_EQ(triggers, (std::vector<std::string>{"Right Ctrl", "Right Super", "Right Alt", "Ctrl+Alt", "Ctrl+Super",
                                                   "Alt"}));
-    EXPECT_TRUE(page.triggerRow().statusLine().isHidden()) << "Right Ctrl held alone opens the Ring";
+    EXPECT_EQ(page.triggerRow().statusLine().text(),
+              "Held alone, Right Ctrl opens the Ring; shortcuts typed with it still reach the app");
     Q_EMIT page.triggerMenu().activated(5);
     EXPECT_EQ(state.settings().triggerModifier, TriggerModifier::option);
-    EXPECT_EQ(page.triggerRow().statusLine().text(), "Hold it and turn the wheel to open the Ring")
+    EXPECT_EQ(page.triggerRow().statusLine().text(),
+              "Hold Alt and turn the wheel to open the Ring; only Right Ctrl opens it held alone")
         << "held alone, Alt opens nothing";
+    state.setModifierScrollEnabled(false);
+    EXPECT_EQ(page.triggerRow().statusLine().text(),
+              "Alt opens the Ring only with the wheel, now off; only Right Ctrl opens it held alone");
+    state.setModifierScrollEnabled(true);
     Q_EMIT page.mouseMenu().activated(2);
     EXPECT_EQ(state.settings().ringMouseButton, RingMouseButton::back);
     const bool cornerThumb = state.settings().cornerThumbSpinEnabled;
@@ -99,7 +105,7 @@ TEST(FirstTaskStep, OnlyOutputsAfterThePageAppearedCheckTheGoalsOnceEachWithOneD
     EXPECT_FALSE(pageOf<FirstTaskStep>(w).row(Goal::firedAction).isMet());
 }
 
-TEST(FirstTaskStep, TheStatusCardFollowsAccessibilityAndThePausedSwitch) {
+TEST(FirstTaskStep, TheStatusCardFollowsAccessibilityThePausedSwitchAndTheWheel) {
     WelcomeViewBed w(WelcomeStep::firstTask);
     auto& page = pageOf<FirstTaskStep>(w);
     EXPECT_EQ(page.statusCard(), FirstTaskGoals::StatusCard::none);
@@ -120,6 +126,17 @@ TEST(FirstTaskStep, TheStatusCardFollowsAccessibilityAndThePausedSwitch) {
     w.save("welcome-firstTask-paused");
     paused->toggle()->click();
     EXPECT_TRUE(w.bed.state->settings().masterEnabled);
+    EXPECT_EQ(page.statusCard(), FirstTaskGoals::StatusCard::none);
+
+    // A trigger key that needs the wheel, with the wheel off, opens nothing by itself: the card says so.
+    OrvaneSettings settings = w.bed.state->settings();
+    settings.triggerModifier = TriggerModifier::rightOption;
+    settings.modifierScrollEnabled = false;
+    w.bed.state->setSettings(settings);
+    EXPECT_EQ(page.statusCard(), FirstTaskGoals::StatusCard::wheelOff);
+    w.run(0.1);
+    w.save("welcome-firstTask-wheelOff");
+    w.bed.state->setModifierScrollEnabled(true);
     EXPECT_EQ(page.statusCard(), FirstTaskGoals::StatusCard::none);
 }
 

@@ -39,6 +39,17 @@ TEST(RingEditorView, ShowsTheSelectedRingWithItsInspectorAndFollowsTheSelection)
         EXPECT_NE(dynamic_cast<RingInspector*>(w.editor->inspector()), nullptr);
         EXPECT_EQ(w.subtitle(), QString::fromUtf8("Hold Right Ctrl anywhere"));
         w.save(dark ? "editor-everyday-dark" : "editor-everyday-light");
+        // Another trigger key opens the Ring only with the wheel: while that is off, the header says to turn it on.
+        OrvaneSettings settings = w.bed.state->settings();
+        settings.triggerModifier = TriggerModifier::rightOption;
+        settings.modifierScrollEnabled = false;
+        w.bed.state->setSettings(settings);
+        w.settle();
+        EXPECT_EQ(w.subtitle(), QString::fromUtf8("Turn on “Hold trigger + mouse wheel” to open it with Right Alt"));
+        w.save(dark ? "editor-everyday-wheel-off-dark" : "editor-everyday-wheel-off-light");
+        w.bed.state->setModifierScrollEnabled(true);
+        w.settle();
+        EXPECT_EQ(w.subtitle(), QString::fromUtf8("Hold Right Alt and turn the wheel anywhere"));
 
         w.addWork();
         w.nav.setRing(EditorRingID::stored(kWorkID));

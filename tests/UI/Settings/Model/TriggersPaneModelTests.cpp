@@ -98,6 +98,23 @@ TEST(TriggersPaneModel, RowsCarryTheirStatusesAndTheLastRowOfACardNoDivider) {
     EXPECT_EQ(TriggersPaneModel::choice(Control::numberKeys).title, "Number keys 1\u20138 pick directions");
 }
 
+// The trigger key's row says which key opens the Ring held alone, and what the chosen key needs.
+TEST(TriggersPaneModel, TheTriggerKeyRowSaysWhichKeyOpensTheRingHeldAlone) {
+    using Gesture = RingOpening::Gesture;
+    const struct {
+        RingOpening opening;
+        const char* status;
+    } cases[] = {
+        {{TriggerModifier::fn, Gesture::hold, false},
+         "Held alone, Right Ctrl opens the Ring; shortcuts typed with it still reach the app"},
+        {{TriggerModifier::rightOption, Gesture::wheel, true},
+         "Hold Right Alt and turn the wheel to open the Ring; only Right Ctrl opens it held alone"},
+        {{TriggerModifier::controlCommand, Gesture::none, false},
+         "Ctrl+Super opens the Ring only with the wheel, now off; only Right Ctrl opens it held alone"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TriggersPaneModel::triggerKeyStatus(c.opening), c.status);
+}
+
 // A dwell the setter did not snap (an old file's value) marks no option.
 TEST(TriggersPaneModel, AnUnsnappedDwellSelectsNoOption) {
     OrvaneSettings settings;

@@ -10,7 +10,7 @@ namespace orvane {
 std::string RingEditorHeaderModel::title(const std::optional<Ring>& shown) { return shown ? shown->name() : "Rings"; }
 
 std::string RingEditorHeaderModel::subtitle(const EditorRingID& ring, const std::optional<RingDefinition>& definition,
-                                            TriggerModifier trigger, const Workspace* workspace) {
+                                            const RingOpening& opening, const Workspace* workspace) {
     if (const AppRingFamily* family = ring.presetFamily()) {
         // The family titles are plain ASCII.
         std::string lowered(orvane::title(*family));
@@ -19,11 +19,13 @@ std::string RingEditorHeaderModel::subtitle(const EditorRingID& ring, const std:
         return "Opens over " + lowered + " apps when enabled · Tab switches to Everyday";
     }
     if (*ring.storedID() == RingDefinition::everydayID) {
-        // The key as this desktop's keyboards name it. Held alone only the Fn key opens the Ring; every other
-        // trigger key opens it with a turn of the wheel while it is held.
-        const std::string key(keyName(trigger));
-        if (trigger == TriggerModifier::fn) return "Hold " + key + " anywhere";
-        return "Hold " + key + " and turn the wheel anywhere";
+        // The key as this desktop's keyboards name it.
+        const std::string key(keyName(opening.key));
+        switch (opening.gesture) {
+        case RingOpening::Gesture::hold: return "Hold " + key + " anywhere";
+        case RingOpening::Gesture::wheel: return "Hold " + key + " and turn the wheel anywhere";
+        case RingOpening::Gesture::none: return "Turn on “Hold trigger + mouse wheel” to open it with " + key;
+        }
     }
     if (!definition) return {};
     if (!definition->enabled) return "Off · Review this Ring, then enable it in Ring settings";

@@ -24,28 +24,32 @@ TEST(RingEditorHeaderModelTests, TheSubtitleSaysWhenTheSelectedRingOpens) {
     struct Case {
         EditorRingID ring;
         std::optional<RingDefinition> definition;
-        TriggerModifier trigger;
+        RingOpening opening;
         std::string subtitle;
     };
+    using Gesture = RingOpening::Gesture;
+    const RingOpening rightCtrl{TriggerModifier::fn, Gesture::hold, true};
     const std::vector<Case> cases = {
-        {EditorRingID::preset(AppRingFamily::media), std::nullopt, TriggerModifier::fn,
+        {EditorRingID::preset(AppRingFamily::media), std::nullopt, rightCtrl,
          "Opens over media apps when enabled · Tab switches to Everyday"},
-        {EditorRingID::preset(AppRingFamily::code), std::nullopt, TriggerModifier::fn,
+        {EditorRingID::preset(AppRingFamily::code), std::nullopt, rightCtrl,
          "Opens over code & docs apps when enabled · Tab switches to Everyday"},
-        {EditorRingID::everyday(), RingDefinition::everyday(), TriggerModifier::fn, "Hold Right Ctrl anywhere"},
-        {EditorRingID::everyday(), RingDefinition::everyday(), TriggerModifier::controlOption,
+        {EditorRingID::everyday(), RingDefinition::everyday(), rightCtrl, "Hold Right Ctrl anywhere"},
+        {EditorRingID::everyday(), RingDefinition::everyday(), {TriggerModifier::controlOption, Gesture::wheel, true},
          "Hold Ctrl+Alt and turn the wheel anywhere"},
-        {EditorRingID::everyday(), RingDefinition::everyday(), TriggerModifier::option,
+        {EditorRingID::everyday(), RingDefinition::everyday(), {TriggerModifier::option, Gesture::wheel, false},
          "Hold Alt and turn the wheel anywhere"},
-        {work, std::nullopt, TriggerModifier::fn, ""},
-        {work, custom(false, {"org.gnome.Nautilus"}), TriggerModifier::fn,
+        {EditorRingID::everyday(), RingDefinition::everyday(), {TriggerModifier::rightOption, Gesture::none, true},
+         "Turn on “Hold trigger + mouse wheel” to open it with Right Alt"},
+        {work, std::nullopt, rightCtrl, ""},
+        {work, custom(false, {"org.gnome.Nautilus"}), rightCtrl,
          "Off · Review this Ring, then enable it in Ring settings"},
-        {work, custom(true, {}), TriggerModifier::fn, "Shares the trigger · Tab from Everyday reaches it"},
-        {work, custom(true, {"com.example.gone", "org.gnome.Nautilus"}), TriggerModifier::fn,
+        {work, custom(true, {}), rightCtrl, "Shares the trigger · Tab from Everyday reaches it"},
+        {work, custom(true, {"com.example.gone", "org.gnome.Nautilus"}), rightCtrl,
          "App Ring · com.example.gone, Files"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(RingEditorHeaderModel::subtitle(c.ring, c.definition, c.trigger, &workspace), c.subtitle);
+        EXPECT_EQ(RingEditorHeaderModel::subtitle(c.ring, c.definition, c.opening, &workspace), c.subtitle);
     }
 }
 
