@@ -5,10 +5,12 @@
 #include "Core/Actions/SyntheticInput.hpp"
 #include "Core/Input/GlobalEventTap.hpp"
 #include "Platform/Linux/X11/X11EventTapService.hpp"
+#include "Platform/Linux/X11/X11GrabWatchdog.hpp"
 #include "Platform/Linux/X11/X11HotkeyService.hpp"
 #include "Platform/Linux/X11/X11InputCapture.hpp"
 #include "Platform/Linux/X11/X11SyntheticInputPoster.hpp"
 #include "Platform/Linux/X11/X11TestKeyCodes.hpp"
+#include "Support/Patience.hpp"
 #include "Support/TestXServer.hpp"
 
 #include <X11/extensions/XInput.h>
@@ -18,9 +20,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 
 namespace orvane::linux_platform {
@@ -664,7 +668,11 @@ TEST_F(X11InputBackend, ACaptureOpenedByTheRingButtonHoldsThePointerThroughItsRe
 TEST_F(X11InputBackend, ACaptureOfSomeKeysLeavesEveryOtherKeyToTheApp) {
     openAppWindow();
     constexpr unsigned xEscape = 9, xTab = 23, xC = 54;
+    // The main thread is the test's: on a loaded machine it is slow, not stalled, and the watchdog waits for it as
+    // long as the test does, so Tab is always offered to the Ring before it goes to the app.
+    ::setenv(X11GrabWatchdog::patienceVariable, std::to_string(testing::kPatience.count()).c_str(), 1);
     X11InputCapture capture(x11, scheduler);
+    ::unsetenv(X11GrabWatchdog::patienceVariable);
     std::vector<CapturedKey> keys;
     {
         const std::vector<KeyCombination> ringKeys{{53, 0}, {53, flags::secondaryFn}};
@@ -686,17 +694,15 @@ TEST_F(X11InputBackend, ACaptureOfSomeKeysLeavesEveryOtherKeyToTheApp) {
         physicalKey(xC, true);
         physicalKey(xC, false);
         physicalKey(xRightCtrl, false);
-        ASSERT_TRUE(pumpUntil([&] { return windowKeys.size() == 3 && keys.size() >= 3; }))
+        ASSERT_TRUE(pumpUntil([&] { return windowKeys.size() == 3 && keys.size() == 4; }))
             << ::testing::PrintToString(windowKeys) << " " << keys.size() << " offered";
         EXPECT_EQ(windowKeys, (std::vector<unsigned>{xRightCtrl, xTab, xC}));
         EXPECT_TRUE(windowKeyModifiers.back() & ControlMask) << "C is typed as Ctrl+C";
-        // Tab is offered to the Ring too, unless a loaded machine kept the main thread past the watchdog's patience:
-        // then it went to the app without asking.
-        std::vector<CapturedKey> expected{{53, flags::secondaryFn, true},
-                                          {53, flags::secondaryFn, false},
-                                          {53, flags::secondaryFn, true}};
-        if (keys.size() == 4) expected.push_back({48, flags::secondaryFn, true});
-        EXPECT_EQ(keys, expected);
+        // Tab, typed with Escape held, is offered to the Ring first and goes to the app once refused.
+        EXPECT_EQ(keys, (std::vector<CapturedKey>{{53, flags::secondaryFn, true},
+                                                  {53, flags::secondaryFn, false},
+                                                  {53, flags::secondaryFn, true},
+                                                  {48, flags::secondaryFn, true}}));
     }
     EXPECT_TRUE(inputIsFree());
     userKey(xEscape, true);
