@@ -39,7 +39,7 @@ void BM_PaintFrostedAnnulus(benchmark::State& state) {
     PixelImage frost = FrostBlur::apply(desktop(), radius);
     const QImage backdrop(reinterpret_cast<const uchar*>(frost.pixels.data()), side, side,
                           QImage::Format_ARGB32_Premultiplied);
-    const QPainterPath shape = toQPainterPath(RingRimShape{std::vector<double>(180, 0), 56}.path({0, 0, 680, 680}));
+    const QPainterPath shape = toQPainterPath(RingRimShape{std::vector<double>(180, 0), 56}.path({{0, 0}, 680, 680}));
     const RingGlassLook look = RingGlassLook::surface(true, false, {});
     QImage target(side, side, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {

@@ -54,7 +54,7 @@ TEST(TriggerStep, EveryControlWritesTheSettingsAtOnceAndFollowsChangesMadeElsewh
     EXPECT_EQ(state.settings().cornerThumbSpinEnabled, !cornerThumb);
 
     OrvaneSettings withHotkey = state.settings();
-    withHotkey.hotkey = KeyChord{40, 8 | 4};
+    withHotkey.hotkey = KeyChord{40, {8 | 4}};
     state.setSettings(withHotkey);
     EXPECT_NE(page.hotkey().recordButton()->text(), "None");
     state.setTriggerModifier(TriggerModifier::rightCommand);
