@@ -1095,7 +1095,9 @@ void PrintTo(const RingButtonStall& stall, std::ostream* os) {
 class X11RingButtonStall : public X11InputBackend, public ::testing::WithParamInterface<RingButtonStall> {};
 
 TEST_P(X11RingButtonStall, APressAndItsReleaseReachTheAppTogetherOrNotAtAll) {
-    const auto [button, xButton, moment] = GetParam();
+    const int button = GetParam().button;
+    const unsigned xButton = GetParam().xButton;
+    const RingButtonMoment moment = GetParam().moment;
     openAppWindow();
     X11InputCapture capture(x11, scheduler);
     std::optional<InputCapture::Capture> live;
