@@ -1000,15 +1000,18 @@ TEST_P(RingButtonEndToEnd, HeldOrClickedItOpensTheRingAndAClickWhileTypingReache
     button(false);
     EXPECT_TRUE(waitForNoWindow()) << describe();
 
-    // Clicked: the Ring stays open after the release, and the next press closes it.
+    // Clicked: the Ring stays open after the release, and the next press closes it. That press is the program's
+    // with its release, also when the button is held on after the Ring has gone, for longer than the program waits
+    // for the release (a second), as a busy machine may make it.
     button(true);
     button(false);
     ASSERT_TRUE(waitForWindow(panel)) << describe() << "\n" << readFile(log());
     EXPECT_TRUE(staysOpen()) << "a quick click latches the Ring\n" << readFile(log());
     button(true);
     EXPECT_TRUE(waitForNoWindow()) << describe();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     button(false);
-    EXPECT_TRUE(clientButtons().empty()) << "the app saw the button that opened the Ring";
+    EXPECT_TRUE(clientButtons().empty()) << "the app saw the button the Ring took";
     EXPECT_EQ(readFile(log()).find("another program holds the pointer"), std::string::npos) << readFile(log());
 
     // A key typed and the button pressed straight after: typing keeps the Ring shut for a moment, and the press and
@@ -1041,6 +1044,44 @@ INSTANTIATE_TEST_SUITE_P(EveryRingButton, RingButtonEndToEnd,
                                            RingButtonCase{"back", RingMouseButton::back, 8},
                                            RingButtonCase{"forward", RingMouseButton::forward, 9}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The wheel's notch that opens the Ring with the trigger held is a press and a release of one button: over an app
+// that listens to the wheel, the app gets neither, and of the next notch, made without the trigger, both.
+TEST_F(EndToEnd, AWheelNotchThatOpensTheRingReachesTheAppNotEvenInPart) {
+    writeDataFiles([](OrvaneSettings& settings) { settings.triggerModifier = TriggerModifier::rightOption; });
+    launch();
+    XSelectInput(dpy(), client_, KeyPressMask | ButtonPressMask | ButtonReleaseMask);
+    XTestFakeMotionEvent(dpy(), -1, 100, 100, CurrentTime);
+    XSync(dpy(), False);
+    // The presses (4) and releases (5) of the wheel's buttons the app window was sent, with the button.
+    std::vector<std::pair<int, unsigned>> scrolled;
+    const auto readScrolls = [&] {
+        while (XPending(dpy())) {
+            XEvent event;
+            XNextEvent(dpy(), &event);
+            if ((event.type == ButtonPress || event.type == ButtonRelease) && event.xbutton.window == client_)
+                scrolled.emplace_back(event.type, event.xbutton.button);
+        }
+    };
+    readScrolls();
+    scrolled.clear();
+    // The key and the turn reach the server together, as from a user quicker than the program, whose main thread is
+    // still opening the Ring for the first notch when the second comes.
+    XTestFakeKeyEvent(dpy(), kRightAlt, True, CurrentTime);
+    wheel(kWheelUp, 2);
+    Window panel = 0;
+    ASSERT_TRUE(waitForWindow(panel)) << describe() << "\n" << readFile(log());
+    key(kRightAlt, false);
+    ASSERT_TRUE(waitForNoWindow()) << describe();
+    wheel(kWheelDown);
+    const std::vector<std::pair<int, unsigned>> scrolledDown{{ButtonPress, kWheelDown}, {ButtonRelease, kWheelDown}};
+    EXPECT_TRUE(eventually([&] {
+        readScrolls();
+        return scrolled.size() >= 2 && std::equal(scrolledDown.begin(), scrolledDown.end(), scrolled.end() - 2);
+    }, kPatience));
+    EXPECT_EQ(scrolled, scrolledDown) << "the app gets the turn without the trigger, and nothing of the one with it";
+    expectCleanExit();
+}
 
 TEST_F(EndToEnd, ARingPackHandedToTheRunningProgramIsImportedSwitchedOffAfterConfirmation) {
     writeDataFiles();

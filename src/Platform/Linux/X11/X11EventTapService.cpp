@@ -331,26 +331,29 @@ struct X11EventTapService::Core : std::enable_shared_from_this<Core> {
                                          xtestDevices.count(device.sourceid) > 0);
         auto translated = translator.translate(input);
         const int pointer = device.deviceid;
-        const Time time = device.time;
         if (!translated) {
-            allow(pointer, TapVerdict::pass, time);
+            allow(pointer, TapVerdict::pass);
             return;
         }
         if (isOwn) translated->sourceUserData = syntheticInputMarker;
         // The pointer stays frozen until the taps decide; the answer comes back whatever happens to the taps. When
         // the main thread does not decide in time, the turn is the app's.
-        auto answer = watchdog.expect([weak = weak_from_this(), pointer, time] {
-            if (auto core = weak.lock()) core->allow(pointer, TapVerdict::pass, time);
+        auto answer = watchdog.expect([weak = weak_from_this(), pointer] {
+            if (auto core = weak.lock()) core->allow(pointer, TapVerdict::pass);
         });
-        scheduler->post([core = shared_from_this(), event = *translated, pointer, time, answer] {
+        scheduler->post([core = shared_from_this(), event = *translated, pointer, answer] {
             if (answer->hasLapsed()) return;
             const TapVerdict verdict = core->deliver(event);
-            if (answer->give()) core->allow(pointer, verdict, time);
+            if (answer->give()) core->allow(pointer, verdict);
         });
     }
 
-    void allow(int pointer, TapVerdict verdict, Time time) {
-        XIAllowEvents(display(), pointer, verdict == TapVerdict::swallow ? XIAsyncDevice : XIReplayDevice, time);
+    // Swallowed, the turn's release comes to this client through the same grab, which ends with it; passed, both go
+    // to the app. The answer names no time: X ignores one older than the newest grab this client took, and a tap may
+    // have just taken one (the Ring that the turn opens grabs the keyboard), which would leave the pointer frozen. No
+    // other turn can freeze the pointer before the answer: this one holds it until then, and it is given once.
+    void allow(int pointer, TapVerdict verdict) {
+        XIAllowEvents(display(), pointer, verdict == TapVerdict::swallow ? XIAsyncDevice : XIReplayDevice, CurrentTime);
         connection->flush();
     }
 

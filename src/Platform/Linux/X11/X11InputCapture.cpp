@@ -34,6 +34,9 @@ namespace {
 // Motion too: while the capture holds the pointer X gives this client no raw motion, and the Ring follows the
 // pointer through the grab's own motion events (the tap service reads them).
 constexpr unsigned kCapturedPointerEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+// What the guard that keeps a released capture's pointer until its buttons are up takes: it freezes the pointer
+// after each, to look at the buttons before anything else comes.
+constexpr unsigned kGuardedPointerEvents = ButtonPressMask | ButtonReleaseMask;
 
 // One key a capture grabs, with the modifier states it is grabbed under.
 struct KeyGrab {
@@ -70,6 +73,17 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
     // The request that took the pointer for the live capture: a button event the server made before it came from a
     // grab of the Ring's button, never from the capture.
     unsigned long pointerGrabSerial = 0;
+    // What holds the pointer for the program by an active grab of this client: nothing, a capture (the live one, or
+    // one ended a moment ago), or the guard. A press made under the program's grab came to the program, and so must
+    // its release: a grab let go while the button is still down would hand the release to the app without its press.
+    // So a capture that lets go while a button is down leaves the pointer to the guard, which holds it on X's
+    // thread, whatever the main thread is doing, until every button is up, taking what comes meanwhile.
+    enum class PointerHold { none, capture, guard };
+    PointerHold pointerHold = PointerHold::none;
+    // The requests that began and ended the guard's hold: a button event the server made in between is the guard's.
+    unsigned long guardFrom = 0, guardUntil = 0;
+    X11GrabBoard::Hold guardHold;
+    int masterPointer = 0; // the pointer this client's core requests mean
     // The grabs shown on the grab board: each button's, and the live capture's keyboard and pointer.
     std::map<unsigned, X11GrabBoard::Hold> buttonHolds;
     X11GrabBoard::Hold captureHold;
@@ -151,26 +165,35 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
         }
     }
 
-    // A button event comes through the capture's hold of the pointer, or through the grab of the Ring's button.
+    // A button event comes through the capture's hold of the pointer, through the guard's, or through the grab of
+    // the Ring's button.
     void onButton(const XButtonEvent& xButton) {
-        bool captured = false;
+        bool captured = false, guarded = false, wasGuarded = false;
         std::shared_ptr<ButtonHandler> grabbed;
         {
             std::lock_guard lock(mutex);
             captured = liveCapture >= 0 && buttons && xButton.serial >= pointerGrabSerial;
+            if (!captured && xButton.serial >= guardFrom && xButton.serial < guardUntil) {
+                guarded = pointerHold == PointerHold::guard;
+                wasGuarded = !guarded; // a capture took the pointer over from the guard since
+            }
             if (const auto grab = buttonGrabs.find(xButton.button); grab != buttonGrabs.end()) grabbed = grab->second;
         }
         if (captured) {
             onCapturedButton(xButton);
+        } else if (guarded) {
+            reviewGuard();
+        } else if (wasGuarded) {
+            return; // kept from everyone, as the guard keeps every button event
         } else if (grabbed) {
-            onGrabbedButton(grabbed, xButton.button, xButton.type == ButtonPress, xButton.time);
+            onGrabbedButton(grabbed, xButton.button, xButton.type == ButtonPress);
         }
     }
 
     // The grab of the Ring's button is the core protocol's, as the capture's hold of the pointer is: a capture that
     // opens for the press takes the pointer over from the grab, with the press, its release and what comes between.
     // Grabs of two kinds would refuse each other, and letting go of one would hand the release to the app.
-    void onGrabbedButton(const std::shared_ptr<ButtonHandler>& handler, unsigned xButton, bool isDown, Time time) {
+    void onGrabbedButton(const std::shared_ptr<ButtonHandler>& handler, unsigned xButton, bool isDown) {
         const int button = X11KeyTranslation::buttonFromX(xButton).value_or(-1);
         if (!isDown) { // the release of a taken press just reports
             scheduler->post([handler, button] { (*handler)(button, false); });
@@ -178,18 +201,21 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
         }
         // A press freezes the pointer until the program answers; without an answer in time it goes to the app, and
         // so does its release then.
-        auto answer = watchdog.expect([weak = weak_from_this(), time] {
-            if (auto core = weak.lock()) core->allowPointer(false, time);
+        auto answer = watchdog.expect([weak = weak_from_this()] {
+            if (auto core = weak.lock()) core->allowPointer(false);
         });
-        scheduler->post([core = shared_from_this(), handler, button, answer, time] {
+        scheduler->post([core = shared_from_this(), handler, button, answer] {
             if (answer->hasLapsed()) return;
             const bool taken = (*handler)(button, true);
-            if (answer->give()) core->allowPointer(taken, time);
+            if (answer->give()) core->allowPointer(taken);
         });
     }
 
-    void allowPointer(bool taken, Time time) {
-        XAllowEvents(display(), taken ? AsyncPointer : ReplayPointer, time);
+    // The answer names no time: X ignores one older than the newest grab this client took, and the handler may have
+    // just grabbed the keyboard (a Ring opening), which would leave the pointer frozen. No other press can freeze the
+    // pointer before the answer: this one holds it until then, and it is given once.
+    void allowPointer(bool taken) {
+        XAllowEvents(display(), taken ? AsyncPointer : ReplayPointer, CurrentTime);
         connection->flush();
     }
 
@@ -489,7 +515,7 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
             std::lock_guard handingOn(handOnMutex);
             connection->checked([&] {
                 XUngrabKeyboard(display(), CurrentTime);
-                XUngrabPointer(display(), CurrentTime);
+                letGoOfPointerHere();
                 for (const PendingKey& pending : lapsed) {
                     if (pending.isDown) {
                         handedOnDown.insert(pending.xKey);
@@ -546,7 +572,10 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
         logLine("Orvane: another program took the keyboard or pointer while the program typed for the app");
         std::lock_guard lock(mutex);
         if (keyboard) keys = nullptr;
-        if (pointer) buttons = nullptr;
+        if (pointer) {
+            buttons = nullptr;
+            pointerHold = PointerHold::none;
+        }
     }
 
     void endCapture(int number) {
@@ -562,10 +591,95 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
         ungrabKeys();
         connection->checked([&] {
             XUngrabKeyboard(display(), CurrentTime);
-            XUngrabPointer(display(), CurrentTime);
+            letGoOfPointerHere();
         });
         dropCaptureHold();
         ungrabNotice->post();
+    }
+
+    // Inside checked() or together(), with the display locked; any thread, never waiting on the main one. Lets go of
+    // the pointer a capture held, or hands it to the guard while a button is down. The pointer is frozen first, so
+    // that no press or release slips past between the look at the buttons and the ungrab. What else may hold the
+    // pointer for this client (the wheel's grab, the grab of the Ring's button while it holds a press) is left
+    // alone: each of those ends by itself with the release of its button.
+    void letGoOfPointerHere() {
+        std::lock_guard lock(mutex);
+        if (pointerHold != PointerHold::capture) return;
+        guardFrom = NextRequest(display());
+        guardUntil = std::numeric_limits<unsigned long>::max();
+        const int frozen = XGrabPointer(display(), connection->root(), False, kGuardedPointerEvents, GrabModeSync,
+                                        GrabModeAsync, None, None, CurrentTime);
+        if (frozen != GrabSuccess) { // someone else's now: nothing of ours to let go
+            pointerHold = PointerHold::none;
+            guardUntil = guardFrom;
+            return;
+        }
+        pointerHold = PointerHold::guard;
+        guardHold = connection->holdGrab();
+        reviewGuardHere();
+    }
+
+    // X's thread, at a press or release the guard took, which froze the pointer.
+    void reviewGuard() {
+        connection->checked([&] {
+            std::lock_guard lock(mutex);
+            if (pointerHold == PointerHold::guard) reviewGuardHere();
+        });
+    }
+
+    // Display locked, `mutex` held, the pointer frozen under the guard: let go once no button is down; else the
+    // pointer goes on until the next press or release, which the guard takes and freezes at again.
+    void reviewGuardHere() {
+        if (anyButtonDown()) {
+            XAllowEvents(display(), SyncPointer, CurrentTime);
+            return;
+        }
+        guardUntil = NextRequest(display());
+        XUngrabPointer(display(), CurrentTime);
+        pointerHold = PointerHold::none;
+        guardHold = {};
+    }
+
+    // Display locked. Whether any button of the pointer is down, as the server has it.
+    bool anyButtonDown() {
+        ::Window root = 0, child = 0;
+        if (masterPointer <= 0) {
+            int x = 0, y = 0, windowX = 0, windowY = 0;
+            unsigned mask = 0;
+            XQueryPointer(display(), connection->root(), &root, &child, &x, &y, &windowX, &windowY, &mask);
+            return (mask & (Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask)) != 0;
+        }
+        double x = 0, y = 0, windowX = 0, windowY = 0;
+        XIButtonState held{};
+        XIModifierState modifiers{};
+        XIGroupState group{};
+        const bool known = XIQueryPointer(display(), masterPointer, connection->root(), &root, &child, &x, &y,
+                                          &windowX, &windowY, &held, &modifiers, &group);
+        bool down = false;
+        for (int i = 0; known && i < held.mask_len; ++i) down |= held.mask[i] != 0;
+        if (held.mask) XFree(held.mask);
+        return down;
+    }
+
+    // A capture's grab of the pointer holds now, taken over from the guard if it held the pointer (the guard's
+    // events end with the request that took it).
+    void pointerHeldByCapture(unsigned long grabSerial) {
+        if (pointerHold == PointerHold::guard) {
+            guardUntil = grabSerial;
+            guardHold = {};
+        }
+        pointerHold = PointerHold::capture;
+    }
+
+    // When nothing can follow the guard's buttons any more (this object goes): the pointer goes back at once.
+    void dropPointer() {
+        connection->checked([&] {
+            std::lock_guard lock(mutex);
+            if (pointerHold == PointerHold::none) return;
+            XUngrabPointer(display(), CurrentTime);
+            pointerHold = PointerHold::none;
+            guardHold = {};
+        });
     }
 
     // The capture's grabs are let go, unless a later capture holds them again meanwhile.
@@ -600,7 +714,10 @@ X11InputCapture::X11InputCapture(std::shared_ptr<X11Connection> connection, std:
     XIDeviceInfo* info = core_->xiOpcode >= 0 && XIGetClientPointer(core_->display(), None, &pointer)
                              ? XIQueryDevice(core_->display(), pointer, &count)
                              : nullptr;
-    if (info && count > 0) core_->keyboard = info->attachment;
+    if (info && count > 0) {
+        core_->keyboard = info->attachment;
+        core_->masterPointer = pointer;
+    }
     if (info) XIFreeDeviceInfo(info);
     // A held key repeats as presses alone, so the program can tell a repeat from a new press.
     XkbSetDetectableAutoRepeat(core_->display(), True, nullptr);
@@ -618,6 +735,7 @@ X11InputCapture::~X11InputCapture() {
     core_->connection->removeHandler(core_->xHandler);
     core_->endCapture(core_->liveCapture);
     // Their releases can no longer be followed.
+    core_->dropPointer();
     core_->releaseAllHandedOn();
     std::vector<unsigned> grabbed;
     {
@@ -719,7 +837,7 @@ InputCapture::Capture X11InputCapture::capture(KeyHandler keys, ButtonHandler bu
         };
         // What is let go goes first: the replies read below then confirm the server has done it.
         if (!wantsKeyboard) xcb_ungrab_keyboard(xcb, XCB_CURRENT_TIME);
-        if (!wantsButtons) xcb_ungrab_pointer(xcb, XCB_CURRENT_TIME);
+        if (!wantsButtons) core_->letGoOfPointerHere();
         // Grabbing again what this client holds already changes the grab without letting go in between.
         xcb_grab_keyboard_cookie_t keyboardGrab{};
         xcb_query_keymap_cookie_t keymap{};
@@ -755,6 +873,7 @@ InputCapture::Capture X11InputCapture::capture(KeyHandler keys, ButtonHandler bu
             core_->modifiers.resetHeldKeys(held);
             core_->keyboardGrabSerial = grabSerial;
             core_->pointerGrabSerial = pointerSerial;
+            if (pointer == GrabSuccess) core_->pointerHeldByCapture(pointerSerial);
         }
     });
     if (wantsSomeKeys) {

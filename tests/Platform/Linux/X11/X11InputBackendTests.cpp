@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -54,6 +55,9 @@ protected:
             if (event.type == ButtonPress) {
                 windowButtons.push_back(event.xbutton.button);
                 windowButtonModifiers.push_back(event.xbutton.state & (ShiftMask | ControlMask | Mod1Mask));
+            }
+            if (event.type == ButtonPress || event.type == ButtonRelease) {
+                windowClicks.emplace_back(event.xbutton.button, event.type == ButtonPress);
             }
             if (event.type == MotionNotify) {
                 windowMotion.emplace_back(event.xmotion.x_root, event.xmotion.y_root);
@@ -154,7 +158,7 @@ protected:
         Display* dpy = client->display();
         XSetWindowAttributes attributes{};
         attributes.override_redirect = True;
-        attributes.event_mask = ButtonPressMask | KeyPressMask | PointerMotionMask;
+        attributes.event_mask = ButtonPressMask | ButtonReleaseMask | KeyPressMask | PointerMotionMask;
         const Window window = XCreateWindow(dpy, client->root(), 0, 0, 1280, 800, 0, CopyFromParent, InputOutput,
                                             CopyFromParent, CWOverrideRedirect | CWEventMask, &attributes);
         XMapRaised(dpy, window);
@@ -224,6 +228,37 @@ protected:
         return wheelFree && pointerFree && keyboardFree;
     }
 
+    // Under the lock: what in `windowClicks` is no whole click, each press followed by its release; empty when all
+    // are.
+    std::string brokenClicks() const {
+        std::map<unsigned, bool> down;
+        std::string broken;
+        for (const auto& [button, isDown] : windowClicks) {
+            if (down[button] == isDown) broken += (isDown ? " a second press of " : " a release without its press of ") + std::to_string(button);
+            down[button] = isDown;
+        }
+        for (const auto& [button, isDown] : down) {
+            if (isDown) broken += " a press without its release of " + std::to_string(button);
+        }
+        return broken;
+    }
+    // What the app window got, for a failure's message.
+    std::string clicksSeen() {
+        std::lock_guard lock(mutex);
+        std::string seen = "the app got";
+        for (const auto& [button, isDown] : windowClicks) seen += (isDown ? " press " : " release ") + std::to_string(button);
+        return seen;
+    }
+    // Under the lock: whether the app window got a press and a release of `button`, in that order; what came before
+    // them has come too.
+    bool appGotClick(unsigned button) const {
+        const auto press = std::find(windowClicks.begin(), windowClicks.end(), std::pair{button, true});
+        return std::find(press, windowClicks.end(), std::pair{button, false}) != windowClicks.end();
+    }
+    bool appSawButton(unsigned button) const {
+        return std::any_of(windowClicks.begin(), windowClicks.end(), [&](const auto& click) { return click.first == button; });
+    }
+
     // The client's reader thread writes into the vectors below: it ends before they go.
     void TearDown() override {
         taps.reset();
@@ -241,6 +276,7 @@ protected:
 
     std::mutex mutex; // guards what the client's thread records
     std::vector<unsigned> windowButtons;
+    std::vector<std::pair<unsigned, bool>> windowClicks; // each press (true) and release the app window got
     std::vector<unsigned> windowButtonModifiers; // held with each of windowButtons
     std::vector<std::pair<int, int>> windowMotion; // where the pointer moved, on the X screen
     std::vector<unsigned> windowMotionButtons;     // whether the left button was held with each
@@ -1036,6 +1072,154 @@ TEST_F(X11InputBackend, AKeyHandedOnNeverStaysDown) {
         capture.reset();
         scheduler->runDue();
         EXPECT_TRUE(inputIsFree());
+    }
+}
+
+// A press and its release reach the app together or not at all, whenever the main thread is late. Each case clicks
+// the Ring's button over the app while the main thread is held up at one moment, lets go of it, then clicks the left
+// button: once the app has that click, it has all it will get of the Ring's button, and the pointer is free again,
+// with the main thread still stuck.
+enum class RingButtonMoment {
+    // The press waits for the main thread, which never answers: the app gets the press and its release.
+    pressUnanswered,
+    // The press opened a capture of the pointer, which the main thread ends while the button is still down.
+    ringClosesWhileHeld,
+    // The press opened a capture, which then hears nothing back from the main thread about a key typed with the
+    // button down, and lets go of the user's input.
+    captureUnansweredWhileHeld,
+};
+struct RingButtonStall {
+    int button;      // canonical
+    unsigned xButton;
+    RingButtonMoment moment;
+};
+
+void PrintTo(const RingButtonStall& stall, std::ostream* os) {
+    *os << "button " << stall.xButton << ", moment " << static_cast<int>(stall.moment);
+}
+
+class X11RingButtonStall : public X11InputBackend, public ::testing::WithParamInterface<RingButtonStall> {};
+
+TEST_P(X11RingButtonStall, APressAndItsReleaseReachTheAppTogetherOrNotAtAll) {
+    const int button = GetParam().button;
+    const unsigned xButton = GetParam().xButton;
+    const RingButtonMoment moment = GetParam().moment;
+    openAppWindow();
+    X11InputCapture capture(x11, scheduler);
+    std::optional<InputCapture::Capture> live;
+    auto grab = capture.grabButton(button, [&](int, bool isDown) {
+        if (isDown && !live) {
+            live = capture.capture([](const CapturedKey&) { return true; }, [](int, bool) { return true; });
+        }
+        return true;
+    });
+    ASSERT_TRUE(grab);
+    XTestFakeButtonEvent(client->display(), xButton, True, CurrentTime);
+    syncClient();
+    switch (moment) {
+    case RingButtonMoment::pressUnanswered:
+        ASSERT_TRUE(waitWithoutMainThread([&] { return appSawButton(xButton); }));
+        break;
+    case RingButtonMoment::ringClosesWhileHeld:
+        ASSERT_TRUE(pumpUntil([&] { return live.has_value(); }));
+        ASSERT_TRUE(live->hasPointer);
+        live.reset();
+        break;
+    case RingButtonMoment::captureUnansweredWhileHeld:
+        ASSERT_TRUE(pumpUntil([&] { return live.has_value(); }));
+        ASSERT_TRUE(live->hasKeyboard && live->hasPointer);
+        physicalKey(xA, true);
+        physicalKey(xA, false);
+        ASSERT_TRUE(waitWithoutMainThread([&] { return windowKeys == std::vector<unsigned>{xA}; }))
+            << "the capture gave up and handed the key on";
+        break;
+    }
+    // A right click while the button is held goes where the button's release goes.
+    userClick(3);
+    XTestFakeButtonEvent(client->display(), xButton, False, CurrentTime);
+    userClick(1);
+    ASSERT_TRUE(waitWithoutMainThread([&] { return appGotClick(1); })) << clicksSeen();
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_EQ(brokenClicks(), "");
+        EXPECT_EQ(appSawButton(xButton), moment == RingButtonMoment::pressUnanswered)
+            << "a press the program took is the program's, with its release";
+        EXPECT_EQ(appSawButton(3), moment == RingButtonMoment::pressUnanswered);
+    }
+    EXPECT_TRUE(waitWithoutMainThread([&] { return inputIsFree(); }));
+    // The main thread comes back; its late answers change nothing.
+    scheduler->runDue();
+    live.reset();
+    grab.reset();
+    syncClient();
+    EXPECT_TRUE(pumpUntil([&] { return inputIsFree(); }));
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(brokenClicks(), "");
+}
+
+std::vector<RingButtonStall> everyRingButtonAndMoment() {
+    std::vector<RingButtonStall> cases;
+    for (const auto& [button, xButton] : std::vector<std::pair<int, unsigned>>{{2, 2}, {3, 8}, {4, 9}}) {
+        for (const RingButtonMoment moment : {RingButtonMoment::pressUnanswered, RingButtonMoment::ringClosesWhileHeld,
+                                              RingButtonMoment::captureUnansweredWhileHeld}) {
+            cases.push_back({button, xButton, moment});
+        }
+    }
+    return cases;
+}
+
+std::string nameOf(const ::testing::TestParamInfo<RingButtonStall>& info) {
+    static const char* const moments[] = {"PressUnanswered", "RingClosesWhileHeld", "CaptureUnansweredWhileHeld"};
+    return "Button" + std::to_string(info.param.xButton) + moments[static_cast<int>(info.param.moment)];
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRingButtonAndMoment, X11RingButtonStall, ::testing::ValuesIn(everyRingButtonAndMoment()),
+                         nameOf);
+
+// The wheel's notch is a press and a release of one button: the app gets both or neither, whatever the main thread
+// does with the press meanwhile.
+TEST_F(X11InputBackend, AWheelNotchReachesTheAppWholeOrNotAtAll) {
+    openAppWindow();
+    X11InputCapture capture(x11, scheduler);
+    enum class Moment { opensACaptureOfKeys, endsItsTap, unanswered };
+    for (const Moment moment : {Moment::opensACaptureOfKeys, Moment::endsItsTap, Moment::unanswered}) {
+        SCOPED_TRACE(static_cast<int>(moment));
+        std::optional<InputCapture::Capture> live;
+        std::unique_ptr<EventTapPort> tap;
+        int turns = 0;
+        tap = taps->createTap(eventMaskBit(InputEventType::scrollWheel), [&](const InputEvent&) {
+            ++turns;
+            // As a Ring the trigger and the wheel open does: it takes the keys, not the pointer.
+            if (moment == Moment::opensACaptureOfKeys) live = capture.capture([](const CapturedKey&) { return true; }, nullptr);
+            if (moment == Moment::endsItsTap) tap->setEnabled(false);
+            return TapVerdict::swallow;
+        });
+        tap->setEnabled(true);
+        ASSERT_TRUE(taps->isWheelGrabbed());
+        {
+            std::lock_guard lock(mutex);
+            windowClicks.clear();
+        }
+        userClick(4);
+        if (moment == Moment::unanswered) {
+            ASSERT_TRUE(waitWithoutMainThread([&] { return appSawButton(4); }));
+        } else {
+            ASSERT_TRUE(pumpUntil([&] { return turns == 1; }));
+        }
+        userClick(1);
+        ASSERT_TRUE(waitWithoutMainThread([&] { return appGotClick(1); })) << clicksSeen();
+        {
+            std::lock_guard lock(mutex);
+            EXPECT_EQ(brokenClicks(), "");
+            EXPECT_EQ(appSawButton(4), moment == Moment::unanswered);
+        }
+        scheduler->runDue();
+        live.reset();
+        tap.reset();
+        syncClient();
+        EXPECT_TRUE(pumpUntil([&] { return inputIsFree(); }));
+        std::lock_guard lock(mutex);
+        EXPECT_EQ(brokenClicks(), "");
     }
 }
 
