@@ -35,6 +35,8 @@ public:
     void addApp(RunningApp app);
     // The user brings an app forward (observers hear of it); 0 leaves no app in front.
     void bringToFront(std::int32_t pid);
+    // The notice that `pid` came to the front, sent again as a desktop may send it late, the front unchanged.
+    void announceFront(std::int32_t pid) { events_.emit({WorkspaceEvent::Kind::appActivated, pid}); }
     // The app quits: it leaves the list (and the front) and observers hear of it.
     void quit(std::int32_t pid);
     void switchSpace();

@@ -145,7 +145,7 @@ void RingInputAdapter::start() {
     }
     if (workspace_) {
         observers_.push_back(workspace_->observe(guarded(self_, [](RingInputAdapter& self, const WorkspaceEvent& e) {
-            if (e.kind == WorkspaceEvent::Kind::appActivated) self.onAppActivated();
+            if (e.kind == WorkspaceEvent::Kind::appActivated) self.onAppActivated(e.pid);
         })));
     }
     if (power_) {
@@ -195,7 +195,10 @@ void RingInputAdapter::refreshPermission() {
     buttonTap_.reset();
 }
 
-void RingInputAdapter::onAppActivated() { cancelRing(); }
+void RingInputAdapter::onAppActivated(std::int32_t pid) {
+    if (isOpen() && openedOver_ != 0 && pid == openedOver_) return;
+    cancelRing();
+}
 
 void RingInputAdapter::onWake() {
     cancelRing();
@@ -262,6 +265,7 @@ void RingInputAdapter::open(std::optional<TriggerModifier> trigger, std::optiona
     if (!anchor) return; // nowhere to put it: no pointer on any screen of ours
     // 5–6
     const std::optional<RunningApp> front = workspace_ ? workspace_->frontmostApp() : std::nullopt;
+    openedOver_ = front ? front->pid : 0;
     std::optional<std::string> bundleID;
     if (front && !front->bundleID.empty()) bundleID = front->bundleID;
     RingCatalog::Resolution resolution;

@@ -20,6 +20,7 @@
 #include "Platform/Platform.hpp"
 #include "UI/Ring/RingOverlayController.hpp"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -91,7 +92,7 @@ private:
     bool triggerFnHeld() const { return fnHeld_ && RingKeyPolicy::opensOnHold(coordinator_.triggerModifier()); }
     void open(std::optional<TriggerModifier> trigger, std::optional<Point> at, bool fromHotkey);
     void fillHub();
-    void onAppActivated();
+    void onAppActivated(std::int32_t pid);
     void onWake();
 
     // The Ring mouse button.
@@ -147,6 +148,9 @@ private:
     ScopedTask reenableFlagsTap_;
     std::unique_ptr<EventTapPort> pointerTap_;
     std::optional<Point> lastPointer_;
+    // The app in front when the Ring opened (0: none): the desktop's notice of its coming to the front may still be
+    // on its way then, and is no switch to another app.
+    std::int32_t openedOver_ = 0;
     std::vector<Connection> observers_;
 
     // The capture of an open Ring: the keys it uses (the key tap) and, without an engine session, the mouse (the

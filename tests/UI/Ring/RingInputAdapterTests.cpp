@@ -501,6 +501,22 @@ TEST_F(Adapter, AppSwitchWakeAndStopCancelTheRing) {
     EXPECT_EQ(sim.eventTaps->tapCount(), coordinatorTaps + 1) << "start twice installs one flags monitor";
 }
 
+// The desktop tells of the app in front coming there after the Ring opened over it: the Ring stays, and closes
+// only when another app comes to the front.
+TEST_F(Adapter, ALateNoticeOfTheAppTheRingOpenedOverLeavesItOpen) {
+    sim.workspace->addApp({7, "org.example.editor", "Editor", "", "", AppActivationPolicy::regular, false});
+    sim.workspace->addApp({8, "org.example.notes", "Notes", "", "", AppActivationPolicy::regular, false});
+    sim.workspace->bringToFront(7);
+    holdFn();
+    ASSERT_TRUE(open());
+    sim.workspace->announceFront(7);
+    EXPECT_TRUE(open());
+    EXPECT_TRUE(sim.inputCapture->isCapturing());
+    sim.workspace->announceFront(8);
+    EXPECT_FALSE(open());
+    fn(false);
+}
+
 TEST_F(Adapter, TheTriggerMonitorComesBackAfterTheSystemSwitchedItOff) {
     ASSERT_TRUE(sim.eventTaps->systemDisablesTap(InputEventType::flagsChanged));
     advance(0);
