@@ -95,6 +95,10 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
     bool keysOnly = false;
     std::vector<KeyCombination> ownKeys; // what a capture of some keys takes
     std::vector<KeyGrab> keyGrabs;       // taken out before they are let go
+    // The capture of some keys whose keyboard is held, frozen, until its key grabs are made (none: -1), and those
+    // grabs: see capture().
+    int frozenCapture = -1;
+    std::vector<KeyGrab> frozenKeyGrabs;
     std::set<unsigned> takenDown; // X keys whose press a key grab took, until their release
     // Keys of the capture on their way to the main thread, handed on by the watchdog when the main thread does
     // not take them up in time.
@@ -369,6 +373,35 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
         }
     }
 
+    // Any thread, once capture `number`'s window is up: makes its key grabs, then lets go of the keyboard it holds
+    // frozen meanwhile. The keys typed since wait in the server until then and meet the grabs: the Ring's go to the
+    // Ring, every other to the app, in the order typed.
+    void holdKeys(int number) {
+        std::vector<KeyGrab> grabs;
+        {
+            std::lock_guard lock(mutex);
+            if (frozenCapture != number) return; // ended meanwhile, and the keyboard let go with it
+            frozenCapture = -1;
+            grabs.swap(frozenKeyGrabs);
+        }
+        int held = 0;
+        bool ended = false;
+        connection->together([&](xcb_connection_t* xcb) {
+            const auto cookies = sendKeyGrabs(xcb, grabs);
+            xcb_ungrab_keyboard(xcb, XCB_CURRENT_TIME);
+            held = keyGrabsHeld(xcb, grabs, cookies);
+            std::lock_guard lock(mutex);
+            ended = liveCapture != number;
+            if (!ended) {
+                keyGrabs = grabs;
+                if (held == 0) keys = nullptr;
+            }
+        });
+        if (ended) connection->checked([&] { sendKeyUngrabs(XGetXCBConnection(display()), grabs); });
+        ungrabNotice->post();
+        if (!ended && held == 0) logLine("Orvane: another program holds the keyboard; keys reach it while the Ring is open");
+    }
+
     // Any thread: the live capture's key grabs end.
     void ungrabKeys() {
         std::vector<KeyGrab> grabs;
@@ -514,6 +547,8 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
             keys = nullptr;
             buttons = nullptr;
             keysOnly = false;
+            frozenCapture = -1;
+            frozenKeyGrabs.clear();
             for (PendingKey& pending : pendingKeys) {
                 if (pending.answer->lapse() || pending.answer->hasLapsed()) lapsed.push_back(std::move(pending));
             }
@@ -593,6 +628,8 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
             keys = nullptr;
             buttons = nullptr;
             keysOnly = false;
+            frozenCapture = -1;
+            frozenKeyGrabs.clear();
             pendingKeys.clear();
         }
         ungrabKeys();
@@ -747,6 +784,8 @@ InputCapture::Capture X11InputCapture::capture(KeyHandler keys, ButtonHandler bu
     {
         std::lock_guard lock(core_->mutex);
         earlierKeyGrabs.swap(core_->keyGrabs);
+        core_->frozenCapture = -1;
+        core_->frozenKeyGrabs.clear();
         number = core_->captureNumber++;
         core_->liveCapture = number;
         core_->keyboardGrabSerial = std::numeric_limits<unsigned long>::max();
@@ -759,7 +798,7 @@ InputCapture::Capture X11InputCapture::capture(KeyHandler keys, ButtonHandler bu
     }
     int keyboard = AlreadyGrabbed, pointer = AlreadyGrabbed;
     int keysHeld = 0;
-    bool ended = false;
+    bool ended = false, frozen = false;
     // The grabs and the keyboard's picture go out together and their answers come back in one round trip.
     core_->connection->together([&](xcb_connection_t* xcb) {
         const xcb_window_t root = static_cast<xcb_window_t>(core_->connection->root());
@@ -771,7 +810,7 @@ InputCapture::Capture X11InputCapture::capture(KeyHandler keys, ButtonHandler bu
         };
         // What is let go goes first: the replies read below then confirm the server has done it.
         core_->sendKeyUngrabs(xcb, earlierKeyGrabs);
-        if (!wantsKeyboard) xcb_ungrab_keyboard(xcb, XCB_CURRENT_TIME);
+        if (!wantsKeys) xcb_ungrab_keyboard(xcb, XCB_CURRENT_TIME);
         if (!wantsButtons) xcb_ungrab_pointer(xcb, XCB_CURRENT_TIME);
         // Grabbing again what this client holds already changes the grab without letting go in between.
         xcb_grab_keyboard_cookie_t keyboardGrab{};
@@ -779,6 +818,11 @@ InputCapture::Capture X11InputCapture::capture(KeyHandler keys, ButtonHandler bu
         xcb_grab_pointer_cookie_t pointerGrab{};
         if (wantsKeyboard) {
             keyboardGrab = xcb_grab_keyboard(xcb, 0, root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+        } else if (wantsSomeKeys) {
+            // Making the grabs of some keys keeps the server busy for a while, longer than the Ring takes to show:
+            // they are made once its window is up (holdKeys()). Until then the keyboard is held frozen, so whatever
+            // is typed meanwhile waits in the server for them instead of going to the app.
+            keyboardGrab = xcb_grab_keyboard(xcb, 0, root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_SYNC);
         }
         if (wantsKeys) keymap = xcb_query_keymap(xcb);
         const unsigned long grabSerial = wantsKeyboard ? serialOf(keyboardGrab.sequence) : sentBefore;
@@ -788,9 +832,9 @@ InputCapture::Capture X11InputCapture::capture(KeyHandler keys, ButtonHandler bu
                                            XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, XCB_CURRENT_TIME);
             pointerSerial = serialOf(pointerGrab.sequence);
         }
-        const auto keyCookies = core_->sendKeyGrabs(xcb, keyGrabs);
         bool held[256] = {};
-        if (wantsKeyboard) keyboard = grabStatus(xcb_grab_keyboard_reply(xcb, keyboardGrab, nullptr));
+        if (wantsKeys) keyboard = grabStatus(xcb_grab_keyboard_reply(xcb, keyboardGrab, nullptr));
+        frozen = wantsSomeKeys && keyboard == GrabSuccess;
         if (wantsKeys) {
             if (auto* reply = xcb_query_keymap_reply(xcb, keymap, nullptr)) {
                 char keys[32] = {};
@@ -800,7 +844,8 @@ InputCapture::Capture X11InputCapture::capture(KeyHandler keys, ButtonHandler bu
             }
         }
         if (wantsButtons) pointer = grabStatus(xcb_grab_pointer_reply(xcb, pointerGrab, nullptr));
-        keysHeld = Core::keyGrabsHeld(xcb, keyGrabs, keyCookies);
+        // Another program holds the keyboard: nothing waits for the grabs, made now.
+        if (wantsSomeKeys && !frozen) keysHeld = Core::keyGrabsHeld(xcb, keyGrabs, core_->sendKeyGrabs(xcb, keyGrabs));
         // Nothing waited for an answer: one round trip still makes sure the server has let go.
         if (!wantsKeys && !wantsButtons) std::free(xcb_get_input_focus_reply(xcb, xcb_get_input_focus(xcb), nullptr));
         // While the display is locked X's thread reads nothing new: every key it handles from here on came after
@@ -811,14 +856,32 @@ InputCapture::Capture X11InputCapture::capture(KeyHandler keys, ButtonHandler bu
             core_->modifiers.resetHeldKeys(held);
             core_->keyboardGrabSerial = grabSerial;
             core_->pointerGrabSerial = pointerSerial;
-            core_->keyGrabs = keyGrabs;
+            if (frozen) {
+                core_->frozenCapture = number;
+                core_->frozenKeyGrabs = keyGrabs;
+            } else {
+                core_->keyGrabs = keyGrabs;
+            }
         }
     });
-    if (ended && !keyGrabs.empty()) {
+    if (ended && !frozen && !keyGrabs.empty()) {
         core_->connection->checked([&] { core_->sendKeyUngrabs(XGetXCBConnection(display), keyGrabs); });
     }
-    if (wantsSomeKeys) keyboard = keysHeld > 0 ? GrabSuccess : AlreadyGrabbed;
-    if (!wantsKeyboard) core_->ungrabNotice->post();
+    // The watchdog gave up on the capture before the keyboard was held: nothing will let go of it but this.
+    if (ended && frozen) core_->connection->checked([&] { XUngrabKeyboard(display, CurrentTime); });
+    if (frozen && !ended) {
+        // Posted: the main thread shows the Ring first. A main thread that does not get to it in time leaves it to
+        // the watchdog, and the keyboard is never held for long.
+        auto answer = core_->watchdog.expect([weak = std::weak_ptr<Core>(core_), number] {
+            if (auto core = weak.lock()) core->holdKeys(number);
+        });
+        core_->scheduler->post([weak = std::weak_ptr<Core>(core_), number, answer] {
+            if (!answer->give()) return;
+            if (auto core = weak.lock()) core->holdKeys(number);
+        });
+    }
+    if (wantsSomeKeys && !frozen) keyboard = keysHeld > 0 ? GrabSuccess : AlreadyGrabbed;
+    if (!wantsKeyboard && !frozen) core_->ungrabNotice->post();
     // Another program's grab (a menu that is open, a screen locker) wins; the Ring goes on without that input.
     if (wantsKeys && keyboard != GrabSuccess) logLine("Orvane: another program holds the keyboard; keys reach it while the Ring is open");
     if (wantsButtons && pointer != GrabSuccess) logLine("Orvane: another program holds the pointer; clicks reach it while the Ring is open");

@@ -675,7 +675,8 @@ TEST_F(X11InputBackend, ACaptureOfSomeKeysLeavesEveryOtherKeyToTheApp) {
             },
             nullptr, ringKeys);
         ASSERT_TRUE(captured.hasKeyboard);
-        EXPECT_TRUE(inputIsFree()) << "no grab holds the keyboard until one of its keys comes";
+        EXPECT_TRUE(pumpUntil([&] { return inputIsFree(); }))
+            << "once its keys are grabbed, no grab holds the keyboard until one of them comes";
         physicalKey(xRightCtrl, true);
         physicalKey(xEscape, true);
         physicalKey(xEscape, false);
@@ -705,6 +706,33 @@ TEST_F(X11InputBackend, ACaptureOfSomeKeysLeavesEveryOtherKeyToTheApp) {
     EXPECT_TRUE(pumpUntil([&] { return windowKeys.size() == 4; }));
     EXPECT_EQ(windowKeys.back(), xEscape);
     EXPECT_EQ(windowKeyModifiers.back(), 0u) << "no modifier stays held";
+}
+
+// A capture of some keys grabs them once the main thread has shown the Ring, holding the keyboard until then: keys
+// typed in between wait in the server and go where the grabs send them, the Ring's to the program, others to the app.
+TEST_F(X11InputBackend, KeysTypedBeforeACapturesKeysAreGrabbedGoWhereTheGrabsSendThem) {
+    openAppWindow();
+    constexpr unsigned xEscape = 9, xC = 54;
+    X11InputCapture capture(x11, scheduler);
+    std::vector<CapturedKey> keys;
+    auto captured = capture.capture(
+        [&](const CapturedKey& key) {
+            keys.push_back(key);
+            return true;
+        },
+        nullptr, std::vector<KeyCombination>{{53, 0}});
+    ASSERT_TRUE(captured.hasKeyboard);
+    // Typed before the main thread has had a turn.
+    physicalKey(xEscape, true);
+    physicalKey(xEscape, false);
+    physicalKey(xC, true);
+    physicalKey(xC, false);
+    ASSERT_TRUE(pumpUntil([&] { return keys.size() == 2 && !windowKeys.empty(); }))
+        << keys.size() << " taken, " << windowKeys.size() << " typed into the app";
+    EXPECT_EQ(keys, (std::vector<CapturedKey>{{53, 0, true}, {53, 0, false}}));
+    EXPECT_EQ(windowKeys, std::vector<unsigned>{xC});
+    captured.release.disconnect();
+    EXPECT_TRUE(pumpUntil([&] { return inputIsFree(); }));
 }
 
 // The keys of a capture of some keys are grabbed under the modifiers the keyboard's map gives at the time: Left Alt
