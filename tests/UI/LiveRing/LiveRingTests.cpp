@@ -109,8 +109,9 @@ protected:
             ++panelsMade_;
             widget.installEventFilter(&showWatch_);
         };
-        // Whether another client could still take the keyboard when the panel was about to go on screen.
-        showWatch_.onShow = [this] { keyboardFreeAtShow_.push_back(ringKeysAreFree()); };
+        // Whether a Ring's key typed when the panel was about to go on screen could still reach the app: no grab of
+        // the Ring's holds it, nor the keyboard held until those grabs are made.
+        showWatch_.onShow = [this] { keyboardFreeAtShow_.push_back(ringKeysAreFree() && keyboardIsFree()); };
         adapter_ = makeLiveRing(platform_, *coordinator_, std::move(parts));
         adapter_->onOutput = [this](const RingOutput& output) { outputs_.push_back(output); };
         coordinator_->onRotaryEvent = [this](const RotaryEvent& event) { adapter_->receive(event); };
@@ -370,8 +371,8 @@ TEST_F(LiveRing, ThePointerMovesTheRingsPointerWhileTheRingHoldsIt) {
 
 // A digit fires its slice's keystroke into the app in front, whichever way the Ring opened: with the trigger held
 // (the trigger goes up for the keystroke, so the app gets "x", not Ctrl+X), or with the hot key and
-// nothing held. A hot-key Ring's panel only ever shows once the Ring holds its keys, so no key typed at the sight
-// of it goes astray; a Ring the trigger opened takes them a moment later, once a shortcut typed with the trigger
+// nothing held. A hot-key Ring's panel only ever shows once the Ring holds its keys or the keyboard until it does,
+// so no key typed at the sight of it goes astray; a Ring the trigger opened takes them a moment later, once a shortcut typed with the trigger
 // would have come.
 TEST_F(LiveRing, ADigitTypesItsKeystrokeIntoTheAppHoweverTheRingOpened) {
     for (const bool withHotKey : {false, true}) {

@@ -11,7 +11,9 @@
 #include "Platform/Linux/X11/X11RawEventTranslator.hpp"
 
 #include <X11/XKBlib.h>
+#include <X11/Xlib-xcb.h>
 #include <xcb/xcb.h>
+#include <xcb/xinput.h>
 
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
@@ -19,6 +21,7 @@
 #include <X11/extensions/Xrandr.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -41,7 +44,7 @@ constexpr unsigned kGuardedPointerEvents = ButtonPressMask | ButtonReleaseMask;
 // One key a capture grabs, with the modifier states it is grabbed under.
 struct KeyGrab {
     unsigned xKey = 0;
-    std::vector<XIGrabModifiers> states;
+    std::vector<std::uint32_t> states;
 };
 
 // A grab's status from its reply (taken); an error or a lost reply counts as a grab not held.
@@ -63,7 +66,12 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
     Connection emergencyHook;
     int xHandler = 0;
     int xiOpcode = -1;
+    int xkbEventBase = -1;
     int keyboard = 0; // the master keyboard a capture of some keys grabs them on
+    // Which keys set which modifiers, as a capture of some keys grabs them (main thread); set by X's thread once
+    // the server tells of a change, and read again then.
+    std::atomic<bool> modifierMapChanged{true};
+    X11ModifierMap modifierMap;
     bool cursorHidden = false; // main thread
     Signal<> captureLost;      // main thread
     ScopedTask retakeTask;     // main thread
@@ -101,6 +109,10 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
     bool keysOnly = false;
     std::vector<KeyCombination> ownKeys; // what a capture of some keys takes
     std::vector<KeyGrab> keyGrabs;       // taken out before they are let go
+    // The capture of some keys whose keyboard is held, frozen, until its key grabs are made (none: -1), and those
+    // grabs: see capture().
+    int frozenCapture = -1;
+    std::vector<KeyGrab> frozenKeyGrabs;
     std::set<unsigned> takenDown; // X keys whose press a key grab took, until their release
     // Keys of the capture on their way to the main thread, handed on by the watchdog when the main thread does
     // not take them up in time.
@@ -134,6 +146,10 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
 
     // X's thread.
     void onEvent(const XEvent& event) {
+        if (changesModifierMap(event)) {
+            modifierMapChanged = true;
+            return;
+        }
         if (event.type == GenericEvent && event.xcookie.extension == xiOpcode && event.xcookie.data) {
             switch (event.xcookie.evtype) {
             case XI_KeyPress:
@@ -306,10 +322,10 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
         connection->flush();
     }
 
-    // Main thread. Grabs the keys of `combinations`, each under every modifier state it can be typed in as the
-    // keyboard's map has it now, with the lock keys on or off. Answers how many of the grabs hold.
-    int grabKeys(const std::vector<KeyCombination>& combinations, std::vector<KeyGrab>& grabs) {
-        const X11ModifierMap map = X11ModifierMap::read(display());
+    // Main thread. The grabs that take the keys of `combinations`, each under every modifier state it can be typed
+    // in as the keyboard's map has it, with the lock keys on or off.
+    std::vector<KeyGrab> keyGrabsFor(const std::vector<KeyCombination>& combinations) {
+        const X11ModifierMap& map = currentModifierMap();
         std::map<unsigned, std::set<unsigned>> states; // by X key
         for (const KeyCombination& combination : combinations) {
             const auto xKey = X11KeyTranslation::xKeyCode(combination.keyCode);
@@ -318,45 +334,98 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
                 for (const unsigned lock : map.lockCombinations()) states[*xKey].insert(held | lock);
             }
         }
-        grabs.clear();
-        for (const auto& [xKey, each] : states) {
-            KeyGrab grab{xKey, {}};
-            for (const unsigned state : each) grab.states.push_back({static_cast<int>(state), 0});
-            grabs.push_back(std::move(grab));
-        }
-        int held = 0;
-        connection->checked([&] { held = requestKeyGrabs(grabs); });
-        return held;
+        std::vector<KeyGrab> grabs;
+        for (const auto& [xKey, each] : states) grabs.push_back({xKey, {each.begin(), each.end()}});
+        return grabs;
     }
 
-    // The requests of the grabs, inside a checked() call; answers how many hold.
-    int requestKeyGrabs(const std::vector<KeyGrab>& grabs) {
-        unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
-        XISetMask(bits, XI_KeyPress);
-        XISetMask(bits, XI_KeyRelease);
+    // The keyboard's modifier map as last read; read again only once the server has told of a change. Main thread.
+    const X11ModifierMap& currentModifierMap() {
+        // Cleared before the read: a change told while it is under way is read the next time.
+        if (modifierMapChanged.exchange(false)) modifierMap = X11ModifierMap::read(display());
+        return modifierMap;
+    }
+
+    // X's thread: whether `event` tells of a change to which keys set which modifiers.
+    bool changesModifierMap(const XEvent& event) const {
+        if (event.type == MappingNotify) return event.xmapping.request != MappingPointer;
+        if (xkbEventBase < 0 || event.type != xkbEventBase) return false;
+        const int type = reinterpret_cast<const XkbEvent&>(event).any.xkb_type;
+        return type == XkbMapNotify || type == XkbNewKeyboardNotify;
+    }
+
+    // Sends the requests of `grabs` on the xcb side without waiting for their answers, which keyGrabsHeld() reads:
+    // one round trip for them all.
+    std::vector<xcb_input_xi_passive_grab_device_cookie_t> sendKeyGrabs(xcb_connection_t* xcb,
+                                                                        const std::vector<KeyGrab>& grabs) const {
         // X gives the client that holds a grab no raw input but what the grab asks for: the taps follow the
         // keyboard through it.
-        XISetMask(bits, XI_RawKeyPress);
-        XISetMask(bits, XI_RawKeyRelease);
-        XIEventMask mask{keyboard, sizeof bits, bits};
-        int held = 0;
+        std::uint32_t mask[(XIMaskLen(XI_LASTEVENT) + 3) / 4] = {};
+        auto* bits = reinterpret_cast<unsigned char*>(mask);
+        for (const int type : {XI_KeyPress, XI_KeyRelease, XI_RawKeyPress, XI_RawKeyRelease}) XISetMask(bits, type);
+        std::vector<xcb_input_xi_passive_grab_device_cookie_t> cookies;
+        cookies.reserve(grabs.size());
         for (const KeyGrab& grab : grabs) {
-            auto states = grab.states; // the failed ones come back in it
-            const int refused =
-                XIGrabKeycode(display(), keyboard, static_cast<int>(grab.xKey), connection->root(),
-                              XIGrabModeSync, XIGrabModeAsync, False, &mask, static_cast<int>(states.size()),
-                              states.data());
-            held += static_cast<int>(grab.states.size()) - std::max(refused, 0);
+            cookies.push_back(xcb_input_xi_passive_grab_device(
+                xcb, XCB_CURRENT_TIME, static_cast<xcb_window_t>(connection->root()), XCB_NONE, grab.xKey,
+                static_cast<xcb_input_device_id_t>(keyboard), static_cast<std::uint16_t>(grab.states.size()),
+                static_cast<std::uint16_t>(std::size(mask)), XCB_INPUT_GRAB_TYPE_KEYCODE, XCB_INPUT_GRAB_MODE_22_SYNC,
+                XCB_INPUT_GRAB_MODE_22_ASYNC, XCB_INPUT_GRAB_OWNER_NO_OWNER, mask, grab.states.data()));
+        }
+        return cookies;
+    }
+
+    // How many of the modifier states sendKeyGrabs() asked for hold: a reply lists the states another client's
+    // grab kept, and a grab that failed outright (an error, a lost reply) holds none.
+    static int keyGrabsHeld(xcb_connection_t* xcb, const std::vector<KeyGrab>& grabs,
+                            const std::vector<xcb_input_xi_passive_grab_device_cookie_t>& cookies) {
+        int held = 0;
+        for (std::size_t i = 0; i < grabs.size() && i < cookies.size(); ++i) {
+            xcb_generic_error_t* error = nullptr;
+            auto* reply = xcb_input_xi_passive_grab_device_reply(xcb, cookies[i], &error);
+            if (reply) held += static_cast<int>(grabs[i].states.size()) - std::min<int>(reply->num_modifiers, static_cast<int>(grabs[i].states.size()));
+            std::free(reply);
+            std::free(error);
         }
         return held;
     }
 
-    void requestKeyUngrabs(const std::vector<KeyGrab>& grabs) {
+    void sendKeyUngrabs(xcb_connection_t* xcb, const std::vector<KeyGrab>& grabs) const {
         for (const KeyGrab& grab : grabs) {
-            auto states = grab.states;
-            XIUngrabKeycode(display(), keyboard, static_cast<int>(grab.xKey), connection->root(),
-                            static_cast<int>(states.size()), states.data());
+            xcb_input_xi_passive_ungrab_device(xcb, static_cast<xcb_window_t>(connection->root()), grab.xKey,
+                                               static_cast<xcb_input_device_id_t>(keyboard),
+                                               static_cast<std::uint16_t>(grab.states.size()),
+                                               XCB_INPUT_GRAB_TYPE_KEYCODE, grab.states.data());
         }
+    }
+
+    // Any thread, once capture `number`'s window is up: makes its key grabs, then lets go of the keyboard it holds
+    // frozen meanwhile. The keys typed since wait in the server until then and meet the grabs: the Ring's go to the
+    // Ring, every other to the app, in the order typed.
+    void holdKeys(int number) {
+        std::vector<KeyGrab> grabs;
+        {
+            std::lock_guard lock(mutex);
+            if (frozenCapture != number) return; // ended meanwhile, and the keyboard let go with it
+            frozenCapture = -1;
+            grabs.swap(frozenKeyGrabs);
+        }
+        int held = 0;
+        bool ended = false;
+        connection->together([&](xcb_connection_t* xcb) {
+            const auto cookies = sendKeyGrabs(xcb, grabs);
+            xcb_ungrab_keyboard(xcb, XCB_CURRENT_TIME);
+            held = keyGrabsHeld(xcb, grabs, cookies);
+            std::lock_guard lock(mutex);
+            ended = liveCapture != number;
+            if (!ended) {
+                keyGrabs = grabs;
+                if (held == 0) keys = nullptr;
+            }
+        });
+        if (ended) connection->checked([&] { sendKeyUngrabs(XGetXCBConnection(display()), grabs); });
+        ungrabNotice->post();
+        if (!ended && held == 0) logLine("Orvane: another program holds the keyboard; keys reach it while the Ring is open");
     }
 
     // Any thread: the live capture's key grabs end.
@@ -366,7 +435,7 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
             std::lock_guard lock(mutex);
             grabs.swap(keyGrabs);
         }
-        if (!grabs.empty()) connection->checked([&] { requestKeyUngrabs(grabs); });
+        if (!grabs.empty()) connection->checked([&] { sendKeyUngrabs(XGetXCBConnection(display()), grabs); });
     }
 
     // The user let go of a key while the program did not hold the keyboard. When its press had been handed on,
@@ -504,6 +573,8 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
             keys = nullptr;
             buttons = nullptr;
             keysOnly = false;
+            frozenCapture = -1;
+            frozenKeyGrabs.clear();
             for (PendingKey& pending : pendingKeys) {
                 if (pending.answer->lapse() || pending.answer->hasLapsed()) lapsed.push_back(std::move(pending));
             }
@@ -586,6 +657,8 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
             keys = nullptr;
             buttons = nullptr;
             keysOnly = false;
+            frozenCapture = -1;
+            frozenKeyGrabs.clear();
             pendingKeys.clear();
         }
         ungrabKeys();
@@ -721,8 +794,19 @@ X11InputCapture::X11InputCapture(std::shared_ptr<X11Connection> connection, std:
     if (info) XIFreeDeviceInfo(info);
     // A held key repeats as presses alone, so the program can tell a repeat from a new press.
     XkbSetDetectableAutoRepeat(core_->display(), True, nullptr);
+    // The server tells of every change to which keys set which modifiers (a layout switched, a remap), so a capture
+    // reads the map only then: the Ring's keys are grabbed without asking the server for it each time.
+    int xkbOpcode = 0, xkbMajor = XkbMajorVersion, xkbMinor = XkbMinorVersion;
+    if (XkbQueryExtension(core_->display(), &xkbOpcode, &core_->xkbEventBase, &error, &xkbMajor, &xkbMinor)) {
+        XkbSelectEventDetails(core_->display(), XkbUseCoreKbd, XkbMapNotify, XkbModifierMapMask, XkbModifierMapMask);
+        XkbSelectEvents(core_->display(), XkbUseCoreKbd, XkbNewKeyboardNotifyMask, XkbNewKeyboardNotifyMask);
+    } else {
+        core_->xkbEventBase = -1;
+    }
     core_->connection->flush();
     core_->xHandler = core_->connection->addHandler([core = core_](const XEvent& e) { core->onEvent(e); });
+    // Read once the handler follows its changes: one told meanwhile is in what is read.
+    core_->currentModifierMap();
     if (emergency) {
         core_->emergencyHook = emergency->add([weak = std::weak_ptr<Core>(core_)] {
             if (const auto core = weak.lock()) core->releaseEverything();
@@ -808,13 +892,18 @@ InputCapture::Capture X11InputCapture::capture(KeyHandler keys, ButtonHandler bu
     // The keyboard as a whole, or some keys only, grabbed passively once the keyboard's picture is taken.
     const bool wantsKeyboard = wantsKeys && !onlyKeys;
     const bool wantsSomeKeys = wantsKeys && onlyKeys;
-    // What the capture before held of the keyboard goes first.
-    core_->ungrabKeys();
+    // The grabs of some keys, worked out before anything goes to the server, and what the capture before held of
+    // the keyboard, let go first.
+    std::vector<KeyGrab> keyGrabs = wantsSomeKeys ? core_->keyGrabsFor(*onlyKeys) : std::vector<KeyGrab>{};
+    std::vector<KeyGrab> earlierKeyGrabs;
     // The handlers are in place before the grabs: a key pressed the moment the grab holds is read on X's thread
     // while this thread still waits for the grab's answer, and it must find the capture it belongs to.
     int number = 0;
     {
         std::lock_guard lock(core_->mutex);
+        earlierKeyGrabs.swap(core_->keyGrabs);
+        core_->frozenCapture = -1;
+        core_->frozenKeyGrabs.clear();
         number = core_->captureNumber++;
         core_->liveCapture = number;
         core_->keyboardGrabSerial = std::numeric_limits<unsigned long>::max();
@@ -826,6 +915,8 @@ InputCapture::Capture X11InputCapture::capture(KeyHandler keys, ButtonHandler bu
         core_->captureHold = core_->connection->holdGrab();
     }
     int keyboard = AlreadyGrabbed, pointer = AlreadyGrabbed;
+    int keysHeld = 0;
+    bool ended = false, frozen = false;
     // The grabs and the keyboard's picture go out together and their answers come back in one round trip.
     core_->connection->together([&](xcb_connection_t* xcb) {
         const xcb_window_t root = static_cast<xcb_window_t>(core_->connection->root());
@@ -836,7 +927,8 @@ InputCapture::Capture X11InputCapture::capture(KeyHandler keys, ButtonHandler bu
             return sentBefore + static_cast<std::uint32_t>(sequence - static_cast<std::uint32_t>(sentBefore));
         };
         // What is let go goes first: the replies read below then confirm the server has done it.
-        if (!wantsKeyboard) xcb_ungrab_keyboard(xcb, XCB_CURRENT_TIME);
+        core_->sendKeyUngrabs(xcb, earlierKeyGrabs);
+        if (!wantsKeys) xcb_ungrab_keyboard(xcb, XCB_CURRENT_TIME);
         if (!wantsButtons) core_->letGoOfPointerHere();
         // Grabbing again what this client holds already changes the grab without letting go in between.
         xcb_grab_keyboard_cookie_t keyboardGrab{};
@@ -844,6 +936,11 @@ InputCapture::Capture X11InputCapture::capture(KeyHandler keys, ButtonHandler bu
         xcb_grab_pointer_cookie_t pointerGrab{};
         if (wantsKeyboard) {
             keyboardGrab = xcb_grab_keyboard(xcb, 0, root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+        } else if (wantsSomeKeys) {
+            // Making the grabs of some keys keeps the server busy for a while, longer than the Ring takes to show:
+            // they are made once its window is up (holdKeys()). Until then the keyboard is held frozen, so whatever
+            // is typed meanwhile waits in the server for them instead of going to the app.
+            keyboardGrab = xcb_grab_keyboard(xcb, 0, root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_SYNC);
         }
         if (wantsKeys) keymap = xcb_query_keymap(xcb);
         const unsigned long grabSerial = wantsKeyboard ? serialOf(keyboardGrab.sequence) : sentBefore;
@@ -854,7 +951,8 @@ InputCapture::Capture X11InputCapture::capture(KeyHandler keys, ButtonHandler bu
             pointerSerial = serialOf(pointerGrab.sequence);
         }
         bool held[256] = {};
-        if (wantsKeyboard) keyboard = grabStatus(xcb_grab_keyboard_reply(xcb, keyboardGrab, nullptr));
+        if (wantsKeys) keyboard = grabStatus(xcb_grab_keyboard_reply(xcb, keyboardGrab, nullptr));
+        frozen = wantsSomeKeys && keyboard == GrabSuccess;
         if (wantsKeys) {
             if (auto* reply = xcb_query_keymap_reply(xcb, keymap, nullptr)) {
                 char keys[32] = {};
@@ -864,30 +962,45 @@ InputCapture::Capture X11InputCapture::capture(KeyHandler keys, ButtonHandler bu
             }
         }
         if (wantsButtons) pointer = grabStatus(xcb_grab_pointer_reply(xcb, pointerGrab, nullptr));
+        // Another program holds the keyboard: nothing waits for the grabs, made now.
+        if (wantsSomeKeys && !frozen) keysHeld = Core::keyGrabsHeld(xcb, keyGrabs, core_->sendKeyGrabs(xcb, keyGrabs));
         // Nothing waited for an answer: one round trip still makes sure the server has let go.
         if (!wantsKeys && !wantsButtons) std::free(xcb_get_input_focus_reply(xcb, xcb_get_input_focus(xcb), nullptr));
         // While the display is locked X's thread reads nothing new: every key it handles from here on came after
         // this picture of the keyboard, or is older and replays in order on top of it.
         std::lock_guard lock(core_->mutex);
-        if (core_->liveCapture == number) {
+        ended = core_->liveCapture != number; // the watchdog gave up on it meanwhile
+        if (!ended) {
             core_->modifiers.resetHeldKeys(held);
             core_->keyboardGrabSerial = grabSerial;
             core_->pointerGrabSerial = pointerSerial;
             if (pointer == GrabSuccess) core_->pointerHeldByCapture(pointerSerial);
+            if (frozen) {
+                core_->frozenCapture = number;
+                core_->frozenKeyGrabs = keyGrabs;
+            } else {
+                core_->keyGrabs = keyGrabs;
+            }
         }
     });
-    if (wantsSomeKeys) {
-        std::vector<KeyGrab> grabs;
-        keyboard = core_->grabKeys(*onlyKeys, grabs) > 0 ? GrabSuccess : AlreadyGrabbed;
-        bool ended = false;
-        {
-            std::lock_guard lock(core_->mutex);
-            ended = core_->liveCapture != number; // the watchdog gave up on it meanwhile
-            if (!ended) core_->keyGrabs = std::move(grabs);
-        }
-        if (ended) core_->connection->checked([&] { core_->requestKeyUngrabs(grabs); });
+    if (ended && !frozen && !keyGrabs.empty()) {
+        core_->connection->checked([&] { core_->sendKeyUngrabs(XGetXCBConnection(display), keyGrabs); });
     }
-    if (!wantsKeyboard) core_->ungrabNotice->post();
+    // The watchdog gave up on the capture before the keyboard was held: nothing will let go of it but this.
+    if (ended && frozen) core_->connection->checked([&] { XUngrabKeyboard(display, CurrentTime); });
+    if (frozen && !ended) {
+        // Posted: the main thread shows the Ring first. A main thread that does not get to it in time leaves it to
+        // the watchdog, and the keyboard is never held for long.
+        auto answer = core_->watchdog.expect([weak = std::weak_ptr<Core>(core_), number] {
+            if (auto core = weak.lock()) core->holdKeys(number);
+        });
+        core_->scheduler->post([weak = std::weak_ptr<Core>(core_), number, answer] {
+            if (!answer->give()) return;
+            if (auto core = weak.lock()) core->holdKeys(number);
+        });
+    }
+    if (wantsSomeKeys && !frozen) keyboard = keysHeld > 0 ? GrabSuccess : AlreadyGrabbed;
+    if (!wantsKeyboard && !frozen) core_->ungrabNotice->post();
     // Another program's grab (a menu that is open, a screen locker) wins; the Ring goes on without that input.
     if (wantsKeys && keyboard != GrabSuccess) logLine("Orvane: another program holds the keyboard; keys reach it while the Ring is open");
     if (wantsButtons && pointer != GrabSuccess) logLine("Orvane: another program holds the pointer; clicks reach it while the Ring is open");
@@ -925,13 +1038,16 @@ void X11InputCapture::postPast(const std::function<void()>& post) {
     }
     // X handles XTest input as it reads the request, so what `post` sends comes between the two sets of grabs. The
     // keys grabbed passively are back before the next request, which no one else's can take meanwhile.
+    xcb_connection_t* xcb = XGetXCBConnection(core_->display());
+    std::vector<xcb_input_xi_passive_grab_device_cookie_t> regrabs;
     core_->connection->checked([&] {
         if (keyboard) XUngrabKeyboard(core_->display(), CurrentTime);
         if (pointer) XUngrabPointer(core_->display(), CurrentTime);
-        core_->requestKeyUngrabs(keyGrabs);
+        core_->sendKeyUngrabs(xcb, keyGrabs);
         post();
-        core_->requestKeyGrabs(keyGrabs);
+        regrabs = core_->sendKeyGrabs(xcb, keyGrabs);
     });
+    for (const auto cookie : regrabs) xcb_discard_reply(xcb, cookie.sequence);
     core_->retake(number, keyboard, pointer, Core::retakeAttempts);
 }
 

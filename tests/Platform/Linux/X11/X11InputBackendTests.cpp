@@ -719,7 +719,8 @@ TEST_F(X11InputBackend, ACaptureOfSomeKeysLeavesEveryOtherKeyToTheApp) {
             },
             nullptr, ringKeys);
         ASSERT_TRUE(captured.hasKeyboard);
-        EXPECT_TRUE(inputIsFree()) << "no grab holds the keyboard until one of its keys comes";
+        EXPECT_TRUE(pumpUntil([&] { return inputIsFree(); }))
+            << "once its keys are grabbed, no grab holds the keyboard until one of them comes";
         physicalKey(xRightCtrl, true);
         physicalKey(xEscape, true);
         physicalKey(xEscape, false);
@@ -747,6 +748,86 @@ TEST_F(X11InputBackend, ACaptureOfSomeKeysLeavesEveryOtherKeyToTheApp) {
     EXPECT_TRUE(pumpUntil([&] { return windowKeys.size() == 4; }));
     EXPECT_EQ(windowKeys.back(), xEscape);
     EXPECT_EQ(windowKeyModifiers.back(), 0u) << "no modifier stays held";
+}
+
+// A capture of some keys grabs them once the main thread has shown the Ring, holding the keyboard until then: keys
+// typed in between wait in the server and go where the grabs send them, the Ring's to the program, others to the app.
+TEST_F(X11InputBackend, KeysTypedBeforeACapturesKeysAreGrabbedGoWhereTheGrabsSendThem) {
+    openAppWindow();
+    constexpr unsigned xEscape = 9, xC = 54;
+    X11InputCapture capture(x11, scheduler);
+    std::vector<CapturedKey> keys;
+    auto captured = capture.capture(
+        [&](const CapturedKey& key) {
+            keys.push_back(key);
+            return true;
+        },
+        nullptr, std::vector<KeyCombination>{{53, 0}});
+    ASSERT_TRUE(captured.hasKeyboard);
+    // Typed before the main thread has had a turn.
+    physicalKey(xEscape, true);
+    physicalKey(xEscape, false);
+    physicalKey(xC, true);
+    physicalKey(xC, false);
+    ASSERT_TRUE(pumpUntil([&] { return keys.size() == 2 && !windowKeys.empty(); }))
+        << keys.size() << " taken, " << windowKeys.size() << " typed into the app";
+    EXPECT_EQ(keys, (std::vector<CapturedKey>{{53, 0, true}, {53, 0, false}}));
+    EXPECT_EQ(windowKeys, std::vector<unsigned>{xC});
+    captured.release.disconnect();
+    EXPECT_TRUE(pumpUntil([&] { return inputIsFree(); }));
+}
+
+// The keys of a capture of some keys are grabbed under the modifiers the keyboard's map gives at the time: Left Alt
+// moved to another modifier between two captures still holds the Ring's Alt+Escape for the second.
+TEST_F(X11InputBackend, ACaptureOfSomeKeysGrabsThemUnderTheModifierMapAsItIsNow) {
+    openAppWindow();
+    constexpr unsigned xEscape = 9;
+    X11InputCapture capture(x11, scheduler);
+    const std::vector<KeyCombination> ringKeys{{53, flags::option}};
+    std::vector<CapturedKey> keys;
+    const auto escapeReachedApp = [&] { return std::count(windowKeys.begin(), windowKeys.end(), xEscape) > 0; };
+    const auto takeAltEscape = [&] {
+        auto captured = capture.capture(
+            [&](const CapturedKey& key) {
+                keys.push_back(key);
+                return true;
+            },
+            nullptr, ringKeys);
+        EXPECT_TRUE(captured.hasKeyboard);
+        physicalKey(xLeftAlt, true);
+        physicalKey(xEscape, true);
+        physicalKey(xEscape, false);
+        physicalKey(xLeftAlt, false);
+        return pumpUntil([&] { return keys.size() == 2 || escapeReachedApp(); });
+    };
+    ASSERT_TRUE(takeAltEscape());
+    EXPECT_EQ(keys.size(), 2u);
+
+    // Left Alt sets Mod3 from now on, as another layout may have it.
+    Display* dpy = client->display();
+    XModifierKeymap* original = XGetModifierMapping(dpy);
+    ASSERT_NE(original, nullptr);
+    XModifierKeymap* moved = XGetModifierMapping(dpy);
+    moved = XDeleteModifiermapEntry(moved, xLeftAlt, Mod1MapIndex);
+    moved = XInsertModifiermapEntry(moved, xLeftAlt, Mod3MapIndex);
+    const int remapped = XSetModifierMapping(dpy, moved);
+    XFreeModifiermap(moved);
+    syncClient();
+    // The program's connection has had the server's word of the change.
+    XSync(x11->display(), False);
+    x11->flush();
+    EXPECT_TRUE(testing::waitUntil([&] { return !x11->behind(); },
+                                   [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); }));
+
+    keys.clear();
+    const bool answered = remapped == MappingSuccess && takeAltEscape();
+    XSetModifierMapping(dpy, original);
+    XFreeModifiermap(original);
+    syncClient();
+    ASSERT_EQ(remapped, MappingSuccess);
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(keys, (std::vector<CapturedKey>{{53, flags::option, true}, {53, flags::option, false}}));
+    EXPECT_FALSE(escapeReachedApp()) << "Alt+Escape reached the app";
 }
 
 TEST_F(X11InputBackend, ACaptureTakesTheRingsKeysHandsOnTheRestAndEndsFree) {
