@@ -102,10 +102,13 @@ void RingPresentation::open(Ring ring, const std::optional<RunningApp>* front) {
     for (const RingSlice& slot : ring.slots()) pool = std::max(pool, sliceCountUnder(slot));
     motion_.fluid().open(static_cast<int>(pool));
     applyFluidInput();
-    // A Ring that opens shows its own state at once, never the last Ring's fading out.
+    // A Ring that opens shows its own state at once, never the last Ring's fading out: a fresh view motion shows
+    // every look as the state has it. It learns where they stand once the Ring is on screen, so that the changes
+    // after ease from there: reading the whole view for it is no part of the opening.
     motion_.view() = RingViewMotion();
     motion_.view().setCalm(motion_.reduceMotion());
-    wakeMotion();
+    motion_.wake();
+    viewTargets_ = scheduler_->after(0, [this] { wakeMotion(); });
     if (onRingChanged) onRingChanged(ring);
 }
 
@@ -415,6 +418,7 @@ void RingPresentation::cancelTimers() {
     dwellTask_.cancel();
     fanTask_.cancel();
     audioWarmUp_.cancel();
+    viewTargets_.cancel();
     hoverSelection_.reset();
 }
 

@@ -148,6 +148,7 @@ private:
     ScopedTask dwellTask_;
     ScopedTask fanTask_;
     ScopedTask audioWarmUp_;
+    ScopedTask viewTargets_;
     std::optional<RingSelection> hoverSelection_;
     Point anchor_;
     std::optional<double> lastWheelTime_;
