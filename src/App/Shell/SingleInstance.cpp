@@ -236,7 +236,9 @@ SingleInstance::Role SingleInstance::startWithoutFolder() {
 SingleInstance::Hold SingleInstance::holdDataFolder(int operation) {
     std::error_code ignored;
     std::filesystem::create_directories(dataFolder_, ignored);
-    dataLock_ = ::open(dataFolder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // A file of the user's own inside the folder, never the folder itself: any user who may read a folder may open
+    // it and hold a lock on it.
+    dataLock_ = ::open((dataFolder_ / ".orvane-running").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (dataLock_ < 0) return Hold::impossible;
     if (::flock(dataLock_, operation | LOCK_NB) == 0) return Hold::held;
     const bool taken = errno == EWOULDBLOCK;

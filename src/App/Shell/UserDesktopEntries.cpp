@@ -86,7 +86,8 @@ std::string UserDesktopEntries::refreshMimeDatabase(const std::filesystem::path&
     if (!status) {
         // Stuck (a pipe among the packages blocks its reading): it ends here, rather than the set-up never ending.
         ::kill(child, SIGKILL);
-        linux_platform::ChildProcess::waitUntil(child, std::chrono::steady_clock::time_point::max());
+        // A tool stuck where even a kill cannot reach it (a hung network mount) is left behind: this command ends.
+        linux_platform::ChildProcess::waitUntil(child, std::chrono::steady_clock::now() + std::chrono::seconds(2));
         return tool + " did not finish within " + std::to_string(kMimeDatabaseSeconds) + " seconds on " + path +
                ", so file managers may not know Ring packs yet";
     }

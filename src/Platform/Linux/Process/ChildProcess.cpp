@@ -45,7 +45,10 @@ std::optional<int> ChildProcess::waitUntil(pid_t child, std::chrono::steady_cloc
 }
 
 void ChildProcess::closeInheritedDescriptors() {
-    ::syscall(SYS_close_range, 3U, ~0U, 0U);
+    if (::syscall(SYS_close_range, 3U, ~0U, 0U) == 0) return;
+    // A kernel without close_range (before 5.9): one by one, as far as descriptors go.
+    const long last = ::sysconf(_SC_OPEN_MAX);
+    for (long fd = 3; fd < (last > 0 ? last : 1024); ++fd) ::close(static_cast<int>(fd));
 }
 
 } // namespace orvane::linux_platform
