@@ -43,7 +43,6 @@
 #include "Platform/ScreenBackdrop.hpp"
 #include "Platform/ScreenLocker.hpp"
 #include "Platform/ScreenService.hpp"
-#include "Platform/ScriptEngine.hpp"
 #include "Platform/SyntheticInputPoster.hpp"
 #include "Platform/SystemBeep.hpp"
 #include "Platform/SystemDescription.hpp"
@@ -109,14 +108,13 @@ struct Platform {
     std::shared_ptr<DesktopIcons> desktopIcons;
     // What lies behind the Ring, frosted for its glass.
     std::shared_ptr<ScreenBackdrop> screenBackdrop;
-    // The alert sound, the notice panel (null until a display runs it), other apps' menu bars and scripts.
+    // The alert sound, the notice panel (null until a display runs it), and other apps' menu bars.
     std::shared_ptr<SystemBeep> beep;
     std::shared_ptr<NoticePanel> notice;
     std::shared_ptr<MenuAccessibility> menus;
     // Where other apps' menus are read and pressed, one walk at a time, never on the main thread. Each walk ends
     // by its deadline, so the queue is wound down with the platform.
     std::shared_ptr<SerialQueue> menuQueue;
-    std::shared_ptr<ScriptEngine> scripts;
     // The colour picker and the region text grabber (null until a display runs them).
     std::shared_ptr<ColorSampler> colorSampler;
     std::shared_ptr<RegionTextGrabber> textGrabber;

@@ -60,7 +60,7 @@ AppDelegate::AppDelegate(Platform platform, Options options)
 
     AppState::Shared shared{knobs_->timer(),     knobs_->dimmer(),   knobs_->shade(),
                             knobs_->externalDisplays(), knobs_->keepAwake(), knobs_->appAudio(),
-                            actions_->sharedCleanMode(), knobs_->targets()};
+                            actions_->sharedCleanMode(), knobs_->edgeTargets()};
     AppState::Options stateOptions;
     stateOptions.arguments = options_.arguments;
     stateOptions.throwAwayStoreIn = options_.throwAwayStoreIn;

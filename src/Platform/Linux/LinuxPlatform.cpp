@@ -26,7 +26,6 @@
 #include "Platform/Linux/Touch/LinuxTouchDevices.hpp"
 #include "Platform/Linux/Touch/LogindPowerEvents.hpp"
 #include "Platform/Linux/Accessibility/AtspiMenuAccessibility.hpp"
-#include "Platform/Linux/LinuxScriptEngine.hpp"
 #include "Platform/Linux/UnavailableAppPreferences.hpp"
 #include "Platform/Linux/UnavailableArtworkLoader.hpp"
 #include "Platform/Linux/UnavailableColorSampler.hpp"
@@ -177,7 +176,6 @@ Platform makeLinuxPlatform(std::shared_ptr<Scheduler> scheduler, std::shared_ptr
     // The notice panel is a Qt window: the application installs it once Qt runs.
     platform.menus = std::make_shared<AtspiMenuAccessibility>();
     platform.menuQueue = std::make_shared<ThreadSerialQueue>("app.orvane.menus");
-    platform.scripts = std::make_shared<LinuxScriptEngine>();
     return platform;
 }
 

@@ -74,7 +74,6 @@ SimPlatform::SimPlatform()
     platform.notice = notice;
     platform.menus = menus;
     platform.menuQueue = menuQueue;
-    platform.scripts = scripts;
     platform.colorSampler = colorSampler;
     platform.textGrabber = textGrabber;
     platform.alerts = alerts;

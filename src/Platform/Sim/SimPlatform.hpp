@@ -42,7 +42,6 @@
 #include "Platform/Sim/SimMenuAccessibility.hpp"
 #include "Platform/Sim/SimMountedVolumes.hpp"
 #include "Platform/Sim/SimNoticePanel.hpp"
-#include "Platform/Sim/SimScriptEngine.hpp"
 #include "Platform/Sim/SimSystemBeep.hpp"
 #include "Platform/Sim/SimScreenLocker.hpp"
 #include "Platform/Sim/SimTrash.hpp"
@@ -98,7 +97,6 @@ struct SimPlatform {
     std::shared_ptr<SimMenuAccessibility> menus = std::make_shared<SimMenuAccessibility>();
     // Runs each walk at once unless a test makes it wait.
     std::shared_ptr<InlineSerialQueue> menuQueue = std::make_shared<InlineSerialQueue>("app.orvane.menus");
-    std::shared_ptr<SimScriptEngine> scripts = std::make_shared<SimScriptEngine>();
     std::shared_ptr<SimColorSampler> colorSampler = std::make_shared<SimColorSampler>();
     std::shared_ptr<SimRegionTextGrabber> textGrabber = std::make_shared<SimRegionTextGrabber>();
     std::shared_ptr<SimConfirmationAlert> alerts = std::make_shared<SimConfirmationAlert>();

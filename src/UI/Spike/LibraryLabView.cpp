@@ -132,7 +132,7 @@ void LibraryLabView::showAppRings() {
         if (row.family != AppRingFamily::media || !row.enabled) continue;
         // The media family's players, while it is on.
         for (const auto& player : lists.players) {
-            const bool granted = player.state == Automation::Permission::granted;
+            const bool granted = player.state == LibraryLabModel::PlayerPermission::granted;
             families->addRow(new SettingsRow(
                 player.name,
                 {player.text, granted ? std::optional(KitColors::green(dark)) : std::nullopt, std::nullopt,

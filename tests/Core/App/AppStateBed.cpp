@@ -23,6 +23,7 @@ AppState::Seams AppStateBed::seams() {
         triggers = made.get();
         return made;
     };
+    seams.edgeHUDPanel = edgeHUDPanel;
     seams.enableRecentClips = [this](bool on) { log.push_back(on ? "clips on" : "clips off"); };
     seams.cancelUtilityActions = [this] { log.push_back("cancelUtilities"); };
     seams.applyWindowAppearance = [this](AppearanceScheme scheme) {
@@ -33,7 +34,7 @@ AppState::Seams AppStateBed::seams() {
 
 AppState& AppStateBed::make(AppState::Options options) {
     AppState::Shared shared{knobs.timer(),     knobs.dimmer(),   knobs.shade(),  knobs.externalDisplays(),
-                            knobs.keepAwake(), knobs.appAudio(), cleanMode,      knobs.targets()};
+                            knobs.keepAwake(), knobs.appAudio(), cleanMode,      knobs.edgeTargets()};
     state = std::make_unique<AppState>(sim.platform, std::move(shared), seams(), std::move(options));
     return *state;
 }

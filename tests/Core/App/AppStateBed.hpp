@@ -58,6 +58,8 @@ struct AppStateBed {
     // Runs when the adapter is made, with the coordinator it is given.
     std::function<void(SpinInputCoordinator&)> whenTriggersMade;
     RecordingRingTriggers* triggers = nullptr;
+    // The Edge Slider HUD's panel, as the application makes it; none keeps the HUD off screen.
+    EdgeHUD::PanelFactory edgeHUDPanel;
     std::shared_ptr<UtilityNotice> notice;
     std::shared_ptr<CleanMode> cleanMode;
     SystemKnobs knobs;

@@ -278,7 +278,7 @@ TEST(AppState, SummarisesEdgeSliderStrokes) {
         {"moved", {true, EdgeAssignment::dimmer, EdgeAssignment::volume},
          EdgeSliderRecognizer::Moved{EdgeSide::left, 2}, "Left edge · Room Dimmer 10%"},
         {"unreadable", {true, EdgeAssignment::brightness, EdgeAssignment::tabs},
-         EdgeSliderRecognizer::Began{EdgeSide::right}, "Right edge · Tab Flip "},
+         EdgeSliderRecognizer::Began{EdgeSide::right}, "Right edge · Tab Flip No app to send to"},
         {"off", {false, EdgeAssignment::dimmer, EdgeAssignment::volume}, EdgeSliderRecognizer::Began{EdgeSide::left},
          "Left edge · Off "},
         {"ended", {true, EdgeAssignment::dimmer, EdgeAssignment::volume}, EdgeSliderRecognizer::Ended{EdgeSide::left},
@@ -295,6 +295,34 @@ TEST(AppState, SummarisesEdgeSliderStrokes) {
         state.coordinator().onEdgeEvent(c.event);
         EXPECT_EQ(state.lastEdgeSlideSummary().get(), c.summary) << c.name;
     }
+}
+
+TEST(AppState, ATabFlipEdgeStrokeFlipsTheFrontAppsTabsAndShowsTheHUD) {
+    AppStateBed bed({}, false);
+    bed.edgeHUDPanel = [&bed](const Rect& frame, EdgeHUDModel&) {
+        return bed.sim.panels->makePanel(frame, OverlayPanels::Level::shade);
+    };
+    AppState& state = bed.make();
+    RunningApp browser;
+    browser.pid = 42;
+    browser.bundleID = "org.example.browser";
+    bed.sim.workspace->addApp(browser);
+    bed.sim.workspace->bringToFront(42);
+    state.setEdgeSliders({true, EdgeAssignment::brightness, EdgeAssignment::tabs});
+
+    state.coordinator().onEdgeEvent(EdgeSliderRecognizer::Began{EdgeSide::right});
+    state.coordinator().onEdgeEvent(EdgeSliderRecognizer::Moved{EdgeSide::right, 2});
+    state.coordinator().onEdgeEvent(EdgeSliderRecognizer::Moved{EdgeSide::right, -1});
+
+    using Posted = sim::SimSyntheticInputPoster::Posted;
+    const Posted next{Posted::Kind::keyChord, 48, event_flags::control};
+    const Posted previous{Posted::Kind::keyChord, 48, event_flags::control | event_flags::shift};
+    EXPECT_EQ(bed.sim.syntheticInput->posted(), (std::vector<Posted>{next, next, previous}));
+    EXPECT_EQ(state.lastEdgeSlideSummary().get(), "Right edge · Tab Flip +1");
+    const EdgeSliderController& edge = *state.edgeController();
+    ASSERT_NE(edge.hud().panel(), nullptr);
+    EXPECT_TRUE(edge.hud().panel()->isVisible());
+    EXPECT_EQ(edge.model().title.get(), "Tab Rolodex");
 }
 
 TEST(AppState, SanitizesEveryWrite) {

@@ -197,9 +197,11 @@ TEST_F(Adapter, TypingKeepsFnFromOpeningButNotTheHotKey) {
     // Changing the hot key while its Ring is open cancels that Ring.
     sim.hotkeys->press(kK, HotkeyMonitor::hotkeyModifiers(chord.modifiers));
     ASSERT_TRUE(open());
+    outputs.clear();
     adapter->setHotkey(std::nullopt);
     EXPECT_FALSE(open());
-    EXPECT_TRUE(outputs.empty() || std::holds_alternative<RingOutput::Cancelled>(outputs.back().value()));
+    ASSERT_EQ(outputs.size(), 1U);
+    EXPECT_TRUE(std::holds_alternative<RingOutput::Cancelled>(outputs.back().value()));
 }
 
 // The Actions' live pass looks from the app the opening found in front: one opening asks the desktop once.

@@ -2,9 +2,11 @@
 
 #include "Core/Audio/AppVolumeTarget.hpp"
 #include "Core/Audio/SystemVolumeTarget.hpp"
+#include "Core/Knob/Catalog/KnobLibrary.hpp"
 #include "Core/Knob/Display/DimmerKnobTarget.hpp"
 #include "Core/Knob/Display/DisplayBrightnessTarget.hpp"
 #include "Core/Knob/LightTarget.hpp"
+#include "Core/Knob/ShortcutKnobTarget.hpp"
 #include "Core/Knob/System/ExternalSpeakerDisplays.hpp"
 #include "Core/Knob/System/WorkspaceKeyPoster.hpp"
 #include "Core/Knob/TimerKnobTarget.hpp"
@@ -76,6 +78,14 @@ std::vector<std::shared_ptr<KnobTarget>> SystemKnobs::targets() const {
                                                               p.eventTaps, options_.preferences, options_.modifiers}),
         std::make_shared<AppVolumeTarget>(appAudio_, std::nullopt),
     };
+}
+
+std::vector<std::shared_ptr<KnobTarget>> SystemKnobs::edgeTargets() const {
+    std::vector<std::shared_ptr<KnobTarget>> edge = targets();
+    if (const auto shortcuts = KnobLibrary::knob("tabs").shortcuts()) {
+        edge.push_back(std::make_shared<ShortcutKnobTarget>("tabs", *shortcuts, keys_));
+    }
+    return edge;
 }
 
 std::unique_ptr<KnobController> SystemKnobs::controller() const {

@@ -49,6 +49,9 @@ public:
     // New targets of the fourteen built-in Knobs, in the order the controller looks them up, over the shared
     // objects.
     std::vector<std::shared_ptr<KnobTarget>> targets() const;
+    // The targets an Edge Slider stroke may turn: `targets()` and the tab flip, which posts the catalog's tab chords
+    // through the shared key poster (the Ring's controller makes its keystroke targets per read instead).
+    std::vector<std::shared_ptr<KnobTarget>> edgeTargets() const;
     // A new controller over `targets()`, with keystroke Knobs and per-app volume on demand.
     std::unique_ptr<KnobController> controller() const;
 

@@ -50,12 +50,12 @@ std::atomic<bool> endsWhenLost{false};
 
 int onXIOError(Display*) { endAsLost(); }
 
-// Before any other Xlib call: the program's threads share connections.
+// Before any other Xlib call: the program's threads share connections. Xlib has one error handler for the whole
+// process, and the toolkit's platform plugin puts its own in place when it starts, one that drops every error; each
+// connection opened puts the program's back, so the errors of its requests are trapped or logged as they should be.
 void setUpXlib() {
-    std::call_once(setup, [] {
-        XInitThreads();
-        XSetErrorHandler(onXError);
-    });
+    std::call_once(setup, [] { XInitThreads(); });
+    XSetErrorHandler(onXError);
 }
 
 } // namespace

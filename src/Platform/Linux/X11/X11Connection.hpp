@@ -42,9 +42,10 @@ public:
 
     // Runs `request` and waits until the server has handled it (one round trip). The errors it causes are expected
     // (a window that vanished meanwhile) and kept out of the log; an error of an earlier request is told apart by its
-    // serial number and logged. Errors outside such a call are logged, never fatal. Xlib hands every error to the
-    // process's one error handler, which the toolkit replaces with its own once it starts, so nothing here can tell
-    // whether a request failed: a request whose error decides an outcome goes through checkedOnXcb().
+    // serial number and logged. Errors outside such a call are logged, never fatal: Xlib hands every error to the
+    // process's one error handler, which the toolkit replaces with its own once it starts, and open() puts the
+    // program's back. Still nothing here tells whether a request failed: a request whose error decides an outcome
+    // goes through checkedOnXcb().
     void checked(const std::function<void()>& request);
 
     // Makes requests on the connection's xcb side as checked requests, all sent before any answer is waited for (one

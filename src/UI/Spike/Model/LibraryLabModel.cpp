@@ -18,8 +18,8 @@ std::string upperCased(std::string_view text) {
 }
 
 // Players answer on the session bus without a consent of their own: one that runs is allowed.
-std::string playerText(Automation::Permission state, const std::string& name) {
-    if (state == Automation::Permission::granted) return "Seek and artwork allowed";
+std::string playerText(LibraryLabModel::PlayerPermission state, const std::string& name) {
+    if (state == LibraryLabModel::PlayerPermission::granted) return "Seek and artwork allowed";
     return "Open " + name + " to allow Seek and artwork";
 }
 
@@ -63,7 +63,7 @@ LibraryLabModel::AppRingLists LibraryLabModel::appRings() const {
         for (const Player& player : players) {
             if (!installed.contains(player.bundleID)) continue;
             const auto known = permissions_.find(player.bundleID);
-            const auto state = known == permissions_.end() ? Automation::Permission::notRunning : known->second;
+            const auto state = known == permissions_.end() ? PlayerPermission::notRunning : known->second;
             lists.players.push_back({player.bundleID, player.name, state, playerText(state, player.name)});
         }
     }
@@ -124,10 +124,10 @@ void LibraryLabModel::readPlayers(std::function<void()> done) {
         permissions_.clear();
         for (const Player& player : players) {
             // A player counts once it runs and answers on the bus; it needs no consent of its own.
-            auto state = Automation::Permission::notRunning;
+            auto state = PlayerPermission::notRunning;
             for (const RunningApp& app : running) {
                 if (app.bundleID == player.bundleID && MediaController::playerOf(app, found)) {
-                    state = Automation::Permission::granted;
+                    state = PlayerPermission::granted;
                 }
             }
             permissions_[player.bundleID] = state;

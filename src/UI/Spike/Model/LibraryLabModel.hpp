@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Base/Support/Scheduler.hpp"
-#include "Core/Actions/Automation.hpp"
 #include "Core/Actions/Catalog/ActionLibrary.hpp"
 #include "Core/Actions/SystemActions.hpp"
 #include "Core/Knob/KnobController.hpp"
@@ -52,10 +51,12 @@ public:
         std::string installed; // "Installed here: …" or "None of its apps are installed"
         friend bool operator==(const FamilyRow&, const FamilyRow&) = default;
     };
+    // Players answer on the session bus without a consent of their own: one that runs is allowed.
+    enum class PlayerPermission { granted, notRunning };
     struct PlayerRow {
         std::string bundleID;
         std::string name;
-        Automation::Permission state = Automation::Permission::notRunning;
+        PlayerPermission state = PlayerPermission::notRunning;
         std::string text;
         friend bool operator==(const PlayerRow&, const PlayerRow&) = default;
     };
@@ -138,7 +139,7 @@ private:
     Services services_;
     std::string query_;
     std::optional<std::string> lastRun_;
-    std::map<std::string, Automation::Permission> permissions_;
+    std::map<std::string, PlayerPermission> permissions_;
     ScopedTask refresh_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollArea>
+#include <QShortcut>
 
 #include <stdexcept>
 
@@ -136,6 +137,28 @@ TEST(EditorCanvasArea, TheSlotInspectorMovesClearsAndGoesBack) {
     EXPECT_EQ(w.tools().slots[1].content.asGroup()->size(), 3u);
     EXPECT_EQ(w.nav.slot().get(), 1);
     EXPECT_EQ(w.nav.child().get(), std::nullopt);
+
+    // Alt+→ and Alt+← move the selected sector as the tool buttons do.
+    const auto press = [&w](QKeyCombination keys) {
+        const QKeySequence sequence(keys);
+        int delivered = 0;
+        for (QShortcut* shortcut : w.editor->findChildren<QShortcut*>()) {
+            if (shortcut->key() != sequence || !shortcut->isEnabled()) continue;
+            Q_EMIT shortcut->activated();
+            ++delivered;
+        }
+        ASSERT_EQ(delivered, 1) << sequence.toString().toStdString();
+        w.settle();
+    };
+    press(Qt::ALT | Qt::Key_Right);
+    EXPECT_EQ(w.tools().slots[2].id, "capture");
+    EXPECT_EQ(w.nav.slot().get(), 2);
+    press(Qt::ALT | Qt::Key_Left);
+    press(Qt::ALT | Qt::Key_Left);
+    EXPECT_EQ(w.tools().slots[0].id, "capture");
+    EXPECT_EQ(w.nav.slot().get(), 0);
+    press(Qt::ALT | Qt::Key_Right);
+    EXPECT_EQ(w.tools().slots[1].id, "capture");
 
     w.button("Clear slice")->click();
     w.settle();

@@ -236,8 +236,8 @@ TEST_F(LibraryLabTest, APlayerThatRunsAndAnswersOnTheBusCanSeekAndShowArtwork) {
     ASSERT_TRUE(read());
     const auto players = onBus.appRings().players;
     ASSERT_EQ(players.size(), 2u);
-    EXPECT_EQ(players[0].state, Automation::Permission::notRunning) << "Spotify does not run";
-    EXPECT_EQ(players[1].state, Automation::Permission::granted);
+    EXPECT_EQ(players[0].state, LibraryLabModel::PlayerPermission::notRunning) << "Spotify does not run";
+    EXPECT_EQ(players[1].state, LibraryLabModel::PlayerPermission::granted);
     EXPECT_EQ(players[1].text, "Seek and artwork allowed");
 }
 

@@ -37,7 +37,8 @@ TEST(RingEditorControllerTests, SaveStoresCompilesAndWritesOrRefusesAndChangesNo
              for (int i = 0; i < 64; ++i) r.custom.push_back(RingDefinition::blank(customID(100 + i), "More"));
          },
          "Orvane keeps at most 64 Custom Rings"},
-        {"unknown pinned Knob", [](RingsFile& r) { r.custom[0].center = "no.such.knob"; }, std::nullopt},
+        {"unknown pinned Knob", [](RingsFile& r) { r.custom[0].center = "no.such.knob"; },
+         "Unknown Knob “no.such.knob”"},
         {"Everyday loses its ID", [](RingsFile& r) { r.everyday.id = "daily"; }, "Everyday lost its ID"},
     };
     for (const auto& c : cases) {
@@ -53,12 +54,9 @@ TEST(RingEditorControllerTests, SaveStoresCompilesAndWritesOrRefusesAndChangesNo
         c.change(changed);
         const auto problem = t.editor->save(changed);
         t.settle();
-        if (c.problem || problem) {
+        EXPECT_EQ(problem, c.problem);
+        if (c.problem) {
             // Refused: the store, the compiled Rings and the file stay; the banner says why.
-            ASSERT_TRUE(problem);
-            if (c.problem) {
-                EXPECT_EQ(*problem, *c.problem);
-            }
             EXPECT_EQ(t.editor->error().get(), problem);
             EXPECT_EQ(t.store->rings(), before);
             EXPECT_EQ(t.store->customRings().size(), 1U);
