@@ -162,7 +162,18 @@ protected:
 // capsule the desktop shows, never a black bar; through its glass and shadow the desktop shows as a compositing
 // manager would show it; and as the capsule fades out after a stroke it fades into the desktop, never into black.
 TEST_F(PanelShowThroughTest, TheEdgeHUDLooksTheSameWithAndWithoutACompositor) {
-    std::map<Desktop, QImage> resting;
+    // A blue window along the screen's left edge, under everything: the desktop differs from edge to edge.
+    constexpr QRgb kLeftDesktop = 0xFF2860F0;
+    Display* dpy = clients_->display();
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.background_pixel = kLeftDesktop & 0xFFFFFF;
+    const Window stripe = XCreateWindow(dpy, DefaultRootWindow(dpy), 0, 0, 120, 800, 0, CopyFromParent, InputOutput,
+                                        CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+    XMapWindow(dpy, stripe);
+    XLowerWindow(dpy, stripe);
+    XSync(dpy, False);
+    std::map<Desktop, QImage> resting, movedLeft;
     onEachDesktop([&](Desktop kind) {
         auto panels = std::make_shared<QtOverlayPanels>(nullptr, desktop());
         EdgeHUD hud({EdgeHUDWidget::panelFactory(panels, nullptr, scheduler_, clock_),
@@ -186,7 +197,19 @@ TEST_F(PanelShowThroughTest, TheEdgeHUDLooksTheSameWithAndWithoutACompositor) {
         for (const QPoint corner : {QPoint(1, 1), QPoint(90, 1), QPoint(1, 244), QPoint(90, 244)})
             EXPECT_EQ(shown.pixel(corner), kDesktop) << corner.x() << ", " << corner.y();
         EXPECT_NE(shown.pixel(46, 123), kDesktop) << "the capsule shows";
-        const int darkAtRest = darkPixels(shown);
+
+        // A stroke at the other edge while it shows: it moves there, the desktop it leaves shows again, and what
+        // shows through it is the desktop there, not the one it left.
+        hud.show(EdgeSide::left, {640, 400});
+        const QRect left(0, 400 - 123, 92, 246);
+        ASSERT_TRUE(pumpUntil([&] { return isViewable(id) && geometry(id) == left; }));
+        const QImage moved = settledScreen(left);
+        movedLeft[kind] = moved;
+        for (const QPoint corner : {QPoint(1, 1), QPoint(90, 1), QPoint(1, 244), QPoint(90, 244)})
+            EXPECT_EQ(moved.pixel(corner), kLeftDesktop) << corner.x() << ", " << corner.y();
+        EXPECT_EQ(screen(area).pixel(46, 123), kDesktop) << "the capsule left the right edge";
+        EXPECT_NE(moved.pixel(46, 123), kLeftDesktop) << "the capsule shows at the left edge";
+        const int darkAtRest = darkPixels(moved);
 
         // The stroke ends: the capsule fades out, read back frame by frame, until the panel goes.
         hud.hide(0.5);
@@ -195,16 +218,20 @@ TEST_F(PanelShowThroughTest, TheEdgeHUDLooksTheSameWithAndWithoutACompositor) {
         for (int frame = 0; frame < 30 && isViewable(id); ++frame) {
             scheduler_->advance(1.0 / 60);
             QCoreApplication::processEvents();
-            darkest = std::max(darkest, darkPixels(screen(area)));
+            darkest = std::max(darkest, darkPixels(screen(left)));
         }
         EXPECT_LE(darkest, darkAtRest) << "no frame darker than the capsule at rest";
         EXPECT_TRUE(pumpUntil([&] { return !isViewable(id); }));
-        EXPECT_EQ(screen(area).pixel(46, 123), kDesktop);
+        EXPECT_EQ(screen(left).pixel(46, 123), kLeftDesktop);
         hud.hideImmediate();
     });
+    XDestroyWindow(dpy, stripe);
+    XSync(dpy, False);
     if (IsSkipped() || HasFatalFailure()) return;
-    const int differing = differingPixels(resting[Desktop::plain], resting[Desktop::composited]);
-    EXPECT_LT(differing, 92 * 246 / 100) << "pixels that differ between the two desktops";
+    EXPECT_LT(differingPixels(resting[Desktop::plain], resting[Desktop::composited]), 92 * 246 / 100)
+        << "pixels that differ between the two desktops";
+    EXPECT_LT(differingPixels(movedLeft[Desktop::plain], movedLeft[Desktop::composited]), 92 * 246 / 100)
+        << "pixels that differ between the two desktops, the HUD moved";
     const char* folder = std::getenv("TEST_UNDECLARED_OUTPUTS_DIR");
     const std::string path = std::string(folder ? folder : "/tmp") + "/orvane-hud-";
     resting[Desktop::plain].save(QString::fromStdString(path + "plain.png"));
@@ -240,6 +267,10 @@ TEST_F(PanelShowThroughTest, ANoticeLooksTheSameWithAndWithoutACompositor) {
     if (IsSkipped() || HasFatalFailure()) return;
     const QImage& plain = shownAt[Desktop::plain];
     EXPECT_LT(differingPixels(plain, shownAt[Desktop::composited]), plain.width() * plain.height() / 100);
+    const char* folder = std::getenv("TEST_UNDECLARED_OUTPUTS_DIR");
+    const std::string path = std::string(folder ? folder : "/tmp") + "/orvane-notice-";
+    plain.save(QString::fromStdString(path + "plain.png"));
+    shownAt[Desktop::composited].save(QString::fromStdString(path + "composited.png"));
 }
 
 } // namespace
