@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 
+#include <atomic>
 #include <cmath>
 #include <utility>
 
@@ -66,6 +67,8 @@ void PanelShowThrough::cut(const QRegion& outline, bool always) {
 void PanelShowThrough::keep(std::function<void(PixelImage&)> read) {
     // A capture another thread still reads from stays as it is; the next is read into memory of its own.
     if (!behind_ || behind_.use_count() > 1) behind_ = std::make_shared<PixelImage>();
+    // A thread that has let go of it has finished its reads before this write.
+    std::atomic_thread_fence(std::memory_order_acquire);
     read(*behind_);
 }
 
