@@ -105,16 +105,21 @@ int main(int argc, char** argv) {
 
     orvane::preferPlainSymbolFont();
     orvane::Platform platform = orvane::linux_platform::makeLinuxPlatform(scheduler, emergencyRelease);
-    platform.panels = std::make_shared<orvane::ui::QtOverlayPanels>(platform.windows);
-    platform.notice = std::make_shared<orvane::ui::QtNoticePanel>();
+    // Picking a colour, grabbing text and the overlays other than the Ring read the X screen through a connection of
+    // their own: the Ring's keeps its capture memory the Ring's size. Elsewhere nothing is read.
+    std::shared_ptr<orvane::linux_platform::XShmScreenBackdrop> screen;
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        screen = std::make_shared<orvane::linux_platform::XShmScreenBackdrop>();
+    const orvane::ui::PanelShowThrough::Desktop desktop{screen, platform.compositor};
+    platform.panels = std::make_shared<orvane::ui::QtOverlayPanels>(platform.windows, desktop);
+    platform.notice = std::make_shared<orvane::ui::QtNoticePanel>(desktop);
     platform.artwork = std::make_shared<orvane::linux_platform::QtArtworkLoader>(platform.scheduler, platform.fileSystem);
     platform.appIcons = std::make_shared<orvane::linux_platform::QtAppIconLoader>(platform.scheduler, platform.fileSystem);
     platform.alerts = std::make_shared<orvane::ui::QtConfirmationAlert>();
     platform.filePanels = std::make_shared<orvane::ui::QtFilePanels>();
     platform.clipboard = std::make_shared<orvane::linux_platform::QtClipboard>();
-    // Picking a colour and grabbing text read the X screen; elsewhere the stand-ins stay.
-    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-        auto screen = std::make_shared<orvane::linux_platform::XShmScreenBackdrop>();
+    // Elsewhere the colour picker's and the text grabber's stand-ins stay.
+    if (screen) {
         platform.colorSampler = std::make_shared<orvane::ui::QtColorSampler>(platform.scheduler, screen);
         platform.textGrabber = std::make_shared<orvane::ui::QtRegionTextGrabber>(platform.scheduler, screen);
     }

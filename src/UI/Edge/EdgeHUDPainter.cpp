@@ -15,6 +15,8 @@ namespace orvane {
 namespace {
 
 constexpr double kPadV = 14, kPadH = 6, kSpacing = 8, kSymbolWell = 30, kBarWidth = 8;
+// The capsule's shadow: how far it spreads, and how far down it falls.
+constexpr double kShadowRadius = 10, kShadowDrop = 4;
 
 QColor qColor(const EdgeHUDLook::Color& c, double opacity = 1) {
     return QColor::fromRgbF(float(c.red), float(c.green), float(c.blue), float(c.alpha * opacity));
@@ -94,6 +96,15 @@ void bar(QPainter& painter, const QRectF& track, const EdgeHUDLook& look, double
 
 } // namespace
 
+QPainterPath EdgeHUDPainter::outline(const QRectF& panel) {
+    // Its shadow spreads round the capsule, a pixel more for the antialiased edge; nudged and with the shadow's drop
+    // it reaches the panel's top and bottom.
+    const double spread = kShadowRadius + 1;
+    const QRectF box(panel.center().x() - EdgeHUD::capsuleWidth / 2 - spread, panel.top(),
+                     EdgeHUD::capsuleWidth + 2 * spread, panel.height());
+    return capsule(box);
+}
+
 void EdgeHUDPainter::paint(QPainter& painter, const QRectF& panel, const EdgeHUDLook& look, const Pose& pose,
                            const RingGlassLook& glass) {
     painter.save();
@@ -112,7 +123,7 @@ void EdgeHUDPainter::paint(QPainter& painter, const QRectF& panel, const EdgeHUD
     painter.translate(-anchor);
 
     const QPainterPath shape = capsule(box);
-    shadow(painter, shape, QColor(0, 0, 0, int(0.24 * 255)), 10, {0, 4});
+    shadow(painter, shape, QColor(0, 0, 0, int(0.24 * 255)), kShadowRadius, {0, kShadowDrop});
     RingGlassPainter::paint(painter, shape, glass);
 
     const QRectF content = box.adjusted(kPadH, kPadV, -kPadH, -kPadV);

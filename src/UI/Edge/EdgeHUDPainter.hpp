@@ -4,6 +4,7 @@
 #include "UI/Ring/RingGlassLook.hpp"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QRectF>
 
 namespace orvane {
@@ -19,6 +20,8 @@ public:
         bool reduceMotion = false;
     };
 
+    // All that paint() may cover in `panel`, in any pose: the capsule with its shadow.
+    static QPainterPath outline(const QRectF& panel);
     // `panel` is the whole 92 × 246 panel; the capsule stands in its middle.
     static void paint(QPainter& painter, const QRectF& panel, const EdgeHUDLook& look, const Pose& pose,
                       const RingGlassLook& glass);

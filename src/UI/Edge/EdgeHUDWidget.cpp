@@ -15,9 +15,11 @@ constexpr double kFrameInterval = 1.0 / 60;
 } // namespace
 
 EdgeHUDWidget::EdgeHUDWidget(EdgeHUDModel& model, std::shared_ptr<AccessibilitySettings> accessibility,
-                             std::shared_ptr<Scheduler> scheduler, std::shared_ptr<const Clock> clock)
+                             std::shared_ptr<Scheduler> scheduler, std::shared_ptr<const Clock> clock,
+                             ui::PanelShowThrough::Desktop desktop)
     : model_(model), accessibility_(std::move(accessibility)), scheduler_(std::move(scheduler)),
-      clock_(std::move(clock)) {
+      clock_(std::move(clock)), showThrough_(*this, std::move(desktop)) {
+    showThrough_.setOutline(EdgeHUDPainter::outline(QRectF(0, 0, EdgeHUD::panelWidth, EdgeHUD::panelHeight)));
     motion_.setPresented(model_.isPresented.get() ? 1 : 0, EdgeHUDAnimation::none());
     motion_.setNudge(model_.nudgeY.get(), EdgeHUDAnimation::none());
     motion_.setProgress(model_.progress.get().value_or(0), EdgeHUDAnimation::none());
@@ -49,8 +51,9 @@ EdgeHUD::PanelFactory EdgeHUDWidget::panelFactory(std::shared_ptr<ui::QtOverlayP
                                                   std::shared_ptr<const Clock> clock) {
     return [=](const Rect& frame, EdgeHUDModel& model) -> std::unique_ptr<ClickThroughPanel> {
         if (!panels) return nullptr;
-        return panels->makeContentPanel(frame,
-                                        std::make_unique<EdgeHUDWidget>(model, accessibility, scheduler, clock));
+        auto widget = std::make_unique<EdgeHUDWidget>(model, accessibility, scheduler, clock, panels->desktop());
+        ui::PanelShowThrough& showThrough = widget->showThrough();
+        return panels->makeContentPanel(frame, std::move(widget), &showThrough);
     };
 }
 
@@ -82,9 +85,7 @@ void EdgeHUDWidget::paintEvent(QPaintEvent*) {
     environment.systemScheme = ColorScheme::dark;
     environment.reduceTransparency = accessibility_ && accessibility_->current().reduceTransparency;
     QPainter painter(this);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(rect(), Qt::transparent);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    showThrough_.paintGround(painter);
     EdgeHUDPainter::paint(painter, QRectF(rect()), look,
                           {motion_.presented(), motion_.nudgeY(), motion_.progress(), reduceMotion()},
                           RingGlassLook::surface(false, false, environment));

@@ -5,6 +5,7 @@
 #include "Core/Edge/EdgeHUD.hpp"
 #include "Platform/AccessibilitySettings.hpp"
 #include "UI/Edge/EdgeHUDMotion.hpp"
+#include "UI/Panels/PanelShowThrough.hpp"
 
 #include <QWidget>
 
@@ -18,11 +19,13 @@ class QtOverlayPanels;
 namespace orvane {
 
 // The HUD panel's content: follows the model, moves the capsule frame by frame while anything is in motion, and
-// paints it.
+// paints it. Without a compositing manager the window is cut to the capsule and its shadow, and the capsule is drawn
+// over the desktop captured as the panel maps.
 class EdgeHUDWidget final : public QWidget {
 public:
     EdgeHUDWidget(EdgeHUDModel& model, std::shared_ptr<AccessibilitySettings> accessibility,
-                  std::shared_ptr<Scheduler> scheduler, std::shared_ptr<const Clock> clock);
+                  std::shared_ptr<Scheduler> scheduler, std::shared_ptr<const Clock> clock,
+                  ui::PanelShowThrough::Desktop desktop = {});
     ~EdgeHUDWidget() override;
 
     // Makes the HUD's panels as click-through Qt windows showing this widget.
@@ -32,6 +35,7 @@ public:
                                               std::shared_ptr<const Clock> clock);
 
     const EdgeHUDMotion& motion() const { return motion_; }
+    ui::PanelShowThrough& showThrough() { return showThrough_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -49,6 +53,7 @@ private:
     ScopedTask ticker_;
     double lastFrame_ = 0;
     std::vector<Connection> connections_;
+    ui::PanelShowThrough showThrough_;
 };
 
 } // namespace orvane

@@ -69,7 +69,7 @@ void paintRing(QPainter& painter, QSizeF size, const RingViewModel& vm, const Ri
 } // namespace
 
 RingPanelWidget::RingPanelWidget(std::shared_ptr<Clock> clock, Desktop desktop)
-    : clock_(std::move(clock)), desktop_(std::move(desktop)) {
+    : clock_(std::move(clock)), showThrough_(*this, std::move(desktop)) {
     keptMemoryRelease_.setSingleShot(true);
     keptMemoryRelease_.setInterval(kKeepAfterCloseMilliseconds);
     connect(&keptMemoryRelease_, &QTimer::timeout, this, [this] { releaseKeptMemory(); });
@@ -158,6 +158,8 @@ void RingPanelWidget::setContent(std::optional<RingPanelContent> content) {
 void RingPanelWidget::keepNextOpening(const RingPanelContent& last) {
     const RingPresentation& model = *last.presentation;
     if (model.isVisible().get()) return;
+    // A Ring that waits for its frost never shows its first frames without it.
+    if (!isSeeThrough() && showsFrost(last)) return;
     // The frame clock's first tick steps the motion one refresh; the frame before it is still transparent.
     const double refresh = frameClock_ ? frameClock_->refreshInterval() : 1.0 / 60;
     const RingFluid::Frame first = model.openingFrame(refresh);
@@ -173,80 +175,70 @@ bool RingPanelWidget::showsFrost(const RingPanelContent& look) {
 }
 
 std::optional<DesktopArea> RingPanelWidget::areaBehind(const RingPanelContent& look) {
-    if (!desktop_.screen || (isSeeThrough() && !showsFrost(look))) return std::nullopt;
-    const double ratio = devicePixelRatioF();
-    const QRect g = geometry();
-    return DesktopArea{int(std::lround(g.x() * ratio)), int(std::lround(g.y() * ratio)),
-                       int(std::lround(g.width() * ratio)), int(std::lround(g.height() * ratio))};
+    if (!showThrough_.desktop().screen || (isSeeThrough() && !showsFrost(look))) return std::nullopt;
+    return showThrough_.area();
 }
 
 void RingPanelWidget::askBehind(const RingPanelContent& look) {
     if (keepsFrost()) return;
-    if (const auto area = areaBehind(look)) desktop_.screen->ask(*area);
+    if (const auto area = areaBehind(look)) showThrough_.desktop().screen->ask(*area);
 }
 
 void RingPanelWidget::captureBehind() {
     if (keepsFrost()) return;
     ++captures_;
+    frostPending_ = false;
     // The last frost goes to the side, for the next to be drawn over: freeing a picture this large would give its
     // pages back, and a new one take fresh ones, which costs more than the opening can spare.
     if (!frost_.isNull()) frosting_.async([this, stale = std::exchange(frost_, QImage())] { spareFrost_ = stale; });
-    // Likewise the desktop shown as it was captured.
-    if (!behind_.pixels.empty())
-        frosting_.async([this, stale = std::exchange(behind_, PixelImage())]() mutable {
-            spareSharp_ = std::move(stale);
-        });
     capturedGeometry_ = geometry();
     const auto area = areaBehind(*content_);
-    if (!area) return;
-    // Read before the window maps, which would cover what lies behind it; copied out on the side.
-    auto read = desktop_.screen->captureLater(*area);
-    if (!read) return;
-    const double ratio = devicePixelRatioF();
-    const bool frosts = showsFrost(*content_);
-    const bool keepsSharp = !isSeeThrough();
+    auto read = area ? showThrough_.desktop().screen->captureLater(*area) : nullptr;
+    if (!read) {
+        showThrough_.forget();
+        return;
+    }
+    // Without a compositor the desktop as captured shows through the Ring's faint and clear pixels from its first
+    // frame on: it is copied now, out of memory the server has already written, so no frame waits for it in black.
+    std::shared_ptr<const PixelImage> sharp;
+    if (!isSeeThrough()) {
+        showThrough_.keep(std::move(read));
+        sharp = showThrough_.behind();
+    } else {
+        showThrough_.forget();
+    }
+    if (!showsFrost(*content_)) return;
+    frostPending_ = true;
     // The blur costs more than an opening's first frame may: it is made on the side and shown when ready, while the
-    // first frames, still faint, draw the glass's own gradient. The desktop as captured is shown first, as soon as it
-    // is read: until then a faint frame has nothing to fade into.
-    frosting_.async([this, capture = captures_, read = std::move(read), ratio, frosts, keepsSharp]() mutable {
+    // first frames, still faint, draw the glass's own gradient (or, without a compositor, wait for it unseen).
+    frosting_.async([this, capture = captures_, read = std::move(read), sharp = std::move(sharp),
+                     ratio = devicePixelRatioF()]() mutable {
         // Into the last capture's memory: a capture at every opening then touches no fresh pages.
-        PixelImage captured = std::exchange(spareCapture_, PixelImage());
-        read(captured);
-        read = nullptr; // lets the next capture go on
-        // Queued to the widget: dropped with it if it is gone by then.
-        if (keepsSharp) {
-            // A copy into the memory of the last one shown, as the capture's own memory is for the next capture.
-            PixelImage shown = std::exchange(spareSharp_, PixelImage());
-            shown = captured;
-            QMetaObject::invokeMethod(
-                this,
-                [this, capture, shown = std::move(shown)]() mutable {
-                    if (capture != captures_ || !content_) return;
-                    behind_ = std::move(shown);
-                    unpainted_ = true;
-                    update();
-                },
-                Qt::QueuedConnection);
+        PixelImage captured;
+        if (!sharp) {
+            captured = std::exchange(spareCapture_, PixelImage());
+            read(captured);
+            read = nullptr; // lets the next capture go on
         }
-        QImage frost;
-        if (frosts) {
-            frost = std::exchange(spareFrost_, QImage());
-            if (frost.size() != QSize(captured.width, captured.height))
-                frost = QImage(captured.width, captured.height, QImage::Format_ARGB32_Premultiplied);
-        }
-        const bool made =
-            frosts && blur_.backdropInto(captured, ratio, reinterpret_cast<std::uint32_t*>(frost.bits()));
-        spareCapture_ = std::move(captured);
-        if (!made) return;
-        frost.setDevicePixelRatio(ratio);
+        const PixelImage& source = sharp ? *sharp : captured;
+        QImage frost = std::exchange(spareFrost_, QImage());
+        if (frost.size() != QSize(source.width, source.height))
+            frost = QImage(source.width, source.height, QImage::Format_ARGB32_Premultiplied);
+        const bool made = blur_.backdropInto(source, ratio, reinterpret_cast<std::uint32_t*>(frost.bits()));
+        if (!sharp) spareCapture_ = std::move(captured);
+        sharp = nullptr;
+        if (made) frost.setDevicePixelRatio(ratio);
+        // Queued to the widget: dropped with it if it is gone by then. A frost that could not be made lets the Ring
+        // show with its own gradient.
         QMetaObject::invokeMethod(
             this,
-            [this, capture, frost = std::move(frost)]() mutable {
+            [this, capture, made, frost = made ? std::move(frost) : QImage()]() mutable {
                 if (capture != captures_ || !content_) return;
-                frost_ = frost;
+                frostPending_ = false;
+                if (made) frost_ = frost;
                 unpainted_ = true;
                 update();
-                if (onFrosted) onFrosted();
+                if (made && onFrosted) onFrosted();
             },
             Qt::QueuedConnection);
     });
@@ -255,10 +247,10 @@ void RingPanelWidget::captureBehind() {
 void RingPanelWidget::releaseKeptMemory() {
     if (content_) return;
     frost_ = QImage();
-    behind_ = PixelImage();
+    showThrough_.forget();
     viewCache_.forgetFrostedGlass();
     capturedGeometry_ = QRect();
-    if (desktop_.screen) desktop_.screen->releaseKeptMemory();
+    if (const auto& screen = showThrough_.desktop().screen) screen->releaseKeptMemory();
     // The window's pixels, shared with the X server, shrink to a single one; the next paint sizes them to the window
     // again, after the window has mapped.
     if (QBackingStore* store = backingStore(); store && store->size() != QSize(1, 1)) store->resize(QSize(1, 1));
@@ -266,7 +258,6 @@ void RingPanelWidget::releaseKeptMemory() {
     frosting_.async([this] {
         spareFrost_ = QImage();
         spareCapture_ = PixelImage();
-        spareSharp_ = PixelImage();
         blur_ = FrostBlur();
         // Large pictures freed by every thread leave whole free pages in the heaps: hand them back.
         linux_platform::releaseFreeHeapPages();
@@ -276,8 +267,6 @@ void RingPanelWidget::releaseKeptMemory() {
     });
 }
 
-bool RingPanelWidget::isSeeThrough() const { return !desktop_.compositor || desktop_.compositor->isCompositing(); }
-
 void RingPanelWidget::cutToOutline(const RingViewModel& vm, bool opening) {
     QRegion outline;
     if (!isSeeThrough()) {
@@ -285,36 +274,22 @@ void RingPanelWidget::cutToOutline(const RingViewModel& vm, bool opening) {
         const QPainterPath path = canvasPlacement(size(), content_->scale).map(RingView::outline(vm));
         outline = shapeOf(path, opening);
     }
-    if (!opening && outline == outline_) return;
-    outline_ = outline;
-    // The window's own shape (the X Shape extension on X11): set on the native window, as a widget's mask would
-    // ask for a repaint of its own.
-    if (QWindow* window = windowHandle()) window->setMask(outline_);
+    showThrough_.cut(outline, opening);
 }
 
 QRegion RingPanelWidget::shapeOf(const QPainterPath& path, bool opening) {
     for (const Cut* cut : {&openingCut_, &lastCut_})
         if (cut->path == path) return cut->region;
     Cut& cut = opening ? openingCut_ : lastCut_;
-    cut = {path, QRegion(path.toFillPolygon().toPolygon(), Qt::WindingFill)};
+    cut = {path, ui::PanelShowThrough::regionOf(path)};
     return cut.region;
 }
 
 void RingPanelWidget::paintEvent(QPaintEvent*) {
     unpainted_ = false;
     QPainter painter(this);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    if (content_ && !behind_.pixels.empty() && !isSeeThrough()) {
-        // Drawn in place, without a copy.
-        QImage behind(reinterpret_cast<const uchar*>(behind_.pixels.data()), behind_.width, behind_.height,
-                      QImage::Format_ARGB32_Premultiplied);
-        behind.setDevicePixelRatio(devicePixelRatioF());
-        painter.drawImage(QPointF(0, 0), behind);
-    } else {
-        painter.fillRect(rect(), Qt::transparent);
-    }
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    if (!content_ || !content_->presentation) return;
+    showThrough_.paintGround(painter);
+    if (!content_ || !content_->presentation || awaitsFrost()) return;
 
     const RingViewModel vm = viewModel(*content_->presentation, content_->appearance);
     cutToOutline(vm, false);

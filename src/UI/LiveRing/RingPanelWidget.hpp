@@ -2,11 +2,11 @@
 
 #include "Base/Support/Clock.hpp"
 #include "Base/Support/SerialQueue.hpp"
-#include "Platform/CompositorWatch.hpp"
 #include "Platform/Imaging/FrostBlur.hpp"
 #include "Platform/Linux/Qt/QtWindowFrameClock.hpp"
 #include "Platform/PixelImage.hpp"
 #include "Platform/ScreenBackdrop.hpp"
+#include "UI/Panels/PanelShowThrough.hpp"
 #include "UI/Ring/RingPanel.hpp"
 #include "UI/Ring/RingViewCache.hpp"
 #include "UI/Ring/RingViewModel.hpp"
@@ -32,15 +32,13 @@ namespace orvane {
 // first frames, while the Ring is still faint, draw the glass's own gradient, and the frost takes over as soon as it
 // is ready. Without a compositing manager the window cannot be see-through: it is cut to the Ring's outline, so the
 // desktop shows around it, and inside it the Ring is drawn over the captured desktop, so a Ring fading in or out
-// fades into the desktop rather than into black.
+// fades into the desktop rather than into black. There the Ring shows only once its frost is ready: its own dark
+// gradient, over the desktop as it is, would flash dark before the frost lightens it.
 class RingPanelWidget final : public QWidget {
 public:
     // The desktop behind the panel. Without `screen` nothing is captured and the glass draws its own gradient;
     // without `compositor` the window is taken as see-through.
-    struct Desktop {
-        std::shared_ptr<ScreenBackdrop> screen;
-        std::shared_ptr<CompositorWatch> compositor;
-    };
+    using Desktop = ui::PanelShowThrough::Desktop;
 
     // How long after a Ring closes the memory kept for the next opening (the capture, the frost and the blur's
     // buffers) is given back: Rings opened in quick succession reuse it, a Ring opened after a rest makes it anew.
@@ -69,9 +67,9 @@ public:
     const QImage& frost() const { return frost_; }
     // Runs once the frost of the Ring shown has been made and its frame asked for.
     std::function<void()> onFrosted;
-    // The desktop drawn under the Ring while the window cannot be see-through, as captured; empty until it is read,
-    // or when nothing is captured.
-    const PixelImage& desktopBehind() const { return behind_; }
+    // The desktop drawn under the Ring while the window cannot be see-through, as captured; null when nothing is
+    // captured.
+    std::shared_ptr<const PixelImage> desktopBehind() const { return showThrough_.behind(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -93,7 +91,9 @@ private:
     // A Ring reopened where the last one still shows keeps the capture and the frost made before that one showed.
     bool keepsFrost() const { return isVisible() && geometry() == capturedGeometry_; }
     // Whether a compositing manager lets the window's clear pixels show what lies behind it.
-    bool isSeeThrough() const;
+    bool isSeeThrough() const { return showThrough_.isSeeThrough(); }
+    // Whether the Ring waits, unseen, for the frost of this opening: only the desktop behind it is painted meanwhile.
+    bool awaitsFrost() const { return frostPending_ && !isSeeThrough(); }
     // Without a compositor, cuts the window to what the Ring covers in `vm`'s frame; with one, lets it be whole.
     // An `opening` always sets the shape, as the window may have shown another Ring's.
     void cutToOutline(const RingViewModel& vm, bool opening);
@@ -106,8 +106,7 @@ private:
     void releaseKeptMemory();
 
     std::shared_ptr<Clock> clock_;
-    Desktop desktop_;
-    QRegion outline_;        // the window's shape now; empty when it is whole
+    ui::PanelShowThrough showThrough_;
     struct Cut {
         QPainterPath path;
         QRegion region;
@@ -115,13 +114,12 @@ private:
     Cut openingCut_;
     Cut lastCut_;
     QImage frost_;
-    PixelImage behind_; // see desktopBehind()
+    bool frostPending_ = false; // the frost of the Ring shown is on its way
     // On the frosting's side only: the blur with its working memory, the last capture's memory for the next to be
-    // copied into, the last frost for the next to draw over, and the memory of the desktop last shown as captured.
+    // copied into, and the last frost for the next to draw over.
     FrostBlur blur_;
     PixelImage spareCapture_;
     QImage spareFrost_;
-    PixelImage spareSharp_;
     QRect capturedGeometry_; // where the window was when the screen was captured
     std::uint64_t captures_ = 0; // a frost made for an earlier capture is dropped
     std::shared_ptr<linux_platform::QtWindowFrameClock> frameClock_;

@@ -39,13 +39,17 @@ QSize NoticeBubblePainter::size(const QString& text, bool withSwatch, const QFon
     return {insetX + swatchWidth + content.width() + insetX, insetY + contentHeight + insetY};
 }
 
+QPainterPath NoticeBubblePainter::outline(const QRectF& frame) {
+    QPainterPath path;
+    path.addRoundedRect(frame, cornerRadius, cornerRadius);
+    return path;
+}
+
 void NoticeBubblePainter::paint(QPainter& painter, const QRectF& frame, const QString& text,
                                 const std::optional<QColor>& swatch, const QFont& font, Qt::Alignment alignment) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath background;
-    background.addRoundedRect(frame, cornerRadius, cornerRadius);
-    painter.fillPath(background, QColor(30, 30, 32, 235));
+    painter.fillPath(outline(frame), QColor(30, 30, 32, 235));
     QRectF content = frame.adjusted(insetX, 0, -insetX, 0);
     if (swatch) {
         QPainterPath swatchPath;

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRectF>
 #include <QString>
 
@@ -26,6 +27,8 @@ public:
     // The size a bubble needs for all of `text`, on one line or, past `maxTextWidth`, wrapped at word breaks.
     static QSize size(const QString& text, bool withSwatch, const QFont& font,
                       int maxTextWidth = std::numeric_limits<int>::max());
+    // The bubble's rounded outline in `frame`.
+    static QPainterPath outline(const QRectF& frame);
     static void paint(QPainter& painter, const QRectF& frame, const QString& text, const std::optional<QColor>& swatch,
                       const QFont& font, Qt::Alignment alignment = Qt::AlignLeft);
 };

@@ -30,8 +30,8 @@ QtClickThroughPanel::QtClickThroughPanel(const Rect& frame, OverlayPanels::Level
                                          std::shared_ptr<WindowService> windows,
                                          std::shared_ptr<linux_platform::X11WindowProperties> x11,
                                          std::function<linux_platform::X11Coordinates()> coordinates,
-                                         std::unique_ptr<QWidget> content)
-    : widget_(std::move(content)), level_(level), windows_(std::move(windows)), x11_(std::move(x11)),
+                                         std::unique_ptr<QWidget> content, PanelShowThrough* showThrough)
+    : widget_(std::move(content)), showThrough_(showThrough), level_(level), windows_(std::move(windows)), x11_(std::move(x11)),
       coordinates_(std::move(coordinates)) {
     const bool plain = !widget_;
     if (plain) widget_ = std::make_unique<QWidget>();
@@ -65,7 +65,13 @@ WindowID QtClickThroughPanel::windowID() const { return widget_->isVisible() ? W
 void QtClickThroughPanel::setFrame(const Rect& frame) {
     frame_ = frame;
     const auto root = (coordinates_ ? coordinates_() : primaryScreenCoordinates()).toX(frame);
-    widget_->setGeometry(root.x, root.y, root.width, root.height);
+    const QRect geometry(root.x, root.y, root.width, root.height);
+    // A panel that shows through from a capture moves by going and coming back: the capture at its new place must
+    // not hold the panel itself.
+    const bool remaps = showThrough_ && widget_->isVisible() && geometry != widget_->geometry();
+    if (remaps) widget_->hide();
+    widget_->setGeometry(geometry);
+    if (remaps) orderFront();
 }
 
 void QtClickThroughPanel::setAlpha(double alpha) {
@@ -76,6 +82,7 @@ void QtClickThroughPanel::setAlpha(double alpha) {
 
 void QtClickThroughPanel::show() {
     if (widget_->isVisible()) return;
+    if (showThrough_) showThrough_->prepare();
     if (x11_ && !bypassesWindowManager()) {
         // Set before mapping, so the window manager never shows the panel on one desktop or in a task bar.
         const ::Window window = ::Window(widget_->winId());

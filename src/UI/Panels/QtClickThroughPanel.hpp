@@ -2,6 +2,7 @@
 
 #include "Platform/Linux/X11/X11Coordinates.hpp"
 #include "Platform/OverlayPanels.hpp"
+#include "UI/Panels/PanelShowThrough.hpp"
 
 #include <QWidget>
 
@@ -21,11 +22,12 @@ class QtClickThroughPanel final : public ClickThroughPanel {
 public:
     // `x11` is null off X11 (the hints that only X11 needs are then skipped); `coordinates` gives where the screens
     // are on X11 (Qt's primary screen is the main one without it). With `content` the panel shows that widget over
-    // a transparent background instead of plain black.
+    // a transparent background instead of plain black; its `showThrough` (the content's own, when it has one) is
+    // prepared each time the panel maps.
     QtClickThroughPanel(const Rect& frame, OverlayPanels::Level level, std::shared_ptr<WindowService> windows,
                         std::shared_ptr<linux_platform::X11WindowProperties> x11,
                         std::function<linux_platform::X11Coordinates()> coordinates,
-                        std::unique_ptr<QWidget> content = nullptr);
+                        std::unique_ptr<QWidget> content = nullptr, PanelShowThrough* showThrough = nullptr);
     ~QtClickThroughPanel() override;
 
     WindowID windowID() const override;
@@ -46,6 +48,7 @@ private:
     bool bypassesWindowManager() const;
 
     std::unique_ptr<QWidget> widget_;
+    PanelShowThrough* showThrough_; // held by widget_
     OverlayPanels::Level level_;
     std::shared_ptr<WindowService> windows_;
     std::shared_ptr<linux_platform::X11WindowProperties> x11_;

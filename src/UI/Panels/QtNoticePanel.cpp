@@ -18,7 +18,7 @@ constexpr int kMaxTextWidth = 480;
 
 class QtNoticePanel::View final : public QWidget {
 public:
-    View() {
+    explicit View(PanelShowThrough::Desktop desktop) : showThrough_(*this, std::move(desktop)) {
         setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
                        Qt::WindowTransparentForInput | Qt::WindowStaysOnTopHint);
         setAttribute(Qt::WA_ShowWithoutActivating);
@@ -32,11 +32,26 @@ public:
         text_ = QString::fromStdString(text);
         swatch_ = swatch;
         setFixedSize(NoticeBubblePainter::size(text_, swatch_.has_value(), font(), maxTextWidth));
+        showThrough_.setOutline(NoticeBubblePainter::outline(QRectF(rect())));
         update();
+    }
+
+    // Shows the panel at `at`, or moves it there. Showing through from a capture, it moves by going and coming back:
+    // the capture at its new place must not hold the panel itself.
+    void showAt(QPoint at) {
+        if (isVisible() && QRect(at, size()) != prepared_ && !showThrough_.isSeeThrough()) hide();
+        move(at);
+        if (!isVisible()) {
+            showThrough_.prepare();
+            prepared_ = geometry();
+            show();
+        }
+        raise();
     }
 
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
+        showThrough_.paintGround(painter);
         paint(painter);
     }
 
@@ -49,24 +64,24 @@ public:
 private:
     QString text_;
     std::optional<Rgb> swatch_;
+    PanelShowThrough showThrough_;
+    QRect prepared_; // where the panel stood when it was last prepared to show
 };
 
-QtNoticePanel::QtNoticePanel() : view_(std::make_unique<View>()) {}
+QtNoticePanel::QtNoticePanel(PanelShowThrough::Desktop desktop) : view_(std::make_unique<View>(std::move(desktop))) {}
 QtNoticePanel::~QtNoticePanel() = default;
 
 void QtNoticePanel::show(const std::string& text, const std::optional<Rgb>& swatch) {
     const auto* screen = QGuiApplication::primaryScreen();
     const int screenWidth = screen ? screen->geometry().width() : kMaxTextWidth;
     view_->setContent(text, swatch, std::clamp(screenWidth * 3 / 4, 1, kMaxTextWidth));
+    QPoint at = view_->pos();
     if (screen) {
         // Centred across, and a little above the middle, where a glance at the screen finds it.
         const QRect area = screen->geometry();
-        const int x = area.x() + (area.width() - view_->width()) / 2;
-        const int y = area.y() + (area.height() - view_->height()) * 2 / 5;
-        view_->move(x, y);
+        at = {area.x() + (area.width() - view_->width()) / 2, area.y() + (area.height() - view_->height()) * 2 / 5};
     }
-    view_->show();
-    view_->raise();
+    view_->showAt(at);
 }
 
 void QtNoticePanel::hide() { view_->hide(); }

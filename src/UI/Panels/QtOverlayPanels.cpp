@@ -25,7 +25,8 @@ struct QtOverlayPanels::ScreenLayout {
     }
 };
 
-QtOverlayPanels::QtOverlayPanels(std::shared_ptr<WindowService> windows) : windows_(std::move(windows)) {
+QtOverlayPanels::QtOverlayPanels(std::shared_ptr<WindowService> windows, PanelShowThrough::Desktop desktop)
+    : windows_(std::move(windows)), desktop_(std::move(desktop)) {
     // The X11 hints go over a connection of our own to the same server Qt draws on.
     if (QGuiApplication::platformName() == "xcb") {
         if (auto connection = linux_platform::X11Connection::open()) {
@@ -63,10 +64,11 @@ std::unique_ptr<ClickThroughPanel> QtOverlayPanels::makePanel(const Rect& frame,
 }
 
 std::unique_ptr<ClickThroughPanel> QtOverlayPanels::makeContentPanel(const Rect& frame,
-                                                                     std::unique_ptr<QWidget> content) {
+                                                                     std::unique_ptr<QWidget> content,
+                                                                     PanelShowThrough* showThrough) {
     if (!unavailableReason().empty()) return nullptr;
     return std::make_unique<QtClickThroughPanel>(frame, Level::shade, windows_, x11_, coordinates(),
-                                                 std::move(content));
+                                                 std::move(content), showThrough);
 }
 
 std::function<linux_platform::X11Coordinates()> QtOverlayPanels::coordinates() const {

@@ -19,9 +19,11 @@
 #include <QStyleOptionSlider>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <thread>
 
 #include "Platform/Linux/LinuxPlatform.hpp"
@@ -730,7 +732,7 @@ TEST_F(LiveRing, ARingClosingWithoutACompositorFadesIntoTheDesktop) {
         accessibility_->set({false, reduceTransparency});
         ASSERT_TRUE(holdTrigger());
         ASSERT_TRUE(pumpUntil([&] { return isViewable(Window(panel_->winId())); }));
-        ASSERT_TRUE(pumpUntil([&] { return !panel_->desktopBehind().pixels.empty() && motion.fluid().isResting(); }));
+        ASSERT_TRUE(pumpUntil([&] { return panel_->desktopBehind() && motion.fluid().isResting(); }));
         const int resting = darkPixels();
         ASSERT_GE(resting, 0) << "the screen reads back in 32-bit pixels";
 
@@ -757,6 +759,139 @@ TEST_F(LiveRing, ARingClosingWithoutACompositorFadesIntoTheDesktop) {
         EXPECT_LT(darkest, resting + kBlackDisc)
             << "the screen read " << frames << " times; the darkest with the Ring at " << darkestAt;
 
+        scheduler_->advance(RingOverlayController::closeDelay + RingOverlayController::fireCloseExtra);
+        ASSERT_TRUE(pumpUntil([&] { return !isViewable(Window(panel_->winId())); }));
+    }
+}
+
+// Another client reading the screen where the Ring opens (centred on (640, 400)) over and over on a thread of its own,
+// so the program's main thread being busy hides no frame: the darkest of what it read while it watched.
+class RingAreaWatch {
+public:
+    struct Reading {
+        int darkPixels = 0;  // nearly black pixels
+        double glass = 0;    // the mean brightness (0…1) of points on the Ring's annulus
+    };
+
+    explicit RingAreaWatch(const std::string& display) : display_(XOpenDisplay(display.c_str())) {}
+    ~RingAreaWatch() {
+        stop();
+        if (display_) XCloseDisplay(display_);
+    }
+
+    // One reading of the screen now; none when the screen cannot be read in 32-bit pixels.
+    std::optional<Reading> read() {
+        const int side = int(RingResolverConfiguration::canvasDiameter);
+        XImage* image = XGetImage(display_, DefaultRootWindow(display_), 640 - side / 2, 400 - side / 2,
+                                  unsigned(side), unsigned(side), AllPlanes, ZPixmap);
+        if (!image || image->bits_per_pixel != 32) {
+            if (image) XDestroyImage(image);
+            return std::nullopt;
+        }
+        const auto pixel = [&](int x, int y) {
+            return reinterpret_cast<const std::uint32_t*>(image->data + y * image->bytes_per_line)[x];
+        };
+        Reading reading;
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                const std::uint32_t p = pixel(x, y);
+                if (std::max({(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF}) < 0x30) ++reading.darkPixels;
+            }
+        for (int degrees = 0; degrees < 360; degrees += 15) {
+            const double angle = degrees * M_PI / 180;
+            const std::uint32_t p =
+                pixel(int(side / 2 + 140 * std::cos(angle)), int(side / 2 + 140 * std::sin(angle)));
+            reading.glass += (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)) / (3 * 255.0 * 24);
+        }
+        XDestroyImage(image);
+        return reading;
+    }
+
+    // Reads the screen over and over until stop(), keeping the darkest readings.
+    void start() {
+        darkest_ = {0, 1};
+        reads_ = 0;
+        running_ = true;
+        thread_ = std::thread([this] {
+            while (running_) {
+                const auto reading = read();
+                if (!reading) continue;
+                std::lock_guard lock(mutex_);
+                darkest_.darkPixels = std::max(darkest_.darkPixels, reading->darkPixels);
+                darkest_.glass = std::min(darkest_.glass, reading->glass);
+                ++reads_;
+            }
+        });
+    }
+    void stop() {
+        running_ = false;
+        if (thread_.joinable()) thread_.join();
+    }
+    Reading darkest() {
+        std::lock_guard lock(mutex_);
+        return darkest_;
+    }
+    int reads() {
+        std::lock_guard lock(mutex_);
+        return reads_;
+    }
+
+private:
+    Display* display_;
+    std::thread thread_;
+    std::atomic<bool> running_ = false;
+    std::mutex mutex_;
+    Reading darkest_;
+    int reads_ = 0;
+};
+
+// Without a compositing manager, an opening Ring shows no black disc (its window's clear pixels before the desktop
+// captured behind it is drawn there) and no dark glass (its own gradient before the frost is ready): it looks no
+// darker at any moment of its opening than at rest. Busy threads keep the machine loaded meanwhile, as the frost
+// comes late on a loaded machine.
+TEST_F(LiveRing, ARingOpeningWithoutACompositorShowsNoDarkFrame) {
+    Display* dpy = clients_->display();
+    const Window root = DefaultRootWindow(dpy);
+    XSetWindowBackground(dpy, root, 0xF07828); // an orange desktop
+    XClearWindow(dpy, root);
+    XSync(dpy, False);
+    ASSERT_FALSE(platform_.compositor->isCompositing()) << "openbox composites nothing";
+    RingAreaWatch watch(server_->display());
+    const RingMotionDriver& motion = adapter_->overlay().model().motion();
+    std::atomic<bool> busy = true;
+    std::vector<std::thread> load;
+    for (int i = 0; i < 3; ++i)
+        load.emplace_back([&busy] {
+            volatile std::uint64_t spin = 0;
+            while (busy) spin = spin + 1;
+        });
+    struct EndLoad {
+        std::atomic<bool>& busy;
+        std::vector<std::thread>& load;
+        ~EndLoad() {
+            busy = false;
+            for (auto& thread : load) thread.join();
+        }
+    } endLoad{busy, load};
+
+    constexpr int kBlackDisc = 500;
+    for (int opening = 0; opening < 8; ++opening) {
+        SCOPED_TRACE("opening " + std::to_string(opening));
+        watch.start();
+        ASSERT_TRUE(holdTrigger());
+        ASSERT_TRUE(pumpUntil([&] { return isViewable(Window(panel_->winId())); }));
+        ASSERT_TRUE(pumpUntil([&] { return !panel_->frost().isNull() && motion.fluid().isResting(); }));
+        // The resting Ring's last frame has had time to reach the screen.
+        const auto after = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+        pumpUntil([&] { return std::chrono::steady_clock::now() >= after && watch.reads() > 0; });
+        watch.stop();
+        const auto resting = watch.read();
+        ASSERT_TRUE(resting) << "the screen reads back in 32-bit pixels";
+        const RingAreaWatch::Reading darkest = watch.darkest();
+        EXPECT_LT(darkest.darkPixels, resting->darkPixels + kBlackDisc) << watch.reads() << " readings";
+        EXPECT_GT(darkest.glass, resting->glass * 0.9) << "at rest " << resting->glass;
+        key(kRightCtrl, false);
+        ASSERT_TRUE(pumpUntil([&] { return !adapter_->isOpen(); }));
         scheduler_->advance(RingOverlayController::closeDelay + RingOverlayController::fireCloseExtra);
         ASSERT_TRUE(pumpUntil([&] { return !isViewable(Window(panel_->winId())); }));
     }

@@ -1,0 +1,97 @@
+#include "UI/Panels/PanelShowThrough.hpp"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+
+#include <atomic>
+#include <cmath>
+#include <utility>
+
+namespace orvane::ui {
+namespace {
+
+// Waits until the X server has done what Qt asked of it so far: the window hidden a moment ago is off the screen
+// before the screen is read.
+void settleQtRequests() {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11) return;
+    xcb_connection_t* connection = x11->connection();
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}
+
+} // namespace
+
+PanelShowThrough::PanelShowThrough(QWidget& window, Desktop desktop)
+    : window_(window), desktop_(std::move(desktop)) {}
+
+bool PanelShowThrough::isSeeThrough() const { return !desktop_.compositor || desktop_.compositor->isCompositing(); }
+
+DesktopArea PanelShowThrough::area() const {
+    const double ratio = window_.devicePixelRatioF();
+    const QRect g = window_.geometry();
+    return DesktopArea{int(std::lround(g.x() * ratio)), int(std::lround(g.y() * ratio)),
+                       int(std::lround(g.width() * ratio)), int(std::lround(g.height() * ratio))};
+}
+
+void PanelShowThrough::prepare() {
+    if (isSeeThrough()) {
+        cut({});
+        forget();
+        return;
+    }
+    cut(regionOf(outlinePath_));
+    if (!desktop_.screen) return;
+    settleQtRequests();
+    const DesktopArea where = area();
+    keep([&](PixelImage& into) {
+        if (!desktop_.screen->captureInto(where, into)) into = PixelImage();
+    });
+    if (behind_->pixels.empty()) forget();
+}
+
+void PanelShowThrough::cut(const QRegion& outline, bool always) {
+    const QRegion shape = isSeeThrough() ? QRegion() : outline;
+    if (!always && shape == outline_) return;
+    outline_ = shape;
+    // The shape goes on the native window (the X Shape extension on X11), made now if it is not yet: a widget's own
+    // mask would ask for a repaint of its own.
+    if (!window_.windowHandle()) window_.winId();
+    if (QWindow* handle = window_.windowHandle()) handle->setMask(outline_);
+}
+
+void PanelShowThrough::keep(std::function<void(PixelImage&)> read) {
+    // A capture another thread still reads from stays as it is; the next is read into memory of its own.
+    if (!behind_ || behind_.use_count() > 1) behind_ = std::make_shared<PixelImage>();
+    // A thread that has let go of it has finished its reads before this write.
+    std::atomic_thread_fence(std::memory_order_acquire);
+    read(*behind_);
+}
+
+void PanelShowThrough::forget() { behind_.reset(); }
+
+std::shared_ptr<const PixelImage> PanelShowThrough::behind() const { return behind_; }
+
+void PanelShowThrough::paintGround(QPainter& painter) const {
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    if (behind_ && !behind_->pixels.empty() && !isSeeThrough()) {
+        // Drawn in place, without a copy.
+        QImage picture(reinterpret_cast<const uchar*>(behind_->pixels.data()), behind_->width, behind_->height,
+                       QImage::Format_ARGB32_Premultiplied);
+        picture.setDevicePixelRatio(window_.devicePixelRatioF());
+        painter.drawImage(QPointF(0, 0), picture);
+    } else {
+        painter.fillRect(window_.rect(), Qt::transparent);
+    }
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+QRegion PanelShowThrough::regionOf(const QPainterPath& outline) {
+    return QRegion(outline.toFillPolygon().toPolygon(), Qt::WindingFill);
+}
+
+} // namespace orvane::ui

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "Platform/CompositorWatch.hpp"
+#include "Platform/PixelImage.hpp"
+#include "Platform/ScreenBackdrop.hpp"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QRegion>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+namespace orvane::ui {
+
+// What shows through an overlay window's clear and faint pixels (the Ring's, the Edge Slider HUD's, a notice's). A
+// compositing manager blends them with whatever lies behind the window. Without one they show black: the window is
+// cut to what it paints (the X Shape extension), and inside that outline it is drawn over the desktop as captured
+// just before it maps, so it looks the same either way, also while it fades in or out.
+class PanelShowThrough {
+public:
+    // The desktop behind the window. Without `screen` nothing is captured; without `compositor` the window is taken
+    // as see-through.
+    struct Desktop {
+        std::shared_ptr<ScreenBackdrop> screen;
+        std::shared_ptr<CompositorWatch> compositor;
+    };
+
+    PanelShowThrough(QWidget& window, Desktop desktop);
+
+    const Desktop& desktop() const { return desktop_; }
+    // Whether a compositing manager lets the window's clear pixels show what lies behind it.
+    bool isSeeThrough() const;
+    // Where the window stands on the desktop, in device pixels.
+    DesktopArea area() const;
+
+    // What the window paints, at most, in widget points: its shape when it cannot be see-through.
+    void setOutline(const QPainterPath& outline) { outlinePath_ = outline; }
+    // For a window about to map where it stands: cut to its outline and the desktop under it captured when it cannot
+    // be see-through; whole, with nothing kept, when it can.
+    void prepare();
+    // Cuts the window to `outline` (widget points) when it cannot be see-through; an empty region makes it whole.
+    // Only a change goes to the window, unless `always`.
+    void cut(const QRegion& outline, bool always = false);
+    // Keeps what `read` (a capture of the window's area, as ScreenBackdrop::captureLater gives) writes, as what lies
+    // behind the window; it is read at once, so the first frame painted has it.
+    void keep(std::function<void(PixelImage&)> read);
+    // Lets go of the capture.
+    void forget();
+    // What lies behind the window as captured; null when there is none. Shared, read-only, with work on other threads.
+    std::shared_ptr<const PixelImage> behind() const;
+
+    // Paints the window's ground over all of it: the desktop as captured when the window cannot be see-through,
+    // clear otherwise. Leaves the painter in its ordinary composition mode.
+    void paintGround(QPainter& painter) const;
+
+    // The region of `outline` (widget points) as the window's shape.
+    static QRegion regionOf(const QPainterPath& outline);
+
+private:
+    QWidget& window_;
+    Desktop desktop_;
+    QPainterPath outlinePath_;
+    QRegion outline_; // the window's shape now; empty when it is whole
+    // Reused from one capture to the next while nothing else holds it: fresh pages cost more than the copy.
+    std::shared_ptr<PixelImage> behind_;
+};
+
+} // namespace orvane::ui
