@@ -257,6 +257,7 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
         const auto keyCode = X11KeyTranslation::keyCodeFromX(xKey);
         {
             std::lock_guard lock(mutex);
+            wasTaken = takenDown.count(xKey) > 0; // a press: one of its repeats
             if (liveCapture >= 0 && keys && keysOnly) {
                 handler = keys;
                 number = liveCapture;
@@ -288,8 +289,9 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
             return;
         }
         // A key typed while a taken key is still held after the capture ended: the app's, and the grab ends with it.
+        // The taken key's own repeats stay with it, as its release does.
         if (!handler || !keyCode) {
-            allowKeys(keyboard, XIReplayDevice, time);
+            allowKeys(keyboard, wasTaken ? XISyncDevice : XIReplayDevice, time);
             return;
         }
         if (isOwn) {

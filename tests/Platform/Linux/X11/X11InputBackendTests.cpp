@@ -1080,8 +1080,8 @@ TEST_F(X11InputBackend, AChordReachesTheAppPastTheCaptureWithExactlyItsModifiers
 
 // While a key a capture of some keys took is down, its grab holds the whole keyboard, the capture ended or not: a
 // media key posted meanwhile goes out once that key is up, and reaches the desktop's media-key handler, which grabs it
-// on the root window; the app sees neither the media key nor the taken key's release. A key replayed to the app
-// ends that grab as well, and what is posted after goes out at once.
+// on the root window; the app sees neither the media key nor the taken key's release. A key replayed to the app ends
+// that grab as well, and what is posted after goes out at once.
 TEST_F(X11InputBackend, InputPostedWhileATakenKeyIsDownGoesOutOnceItsGrabEnds) {
     openAppWindow();
     constexpr unsigned xEscape = 9, xC = 54;
