@@ -25,6 +25,8 @@
 #include "RingKeysProbe.hpp"
 
 #include <X11/XF86keysym.h>
+#include <X11/XKBlib.h>
+#include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xrandr.h>
 #include <sys/stat.h>
@@ -56,7 +58,7 @@ using std::chrono::seconds;
 
 // X key codes of the test keyboard (evdev + 8).
 constexpr unsigned kRightCtrl = 105, kRightAlt = 108, kRightSuper = 134, kSuperL = 133, kControlL = 37, kAltL = 64, kK = 45, kEscape = 9, kReturn = 36, kTab = 23,
-                   kSpace = 65, kDigit1 = 10, kDigit2 = 11, kDigit6 = 15, kDigit8 = 17, kX = 53, kC = 54, kL = 46, kDown = 116;
+                   kSpace = 65, kDigit1 = 10, kDigit2 = 11, kDigit3 = 12, kDigit6 = 15, kDigit8 = 17, kX = 53, kC = 54, kL = 46, kDown = 116;
 constexpr unsigned kWheelUp = 4, kWheelDown = 5;
 // The same keys as the stored settings and Rings name them.
 constexpr std::int64_t kStoredK = 40, kStoredX = 7;
@@ -894,6 +896,92 @@ TEST_F(EndToEnd, PlayPauseTellsThePlayingPlayerUnlessTheDesktopBindsTheMediaKey)
     EXPECT_FALSE(typed) << "the play key was typed into the app";
     expectCleanExit();
     EXPECT_EQ(player.commands(), std::vector<std::string>{"PlayPause"}) << "the player was told as well";
+}
+
+// The desktop's media-key handler holds the play and next keys on the root window, by a core grab or by an XInput 2
+// grab, and no player is there to be told. A Ring the hot key opened stays open; a digit held down runs its media
+// Action, and the media key goes to the handler once the digit is let go, not while the Ring's grab of the digit
+// still holds the keyboard, whose keys only the app in front could be handed. The app sees neither the media key
+// nor the digit, its repeats and release included.
+TEST_F(EndToEnd, AMediaActionRunWithAHeldDigitGoesToTheMediaKeyHandlerAndNothingToTheApp) {
+    writeDataFiles();
+    RingsFile rings;
+    rings.everyday.slots[1] = *SliceDefinition::action("playPause");
+    rings.everyday.slots[2] = *SliceDefinition::action("nextTrack");
+    writeFile(dataFolder() / "rings.json", StoredEnvelope::encode(rings.toJson()));
+    launch();
+    XSelectInput(dpy(), client_, KeyPressMask | KeyReleaseMask);
+    // A held key repeats within a few hundredths of a second: the digit surely repeats before the Ring has closed.
+    XkbSetAutoRepeatRate(dpy(), XkbUseCoreKbd, 30, 30);
+    const unsigned playKey = XKeysymToKeycode(dpy(), XF86XK_AudioPlay);
+    const unsigned nextKey = XKeysymToKeycode(dpy(), XF86XK_AudioNext);
+    ASSERT_NE(playKey, 0u);
+    ASSERT_NE(nextKey, 0u);
+
+    for (const bool byXInput : {false, true}) {
+        SCOPED_TRACE(byXInput ? "held by an XInput 2 grab" : "held by a core grab");
+        Display* handler = x_.connect();
+        ASSERT_NE(handler, nullptr);
+        const Window root = DefaultRootWindow(handler);
+        int xiOpcode = 0, event = 0, error = 0, major = 2, minor = 2;
+        ASSERT_TRUE(XQueryExtension(handler, "XInputExtension", &xiOpcode, &event, &error));
+        XIQueryVersion(handler, &major, &minor);
+        unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+        XISetMask(bits, XI_KeyPress);
+        XIEventMask mask{XIAllMasterDevices, sizeof bits, bits};
+        XIGrabModifiers bare{0, 0};
+        for (const unsigned media : {playKey, nextKey}) {
+            if (byXInput) {
+                XIGrabKeycode(handler, XIAllMasterDevices, int(media), root, XIGrabModeAsync, XIGrabModeAsync, False,
+                              &mask, 1, &bare);
+            } else {
+                XGrabKey(handler, int(media), 0, root, False, GrabModeAsync, GrabModeAsync);
+            }
+        }
+        XSync(handler, False);
+        // The media keys the handler was pressed since the last call, added to `got`.
+        std::vector<unsigned> got;
+        const auto handled = [&] {
+            while (XPending(handler)) {
+                XEvent e;
+                XNextEvent(handler, &e);
+                if (e.type == KeyPress) got.push_back(e.xkey.keycode);
+                if (e.type == GenericEvent && e.xcookie.extension == xiOpcode && XGetEventData(handler, &e.xcookie)) {
+                    if (e.xcookie.evtype == XI_KeyPress)
+                        got.push_back(unsigned(static_cast<const XIDeviceEvent*>(e.xcookie.data)->detail));
+                    XFreeEventData(handler, &e.xcookie);
+                }
+            }
+            return got;
+        };
+
+        for (const auto& step : {std::pair{kDigit2, playKey}, std::pair{kDigit3, nextKey}}) {
+            const unsigned digit = step.first, media = step.second;
+            SCOPED_TRACE(digit);
+            openWithHotKey();
+            key(digit, true);
+            // The Action has run by the time the Ring has closed.
+            ASSERT_TRUE(waitForNoWindow()) << describe();
+            key(digit, false);
+            EXPECT_TRUE(eventually([&] { return handled() == std::vector<unsigned>{media}; }, kPatience))
+                << ::testing::PrintToString(got) << "\n" << readFile(log());
+            got.clear();
+            XSync(dpy(), False);
+            std::vector<std::pair<int, unsigned>> typed; // what of the digit and the media keys reached the app
+            while (XPending(dpy())) {
+                XEvent e;
+                XNextEvent(dpy(), &e);
+                const bool keyEvent = e.type == KeyPress || e.type == KeyRelease;
+                if (keyEvent && e.xkey.window == client_ &&
+                    (e.xkey.keycode == digit || e.xkey.keycode == playKey || e.xkey.keycode == nextKey))
+                    typed.emplace_back(e.type, e.xkey.keycode);
+            }
+            EXPECT_TRUE(typed.empty()) << ::testing::PrintToString(typed);
+        }
+        XCloseDisplay(handler);
+    }
+    EXPECT_EQ(readFile(log()).find("action failed"), std::string::npos) << readFile(log());
+    expectCleanExit();
 }
 
 // Every trigger key the Triggers pane offers, held as a user holds it on a stock desktop, whose window manager has

@@ -5,10 +5,13 @@
 
 #include <X11/extensions/XInput2.h>
 #include <xcb/xcb.h>
+#include <xcb/xinput.h>
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace orvane::linux_platform {
@@ -49,19 +52,47 @@ struct X11HotkeyService::Core : std::enable_shared_from_this<Core> {
                            [&](const auto& r) { return r.xKeyCode == xKeyCode && r.mask == mask; });
     }
 
-    // Grabs the combination under every lock state. BadAccess: another client already grabs it under one of them;
-    // our own grabs of the other lock states are let go again, another client's grab is untouched.
+    // Grabs the combination under every lock state. BadAccess: another client already holds it under one of them;
+    // our own grabs of the other lock states are let go again, another client's grab is untouched. The server weighs
+    // a grab only against grabs of its own kind, and a desktop's shortcut daemon may hold its keys through XInput 2:
+    // the same states are also grabbed that way on the master keyboards, only to ask, and let go at once.
     int grab(unsigned xKeyCode, unsigned mask) {
         const auto locks = lockMasks();
+        std::vector<std::uint32_t> states;
+        for (const unsigned lock : locks) states.push_back(mask | lock);
         const auto root = static_cast<xcb_window_t>(connection->root());
-        const int error = connection->checkedOnXcb([&](xcb_connection_t* xcb) {
+        const auto count = static_cast<std::uint16_t>(states.size());
+        int error = Success;
+        connection->together([&](xcb_connection_t* xcb) {
             std::vector<xcb_void_cookie_t> grabs;
-            for (const unsigned lock : locks) {
-                grabs.push_back(xcb_grab_key_checked(xcb, 0, root, static_cast<std::uint16_t>(mask | lock),
+            for (const std::uint32_t state : states) {
+                grabs.push_back(xcb_grab_key_checked(xcb, 0, root, static_cast<std::uint16_t>(state),
                                                      static_cast<xcb_keycode_t>(xKeyCode), XCB_GRAB_MODE_ASYNC,
                                                      XCB_GRAB_MODE_ASYNC));
             }
-            return grabs;
+            std::optional<xcb_input_xi_passive_grab_device_cookie_t> asked;
+            if (xiOpcode >= 0) {
+                std::uint32_t events = XCB_INPUT_XI_EVENT_MASK_KEY_PRESS;
+                asked = xcb_input_xi_passive_grab_device(
+                    xcb, XCB_CURRENT_TIME, root, XCB_NONE, xKeyCode, XCB_INPUT_DEVICE_ALL_MASTER, count, 1,
+                    XCB_INPUT_GRAB_TYPE_KEYCODE, XCB_INPUT_GRAB_MODE_22_ASYNC, XCB_INPUT_GRAB_MODE_22_ASYNC,
+                    XCB_INPUT_GRAB_OWNER_NO_OWNER, &events, states.data());
+                xcb_input_xi_passive_ungrab_device(xcb, root, xKeyCode, XCB_INPUT_DEVICE_ALL_MASTER, count,
+                                                   XCB_INPUT_GRAB_TYPE_KEYCODE, states.data());
+            }
+            for (const xcb_void_cookie_t cookie : grabs) {
+                if (xcb_generic_error_t* refused = xcb_request_check(xcb, cookie)) {
+                    if (error == Success) error = refused->error_code;
+                    std::free(refused);
+                }
+            }
+            if (!asked) return;
+            // The reply lists the states another client's grab kept; an error or a lost reply tells nothing.
+            xcb_generic_error_t* failed = nullptr;
+            auto* reply = xcb_input_xi_passive_grab_device_reply(xcb, *asked, &failed);
+            if (reply && reply->num_modifiers > 0 && error == Success) error = BadAccess;
+            std::free(reply);
+            std::free(failed);
         });
         if (error != Success) ungrab(xKeyCode, mask);
         return error;

@@ -9,7 +9,8 @@
 namespace orvane::linux_platform {
 
 // Hot keys as passive key grabs on the root window. Each is grabbed under every combination of Caps Lock and Num
-// Lock, so it fires whatever their state; a combination another client holds is refused as a whole.
+// Lock, so it fires whatever their state; a combination another client holds, by a core grab or an XInput 2 one,
+// is refused as a whole.
 class X11HotkeyService final : public HotkeyService {
 public:
     X11HotkeyService(std::shared_ptr<X11Connection> connection, std::shared_ptr<Scheduler> scheduler);

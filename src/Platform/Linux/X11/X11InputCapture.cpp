@@ -114,6 +114,12 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
     int frozenCapture = -1;
     std::vector<KeyGrab> frozenKeyGrabs;
     std::set<unsigned> takenDown; // X keys whose press a key grab took, until their release
+    // The key whose press began the grab of the keyboard that one of the key grabs holds now, a taken key (0: no
+    // such grab). X ends that grab at the key's release, or when it replays a key it holds to the app; until then
+    // every key goes to this client, what the program posts for others included.
+    unsigned grabbingKey = 0;
+    // Input for others that waits for that grab to end (see postPast()), oldest first.
+    std::vector<std::function<void()>> waitingPosts;
     // Keys of the capture on their way to the main thread, handed on by the watchdog when the main thread does
     // not take them up in time.
     struct PendingKey {
@@ -251,6 +257,7 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
         const auto keyCode = X11KeyTranslation::keyCodeFromX(xKey);
         {
             std::lock_guard lock(mutex);
+            wasTaken = takenDown.count(xKey) > 0; // a press: one of its repeats
             if (liveCapture >= 0 && keys && keysOnly) {
                 handler = keys;
                 number = liveCapture;
@@ -259,28 +266,32 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
                 isOwn = keyCode && std::any_of(ownKeys.begin(), ownKeys.end(), [&](const KeyCombination& own) {
                             return own.matches(*keyCode, flags);
                         });
-                if (isDown && isOwn) takenDown.insert(xKey);
+                if (isDown && isOwn) takeDown(xKey);
             }
             if (!isDown) {
                 wasTaken = takenDown.erase(xKey) > 0;
-                // A key grab lasts while the key that began it is held, and that key is always a taken one: once no
-                // taken key is down, this release was of that key and X has ended the grab itself.
-                grabEnds = wasTaken && takenDown.empty();
+                // A key grab lasts while the key that began it is held: X has ended it itself with this release.
+                grabEnds = xKey == grabbingKey;
             }
         }
         if (!isDown) {
             // A release goes where its press went: the app never saw a taken one. The release that ends the grab
             // is left unanswered: an answer naming its time would reach the grab the next key may already have
             // begun within the same millisecond, and let that grab's first key through unasked.
-            if (!grabEnds) allowKeys(keyboard, wasTaken ? XISyncDevice : XIReplayDevice, time);
+            if (grabEnds) {
+                grabEnded();
+            } else {
+                allowKeys(keyboard, wasTaken ? XISyncDevice : XIReplayDevice, time);
+            }
             if (wasTaken && handler && keyCode) {
                 scheduler->post([handler, captured = CapturedKey{*keyCode, flags, false}] { (*handler)(captured); });
             }
             return;
         }
-        // Keys the program posts for the app while a grabbed key is still held, after the Ring closed, included.
+        // A key typed while a taken key is still held after the capture ended: the app's, and the grab ends with it.
+        // The taken key's own repeats stay with it, as its release does.
         if (!handler || !keyCode) {
-            allowKeys(keyboard, XIReplayDevice, time);
+            allowKeys(keyboard, wasTaken ? XISyncDevice : XIReplayDevice, time);
             return;
         }
         if (isOwn) {
@@ -311,15 +322,50 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
             if (!answer->give()) return;
             if (taken) {
                 std::lock_guard lock(core->mutex);
-                core->takenDown.insert(xKey);
+                core->takeDown(xKey);
             }
             core->allowKeys(keyboard, taken ? XISyncDevice : XIReplayDevice, time);
         });
     }
 
+    // `mutex` held: a key grab took the press of `xKey`. The first such press began the grab that holds the keyboard.
+    void takeDown(unsigned xKey) {
+        takenDown.insert(xKey);
+        if (grabbingKey == 0) grabbingKey = xKey;
+    }
+
     void allowKeys(int keyboard, int mode, Time time) {
         XIAllowEvents(display(), keyboard, mode, time);
         connection->flush();
+        // A key replayed to the app ends the grab that held it.
+        if (mode == XIReplayDevice) grabEnded();
+    }
+
+    // Any thread, once X has ended the grab a key grab began (or is sent what ends it). Keys still taken can no
+    // longer come back through it; what waits for the grab to end goes out on the main thread.
+    void grabEnded() {
+        bool waiting = false;
+        {
+            std::lock_guard lock(mutex);
+            grabbingKey = 0;
+            takenDown.clear();
+            waiting = !waitingPosts.empty();
+        }
+        if (!waiting) return;
+        scheduler->post([weak = weak_from_this()] {
+            if (auto core = weak.lock()) core->postWaiting();
+        });
+    }
+
+    // Main thread: sends what waited for the grab of a key to end, unless another has begun since.
+    void postWaiting() {
+        std::vector<std::function<void()>> posts;
+        {
+            std::lock_guard lock(mutex);
+            if (grabbingKey != 0) return; // that grab's end sends them
+            posts.swap(waitingPosts);
+        }
+        for (const auto& post : posts) postPastNow(post);
     }
 
     // Main thread. The grabs that take the keys of `combinations`, each under every modifier state it can be typed
@@ -647,6 +693,33 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
             buttons = nullptr;
             pointerHold = PointerHold::none;
         }
+    }
+
+    // Main thread: runs `post` with the capture's grabs let go, and takes them back after.
+    void postPastNow(const std::function<void()>& post) {
+        int number = -1;
+        bool keyboard = false, pointer = false;
+        std::vector<KeyGrab> grabs;
+        {
+            std::lock_guard lock(mutex);
+            number = liveCapture;
+            keyboard = number >= 0 && keys && !keysOnly;
+            pointer = number >= 0 && buttons;
+            if (number >= 0) grabs = keyGrabs;
+        }
+        // X handles XTest input as it reads the request, so what `post` sends comes between the two sets of grabs.
+        // The keys grabbed passively are back before the next request, which no one else's can take meanwhile.
+        xcb_connection_t* xcb = XGetXCBConnection(display());
+        std::vector<xcb_input_xi_passive_grab_device_cookie_t> regrabs;
+        connection->checked([&] {
+            if (keyboard) XUngrabKeyboard(display(), CurrentTime);
+            if (pointer) XUngrabPointer(display(), CurrentTime);
+            sendKeyUngrabs(xcb, grabs);
+            post();
+            regrabs = sendKeyGrabs(xcb, grabs);
+        });
+        for (const auto cookie : regrabs) xcb_discard_reply(xcb, cookie.sequence);
+        retake(number, keyboard, pointer, retakeAttempts);
     }
 
     void endCapture(int number) {
@@ -1025,30 +1098,15 @@ Connection X11InputCapture::observeCaptureLost(std::function<void()> handler) {
     return core_->captureLost.connect(std::move(handler));
 }
 
-void X11InputCapture::postPast(const std::function<void()>& post) {
-    int number = -1;
-    bool keyboard = false, pointer = false;
-    std::vector<KeyGrab> keyGrabs;
+void X11InputCapture::postPast(std::function<void()> post) {
     {
         std::lock_guard lock(core_->mutex);
-        number = core_->liveCapture;
-        keyboard = number >= 0 && core_->keys && !core_->keysOnly;
-        pointer = number >= 0 && core_->buttons;
-        if (number >= 0) keyGrabs = core_->keyGrabs;
+        if (core_->grabbingKey != 0 || !core_->waitingPosts.empty()) {
+            core_->waitingPosts.push_back(std::move(post));
+            return;
+        }
     }
-    // X handles XTest input as it reads the request, so what `post` sends comes between the two sets of grabs. The
-    // keys grabbed passively are back before the next request, which no one else's can take meanwhile.
-    xcb_connection_t* xcb = XGetXCBConnection(core_->display());
-    std::vector<xcb_input_xi_passive_grab_device_cookie_t> regrabs;
-    core_->connection->checked([&] {
-        if (keyboard) XUngrabKeyboard(core_->display(), CurrentTime);
-        if (pointer) XUngrabPointer(core_->display(), CurrentTime);
-        core_->sendKeyUngrabs(xcb, keyGrabs);
-        post();
-        regrabs = core_->sendKeyGrabs(xcb, keyGrabs);
-    });
-    for (const auto cookie : regrabs) xcb_discard_reply(xcb, cookie.sequence);
-    core_->retake(number, keyboard, pointer, Core::retakeAttempts);
+    core_->postPastNow(post);
 }
 
 } // namespace orvane::linux_platform

@@ -39,10 +39,13 @@ public:
                     std::optional<std::vector<KeyCombination>> onlyKeys = std::nullopt) override;
     Connection observeCaptureLost(std::function<void()> handler) override;
 
-    // Runs `post` (XTest requests for input the program makes for the app in front) with the capture's grabs let
-    // go, and takes them back after: X hands the input of a test device to the client holding the grab, which
-    // would take the program's own keystrokes and drags for the user's. Main thread.
-    void postPast(const std::function<void()>& post);
+    // Runs `post` (XTest requests for input the program makes for the app in front, or for the desktop's own
+    // bindings) with the capture's grabs let go, and takes them back after: X hands the input of a test device to
+    // the client holding the grab, which would take the program's own keystrokes and drags for the user's. While a
+    // key the capture took is still down, its grab holds the whole keyboard, and nothing but a replay could hand a
+    // key on to the app (never to another client's grab on the root window, and the taken key's release would
+    // follow it there): `post` then waits, in order with any other, until the user lets go of that key. Main thread.
+    void postPast(std::function<void()> post);
 
 private:
     struct Core;

@@ -65,37 +65,41 @@ bool X11SyntheticInputPoster::postKeyChord(std::uint16_t keyCode, std::uint64_t 
     const auto key = X11KeyTranslation::xKeyCode(keyCode);
     if (!hasXTest_ || !key) return false;
     const std::vector<unsigned> modifiers = X11KeyTranslation::xModifierKeyCodes(flags);
-    return postForTheApp(modifiers, [&] {
+    return postForTheApp(modifiers, [this, modifiers, key = *key] {
         bool posted = true;
         for (const unsigned modifier : modifiers) posted = fakeKey(modifier, true) && posted;
-        posted = fakeKey(*key, true) && posted;
-        posted = fakeKey(*key, false) && posted;
+        posted = fakeKey(key, true) && posted;
+        posted = fakeKey(key, false) && posted;
         // Always let go of every modifier, even after a failure, so that none stays held.
         for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it) posted = fakeKey(*it, false) && posted;
         return posted;
     });
 }
 
-bool X11SyntheticInputPoster::postForTheApp(const std::vector<unsigned>& ownModifiers,
-                                            const std::function<bool()>& input) {
-    bool posted = false;
-    std::vector<unsigned> lifted;
-    const auto post = [&] {
-        lifted = strayModifierKeys(ownModifiers);
+bool X11SyntheticInputPoster::postForTheApp(std::vector<unsigned> ownModifiers, std::function<bool()> input) {
+    // A post that waits for the user to let go of a key the capture took counts as posted: XTest, which is there,
+    // refuses nothing. The modifiers it lifts are those held when it goes out.
+    const auto posted = std::make_shared<bool>(true);
+    auto post = [weak = std::weak_ptr(self_), ownModifiers = std::move(ownModifiers), input = std::move(input),
+                 posted] {
+        const auto self = weak.lock();
+        if (!self) return;
+        X11SyntheticInputPoster& poster = **self;
+        const std::vector<unsigned> lifted = poster.strayModifierKeys(ownModifiers);
         {
-            std::lock_guard lock(mutex_);
-            putBack_.insert(lifted.begin(), lifted.end());
+            std::lock_guard lock(poster.mutex_);
+            poster.putBack_.insert(lifted.begin(), lifted.end());
         }
-        for (const unsigned key : lifted) fakeKey(key, false);
-        posted = input();
-        for (const unsigned key : lifted) fakeKey(key, true);
+        for (const unsigned key : lifted) poster.fakeKey(key, false);
+        *posted = input();
+        for (const unsigned key : lifted) poster.fakeKey(key, true);
     };
     if (capture_) {
-        capture_->postPast(post);
+        capture_->postPast(std::move(post));
     } else {
         connection_->checked(post);
     }
-    return posted;
+    return *posted;
 }
 
 std::vector<unsigned> X11SyntheticInputPoster::strayModifierKeys(const std::vector<unsigned>& ownModifiers) const {
@@ -155,7 +159,7 @@ bool X11SyntheticInputPoster::postMediaKey(MediaKey key) {
     const unsigned xKey = XKeysymToKeycode(connection_->display(), X11KeyTranslation::mediaKeySymbol(key));
     if (xKey == 0) return false; // the keyboard map has no such key
     // The desktop's media-key bindings take the bare key only.
-    return postForTheApp({}, [&] {
+    return postForTheApp({}, [this, xKey] {
         const bool pressed = fakeKey(xKey, true);
         return fakeKey(xKey, false) && pressed;
     });
@@ -184,13 +188,13 @@ bool X11SyntheticInputPoster::postDrag(Point from, Point to) {
     const X11Coordinates coordinates = capture_ ? capture_->coordinates() : X11Coordinates::current(display, connection_->root());
     const Point start = coordinates.toX(from);
     const Point end = coordinates.toX(to);
-    const auto moveTo = [&](Point p) {
-        ledger_->record(X11SyntheticEventLedger::Source::motion, 0, true);
-        return XTestFakeMotionEvent(display, -1, int(std::lround(p.x)), int(std::lround(p.y)), CurrentTime) != 0;
-    };
     // The pointer stays where the drag ends: a window manager's click binding may hold the press and what follows
     // until it replays them to the app, and X would then see any later move before the drag's own.
-    return postForTheApp({}, [&] {
+    return postForTheApp({}, [this, display, start, end] {
+        const auto moveTo = [&](Point p) {
+            ledger_->record(X11SyntheticEventLedger::Source::motion, 0, true);
+            return XTestFakeMotionEvent(display, -1, int(std::lround(p.x)), int(std::lround(p.y)), CurrentTime) != 0;
+        };
         bool posted = moveTo(start);
         ledger_->record(X11SyntheticEventLedger::Source::button, 1, true);
         posted = XTestFakeButtonEvent(display, 1, True, CurrentTime) != 0 && posted;

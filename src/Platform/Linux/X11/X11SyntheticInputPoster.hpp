@@ -38,8 +38,9 @@ public:
 private:
     bool fakeKey(unsigned xKeyCode, bool isDown);
     // Runs `input` for the app in front, past the capture, with the held modifier keys lifted that add modifiers
-    // the keys `ownModifiers` (X key codes) do not; answers what `input` answered.
-    bool postForTheApp(const std::vector<unsigned>& ownModifiers, const std::function<bool()>& input);
+    // the keys `ownModifiers` (X key codes) do not; answers what `input` answered, or true when it waits for the
+    // user to let go of a key the capture took.
+    bool postForTheApp(std::vector<unsigned> ownModifiers, std::function<bool()> input);
     // The modifier keys held now that add a modifier none of `ownModifiers` adds.
     std::vector<unsigned> strayModifierKeys(const std::vector<unsigned>& ownModifiers) const;
     // X's thread: follows the keys put back down, until the user lets go of them.

@@ -67,6 +67,7 @@ protected:
                 windowKeys.push_back(event.xkey.keycode);
                 windowKeyModifiers.push_back(event.xkey.state & (ShiftMask | ControlMask | Mod1Mask));
             }
+            if (event.type == KeyRelease) windowKeyReleases.push_back(event.xkey.keycode);
         });
     }
 
@@ -158,7 +159,7 @@ protected:
         Display* dpy = client->display();
         XSetWindowAttributes attributes{};
         attributes.override_redirect = True;
-        attributes.event_mask = ButtonPressMask | ButtonReleaseMask | KeyPressMask | PointerMotionMask;
+        attributes.event_mask = ButtonPressMask | ButtonReleaseMask | KeyPressMask | KeyReleaseMask | PointerMotionMask;
         const Window window = XCreateWindow(dpy, client->root(), 0, 0, 1280, 800, 0, CopyFromParent, InputOutput,
                                             CopyFromParent, CWOverrideRedirect | CWEventMask, &attributes);
         XMapRaised(dpy, window);
@@ -282,6 +283,7 @@ protected:
     std::vector<unsigned> windowMotionButtons;     // whether the left button was held with each
     std::vector<unsigned> windowKeys;
     std::vector<unsigned> windowKeyModifiers; // held with each of windowKeys
+    std::vector<unsigned> windowKeyReleases;
     std::vector<InputEvent> tapped; // main thread
 };
 
@@ -556,6 +558,82 @@ TEST_F(X11InputBackend, AChordIsHeldElsewhereOnlyWhileAnotherClientGrabsIt) {
     ASSERT_TRUE(hotkey.first && hotkey.second);
     EXPECT_FALSE(hotkeys.heldElsewhere(17, hotkey_modifiers::command | hotkey_modifiers::shift));
     EXPECT_EQ(clientGrabsKey(xT, ControlMask | ShiftMask), BadAccess);
+}
+
+// Another client holds Ctrl-Alt-K and the play key, by a core grab or, as a desktop's shortcut daemon may, by an
+// XInput 2 grab, which the server never weighs against a core one. Either way both are held elsewhere, the hot key
+// is refused, and the holder still gets Ctrl-Alt-K when it is typed, the program nothing; once the holder lets go,
+// the chord is free and the hot key is taken.
+TEST_F(X11InputBackend, AChordAnotherClientHoldsEitherWayIsHeldElsewhereAndNoHotKey) {
+    const unsigned play = XKeysymToKeycode(client->display(), XStringToKeysym("XF86AudioPlay"));
+    ASSERT_NE(play, 0u);
+    const std::uint32_t controlAlt = hotkey_modifiers::control | hotkey_modifiers::option;
+    for (const bool byXInput : {false, true}) {
+        SCOPED_TRACE(byXInput ? "XInput 2 grab" : "core grab");
+        X11HotkeyService hotkeys(x11, scheduler);
+        Display* holder = server_->connect();
+        ASSERT_NE(holder, nullptr);
+        const Window root = DefaultRootWindow(holder);
+        int xiOpcode = 0, event = 0, error = 0, major = 2, minor = 2;
+        ASSERT_TRUE(XQueryExtension(holder, "XInputExtension", &xiOpcode, &event, &error));
+        XIQueryVersion(holder, &major, &minor);
+        unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+        XISetMask(bits, XI_KeyPress);
+        XIEventMask mask{XIAllMasterDevices, sizeof bits, bits};
+        const auto hold = [&](unsigned key, unsigned modifiers, bool held) {
+            XIGrabModifiers state{static_cast<int>(modifiers), 0};
+            if (byXInput && held) {
+                EXPECT_EQ(XIGrabKeycode(holder, XIAllMasterDevices, static_cast<int>(key), root, XIGrabModeAsync,
+                                        XIGrabModeAsync, False, &mask, 1, &state),
+                          0);
+            } else if (byXInput) {
+                XIUngrabKeycode(holder, XIAllMasterDevices, static_cast<int>(key), root, 1, &state);
+            } else if (held) {
+                XGrabKey(holder, static_cast<int>(key), modifiers, root, False, GrabModeAsync, GrabModeAsync);
+            } else {
+                XUngrabKey(holder, static_cast<int>(key), modifiers, root);
+            }
+            XSync(holder, False);
+        };
+        hold(xK, ControlMask | Mod1Mask, true);
+        hold(play, 0, true);
+
+        EXPECT_TRUE(hotkeys.heldElsewhere(40, controlAlt));
+        EXPECT_TRUE(hotkeys.heldElsewhere(MediaKey::playPause));
+        EXPECT_FALSE(hotkeys.heldElsewhere(40, hotkey_modifiers::control)) << "Ctrl-K alone is free";
+        EXPECT_FALSE(hotkeys.registerHotkey(40, controlAlt, HotkeyID{1, 1}));
+        EXPECT_TRUE(hotkeys.heldElsewhere(40, controlAlt)) << "asking left the holder's grab alone";
+
+        userKey(xLeftCtrl, true);
+        userKey(xLeftAlt, true);
+        userKey(xK, true);
+        userKey(xK, false);
+        userKey(xLeftAlt, false);
+        userKey(xLeftCtrl, false);
+        syncClient();
+        bool held = false;
+        EXPECT_TRUE(pumpUntil([&] {
+            while (XPending(holder)) {
+                XEvent got;
+                XNextEvent(holder, &got);
+                if (got.type == KeyPress) held |= got.xkey.keycode == xK;
+                if (got.type == GenericEvent && got.xcookie.extension == xiOpcode &&
+                    XGetEventData(holder, &got.xcookie)) {
+                    if (got.xcookie.evtype == XI_KeyPress)
+                        held |= static_cast<const XIDeviceEvent*>(got.xcookie.data)->detail == int(xK);
+                    XFreeEventData(holder, &got.xcookie);
+                }
+            }
+            return held;
+        })) << "the holder got Ctrl-Alt-K";
+
+        hold(xK, ControlMask | Mod1Mask, false);
+        hold(play, 0, false);
+        XCloseDisplay(holder);
+        EXPECT_FALSE(hotkeys.heldElsewhere(40, controlAlt));
+        EXPECT_FALSE(hotkeys.heldElsewhere(MediaKey::playPause));
+        EXPECT_TRUE(hotkeys.registerHotkey(40, controlAlt, HotkeyID{1, 1}));
+    }
 }
 
 // The hot key opened a Ring whose capture let go of the keyboard before the key went up: the release went to the
@@ -998,6 +1076,77 @@ TEST_F(X11InputBackend, AChordReachesTheAppPastTheCaptureWithExactlyItsModifiers
     XQueryKeymap(client->display(), keymap);
     EXPECT_EQ((keymap[xRightCtrl / 8] >> (xRightCtrl % 8)) & 1, 0);
     EXPECT_TRUE(clicks.empty());
+}
+
+// While a key a capture of some keys took is down, its grab holds the whole keyboard, the capture ended or not: a
+// media key posted meanwhile goes out once that key is up, and reaches the desktop's media-key handler, which grabs it
+// on the root window; the app sees neither the media key nor the taken key's release. A key replayed to the app ends
+// that grab as well, and what is posted after goes out at once.
+TEST_F(X11InputBackend, InputPostedWhileATakenKeyIsDownGoesOutOnceItsGrabEnds) {
+    openAppWindow();
+    constexpr unsigned xEscape = 9, xC = 54;
+    ::setenv(X11GrabWatchdog::patienceVariable, std::to_string(testing::kPatience.count()).c_str(), 1);
+    auto capture = std::make_shared<X11InputCapture>(x11, scheduler);
+    ::unsetenv(X11GrabWatchdog::patienceVariable);
+    X11SyntheticInputPoster poster(x11, ledger, scheduler, capture);
+    Display* handler = server_->connect();
+    ASSERT_NE(handler, nullptr);
+    const unsigned play = XKeysymToKeycode(handler, XStringToKeysym("XF86AudioPlay"));
+    ASSERT_NE(play, 0u);
+    XGrabKey(handler, int(play), 0, DefaultRootWindow(handler), False, GrabModeAsync, GrabModeAsync);
+    XSync(handler, False);
+    // The play keys the handler got since the last call.
+    const auto handled = [&] {
+        int presses = 0;
+        while (XPending(handler)) {
+            XEvent event;
+            XNextEvent(handler, &event);
+            presses += event.type == KeyPress && event.xkey.keycode == play;
+        }
+        return presses;
+    };
+
+    for (const bool replayed : {false, true}) {
+        SCOPED_TRACE(replayed ? "another key replayed meanwhile" : "the taken key alone");
+        std::vector<CapturedKey> taken;
+        auto captured = capture->capture(
+            [&](const CapturedKey& key) {
+                if (key.keyCode != 53) return false;
+                taken.push_back(key);
+                return true;
+            },
+            nullptr, std::vector<KeyCombination>{{53, 0}});
+        ASSERT_TRUE(captured.hasKeyboard);
+        ASSERT_TRUE(pumpUntil([&] { return inputIsFree(); }));
+        physicalKey(xEscape, true);
+        ASSERT_TRUE(pumpUntil([&] { return taken.size() == 1; }));
+        // The Ring closes as its Action runs.
+        captured.release.disconnect();
+        if (replayed) {
+            physicalKey(xC, true);
+            physicalKey(xC, false);
+            ASSERT_TRUE(pumpUntil([&] { return windowKeys == std::vector<unsigned>{xC}; }));
+        }
+        ASSERT_TRUE(poster.postMediaKey(MediaKey::playPause));
+        if (replayed) {
+            // The app has the keyboard again: nothing waits for Escape.
+            EXPECT_TRUE(pumpUntil([&] { return handled() == 1; }));
+            physicalKey(xEscape, false);
+        } else {
+            physicalKey(xEscape, false);
+            EXPECT_TRUE(pumpUntil([&] { return handled() == 1; }));
+        }
+        ASSERT_TRUE(pumpUntil([&] { return inputIsFree(); }));
+        // Escape's release goes to the app only once a replay has ended the grab its press began.
+        const auto released = replayed ? std::vector<unsigned>{xC, xEscape} : std::vector<unsigned>{};
+        EXPECT_TRUE(pumpUntil([&] { return windowKeyReleases == released; }))
+            << ::testing::PrintToString(windowKeyReleases);
+        std::lock_guard lock(mutex);
+        EXPECT_EQ(windowKeys, (replayed ? std::vector<unsigned>{xC} : std::vector<unsigned>{}));
+        windowKeys.clear();
+        windowKeyReleases.clear();
+    }
+    XCloseDisplay(handler);
 }
 
 // A drag is the app's too: it goes past the capture's grab of the pointer, without the trigger's Control.
