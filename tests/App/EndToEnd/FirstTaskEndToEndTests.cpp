@@ -83,6 +83,7 @@ protected:
 
     // The live Ring's panel is up: a window of the program's beside the welcome window.
     bool ringShown() { return ProgramWindows::shown(dpy(), program_->pid()).size() == 2; }
+    // Only the welcome window is up.
     bool ringGone() { return ProgramWindows::shown(dpy(), program_->pid()).size() == 1; }
 
     // Holds the trigger as the goal's line says: the keys alone when they open the Ring, else with the turn of the
@@ -114,6 +115,9 @@ TEST_P(FirstTaskEndToEnd, EachGoalIsDoneTheWayItsLineSays) {
     std::ofstream(data() / "settings.json", std::ios::binary) << StoredEnvelope::encode(settings.toJson());
     program_ = start({"--welcome", "firstTask"});
     ASSERT_TRUE(program_->started());
+    // The bus is read once the window is up: what it reads first it keeps, and a program without its window yet
+    // would stay without it.
+    ASSERT_TRUE(eventually([&] { return ringGone(); }, kPatience)) << "the welcome window shows\n" << readFile(log());
 
     const auto anyRole = [](AtspiRole) { return true; };
     const std::string detail = " Run it again the same way to switch back.";
