@@ -17,7 +17,7 @@ inline constexpr const char* noScreenshotTool = "Screenshot isn't on this comput
 // The reason of a built-in Action whose feature no common Linux desktop has; nothing for the others.
 inline std::optional<std::string> notOnThisComputer(const std::string& id) {
     if (id == "dockAutohide") return "Panel hiding isn't on this computer";
-    if (id == "trueTone") return "True Tone isn't on this computer";
+    if (id == "trueTone") return "True Tone isn't available on this display";
     if (id == "missionControl") return "Overview isn't on this computer";
     if (id == "appExpose") return "App Windows isn't on this computer";
     if (id == "notificationCenter") return "Notification List isn't on this computer";

@@ -28,11 +28,6 @@ namespace {
 constexpr double kEntranceScale = 0.96;
 constexpr double kEntranceRest = 0.001;
 
-PermissionCard accessibilityCard(const WelcomePageContext& context) {
-    return PermissionCards::accessibility(PermissionFacts::current(
-        context.permissionSession, context.state.isAccessibilityTrusted().get(), false, nullptr));
-}
-
 } // namespace
 
 AccessibilityStep::AccessibilityStep(const WelcomePageContext& context, QWidget* parent)
@@ -62,7 +57,7 @@ AccessibilityStep::AccessibilityStep(const WelcomePageContext& context, QWidget*
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(
-        new WelcomeStepFrame("hand.raised", "Let Orvane listen for your trigger", accessibilityCard(context_).note, content));
+        new WelcomeStepFrame("hand.raised", "Let Orvane listen for your trigger", context_.accessibility().note, content));
     showCard(false);
     trustChanges_ = context_.state.isAccessibilityTrusted().observe([this](const bool&) { showCard(true); });
     frames_ = context_.motions.add([this](double now) { return step(now); });
@@ -88,11 +83,24 @@ bool AccessibilityStep::step(double now) {
     return false;
 }
 
+QWidget* AccessibilityStep::checkAgain(const WelcomePageContext& context, const PermissionCard& permission) {
+    QWidget* trailing = nullptr;
+    for (const auto& button : permission.buttons) {
+        if (button.action != PermissionButton::Action::checkAgain) continue;
+        AppState& state = context.state;
+        auto* check = new PillButton(button.title, {"arrow.clockwise", button.prominent, std::nullopt, false},
+                                     [&state] { state.refreshPermissions(false); });
+        check->setMotion(context.detent.clock, context.reduceMotion);
+        trailing = check;
+    }
+    return trailing;
+}
+
 void AccessibilityStep::showCard(bool animated) {
     KitLayout::clearLater(*cardArea_);
     look_ = nullptr;
     const bool dark = OrvaneAccent::isDark(palette());
-    const PermissionCard permission = accessibilityCard(context_);
+    const PermissionCard permission = context_.accessibility();
     if (permission.allowed) {
         auto* card = new SettingsCard(std::nullopt, std::nullopt);
         card->addRow(new SettingsRow("Accessibility allowed",
@@ -105,16 +113,7 @@ void AccessibilityStep::showCard(bool animated) {
         auto* card = new SettingsCard(std::nullopt,
                                       permission.remedy.empty() ? std::nullopt
                                                                 : std::optional<std::string>(permission.remedy));
-        QWidget* trailing = nullptr;
-        for (const auto& button : permission.buttons) {
-            if (button.action != PermissionButton::Action::checkAgain) continue;
-            auto* check = new PillButton(button.title, {"arrow.clockwise", button.prominent, std::nullopt, false},
-                                         [this] {
-                                             context_.state.refreshPermissions(false);
-                                         });
-            check->setMotion(context_.detent.clock, context_.reduceMotion);
-            trailing = check;
-        }
+        QWidget* trailing = checkAgain(context_, permission);
         SettingsRow::Look look;
         look.status = permission.status;
         if (permission.statusInk == PermissionCard::Ink::orange) look.statusColor = KitColors::orange(dark);

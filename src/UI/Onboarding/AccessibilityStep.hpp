@@ -26,6 +26,9 @@ public:
     // How far the shown card has come in, 0 to 1.
     double entrance() const { return entrance_.value; }
 
+    // "Check Again", which reads the permission anew without asking, when `permission` offers it; null otherwise.
+    static QWidget* checkAgain(const WelcomePageContext& context, const PermissionCard& permission);
+
 private:
     void showCard(bool animated);
     bool step(double now);

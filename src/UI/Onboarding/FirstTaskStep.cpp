@@ -2,6 +2,7 @@
 
 #include "UI/Brand/OrvaneAccent.hpp"
 #include "UI/Brand/TextStyle.hpp"
+#include "UI/Onboarding/AccessibilityStep.hpp"
 #include "UI/Onboarding/WelcomeStepFrame.hpp"
 #include "UI/Settings/Kit/Hairline.hpp"
 #include "UI/Settings/Kit/KitColors.hpp"
@@ -56,7 +57,7 @@ FirstTaskGoalRow::FirstTaskGoalRow(const WelcomePageContext& context, bool divid
     if (divider) {
         auto* line = new QHBoxLayout;
         line->setContentsMargins(40, 0, 0, 0);
-        line->addWidget(new Hairline(Qt::Horizontal));
+        line->addWidget(new Hairline(Qt::Horizontal, Hairline::betweenRows));
         column->addLayout(line);
     }
     setAccessibleDescription(QStringLiteral("Not done yet"));
@@ -171,10 +172,12 @@ void FirstTaskStep::refresh() {
     const bool dark = OrvaneAccent::isDark(palette());
     auto* view = new SettingsCard(std::nullopt, std::nullopt);
     if (card == FirstTaskGoals::StatusCard::allowAccessibility) {
+        // Nothing is granted a step back on this desktop: the card says what is missing here and what the user does
+        // about it, in the Permissions pane's words, with its "Check Again".
+        const PermissionCard permission = context_.accessibility();
         view->addRow(new SettingsRow("Allow Accessibility first",
-                                     {"Go back one step to grant permission before trying live Rings.", std::nullopt,
-                                      "hand.raised", KitColors::orange(dark), false},
-                                     nullptr));
+                                     {permission.remedy, std::nullopt, "hand.raised", KitColors::orange(dark), false},
+                                     AccessibilityStep::checkAgain(context_, permission)));
     } else if (card == FirstTaskGoals::StatusCard::wheelOff) {
         view->addRow(new SettingsRow("Switch on the mouse wheel first",
                                      {"Your trigger key opens the Ring with a turn of the wheel: turn on “Hold trigger "

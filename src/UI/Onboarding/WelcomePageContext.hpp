@@ -36,6 +36,11 @@ struct WelcomePageContext {
     // The desktop session the program runs in, which decides what a missing permission means.
     PermissionFacts::Session permissionSession = PermissionFacts::Session::x11;
 
+    // The Accessibility permission as it stands on this desktop, in the Permissions pane's words.
+    PermissionCard accessibility() const {
+        return PermissionCards::accessibility(
+            PermissionFacts::current(permissionSession, state.isAccessibilityTrusted().get(), false, nullptr));
+    }
     double now() const { return detent.clock ? detent.clock->now() : 0; }
     bool isMotionReduced() const { return reduceMotion && reduceMotion(); }
 };

@@ -27,7 +27,6 @@ WelcomeStepFrame::WelcomeStepFrame(const std::string& icon, const std::string& t
     viewport()->setAutoFillBackground(false);
 
     auto* inner = new QWidget;
-    inner->setAutoFillBackground(false);
     inner->setMinimumHeight(minimumHeight);
     auto* rows = new QVBoxLayout(inner);
     rows->setContentsMargins(sideMargin, 0, sideMargin, 0);
@@ -63,6 +62,9 @@ WelcomeStepFrame::WelcomeStepFrame(const std::string& icon, const std::string& t
     rows->addLayout(band);
     rows->addSpacerItem(new QSpacerItem(0, kOuterSpace, QSizePolicy::Minimum, QSizePolicy::Expanding));
     setWidget(inner);
+    // Handing the page over fills its background: it is turned off after, so the window's background, with its band
+    // of tint at the top, runs on under the page.
+    inner->setAutoFillBackground(false);
 }
 
 } // namespace orvane

@@ -242,13 +242,26 @@ void RingInputAdapter::receive(const RotaryEvent& event) {
     RingPresentation& model = overlay_->model();
     if (const auto* started = event.as<RotaryEvent::SessionStarted>()) {
         engineSource_ = started->source;
-        if (!isOpen())
+        const bool wheel = started->source == SpinTriggerSource::modifierMouseWheel;
+        openingNotch_ = false;
+        if (!isOpen()) {
             open(RingKeyPolicy::openingTrigger(started->source, coordinator_.triggerModifier()), std::nullopt, false);
-        if (started->source == SpinTriggerSource::modifierMouseWheel) send(Event::wheelStarted());
+            openingNotch_ = wheel && isOpen();
+        }
+        if (wheel && !openingNotch_) send(Event::wheelStarted());
     } else if (const auto* updated = event.as<RotaryEvent::Updated>()) {
-        if (isOpen()) model.receiveUpdate(updated->source, updated->step, updated->activeCenter, updated->fingerPoint);
+        if (!isOpen()) return;
+        if (openingNotch_ && updated->source == SpinTriggerSource::modifierMouseWheel) {
+            // The notch that opened the Ring is its opening, not a turn: the hub's Knob turns from the next one on,
+            // so a flick right after the opening still reaches a slice. A wheel that scrolls smoothly completes
+            // that notch over several samples.
+            if (updated->step.detentsDelta != 0) openingNotch_ = false;
+            return;
+        }
+        model.receiveUpdate(updated->source, updated->step, updated->activeCenter, updated->fingerPoint);
     } else if (const auto* ended = event.as<RotaryEvent::SessionEnded>()) {
         engineSource_.reset();
+        openingNotch_ = false;
         model.endInputSession(ended->source, ended->cancelled, triggerFnHeld());
     }
 }
@@ -724,6 +737,7 @@ void RingInputAdapter::endOwnership() {
     pointerTap_.reset();
     lastPointer_.reset();
     openingTrigger_.reset();
+    openingNotch_ = false;
     if (engineSource_) {
         const SpinTriggerSource source = *engineSource_;
         engineSource_.reset();

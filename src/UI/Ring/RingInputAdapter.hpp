@@ -168,6 +168,8 @@ private:
     bool ending_ = false;
 
     std::optional<SpinTriggerSource> engineSource_;
+    // The wheel session opened the Ring and the notch that did so is not over yet.
+    bool openingNotch_ = false;
     std::optional<TriggerModifier> openingTrigger_;
     RingMouseButton mouseButton_ = RingMouseButton::off;
     std::optional<Connection> buttonTap_;

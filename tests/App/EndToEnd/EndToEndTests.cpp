@@ -986,8 +986,8 @@ TEST_F(EndToEnd, AMediaActionRunWithAHeldDigitGoesToTheMediaKeyHandlerAndNothing
 
 // Every trigger key the Triggers pane offers, held as a user holds it on a stock desktop, whose window manager has
 // bindings of its own for Alt, Ctrl and the wheel (a turn of it over the desktop switches desktops): a turn of the
-// wheel right after the keys go down opens the Ring at the pointer and turns its hub's Knob, and neither the turn
-// nor the keys reach the window manager.
+// wheel right after the keys go down opens the Ring at the pointer, the next turns its hub's Knob, and neither the
+// turns nor the keys reach the window manager.
 struct TriggerKeyCase {
     TriggerModifier trigger;
     std::vector<unsigned> keys; // pressed in this order, let go in the reverse
@@ -1015,9 +1015,15 @@ TEST_P(TriggerKeyEndToEnd, HeldWithATurnOfTheWheelOpensTheRing) {
     ASSERT_TRUE(waitForWindow(panel)) << describe() << "\n" << readFile(log());
     const auto frame = ProgramWindows::frame(dpy(), panel);
     EXPECT_NEAR(frame.x + frame.width / 2, kPointerX, 1) << "at the pointer";
-    EXPECT_TRUE(eventually([&] { return sinkVolume() > before; }, kPatience)) << "the turn reaches the hub's Knob";
+    wheel(kWheelUp);
+    EXPECT_TRUE(eventually([&] { return sinkVolume() > before; }, kPatience)) << "the next turn reaches the hub's Knob";
     for (auto code = GetParam().keys.rbegin(); code != GetParam().keys.rend(); ++code) key(*code, false);
     EXPECT_TRUE(waitForNoWindow()) << describe();
+    // The notch that opened the Ring was its opening, not a turn. (Right Ctrl opens the Ring held alone too: a
+    // program slower than its hold lets both notches turn.)
+    if (GetParam().trigger != TriggerModifier::fn) {
+        EXPECT_EQ(sinkVolume(), before + 1);
+    }
     EXPECT_EQ(ProgramWindows::cardinal(dpy(), DefaultRootWindow(dpy()), "_NET_CURRENT_DESKTOP"), desktop)
         << "the window manager switched desktops";
     EXPECT_EQ(ProgramWindows::focus(dpy()), client_) << describe();

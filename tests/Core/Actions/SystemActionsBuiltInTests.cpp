@@ -69,7 +69,7 @@ TEST(SystemActionsBuiltInTests, OutcomeTable) {
          failed("Night Light didn't change"), {}},
         {"no night light", "nightShift", [](Desk& d) { d.sim.nightLight->setOffered(false); },
          failed("Night Light didn't change"), {}},
-        {"true tone", "trueTone", {}, failed("True Tone isn't on this computer"), {}},
+        {"true tone", "trueTone", {}, failed("True Tone isn't available on this display"), {}},
         {"mic", "micMute", {}, done, [](Desk& d) { EXPECT_EQ(d.microphone->isMuted(), true); }},
         {"no mic", "micMute", [](Desk& d) { d.sim.audioSystem->setDefault(AudioScope::input, std::nullopt); },
          failed("This microphone can't be muted"), {}},

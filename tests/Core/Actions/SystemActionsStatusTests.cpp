@@ -43,7 +43,7 @@ TEST(SystemActionsStatusTests, EveryBuiltInIdentifierShowsItsLiveStatus) {
         {"nightShift", [](Machine& m) { m.sim.nightLight->setEnabled(true); }, {{}, {}, "Now on"}},
         {"nightShift", [](Machine& m) { m.sim.nightLight->setOffered(false); },
          {{}, "Night Light isn't available on this computer", {}}},
-        {"trueTone", {}, {{}, "True Tone isn't on this computer", {}}},
+        {"trueTone", {}, {{}, "True Tone isn't available on this display", {}}},
         {"micMute", {}, {"Mute Mic", {}, "Mic is live"}},
         {"micMute", [](Machine& m) { m.sim.audioSystem->device("mic").input.muted = true; }, {"Unmute Mic", {}, "Mic is muted"}},
         {"micMute",

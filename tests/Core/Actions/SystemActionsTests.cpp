@@ -239,7 +239,7 @@ TEST_F(SystemActionsTests, SceneStopsAtTheFirstFailingStep) {
         {"failed action", {SceneStep::level("volume", 30), SceneStep::action("micMute"), SceneStep::level("volume", 90)},
          "Scene stopped at step 2: No microphone"},
         {"missing feature", {SceneStep::level("volume", 30), SceneStep::action("trueTone")},
-         "Scene stopped at step 2: True Tone isn't on this computer"},
+         "Scene stopped at step 2: True Tone isn't available on this display"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

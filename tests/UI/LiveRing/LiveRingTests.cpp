@@ -340,16 +340,19 @@ TEST_F(LiveRing, TheWheelTurnsTheOpenRingsKnobOneDetentANotch) {
     EXPECT_TRUE(std::holds_alternative<RingOutput::KnobCommitted>(outputs_.back().value()));
     EXPECT_TRUE(pumpUntil([&] { return inputIsFree(); }));
 
-    // No Ring open: the trigger held and a notch open the Ring, and the next notches turn it.
+    // No Ring open: the trigger held and a notch open the Ring, which is its opening and no turn; the next notches
+    // turn it.
     ASSERT_TRUE(pumpUntil([&] { return !coordinator_->eventTap().isTypingCoolingDown(platform_.clock->now()); }));
     key(kRightCtrl, true);
     ASSERT_TRUE(pumpUntil([&] { return coordinator_->isModifierCurrentlyHeld(); }));
     wheel(4);
     ASSERT_TRUE(pumpUntil([&] { return adapter_->isOpen(); }));
-    const auto opened = knobValueOtherThan(std::nullopt);
-    ASSERT_TRUE(opened);
+    EXPECT_TRUE(adapter_->overlay().model().session().state().is<RingSessionState::Selecting>());
     wheel(4);
-    EXPECT_EQ(knobValueOtherThan(opened), *opened + step);
+    const auto turned = knobValueOtherThan(std::nullopt);
+    ASSERT_TRUE(turned);
+    wheel(4);
+    EXPECT_EQ(knobValueOtherThan(turned), *turned + step);
     key(kRightCtrl, false);
     ASSERT_TRUE(pumpUntil([&] { return !adapter_->isOpen(); }));
     EXPECT_TRUE(pumpUntil([&] { return inputIsFree(); }));

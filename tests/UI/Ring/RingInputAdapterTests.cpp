@@ -290,6 +290,80 @@ TEST_F(Adapter, EngineSessionsOpenAndReleaseByTheirOwnRules) {
     fn(false);
 }
 
+// A trigger key held with a turn of the wheel: the notch that opens the Ring is its opening, not a turn of the hub's
+// Knob, so a flick right after it reaches a slice and letting go runs it; the next notch turns the hub's Knob. A
+// wheel that scrolls smoothly opens the Ring over several samples before its first whole notch: none of them turns
+// the Knob either. A wheel session on a Ring already open turns the Knob from its first notch.
+TEST_F(Adapter, TheNotchThatOpensTheRingIsNoTurnSoAFlickAfterItReachesASlice) {
+    constexpr std::int64_t kControl = 59;
+    constexpr std::uint64_t held = flags::control | flags::option;
+    coordinator->setTriggerModifier(TriggerModifier::controlOption);
+    coordinator->onRotaryEvent = [this](const RotaryEvent& event) { adapter->receive(event); };
+    const auto trigger = [&](bool down) {
+        sim.eventTaps->post(sim::flagsChanged(kControl, down ? held : 0));
+        advance(0);
+    };
+    const auto scroll = [&](const InputEvent& event) {
+        sim.eventTaps->post(event);
+        advance(0);
+    };
+    const auto notch = [&] { scroll(sim::wheelScroll(1, 1, held)); };
+    const auto pointAt = [&](Point point) {
+        sim.inputCapture->movePointer(point);
+        sim.eventTaps->post(sim::pointerMoved(held));
+        advance(0);
+    };
+    const double hubValue = Ring::everyday().centerKnob()->value();
+
+    // Dark Mode sits to the left of the hub.
+    trigger(true);
+    notch();
+    ASSERT_TRUE(open());
+    EXPECT_TRUE(model().session().state().is<State::Selecting>()) << "the opening notch turns nothing";
+    pointAt(Point{410, 400});
+    ASSERT_NE(model().session().state().selection(), nullptr);
+    EXPECT_EQ(model().session().state().selection()->focused, 6);
+    trigger(false);
+    EXPECT_FALSE(open());
+    ASSERT_EQ(outputs.size(), 1u);
+    EXPECT_EQ(outputs.back(), RingOutput::action(RingAction::system("darkMode"), model().session().generation()));
+
+    // Another notch turns the hub's Knob, one step.
+    advance(1);
+    pointAt(Point{500, 400});
+    trigger(true);
+    notch();
+    ASSERT_TRUE(open());
+    notch();
+    ASSERT_TRUE(model().session().state().is<State::Adjusting>());
+    const RingKnob turned = *model().session().state().knob();
+    EXPECT_EQ(turned.id(), "volume");
+    EXPECT_DOUBLE_EQ(turned.value(), hubValue + turned.step());
+    trigger(false);
+    ASSERT_EQ(outputs.size(), 2u);
+    EXPECT_TRUE(std::holds_alternative<RingOutput::KnobCommitted>(outputs.back().value()));
+
+    // A smooth wheel: the scroll that opens the Ring, a notch's worth in parts, turns nothing; the next part does.
+    advance(1);
+    trigger(true);
+    for (int part = 0; part < 3; ++part) scroll(sim::continuousScroll(GlobalEventTap::pointsPerScrollUnit / 3, held));
+    ASSERT_TRUE(open());
+    EXPECT_TRUE(model().session().state().is<State::Selecting>());
+    scroll(sim::continuousScroll(GlobalEventTap::pointsPerScrollUnit / 3, held));
+    EXPECT_TRUE(model().session().state().is<State::Adjusting>());
+    trigger(false);
+
+    // Right Ctrl held alone opened the Ring: the wheel's first notch is a turn.
+    advance(1);
+    coordinator->setTriggerModifier(TriggerModifier::fn);
+    holdFn();
+    ASSERT_TRUE(open());
+    scroll(sim::wheelScroll(1, 1, flags::secondaryFn));
+    ASSERT_TRUE(model().session().state().is<State::Adjusting>());
+    EXPECT_DOUBLE_EQ(model().session().state().knob()->value(), hubValue + turned.step());
+    fn(false);
+}
+
 TEST_F(Adapter, StandingAsideItOpensForNoTriggerAndCancelsAnOpenRing) {
     holdFn();
     ASSERT_TRUE(open());

@@ -7,7 +7,8 @@
 
 namespace orvane {
 
-Hairline::Hairline(Qt::Orientation orientation, QWidget* parent) : QWidget(parent), orientation_(orientation) {
+Hairline::Hairline(Qt::Orientation orientation, Opacity opacity, QWidget* parent)
+    : QWidget(parent), orientation_(orientation), opacity_(opacity) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     if (orientation_ == Qt::Horizontal) {
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -22,7 +23,7 @@ QSize Hairline::sizeHint() const { return {1, 1}; }
 
 void Hairline::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const QColor color = KitCapsule::neutral(OrvaneAccent::isDark(palette()), 0.09, 0.08);
+    const QColor color = KitCapsule::neutral(OrvaneAccent::isDark(palette()), opacity_.dark, opacity_.light);
     // Exactly one device pixel.
     const double ratio = devicePixelRatioF();
     const double thickness = ratio > 1 ? 1.0 / ratio : 1.0;

@@ -142,7 +142,9 @@ const TriggersPaneModel::Choice& TriggersPaneModel::choice(Control control) {
 
 std::string TriggersPaneModel::triggerKeyStatus(const RingOpening& opening) {
     const std::string key(keyName(opening.key));
-    const std::string onlyHold = "only " + std::string(keyName(TriggerModifier::fn)) + " opens it held alone";
+    // Right Ctrl opens the Ring held alone only as the chosen trigger: the chosen key is told what it does alone.
+    const std::string onlyHold =
+        "held alone it opens nothing (" + std::string(keyName(TriggerModifier::fn)) + " does, once chosen)";
     switch (opening.gesture) {
     case RingOpening::Gesture::hold:
         return "Held alone, " + key + " opens the Ring; shortcuts typed with it still reach the app";

@@ -41,11 +41,13 @@ TEST(TriggerStep, EveryControlWritesTheSettingsAtOnceAndFollowsChangesMadeElsewh
     Q_EMIT page.triggerMenu().activated(5);
     EXPECT_EQ(state.settings().triggerModifier, TriggerModifier::option);
     EXPECT_EQ(page.triggerRow().statusLine().text(),
-              "Hold Alt and turn the wheel to open the Ring; only Right Ctrl opens it held alone")
+              "Hold Alt and turn the wheel to open the Ring;"
+              " held alone it opens nothing (Right Ctrl does, once chosen)")
         << "held alone, Alt opens nothing";
     state.setModifierScrollEnabled(false);
     EXPECT_EQ(page.triggerRow().statusLine().text(),
-              "Alt opens the Ring only with the wheel, now off; only Right Ctrl opens it held alone");
+              "Alt opens the Ring only with the wheel, now off;"
+              " held alone it opens nothing (Right Ctrl does, once chosen)");
     state.setModifierScrollEnabled(true);
     Q_EMIT page.mouseMenu().activated(2);
     EXPECT_EQ(state.settings().ringMouseButton, RingMouseButton::back);
@@ -105,6 +107,29 @@ TEST(FirstTaskStep, OnlyOutputsAfterThePageAppearedCheckTheGoalsOnceEachWithOneD
     EXPECT_FALSE(pageOf<FirstTaskStep>(w).row(Goal::firedAction).isMet());
 }
 
+// The line between the two goals is the fainter one of rows in a card: white at 7 % in the dark scheme, black at
+// 6.5 % in the light one, over the card.
+TEST(FirstTaskStep, TheGoalsArePartedByTheFaintLineOfRowsInACard) {
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        WelcomeViewBed w(WelcomeStep::firstTask, dark);
+        w.run(1);
+        auto& page = pageOf<FirstTaskStep>(w);
+        // The line closes the first goal's row.
+        const FirstTaskGoalRow& row = page.row(Goal::firedAction);
+        const QImage picture = w.window.grab().toImage();
+        const QPoint at = row.mapTo(&w.window, QPoint(row.width() / 2, row.height() - 1));
+        const QColor card = picture.pixelColor(at - QPoint(0, 3));
+        const QColor drawn = picture.pixelColor(at);
+        const double alpha = dark ? 0.07 : 0.065;
+        const int over = dark ? 255 : 0;
+        for (const auto& [under, got] : {std::pair{card.red(), drawn.red()}, std::pair{card.green(), drawn.green()},
+                                         std::pair{card.blue(), drawn.blue()}}) {
+            EXPECT_NEAR(got, under + (over - under) * alpha, 1.01) << drawn.name().toStdString();
+        }
+    }
+}
+
 TEST(FirstTaskStep, TheStatusCardFollowsAccessibilityThePausedSwitchAndTheWheel) {
     WelcomeViewBed w(WelcomeStep::firstTask);
     auto& page = pageOf<FirstTaskStep>(w);
@@ -114,11 +139,20 @@ TEST(FirstTaskStep, TheStatusCardFollowsAccessibilityThePausedSwitchAndTheWheel)
     w.bed.sim.eventTaps->setAccessibilityTrusted(false);
     w.bed.state->refreshPermissions(false);
     EXPECT_EQ(page.statusCard(), FirstTaskGoals::StatusCard::allowAccessibility) << "even while paused";
+    // A step back grants nothing on this desktop: the card says what is missing here and what to do, and reads the
+    // permission anew.
+    std::vector<std::string> shown;
+    for (auto* label : page.statusCardView()->findChildren<QLabel*>()) shown.push_back(label->text().toStdString());
+    const PermissionCard missing = PermissionCards::accessibility({PermissionFacts::Session::x11, false, false, {}});
+    EXPECT_THAT(shown, ::testing::Contains(missing.remedy));
+    PillButton* check = page.statusCardView()->findChild<PillButton*>();
+    ASSERT_NE(check, nullptr);
+    EXPECT_EQ(check->text(), "Check Again");
     w.run(0.1);
     w.save("welcome-firstTask-noAccessibility");
 
     w.bed.sim.eventTaps->setAccessibilityTrusted(true);
-    w.bed.state->refreshPermissions(false);
+    check->click();
     EXPECT_EQ(page.statusCard(), FirstTaskGoals::StatusCard::paused);
     auto* paused = dynamic_cast<SettingsToggle*>(page.statusCardView()->findChild<KitSwitch*>()->parentWidget());
     ASSERT_NE(paused, nullptr);

@@ -149,8 +149,11 @@ TEST(WelcomeView, AClosedWindowLeavesNoFrameClockRunning) {
 }
 
 // Every step in both schemes, drawn once its motion rests; with ORVANE_RENDER_DIR set each is kept as a picture.
+// Every page lies on the window's background: its band of tint runs on from the pills into the page, as on the
+// first page, with no edge where the page begins.
 TEST(WelcomeView, EveryStepDrawsItsPageWithTheMarkerOnItsPillInBothSchemes) {
     for (const bool dark : {false, true}) {
+        std::vector<QRgb> firstBand;
         for (int position = 0; position < WelcomeFlow::stepCount; ++position) {
             const WelcomeStep step = *WelcomeFlow::stepAt(position);
             SCOPED_TRACE(std::string(rawValue(step)) + (dark ? " dark" : " light"));
@@ -163,6 +166,12 @@ TEST(WelcomeView, EveryStepDrawsItsPageWithTheMarkerOnItsPillInBothSchemes) {
             const QColor drawn = picture.pixelColor(marker);
             EXPECT_LT(std::abs(drawn.red() - accent.red()) + std::abs(drawn.green() - accent.green()), 24)
                 << drawn.name().toStdString();
+            // Down the window's left edge, clear of every page's content.
+            std::vector<QRgb> band;
+            const int pageTop = w.view->page()->mapTo(&w.window, QPoint(0, 0)).y();
+            for (int y = pageTop - 6; y < pageTop + 120; ++y) band.push_back(picture.pixel(4, y));
+            if (firstBand.empty()) firstBand = band;
+            EXPECT_EQ(band, firstBand);
             w.save(std::string("welcome-") + std::string(rawValue(step)) + (dark ? "-dark" : "-light"));
         }
     }

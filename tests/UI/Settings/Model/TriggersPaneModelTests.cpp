@@ -108,9 +108,11 @@ TEST(TriggersPaneModel, TheTriggerKeyRowSaysWhichKeyOpensTheRingHeldAlone) {
         {{TriggerModifier::fn, Gesture::hold, false},
          "Held alone, Right Ctrl opens the Ring; shortcuts typed with it still reach the app"},
         {{TriggerModifier::rightOption, Gesture::wheel, true},
-         "Hold Right Alt and turn the wheel to open the Ring; only Right Ctrl opens it held alone"},
+         "Hold Right Alt and turn the wheel to open the Ring;"
+         " held alone it opens nothing (Right Ctrl does, once chosen)"},
         {{TriggerModifier::controlCommand, Gesture::none, false},
-         "Ctrl+Super opens the Ring only with the wheel, now off; only Right Ctrl opens it held alone"},
+         "Ctrl+Super opens the Ring only with the wheel, now off;"
+         " held alone it opens nothing (Right Ctrl does, once chosen)"},
     };
     for (const auto& c : cases) EXPECT_EQ(TriggersPaneModel::triggerKeyStatus(c.opening), c.status);
 }

@@ -115,7 +115,8 @@ TEST(TriggersPane, ShowsChangesMadeElsewhereAndTheGuardsFollowTheirSwitches) {
     EXPECT_EQ(t.control<SettingsMenu>(Control::thumbCorner)->currentText(), "Right Corners (Left-Handed)");
     EXPECT_EQ(t.control<SettingsMenu>(Control::triggerKey)->currentText(), "Ctrl+Super");
     EXPECT_EQ(t.pane->row(Control::triggerKey)->statusLine().text().toStdString(),
-              "Hold Ctrl+Super and turn the wheel to open the Ring; only Right Ctrl opens it held alone");
+              "Hold Ctrl+Super and turn the wheel to open the Ring;"
+              " held alone it opens nothing (Right Ctrl does, once chosen)");
     EXPECT_EQ(t.control<DetentPicker>(Control::haptics)->selected(), 2);
     EXPECT_TRUE(t.pane->legendActive("Corner Thumb"));
     EXPECT_TRUE(t.pane->legendActive("Edge Rims"));
