@@ -2,9 +2,12 @@
 
 #include "UI/Edge/EdgeHUDLook.hpp"
 #include "UI/Ring/RingGlassLook.hpp"
+#include "UI/Ring/RollingDigits.hpp"
 
 #include <QPainter>
 #include <QRectF>
+
+#include <optional>
 
 namespace orvane {
 
@@ -17,6 +20,7 @@ public:
         double nudgeY = 0;
         double progress = 0; // the bar's fill as it is animated
         bool reduceMotion = false;
+        std::optional<RollingDigits::Roll> valueRoll; // while the value's digits roll
     };
 
     // `panel` is the whole 92 × 246 panel; the capsule stands in its middle.

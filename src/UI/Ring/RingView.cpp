@@ -417,45 +417,6 @@ struct HubStack {
     double total = 0;
 };
 
-// A value whose digits are changing: each character that differs from the one at its place in the text before
-// leaves upwards and fades as its successor comes up from below (or, without motion, they cross-fade in place);
-// the characters that stay are drawn still. Text of another length changes as a whole. The roll stays inside the
-// line's own box (and its shadow), clear of the lines above and below.
-void drawRolling(QPainter& painter, const RingViewModel::TextLine& line, const RingViewMotion::Roll& roll,
-                 const QFont& font, QPointF center) {
-    const QString now = QString::fromStdString(line.text);
-    const QString before = QString::fromStdString(roll.from);
-    const QFontMetricsF metrics(font);
-    const double p = std::clamp(roll.progress, 0.0, 1.0);
-    const double travel = roll.moves ? metrics.height() * 0.6 : 0;
-    const bool aligned = now.size() == before.size();
-    const auto draw = [&](const QString& text, qsizetype i, double dy, double opacity) {
-        const double left = center.x() - metrics.horizontalAdvance(text) / 2 + metrics.horizontalAdvance(text.left(i));
-        const QRectF box(left, center.y() - metrics.height() / 2 + dy, metrics.horizontalAdvance(text.mid(i, 1)),
-                         metrics.height());
-        painter.setPen(GreyInk::black(0.65 * line.opacity * opacity));
-        painter.drawText(box.translated(0, 1), Qt::AlignCenter, text.mid(i, 1));
-        painter.setPen(GreyInk::white(line.opacity * opacity));
-        painter.drawText(box, Qt::AlignCenter, text.mid(i, 1));
-    };
-    painter.save();
-    painter.setClipRect(QRectF(center.x() - line.maxWidth / 2, center.y() - metrics.height() / 2, line.maxWidth,
-                               metrics.height() + 1),
-                        Qt::IntersectClip);
-    painter.setFont(font);
-    for (qsizetype i = 0; i < now.size(); ++i) {
-        if (aligned && now[i] == before[i]) {
-            draw(now, i, 0, 1);
-        } else {
-            draw(now, i, travel * (1 - p), p);
-        }
-    }
-    for (qsizetype i = 0; i < before.size(); ++i) {
-        if (!aligned || now[i] != before[i]) draw(before, i, -travel * p, 1 - p);
-    }
-    painter.restore();
-}
-
 // The hub's disc, artwork and text around its centre, turned by its tilt.
 void paintHubContent(QPainter& painter, const RingViewModel::Hub& hub, const HubStack& stack) {
     painter.save();
@@ -509,7 +470,8 @@ void paintHubContent(QPainter& painter, const RingViewModel::Hub& hub, const Hub
                 painter.drawText(box, Qt::AlignCenter, wrapped.lines[k]);
             }
         } else if (i == 0 && hub.valueRoll) {
-            drawRolling(painter, line, *hub.valueRoll, font, QPointF(0, y + heights[i] / 2));
+            RingText::drawRolling(painter, text, *hub.valueRoll, font, QPointF(0, y + heights[i] / 2), line.maxWidth,
+                                  GreyInk::white(line.opacity), GreyInk::black(0.65 * line.opacity));
         } else {
             const QPointF center(0, y + heights[i] / 2);
             painter.setPen(GreyInk::black(0.65 * line.opacity));
