@@ -33,7 +33,7 @@ constexpr double kCanvas = RingResolverConfiguration::canvasDiameter;
 constexpr double kRimFrame = 440;
 constexpr double kHole = 68;
 constexpr double kHubWell = 136;
-constexpr double kHubGlass = 120;
+constexpr double kHubGlass = RingView::artworkDiameter;
 constexpr double kPlate = 76;
 constexpr double kDropletFrame = 96;
 constexpr double kGlow = 92;
@@ -417,18 +417,30 @@ struct HubStack {
     double total = 0;
 };
 
-// The hub's disc, artwork and text around its centre, turned by its tilt.
-void paintHubContent(QPainter& painter, const RingViewModel::Hub& hub, const HubStack& stack) {
+// A cover as the hub shows it, `pixels` a side: the square in its middle, filling the hub.
+QImage hubArtwork(const PixelImage& cover, int pixels) {
+    // Read in place: only the square shown is copied, once scaled.
+    const QImage whole(reinterpret_cast<const uchar*>(cover.pixels.data()), cover.width, cover.height,
+                       QImage::Format_ARGB32_Premultiplied);
+    const int side = std::min(cover.width, cover.height);
+    const QImage square = whole.copy((cover.width - side) / 2, (cover.height - side) / 2, side, side);
+    return side == pixels ? square : square.scaled(pixels, pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// The hub's disc, artwork and text around its centre, turned by its tilt; `artwork` is the hub's cover as
+// `hubArtwork` makes it.
+void paintHubContent(QPainter& painter, const RingViewModel::Hub& hub, const HubStack& stack,
+                     const QImage* artwork) {
     painter.save();
     painter.rotate(hub.tilt);
     const QPainterPath disc = circle({0, 0}, kHubGlass);
     painter.fillPath(disc, GreyInk::black(0.38));
-    if (hub.artwork || hub.artworkPlaceholder) {
+    if (artwork || hub.artworkPlaceholder) {
         painter.save();
         painter.setClipPath(disc);
-        if (hub.artwork) {
+        if (artwork) {
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            painter.drawImage(qsquare({0, 0}, kHubGlass), toQImage(*hub.artwork));
+            painter.drawImage(qsquare({0, 0}, kHubGlass), *artwork);
         } else {
             QLinearGradient shade(0, -kHubGlass / 2, 0, kHubGlass / 2);
             shade.setColorAt(0, GreyInk::white(0.1));
@@ -499,6 +511,8 @@ void paintHub(QPainter& painter, const RingViewModel::Hub& hub, const RingView::
     painter.save();
     painter.translate(hub.offset.width, hub.offset.height);
 
+    // The cover at the pixels the hub's picture is drawn with.
+    const int artworkPixels = static_cast<int>(std::ceil(kHubGlass * glass.displayScale - 1e-6));
     if (glass.cache) {
         RingViewModel::Hub content = hub;
         content.offset = {};
@@ -509,10 +523,18 @@ void paintHub(QPainter& painter, const RingViewModel::Hub& hub, const RingView::
         std::optional<HubStack> stack; // measured only when the picture is drawn
         const RingViewCache::Picture* picture = glass.cache->hub(
             {std::move(content), glass.displayScale}, [&] { return hubArea(hub, stack.emplace(hub)); },
-            [&](QPainter& canvas) { paintHubContent(canvas, hub, *stack); });
+            [&](QPainter& canvas) {
+                const QImage* artwork = hub.artwork ? &glass.cache->artwork(hub.artwork, artworkPixels, [&] {
+                    return hubArtwork(*hub.artwork, artworkPixels);
+                })
+                                                    : nullptr;
+                paintHubContent(canvas, hub, *stack, artwork);
+            });
         RingViewCache::drawPicture(painter, picture->image, picture->area.topLeft(), glass.displayScale);
     } else {
-        paintHubContent(painter, hub, HubStack(hub));
+        const std::optional<QImage> artwork =
+            hub.artwork ? std::optional(hubArtwork(*hub.artwork, artworkPixels)) : std::nullopt;
+        paintHubContent(painter, hub, HubStack(hub), artwork ? &*artwork : nullptr);
     }
 
     const auto arc = [&](double span, double frame, double width, double alpha, double opacity) {
