@@ -13,8 +13,8 @@
 #include <QGuiApplication>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <memory>
 #include <numbers>
 
@@ -202,6 +202,13 @@ BENCHMARK(BM_RingViewFirstFrameAfterPickDrawnAhead)->Unit(benchmark::kMillisecon
 void BM_RingViewOpeningAfterPick(benchmark::State& state) { ringViewOpening(state, true, true, true); }
 BENCHMARK(BM_RingViewOpeningAfterPick)->Unit(benchmark::kMillisecond);
 
+// The CPU time this thread has taken: a frame's cost, however busy the machine is with other work.
+double threadMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 // A cover as a player may name it: 4000 pixels a side, as a JPEG (the bytes a download or a file gives).
 QByteArray largeCover() {
     QImage picture(4000, 4000, QImage::Format_RGB32);
@@ -220,7 +227,8 @@ QByteArray largeCover() {
 // none (0); argument 2 takes the cover whole, as a loader that read it at full size would give it. The cover comes
 // as the program's loader gives it on a screen of two pixels a point (not timed). The hub tilts (a wheel's recoil)
 // and its veil darkens (a slot is focused on the third frame), so every frame draws the hub anew. The time is the
-// whole opening's; `frames` says how many it took, `frame_ms` the mean frame and `slowest_ms` the slowest one.
+// whole opening's; `frames` says how many it took, `frame_ms` the mean frame's drawing and `slowest_ms` the slowest
+// one's, in CPU time.
 void BM_RingViewOpeningWithCover(benchmark::State& state) {
     guiApplication();
     LiveRing ring;
@@ -254,9 +262,9 @@ void BM_RingViewOpeningWithCover(benchmark::State& state) {
         state.ResumeTiming();
         for (int i = 0; i == 0 || !resting(); ++i) {
             if (i == 2) ring.model.send(Event::move(100, 0), ring.model.session().generation());
-            const auto start = std::chrono::steady_clock::now();
+            const double start = threadMilliseconds();
             canvas.draw(ring.model);
-            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            const double ms = threadMilliseconds() - start;
             total += ms;
             slowest = std::max(slowest, ms);
             ++frames;
