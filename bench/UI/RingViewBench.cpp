@@ -1,5 +1,7 @@
 #include "Core/Feel/CrownAudioEngine.hpp"
 #include "Core/Knob/KnobController.hpp"
+#include "Platform/Linux/Artwork/PictureDecoding.hpp"
+#include "Platform/Linux/Artwork/QtArtworkLoader.hpp"
 #include "Platform/Sim/SimAudioOutput.hpp"
 #include "Platform/Sim/SimHaptics.hpp"
 #include "UI/Ring/RingViewCache.hpp"
@@ -7,9 +9,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QBuffer>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <memory>
 #include <numbers>
 
@@ -196,6 +201,81 @@ BENCHMARK(BM_RingViewFirstFrameAfterPickDrawnAhead)->Unit(benchmark::kMillisecon
 
 void BM_RingViewOpeningAfterPick(benchmark::State& state) { ringViewOpening(state, true, true, true); }
 BENCHMARK(BM_RingViewOpeningAfterPick)->Unit(benchmark::kMillisecond);
+
+// The CPU time this thread has taken: a frame's cost, however busy the machine is with other work.
+double threadMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// A cover as a player may name it: 4000 pixels a side, as a JPEG (the bytes a download or a file gives).
+QByteArray largeCover() {
+    QImage picture(4000, 4000, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x) row[x] = qRgb(x * 255 / 4000, y * 255 / 4000, (x ^ y) & 0xFF);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "jpg", 90);
+    return bytes;
+}
+
+// A media App Ring opening in the panel at scale 2, its hub filled with the player's cover (argument 1) or with
+// none (0); argument 2 takes the cover whole, as a loader that read it at full size would give it. The cover comes
+// as the program's loader gives it on a screen of two pixels a point (not timed). The hub tilts (a wheel's recoil)
+// and its veil darkens (a slot is focused on the third frame), so every frame draws the hub anew. The time is the
+// whole opening's; `frames` says how many it took, `frame_ms` the mean frame's drawing and `slowest_ms` the slowest
+// one's, in CPU time.
+void BM_RingViewOpeningWithCover(benchmark::State& state) {
+    guiApplication();
+    LiveRing ring;
+    RingCanvas canvas;
+    std::shared_ptr<const PixelImage> cover;
+    if (state.range(0) != 0) {
+        const QByteArray bytes = largeCover();
+        const int side = static_cast<int>(std::ceil(RingView::largestArtworkPoints() * 2));
+        cover = std::make_shared<const PixelImage>(
+            state.range(0) == 1 ? *linux_platform::QtArtworkLoader::decode(bytes, side)
+                                : linux_platform::pixelImage(linux_platform::decodePicture(bytes)));
+    }
+    const auto step = [&] {
+        ring.model.motion().fluid().step(1.0 / 60);
+        ring.model.motion().view().step(1.0 / 60);
+        ring.model.motion().wake();
+    };
+    const auto resting = [&] { return ring.model.motion().fluid().isResting() && ring.model.motion().view().isResting(); };
+    double total = 0, slowest = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ring.model.send(Event::cancel(), ring.model.session().generation());
+        ring.model.motion().snap();
+        ring.model.begin({Ring::practice()}, {});
+        // Each opening's cover is a picture of its own, as each opening's answer from the player is.
+        ring.model.setHub(RingHub{cover ? std::make_shared<const PixelImage>(*cover) : nullptr, true, "Night Drive",
+                                  std::string("The Late Shows"), {}});
+        ring.model.recoil(480);
+        step();
+        state.ResumeTiming();
+        for (int i = 0; i == 0 || !resting(); ++i) {
+            if (i == 2) ring.model.send(Event::move(100, 0), ring.model.session().generation());
+            const double start = threadMilliseconds();
+            canvas.draw(ring.model);
+            const double ms = threadMilliseconds() - start;
+            total += ms;
+            slowest = std::max(slowest, ms);
+            ++frames;
+            step();
+        }
+    }
+    state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
+    state.counters["frame_ms"] = frames ? total / frames : 0;
+    state.counters["slowest_ms"] = slowest;
+}
+BENCHMARK(BM_RingViewOpeningWithCover)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // Showing a Ring: the presentation set up for it, before anything is drawn.
 void BM_PresentationBegin(benchmark::State& state) {

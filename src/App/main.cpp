@@ -18,6 +18,7 @@
 #include "UI/Panels/QtOverlayPanels.hpp"
 #include "UI/Symbols/Font/SymbolFont.hpp"
 #include "UI/LiveRing/RingPanelWidget.hpp"
+#include "UI/Ring/RingView.hpp"
 #include "UI/Panels/QtRegionTextGrabber.hpp"
 
 #include <QApplication>
@@ -113,7 +114,8 @@ int main(int argc, char** argv) {
     const orvane::ui::PanelShowThrough::Desktop desktop{screen, platform.compositor};
     platform.panels = std::make_shared<orvane::ui::QtOverlayPanels>(platform.windows, desktop);
     platform.notice = std::make_shared<orvane::ui::QtNoticePanel>(desktop);
-    platform.artwork = std::make_shared<orvane::linux_platform::QtArtworkLoader>(platform.scheduler, platform.fileSystem);
+    platform.artwork = std::make_shared<orvane::linux_platform::QtArtworkLoader>(
+        platform.scheduler, platform.fileSystem, orvane::RingView::largestArtworkPoints());
     platform.appIcons = std::make_shared<orvane::linux_platform::QtAppIconLoader>(platform.scheduler, platform.fileSystem);
     platform.alerts = std::make_shared<orvane::ui::QtConfirmationAlert>();
     platform.filePanels = std::make_shared<orvane::ui::QtFilePanels>();

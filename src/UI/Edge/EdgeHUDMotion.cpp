@@ -52,10 +52,11 @@ void EdgeHUDMotion::step(double dt) {
     presented_.step(dt);
     nudge_.step(dt);
     progress_.step(dt);
+    value_.step(dt);
 }
 
 bool EdgeHUDMotion::isResting() const {
-    return presented_.isResting() && nudge_.isResting() && progress_.isResting();
+    return presented_.isResting() && nudge_.isResting() && progress_.isResting() && value_.isResting();
 }
 
 } // namespace orvane

@@ -2,6 +2,7 @@
 
 #include "Core/Edge/EdgeHUD.hpp"
 #include "UI/Ring/RingGlassPainter.hpp"
+#include "UI/Ring/RingText.hpp"
 #include "UI/Symbols/SymbolGlyphs.hpp"
 
 #include <QFontMetricsF>
@@ -53,16 +54,22 @@ QFont font(double size, QFont::Weight weight, bool monospace = false) {
     return f;
 }
 
+const QColor kTextShade(0, 0, 0, int(0.55 * 255));
+
+// `f` shrunk (down to 60%) for `s` to fit one line `width` wide.
+QFont fitted(QFont f, const QString& s, double width) {
+    const double advance = QFontMetricsF(f).horizontalAdvance(s);
+    if (advance > width) {
+        const double factor = std::max(0.6, width / advance);
+        f.setPixelSize(std::max(1, int(f.pixelSize() * factor)));
+    }
+    return f;
+}
+
 // Text with the HUD's small drop shadow, shrunk (down to 60%) to fit one line when `fitWidth` is set.
 void text(QPainter& painter, const QRectF& rect, const QString& s, QFont f, QColor color, int flags,
-          bool fitWidth = false, QColor shade = QColor(0, 0, 0, int(0.55 * 255))) {
-    if (fitWidth) {
-        const double width = QFontMetricsF(f).horizontalAdvance(s);
-        if (width > rect.width()) {
-            const double factor = std::max(0.6, rect.width() / width);
-            f.setPixelSize(std::max(1, int(f.pixelSize() * factor)));
-        }
-    }
+          bool fitWidth = false, QColor shade = kTextShade) {
+    if (fitWidth) f = fitted(f, s, rect.width());
     painter.setFont(f);
     painter.setPen(shade);
     painter.drawText(rect.translated(0, 1), flags, s);
@@ -70,8 +77,17 @@ void text(QPainter& painter, const QRectF& rect, const QString& s, QFont f, QCol
     painter.drawText(rect, flags, s);
 }
 
+// The value in white on one line, centred in `rect`, its digits rolling while `roll` says they do.
+void value(QPainter& painter, const QRectF& rect, const std::string& valueText, const QFont& f,
+           const std::optional<RollingDigits::Roll>& roll) {
+    const QString s = QString::fromStdString(valueText);
+    if (!roll) return text(painter, rect, s, f, Qt::white, Qt::AlignCenter, true);
+    RingText::drawRolling(painter, s, *roll, fitted(f, s, rect.width()), rect.center(), rect.width(), Qt::white,
+                          kTextShade);
+}
+
 void glyph(QPainter& painter, const QRectF& rect, const std::string& symbol, double size, QColor color,
-           QColor shade = QColor(0, 0, 0, int(0.55 * 255))) {
+           QColor shade = kTextShade) {
     const auto utf8 = [](std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); };
     QFont f(utf8(SymbolGlyphs::fontFamily));
     f.setPixelSize(int(size * 1.2 + 0.5)); // icon glyphs fill their em box; text of the same size reads larger
@@ -154,7 +170,7 @@ void EdgeHUDPainter::paint(QPainter& painter, const QRectF& panel, const EdgeHUD
         const QFont captionFont = font(10, QFont::DemiBold, true);
         const double h = QFontMetricsF(captionFont).height();
         const QRectF rect(content.left(), bottom - h, content.width(), h);
-        text(painter, rect, QString::fromStdString(look.valueText), captionFont, Qt::white, Qt::AlignCenter, true);
+        value(painter, rect, look.valueText, captionFont, pose.valueRoll);
         bottom = rect.top() - kSpacing;
     }
     const QRectF middle(content.left(), well.bottom() + kSpacing, content.width(),
@@ -177,8 +193,7 @@ void EdgeHUDPainter::paint(QPainter& painter, const QRectF& panel, const EdgeHUD
         break;
     }
     case EdgeHUDLook::Middle::number:
-        text(painter, middle, QString::fromStdString(look.valueText), font(17, QFont::DemiBold, true), Qt::white,
-             Qt::AlignCenter, true);
+        value(painter, middle, look.valueText, font(17, QFont::DemiBold, true), pose.valueRoll);
         break;
     case EdgeHUDLook::Middle::bar:
         bar(painter, QRectF(middle.center().x() - kBarWidth / 2, middle.top(), kBarWidth, middle.height()), look,

@@ -2,10 +2,13 @@
 
 #include "UI/Edge/EdgeHUDLook.hpp"
 #include "UI/Ring/RingGlassLook.hpp"
+#include "UI/Ring/RollingDigits.hpp"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <QRectF>
+
+#include <optional>
 
 namespace orvane {
 
@@ -18,6 +21,7 @@ public:
         double nudgeY = 0;
         double progress = 0; // the bar's fill as it is animated
         bool reduceMotion = false;
+        std::optional<RollingDigits::Roll> valueRoll; // while the value's digits roll
     };
 
     // All that paint() may cover in `panel`, in any pose: the capsule with its shadow.

@@ -23,8 +23,10 @@ EdgeHUDWidget::EdgeHUDWidget(EdgeHUDModel& model, std::shared_ptr<AccessibilityS
     motion_.setPresented(model_.isPresented.get() ? 1 : 0, EdgeHUDAnimation::none());
     motion_.setNudge(model_.nudgeY.get(), EdgeHUDAnimation::none());
     motion_.setProgress(model_.progress.get().value_or(0), EdgeHUDAnimation::none());
+    followValue();
     connections_.push_back(model_.isPresented.observe([this](bool presented) {
         motion_.setPresented(presented ? 1 : 0, model_.presentAnimation);
+        followValue();
         wake();
     }));
     connections_.push_back(model_.nudgeY.observe([this](double y) {
@@ -36,11 +38,15 @@ EdgeHUDWidget::EdgeHUDWidget(EdgeHUDModel& model, std::shared_ptr<AccessibilityS
         wake();
     }));
     const auto repaint = [this](const auto&) { update(); };
+    const auto value = [this](const auto&) {
+        followValue();
+        wake();
+    };
     connections_.push_back(model_.side.observe(repaint));
     connections_.push_back(model_.symbol.observe(repaint));
-    connections_.push_back(model_.valueText.observe(repaint));
+    connections_.push_back(model_.valueText.observe(value));
     connections_.push_back(model_.note.observe(repaint));
-    connections_.push_back(model_.unavailable.observe(repaint));
+    connections_.push_back(model_.unavailable.observe(value));
 }
 
 EdgeHUDWidget::~EdgeHUDWidget() = default;
@@ -58,6 +64,11 @@ EdgeHUD::PanelFactory EdgeHUDWidget::panelFactory(std::shared_ptr<ui::QtOverlayP
 }
 
 bool EdgeHUDWidget::reduceMotion() const { return accessibility_ && accessibility_->current().reduceMotion; }
+
+void EdgeHUDWidget::followValue() {
+    const bool shown = model_.isPresented.get() && !model_.unavailable.get();
+    motion_.setValue(shown ? std::optional(model_.valueText.get()) : std::nullopt, reduceMotion());
+}
 
 void EdgeHUDWidget::wake() {
     update();
@@ -87,7 +98,8 @@ void EdgeHUDWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     showThrough_.paintGround(painter);
     EdgeHUDPainter::paint(painter, QRectF(rect()), look,
-                          {motion_.presented(), motion_.nudgeY(), motion_.progress(), reduceMotion()},
+                          {motion_.presented(), motion_.nudgeY(), motion_.progress(), reduceMotion(),
+                           motion_.valueRoll()},
                           RingGlassLook::surface(false, false, environment));
 }
 

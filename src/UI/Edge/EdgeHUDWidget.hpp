@@ -42,6 +42,9 @@ protected:
 
 private:
     bool reduceMotion() const;
+    // Tells the motion which value the capsule shows: its digits roll from one value to the next while the HUD
+    // stays up, and a HUD that comes up anew shows its value as it is.
+    void followValue();
     void wake();
     void frame();
 

@@ -130,6 +130,7 @@ void RingPanelWidget::prewarmAfresh(const RingPanelContent& look) {
 
 void RingPanelWidget::setContent(std::optional<RingPanelContent> content) {
     frames_ = Connection();
+    hubChanges_ = Connection();
     if (content_ && content_->presentation) {
         content_->presentation->motion().detach();
         if (!content) {
@@ -144,10 +145,13 @@ void RingPanelWidget::setContent(std::optional<RingPanelContent> content) {
         captureBehind();
         cutToOutline(viewModel(*content_->presentation, content_->appearance), true);
         RingMotionDriver& motion = content_->presentation->motion();
-        frames_ = motion.observeFrame([this](const RingFluid::Frame&) {
+        const auto repaint = [this](const auto&) {
             unpainted_ = true;
             update();
-        });
+        };
+        frames_ = motion.observeFrame(repaint);
+        // What the hub learns (a player's answer, its cover) often comes while the Ring rests, with no new frame.
+        hubChanges_ = content_->presentation->hub().observe(repaint);
         motion.attach(frameClock_);
         motion.wake();
     }

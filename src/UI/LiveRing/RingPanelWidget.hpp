@@ -25,8 +25,8 @@
 
 namespace orvane {
 
-// What the Ring panel shows: the presentation's Ring, redrawn on every frame the motion driver publishes. The
-// driver steps on the window's own frame clock, which pauses whenever the Ring rests.
+// What the Ring panel shows: the presentation's Ring, redrawn on every frame the motion driver publishes and
+// whenever its hub changes. The driver steps on the window's own frame clock, which pauses whenever the Ring rests.
 //
 // The glass frosts what lies behind the window, captured as each Ring opens and frosted off the main thread: the
 // first frames, while the Ring is still faint, draw the glass's own gradient, and the frost takes over as soon as it
@@ -127,6 +127,7 @@ private:
     // Kept across Rings: the next Ring opens with the pictures the last one drew.
     RingViewCache viewCache_;
     Connection frames_;
+    Connection hubChanges_;
     Connection iconsLoaded_;
     // A new frame (or new content) waits to be painted.
     bool unpainted_ = true;

@@ -80,4 +80,42 @@ void RingText::drawLine(QPainter& painter, const QString& text, QFont font, QPoi
                      Qt::AlignCenter, shown);
 }
 
+void RingText::drawRolling(QPainter& painter, const QString& text, const RollingDigits::Roll& roll, const QFont& font,
+                           QPointF center, double maxWidth, const QColor& ink, const QColor& shade) {
+    const QString before = QString::fromStdString(roll.from);
+    const QFontMetricsF metrics(font);
+    const double p = std::clamp(roll.progress, 0.0, 1.0);
+    const double travel = roll.moves ? metrics.height() * 0.6 : 0;
+    const bool aligned = text.size() == before.size();
+    const auto faded = [](QColor color, double opacity) {
+        color.setAlphaF(static_cast<float>(color.alphaF() * opacity));
+        return color;
+    };
+    const auto draw = [&](const QString& line, qsizetype i, double dy, double opacity) {
+        const double left = center.x() - metrics.horizontalAdvance(line) / 2 + metrics.horizontalAdvance(line.left(i));
+        const QRectF box(left, center.y() - metrics.height() / 2 + dy, metrics.horizontalAdvance(line.mid(i, 1)),
+                         metrics.height());
+        painter.setPen(faded(shade, opacity));
+        painter.drawText(box.translated(0, 1), Qt::AlignCenter, line.mid(i, 1));
+        painter.setPen(faded(ink, opacity));
+        painter.drawText(box, Qt::AlignCenter, line.mid(i, 1));
+    };
+    painter.save();
+    painter.setClipRect(QRectF(center.x() - maxWidth / 2, center.y() - metrics.height() / 2, maxWidth,
+                               metrics.height() + 1),
+                        Qt::IntersectClip);
+    painter.setFont(font);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (aligned && text[i] == before[i]) {
+            draw(text, i, 0, 1);
+        } else {
+            draw(text, i, travel * (1 - p), p);
+        }
+    }
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        if (!aligned || text[i] != before[i]) draw(before, i, -travel * p, 1 - p);
+    }
+    painter.restore();
+}
+
 } // namespace orvane

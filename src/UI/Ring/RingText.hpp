@@ -1,5 +1,8 @@
 #pragma once
 
+#include "UI/Ring/RollingDigits.hpp"
+
+#include <QColor>
 #include <QFont>
 #include <QPainter>
 #include <QPointF>
@@ -24,6 +27,14 @@ struct RingText {
         QStringList lines;
     };
     static Wrapped wrap(const QString& text, QFont font, double maxWidth, int maxLines, double minimumScale);
+
+    // A line of `text` whose digits are rolling (`roll`), centred on `center`, in `ink` over its `shade` a point
+    // below: each character that differs from the one at its place in the text before leaves upwards and fades as
+    // its successor comes up from below (or, without motion, they cross-fade in place); the characters that stay are
+    // drawn still. Text of another length changes as a whole. The roll stays inside the line's own box, `maxWidth`
+    // wide (and its shadow), clear of the lines above and below.
+    static void drawRolling(QPainter& painter, const QString& text, const RollingDigits::Roll& roll, const QFont& font,
+                            QPointF center, double maxWidth, const QColor& ink, const QColor& shade);
 };
 
 } // namespace orvane

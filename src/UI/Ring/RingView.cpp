@@ -33,7 +33,7 @@ constexpr double kCanvas = RingResolverConfiguration::canvasDiameter;
 constexpr double kRimFrame = 440;
 constexpr double kHole = 68;
 constexpr double kHubWell = 136;
-constexpr double kHubGlass = 120;
+constexpr double kHubGlass = RingView::artworkDiameter;
 constexpr double kPlate = 76;
 constexpr double kDropletFrame = 96;
 constexpr double kGlow = 92;
@@ -417,57 +417,30 @@ struct HubStack {
     double total = 0;
 };
 
-// A value whose digits are changing: each character that differs from the one at its place in the text before
-// leaves upwards and fades as its successor comes up from below (or, without motion, they cross-fade in place);
-// the characters that stay are drawn still. Text of another length changes as a whole. The roll stays inside the
-// line's own box (and its shadow), clear of the lines above and below.
-void drawRolling(QPainter& painter, const RingViewModel::TextLine& line, const RingViewMotion::Roll& roll,
-                 const QFont& font, QPointF center) {
-    const QString now = QString::fromStdString(line.text);
-    const QString before = QString::fromStdString(roll.from);
-    const QFontMetricsF metrics(font);
-    const double p = std::clamp(roll.progress, 0.0, 1.0);
-    const double travel = roll.moves ? metrics.height() * 0.6 : 0;
-    const bool aligned = now.size() == before.size();
-    const auto draw = [&](const QString& text, qsizetype i, double dy, double opacity) {
-        const double left = center.x() - metrics.horizontalAdvance(text) / 2 + metrics.horizontalAdvance(text.left(i));
-        const QRectF box(left, center.y() - metrics.height() / 2 + dy, metrics.horizontalAdvance(text.mid(i, 1)),
-                         metrics.height());
-        painter.setPen(GreyInk::black(0.65 * line.opacity * opacity));
-        painter.drawText(box.translated(0, 1), Qt::AlignCenter, text.mid(i, 1));
-        painter.setPen(GreyInk::white(line.opacity * opacity));
-        painter.drawText(box, Qt::AlignCenter, text.mid(i, 1));
-    };
-    painter.save();
-    painter.setClipRect(QRectF(center.x() - line.maxWidth / 2, center.y() - metrics.height() / 2, line.maxWidth,
-                               metrics.height() + 1),
-                        Qt::IntersectClip);
-    painter.setFont(font);
-    for (qsizetype i = 0; i < now.size(); ++i) {
-        if (aligned && now[i] == before[i]) {
-            draw(now, i, 0, 1);
-        } else {
-            draw(now, i, travel * (1 - p), p);
-        }
-    }
-    for (qsizetype i = 0; i < before.size(); ++i) {
-        if (!aligned || now[i] != before[i]) draw(before, i, -travel * p, 1 - p);
-    }
-    painter.restore();
+// A cover as the hub shows it, `pixels` a side: the square in its middle, filling the hub.
+QImage hubArtwork(const PixelImage& cover, int pixels) {
+    // Read in place: only the square shown is copied, once scaled.
+    const QImage whole(reinterpret_cast<const uchar*>(cover.pixels.data()), cover.width, cover.height,
+                       QImage::Format_ARGB32_Premultiplied);
+    const int side = std::min(cover.width, cover.height);
+    const QImage square = whole.copy((cover.width - side) / 2, (cover.height - side) / 2, side, side);
+    return side == pixels ? square : square.scaled(pixels, pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-// The hub's disc, artwork and text around its centre, turned by its tilt.
-void paintHubContent(QPainter& painter, const RingViewModel::Hub& hub, const HubStack& stack) {
+// The hub's disc, artwork and text around its centre, turned by its tilt; `artwork` is the hub's cover as
+// `hubArtwork` makes it.
+void paintHubContent(QPainter& painter, const RingViewModel::Hub& hub, const HubStack& stack,
+                     const QImage* artwork) {
     painter.save();
     painter.rotate(hub.tilt);
     const QPainterPath disc = circle({0, 0}, kHubGlass);
     painter.fillPath(disc, GreyInk::black(0.38));
-    if (hub.artwork || hub.artworkPlaceholder) {
+    if (artwork || hub.artworkPlaceholder) {
         painter.save();
         painter.setClipPath(disc);
-        if (hub.artwork) {
+        if (artwork) {
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            painter.drawImage(qsquare({0, 0}, kHubGlass), toQImage(*hub.artwork));
+            painter.drawImage(qsquare({0, 0}, kHubGlass), *artwork);
         } else {
             QLinearGradient shade(0, -kHubGlass / 2, 0, kHubGlass / 2);
             shade.setColorAt(0, GreyInk::white(0.1));
@@ -509,7 +482,8 @@ void paintHubContent(QPainter& painter, const RingViewModel::Hub& hub, const Hub
                 painter.drawText(box, Qt::AlignCenter, wrapped.lines[k]);
             }
         } else if (i == 0 && hub.valueRoll) {
-            drawRolling(painter, line, *hub.valueRoll, font, QPointF(0, y + heights[i] / 2));
+            RingText::drawRolling(painter, text, *hub.valueRoll, font, QPointF(0, y + heights[i] / 2), line.maxWidth,
+                                  GreyInk::white(line.opacity), GreyInk::black(0.65 * line.opacity));
         } else {
             const QPointF center(0, y + heights[i] / 2);
             painter.setPen(GreyInk::black(0.65 * line.opacity));
@@ -537,6 +511,8 @@ void paintHub(QPainter& painter, const RingViewModel::Hub& hub, const RingView::
     painter.save();
     painter.translate(hub.offset.width, hub.offset.height);
 
+    // The cover at the pixels the hub's picture is drawn with.
+    const int artworkPixels = static_cast<int>(std::ceil(kHubGlass * glass.displayScale - 1e-6));
     if (glass.cache) {
         RingViewModel::Hub content = hub;
         content.offset = {};
@@ -547,10 +523,18 @@ void paintHub(QPainter& painter, const RingViewModel::Hub& hub, const RingView::
         std::optional<HubStack> stack; // measured only when the picture is drawn
         const RingViewCache::Picture* picture = glass.cache->hub(
             {std::move(content), glass.displayScale}, [&] { return hubArea(hub, stack.emplace(hub)); },
-            [&](QPainter& canvas) { paintHubContent(canvas, hub, *stack); });
+            [&](QPainter& canvas) {
+                const QImage* artwork = hub.artwork ? &glass.cache->artwork(hub.artwork, artworkPixels, [&] {
+                    return hubArtwork(*hub.artwork, artworkPixels);
+                })
+                                                    : nullptr;
+                paintHubContent(canvas, hub, *stack, artwork);
+            });
         RingViewCache::drawPicture(painter, picture->image, picture->area.topLeft(), glass.displayScale);
     } else {
-        paintHubContent(painter, hub, HubStack(hub));
+        const std::optional<QImage> artwork =
+            hub.artwork ? std::optional(hubArtwork(*hub.artwork, artworkPixels)) : std::nullopt;
+        paintHubContent(painter, hub, HubStack(hub), artwork ? &*artwork : nullptr);
     }
 
     const auto arc = [&](double span, double frame, double width, double alpha, double opacity) {

@@ -16,6 +16,11 @@ class RingViewCache;
 // transform maps points to pixels; the host scales it.
 class RingView {
 public:
+    // The side of the hub's artwork, in points of the Ring.
+    static constexpr double artworkDiameter = 120;
+    // The most points of the screen a cover fills: the hub's artwork in a Ring of the largest size.
+    static constexpr double largestArtworkPoints() { return artworkDiameter * RingAppearance::sizeRange.upper; }
+
     struct Glass {
         RingGlassLook::Environment environment;
         const QImage* frost = nullptr; // the blurred backdrop behind the canvas, for a frost look

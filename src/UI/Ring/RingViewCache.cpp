@@ -95,6 +95,7 @@ void RingViewCache::forgetPictures() {
     slices_.clear();
     hubs_.looks.clear();
     glows_.looks.clear();
+    artwork_.reset();
 }
 
 template <typename Key>
@@ -124,6 +125,15 @@ const RingViewCache::Picture* RingViewCache::hub(HubKey key, const std::function
 
 const QImage* RingViewCache::glow(GlowKey key, const QRectF& area, const Draw& draw) {
     return &look(glows_, key, [&] { return area; }, draw).image;
+}
+
+const QImage& RingViewCache::artwork(const std::shared_ptr<const PixelImage>& artwork, int pixels,
+                                    const std::function<QImage()>& make) {
+    if (!artwork_ || artwork_->cover.lock() != artwork || artwork_->pixels != pixels) {
+        artwork_ = KeptArtwork{artwork, pixels, make()};
+        ++drawCount_;
+    }
+    return artwork_->image;
 }
 
 void RingViewCache::render(Picture& picture, const QRectF& area, double pixelScale, const Draw& draw) {

@@ -13,6 +13,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -119,6 +120,11 @@ public:
     const Picture* hub(HubKey key, const std::function<QRectF()>& area, const Draw& draw);
     // The glow's picture covering `area` (points around its centre), drawn anew when its key changed.
     const QImage* glow(GlowKey key, const QRectF& area, const Draw& draw);
+    // The cover `artwork` as the hub shows it, `pixels` a side, made by `make` only when another cover or size was
+    // kept: the hub's picture is drawn anew with every frame of its tilt and veil, and a cover scaled at each would
+    // cost more than the frame.
+    const QImage& artwork(const std::shared_ptr<const PixelImage>& artwork, int pixels,
+                          const std::function<QImage()>& make);
     // Lets go of the frosted glass kept in place: it serves only over the frost it was drawn with, and a frost once
     // dropped never comes back (a new one is another picture).
     void forgetFrostedGlass();
@@ -174,6 +180,12 @@ private:
     std::map<std::string, KeptLooks<SliceKey>> slices_;
     KeptLooks<HubKey> hubs_{3, {}};
     KeptLooks<GlowKey> glows_{1, {}};
+    struct KeptArtwork {
+        std::weak_ptr<const PixelImage> cover; // not kept alive by the cache
+        int pixels = 0;
+        QImage image;
+    };
+    std::optional<KeptArtwork> artwork_;
     int drawCount_ = 0;
     int glassServed_ = 0;
 };

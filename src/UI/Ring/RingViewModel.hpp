@@ -106,7 +106,7 @@ struct RingViewModel {
         std::optional<ValueArc> valueArc;
         // While the value's digits change (the value is the first line then): where they change from and how far
         // they have got.
-        std::optional<RingViewMotion::Roll> valueRoll;
+        std::optional<RollingDigits::Roll> valueRoll;
         friend bool operator==(const Hub&, const Hub&) = default;
     };
 

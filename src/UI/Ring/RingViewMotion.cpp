@@ -6,7 +6,7 @@
 namespace orvane {
 namespace {
 
-// Close enough to its target to stop: far below a pixel of the arc or of a rolling digit.
+// Close enough to its target to stop: far below a pixel of the arc.
 constexpr double kRestEpsilon = 1e-4;
 // Reduce Motion's tuning, as every calm spring of the Ring has.
 constexpr double kCalmResponse = 0.09;
@@ -14,7 +14,7 @@ constexpr double kCalmDamping = 1;
 
 } // namespace
 
-RingViewMotion::RingViewMotion() : arc_(arcResponse, arcDamping), digits_(arcResponse, arcDamping, 1) {}
+RingViewMotion::RingViewMotion() : arc_(arcResponse, arcDamping) {}
 
 void RingViewMotion::retarget(const Targets& targets) {
     std::map<std::string, SliceFades> slices;
@@ -48,17 +48,7 @@ void RingViewMotion::retarget(const Targets& targets) {
         arc_.target = *targets.arcFraction;
     }
 
-    if (targets.valueText != value_) {
-        if (value_ && targets.valueText) {
-            previousValue_ = value_;
-            digits_.snap(0);
-            digits_.target = 1;
-        } else {
-            previousValue_.reset();
-            digits_.snap(1);
-        }
-        value_ = targets.valueText;
-    }
+    digits_.show(targets.valueText);
 }
 
 double RingViewMotion::dimmedBeside(std::optional<int> group, int slot) { return group && *group != slot ? 1 : 0; }
@@ -78,10 +68,6 @@ void RingViewMotion::step(double dt) {
     arc_.step(dt);
     digits_.step(dt);
     if (arc_.isResting(kRestEpsilon)) arc_.snap();
-    if (digits_.isResting(kRestEpsilon)) {
-        digits_.snap();
-        previousValue_.reset();
-    }
 }
 
 void RingViewMotion::snap() {
@@ -93,7 +79,6 @@ void RingViewMotion::snap() {
     veil_.moveTo(veil_.target(), time_, false);
     arc_.snap();
     digits_.snap();
-    previousValue_.reset();
 }
 
 bool RingViewMotion::isResting() const {
@@ -102,15 +87,13 @@ bool RingViewMotion::isResting() const {
     });
     const bool dimming = std::any_of(dims_.begin(), dims_.end(), [&](const auto& dim) { return dim.isMoving(time_); });
     return !fading && !dimming && !(veilShown_ && veil_.isMoving(time_)) &&
-           (!arcShown_ || arc_.isResting(kRestEpsilon)) && !previousValue_;
+           (!arcShown_ || arc_.isResting(kRestEpsilon)) && digits_.isResting();
 }
 
 void RingViewMotion::setCalm(bool calm) {
-    calm_ = calm;
-    for (RingSpring* spring : {&arc_, &digits_}) {
-        if (calm) spring->tune(kCalmResponse, kCalmDamping);
-        else spring->tune(arcResponse, arcDamping);
-    }
+    if (calm) arc_.tune(kCalmResponse, kCalmDamping);
+    else arc_.tune(arcResponse, arcDamping);
+    digits_.setCalm(calm);
 }
 
 double RingViewMotion::lit(const std::string& key, bool target) const {
@@ -134,10 +117,5 @@ double RingViewMotion::dimmed(int slot, std::optional<int> group) const {
 }
 
 double RingViewMotion::hubVeil(double target) const { return veilShown_ ? veil_.value(time_) : target; }
-
-std::optional<RingViewMotion::Roll> RingViewMotion::roll() const {
-    if (!previousValue_) return std::nullopt;
-    return Roll{*previousValue_, std::clamp(digits_.value, 0.0, 1.0), !calm_};
-}
 
 } // namespace orvane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Ring/RingSpring.hpp"
+#include "UI/Ring/RollingDigits.hpp"
 #include "UI/Settings/Model/EaseOutMotion.hpp"
 
 #include <map>
@@ -32,14 +33,6 @@ public:
         std::optional<std::string> valueText;
         std::optional<double> hubVeil; // none while the hub shows no artwork
     };
-    // The value's text on its way from `from` to the current text.
-    struct Roll {
-        std::string from;
-        double progress = 1; // 0 at the start, 1 done
-        bool moves = true;   // false with Reduce Motion: a cross-fade in place
-        friend bool operator==(const Roll&, const Roll&) = default;
-    };
-
     RingViewMotion();
 
     // A slice, a value arc or a value that was not shown before appears as it is; a change of one that was shown
@@ -58,7 +51,7 @@ public:
     double lit(const std::string& key, bool target) const;
     double focused(const std::string& key, bool target) const;
     double arcFraction(double target) const;
-    std::optional<Roll> roll() const;
+    std::optional<RollingDigits::Roll> roll() const { return digits_.roll(); }
     // 1 for a slot beside the open Group `group`, which dims; 0 for the Group's own slot, or with no Group open.
     static double dimmedBeside(std::optional<int> group, int slot);
     // How far slot `slot` has dimmed, 0…1, in a frame whose open Group is `group`: where the dimming has got to
@@ -82,10 +75,7 @@ private:
     bool veilShown_ = false;
     RingSpring arc_;
     bool arcShown_ = false;
-    RingSpring digits_; // the roll's progress
-    std::optional<std::string> value_;
-    std::optional<std::string> previousValue_;
-    bool calm_ = false;
+    RollingDigits digits_;
 };
 
 } // namespace orvane

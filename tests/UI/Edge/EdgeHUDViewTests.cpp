@@ -2,6 +2,7 @@
 #include "UI/Edge/EdgeHUDMotion.hpp"
 #include "UI/Edge/EdgeHUDPainter.hpp"
 #include "UI/Edge/EdgeHUDWidget.hpp"
+#include "Platform/Sim/SimAccessibilitySettings.hpp"
 #include "UI/Symbols/SymbolGlyphs.hpp"
 
 #include <gtest/gtest.h>
@@ -169,10 +170,45 @@ TEST(EdgeHUDPainter, DrawsTheNumberAndTheReason) {
     EXPECT_TRUE(icy);
 }
 
+// While the number's digits roll, the digit that changes moves and the one that stays is drawn still, whether the
+// digits roll or, with Reduce Motion, cross-fade in place; the caption under the bar rolls the same way.
+TEST(EdgeHUDPainter, RollsTheDigitsThatChange) {
+    EdgeHUDModel model;
+    const auto differs = [](const QImage& a, const QImage& b, const QRect& area) {
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (a.pixel(x, y) != b.pixel(x, y)) return true;
+        return false;
+    };
+    struct Case {
+        const char* name;
+        std::optional<double> progress; // none: the number
+        const char* before;
+        const char* now;
+        QRect still, changing; // pixels of the picture at twice the panel's size
+    };
+    // The number stands in the middle of the capsule, the caption under the bar; each is two characters wide, the
+    // first of which stays.
+    for (const Case& c : {Case{"number", std::nullopt, "+2", "+3", QRect(60, 260, 29, 60), QRect(95, 260, 30, 60)},
+                          Case{"caption", 0.5, "45", "46", QRect(70, 385, 19, 45), QRect(95, 385, 20, 45)}}) {
+        SCOPED_TRACE(c.name);
+        fill(model, "rectangle.stack", c.now, c.progress);
+        const QImage still =
+            render(std::string("value-") + c.name, model, {1, 0, c.progress.value_or(0), false, std::nullopt});
+        for (const bool moves : {true, false}) {
+            const RollingDigits::Roll roll{c.before, 0.5, moves};
+            const QImage rolling = render(std::string("value-") + c.name + (moves ? "-rolling" : "-crossfading"),
+                                          model, {1, 0, c.progress.value_or(0), !moves, roll});
+            EXPECT_FALSE(differs(still, rolling, c.still)) << "moves " << moves;
+            EXPECT_TRUE(differs(still, rolling, c.changing)) << "moves " << moves;
+        }
+    }
+}
+
 TEST(EdgeHUDPainter, HiddenCapsuleLeavesTheDesktopAlone) {
     EdgeHUDModel model;
     fill(model, "speaker.wave.2", "45%", 0.45);
-    const QImage image = render("hidden", model, {0, 0, 0.45, false});
+    const QImage image = render("hidden", model, {0, 0, 0.45, false, std::nullopt});
     for (int y = 0; y < image.height(); y += 7)
         for (int x = 0; x < image.width(); x += 7) ASSERT_EQ(image.pixel(x, y), QColor(90, 110, 130).rgb());
 }
@@ -203,6 +239,47 @@ TEST(EdgeHUDWidget, FollowsTheHUDsSpringsFrameByFrameAndRestsAfterwards) {
     scheduler->advance(2);
     EXPECT_NEAR(widget.motion().progress(), 0.5, 1e-3);
     EXPECT_FALSE(widget.grab().isNull());
+}
+
+// The value's digits roll as it changes while the HUD stays up, as the Ring's hub rolls its own, on the HUD's frame
+// ticker, which stops once they have rolled; with Reduce Motion they cross-fade in place. A HUD that comes up anew
+// shows its value as it is, and so does a value that follows a failure.
+TEST(EdgeHUDWidget, RollsTheValuesDigitsWhileTheHUDStaysUp) {
+    for (const bool reduceMotion : {false, true}) {
+        SCOPED_TRACE(reduceMotion ? "Reduce Motion" : "motion");
+        auto clock = std::make_shared<ManualClock>();
+        auto scheduler = std::make_shared<ManualScheduler>(*clock);
+        auto accessibility = std::make_shared<sim::SimAccessibilitySettings>();
+        accessibility->set({reduceMotion, false});
+        EdgeHUDModel model;
+        fill(model, "speaker.wave.2", "45%", 0.45);
+        EdgeHUDWidget widget(model, accessibility, scheduler, clock);
+        widget.resize(92, 246);
+        EXPECT_FALSE(widget.motion().valueRoll()) << "the first value shows as it is";
+
+        model.valueText.set("50%");
+        ASSERT_TRUE(widget.motion().valueRoll());
+        EXPECT_EQ(*widget.motion().valueRoll(), (RollingDigits::Roll{"45%", 0, !reduceMotion}));
+        scheduler->advance(0.05);
+        ASSERT_TRUE(widget.motion().valueRoll());
+        EXPECT_GT(widget.motion().valueRoll()->progress, 0);
+        EXPECT_LT(widget.motion().valueRoll()->progress, 1);
+        EXPECT_FALSE(widget.grab().isNull());
+        scheduler->advance(2);
+        EXPECT_FALSE(widget.motion().valueRoll());
+        EXPECT_EQ(scheduler->pendingCount(), 0u) << "once rolled, the frame ticker stops";
+
+        model.presentAnimation = EdgeHUDAnimation::none();
+        model.isPresented.set(false);
+        model.valueText.set("60%");
+        model.isPresented.set(true);
+        EXPECT_FALSE(widget.motion().valueRoll()) << "a HUD that comes up anew";
+
+        model.unavailable.set("Couldn't change it");
+        model.valueText.set("65%");
+        model.unavailable.set(std::nullopt);
+        EXPECT_FALSE(widget.motion().valueRoll()) << "a value after a failure";
+    }
 }
 
 } // namespace

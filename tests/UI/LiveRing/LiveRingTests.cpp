@@ -616,6 +616,46 @@ TEST_F(LiveRing, EachFrameOfAnOpeningIsPaintedOnce) {
     ASSERT_TRUE(pumpUntil([&] { return !adapter_->isOpen(); }));
 }
 
+// What the hub learns while the Ring rests (a player's late answer, its cover) comes with no new frame of the Ring's
+// motion: it is on the screen at once all the same.
+TEST_F(LiveRing, WhatTheHubLearnsWhileTheRingRestsShowsAtOnce) {
+    Display* dpy = clients_->display();
+    const Window root = DefaultRootWindow(dpy);
+    // The hub, on the screen: the Ring opens centred on (640, 400).
+    const auto hubOnScreen = [&] {
+        XImage* image = XGetImage(dpy, root, 640 - 50, 400 - 50, 100, 100, AllPlanes, ZPixmap);
+        QImage hub(100, 100, QImage::Format_RGB32);
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x) hub.setPixel(x, y, image ? QRgb(XGetPixel(image, x, y)) : 0);
+        if (image) XDestroyImage(image);
+        return hub;
+    };
+    ASSERT_TRUE(holdTrigger());
+    ASSERT_TRUE(pumpUntil([&] { return isViewable(Window(panel_->winId())); }));
+    RingPresentation& model = adapter_->overlay().model();
+    ASSERT_TRUE(pumpUntil([&] { return model.motion().fluid().isResting(); }));
+    // Let the frame the Ring rests on reach the screen.
+    const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+    pumpUntil([&] { return std::chrono::steady_clock::now() >= settled; });
+
+    const QImage named = hubOnScreen();
+    model.setHub(RingHub{nullptr, true, "Late Answer", std::string("Music Box"), {}});
+    EXPECT_TRUE(pumpUntil([&] { return hubOnScreen() != named; })) << "the player's answer";
+    EXPECT_TRUE(model.motion().fluid().isResting());
+
+    // Then its cover, a magenta square, fills the hub under a veil.
+    auto cover = std::make_shared<const PixelImage>(64, 64, 0xffff00ffu);
+    model.setHub(RingHub{cover, true, "Late Answer", std::string("Music Box"), {}});
+    const auto magenta = [](QRgb pixel) { return qRed(pixel) > 100 && qBlue(pixel) > 100 && qGreen(pixel) < 60; };
+    EXPECT_TRUE(pumpUntil([&] {
+        const QImage hub = hubOnScreen();
+        return magenta(hub.pixel(50, 5)) && magenta(hub.pixel(50, 95));
+    })) << "the cover";
+
+    key(kRightCtrl, false);
+    ASSERT_TRUE(pumpUntil([&] { return !adapter_->isOpen(); }));
+}
+
 // A screen reader finds the Ring by its panel's name, which says what the Ring shows as it changes; the desktop's
 // Reduce Motion, switched while the program runs, tunes the Ring's motion.
 TEST_F(LiveRing, ThePanelIsNamedForScreenReadersAndTheMotionFollowsReduceMotion) {

@@ -237,6 +237,44 @@ TEST_F(RingViewRender, AnUnavailableSliceIsDim) {
     EXPECT_GT(glyphPixels(image, 6, [](QColor c) { return c.alpha() > 200 && c.lightnessF() > 0.3; }), 0);
 }
 
+// A player's cover fills the hub: a wide one shows its middle, not the whole squeezed into the disc, drawn afresh or
+// from the pictures a panel keeps, upright or tilted.
+TEST_F(RingViewRender, ACoverFillsTheHubWithItsMiddle) {
+    // Blue thirds left and right of a red middle.
+    auto cover = std::make_shared<PixelImage>(300, 100, 0xff0000ffu);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 100; x < 200; ++x) cover->pixels[std::size_t(y) * 300 + x] = 0xffff0000u;
+    model.setHub(RingHub{cover, true, "Night Drive", std::string("The Late Shows"), {}});
+    settle();
+    const auto reddish = [](QColor c) { return c.red() > 2 * c.blue() && c.red() > 80; };
+    const auto bluish = [](QColor c) { return c.blue() > 2 * c.red() && c.blue() > 80; };
+    const QImage drawn = render("cover");
+    RingViewCache kept;
+    const auto atScale2 = [](QPainter& painter) { painter.scale(2, 2); };
+    for (const double recoil : {0.0, 480.0}) {
+        SCOPED_TRACE(recoil ? "tilted" : "upright");
+        if (recoil) {
+            model.recoil(recoil);
+            model.motion().fluid().step(1.0 / 30);
+            model.motion().wake();
+            ASSERT_NE(model.motion().frame().hubTilt, 0);
+        }
+        const QImage fromPictures = panelFrame(4 * int(kCentre), atScale2, nullptr, &kept);
+        save(recoil ? "cover-kept-tilted" : "cover-kept", fromPictures);
+        // Near the disc's left and right edges, and by its top and bottom, clear of the text.
+        for (const auto& [image, scale] : {std::pair(&drawn, 1.0), std::pair(&fromPictures, 2.0)}) {
+            if (recoil && image == &drawn) continue;
+            const QPointF hub(kCentre + model.motion().frame().lean.width * 0.55,
+                              kCentre + model.motion().frame().lean.height * 0.55);
+            for (const QPointF& at : {QPointF(-50, 0), QPointF(50, 0), QPointF(0, -48), QPointF(0, 48)}) {
+                const QPointF pixel = (hub + at) * scale;
+                EXPECT_GT(count(*image, pixel, 2 * scale, reddish), 0) << at.x() << "," << at.y() << " at " << scale;
+                EXPECT_EQ(count(*image, pixel, 2 * scale, bluish), 0) << at.x() << "," << at.y() << " at " << scale;
+            }
+        }
+    }
+}
+
 TEST_F(RingViewRender, AnAppsIconIsLeftOutUntilItArrivesThenDrawnAndAskedForOnce) {
     const auto loader = std::make_shared<sim::SimAppIconLoader>(scheduler);
     loader->set("org.example.Red", PixelImage(AppIconCache::pixels, AppIconCache::pixels, 0xffff0000u));

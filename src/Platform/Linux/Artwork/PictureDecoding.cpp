@@ -3,11 +3,22 @@
 #include <QBuffer>
 #include <QImageReader>
 
+#include <algorithm>
 #include <cstring>
 
 namespace orvane::linux_platform {
 
-QImage decodePicture(const QByteArray& data, int fit) {
+namespace {
+
+// The square in the middle of a picture `size` large.
+QRect centreSquare(QSize size) {
+    const int side = std::min(size.width(), size.height());
+    return {(size.width() - side) / 2, (size.height() - side) / 2, side, side};
+}
+
+} // namespace
+
+QImage decodePicture(const QByteArray& data, int fit, PictureFit how) {
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
@@ -16,10 +27,21 @@ QImage decodePicture(const QByteArray& data, int fit) {
     const QSize size = reader.size();
     if (size.isValid() && qint64(size.width()) * size.height() > 16 * 1024 * 1024) return {};
     const bool vector = reader.format().startsWith("svg");
-    if (fit > 0 && size.isValid() && (vector || size.width() > fit || size.height() > fit)) {
-        reader.setScaledSize(size.scaled(fit, fit, Qt::KeepAspectRatio));
+    const bool square = how == PictureFit::centreSquare;
+    // Read at the size shown: a reader that can (a JPEG's) decodes only that many pixels, which takes a fraction of
+    // the time and memory a large cover would take whole.
+    if (size.isValid()) {
+        const QSize kept = square ? centreSquare(size).size() : size;
+        if (square) reader.setClipRect(centreSquare(size));
+        if (fit > 0 && (vector || kept.width() > fit || kept.height() > fit))
+            reader.setScaledSize(kept.scaled(fit, fit, Qt::KeepAspectRatio));
     }
-    return reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage image = reader.read();
+    // A picture that does not tell its size ahead is cut and scaled once read.
+    if (square && !image.isNull() && image.width() != image.height()) image = image.copy(centreSquare(image.size()));
+    if (fit > 0 && (image.width() > fit || image.height() > fit))
+        image = image.scaled(fit, fit, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 PixelImage pixelImage(const QImage& image) {

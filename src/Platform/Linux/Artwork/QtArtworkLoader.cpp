@@ -2,26 +2,37 @@
 
 #include "Platform/Linux/Artwork/PictureDecoding.hpp"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLibrary>
+#include <QScreen>
 #include <QUrl>
+
+#include <algorithm>
+#include <cmath>
 
 namespace orvane::linux_platform {
 
-QtArtworkLoader::QtArtworkLoader(std::shared_ptr<Scheduler> scheduler, std::shared_ptr<FileSystem> files)
-    : scheduler_(std::move(scheduler)), files_(std::move(files)) {}
+QtArtworkLoader::QtArtworkLoader(std::shared_ptr<Scheduler> scheduler, std::shared_ptr<FileSystem> files,
+                                 double shownPoints)
+    : scheduler_(std::move(scheduler)), files_(std::move(files)), shownPoints_(shownPoints) {}
 
 QtArtworkLoader::~QtArtworkLoader() = default;
 
-std::optional<PixelImage> QtArtworkLoader::decode(const QByteArray& data) {
-    const QImage image = decodePicture(data);
+std::optional<PixelImage> QtArtworkLoader::decode(const QByteArray& data, int side) {
+    const QImage image = decodePicture(data, side, PictureFit::centreSquare);
     if (image.isNull()) return std::nullopt;
     return pixelImage(image);
 }
 
-void QtArtworkLoader::decodeLater(QByteArray data, std::function<void(std::optional<PixelImage>)> done) {
-    queue_.async([scheduler = scheduler_, data = std::move(data), done = std::move(done)] {
-        auto image = decode(data);
+int QtArtworkLoader::coverPixels() const {
+    double ratio = 1;
+    for (const QScreen* screen : QGuiApplication::screens()) ratio = std::max(ratio, screen->devicePixelRatio());
+    return std::max(1, static_cast<int>(std::ceil(shownPoints_ * ratio)));
+}
+
+void QtArtworkLoader::decodeLater(QByteArray data, int side, std::function<void(std::optional<PixelImage>)> done) {
+    queue_.async([scheduler = scheduler_, data = std::move(data), side, done = std::move(done)] {
+        auto image = decode(data, side);
         scheduler->post([done, image = std::move(image)] { done(image); });
     });
 }
@@ -30,9 +41,10 @@ void QtArtworkLoader::decodeLater(QByteArray data, std::function<void(std::optio
 // regular files only, never waits in open() and stops at the cap, and it does so on the queue, never on the main
 // thread, which may hold the keyboard and the pointer for an open Ring meanwhile.
 void QtArtworkLoader::readLater(std::string path, std::function<void(std::optional<PixelImage>)> done) {
-    queue_.async([scheduler = scheduler_, files = files_, path = std::move(path), done = std::move(done)] {
+    queue_.async([scheduler = scheduler_, files = files_, path = std::move(path), side = coverPixels(),
+                  done = std::move(done)] {
         const FileRead file = files->readAtMost(path, std::size_t(maximumBytes));
-        auto image = file.ok() ? decode(QByteArray::fromStdString(file.data)) : std::nullopt;
+        auto image = file.ok() ? decode(QByteArray::fromStdString(file.data), side) : std::nullopt;
         scheduler->post([done, image = std::move(image)] { done(image); });
     });
 }
@@ -48,7 +60,7 @@ void QtArtworkLoader::download(const std::string& address, std::function<void(st
     if (network_) {
         network_->get(address, maximumBytes, timeoutMilliseconds, [this, done = std::move(done)](auto data) {
             if (!data) return done(std::nullopt);
-            decodeLater(std::move(*data), done);
+            decodeLater(std::move(*data), coverPixels(), done);
         });
         return;
     }

@@ -46,6 +46,7 @@ RingStage::RingStage(RingPresentation& model, RingAppearance appearance, RingSta
     observers_.push_back(model_.displayState().observe(redraw));
     observers_.push_back(model_.ring().observe(redraw));
     observers_.push_back(model_.isVisible().observe(redraw));
+    observers_.push_back(model_.hub().observe(redraw));
     observers_.push_back(AppIconCache::shared().observeLoaded([this] { update(); }));
     setScale(1);
 }
