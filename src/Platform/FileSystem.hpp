@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orvane {
 
@@ -120,20 +121,33 @@ public:
     }
     // The symbolic link at `path`, when there is one.
     virtual std::optional<FileLink> linkAt(const std::filesystem::path&) { return std::nullopt; }
-    // Keeps what the entry at `from` holds under the further name `to`, durably, and leaves `from` as it is. Never
-    // replaces anything: fails when `to` exists. A regular file of the user's gets the second name; the regular file
-    // a link leads to, or one of another user's, is copied byte for byte, when the user can read it and it holds at
-    // most kMaxDataFileBytes. A link to anything else, a pipe, a socket or a device has nothing to keep; a folder
-    // can't be kept.
-    virtual KeepResult keepCopy(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+    // The file that writeDataFile writes for `path` when that is a link of the user's it writes through: the
+    // regular file of the user's the link leads to, by its real path. Nothing for anything else.
+    virtual std::optional<std::filesystem::path> linkedFile(const std::filesystem::path&) { return std::nullopt; }
+
+    // Whether a regular file of the user's being kept may leave its name for the further one.
+    enum class Keeping {
+        mayMove, // it is about to be replaced or removed anyway
+        inPlace, // a link of the user's leads to it by its name
+    };
+    // Keeps what the entry at `from` holds under the further name `to` in the same folder, durably. Never replaces
+    // anything: fails when `to` exists. A regular file of the user's gets the second name; where its file system
+    // has no second names, it is moved to `to` when it may move (`from` is then gone), and otherwise copied as
+    // below. The regular file a link leads to, or one of another user's, is copied byte for byte when the user can
+    // read it and it holds at most kMaxDataFileBytes: no copy is ever larger. A file that can't be copied so is
+    // not kept, and the failure says why, except behind a link, whose going loses nothing: like a link to anything
+    // else, a pipe, a socket or a device, it has nothing to keep. A folder can't be kept.
+    virtual KeepResult keepCopy(const std::filesystem::path& from, const std::filesystem::path& to,
+                                Keeping keeping) = 0;
     virtual FileResult remove(const std::filesystem::path& path) = 0;
     virtual bool exists(const std::filesystem::path& path) = 0;
     virtual FileResult createDirectories(const std::filesystem::path& path) = 0;
     // Removes a folder and everything in it (links inside are removed, never followed); a missing folder is fine.
     virtual FileResult removeFolder(const std::filesystem::path& path) = 0;
-    // Removes what interrupted atomic writes left behind in `folder`, and beside the files that the user's links
-    // there are written through: only the user's own temporary files of this program's naming, never anything else.
-    virtual void removeLeftovers(const std::filesystem::path& folder) = 0;
+    // Removes what interrupted atomic writes of the files `names` left behind in `folder`, and beside the files
+    // that the user's links among them are written through to: only the user's own regular files named as this
+    // program names its temporary files for those files, never anything else. Each removal goes to the log.
+    virtual void removeLeftovers(const std::filesystem::path& folder, const std::vector<std::string>& names) = 0;
 };
 
 } // namespace orvane

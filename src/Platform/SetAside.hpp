@@ -12,12 +12,15 @@ namespace orvane {
 // Keeping an unusable data file: it gets the further name "<stem>-unreadable-<unix seconds>.json" in its folder,
 // numbered "-2", "-3" … before ".json" when that name is taken, so a file set aside earlier is never replaced. Each
 // name is taken by creating it, so no two files are ever given the same one, whenever and by whom they are kept.
+// A data file that is the user's link to a file of theirs, which saves are written through to, is kept beside
+// that file instead, where a second name moves no bytes, and the link keeps leading to it.
 struct SetAside {
     static constexpr int maxNumber = 100;
 
-    std::optional<std::string> keptAs; // the name the file is now also kept under
-    bool nothingToKeep = false;        // or the entry holds nothing of the user's (FileSystem::keepCopy)
-    std::string error;                 // why it could not be kept, otherwise
+    // The name the file is now also kept under, or its path when that is beside the file a link leads to.
+    std::optional<std::string> keptAs;
+    bool nothingToKeep = false; // or the entry holds nothing of the user's (FileSystem::keepCopy)
+    std::string error;          // why it could not be kept, otherwise
 
     // Whether the entry may now leave its place without losing anything.
     bool mayGo() const { return keptAs || nothingToKeep; }
@@ -45,7 +48,8 @@ struct SetAside {
         return std::nullopt;
     }
 
-    // Gives file `name` in `folder` its set-aside name; the file stays where it is too.
+    // Gives file `name` in `folder` its set-aside name. It may leave its own name, as it is about to be replaced or
+    // removed.
     static SetAside keep(FileSystem& files, const std::filesystem::path& folder, const std::string& name,
                          double unixSeconds) {
         return keep(files, folder / name, folder, name, unixSeconds);
@@ -54,10 +58,24 @@ struct SetAside {
     // Gives the file at `from` (a copy that stands for file `name` in `folder`) the set-aside name of `name`.
     static SetAside keep(FileSystem& files, const std::filesystem::path& from, const std::filesystem::path& folder,
                          const std::string& name, double unixSeconds) {
+        // A save writes through such a link over the file it leads to, which must be kept first: a copy of it here
+        // could be too large to make, and then nothing would be.
+        if (const auto linked = files.linkedFile(from)) {
+            const auto beside = linked->parent_path();
+            auto kept = keepIn(files, *linked, beside, name, unixSeconds, FileSystem::Keeping::inPlace);
+            if (kept.keptAs) kept.keptAs = (beside / *kept.keptAs).string();
+            return kept;
+        }
+        return keepIn(files, from, folder, name, unixSeconds, FileSystem::Keeping::mayMove);
+    }
+
+private:
+    static SetAside keepIn(FileSystem& files, const std::filesystem::path& from, const std::filesystem::path& folder,
+                           const std::string& name, double unixSeconds, FileSystem::Keeping keeping) {
         for (int attempt = 0; attempt < maxNumber; ++attempt) {
             const auto candidate = freeName(files, folder, name, unixSeconds);
             if (!candidate) break;
-            const auto result = files.keepCopy(from, folder / *candidate);
+            const auto result = files.keepCopy(from, folder / *candidate, keeping);
             if (result.ok()) return {candidate, false, ""};
             if (result.status == KeepResult::Status::nothingToKeep) return {std::nullopt, true, ""};
             // Taken in the meantime: try the next free name; any other failure will not improve with another.

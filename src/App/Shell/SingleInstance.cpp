@@ -1,6 +1,8 @@
 #include "App/Shell/SingleInstance.hpp"
 
+#include "Base/Support/Log.hpp"
 #include "Platform/Linux/Ownership/PathOwnership.hpp"
+#include "Platform/SetAside.hpp"
 
 #include <QDir>
 #include <QSocketNotifier>
@@ -12,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <memory>
 #include <optional>
@@ -35,6 +38,23 @@ constexpr qsizetype kMaxMessageBytes = 1 << 20;
 constexpr int kRetryPauseMs = 50;
 // What the running program sends back once it has the whole message.
 constexpr char kTaken = '\1';
+// The data folder's lock, shared by the programs of the user's displays; each display's is this + "-" + its name.
+constexpr std::string_view kDataLock = ".orvane-running";
+// How long a start waits for another that is setting aside what has a lock file's name.
+constexpr auto kSetAsideWait = std::chrono::seconds(2);
+
+void closeLock(int& descriptor) {
+    if (descriptor >= 0) ::close(std::exchange(descriptor, -1));
+}
+
+// What an entry that has a lock file's name is, when it can't be one: a lock file is a regular file of the user's.
+std::string unlikeALockFile(const struct stat& entry) {
+    if (S_ISDIR(entry.st_mode)) return "a folder";
+    if (S_ISLNK(entry.st_mode)) return "a link";
+    if (!S_ISREG(entry.st_mode)) return "not a regular file";
+    if (entry.st_uid != ::geteuid()) return "another user's file";
+    return {};
+}
 
 bool peerIsThisUser(int descriptor) {
     struct ucred credentials {};
@@ -104,12 +124,13 @@ SingleInstance::SingleInstance(std::vector<std::filesystem::path> folders, std::
 SingleInstance::~SingleInstance() {
     // Listening stops before the locks go, so the socket of a program that starts next is never removed.
     stopListening();
-    releaseLock();
-    releaseDataFolder();
+    release();
 }
 
-void SingleInstance::releaseLock() {
-    if (lock_ >= 0) ::close(std::exchange(lock_, -1));
+void SingleInstance::release() {
+    closeLock(lock_);
+    closeLock(displayLock_);
+    closeLock(dataLock_);
 }
 
 void SingleInstance::stopListening() {
@@ -198,33 +219,57 @@ std::optional<SingleInstance::Role> SingleInstance::startIn(const std::filesyste
         return std::nullopt;
     }
     if (::flock(lock_, LOCK_EX | LOCK_NB) != 0) {
-        releaseLock();
+        release();
         // Another program holds the lock: this start never runs beside it, whether it hands over or not.
-        return handOver(arguments) ? Role::handedOver : Role::unanswered;
+        const auto socketPath = folder_ / name_;
+        return handOver(arguments, [&] { return std::optional(socketPath); }) ? Role::handedOver : Role::unanswered;
+    }
+    // A program for this display that took its lock in another private folder works on the same data: it is the
+    // running one, reached where it recorded. A folder that can hold no lock file holds no data either.
+    switch (hold(std::string(kDataLock) + "-" + name_, LOCK_EX, displayLock_)) {
+    case Hold::held:
+    case Hold::impossible:
+        break;
+    case Hold::taken:
+        release();
+        return handOver(arguments, [this] { return recordedSocket(); }) ? Role::handedOver : Role::unanswered;
+    case Hold::blocked:
+        release();
+        return Role::refused;
     }
     // Shared with the programs of the user's other displays; only one that found no private folder holds it alone.
-    if (holdDataFolder(LOCK_SH) == Hold::taken) {
-        releaseLock();
+    switch (hold(std::string(kDataLock), LOCK_SH, dataLock_)) {
+    case Hold::held:
+    case Hold::impossible:
+        break;
+    case Hold::taken:
+        release();
         error_ = "Orvane is already running on " + dataFolder_.string() +
                  " and cannot be handed this request, as it found no private folder to listen in";
         return Role::refused;
+    case Hold::blocked:
+        release();
+        return Role::refused;
     }
     if (!listen()) {
-        releaseLock();
-        releaseDataFolder();
+        release();
         return std::nullopt;
     }
+    recordSocket();
     return Role::primary;
 }
 
 SingleInstance::Role SingleInstance::startWithoutFolder() {
     const std::string noFolder = error_;
-    switch (holdDataFolder(LOCK_EX)) {
+    switch (hold(std::string(kDataLock), LOCK_EX, dataLock_)) {
     case Hold::held:
+        error_ = noFolder;
         return Role::alone;
     case Hold::taken:
         error_ = "Orvane is already running on " + dataFolder_.string() +
                  ", and this start has no private folder to hand its request over in: " + noFolder;
+        return Role::refused;
+    case Hold::blocked:
         return Role::refused;
     case Hold::impossible:
         break;
@@ -233,21 +278,76 @@ SingleInstance::Role SingleInstance::startWithoutFolder() {
     return Role::unavailable;
 }
 
-SingleInstance::Hold SingleInstance::holdDataFolder(int operation) {
+SingleInstance::Hold SingleInstance::hold(const std::string& name, int operation, int& descriptor) {
     std::error_code ignored;
     std::filesystem::create_directories(dataFolder_, ignored);
     // A file of the user's own inside the folder, never the folder itself: any user who may read a folder may open
-    // it and hold a lock on it.
-    dataLock_ = ::open((dataFolder_ / ".orvane-running").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (dataLock_ < 0) return Hold::impossible;
-    if (::flock(dataLock_, operation | LOCK_NB) == 0) return Hold::held;
-    const bool taken = errno == EWOULDBLOCK;
-    releaseDataFolder();
-    return taken ? Hold::taken : Hold::impossible;
+    // it and hold a lock on it. Nor anything else in the file's place (a link, another user's file), which would
+    // leave the lock to whoever controls it.
+    const auto path = dataFolder_ / name;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        struct stat entry {};
+        const bool there = ::lstat(path.c_str(), &entry) == 0;
+        std::string what = there ? unlikeALockFile(entry) : std::string();
+        if (what.empty()) {
+            descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0600);
+            struct stat opened {};
+            if (descriptor >= 0 && ::fstat(descriptor, &opened) == 0 && unlikeALockFile(opened).empty()) {
+                if (::flock(descriptor, operation | LOCK_NB) == 0) return Hold::held;
+                const bool taken = errno == EWOULDBLOCK;
+                closeLock(descriptor);
+                return taken ? Hold::taken : Hold::impossible;
+            }
+            closeLock(descriptor);
+            // Nothing was there and nothing can be made: no lock file, and no data either.
+            if (!there && ::lstat(path.c_str(), &entry) != 0) return Hold::impossible;
+            // Made by someone else meanwhile, or a file of the user's they may not open: looked at again.
+            if (!there) continue;
+            what = "a file Orvane can't open";
+        }
+        if (error_ = setAside(path, entry, what); !error_.empty()) return Hold::blocked;
+    }
+    error_ = "Orvane can't hold " + path.string() + ", as something keeps taking its place";
+    return Hold::blocked;
 }
 
-void SingleInstance::releaseDataFolder() {
-    if (dataLock_ >= 0) ::close(std::exchange(dataLock_, -1));
+std::string SingleInstance::setAside(const std::filesystem::path& path, const struct stat& judged,
+                                     const std::string& what) {
+    const auto refusal = [&](const std::string& why) {
+        return path.string() + " is " + what + ", not the file Orvane locks so that no second program works on " +
+               dataFolder_.string() + ", and Orvane couldn't set it aside (" + why + ")";
+    };
+    // Two starts may find the same entry: one at a time sets it aside, each only what it judged, so none ever moves
+    // the lock file another has just made in its place and holds.
+    struct Folder {
+        int value = -1;
+        ~Folder() {
+            if (value >= 0) ::close(value);
+        }
+    } folder;
+    folder.value = ::open(dataFolder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder.value < 0) return refusal(std::strerror(errno));
+    const auto deadline = std::chrono::steady_clock::now() + kSetAsideWait;
+    while (::flock(folder.value, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK) return refusal(std::strerror(errno));
+        if (std::chrono::steady_clock::now() >= deadline) return refusal("another program holds the folder");
+        std::this_thread::sleep_for(std::chrono::milliseconds(kRetryPauseMs));
+    }
+    struct stat now {};
+    if (::lstat(path.c_str(), &now) != 0 || now.st_dev != judged.st_dev || now.st_ino != judged.st_ino) return {};
+    const auto name = path.filename().string();
+    const double seconds = double(std::time(nullptr));
+    for (int number = 1; number <= SetAside::maxNumber; ++number) {
+        const auto keptAs = SetAside::nameFor(name, seconds, number);
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, (dataFolder_ / keptAs).c_str(), RENAME_NOREPLACE) == 0) {
+            logLine("Orvane: " + path.string() + " was " + what +
+                    ", not the file Orvane locks so that no second program works on " + dataFolder_.string() +
+                    "; Orvane set it aside as " + keptAs);
+            return {};
+        }
+        if (errno != EEXIST) return refusal(std::strerror(errno));
+    }
+    return refusal("every set-aside name is taken");
 }
 
 bool SingleInstance::listen() {
@@ -272,7 +372,33 @@ bool SingleInstance::listen() {
     return true;
 }
 
-bool SingleInstance::handOver(const std::vector<std::string>& arguments) {
+void SingleInstance::recordSocket() {
+    if (displayLock_ < 0) return;
+    const std::string socketPath = (folder_ / name_).string();
+    // A start that reads it meanwhile finds nothing, or not all of it, and tries again.
+    if (::ftruncate(displayLock_, 0) == 0) (void)::pwrite(displayLock_, socketPath.data(), socketPath.size(), 0);
+}
+
+std::optional<std::filesystem::path> SingleInstance::recordedSocket() const {
+    const auto path = dataFolder_ / (std::string(kDataLock) + "-" + name_);
+    const int file = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (file < 0) return std::nullopt;
+    struct stat info {};
+    char buffer[sizeof(sockaddr_un::sun_path)];
+    ssize_t got = -1;
+    if (::fstat(file, &info) == 0 && unlikeALockFile(info).empty()) got = ::pread(file, buffer, sizeof buffer, 0);
+    ::close(file);
+    if (got <= 0) return std::nullopt;
+    // Only a path as this program records it: a socket of this display's name in an absolute folder.
+    const std::filesystem::path recorded(std::string(buffer, std::size_t(got)));
+    if (recorded.native().find('\0') != std::string::npos || !recorded.is_absolute() || recorded.filename() != name_) {
+        return std::nullopt;
+    }
+    return recorded;
+}
+
+bool SingleInstance::handOver(const std::vector<std::string>& arguments,
+                              const std::function<std::optional<std::filesystem::path>()>& where) {
     std::string message;
     for (const auto& argument : arguments) {
         message += argument;
@@ -283,7 +409,8 @@ bool SingleInstance::handOver(const std::vector<std::string>& arguments) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kHandOverMilliseconds);
     for (bool first = true; std::chrono::steady_clock::now() < deadline; first = false) {
         if (!first) std::this_thread::sleep_for(std::chrono::milliseconds(kRetryPauseMs));
-        if (handOverOnce(message, deadline)) return true;
+        const auto socketPath = where();
+        if (socketPath && handOverOnce(message, deadline, *socketPath)) return true;
         if (!error_.empty()) return false;
     }
     error_ = "Orvane is already running for this display but did not take the request within " +
@@ -291,8 +418,8 @@ bool SingleInstance::handOver(const std::vector<std::string>& arguments) {
     return false;
 }
 
-bool SingleInstance::handOverOnce(const std::string& message, std::chrono::steady_clock::time_point deadline) {
-    const auto socketPath = folder_ / name_;
+bool SingleInstance::handOverOnce(const std::string& message, std::chrono::steady_clock::time_point deadline,
+                                  const std::filesystem::path& socketPath) {
     const auto address = addressOf(socketPath);
     if (!address) {
         error_ = "Could not reach " + socketPath.string() + ": the path is too long";

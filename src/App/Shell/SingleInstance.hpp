@@ -16,6 +16,7 @@
 #include <vector>
 
 class QSocketNotifier;
+struct stat;
 
 namespace orvane {
 
@@ -26,9 +27,14 @@ namespace orvane {
 // it, even when it cannot reach it. Both ends check that the peer runs as the same user. A few later starts may be
 // heard at once, each for a few seconds (timed by the scheduler); when more arrive, the one waiting longest is
 // dropped and its start tries again, so a stuck or hostile peer holds neither memory nor the socket.
-// The data folder is held as well, shared by the programs of the user's displays. Where no private folder can be had
-// for the lock, a start holds the data folder alone instead, and any later start on it ends, saying why: no program
-// ever runs beside one it cannot reach on the same data. Main thread only.
+// The data folder is held as well, shared by the programs of the user's displays, and so is a lock for the display
+// inside it: two starts that see another environment (one from a login shell without $XDG_RUNTIME_DIR, say) take
+// their locks in different private folders, but meet there, and the later one hands its arguments over to the
+// socket the running program recorded in it. Where no private folder can be had for the lock, a start holds the
+// data folder alone instead, and any later start on it ends, saying why: no program ever runs beside one it cannot
+// reach on the same data. Whatever holds the name of a lock file in the data folder and is none (a folder, a link,
+// another user's file) is set aside under a name of its own first; where it can't be, the start ends, saying why.
+// Main thread only.
 class SingleInstance final : public QObject {
 public:
     enum class Role {
@@ -37,7 +43,8 @@ public:
         unanswered, // another start runs already but did not take the arguments in time: say why and exit
         alone,      // no private folder for the lock: this start runs holding the data folder, and later starts
                     // on it are refused, not handed over; say why
-        refused,    // another program works on the data folder and cannot be handed the arguments: say why and exit
+        refused,    // another program works on the data folder and cannot be handed the arguments, or a lock file's name
+                    // there is taken by something that cannot be set aside: say why and exit
         unavailable // neither a private folder nor the data folder can be locked: run on alone and say why
     };
 
@@ -81,20 +88,32 @@ private:
 
     std::optional<Role> startIn(const std::filesystem::path& folder, const std::vector<std::string>& arguments);
     Role startWithoutFolder();
-    // How holding the data folder went.
+    // How holding a lock file in the data folder went.
     enum class Hold {
-        held,      // this program holds it
-        taken,     // another program's hold is in the way
-        impossible // it cannot be opened or held at all
+        held,       // this program holds it
+        taken,      // another program's hold is in the way
+        impossible, // the folder can hold no lock file
+        blocked,    // something else has its name and could not be set aside: `error_` says why
     };
-    // Holds the data folder, made when missing, with the flock `operation`.
-    Hold holdDataFolder(int operation);
-    void releaseDataFolder();
+    // Holds the lock file `name` in the data folder, made when missing (the folder too), with the flock `operation`.
+    Hold hold(const std::string& name, int operation, int& descriptor);
+    // Sets aside what has the name of lock file `path` and is none (`what`, as the user reads it), unless it has
+    // changed since `judged`; empty, or why it couldn't be.
+    std::string setAside(const std::filesystem::path& path, const struct stat& judged, const std::string& what);
+    void release();
     std::string preparePrivateFolder();
     bool listen();
-    void releaseLock();
-    bool handOver(const std::vector<std::string>& arguments);
-    bool handOverOnce(const std::string& message, std::chrono::steady_clock::time_point deadline);
+    // Leaves where this program listens in its display's lock in the data folder, for starts that find another
+    // private folder.
+    void recordSocket();
+    // The socket the program holding the display's lock in the data folder recorded there, when it did.
+    std::optional<std::filesystem::path> recordedSocket() const;
+    // Tries to hand `arguments` to the program listening at the socket `where` gives (none: not yet known) until
+    // one takes them or the time is up.
+    bool handOver(const std::vector<std::string>& arguments,
+                  const std::function<std::optional<std::filesystem::path>()>& where);
+    bool handOverOnce(const std::string& message, std::chrono::steady_clock::time_point deadline,
+                      const std::filesystem::path& socketPath);
     void accept();
     void read(int descriptor);
     void finish(int descriptor);
@@ -108,6 +127,8 @@ private:
     int lock_ = -1;
     // The data folder, held shared by a program with a private folder and alone by one without.
     int dataLock_ = -1;
+    // This display's lock in the data folder, held by a program with a private folder.
+    int displayLock_ = -1;
     // A plain Unix socket watched by the event loop; each later start's connection is keyed by its descriptor.
     int listener_ = -1;
     std::unique_ptr<QSocketNotifier> listening_;

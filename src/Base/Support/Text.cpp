@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -193,10 +194,37 @@ bool containsFolded(std::string_view haystack, std::string_view needle) {
     return folded(haystack).find(folded(needle)) != std::string::npos;
 }
 
+namespace {
+
+// The locale the C library formats numbers in, as the environment sets it: LC_ALL above LC_NUMERIC above LANG, an
+// empty one counting as unset. Written for ICU: "de_DE.UTF-8@euro" is "de_DE"; the C locale (or a name that is no
+// locale, such as a path) is ICU's own name for it.
+std::string numericLocaleFromEnvironment() {
+    constexpr std::string_view posix = "en_US_POSIX";
+    std::string_view name;
+    for (const char* variable : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value && value[0] != '\0') {
+            name = value;
+            break;
+        }
+    }
+    name = name.substr(0, name.find_first_of(".@"));
+    const bool wellFormed = !name.empty() && name.size() <= 32 && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    });
+    if (!wellFormed || name == "C" || name == "POSIX") return std::string(posix);
+    return std::string(name);
+}
+
+} // namespace
+
 std::string currentLocale() {
-    std::lock_guard lock(localeMutex());
-    if (localeOverride()) return *localeOverride();
-    return icu::Locale::getDefault().getName();
+    {
+        std::lock_guard lock(localeMutex());
+        if (localeOverride()) return *localeOverride();
+    }
+    return numericLocaleFromEnvironment();
 }
 
 ScopedLocale::ScopedLocale(std::string locale) {

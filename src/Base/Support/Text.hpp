@@ -44,7 +44,8 @@ std::string folded(std::string_view utf8);
 // True when the folded needle occurs in the folded haystack. An empty needle matches.
 bool containsFolded(std::string_view haystack, std::string_view needle);
 
-// The locale that number formatting uses: the process's locale unless a ScopedLocale overrides it.
+// The locale that number formatting uses: the one the environment gives the C library's numbers (LC_ALL, else
+// LC_NUMERIC, else LANG), unless a ScopedLocale overrides it.
 std::string currentLocale();
 
 // Pins the formatting locale (for example "en_US") while it lives.

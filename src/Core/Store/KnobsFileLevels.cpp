@@ -25,7 +25,8 @@ std::optional<double> acceptedLevel(const std::string& piece, const RingKnob& kn
     const auto& range = knob.range();
     const auto inside = [&](double v) { return std::isfinite(v) && v >= range.lower && v <= range.upper; };
     if (!value || !inside(*value)) return std::nullopt;
-    const double snapped = std::round(*value / knob.step()) * knob.step();
+    // Adding zero turns a negative zero ("-0", "-0.4" snapped) into the zero the user means.
+    const double snapped = std::round(*value / knob.step()) * knob.step() + 0.0;
     if (!inside(snapped)) return std::nullopt;
     return snapped;
 }
@@ -33,6 +34,8 @@ std::optional<double> acceptedLevel(const std::string& piece, const RingKnob& kn
 } // namespace
 
 std::string KnobsFile::formatLevel(double value) {
+    // A negative zero is the whole number 0, never "-0".
+    value += 0.0;
     char buffer[64];
     const bool whole = std::isfinite(value) && std::trunc(value) == value;
     auto result = whole ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed)

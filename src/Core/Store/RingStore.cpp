@@ -64,7 +64,12 @@ RingsFile checkedRings(const json::Json& content, const KnobsFile& knobs) {
 void RingStore::load(const Preferences* migratingFrom) {
     auto& files = *services_.fileSystem;
     files.createDirectories(directory_);
-    files.removeLeftovers(directory_);
+    std::vector<std::string> written{SaveJournal::fileName};
+    for (const std::string name : {knobsFileName, ringsFileName, settingsFileName}) {
+        written.push_back(name);
+        written.push_back(name + ".lastgood");
+    }
+    files.removeLeftovers(directory_, written);
     std::vector<std::string> notes;
     StoredFileReader reader(files, *services_.wallClock, directory_);
 

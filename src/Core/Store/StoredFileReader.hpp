@@ -21,7 +21,9 @@ namespace orvane {
 // is taken; nothing is ever replaced) and replaced by its ".lastgood" copy when that copy passes the same checks;
 // either way one note tells the user what really happened, a link in the file's place and where it led included.
 // The file leaves its place only once its copy exists, so a crash or a full disk part-way loses nothing; a link
-// that leads to no file the user can read, or a pipe, holds nothing to keep and leaves at once. Only a file that does not exist counts as missing; a missing
+// that leads to no file the user can read, or a pipe, holds nothing to keep and leaves at once. A link of the
+// user's that saves are written through keeps its file beside that file, under the same set-aside name, before the
+// last good copy is written through it. Only a file that does not exist counts as missing; a missing
 // file whose last good copy exists is put back from that copy, with a note, and a last good copy that cannot be
 // used is set aside like the file, so nothing but a good load or a save ever replaces it.
 class StoredFileReader {

@@ -13,6 +13,7 @@ JsonFilePreferences::JsonFilePreferences(std::shared_ptr<FileSystem> files,
 }
 
 void JsonFilePreferences::load() {
+    files_->removeLeftovers(path_.parent_path(), {path_.filename().string()});
     const auto read = files_->readAtMost(path_, kMaxDataFileBytes);
     if (read.status == FileRead::Status::notFound) return;
     std::string reason;

@@ -1,5 +1,7 @@
 #include "Platform/Linux/LinuxFileSystem.hpp"
 
+#include "Base/Support/Log.hpp"
+
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -20,20 +22,21 @@ namespace {
 
 // Temporary files of atomic writes: "." + the file's name + this + six random letters and digits.
 constexpr std::string_view kTemporaryMark = ".orvane-tmp-";
+constexpr std::string_view kSuffixAlphabet = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr std::size_t kSuffixLength = 6;
 
 // Six characters for a temporary file's name, from the kernel's random bytes, so another user of a shared folder
 // cannot guess the name and put something there first.
 // 0, or the error that left no random bytes.
 int randomSuffix(std::string& suffix) {
-    static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    unsigned char bytes[6] = {};
+    unsigned char bytes[kSuffixLength] = {};
     for (std::size_t got = 0; got < sizeof bytes;) {
         const ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
         if (n < 0 && errno != EINTR) return errno;
         if (n > 0) got += static_cast<std::size_t>(n);
     }
     suffix.assign(sizeof bytes, ' ');
-    for (std::size_t i = 0; i < suffix.size(); ++i) suffix[i] = kAlphabet[bytes[i] % (sizeof kAlphabet - 1)];
+    for (std::size_t i = 0; i < suffix.size(); ++i) suffix[i] = kSuffixAlphabet[bytes[i] % kSuffixAlphabet.size()];
     return 0;
 }
 
@@ -162,19 +165,17 @@ bool onlyUserChanges(const std::filesystem::path& path, uid_t user) {
     }
 }
 
-// Whether `entry` is the name an atomic write gives its temporary file: "." + the file's name (`of`, when given) +
-// the mark + six characters.
-bool isTemporaryName(std::string_view entry, std::string_view of = {}) {
-    const auto mark = entry.rfind(kTemporaryMark);
-    if (entry.empty() || entry.front() != '.' || mark == std::string_view::npos || mark < 2 ||
-        entry.size() - mark - kTemporaryMark.size() != 6) {
-        return false;
-    }
-    return of.empty() || entry.substr(1, mark - 1) == of;
+// Whether `entry` is a name an atomic write of file `of` gives its temporary file: "." + `of` + the mark + six of
+// the characters randomSuffix draws.
+bool isTemporaryName(std::string_view entry, std::string_view of) {
+    const auto suffix = 1 + of.size() + kTemporaryMark.size();
+    return entry.size() == suffix + kSuffixLength && entry.front() == '.' && entry.substr(1, of.size()) == of &&
+           entry.substr(1 + of.size(), kTemporaryMark.size()) == kTemporaryMark &&
+           entry.substr(suffix).find_first_not_of(kSuffixAlphabet) == std::string_view::npos;
 }
 
-// Removes from `folder` the regular files of `user`'s whose names `ours` accepts; an entry that is a link is never
-// followed nor removed.
+// Removes from `folder` the regular files of `user`'s whose names `ours` accepts, and logs each; an entry that is a
+// link is never followed nor removed.
 template <class Ours>
 void removeOwnFiles(const std::filesystem::path& folder, uid_t user, const Ours& ours) {
     DIR* dir = ::opendir(folder.c_str());
@@ -183,8 +184,8 @@ void removeOwnFiles(const std::filesystem::path& folder, uid_t user, const Ours&
         if (!ours(std::string_view(entry->d_name))) continue;
         struct stat info {};
         if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode) &&
-            info.st_uid == user) {
-            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+            info.st_uid == user && ::unlinkat(::dirfd(dir), entry->d_name, 0) == 0) {
+            logLine("Orvane: removed " + (folder / entry->d_name).string() + ", left behind by a save that was cut off");
         }
     }
     ::closedir(dir);
@@ -194,7 +195,7 @@ void removeOwnFiles(const std::filesystem::path& folder, uid_t user, const Ours&
 
 LinuxFileSystem::LinuxFileSystem(uid_t user) : user_(user) {}
 
-std::optional<std::filesystem::path> LinuxFileSystem::ownLinkTarget(const std::filesystem::path& path) const {
+std::optional<std::filesystem::path> LinuxFileSystem::linkedFile(const std::filesystem::path& path) {
     auto current = path;
     // As many links in a row as the system itself follows.
     for (int hop = 0; hop < 40; ++hop) {
@@ -221,7 +222,7 @@ FileSystem::DataFileWrite LinuxFileSystem::writeDataFile(const std::filesystem::
     struct stat info {};
     const bool ownLink = ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode) && info.st_uid == user_;
     if (!ownLink) return {writeAtomically(path, data), std::nullopt};
-    if (const auto target = ownLinkTarget(path)) return {writeAtomically(*target, data), std::nullopt};
+    if (const auto target = linkedFile(path)) return {writeAtomically(*target, data), std::nullopt};
     auto link = linkAt(path); // read before the write replaces it
     auto result = writeAtomically(path, data);
     if (!result.ok()) link.reset();
@@ -309,28 +310,34 @@ FileResult LinuxFileSystem::writeAtomically(const std::filesystem::path& path, s
     return FileResult::success();
 }
 
-KeepResult LinuxFileSystem::keepCopy(const std::filesystem::path& from, const std::filesystem::path& to) {
+KeepResult LinuxFileSystem::keepCopy(const std::filesystem::path& from, const std::filesystem::path& to,
+                                     Keeping keeping) {
     struct stat entry {};
     if (::lstat(from.c_str(), &entry) != 0) return KeepResult::failure(errorText(errno));
     if (S_ISDIR(entry.st_mode)) return KeepResult::failure(errorText(EISDIR));
     const bool link = S_ISLNK(entry.st_mode);
     // A pipe, a socket or a device node holds no bytes of the user's.
     if (!link && !S_ISREG(entry.st_mode)) return KeepResult::nothing();
-    // A copy is bounded as every read of a file from elsewhere is; only the user's own file is kept whole.
-    auto limit = kMaxDataFileBytes;
     bool kept = false;
     if (!link && entry.st_uid == user_) {
         // The user's own file gets a second name; another user's never does, so what is kept is never their live
         // file. A link is not followed: the file it leads to is copied below.
         kept = ::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), 0) == 0;
-        const int error = kept ? 0 : errno;
-        // Where the file system has no hard links for these two names, a copy keeps the bytes as well.
+        int error = kept ? 0 : errno;
+        // Where the file system has no hard links for these two names, a rename in the folder keeps the file as
+        // well, whatever its size, without moving a byte; renameat2 never replaces what has the name.
         const bool linksUnavailable = error == EXDEV || error == EPERM || error == EOPNOTSUPP || error == EMLINK;
-        if (!kept && !linksUnavailable) return KeepResult::failure(errorText(error));
-        limit = std::numeric_limits<std::size_t>::max();
+        if (!kept && linksUnavailable && keeping == Keeping::mayMove) {
+            kept = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
+            error = kept ? 0 : errno;
+            if (!kept && error != EINVAL && error != ENOSYS) return KeepResult::failure(errorText(error));
+        } else if (!kept && !linksUnavailable) {
+            return KeepResult::failure(errorText(error));
+        }
     }
+    // Otherwise a copy, bounded as every read of a file from elsewhere is.
     if (!kept) {
-        if (auto copied = copyExclusively(from, to, limit, link); !copied.ok()) return copied;
+        if (auto copied = copyExclusively(from, to, kMaxDataFileBytes, link); !copied.ok()) return copied;
     }
     if (const int error = syncFolder(folderOf(to)); error != 0) return KeepResult::failure(errorText(error));
     return KeepResult::kept();
@@ -360,18 +367,17 @@ FileResult LinuxFileSystem::removeFolder(const std::filesystem::path& path) {
     return FileResult::success();
 }
 
-void LinuxFileSystem::removeLeftovers(const std::filesystem::path& folder) {
-    removeOwnFiles(folder, user_, [](std::string_view name) { return isTemporaryName(name); });
+void LinuxFileSystem::removeLeftovers(const std::filesystem::path& folder, const std::vector<std::string>& names) {
+    removeOwnFiles(folder, user_, [&](std::string_view entry) {
+        return std::any_of(names.begin(), names.end(), [&](const auto& name) { return isTemporaryName(entry, name); });
+    });
     // A write through a link makes its temporary file beside the file the link leads to: only there, and only for
     // that file's name, as that folder holds the user's other files too.
-    std::error_code error;
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        std::error_code notALink;
-        if (!it->is_symlink(notALink)) continue;
-        if (const auto target = ownLinkTarget(it->path())) {
-            const auto name = target->filename().string();
+    for (const auto& name : names) {
+        if (const auto target = linkedFile(folder / name)) {
+            const auto file = target->filename().string();
             removeOwnFiles(target->parent_path(), user_,
-                           [&](std::string_view entry) { return isTemporaryName(entry, name); });
+                           [&](std::string_view entry) { return isTemporaryName(entry, file); });
         }
     }
 }

@@ -22,18 +22,17 @@ public:
                                Access access = Access::privateToUser) override;
     DataFileWrite writeDataFile(const std::filesystem::path& path, std::string_view data) override;
     std::optional<FileLink> linkAt(const std::filesystem::path& path) override;
-    KeepResult keepCopy(const std::filesystem::path& from, const std::filesystem::path& to) override;
+    // The regular file of the user's that the link of the user's at `path` leads to, when no other user can change
+    // a link on the way or a folder that holds one, or the file; else nothing.
+    std::optional<std::filesystem::path> linkedFile(const std::filesystem::path& path) override;
+    KeepResult keepCopy(const std::filesystem::path& from, const std::filesystem::path& to, Keeping keeping) override;
     FileResult remove(const std::filesystem::path& path) override;
     bool exists(const std::filesystem::path& path) override;
     FileResult createDirectories(const std::filesystem::path& path) override;
     FileResult removeFolder(const std::filesystem::path& path) override;
-    void removeLeftovers(const std::filesystem::path& folder) override;
+    void removeLeftovers(const std::filesystem::path& folder, const std::vector<std::string>& names) override;
 
 private:
-    // The regular file of the user's that the link of the user's at `path` leads to, when no other user can change
-    // a link on the way or a folder that holds one, or the file; else nothing.
-    std::optional<std::filesystem::path> ownLinkTarget(const std::filesystem::path& path) const;
-
     uid_t user_;
 };
 

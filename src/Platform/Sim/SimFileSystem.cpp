@@ -56,7 +56,7 @@ FileResult SimFileSystem::writeAtomically(const std::filesystem::path& path, std
     return FileResult::success();
 }
 
-KeepResult SimFileSystem::keepCopy(const std::filesystem::path& from, const std::filesystem::path& to) {
+KeepResult SimFileSystem::keepCopy(const std::filesystem::path& from, const std::filesystem::path& to, Keeping) {
     std::lock_guard lock(mutex_);
     const auto f = key(from);
     if (auto fault = copyFaults_.find(f); fault != copyFaults_.end()) return KeepResult::failure(fault->second);

@@ -18,13 +18,13 @@ public:
     bool isRegularFile(const std::filesystem::path& path) override;
     FileResult writeAtomically(const std::filesystem::path& path, std::string_view data,
                                Access access = Access::privateToUser) override;
-    KeepResult keepCopy(const std::filesystem::path& from, const std::filesystem::path& to) override;
+    KeepResult keepCopy(const std::filesystem::path& from, const std::filesystem::path& to, Keeping) override;
     FileResult remove(const std::filesystem::path& path) override;
     bool exists(const std::filesystem::path& path) override;
     FileResult createDirectories(const std::filesystem::path& path) override;
     FileResult removeFolder(const std::filesystem::path& path) override;
     // The simulation's writes leave nothing behind, so there is nothing to remove.
-    void removeLeftovers(const std::filesystem::path&) override {}
+    void removeLeftovers(const std::filesystem::path&, const std::vector<std::string>&) override {}
 
     // Test set-up and inspection.
     void put(const std::filesystem::path& path, std::string data);

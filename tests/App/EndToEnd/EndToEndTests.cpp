@@ -1298,6 +1298,21 @@ TEST_F(EndToEnd, WithoutARuntimeFolderALaterStartHandsOverAndNoneRunsBesideTheRu
     expectCleanExit();
 }
 
+// A start from a shell that lacks the session's runtime folder (one from su or ssh) takes its lock in the cache
+// folder, another private folder than the running program's: the two still meet in the data folder, and the start
+// hands over to the program on its display instead of running a second one beside it.
+TEST_F(EndToEnd, AStartThatSeesAnotherEnvironmentHandsOverToTheProgramOnItsDisplay) {
+    writeDataFiles();
+    launch();
+    auto second = start({"--settings", "general"}, {{"XDG_RUNTIME_DIR", ""}});
+    EXPECT_EQ(second->waitForExit(kPatience), 0) << readFile(log());
+    Window settings = 0;
+    ASSERT_TRUE(waitForWindow(settings)) << "the running program shows its settings\n" << readFile(log());
+    EXPECT_EQ(ProgramWindows::title(dpy(), settings), "Orvane \u2014 General") << describe();
+    EXPECT_EQ(readFile(log()).find("another program holds"), std::string::npos) << readFile(log());
+    expectCleanExit();
+}
+
 // One user on two X displays (two seats, or a nested server) runs a program on each; a later start goes to the one
 // on its own display.
 TEST_F(EndToEnd, ProgramsOnTwoDisplaysRunSideBySideAndEachHearsItsOwnDisplaysStarts) {

@@ -1,6 +1,7 @@
 #include "App/Shell/QtTestApplication.hpp"
 #include "App/Shell/SingleInstance.hpp"
 #include "Base/Support/Clock.hpp"
+#include "Base/Support/Log.hpp"
 #include "Platform/Linux/TempFolder.hpp"
 #include "Support/Patience.hpp"
 
@@ -11,7 +12,10 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <fcntl.h>
 #include <future>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -132,6 +136,160 @@ TEST_F(SingleInstanceTest, AStartThatCannotHandOverNeverRunsBesideTheRunningOne)
     EXPECT_EQ(later.start({"/x.orvanering"}), Role::unanswered);
     EXPECT_EQ(later.error(),
               "Orvane is already running for this display but did not take the request within 5 seconds");
+}
+
+// Two starts on one display may see another environment (a shell from su or ssh has no $XDG_RUNTIME_DIR, another
+// may have its own cache folder) and so find different private folders for the lock: they still meet in the data
+// folder, and the later one hands over to the running program, however it writes the display, or, once that no
+// longer listens, says so and never runs beside it. Another display runs apart on the same data.
+TEST_F(SingleInstanceTest, AStartThatFindsAnotherPrivateFolderHandsOverToTheProgramForItsDisplay) {
+    SingleInstance running(folders_, dataFolder(), kDisplay, scheduler_);
+    std::vector<std::vector<std::string>> received;
+    running.onArguments = [&](const std::vector<std::string>& arguments) { received.push_back(arguments); };
+    ASSERT_EQ(running.start({}), Role::primary) << running.error();
+
+    folders_ = {temp_.path() / "other run"};
+    EXPECT_EQ(startBeside({"/x.orvanering"}, "unix:1.0"), Role::handedOver);
+    EXPECT_EQ(startBeside({}), Role::handedOver);
+    EXPECT_EQ(received, (std::vector<std::vector<std::string>>{{"/x.orvanering"}, {}}));
+
+    SingleInstance other(folders_, dataFolder(), ":2", scheduler_);
+    EXPECT_EQ(other.start({}), Role::primary) << other.error();
+
+    running.stopListening();
+    SingleInstance later(folders_, dataFolder(), kDisplay, scheduler_);
+    EXPECT_EQ(later.start({"/y.orvanering"}), Role::unanswered);
+    EXPECT_EQ(later.error(),
+              "Orvane is already running for this display but did not take the request within 5 seconds");
+}
+
+// Something that is no lock file of the user's in the place of one in the data folder (a folder, a link, a pipe,
+// another user's file) would leave the lock to whoever controls it, or to nobody: the first start sets it aside
+// under a name of its own, says so, and holds a lock file of its own there, so later starts still hand over or
+// end.
+TEST_F(SingleInstanceTest, WhatHasALockFilesNameInTheDataFolderIsSetAsideAndTheLockHeld) {
+    const bool root = ::geteuid() == 0;
+    struct Case {
+        std::string name;
+        bool needsRoot;
+        std::function<void(const std::filesystem::path&)> make;
+        std::string what;
+    };
+    const std::vector<Case> cases{
+        {"a folder", false,
+         [](const auto& at) {
+             std::filesystem::create_directory(at);
+             std::ofstream(at / "inside") << "kept";
+         },
+         "a folder"},
+        {"a link", false,
+         [this](const auto& at) {
+             std::ofstream(temp_.path() / "elsewhere") << "kept";
+             std::filesystem::create_symlink(temp_.path() / "elsewhere", at);
+         },
+         "a link"},
+        {"a pipe", false, [](const auto& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }, "not a regular file"},
+        {"another user's file", true,
+         [](const auto& at) {
+             std::ofstream(at) << "theirs";
+             ASSERT_EQ(::chmod(at.c_str(), 0666), 0);
+             ASSERT_EQ(::chown(at.c_str(), 54321, 54321), 0);
+         },
+         "another user's file"},
+        {"a file of the user's that can't be opened", false,
+         [&](const auto& at) {
+             std::ofstream(at) << "";
+             ASSERT_EQ(::chmod(at.c_str(), 0400), 0);
+         },
+         root ? "" : "a file Orvane can't open"},
+    };
+    // Where a start finds no private folder.
+    const auto shared = temp_.path() / "shared";
+    std::filesystem::create_directory(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 0777), 0);
+    int number = 0;
+    for (const auto& c : cases) {
+        if (c.needsRoot && !root) continue; // only root can give a file to another user
+        if (c.what.empty()) continue;       // root opens any file
+        for (const std::string lock : {".orvane-running", ".orvane-running-instance-:1"}) {
+            SCOPED_TRACE(c.name + " as " + lock);
+            const auto data = temp_.path() / ("data " + std::to_string(++number));
+            std::filesystem::create_directory(data);
+            c.make(data / lock);
+            folders_ = {temp_.path() / ("run " + std::to_string(number))};
+
+            ScopedLogCapture log;
+            SingleInstance running(folders_, data, kDisplay, scheduler_);
+            std::vector<std::string> received;
+            running.onArguments = [&](const std::vector<std::string>& arguments) { received = arguments; };
+            ASSERT_EQ(running.start({}), Role::primary) << running.error();
+            struct stat held {};
+            ASSERT_EQ(::lstat((data / lock).c_str(), &held), 0);
+            EXPECT_TRUE(S_ISREG(held.st_mode) && held.st_uid == ::geteuid());
+            std::vector<std::filesystem::path> setAside;
+            for (const auto& entry : std::filesystem::directory_iterator(data)) {
+                if (entry.path().filename().string().starts_with(lock + "-unreadable-")) setAside.push_back(entry);
+            }
+            ASSERT_EQ(setAside.size(), 1u);
+            if (c.name == "a folder") {
+                EXPECT_TRUE(std::filesystem::exists(setAside[0] / "inside"));
+            } else if (c.name == "a link") {
+                EXPECT_TRUE(std::filesystem::is_symlink(setAside[0]));
+            }
+            ASSERT_EQ(log.lines().size(), 1u);
+            EXPECT_EQ(log.lines()[0], "Orvane: " + (data / lock).string() + " was " + c.what +
+                                          ", not the file Orvane locks so that no second program works on " +
+                                          data.string() + "; Orvane set it aside as " +
+                                          setAside[0].filename().string());
+
+            // A later start that finds another private folder, or none, meets the lock.
+            folders_ = {temp_.path() / ("other run " + std::to_string(number))};
+            SingleInstance later(folders_, data, kDisplay, scheduler_);
+            auto role = std::async(std::launch::async, [&] { return later.start({"/x.orvanering"}); });
+            testing::processEventsUntil(
+                [&] { return role.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+            EXPECT_EQ(role.get(), Role::handedOver) << later.error();
+            EXPECT_EQ(received, std::vector<std::string>{"/x.orvanering"});
+            SingleInstance withoutFolder({shared / "orvane"}, data, ":2", scheduler_);
+            EXPECT_EQ(withoutFolder.start({}), Role::refused);
+        }
+    }
+}
+
+// Where what has a lock file's name can't be set aside, the start ends and says why, rather than run beside a
+// program it could not tell from none.
+TEST_F(SingleInstanceTest, AStartThatCannotSetAsideWhatHasALockFilesNameEndsSayingWhy) {
+    std::filesystem::create_directory(dataFolder());
+    std::filesystem::create_directory(dataFolder() / ".orvane-running");
+    // A folder nobody may change: read-only to its user, and, as root changes anything, immutable as well.
+    ASSERT_EQ(::chmod(dataFolder().c_str(), 0555), 0);
+    struct Immutable {
+        std::filesystem::path path;
+        int folder = -1;
+        ~Immutable() {
+            ::chmod(path.c_str(), 0700); // so the test's folder can go
+            int flags = 0;
+            if (folder >= 0 && ::ioctl(folder, FS_IOC_GETFLAGS, &flags) == 0) {
+                flags &= ~FS_IMMUTABLE_FL;
+                ::ioctl(folder, FS_IOC_SETFLAGS, &flags);
+            }
+            if (folder >= 0) ::close(folder);
+        }
+    } immutable{dataFolder()};
+    if (::geteuid() == 0) {
+        immutable.folder = ::open(dataFolder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        int flags = 0;
+        if (::ioctl(immutable.folder, FS_IOC_GETFLAGS, &flags) != 0 ||
+            (flags |= FS_IMMUTABLE_FL, ::ioctl(immutable.folder, FS_IOC_SETFLAGS, &flags)) != 0) {
+            GTEST_SKIP() << "this file system or process can't make a folder immutable, and root changes any other";
+        }
+    }
+    SingleInstance first(folders_, dataFolder(), kDisplay, scheduler_);
+    EXPECT_EQ(first.start({}), Role::refused);
+    const auto why = std::string(::geteuid() == 0 ? "Operation not permitted" : "Permission denied");
+    EXPECT_EQ(first.error(), (dataFolder() / ".orvane-running").string() +
+                                 " is a folder, not the file Orvane locks so that no second program works on " +
+                                 dataFolder().string() + ", and Orvane couldn't set it aside (" + why + ")");
 }
 
 // Programs for different displays run side by side; each hears only the later starts for its own display, however

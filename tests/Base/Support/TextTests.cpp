@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -135,6 +137,54 @@ TEST(Text, ScopedLocaleOverridesTheDefaultWhileItLives) {
         EXPECT_EQ(currentLocale(), "de_DE");
     }
     EXPECT_NE(currentLocale(), "");
+}
+
+// A desktop's region setting changes LC_NUMERIC alone: numbers follow it over LANG, and LC_ALL over both, as the C
+// library orders them; an empty variable counts as unset.
+TEST(Text, NumbersFollowTheEnvironmentsNumericLocale) {
+    struct Saved {
+        const char* name;
+        std::optional<std::string> value;
+    };
+    std::vector<Saved> saved;
+    for (const char* name : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
+        const char* value = std::getenv(name);
+        saved.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
+    }
+    struct Case {
+        const char* all;
+        const char* numeric;
+        const char* lang;
+        const char* locale;
+        const char* speed; // 1.25 as a playback speed is written
+    };
+    const Case cases[] = {
+        {nullptr, "de_DE.UTF-8", "en_US.UTF-8", "de_DE", "1,25"},
+        {"", "de_DE.UTF-8", "en_US.UTF-8", "de_DE", "1,25"},
+        {nullptr, "", "fr_FR.UTF-8", "fr_FR", "1,25"},
+        {"en_GB.UTF-8", "de_DE.UTF-8", "de_DE.UTF-8", "en_GB", "1.25"},
+        {nullptr, "de_DE@euro", nullptr, "de_DE", "1,25"},
+        {nullptr, nullptr, "de_CH.utf8", "de_CH", "1.25"},
+        {"C", "de_DE.UTF-8", nullptr, "en_US_POSIX", "1.25"},
+        {nullptr, "C.UTF-8", "de_DE.UTF-8", "en_US_POSIX", "1.25"},
+        {nullptr, "/usr/share/locale/x", "de_DE.UTF-8", "en_US_POSIX", "1.25"},
+        {nullptr, nullptr, nullptr, "en_US_POSIX", "1.25"},
+    };
+    const auto set = [](const char* name, const char* value) {
+        if (value) {
+            ::setenv(name, value, 1);
+        } else {
+            ::unsetenv(name);
+        }
+    };
+    for (const auto& c : cases) {
+        set("LC_ALL", c.all);
+        set("LC_NUMERIC", c.numeric);
+        set("LANG", c.lang);
+        EXPECT_EQ(currentLocale(), c.locale) << c.numeric;
+        EXPECT_EQ(formatNumber(1.25, 0, 2), c.speed) << c.numeric;
+    }
+    for (const auto& each : saved) set(each.name, each.value ? each.value->c_str() : nullptr);
 }
 
 TEST(Text, NonFiniteNumbersFormatWithoutFailing) {

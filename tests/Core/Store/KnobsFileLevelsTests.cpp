@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 namespace orvane {
@@ -72,6 +73,22 @@ TEST(KnobsFileLevels, SettingLevelsReadsSnapsAndChecks) {
         EXPECT_EQ(result->levels.at("level"), *c.stored) << c.text;
         EXPECT_EQ(result->levels.at("other"), std::vector<double>{1});
     }
+}
+
+// Typed on a Knob whose range runs below zero, "-0" and a small negative number snap to zero: stored as the zero
+// the user means and shown as "0", never as a negative zero.
+TEST(KnobsFileLevels, ANegativeZeroIsStoredAndShownAsZero) {
+    auto entry = percentEntry();
+    entry.knob = RingKnob("level", "%", 50, {-80, 100}, 1, {-40, 25});
+    for (const char* typed : {"-0", "-0.4", "-0.0", "+0.3"}) {
+        const auto result = KnobsFile{}.settingLevels(std::string(typed) + ", 25", entry);
+        ASSERT_TRUE(result) << typed;
+        const auto& stored = result->levels.at("level");
+        ASSERT_EQ(stored.size(), 2u) << typed;
+        EXPECT_FALSE(std::signbit(stored[0])) << typed;
+        EXPECT_EQ(result->levelsText(entry), "0, 25") << typed;
+    }
+    EXPECT_EQ(KnobsFile::formatLevel(-0.0), "0");
 }
 
 TEST(KnobsFileLevels, DefaultLevelsRemoveTheStoredEntry) {

@@ -1,8 +1,11 @@
+#include "Base/Support/Log.hpp"
 #include "Platform/Linux/LinuxFileSystem.hpp"
 #include "TempFolder.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -120,7 +123,7 @@ TEST(LinuxFileSystem, AKeptCopyHoldsTheBytesOfARegularFileAndNothingElse) {
         ASSERT_TRUE(fs.writeAtomically(dotfiles / "rings.json", "linked").ok());
         c.make(from);
 
-        const auto kept = fs.keepCopy(from, to);
+        const auto kept = fs.keepCopy(from, to, FileSystem::Keeping::mayMove);
         EXPECT_EQ(kept.status, c.status);
         EXPECT_EQ(kept.error, c.error);
         if (c.status != Status::kept) {
@@ -135,18 +138,64 @@ TEST(LinuxFileSystem, AKeptCopyHoldsTheBytesOfARegularFileAndNothingElse) {
             EXPECT_EQ(fs.read(to).data, "linked");
         }
         // Never replaces: not what was kept, nor anything else at that name.
-        EXPECT_EQ(fs.keepCopy(from, to).error, "File exists");
+        EXPECT_EQ(fs.keepCopy(from, to, FileSystem::Keeping::mayMove).error, "File exists");
     }
 
     // A file of another user's in the folder is copied too, so what is kept is never their live file.
     std::filesystem::remove(to);
     ASSERT_TRUE(fs.writeAtomically(from, "theirs").ok());
     LinuxFileSystem someoneElse(::geteuid() + 1);
-    ASSERT_TRUE(someoneElse.keepCopy(from, to).ok());
+    ASSERT_TRUE(someoneElse.keepCopy(from, to, FileSystem::Keeping::mayMove).ok());
     std::ofstream(from, std::ios::trunc) << "changed";
     EXPECT_EQ(fs.read(to).data, "theirs");
     EXPECT_TRUE(fs.remove(to).ok());
     EXPECT_FALSE(fs.exists(to));
+}
+
+// Where the user's own file can get no second name (here it has all its file system allows), it is renamed whole,
+// whatever its size and without a byte copied, when it may leave its place; when a link leads to it, it stays, and
+// a copy of it is made only within the bound, else the failure says why. Another user's is copied within the bound.
+TEST(LinuxFileSystem, AFileWithoutASecondNameIsMovedOrCopiedWithinTheBound) {
+    testing::TempFolder temp;
+    LinuxFileSystem fs;
+    const auto folder = temp.path() / "Orvane";
+    const auto names = temp.path() / "names";
+    ASSERT_TRUE(fs.createDirectories(folder).ok());
+    ASSERT_TRUE(fs.createDirectories(names).ok());
+    const auto file = folder / "rings.json";
+    { std::ofstream(file) << "small"; }
+    // Every name the file system allows, so a further one is refused (EMLINK).
+    bool full = false;
+    for (int n = 0; n < 100000 && !full; ++n) {
+        if (::link(file.c_str(), (names / std::to_string(n)).c_str()) != 0) full = errno == EMLINK;
+    }
+    if (!full) GTEST_SKIP() << "this file system has no limit on a file's names";
+
+    const auto copied = folder / "rings-unreadable-1700000000.json";
+    ASSERT_TRUE(fs.keepCopy(file, copied, FileSystem::Keeping::inPlace).ok());
+    EXPECT_EQ(fs.read(file).data, "small");
+    EXPECT_EQ(fs.read(copied).data, "small");
+
+    std::filesystem::resize_file(file, std::uintmax_t(1) << 30); // sparse: no block of it is written
+    const auto aside = folder / "rings-unreadable-1700000000-2.json";
+    const auto inPlace = fs.keepCopy(file, aside, FileSystem::Keeping::inPlace);
+    EXPECT_EQ(inPlace.status, KeepResult::Status::failed);
+    EXPECT_EQ(inPlace.error, "it's larger than 16 MB");
+    EXPECT_FALSE(fs.exists(aside));
+
+    struct stat before {}, after {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    ASSERT_TRUE(fs.keepCopy(file, aside, FileSystem::Keeping::mayMove).ok());
+    EXPECT_FALSE(fs.exists(file));
+    ASSERT_EQ(::stat(aside.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the file was copied, not moved";
+    EXPECT_EQ(after.st_size, std::int64_t(1) << 30);
+    // Moved, it still never replaces what has the name.
+    ASSERT_EQ(::rename(aside.c_str(), file.c_str()), 0);
+    ASSERT_TRUE(fs.writeAtomically(aside, "taken").ok());
+    EXPECT_EQ(fs.keepCopy(file, aside, FileSystem::Keeping::mayMove).error, "File exists");
+    EXPECT_EQ(fs.read(aside).data, "taken");
+    EXPECT_TRUE(fs.exists(file));
 }
 
 TEST(LinuxFileSystem, PipesAndDevicesAreUnreadableInsteadOfBlocking) {
@@ -365,11 +414,16 @@ TEST(LinuxFileSystem, LeftoversOfInterruptedWritesAreRemovedAndNothingElse) {
         data / ".knobs.json.lastgood.orvane-tmp-zzzzzz",
         dotfiles / ".orvane-rings.json.orvane-tmp-Q9w8e7",
     };
+    // Names the program never gives: too long or short, of characters its names never hold, of files that are not
+    // its own, or beside a file that is not written through.
     const std::vector<std::filesystem::path> others{
-        data / ".rings.json.orvane-tmp-toolong", data / ".orvane-tmp-abcdef", data / "notes.orvane-tmp-abcdef",
-        data / ".hidden", dotfiles / ".bashrc.orvane-tmp-abcdef", dotfiles / ".zshrc",
-        open / ".knobs.json.orvane-tmp-abcdef",
+        data / ".rings.json.orvane-tmp-toolong", data / ".rings.json.orvane-tmp-abcde", data / ".orvane-tmp-abcdef",
+        data / "notes.orvane-tmp-abcdef", data / ".notes.txt.orvane-tmp-abcdef", data / ".rings.json.orvane-tmp-a.b~c!",
+        data / ".hidden", data / ".rings.orvane-tmp-abcdef", dotfiles / ".bashrc.orvane-tmp-abcdef",
+        dotfiles / ".orvane-rings.json.orvane-tmp-a.b~c!", dotfiles / ".rings.json.orvane-tmp-abcdef",
+        dotfiles / ".zshrc", open / ".knobs.json.orvane-tmp-abcdef",
     };
+    const std::vector<std::string> files{"rings.json", "rings.json.lastgood", "knobs.json", "knobs.json.lastgood"};
     for (const auto& file : ours) ASSERT_TRUE(fs.writeAtomically(file, "x").ok());
     for (const auto& file : others) ASSERT_TRUE(fs.writeAtomically(file, "x").ok());
     const auto planted = dotfiles / ".orvane-rings.json.orvane-tmp-link01";
@@ -377,11 +431,18 @@ TEST(LinuxFileSystem, LeftoversOfInterruptedWritesAreRemovedAndNothingElse) {
 
     // Any user can check that another user's files stay: to a program of someone else's, all of these are.
     LinuxFileSystem someoneElse(::geteuid() + 1);
-    someoneElse.removeLeftovers(data);
+    someoneElse.removeLeftovers(data, files);
     for (const auto& file : ours) EXPECT_TRUE(fs.exists(file)) << file << " of another user's";
 
-    fs.removeLeftovers(data);
+    ScopedLogCapture log;
+    fs.removeLeftovers(data, files);
     for (const auto& file : ours) EXPECT_FALSE(fs.exists(file)) << file;
+    std::vector<std::string> told;
+    for (const auto& file : ours) told.push_back("Orvane: removed " + file.string() + ", left behind by a save that was cut off");
+    auto lines = log.lines();
+    std::sort(lines.begin(), lines.end());
+    std::sort(told.begin(), told.end());
+    EXPECT_EQ(lines, told);
     for (const auto& file : others) EXPECT_TRUE(fs.exists(file)) << file;
     EXPECT_TRUE(std::filesystem::is_symlink(planted));
     EXPECT_EQ(fs.read(dotfiles / ".zshrc").data, "x");

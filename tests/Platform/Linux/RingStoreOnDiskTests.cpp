@@ -12,6 +12,8 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -89,9 +91,9 @@ public:
         change();
         return real_.writeAtomically(path, data, access);
     }
-    KeepResult keepCopy(const std::filesystem::path& from, const std::filesystem::path& to) override {
+    KeepResult keepCopy(const std::filesystem::path& from, const std::filesystem::path& to, Keeping keeping) override {
         change();
-        return real_.keepCopy(from, to);
+        return real_.keepCopy(from, to, keeping);
     }
     FileResult remove(const std::filesystem::path& path) override {
         change();
@@ -100,7 +102,9 @@ public:
     bool exists(const std::filesystem::path& path) override { return real_.exists(path); }
     FileResult createDirectories(const std::filesystem::path& path) override { return real_.createDirectories(path); }
     FileResult removeFolder(const std::filesystem::path& path) override { return real_.removeFolder(path); }
-    void removeLeftovers(const std::filesystem::path& folder) override { real_.removeLeftovers(folder); }
+    void removeLeftovers(const std::filesystem::path& folder, const std::vector<std::string>& names) override {
+        real_.removeLeftovers(folder, names);
+    }
 
 private:
     void change() {
@@ -413,6 +417,88 @@ TEST(RingStoreOnDisk, ADataFileLinkedIntoTheUsersDotfilesIsSavedThroughAndAnUnsa
     EXPECT_EQ(StoredEnvelope::content(readFile(open / "rings.json")), rings.toJson());
     save(*store, rings);
     EXPECT_EQ(store->recovery(), note);
+}
+
+// knobs.json, rings.json or settings.json linked into the user's dotfiles, where the file is unusable (larger than a
+// start reads, unreadable, or damaged) and the last good copy is fine: the file there gets its set-aside name beside
+// it before the last good copy is written through the link over it, so nothing of it is lost, however large, and
+// nothing is copied; the link stays. Run as a user who can be refused a read.
+TEST(RingStoreOnDisk, AnUnusableFileALinkLeadsToIsKeptBesideItBeforeTheLastGoodCopyReplacesIt) {
+    testing::TempFolder temp;
+    KnobsFile knobs;
+    knobs.levels["volume"] = {10, 20};
+    RingsFile rings;
+    rings.custom.push_back(RingDefinition::blank("work", "Work"));
+    OrvaneSettings settings;
+    settings.focusSounds = !settings.focusSounds;
+    const std::map<std::string, std::string> lastGood{{"knobs.json", StoredEnvelope::encode(knobs.toJson())},
+                                                      {"rings.json", StoredEnvelope::encode(rings.toJson())},
+                                                      {"settings.json", StoredEnvelope::encode(settings.toJson())}};
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        std::string reason;
+    };
+    const std::uintmax_t large = 20 * 1024 * 1024;
+    const Case cases[] = {
+        {"too large", [&](const auto& file) { std::ofstream(file) << "x"; std::filesystem::resize_file(file, large); },
+         "it's larger than 16 MB"},
+        {"unreadable", [](const auto& file) { std::ofstream(file) << "mine"; ::chmod(file.c_str(), 0); },
+         "it can't be read: Permission denied"},
+        {"damaged", [](const auto& file) { std::ofstream(file) << "{damaged"; }, "it isn't valid JSON"},
+    };
+    const auto check = [&] {
+        int number = 0;
+        for (const auto& c : cases) {
+            for (const auto& [name, bytes] : lastGood) {
+                SCOPED_TRACE(std::string(c.name) + " " + name);
+                const auto folder = temp.path() / ("Orvane" + std::to_string(++number));
+                const auto dotfiles = temp.path() / ("dotfiles" + std::to_string(number));
+                std::filesystem::create_directories(folder);
+                std::filesystem::create_directories(dotfiles);
+                const auto linked = dotfiles / ("orvane-" + name);
+                c.make(linked);
+                struct stat before {};
+                ASSERT_EQ(::stat(linked.c_str(), &before), 0);
+                std::filesystem::create_symlink(linked, folder / name);
+                std::ofstream(folder / (name + ".lastgood")) << bytes;
+
+                ManualClock clock;
+                const auto store = RingStore::open(folder, inlineServices(clock));
+                const auto keptAs = dotfiles / (std::filesystem::path(name).stem().string() + "-unreadable-1700000000.json");
+                EXPECT_EQ(store->recovery(), std::vector<std::string>{name + " couldn't be used (" + c.reason +
+                                                                      "). Orvane restored the last good copy and kept "
+                                                                      "your file as " + keptAs.string() + "."});
+                EXPECT_EQ(store->knobs(), name == "knobs.json" ? knobs : KnobsFile{});
+                EXPECT_EQ(store->rings(), name == "rings.json" ? rings : RingsFile{});
+                EXPECT_EQ(store->settings(), name == "settings.json" ? settings : OrvaneSettings{});
+                EXPECT_TRUE(std::filesystem::is_symlink(folder / name));
+                EXPECT_EQ(readFile(linked), bytes);
+                EXPECT_EQ(entries(folder), (std::set<std::string>{name, name + ".lastgood"}));
+                struct stat kept {};
+                ASSERT_EQ(::stat(keptAs.c_str(), &kept), 0);
+                EXPECT_EQ(kept.st_ino, before.st_ino);
+                EXPECT_EQ(kept.st_size, before.st_size);
+            }
+        }
+    };
+    if (::geteuid() != 0) return check();
+    // Root reads every file: the store runs as nobody, in a child, on files of theirs.
+    constexpr uid_t user = 65534;
+    ASSERT_EQ(::chown(temp.path().c_str(), user, user), 0);
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(user, user, user) != 0 || ::setresuid(user, user, user) != 0) {
+            ::_exit(2);
+        }
+        check();
+        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the store as another user failed, as above";
 }
 
 // A data file that is a link leading to no file (a folder, /dev/null, or nothing, as into a dotfiles folder not

@@ -41,18 +41,18 @@ TEST(SimFileSystem, KeptCopiesCarryBytesAndUnreadabilityAndNeverReplaceAnything)
     fs.put(rings, "old");
     fs.put(folder / "aside.json", "earlier");
     fs.failReads(rings);
-    EXPECT_EQ(fs.keepCopy(rings, folder / "aside.json").error, "File exists");
+    EXPECT_EQ(fs.keepCopy(rings, folder / "aside.json", FileSystem::Keeping::mayMove).error, "File exists");
     EXPECT_EQ(fs.contents(folder / "aside.json"), "earlier");
-    ASSERT_TRUE(fs.keepCopy(rings, folder / "aside-2.json").ok());
+    ASSERT_TRUE(fs.keepCopy(rings, folder / "aside-2.json", FileSystem::Keeping::mayMove).ok());
     EXPECT_EQ(fs.contents(rings), "old");
     EXPECT_EQ(fs.contents(folder / "aside-2.json"), "old");
     EXPECT_EQ(fs.read(folder / "aside-2.json").status, FileRead::Status::unreadable);
     // A new file written in its place is readable again.
     ASSERT_TRUE(fs.writeAtomically(rings, "new").ok());
     EXPECT_TRUE(fs.read(rings).ok());
-    EXPECT_FALSE(fs.keepCopy(folder / "missing.json", folder / "x").ok());
+    EXPECT_FALSE(fs.keepCopy(folder / "missing.json", folder / "x", FileSystem::Keeping::mayMove).ok());
     fs.failCopies(rings);
-    EXPECT_FALSE(fs.keepCopy(rings, folder / "x").ok());
+    EXPECT_FALSE(fs.keepCopy(rings, folder / "x", FileSystem::Keeping::mayMove).ok());
     EXPECT_FALSE(fs.exists(folder / "x"));
 }
 
@@ -61,7 +61,7 @@ TEST(SimFileSystem, ACrashStopsEveryLaterChange) {
     ASSERT_TRUE(fs.createDirectories(folder).ok());
     fs.crashAfter(2);
     EXPECT_TRUE(fs.writeAtomically(rings, "1").ok());
-    EXPECT_TRUE(fs.keepCopy(rings, folder / "copy.json").ok());
+    EXPECT_TRUE(fs.keepCopy(rings, folder / "copy.json", FileSystem::Keeping::mayMove).ok());
     EXPECT_FALSE(fs.writeAtomically(rings, "2").ok());
     EXPECT_FALSE(fs.remove(folder / "copy.json").ok());
     EXPECT_EQ(fs.contents(rings), "1");

@@ -254,6 +254,7 @@ X11DisplayGamma::X11DisplayGamma(std::shared_ptr<X11Connection> connection, std:
     state_->connection = std::move(connection);
     state_->files = std::move(files);
     state_->savedRamps = std::move(savedRamps);
+    state_->files->removeLeftovers(state_->savedRamps.parent_path(), {state_->savedRamps.filename().string()});
     if (!randr_) return;
     X11Connection& x11 = *state_->connection;
     int rrEvent = 0, rrError = 0;
