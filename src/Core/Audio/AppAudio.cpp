@@ -10,7 +10,12 @@ namespace {
 
 constexpr const char* kNoClient = "No audio client in this app";
 constexpr const char* kCannotRoute = "App Volume can't change this app's volume on the current output";
-constexpr float kKeptVolumeSlack = 0.001f;
+
+// Volumes the same but for the server's rounding.
+bool sameVolume(std::optional<float> a, std::optional<float> b) {
+    if (!a || !b) return a.has_value() == b.has_value();
+    return std::abs(*a - *b) <= 0.001f;
+}
 
 } // namespace
 
@@ -54,13 +59,17 @@ void AppAudio::restoreKept(const Routing& routing) const {
     for (const auto& [group, volume] : routing.keptVolumes) (void)audio_->setKeptVolume(group, volume);
 }
 
-bool AppAudio::keptDrifted(const Routing& routing) const {
-    // Compared with room for the server's rounding, so a value that reads back a hair off isn't written for ever.
-    return std::any_of(routing.keptVolumes.begin(), routing.keptVolumes.end(), [this](const auto& entry) {
-        const auto now = audio_->keptVolume(entry.first);
-        if (!now || !entry.second) return now.has_value() != entry.second.has_value();
-        return std::abs(*now - *entry.second) > kKeptVolumeSlack;
-    });
+bool AppAudio::keptDrifted(Routing& routing) const {
+    bool drifted = false;
+    for (const auto& [group, before] : routing.keptVolumes) {
+        const auto now = audio_->keptVolume(group);
+        const auto seen = routing.keptSeen.find(group);
+        if ((seen == routing.keptSeen.end() || !sameVolume(now, seen->second)) && !sameVolume(now, before)) {
+            drifted = true;
+        }
+        routing.keptSeen[group] = now;
+    }
+    return drifted;
 }
 
 void AppAudio::giveBack(const Routing& routing) const {

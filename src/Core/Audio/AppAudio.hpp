@@ -52,6 +52,8 @@ private:
         std::map<std::uint32_t, float> originalVolumes;
         // What the server kept for the volume group of each of those streams before the route touched it.
         std::map<std::string, std::optional<float>> keptVolumes;
+        // What the server kept for those groups when last looked at.
+        std::map<std::string, std::optional<float>> keptSeen;
         // Shared with whatever reads the level; stored and loaded atomically.
         std::atomic<float> gain{1.0f};
     };
@@ -63,7 +65,9 @@ private:
     void applyGain(const Routing& routing) const;
     // Puts back what the server kept for the route's groups, once it has kept the stream volumes just set.
     void restoreKept(const Routing& routing) const;
-    bool keptDrifted(const Routing& routing) const;
+    // Whether the server now keeps another volume for one of the route's groups than it had before the route, and
+    // that is news since the last look (so a server that doesn't take a write is not written to again and again).
+    bool keptDrifted(Routing& routing) const;
     // Gives the route's streams and groups their volumes back.
     void giveBack(const Routing& routing) const;
     void remove(std::int32_t app);

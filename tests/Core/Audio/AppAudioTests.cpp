@@ -196,7 +196,7 @@ TEST_F(KeptVolumeTest, TheAppsLaterStreamsStartAtTheLevelItHadBefore) {
     }
 }
 
-TEST_F(KeptVolumeTest, AVolumeTheServerKeepsLateIsPutBackOnce) {
+TEST_F(KeptVolumeTest, AVolumeTheServerKeepsLateIsPutBack) {
     sim->keepVolumesAtOnce(false);
     sim->keepVolume(kGroup, 0.9f);
     play(10, kPlayer);
@@ -208,6 +208,17 @@ TEST_F(KeptVolumeTest, AVolumeTheServerKeepsLateIsPutBackOnce) {
     const int writes = sim->keptVolumeWrites();
     sim->announceChange();
     EXPECT_EQ(sim->keptVolumeWrites(), writes) << "nothing is written while the server keeps the right volume";
+
+    // A new value it keeps is put back again.
+    sim->keepVolume(kGroup, 0.2f);
+    sim->announceChange();
+    EXPECT_EQ(sim->keptVolume(kGroup), 0.9f);
+    EXPECT_EQ(sim->keptVolumeWrites(), writes + 1);
+    // A server that doesn't take the write is not written to again and again.
+    sim->keepVolume(kGroup, 0.2f);
+    sim->announceChange();
+    sim->announceChange();
+    EXPECT_EQ(sim->keptVolumeWrites(), writes + 1);
 }
 
 TEST_F(KeptVolumeTest, QuittingGivesTheStreamsAndTheGroupTheirVolumesBack) {
