@@ -70,7 +70,17 @@ public:
     // Every stream playing to an output.
     virtual std::vector<AudioClient> clients() = 0;
     virtual std::optional<float> clientVolume(std::uint32_t client) = 0;
+    // The server may keep the volume set on a stream for the next streams like it (of the same app or role), under
+    // the name of their volume group, and also keeps it when the stream's volume is set from here.
     virtual bool setClientVolume(std::uint32_t client, float volume) = 0;
+    // The stream's volume group; empty when the server keeps no volume for it.
+    virtual std::string clientVolumeGroup(std::uint32_t client) = 0;
+    // The volume the group's next streams start at; nullopt when the server keeps none for the group.
+    virtual std::optional<float> keptVolume(const std::string& group) = 0;
+    // Sets the volume the group's next streams start at (nullopt: none kept, they start at their own), leaving the
+    // streams playing now alone. It takes effect after whatever the server keeps from the stream volumes set before
+    // it, so it has the last word.
+    virtual bool setKeptVolume(const std::string& group, std::optional<float> volume) = 0;
 
     // Called on the main thread after the devices, defaults, levels or streams changed (or the server came or went).
     [[nodiscard]] virtual Connection observeChanges(std::function<void()> onChange) = 0;

@@ -3,12 +3,19 @@
 #include "Core/Audio/ProcessAncestry.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace orvane {
 namespace {
 
 constexpr const char* kNoClient = "No audio client in this app";
 constexpr const char* kCannotRoute = "App Volume can't change this app's volume on the current output";
+
+// Volumes the same but for the server's rounding.
+bool sameVolume(std::optional<float> a, std::optional<float> b) {
+    if (!a || !b) return a.has_value() == b.has_value();
+    return std::abs(*a - *b) <= 0.001f;
+}
 
 } // namespace
 
@@ -24,14 +31,20 @@ double AppAudio::level(std::int32_t app) const {
     return static_cast<double>(it->second->gain.load(std::memory_order_acquire)) * 100;
 }
 
-std::vector<std::uint32_t> AppAudio::objects(std::int32_t app) const {
+std::vector<AudioClient> AppAudio::appClients(std::int32_t app) const {
     if (app == apps_.selfPID || !apps_.isRunning(app)) return {};
-    std::vector<std::uint32_t> found;
-    for (const auto& client : audio_->clients()) {
-        if (processBelongsTo(client.pid, app, *processes_)) found.push_back(client.id);
+    std::vector<AudioClient> found;
+    for (auto& client : audio_->clients()) {
+        if (processBelongsTo(client.pid, app, *processes_)) found.push_back(std::move(client));
     }
-    std::sort(found.begin(), found.end());
+    std::sort(found.begin(), found.end(), [](const AudioClient& a, const AudioClient& b) { return a.id < b.id; });
     return found;
+}
+
+std::vector<std::uint32_t> AppAudio::objects(std::int32_t app) const {
+    std::vector<std::uint32_t> ids;
+    for (const auto& client : appClients(app)) ids.push_back(client.id);
+    return ids;
 }
 
 void AppAudio::applyGain(const Routing& routing) const {
@@ -39,6 +52,62 @@ void AppAudio::applyGain(const Routing& routing) const {
     for (const auto& [client, original] : routing.originalVolumes) {
         (void)audio_->setClientVolume(client, original * gain);
     }
+    restoreKept(routing);
+}
+
+void AppAudio::restoreKept(const Routing& routing) const {
+    for (const auto& [group, volume] : routing.keptVolumes) (void)audio_->setKeptVolume(group, volume);
+}
+
+bool AppAudio::keptDrifted(Routing& routing) const {
+    bool drifted = false;
+    for (const auto& [group, before] : routing.keptVolumes) {
+        const auto now = audio_->keptVolume(group);
+        const auto seen = routing.keptSeen.find(group);
+        if ((seen == routing.keptSeen.end() || !sameVolume(now, seen->second)) && !sameVolume(now, before)) {
+            drifted = true;
+        }
+        routing.keptSeen[group] = now;
+    }
+    return drifted;
+}
+
+void AppAudio::giveBack(const Routing& routing) const {
+    // Streams that are gone can't be given anything back; that is fine.
+    for (const auto& [client, volume] : routing.originalVolumes) (void)audio_->setClientVolume(client, volume);
+    restoreKept(routing);
+}
+
+bool AppAudio::cover(Routing& routing, const std::vector<AudioClient>& clients) {
+    std::vector<std::uint32_t> ids;
+    for (const auto& client : clients) ids.push_back(client.id);
+    if (ids == routing.objects) return true;
+    std::erase_if(routing.originalVolumes,
+                  [&ids](const auto& entry) { return !std::binary_search(ids.begin(), ids.end(), entry.first); });
+    routing.objects = ids;
+    const float gain = routing.gain.load(std::memory_order_acquire);
+    bool covered = true;
+    bool wrote = false;
+    for (const auto id : ids) {
+        if (routing.originalVolumes.count(id)) continue;
+        const auto volume = audio_->clientVolume(id);
+        if (!volume) {
+            covered = false;
+            break;
+        }
+        // Read before the route first sets a volume in the group, so it is what the server kept before the route.
+        if (const auto group = audio_->clientVolumeGroup(id); !group.empty() && !routing.keptVolumes.count(group)) {
+            routing.keptVolumes[group] = audio_->keptVolume(group);
+        }
+        if (!audio_->setClientVolume(id, *volume * gain)) {
+            covered = false;
+            break;
+        }
+        wrote = true;
+        routing.originalVolumes[id] = *volume;
+    }
+    if (wrote) restoreKept(routing);
+    return covered;
 }
 
 bool AppAudio::set(double percent, std::int32_t app) {
@@ -53,7 +122,7 @@ bool AppAudio::set(double percent, std::int32_t app) {
         applyGain(*it->second);
         return true;
     }
-    auto clients = objects(app);
+    const auto clients = appClients(app);
     if (clients.empty()) {
         notice_(kNoClient);
         return false;
@@ -68,26 +137,12 @@ bool AppAudio::set(double percent, std::int32_t app) {
         while (!routes_.empty()) remove(routes_.begin()->first);
     }
     auto routing = std::make_unique<Routing>();
-    for (const auto client : clients) {
-        const auto volume = audio_->clientVolume(client);
-        if (!volume) {
-            notice_(kCannotRoute);
-            return false;
-        }
-        routing->originalVolumes[client] = *volume;
-    }
-    routing->objects = std::move(clients);
     routing->gain.store(gain, std::memory_order_release);
-    for (const auto& [client, original] : routing->originalVolumes) {
-        if (!audio_->setClientVolume(client, original * gain)) {
-            // Give back what was already turned down.
-            for (const auto& [done, volume] : routing->originalVolumes) {
-                if (done == client) break;
-                (void)audio_->setClientVolume(done, volume);
-            }
-            notice_(kCannotRoute);
-            return false;
-        }
+    if (!cover(*routing, clients)) {
+        // Give back what was already turned down.
+        giveBack(*routing);
+        notice_(kCannotRoute);
+        return false;
     }
     destination_ = output;
     routes_[app] = std::move(routing);
@@ -100,8 +155,7 @@ void AppAudio::remove(std::int32_t app) {
     if (it == routes_.end()) return;
     const auto routing = std::move(it->second);
     routes_.erase(it);
-    // Streams that are gone can't be given anything back; that is fine.
-    for (const auto& [client, volume] : routing->originalVolumes) (void)audio_->setClientVolume(client, volume);
+    giveBack(*routing);
     if (routes_.empty()) listener_.disconnect();
 }
 
@@ -124,7 +178,13 @@ void AppAudio::audioChanged() {
     }
     std::vector<std::int32_t> stale;
     for (const auto& [app, routing] : routes_) {
-        if (!apps_.isRunning(app) || objects(app) != routing->objects) stale.push_back(app);
+        // The app's new streams (its next track, a new tab) join its route.
+        if (!apps_.isRunning(app) || !cover(*routing, appClients(app))) {
+            stale.push_back(app);
+        } else if (keptDrifted(*routing)) {
+            // The server kept a volume set on one of the route's streams late, or another mixer set one.
+            restoreKept(*routing);
+        }
     }
     for (const auto app : stale) remove(app);
 }

@@ -9,15 +9,19 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace orvane {
 
 // Turns one app's sound down without touching the system volume. An app turned below 100 % has a route: its
-// streams play at their own volume times the route's gain, and removing the route gives them their volume back.
-// A route goes when 100 % is set, its app quits, the app's streams change or the default output changes; the
-// next turn builds a new one. Main thread only.
+// streams play at their own volume times the route's gain, the streams it opens later join it, and removing the
+// route gives them their volume back. The server keeps a stream volume set here for the stream's volume group and
+// would start the app's later streams (and other apps sharing the group) at it; a route puts back what the server
+// kept before it, all along, so the level never outlives the route (not even a crash of this program, but for the
+// streams playing at that moment). A route goes when 100 % is set, its app quits, one of its streams can't be
+// turned down or the default output changes; the next turn builds a new one. Main thread only.
 class AppAudio {
 public:
     // Shows a short notice to the user.
@@ -43,14 +47,29 @@ public:
 
 private:
     struct Routing {
-        // The app's streams when the route was built, sorted, with the volume each had then.
+        // The app's streams the route covers, sorted, with the volume each had before it.
         std::vector<std::uint32_t> objects;
         std::map<std::uint32_t, float> originalVolumes;
+        // What the server kept for the volume group of each of those streams before the route touched it.
+        std::map<std::string, std::optional<float>> keptVolumes;
+        // What the server kept for those groups when last looked at.
+        std::map<std::string, std::optional<float>> keptSeen;
         // Shared with whatever reads the level; stored and loaded atomically.
         std::atomic<float> gain{1.0f};
     };
 
+    std::vector<AudioClient> appClients(std::int32_t app) const;
+    // Turns down the app's streams the route doesn't cover yet and forgets those that are gone; false when a stream
+    // can't be turned down.
+    bool cover(Routing& routing, const std::vector<AudioClient>& clients);
     void applyGain(const Routing& routing) const;
+    // Puts back what the server kept for the route's groups, once it has kept the stream volumes just set.
+    void restoreKept(const Routing& routing) const;
+    // Whether the server now keeps another volume for one of the route's groups than it had before the route, and
+    // that is news since the last look (so a server that doesn't take a write is not written to again and again).
+    bool keptDrifted(Routing& routing) const;
+    // Gives the route's streams and groups their volumes back.
+    void giveBack(const Routing& routing) const;
     void remove(std::int32_t app);
     void observe();
     void audioChanged();

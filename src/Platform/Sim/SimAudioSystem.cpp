@@ -84,7 +84,31 @@ bool SimAudioSystem::setClientVolume(std::uint32_t client, float volume) {
     auto it = clients_.find(client);
     if (it == clients_.end() || it->second.fails) return false;
     it->second.volume = volume;
+    if (keepAtOnce_ && !it->second.group.empty()) kept_[it->second.group] = volume;
     return true;
+}
+
+std::string SimAudioSystem::clientVolumeGroup(std::uint32_t client) {
+    auto it = clients_.find(client);
+    return it == clients_.end() ? std::string() : it->second.group;
+}
+
+std::optional<float> SimAudioSystem::keptVolume(const std::string& group) {
+    auto it = kept_.find(group);
+    if (it == kept_.end()) return std::nullopt;
+    return it->second;
+}
+
+bool SimAudioSystem::setKeptVolume(const std::string& group, std::optional<float> volume) {
+    if (group.empty()) return false;
+    ++keptWrites_;
+    keepVolume(group, volume);
+    return true;
+}
+
+void SimAudioSystem::keepVolume(const std::string& group, std::optional<float> volume) {
+    if (volume) kept_[group] = *volume;
+    else kept_.erase(group);
 }
 
 Connection SimAudioSystem::observeChanges(std::function<void()> onChange) {
@@ -125,9 +149,10 @@ void SimAudioSystem::failSettingDefault(AudioScope scope, bool fails) { defaultS
 
 void SimAudioSystem::failReadingDefault(AudioScope scope, bool fails) { defaultReadFails_[index(scope)] = fails; }
 
-void SimAudioSystem::addClient(AudioClient client, float volume) {
+void SimAudioSystem::addClient(AudioClient client, float volume, std::string group) {
     const auto id = client.id;
-    clients_[id] = Client{std::move(client), volume, false};
+    if (auto kept = keptVolume(group)) volume = *kept;
+    clients_[id] = Client{std::move(client), volume, false, std::move(group)};
 }
 
 void SimAudioSystem::removeClient(std::uint32_t id) { clients_.erase(id); }

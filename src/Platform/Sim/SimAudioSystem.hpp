@@ -44,6 +44,9 @@ public:
     std::vector<AudioClient> clients() override;
     std::optional<float> clientVolume(std::uint32_t client) override;
     bool setClientVolume(std::uint32_t client, float volume) override;
+    std::string clientVolumeGroup(std::uint32_t client) override;
+    std::optional<float> keptVolume(const std::string& group) override;
+    bool setKeptVolume(const std::string& group, std::optional<float> volume) override;
     [[nodiscard]] Connection observeChanges(std::function<void()> onChange) override;
 
     // Scripting.
@@ -64,22 +67,30 @@ public:
     void failSettingDefault(AudioScope scope, bool fails);
     // While set, the default device of the scope can't be read.
     void failReadingDefault(AudioScope scope, bool fails);
-    // Adds a stream; its volume starts at 1.
-    void addClient(AudioClient client, float volume = 1.0f);
+    // Adds a stream; its volume starts at `volume`, or at the one kept for its volume group when there is one (as a
+    // server gives it to a stream that asks for no volume of its own).
+    void addClient(AudioClient client, float volume = 1.0f, std::string group = {});
     void removeClient(std::uint32_t id);
     // While set, the stream's volume can't be read or written.
     void failClientVolume(std::uint32_t id, bool fails);
+    // While false, a stream volume that is set is not kept for its group at once: the server keeps it later, as
+    // the test then does with keepVolume().
+    void keepVolumesAtOnce(bool atOnce) { keepAtOnce_ = atOnce; }
+    // The server keeps this volume for the group's next streams (nullopt: none).
+    void keepVolume(const std::string& group, std::optional<float> volume);
     void announceChange() { changes_.emit(); }
 
     // Inspection.
     int volumeWrites() const { return volumeWrites_; }
     int muteWrites() const { return muteWrites_; }
+    int keptVolumeWrites() const { return keptWrites_; }
 
 private:
     struct Client {
         AudioClient info;
         float volume = 1.0f;
         bool fails = false;
+        std::string group;
     };
     Side* side(const std::string& uid, AudioScope scope);
     static int index(AudioScope scope) { return scope == AudioScope::output ? 0 : 1; }
@@ -89,6 +100,9 @@ private:
     bool defaultSetFails_[2] = {false, false};
     bool defaultReadFails_[2] = {false, false};
     std::map<std::uint32_t, Client> clients_;
+    std::map<std::string, float> kept_;
+    bool keepAtOnce_ = true;
+    int keptWrites_ = 0;
     Signal<> changes_;
     int volumeWrites_ = 0;
     int muteWrites_ = 0;

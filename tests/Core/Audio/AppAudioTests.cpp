@@ -92,27 +92,143 @@ TEST_F(AppAudioTest, RefusesLevelsAndAppsItCannotServe) {
     EXPECT_EQ(appAudio->level(kBrowser), 100);
 }
 
-TEST_F(AppAudioTest, RoutesGoWhenTheirAppOrTheOutputChanges) {
+TEST_F(AppAudioTest, RoutesFollowTheAppsStreamsAndGoWhenTheAppOrTheOutputChanges) {
     ASSERT_TRUE(appAudio->set(50, kPlayer));
-    ASSERT_TRUE(appAudio->set(50, kBrowser));
+    ASSERT_TRUE(appAudio->set(40, kBrowser));
 
     // The player quits: its route goes at the next change.
     running.erase(kPlayer);
     sim->announceChange();
     EXPECT_EQ(appAudio->level(kPlayer), 100);
-    EXPECT_EQ(appAudio->level(kBrowser), 50);
+    EXPECT_FLOAT_EQ(clientVolume(1), 0.8f);
 
-    // The browser opens another stream: its route no longer covers the app and goes too.
+    // The browser opens another stream and closes one: the new one joins the route.
     sim->addClient({5, 201, "speakers", true});
+    sim->removeClient(3);
+    sim->announceChange();
+    EXPECT_NEAR(appAudio->level(kBrowser), 40, 1e-4);
+    EXPECT_FLOAT_EQ(clientVolume(5), 0.4f);
+    EXPECT_FLOAT_EQ(clientVolume(2), 0.4f);
+    ASSERT_TRUE(appAudio->set(20, kBrowser));
+    EXPECT_FLOAT_EQ(clientVolume(5), 0.2f);
+
+    // A new stream that can't be turned down ends the route: the app sounds as before.
+    sim->addClient({6, 201, "speakers", true});
+    sim->failClientVolume(6, true);
     sim->announceChange();
     EXPECT_EQ(appAudio->level(kBrowser), 100);
     EXPECT_FLOAT_EQ(clientVolume(2), 1.0f);
+    EXPECT_FLOAT_EQ(clientVolume(5), 1.0f);
 
-    // With no route left nothing listens any more.
+    sim->removeClient(6);
     ASSERT_TRUE(appAudio->set(50, kBrowser));
     sim->setDefault(AudioScope::output, "headphones");
     sim->announceChange();
     EXPECT_EQ(appAudio->level(kBrowser), 100);
+    EXPECT_FLOAT_EQ(clientVolume(2), 1.0f);
+}
+
+// The server keeps the volume set on a stream for the stream's group and starts the group's next streams at it.
+struct KeptVolumeTest : AppAudioTest {
+    static constexpr const char* kGroup = "sink-input-by-application-name:Player";
+    static constexpr std::int32_t kRestarted = 300;
+
+    KeptVolumeTest() {
+        sim->removeClient(1);
+        running.insert(kRestarted);
+        processes->add(kRestarted, 1);
+    }
+    // A new stream of the player (or of another app in its group) that asks for no volume of its own.
+    void play(std::uint32_t id, std::int32_t pid) {
+        sim->addClient({id, pid, "speakers", true}, 1.0f, kGroup);
+        sim->announceChange();
+    }
+    // What the app's Knob reads.
+    double knob(std::int32_t app) {
+        const auto read = AppVolumeTarget{appAudio, app}.read({});
+        const auto* value = std::get_if<KnobReadback::Value>(&read.kind);
+        return value ? value->value : std::numeric_limits<double>::quiet_NaN();
+    }
+};
+
+TEST_F(KeptVolumeTest, TheAppsLaterStreamsStartAtTheLevelItHadBefore) {
+    for (const std::optional<float> before : {std::optional<float>(), std::optional<float>(0.8f)}) {
+        SCOPED_TRACE(before ? "the server kept 0.8 before" : "the server kept nothing before");
+        sim->keepVolume(kGroup, before);
+        const float full = before.value_or(1.0f);
+        play(10, kPlayer);
+        ASSERT_FLOAT_EQ(clientVolume(10), full);
+        AppVolumeTarget target{appAudio, kPlayer};
+        ASSERT_EQ(target.read({}), KnobReadback::value(100));
+        ASSERT_TRUE(target.write(40));
+        EXPECT_NEAR(knob(kPlayer), 40, 1e-4);
+        EXPECT_FLOAT_EQ(clientVolume(10), full * 0.4f);
+        EXPECT_EQ(sim->keptVolume(kGroup), before) << "the server keeps what it had";
+
+        // The next track: a new stream of the same app, at the app's level.
+        sim->removeClient(10);
+        play(11, kPlayer);
+        EXPECT_FLOAT_EQ(clientVolume(11), full * 0.4f);
+        EXPECT_NEAR(knob(kPlayer), 40, 1e-4);
+        EXPECT_EQ(sim->keptVolume(kGroup), before);
+
+        // Another app in the same group is left alone.
+        play(12, kBrowser);
+        EXPECT_FLOAT_EQ(clientVolume(12), full);
+        sim->removeClient(12);
+
+        // The player restarts: the new process's stream starts as it did before the route.
+        sim->removeClient(11);
+        running.erase(kPlayer);
+        play(13, kRestarted);
+        EXPECT_FLOAT_EQ(clientVolume(13), full);
+        EXPECT_EQ(knob(kRestarted), 100);
+        EXPECT_EQ(appAudio->level(kPlayer), 100);
+        EXPECT_EQ(sim->keptVolume(kGroup), before);
+
+        // Turned down and back up: the stream and the group are as before.
+        ASSERT_TRUE(appAudio->set(30, kRestarted));
+        ASSERT_TRUE(appAudio->set(100, kRestarted));
+        EXPECT_FLOAT_EQ(clientVolume(13), full);
+        EXPECT_EQ(sim->keptVolume(kGroup), before);
+        sim->removeClient(13);
+        running.insert(kPlayer);
+    }
+}
+
+TEST_F(KeptVolumeTest, AVolumeTheServerKeepsLateIsPutBack) {
+    sim->keepVolumesAtOnce(false);
+    sim->keepVolume(kGroup, 0.9f);
+    play(10, kPlayer);
+    ASSERT_TRUE(appAudio->set(40, kPlayer));
+    // The server keeps the turned-down volume a moment later (as a session manager does).
+    sim->keepVolume(kGroup, 0.36f);
+    sim->announceChange();
+    EXPECT_EQ(sim->keptVolume(kGroup), 0.9f);
+    const int writes = sim->keptVolumeWrites();
+    sim->announceChange();
+    EXPECT_EQ(sim->keptVolumeWrites(), writes) << "nothing is written while the server keeps the right volume";
+
+    // A new value it keeps is put back again.
+    sim->keepVolume(kGroup, 0.2f);
+    sim->announceChange();
+    EXPECT_EQ(sim->keptVolume(kGroup), 0.9f);
+    EXPECT_EQ(sim->keptVolumeWrites(), writes + 1);
+    // A server that doesn't take the write is not written to again and again.
+    sim->keepVolume(kGroup, 0.2f);
+    sim->announceChange();
+    sim->announceChange();
+    EXPECT_EQ(sim->keptVolumeWrites(), writes + 1);
+}
+
+TEST_F(KeptVolumeTest, QuittingGivesTheStreamsAndTheGroupTheirVolumesBack) {
+    play(10, kPlayer);
+    // Kept from some earlier stream of the group.
+    sim->keepVolume(kGroup, 0.7f);
+    ASSERT_TRUE(appAudio->set(20, kPlayer));
+    appAudio.reset();
+    EXPECT_FLOAT_EQ(clientVolume(10), 1.0f);
+    EXPECT_EQ(sim->keptVolume(kGroup), 0.7f);
 }
 
 TEST_F(AppAudioTest, ARouteOnAnEarlierOutputGoesWhenTheNextIsBuilt) {

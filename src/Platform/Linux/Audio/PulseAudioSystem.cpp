@@ -4,6 +4,7 @@
 #include "Platform/Linux/Audio/PulseTransport.hpp"
 
 #include <pulse/context.h>
+#include <pulse/ext-stream-restore.h>
 #include <pulse/introspect.h>
 #include <pulse/subscribe.h>
 #include <pulse/volume.h>
@@ -12,7 +13,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <functional>
+#include <map>
 
 namespace orvane::linux_platform {
 // The server as the mirror holds it. A named namespace: the class's own nested types hold these, which types of an
@@ -38,6 +41,17 @@ struct Stream {
     bool corked = false;
     pa_cvolume volume{};
     bool writable = false;
+    // Its entry in the stream-restore database; empty when the server keeps none.
+    std::string group;
+};
+
+// What the server keeps for a volume group's next streams.
+struct Kept {
+    pa_channel_map map{};
+    // No channels when no volume is kept.
+    pa_cvolume volume{};
+    std::string device;
+    bool muted = false;
 };
 
 struct State {
@@ -47,12 +61,14 @@ struct State {
     std::vector<Side> sinks;
     std::vector<Side> sources;
     std::vector<Stream> streams;
+    std::map<std::string, Kept> kept;
 };
 
 } // namespace pulse_mirror
 
 namespace {
 
+using pulse_mirror::Kept;
 using pulse_mirror::Side;
 using pulse_mirror::State;
 using pulse_mirror::Stream;
@@ -159,19 +175,29 @@ struct PulseAudioSystem::Refresh {
             std::lock_guard lock(mirror->mutex);
             sinceWrite = mirror->writes;
         }
-        outstanding = 4;
         pa_operation* ops[] = {
             pa_context_get_server_info(context, &serverInfo, this),
             pa_context_get_sink_info_list(context, &sinkInfo, this),
             pa_context_get_source_info_list(context, &sourceInfo, this),
             pa_context_get_sink_input_info_list(context, &streamInfo, this),
+            // A server without the database answers with an error, which ends the list empty.
+            pa_ext_stream_restore_read(context, &keptInfo, this),
         };
+        outstanding = static_cast<int>(std::size(ops));
         for (auto* op : ops) {
             if (op) pa_operation_unref(op);
             else --outstanding;
         }
         // Some request could not even be sent: the connection is failing, and its loss will be reported.
-        if (outstanding < 4) running = false;
+        if (outstanding < static_cast<int>(std::size(ops))) running = false;
+    }
+
+    // Hears of changes to the stream-restore database from now on.
+    void watchKept() {
+        pa_context* context = connection->context();
+        if (!context) return;
+        pa_ext_stream_restore_set_subscribe_cb(context, &keptChanged, this);
+        if (auto* op = pa_ext_stream_restore_subscribe(context, 1, nullptr, nullptr)) pa_operation_unref(op);
     }
 
     void lost() {
@@ -230,21 +256,67 @@ struct PulseAudioSystem::Refresh {
         stream.corked = info->corked != 0;
         stream.volume = info->volume;
         stream.writable = info->has_volume && info->volume_writable;
-        self->pending.streams.push_back(stream);
+        stream.group = property(info->proplist, "module-stream-restore.id");
+        self->pending.streams.push_back(std::move(stream));
+    }
+    static void keptInfo(pa_context*, const pa_ext_stream_restore_info* info, int eol, void* userdata) {
+        auto* self = static_cast<Refresh*>(userdata);
+        if (eol || !info) return self->finishOne();
+        if (!info->name) return;
+        Kept kept;
+        kept.map = info->channel_map;
+        kept.volume = info->volume;
+        if (!pa_cvolume_valid(&kept.volume)) pa_cvolume_init(&kept.volume);
+        kept.device = info->device ? info->device : "";
+        kept.muted = info->mute != 0;
+        self->pending.kept[info->name] = std::move(kept);
+    }
+    static void keptChanged(pa_context*, void* userdata) { static_cast<Refresh*>(userdata)->start(); }
+};
+
+// Entries of the stream-restore database waiting to be written. The server keeps a stream volume set by a client
+// only after it has answered the request, so each entry waits behind a request of its own and goes out once that
+// is answered: it then lands after whatever the server kept from the writes sent before it. Runs on the
+// connection's event thread with its lock held.
+struct PulseAudioSystem::KeptWrites {
+    std::deque<std::pair<std::string, Kept>> waiting;
+
+    static void answered(pa_context* context, const pa_server_info*, void* userdata) {
+        auto& waiting = static_cast<KeptWrites*>(userdata)->waiting;
+        if (waiting.empty()) return;
+        const auto entry = std::move(waiting.front());
+        waiting.pop_front();
+        pa_ext_stream_restore_info info{};
+        info.name = entry.first.c_str();
+        info.channel_map = entry.second.map;
+        info.volume = entry.second.volume;
+        info.device = entry.second.device.empty() ? nullptr : entry.second.device.c_str();
+        info.mute = entry.second.muted;
+        if (auto* op = pa_ext_stream_restore_write(context, PA_UPDATE_REPLACE, &info, 1, false, nullptr, nullptr)) {
+            pa_operation_unref(op);
+        }
     }
 };
 
 PulseAudioSystem::PulseAudioSystem(std::shared_ptr<Scheduler> scheduler, std::optional<std::string> server)
     : mirror_(std::make_unique<Mirror>()),
       refresh_(std::make_unique<Refresh>()),
+      keptWrites_(std::make_unique<KeptWrites>()),
       connection_(std::make_shared<PulseConnection>(std::move(scheduler), std::move(server))) {
     refresh_->mirror = mirror_.get();
     refresh_->connection = connection_.get();
     PulseConnection::EventHooks hooks;
     hooks.subscriptions = PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SOURCE | PA_SUBSCRIPTION_MASK_SINK_INPUT;
-    hooks.ready = [refresh = refresh_.get()] { refresh->start(); };
+    hooks.ready = [refresh = refresh_.get()] {
+        refresh->watchKept();
+        refresh->start();
+    };
     hooks.event = [refresh = refresh_.get()](unsigned, std::uint32_t) { refresh->start(); };
-    hooks.lost = [refresh = refresh_.get()] { refresh->lost(); };
+    // Requests the lost connection never answered are dropped with it.
+    hooks.lost = [refresh = refresh_.get(), kept = keptWrites_.get()] {
+        refresh->lost();
+        kept->waiting.clear();
+    };
     // The connection keeps retrying by itself until a server answers, and calls `ready` each time one does.
     connection_->setEventHooks(std::move(hooks));
 }
@@ -395,6 +467,49 @@ bool PulseAudioSystem::setClientVolume(std::uint32_t client, float volume) {
     mirror_->apply([client, volume = *target](State& state) {
         if (Stream* stream = findStream(state, client)) stream->volume = volume;
     });
+    return true;
+}
+
+std::string PulseAudioSystem::clientVolumeGroup(std::uint32_t client) {
+    std::lock_guard lock(mirror_->mutex);
+    const Stream* stream = findStream(mirror_->state, client);
+    return stream ? stream->group : std::string();
+}
+
+std::optional<float> PulseAudioSystem::keptVolume(const std::string& group) {
+    std::lock_guard lock(mirror_->mutex);
+    auto it = mirror_->state.kept.find(group);
+    if (it == mirror_->state.kept.end() || !pa_cvolume_valid(&it->second.volume)) return std::nullopt;
+    return level(it->second.volume);
+}
+
+bool PulseAudioSystem::setKeptVolume(const std::string& group, std::optional<float> volume) {
+    if (group.empty()) return false;
+    Kept entry;
+    {
+        std::lock_guard lock(mirror_->mutex);
+        // The rest of the entry (the stream's output, its mute) stays as the server has it.
+        if (auto it = mirror_->state.kept.find(group); it != mirror_->state.kept.end()) entry = it->second;
+    }
+    if (volume) {
+        if (!pa_cvolume_valid(&entry.volume)) {
+            pa_channel_map_init_mono(&entry.map);
+            pa_cvolume_set(&entry.volume, 1, PA_VOLUME_NORM);
+        }
+        const auto target = scaled(entry.volume, *volume);
+        if (!target) return false;
+        entry.volume = *target;
+    } else {
+        pa_cvolume_init(&entry.volume);
+    }
+    const bool sent = send([&](pa_context* context) {
+        pa_operation* op = pa_context_get_server_info(context, &KeptWrites::answered, keptWrites_.get());
+        if (op) keptWrites_->waiting.emplace_back(group, entry);
+        return op;
+    });
+    if (!sent) return false;
+    std::lock_guard lock(mirror_->mutex);
+    mirror_->apply([group, entry](State& state) { state.kept[group] = entry; });
     return true;
 }
 

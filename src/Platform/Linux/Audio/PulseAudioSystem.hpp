@@ -22,7 +22,8 @@ class PulseConnection;
 // mirror of the server's devices, defaults and playback streams, kept current by subscriptions on the connection's
 // event thread, so every call answers from the mirror at once; writes are sent without waiting and the mirror
 // takes the written value straight away. Without a server every call refuses; the connection retries and the
-// mirror fills again once a server answers.
+// mirror fills again once a server answers. A stream's volume group is its entry in the stream-restore database,
+// which PulseAudio's module and PipeWire's pulse server both keep and announce changes of.
 class PulseAudioSystem final : public AudioSystem {
 public:
     // `server` is a server address; nullopt for the user's usual server.
@@ -43,6 +44,9 @@ public:
     std::vector<AudioClient> clients() override;
     std::optional<float> clientVolume(std::uint32_t client) override;
     bool setClientVolume(std::uint32_t client, float volume) override;
+    std::string clientVolumeGroup(std::uint32_t client) override;
+    std::optional<float> keptVolume(const std::string& group) override;
+    bool setKeptVolume(const std::string& group, std::optional<float> volume) override;
     [[nodiscard]] Connection observeChanges(std::function<void()> onChange) override;
 
     // The mirror holds a complete picture of the server.
@@ -50,6 +54,7 @@ public:
 
     struct Mirror;
     struct Refresh;
+    struct KeptWrites;
 
 private:
     // Sends one request without waiting for its answer; false when it could not be sent.
@@ -57,6 +62,7 @@ private:
 
     std::unique_ptr<Mirror> mirror_;
     std::unique_ptr<Refresh> refresh_;
+    std::unique_ptr<KeptWrites> keptWrites_;
     // Last, so the connection (and its event thread) goes before the state its callbacks touch.
     std::shared_ptr<PulseConnection> connection_;
 };

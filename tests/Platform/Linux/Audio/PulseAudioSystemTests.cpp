@@ -147,6 +147,8 @@ TEST_F(PulseAudioSystemTest, SwitchingToTheHeadsetKeepsTheBuiltInMicrophone) {
 }
 
 TEST_F(PulseAudioSystemTest, TurnsAPlayingAppDownAndGivesItsVolumeBack) {
+    // A server that keeps no stream volumes serves as well.
+    ASSERT_TRUE(server.run("pactl", {"unload-module", "module-stream-restore"}));
     const pid_t player = server.startClient("paplay", {"--raw", "--format=float32le", "--rate=48000", "--channels=2",
                                                        std::string("--device=") + kSpeakers, "/dev/zero"});
     ASSERT_GT(player, 0) << "paplay could not be started";
@@ -188,6 +190,100 @@ TEST_F(PulseAudioSystemTest, TurnsAPlayingAppDownAndGivesItsVolumeBack) {
     running = false;
     EXPECT_TRUE(eventually([&] { return appAudio->level(player) == 100; }));
     EXPECT_EQ(target.read({}), KnobReadback::unavailable("No audio client in this app"));
+}
+
+TEST_F(PulseAudioSystemTest, AnAppTurnedDownStartsItsLaterStreamsAtItsOwnLevel) {
+    const std::string group = "sink-input-by-application-name:Orvane Test Player";
+    // The server already keeps a volume for the player's streams, from an earlier session.
+    ASSERT_TRUE(audio->setKeptVolume(group, 0.9f));
+    // The server keeps whole volume steps.
+    const auto keeps = [&](PulseAudioSystem& system, float volume) {
+        const auto kept = system.keptVolume(group);
+        return kept && std::abs(*kept - volume) < 1e-3;
+    };
+    ASSERT_TRUE(serverShows([&](PulseAudioSystem& other) { return keeps(other, 0.9f); }));
+
+    const std::string play = "/usr/bin/paplay --raw --format=float32le --rate=48000 --channels=2 --device=" +
+                             std::string(kSpeakers) + " '--client-name=Orvane Test Player' /dev/zero";
+    // The app plays one track, then (as the same process) the next.
+    const pid_t app = server.startClient("sh", {"-c", play + "; exec " + play});
+    ASSERT_GT(app, 0) << "the player could not be started";
+    std::vector<pid_t> started{app};
+    struct Stop {
+        std::vector<pid_t>& pids;
+        ~Stop() {
+            for (const auto pid : pids) testing::PulseTestServer::stopClient(pid);
+        }
+    } stop{started};
+
+    bool running = true;
+    auto appAudio = std::make_shared<AppAudio>(
+        audio, std::make_shared<LinuxProcessTable>(),
+        RunningAppQueries{[&](std::int32_t pid) { return pid != app || running; },
+                          [&] { return std::optional<std::int32_t>(app); }, ::getpid()},
+        [](const std::string&) {});
+    const auto knob = [&](std::int32_t pid) {
+        const auto read = AppVolumeTarget{appAudio, pid}.read({});
+        const auto* value = std::get_if<KnobReadback::Value>(&read.kind);
+        return value ? value->value : -1;
+    };
+    // The one stream of the process (or of its child); none while it has none or more than one.
+    const auto streamOf = [&](std::int32_t pid) -> std::optional<AudioClient> {
+        const auto ids = appAudio->objects(pid);
+        if (ids.size() != 1) return std::nullopt;
+        for (const auto& client : audio->clients()) {
+            if (client.id == ids.front()) return client;
+        }
+        return std::nullopt;
+    };
+    const auto serverVolumeIs = [&](std::uint32_t stream, float volume) {
+        return serverShows([&](PulseAudioSystem& other) {
+            const auto level = other.clientVolume(stream);
+            return level && std::abs(*level - volume) < 1e-3;
+        });
+    };
+
+    ASSERT_TRUE(eventually([&] { return streamOf(app).has_value(); })) << "the first track never played";
+    const auto first = *streamOf(app);
+    EXPECT_NE(first.pid, app) << "the first track plays in a child of the app";
+    EXPECT_EQ(audio->clientVolumeGroup(first.id), group);
+    ASSERT_TRUE(serverVolumeIs(first.id, 0.9f)) << "the server gives the stream the volume it keeps";
+    AppVolumeTarget target{appAudio, app};
+    ASSERT_EQ(target.read({}), KnobReadback::value(100));
+    ASSERT_TRUE(target.write(40));
+    EXPECT_NEAR(knob(app), 40, 1e-3);
+    EXPECT_TRUE(serverVolumeIs(first.id, 0.36f));
+
+    // The next track: a new stream of the same app joins its route.
+    started.push_back(first.pid);
+    ::kill(first.pid, SIGKILL);
+    ASSERT_TRUE(eventually([&] {
+        const auto now = streamOf(app);
+        return now && now->id != first.id && now->pid == app;
+    })) << "the next track never played";
+    const auto second = *streamOf(app);
+    EXPECT_TRUE(serverVolumeIs(second.id, 0.36f));
+    EXPECT_NEAR(knob(app), 40, 1e-3);
+    // The server still keeps the volume the app had before it was turned down.
+    EXPECT_TRUE(serverShows([&](PulseAudioSystem& other) { return keeps(other, 0.9f); }));
+
+    // The app quits and starts again: its new stream plays at the old level, and the Knob reads the level it has.
+    ::kill(app, SIGKILL);
+    running = false;
+    const pid_t restarted = server.startClient("sh", {"-c", "exec " + play});
+    ASSERT_GT(restarted, 0);
+    started.push_back(restarted);
+    ASSERT_TRUE(eventually([&] { return streamOf(restarted).has_value(); })) << "the restarted app never played";
+    EXPECT_TRUE(serverVolumeIs(streamOf(restarted)->id, 0.9f));
+    EXPECT_EQ(knob(restarted), 100);
+    EXPECT_EQ(appAudio->level(app), 100);
+
+    // Turned down and given back when this program stops: the stream and the group are as before.
+    ASSERT_TRUE(appAudio->set(25, restarted));
+    EXPECT_TRUE(serverVolumeIs(streamOf(restarted)->id, 0.225f));
+    appAudio->removeAll();
+    EXPECT_TRUE(serverVolumeIs(streamOf(restarted)->id, 0.9f));
+    EXPECT_TRUE(serverShows([&](PulseAudioSystem& other) { return keeps(other, 0.9f); }));
 }
 
 TEST_F(PulseAudioSystemTest, KnobsRefuseWhileTheServerIsGoneAndRecover) {

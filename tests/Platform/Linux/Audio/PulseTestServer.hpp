@@ -22,7 +22,7 @@ extern char** environ;
 namespace orvane::testing {
 
 // A private PulseAudio server with one null sink ("orvane_test", 48 kHz float stereo) in a temporary folder, for
-// the lifetime of the object, plus any further modules asked for ("module-null-source source_name=…") and daemon
+// the lifetime of the object, keeping stream volumes for the next streams like them as a stock setup does, plus any further modules asked for ("module-null-source source_name=…") and daemon
 // options ("--enable-memfd=no"). It answers at address(); its sink's monitor records what was played. Every wait is
 // bounded; the server is stopped and its folder removed at the end.
 class PulseTestServer {
@@ -53,7 +53,8 @@ public:
                                       "-L", std::string("module-null-sink sink_name=") + kSink +
                                                 " rate=48000 channels=2 format=float32le",
                                       "-L", "module-native-protocol-unix auth-anonymous=1 socket=" +
-                                                (folder_.path() / "native").string()};
+                                                (folder_.path() / "native").string(),
+                                      "-L", "module-stream-restore"};
         for (const auto& module : extraModules_) {
             args.push_back("-L");
             args.push_back(module);
