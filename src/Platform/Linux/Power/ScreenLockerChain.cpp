@@ -17,26 +17,27 @@ std::shared_ptr<ScreenLockerChain> ScreenLockerChain::desktop(std::shared_ptr<Sc
 }
 
 void ScreenLockerChain::lock(Answer answered) {
-    if (*pending_) {
+    if (state_->pending) {
         logLine("Orvane: the screen is already being locked");
         return;
     }
-    *pending_ = true;
-    ask(lockers_, 0, std::chrono::steady_clock::now() + TimedScreenLocker::kAnswerWithin,
-        [pending = pending_, answered = std::move(answered)](bool locked) {
-            *pending = false;
+    state_->pending = true;
+    const std::weak_ptr<State> state = state_;
+    ask(state, 0, std::chrono::steady_clock::now() + TimedScreenLocker::kAnswerWithin,
+        [state, answered = std::move(answered)](bool locked) {
+            if (const auto alive = state.lock()) alive->pending = false;
             answered(locked);
         });
 }
 
-void ScreenLockerChain::ask(std::vector<std::shared_ptr<TimedScreenLocker>> lockers, std::size_t next,
-                            TimedScreenLocker::Deadline deadline, Answer answered) {
-    if (next == lockers.size()) return answered(false);
-    const auto locker = lockers[next];
-    locker->lockBy(deadline, [lockers = std::move(lockers), next, deadline, answered = std::move(answered)](
-                                 bool locked) mutable {
+void ScreenLockerChain::ask(std::weak_ptr<State> state, std::size_t next, TimedScreenLocker::Deadline deadline,
+                            Answer answered) {
+    const auto alive = state.lock();
+    if (!alive) return;
+    if (next == alive->lockers.size()) return answered(false);
+    alive->lockers[next]->lockBy(deadline, [state, next, deadline, answered = std::move(answered)](bool locked) {
         if (locked) return answered(true);
-        ask(std::move(lockers), next + 1, deadline, std::move(answered));
+        ask(state, next + 1, deadline, answered);
     });
 }
 

@@ -18,7 +18,7 @@ namespace orvane::linux_platform {
 class ScreenLockerChain final : public ScreenLocker {
 public:
     explicit ScreenLockerChain(std::vector<std::shared_ptr<TimedScreenLocker>> lockers)
-        : lockers_(std::move(lockers)) {}
+        : state_(std::make_shared<State>(State{std::move(lockers), false})) {}
 
     // The desktop's ways, in this order: the session's screen saver, whose answer means its lock screen took the
     // request; logind, once something on the session confirms the lock; the locker commands found in `searchPath`.
@@ -30,13 +30,17 @@ public:
     void lock(Answer answered) override;
 
 private:
-    // The list is handed on by value, so a late answer never reaches into a chain that is gone.
-    static void ask(std::vector<std::shared_ptr<TimedScreenLocker>> lockers, std::size_t next,
-                    TimedScreenLocker::Deadline deadline, Answer answered);
+    struct State {
+        std::vector<std::shared_ptr<TimedScreenLocker>> lockers;
+        bool pending;
+    };
 
-    std::vector<std::shared_ptr<TimedScreenLocker>> lockers_;
-    // Shared with the answer under way, which clears it.
-    std::shared_ptr<bool> pending_ = std::make_shared<bool>(false);
+    // The answers under way hold the state weakly: one that comes after the chain is gone is dropped, and the ways
+    // end with the chain on the main thread, never on a thread of their own that a late answer was let go on.
+    static void ask(std::weak_ptr<State> state, std::size_t next, TimedScreenLocker::Deadline deadline,
+                    Answer answered);
+
+    std::shared_ptr<State> state_;
 };
 
 } // namespace orvane::linux_platform

@@ -344,7 +344,6 @@ TEST_F(ScreenLockTest, TheChainAsksEachWayInTurnWithinOnePresssTimeAndDropsPress
     ways[1]->asked[1].answered(false);
     ways[2]->asked[0].answered(false);
     EXPECT_EQ(answers, (std::vector<bool>{true, false}));
-    for (const auto& way : ways) way->asked.clear(); // each answer holds the chain's ways
 }
 
 // A desktop whose services take a lock and never answer: logind's session never answers for its LockedHint, and a
