@@ -75,17 +75,21 @@ std::string UserDesktopEntries::refreshMimeDatabase(const std::filesystem::path&
     const std::string tool = "update-mime-database";
     const std::string path = folder.string();
     pid_t child = 0;
+    // In a group of its own, so whatever it starts ends with it: a helper left running would hold this program's
+    // output open, and a caller reading it (`orvane --install-desktop-entry | cat`) would wait on the helper.
     if (const int error = linux_platform::ChildProcess::start(tool, {tool, path},
-                                                              linux_platform::ChildProcess::Output::inherited, child);
+                                                              linux_platform::ChildProcess::Output::inherited, child,
+                                                              linux_platform::ChildProcess::Group::own);
         error != 0) {
         return "Could not run " + tool + " (" + std::strerror(error) +
                "), so file managers may not know Ring packs yet; it comes with the shared-mime-info package";
     }
     const auto status = linux_platform::ChildProcess::waitUntil(
         child, std::chrono::steady_clock::now() + std::chrono::seconds(kMimeDatabaseSeconds));
+    // Stuck (a pipe among the packages blocks its reading), or done with helpers left behind: they end here, rather
+    // than the set-up or its output never ending.
+    ::kill(-child, SIGKILL);
     if (!status) {
-        // Stuck (a pipe among the packages blocks its reading): it ends here, rather than the set-up never ending.
-        ::kill(child, SIGKILL);
         // A tool stuck where even a kill cannot reach it (a hung network mount) is left behind: this command ends.
         linux_platform::ChildProcess::waitUntil(child, std::chrono::steady_clock::now() + std::chrono::seconds(2));
         return tool + " did not finish within " + std::to_string(kMimeDatabaseSeconds) + " seconds on " + path +

@@ -12,6 +12,11 @@ public:
     Deadline(const Clock& clock, double seconds) : clock_(clock), end_(clock.now() + seconds) {}
 
     bool passed() const { return clock_.now() >= end_; }
+    // What is left of the time; 0 once it has passed.
+    double secondsLeft() const {
+        const double left = end_ - clock_.now();
+        return left > 0 ? left : 0;
+    }
 
 private:
     const Clock& clock_;

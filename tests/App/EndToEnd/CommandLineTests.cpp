@@ -6,10 +6,16 @@
 #include "Support/FileBytes.hpp"
 #include "Support/PrivateFolder.hpp"
 
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
+#include <thread>
 
 namespace orvane {
 namespace {
@@ -241,6 +247,61 @@ TEST(CommandLine, TheDesktopEntrySetUpEndsWhenTheMimeDatabaseToolHangs) {
                                           ", so file managers may not know Ring packs yet\n");
     // The entry itself is in place.
     EXPECT_TRUE(std::filesystem::exists(data / "applications/app.orvane.Orvane.desktop"));
+}
+
+// The database tool starts as a program started from the desktop does, with no signal ignored or blocked, whatever
+// the program inherited (an ignored SIGPIPE stays ignored across an exec). Whatever it leaves running ends with the
+// set-up, so nothing of it holds the program's output open after the program has ended (`… | cat` would wait on it).
+TEST(CommandLine, TheMimeDatabaseToolStartsWithDefaultSignalsAndLeavesNothingRunning) {
+    testing::TempFolder temp;
+    testing::PrivateFolder own;
+    ASSERT_EQ(own.problem(), "");
+    const auto copy = own.copyOf(ORVANE_PROGRAM);
+    ASSERT_FALSE(copy.empty());
+    const auto tools = temp.path() / "tools";
+    const auto signals = temp.path() / "signals", helper = temp.path() / "helper";
+    std::filesystem::create_directories(tools);
+    std::ofstream(tools / "update-mime-database")
+        << "#!/bin/sh\ngrep -E '^Sig(Ign|Blk):' /proc/$$/status > '" << signals.string() << "'\nsleep 600 &\necho $! > '"
+        << helper.string() << "'\n";
+    std::filesystem::permissions(tools / "update-mime-database", std::filesystem::perms::owner_all);
+    const auto data = own.path() / "data";
+    const auto log = temp.path() / "output";
+    const char* path = std::getenv("PATH");
+    // Ignored and blocked here, so the program inherits both.
+    struct sigaction ignore {}, before {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGPIPE, &ignore, &before);
+    sigset_t blocked, mask;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGUSR1);
+    ::pthread_sigmask(SIG_BLOCK, &blocked, &mask);
+    orvane::testing::ChildProgram program(copy.string(), {"--install-desktop-entry"},
+                                          {{"DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}, {"HOME", own.path().string()},
+                                           {"PATH", tools.string() + ":" + (path ? path : "/usr/bin:/bin")},
+                                           {"XDG_DATA_HOME", data.string()},
+                                           {"XDG_CONFIG_HOME", (own.path() / "config").string()},
+                                           {"XDG_DATA_DIRS", (own.path() / "system").string()}},
+                                          log);
+    ::pthread_sigmask(SIG_SETMASK, &mask, nullptr);
+    ::sigaction(SIGPIPE, &before, nullptr);
+    EXPECT_EQ(program.waitForExit(), 0) << testing::readFile(log);
+    // The masks of the tool's shell, signal n at bit n − 1; the C library's own signals above 31 are left out.
+    std::istringstream masks(testing::readFile(signals));
+    std::map<std::string, unsigned long long> standard;
+    for (std::string name, hex; masks >> name >> hex;) standard[name] = std::stoull(hex, nullptr, 16) & 0x7fffffffULL;
+    EXPECT_EQ(standard, (std::map<std::string, unsigned long long>{{"SigBlk:", 0}, {"SigIgn:", 0}}))
+        << testing::readFile(signals);
+    const pid_t helperPid = std::atoi(testing::readFile(helper).c_str());
+    ASSERT_GT(helperPid, 0);
+    // Ended and reaped (by whoever adopted it), or a zombie waiting for that.
+    EXPECT_TRUE(testing::waitUntil(
+        [&] {
+            const std::string status = testing::readFile("/proc/" + std::to_string(helperPid) + "/stat");
+            return status.empty() || status.find(") Z ") != std::string::npos;
+        },
+        [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }));
+    ::kill(helperPid, SIGKILL); // whatever the outcome, nothing of the test stays
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "Platform/Linux/Accessibility/AtspiMenuAccessibility.hpp"
 
+#include "Base/Support/Log.hpp"
+
 #include <atspi/atspi-constants.h>
 #include <dbus/dbus.h>
 
@@ -19,7 +21,9 @@ namespace orvane::linux_platform {
 namespace {
 
 // The accessibility bus's launcher may be started by the session bus when first asked.
-constexpr int launcherTimeoutMilliseconds = 5000;
+constexpr auto launcherLimit = std::chrono::milliseconds(5000);
+// A bus greets a new connection at once; one that has not within this is not answering.
+constexpr auto greetingLimit = std::chrono::milliseconds(1000);
 // How far below an app's root its menu bar may sit (app → window → … → menu bar), and how many elements the search
 // for it looks at (apps on the desktop, then elements of the app) before it gives up.
 constexpr int menuBarDepth = 4;
@@ -103,34 +107,65 @@ bool single(const Message& answer, int type, T* value) {
     return true;
 }
 
-// A private connection to the bus at `address`, registered; null when there is none.
-DBusConnection* openBus(const char* address) {
+// The time a step of connecting may wait: its own `limit`, cut to what is left of `deadline` when there is one. A bus
+// that does not answer holds a step no longer, where libdbus's own calls would wait 25 seconds, or for ever while
+// the bus has not finished the handshake.
+int waitMilliseconds(std::chrono::milliseconds limit, const Deadline* deadline) {
+    auto wait = limit.count();
+    if (deadline) wait = std::min<long long>(wait, static_cast<long long>(deadline->secondsLeft() * 1000));
+    return int(std::max<long long>(wait, 0));
+}
+
+// A private connection to the bus at `address`, registered within greetingLimit and `deadline`; null when there is
+// none by then.
+DBusConnection* openBus(const char* address, const Deadline* deadline) {
+    const int waitMs = waitMilliseconds(greetingLimit, deadline);
+    if (waitMs <= 0) return nullptr;
     DBusConnection* opened = dbus_connection_open_private(address, nullptr);
     if (!opened) return nullptr;
     dbus_connection_set_exit_on_disconnect(opened, FALSE);
-    if (dbus_bus_register(opened, nullptr)) return opened;
+    // Registered by hand, and asked as every question is: dbus_bus_register would wait as libdbus does.
+    const Message hello(dbus_message_new_method_call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, DBUS_INTERFACE_DBUS, "Hello"));
+    bool clogged = false;
+    const Message answer = ask(opened, hello.message, std::chrono::milliseconds(waitMs), clogged);
+    const char* name = nullptr;
+    if (single(answer, DBUS_TYPE_STRING, &name) && dbus_bus_set_unique_name(opened, name)) return opened;
     dbus_connection_close(opened);
     dbus_connection_unref(opened);
     return nullptr;
 }
 
+// Whether the launcher's `address` is a local socket. A bus address may list several that libdbus tries in turn,
+// and some kinds start a program of the address's choosing (unixexec:): the answer of another program is taken only
+// when it names nothing else.
+bool isLocalSocket(const std::string& address) {
+    return address.rfind("unix:", 0) == 0 && address.find(';') == std::string::npos;
+}
+
 // Where the desktop's accessibility bus is: given by the environment, or asked of its launcher on the session bus,
-// as toolkits find it (never by starting a session bus where there is none).
-std::string accessibilityBusAddress() {
+// as toolkits find it (never by starting a session bus where there is none). Each step waits within its limit and
+// `deadline`.
+std::string accessibilityBusAddress(const Deadline& deadline) {
     if (const char* given = std::getenv("AT_SPI_BUS_ADDRESS"); given && *given) return given;
     const char* sessionAddress = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    DBusConnection* session = sessionAddress && *sessionAddress ? openBus(sessionAddress) : nullptr;
+    DBusConnection* session = sessionAddress && *sessionAddress ? openBus(sessionAddress, &deadline) : nullptr;
     if (!session) return {};
     std::string address;
     Message request(dbus_message_new_method_call("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress"));
-    if (request.message) {
-        const Message answer(
-            dbus_connection_send_with_reply_and_block(session, request.message, launcherTimeoutMilliseconds, nullptr));
+    const int waitMs = waitMilliseconds(launcherLimit, &deadline);
+    if (request.message && waitMs > 0) {
+        bool clogged = false;
+        const Message answer = ask(session, request.message, std::chrono::milliseconds(waitMs), clogged);
         const char* found = nullptr;
         if (single(answer, DBUS_TYPE_STRING, &found)) address = found;
     }
     dbus_connection_close(session);
     dbus_connection_unref(session);
+    if (!address.empty() && !isLocalSocket(address)) {
+        logLine("Orvane: the accessibility bus launcher named a bus that is not a local socket; other apps' menus "
+                "can't be read");
+        return {};
+    }
     return address;
 }
 
@@ -140,21 +175,23 @@ class AccessibilityBus {
 public:
     // The connection; null when there is none.
     DBusConnection* current() const { return connection_; }
-    // The connection, made again when it was lost, at the address the desktop gives now; null when there is no bus.
-    DBusConnection* connect() {
+    // The connection, made again when it was lost, at the address the desktop gives now; null when there is no bus
+    // or it was not made by `deadline`.
+    DBusConnection* connect(const Deadline& deadline) {
         if (connection_ && dbus_connection_get_is_connected(connection_)) return connection_;
-        address_ = accessibilityBusAddress();
-        return reopen();
+        address_ = accessibilityBusAddress(deadline);
+        return reopen(&deadline);
     }
     // A fresh connection at the same address in place of the current one, which is closed: whatever the bus still
-    // holds for the old one is thrown away with it. Null when the bus cannot be reached.
-    DBusConnection* reopen() {
+    // holds for the old one is thrown away with it. Null when the bus does not greet it in time (by `deadline`, when
+    // there is one).
+    DBusConnection* reopen(const Deadline* deadline) {
         if (connection_) {
             dbus_connection_close(connection_);
             dbus_connection_unref(connection_);
             connection_ = nullptr;
         }
-        connection_ = address_.empty() ? nullptr : openBus(address_.c_str());
+        connection_ = address_.empty() ? nullptr : openBus(address_.c_str(), deadline);
         if (connection_) {
             dbus_connection_set_max_received_size(connection_, receivedLimit);
             dbus_connection_set_max_message_size(connection_, receivedLimit);
@@ -195,7 +232,7 @@ Message question(const Element& element, const char* interface, const char* meth
     if (!clogged) return answer;
     // A copy: the request sent already carries the old connection's serial.
     const Message again(dbus_message_copy(request.message));
-    return ask(bus.reopen(), again.message, element.answerLimit, clogged);
+    return ask(bus.reopen(nullptr), again.message, element.answerLimit, clogged);
 }
 
 Message question(const Element& element, const char* interface, const char* method) {
@@ -383,7 +420,7 @@ std::shared_ptr<MenuElement> AtspiMenuAccessibility::menuBar(std::int32_t pid, c
     if (pid <= 0) return nullptr;
     {
         const std::lock_guard lock(busLock());
-        if (!accessibilityBus().connect()) return nullptr;
+        if (!accessibilityBus().connect(deadline)) return nullptr;
     }
     const Element desktop{ATSPI_DBUS_NAME_REGISTRY, ATSPI_DBUS_PATH_ROOT, answerLimit_};
     const std::size_t apps = std::min(childCount(desktop), searchLimit);

@@ -15,7 +15,9 @@ namespace orvane::linux_platform {
 // which the sender does not know. What an app answers is checked before any of it is used to ask further.
 class AtspiMenuAccessibility final : public MenuAccessibility {
 public:
-    // Connects to the accessibility bus on the first request. A longer answer limit is for tests on a loaded machine.
+    // Connects to the accessibility bus on the first request, and again on the first after the connection was lost;
+    // each step of connecting waits a second at most, the launcher five, and none past the request's deadline. A
+    // longer answer limit is for tests on a loaded machine.
     explicit AtspiMenuAccessibility(std::chrono::milliseconds answerLimit = std::chrono::milliseconds(150))
         : answerLimit_(answerLimit) {}
 

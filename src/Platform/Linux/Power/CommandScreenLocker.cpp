@@ -31,17 +31,16 @@ std::optional<std::string> find(const std::string& name, const std::string& sear
     return std::nullopt;
 }
 
-// A locker still running this long after it started holds the screen itself (a locker that stays until the user
-// unlocks): the screen is locked.
-constexpr auto kStillRunningIsLocked = std::chrono::seconds(5);
+// A locker needs a moment to fail or to put its lock screen up; with less time left than this, none is started.
+constexpr auto kLeastTime = std::chrono::milliseconds(500);
 
 // Runs the program with its arguments, its input and output on /dev/null, and waits for it: true when it exits
-// with success, or still runs after kStillRunningIsLocked. One that stays is reaped by a thread of its own, so
-// neither later locks nor quitting wait for the user to unlock.
-bool run(const std::string& program, const CommandScreenLocker::Command& command) {
+// with success, or still runs at `deadline`: a locker that stays until the user unlocks holds the screen itself.
+// One that stays is reaped by a thread of its own, so neither later locks nor quitting wait for the user to unlock.
+bool run(const std::string& program, const CommandScreenLocker::Command& command, TimedScreenLocker::Deadline deadline) {
     pid_t pid = -1;
     if (ChildProcess::start(program, command, ChildProcess::Output::discarded, pid) != 0) return false;
-    if (const auto status = ChildProcess::waitUntil(pid, std::chrono::steady_clock::now() + kStillRunningIsLocked))
+    if (const auto status = ChildProcess::waitUntil(pid, deadline))
         return WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
     std::thread([pid] {
         int ignored = 0;
@@ -62,13 +61,17 @@ CommandScreenLocker::CommandScreenLocker(std::shared_ptr<Scheduler> main, std::s
                                          std::vector<Command> commands)
     : calls_(std::move(main), "app.orvane.locker-command", Lockers{std::move(searchPath), std::move(commands)}) {}
 
-void CommandScreenLocker::lock(Answer answered) {
+void CommandScreenLocker::lockBy(Deadline deadline, Answer answered) {
     calls_.ask(
-        [](const Lockers& lockers) {
+        [deadline](const Lockers& lockers) {
             for (const Command& command : lockers.commands) {
                 const auto program = command.empty() ? std::nullopt : find(command.front(), lockers.searchPath);
                 if (!program) continue;
-                if (run(*program, command)) return true;
+                if (std::chrono::steady_clock::now() + kLeastTime > deadline) {
+                    logLine("Orvane: no time was left to run the screen locker " + command.front());
+                    return false;
+                }
+                if (run(*program, command, deadline)) return true;
                 logLine("Orvane: the screen locker " + command.front() + " failed");
             }
             return false;

@@ -2,7 +2,7 @@
 
 #include "Base/Support/Scheduler.hpp"
 #include "Platform/Linux/Power/BusCallQueue.hpp"
-#include "Platform/ScreenLocker.hpp"
+#include "Platform/Linux/Power/TimedScreenLocker.hpp"
 
 #include <memory>
 #include <string>
@@ -11,9 +11,10 @@
 namespace orvane::linux_platform {
 
 // Locks the screen with the desktop's own locker command (xdg-screensaver, xflock4, light-locker …): the first one
-// installed that exits with success, or is still running after a few seconds, has locked it. The commands run on a queue of their own, never on the main
-// thread; the answer comes back through `main`.
-class CommandScreenLocker final : public ScreenLocker {
+// installed that exits with success, or is still running at the deadline, has locked it. None is started when too
+// little time is left. The commands run on a queue of their own, never on the main thread; the answer comes back
+// through `main`.
+class CommandScreenLocker final : public TimedScreenLocker {
 public:
     // A locker command and its arguments.
     using Command = std::vector<std::string>;
@@ -21,7 +22,7 @@ public:
     // The commands are looked for in the folders of `searchPath` (a colon-separated list, as PATH).
     CommandScreenLocker(std::shared_ptr<Scheduler> main, std::string searchPath, std::vector<Command> commands = kLockers);
 
-    void lock(Answer answered) override;
+    void lockBy(Deadline deadline, Answer answered) override;
 
     // Returns once every lock asked for so far has been answered; the answers wait on the main thread.
     void drain() { calls_.drain(); }

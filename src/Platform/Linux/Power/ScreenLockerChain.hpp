@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Base/Support/Scheduler.hpp"
-#include "Platform/ScreenLocker.hpp"
+#include "Platform/Linux/Power/TimedScreenLocker.hpp"
 
 #include <cstddef>
 #include <memory>
@@ -12,10 +12,13 @@
 namespace orvane::linux_platform {
 
 // Asks one way of locking after another, each only when the one before did not lock; answers true as soon as one
-// did, false when none did.
+// did, false when none did. All of a press's ways share its time: what one leaves, the next has, so the answer comes
+// within kAnswerWithin of the press. A press while a lock is still under way is dropped (its answer never comes):
+// the lock under way answers for it, and it cannot lock again after the user has unlocked.
 class ScreenLockerChain final : public ScreenLocker {
 public:
-    explicit ScreenLockerChain(std::vector<std::shared_ptr<ScreenLocker>> lockers) : lockers_(std::move(lockers)) {}
+    explicit ScreenLockerChain(std::vector<std::shared_ptr<TimedScreenLocker>> lockers)
+        : state_(std::make_shared<State>(State{std::move(lockers), false})) {}
 
     // The desktop's ways, in this order: the session's screen saver, whose answer means its lock screen took the
     // request; logind, once something on the session confirms the lock; the locker commands found in `searchPath`.
@@ -24,20 +27,20 @@ public:
                                                       std::string systemBusAddress = {},
                                                       std::string sessionBusAddress = {});
 
-    void lock(Answer answered) override { ask(lockers_, 0, std::move(answered)); }
+    void lock(Answer answered) override;
 
 private:
-    // The list is handed on by value, so a late answer never reaches into a chain that is gone.
-    static void ask(std::vector<std::shared_ptr<ScreenLocker>> lockers, std::size_t next, Answer answered) {
-        if (next == lockers.size()) return answered(false);
-        const auto locker = lockers[next];
-        locker->lock([lockers = std::move(lockers), next, answered = std::move(answered)](bool locked) mutable {
-            if (locked) return answered(true);
-            ask(std::move(lockers), next + 1, std::move(answered));
-        });
-    }
+    struct State {
+        std::vector<std::shared_ptr<TimedScreenLocker>> lockers;
+        bool pending;
+    };
 
-    std::vector<std::shared_ptr<ScreenLocker>> lockers_;
+    // The answers under way hold the state weakly: one that comes after the chain is gone is dropped, and the ways
+    // end with the chain on the main thread, never on a thread of their own that a late answer was let go on.
+    static void ask(std::weak_ptr<State> state, std::size_t next, TimedScreenLocker::Deadline deadline,
+                    Answer answered);
+
+    std::shared_ptr<State> state_;
 };
 
 } // namespace orvane::linux_platform

@@ -1,5 +1,7 @@
 #include "Platform/Linux/Power/SdBus.hpp"
 
+#include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace orvane::linux_platform {
@@ -20,6 +22,44 @@ SdBusPtr openBus(bool system, const std::string& address, std::string& error) {
         return nullptr;
     }
     return bus;
+}
+
+SdBusMessagePtr newMethodCall(sd_bus* bus, const char* destination, const char* path, const char* interface,
+                              const char* member) {
+    sd_bus_message* call = nullptr;
+    if (sd_bus_message_new_method_call(bus, &call, destination, path, interface, member) < 0) return nullptr;
+    return SdBusMessagePtr(call);
+}
+
+namespace {
+
+// The microseconds left until `deadline`; 0 once it has come.
+std::uint64_t microsecondsUntil(std::chrono::steady_clock::time_point deadline) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::microseconds>(deadline - std::chrono::steady_clock::now()).count();
+    return left > 0 ? std::uint64_t(left) : 0;
+}
+
+} // namespace
+
+int callBy(sd_bus* bus, sd_bus_message* call, std::chrono::steady_clock::time_point deadline, sd_bus_error* error,
+           sd_bus_message** reply) {
+    // sd_bus_call waits for the connection's greeting without a bound of its own.
+    for (;;) {
+        const int ready = sd_bus_is_ready(bus);
+        if (ready < 0) return ready;
+        if (ready > 0) break;
+        const int processed = sd_bus_process(bus, nullptr);
+        if (processed < 0) return processed;
+        if (processed > 0) continue;
+        const std::uint64_t left = microsecondsUntil(deadline);
+        if (left == 0) return -ETIMEDOUT;
+        if (const int waited = sd_bus_wait(bus, left); waited < 0) return waited;
+    }
+    // Zero would be the connection's own timeout.
+    const std::uint64_t left = microsecondsUntil(deadline);
+    if (left == 0) return -ETIMEDOUT;
+    return sd_bus_call(bus, call, left, error, reply);
 }
 
 std::string describeBusError(const sd_bus_error& error, int result) {

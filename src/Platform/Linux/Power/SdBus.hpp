@@ -2,6 +2,7 @@
 
 #include <systemd/sd-bus.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,16 @@ using SdBusMessagePtr = std::unique_ptr<sd_bus_message, SdBusUnref>;
 // it give up after two seconds, so a service that hangs cannot stall the main thread for long. On failure the
 // result is empty and `error` says why.
 SdBusPtr openBus(bool system, const std::string& address, std::string& error);
+
+// A method call with no arguments yet; empty when it could not be made.
+SdBusMessagePtr newMethodCall(sd_bus* bus, const char* destination, const char* path, const char* interface,
+                              const char* member);
+
+// Sends `call` and waits for its answer until `deadline` at most, counting the wait for a fresh connection to come
+// up, so a bus or a service that stops answering holds the caller no longer than it has. As sd_bus_call; a time
+// already up is -ETIMEDOUT, and nothing is sent.
+int callBy(sd_bus* bus, sd_bus_message* call, std::chrono::steady_clock::time_point deadline, sd_bus_error* error,
+           sd_bus_message** reply);
 
 // The text of a failed call: the bus error's message, else the errno's description.
 std::string describeBusError(const sd_bus_error& error, int result);

@@ -3,6 +3,8 @@
 #include <systemd/sd-bus.h>
 
 #include <array>
+#include <chrono>
+#include <vector>
 
 namespace orvane::linux_platform {
 
@@ -21,7 +23,13 @@ inline constexpr std::array<SessionScreenSaver, 5> kSessionScreenSavers{{
     {"org.xfce.ScreenSaver", "/org/xfce/ScreenSaver"},
 }};
 
-// Whether a screen saver on `session` says it is active, which it is only while it covers the screen.
-bool screenSaverActive(sd_bus* session);
+// The screen savers of kSessionScreenSavers that run on `session` now (their names have an owner), in that order,
+// asked of the bus in one question by `deadline`; none when the bus does not say in time. Only these are asked
+// anything further: a name nobody owns costs no question, and one that does not answer costs its time once.
+std::vector<SessionScreenSaver> runningScreenSavers(sd_bus* session, std::chrono::steady_clock::time_point deadline);
+
+// Whether one of `savers` says by `deadline` that it is active, which it is only while it covers the screen.
+bool screenSaverActive(sd_bus* session, const std::vector<SessionScreenSaver>& savers,
+                       std::chrono::steady_clock::time_point deadline);
 
 } // namespace orvane::linux_platform

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <thread>
 
 extern char** environ;
@@ -14,7 +15,7 @@ extern char** environ;
 namespace orvane::linux_platform {
 
 int ChildProcess::start(const std::string& program, const std::vector<std::string>& command, Output output,
-                        pid_t& child) {
+                        pid_t& child, Group group) {
     std::vector<char*> argv;
     for (const std::string& argument : command) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
@@ -27,7 +28,23 @@ int ChildProcess::start(const std::string& program, const std::vector<std::strin
     }
     // In the child, after the streams above are set: nothing else of this program's crosses the exec.
     posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
-    const int error = ::posix_spawnp(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+    // Signals as a program started from the desktop has them, whatever this program or its libraries ignore or
+    // block (an ignored SIGPIPE would stay ignored across the exec).
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t all, none;
+    sigfillset(&all);
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
+    if (group == Group::own) {
+        posix_spawnattr_setpgroup(&attributes, 0);
+        flags |= POSIX_SPAWN_SETPGROUP;
+    }
+    posix_spawnattr_setflags(&attributes, flags);
+    const int error = ::posix_spawnp(&child, program.c_str(), &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     return error;
 }

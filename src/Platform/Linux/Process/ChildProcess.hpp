@@ -20,10 +20,15 @@ public:
         discarded, // to /dev/null
     };
 
+    enum class Group {
+        shared, // the child is in this program's process group
+        own,    // the child leads a process group of its own (numbered as its process), which can be ended whole
+    };
+
     // Starts `program` (a path, or a name looked up in PATH) with `command` as its arguments, its own name first,
-    // reading /dev/null. 0 with `child` set, or the error number.
+    // reading /dev/null, with every signal at its default and none blocked. 0 with `child` set, or the error number.
     static int start(const std::string& program, const std::vector<std::string>& command, Output output,
-                     pid_t& child);
+                     pid_t& child, Group group = Group::shared);
 
     // Waits for `child` to end, at most until `deadline`: its wait status, or none while it still runs. One that cannot
     // be waited for counts as ended, with a status that is no exit (-1).

@@ -1,6 +1,7 @@
 #include "Platform/Linux/Power/CommandScreenLocker.hpp"
 #include "Platform/Linux/Power/ScreenLockerChain.hpp"
 #include "Platform/Linux/Power/ScreenSaverLocker.hpp"
+#include "Platform/Linux/Power/SessionScreenSavers.hpp"
 
 #include "Base/Support/Log.hpp"
 #include "Platform/Sim/SimPlatform.hpp"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -35,13 +37,15 @@ namespace {
 using testing::ServedBusConnection;
 
 // Desktop screen savers on a private session bus, each at its usual name and path. One that only keeps the screen
-// awake (as a power manager's freedesktop screen saver does) answers Lock as an unknown method.
+// awake (as a power manager's freedesktop screen saver does) answers Lock as an unknown method; a hung one takes the
+// request and never answers.
 class StandInScreenSavers {
 public:
+    enum class Reply { locks, refuses, never };
     struct Saver {
         const char* name;
         const char* path;
-        bool locks = true;
+        Reply reply = Reply::locks;
     };
 
     StandInScreenSavers(const std::string& address, std::vector<Saver> savers) : connection_(address) {
@@ -55,7 +59,7 @@ public:
     }
 
     bool started() const { return connection_.serving(); }
-    // The Lock calls each screen saver took, by its bus name.
+    // The Lock calls each screen saver was asked, by its bus name.
     int locks(const std::string& name) const {
         for (const Route& route : savers_)
             if (name == route.saver.name) return route.locks;
@@ -74,10 +78,10 @@ private:
         const char* interface = sd_bus_message_get_interface(call);
         if (!sd_bus_message_is_method_call(call, nullptr, "Lock") || !interface || route->saver.name != std::string(interface))
             return 0;
-        if (!route->saver.locks)
+        if (route->saver.reply == Reply::refuses)
             return sd_bus_reply_method_errorf(call, SD_BUS_ERROR_UNKNOWN_METHOD, "Lock is not offered");
         ++route->locks;
-        return sd_bus_reply_method_return(call, "");
+        return route->saver.reply == Reply::never ? 1 : sd_bus_reply_method_return(call, "");
     }
 
     std::list<Route> savers_; // the bus holds pointers to them
@@ -102,7 +106,8 @@ protected:
 TEST_F(ScreenLockTest, TheFirstScreenSaverThatTakesTheRequestLocksTheScreen) {
     testing::PrivateBus bus;
     if (bus.address().empty()) GTEST_SKIP() << "dbus-daemon is not installed";
-    StandInScreenSavers savers(bus.address(), {{"org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver", false},
+    using Reply = StandInScreenSavers::Reply;
+    StandInScreenSavers savers(bus.address(), {{"org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver", Reply::refuses},
                                                {"org.cinnamon.ScreenSaver", "/org/cinnamon/ScreenSaver"},
                                                {"org.xfce.ScreenSaver", "/org/xfce/ScreenSaver"}});
     ASSERT_TRUE(savers.started());
@@ -115,7 +120,8 @@ TEST_F(ScreenLockTest, TheFirstScreenSaverThatTakesTheRequestLocksTheScreen) {
 TEST_F(ScreenLockTest, WithoutAScreenSaverThatLocksTheAnswerIsNoAndItIsLogged) {
     testing::PrivateBus bus;
     if (bus.address().empty()) GTEST_SKIP() << "dbus-daemon is not installed";
-    StandInScreenSavers onlyAwake(bus.address(), {{"org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver", false}});
+    StandInScreenSavers onlyAwake(bus.address(), {{"org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver",
+                                                   StandInScreenSavers::Reply::refuses}});
     ASSERT_TRUE(onlyAwake.started());
     ScopedLogCapture log;
     ScreenSaverLocker locker(sim.scheduler, bus.address());
@@ -294,24 +300,109 @@ TEST_F(ScreenLockTest, ALockerThatStaysUntilUnlockLocksWithoutHoldingUpLaterLock
         [] { std::this_thread::sleep_for(std::chrono::milliseconds(10)); }, testing::kPatience));
 }
 
-TEST_F(ScreenLockTest, TheChainAsksEachWayInTurnUntilOneLocks) {
-    const auto way = [](bool available) {
-        auto locker = std::make_shared<sim::SimScreenLocker>();
-        locker->setAvailable(available);
-        return locker;
+// A way of locking that keeps each request until the test answers it.
+class HeldLocker final : public TimedScreenLocker {
+public:
+    struct Request {
+        Deadline deadline;
+        Answer answered;
     };
-    const std::vector<std::shared_ptr<sim::SimScreenLocker>> ways{way(false), way(true), way(true)};
-    ScreenLockerChain chain({ways.begin(), ways.end()});
-    std::vector<bool> answers;
-    chain.lock([&](bool locked) { answers.push_back(locked); });
-    EXPECT_EQ(answers, std::vector<bool>{true});
-    EXPECT_EQ(ways[1]->locks(), 1);
-    EXPECT_EQ(ways[2]->locks(), 0);
+    void lockBy(Deadline deadline, Answer answered) override { asked.push_back({deadline, std::move(answered)}); }
+    std::vector<Request> asked;
+};
 
-    ways[1]->setAvailable(false);
-    ways[2]->setAvailable(false);
+TEST_F(ScreenLockTest, TheChainAsksEachWayInTurnWithinOnePresssTimeAndDropsPressesMeanwhile) {
+    const std::vector<std::shared_ptr<HeldLocker>> ways{std::make_shared<HeldLocker>(), std::make_shared<HeldLocker>(),
+                                                        std::make_shared<HeldLocker>()};
+    ScreenLockerChain chain({ways.begin(), ways.end()});
+    ScopedLogCapture log;
+    std::vector<bool> answers;
+    const auto pressed = std::chrono::steady_clock::now();
     chain.lock([&](bool locked) { answers.push_back(locked); });
+    const auto returned = std::chrono::steady_clock::now();
+    ASSERT_EQ(ways[0]->asked.size(), 1u);
+    const auto deadline = ways[0]->asked[0].deadline;
+    EXPECT_GE(deadline, pressed + TimedScreenLocker::kAnswerWithin);
+    EXPECT_LE(deadline, returned + TimedScreenLocker::kAnswerWithin);
+
+    // Pressed again while the first lock is under way: nothing more is asked, and only the first press is answered.
+    chain.lock([&](bool locked) { answers.push_back(locked); });
+    EXPECT_EQ(ways[0]->asked.size(), 1u);
+    EXPECT_TRUE(log.contains("Orvane: the screen is already being locked"));
+
+    ways[0]->asked[0].answered(false);
+    ASSERT_EQ(ways[1]->asked.size(), 1u);
+    EXPECT_EQ(ways[1]->asked[0].deadline, deadline) << "the next way has what the first left";
+    ways[1]->asked[0].answered(true);
+    EXPECT_EQ(answers, std::vector<bool>{true});
+    EXPECT_TRUE(ways[2]->asked.empty());
+
+    // Once answered, a press is taken again.
+    chain.lock([&](bool locked) { answers.push_back(locked); });
+    ASSERT_EQ(ways[0]->asked.size(), 2u);
+    ways[0]->asked[1].answered(false);
+    ways[1]->asked[1].answered(false);
+    ways[2]->asked[0].answered(false);
     EXPECT_EQ(answers, (std::vector<bool>{true, false}));
+}
+
+// A desktop whose services take a lock and never answer: logind's session never answers for its LockedHint, and a
+// hung service may own every screen saver name. Each press is answered within its time; presses while it is under
+// way are dropped; and no way is asked once the time is up, so nothing locks after the user was told it could not.
+TEST_F(ScreenLockTest, ServicesThatNeverAnswerHoldALockOnlyForItsTime) {
+    testing::PrivateBus bus;
+    if (bus.address().empty()) GTEST_SKIP() << "dbus-daemon is not installed";
+    testing::TempFolder folders;
+    const auto bin = folders.path() / "bin";
+    const auto ran = folders.path() / "ran";
+    std::filesystem::create_directories(bin);
+    std::ofstream(bin / "xdg-screensaver") << "#!/bin/sh\necho xdg-screensaver \"$@\" >> '" << ran.string() << "'\n";
+    std::filesystem::permissions(bin / "xdg-screensaver", std::filesystem::perms::owner_all);
+    const struct {
+        const char* name;
+        bool hungScreenSavers;
+        bool locked;
+        int screenSaverLocks;
+        int logindLocks;
+        std::string lockerRan;
+    } cases[] = {
+        // The first screen saver holds the whole time: logind and the lockers get none of it.
+        {"hung screen savers and session", true, false, 1, 0, ""},
+        // logind's wait for a confirmation leaves the lockers their part.
+        {"hung session only", false, true, 0, 1, "xdg-screensaver lock\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(ran);
+        testing::StandInPowerServices services(
+            bus.address(), {.screenSaver = false, .lockListener = testing::StandInPowerServices::LockListener::none,
+                            .answersLockedHint = false});
+        ASSERT_TRUE(services.started());
+        using Reply = StandInScreenSavers::Reply;
+        std::vector<StandInScreenSavers::Saver> hung;
+        if (c.hungScreenSavers) {
+            for (const SessionScreenSaver& saver : kSessionScreenSavers) hung.push_back({saver.name, saver.path, Reply::never});
+        }
+        StandInScreenSavers savers(bus.address(), hung);
+        ASSERT_TRUE(savers.started());
+        ScopedLogCapture log;
+        const auto chain = ScreenLockerChain::desktop(sim.scheduler, bin.string(), bus.address(), bus.address());
+        std::vector<bool> answers;
+        for (int press = 0; press < 4; ++press) chain->lock([&](bool locked) { answers.push_back(locked); });
+        ASSERT_TRUE(testing::waitUntil([&] { return !answers.empty(); },
+                                       [&] {
+                                           sim.scheduler->runDue();
+                                           std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                                       }));
+        EXPECT_EQ(answers, std::vector<bool>{c.locked});
+        int screenSaverLocks = 0;
+        for (const SessionScreenSaver& saver : kSessionScreenSavers) screenSaverLocks += savers.locks(saver.name);
+        EXPECT_EQ(screenSaverLocks, c.screenSaverLocks);
+        EXPECT_EQ(services.locks(), c.logindLocks);
+        EXPECT_EQ(testing::readFile(ran), c.lockerRan);
+        const auto lines = log.lines();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "Orvane: the screen is already being locked"), 3);
+    }
 }
 
 } // namespace

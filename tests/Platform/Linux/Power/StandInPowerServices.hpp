@@ -36,9 +36,12 @@ public:
         // logind's object for the caller's own session.
         bool session = true;
         LockListener lockListener = LockListener::lockScreen;
+        // Whether the session answers for its LockedHint at all; a hung one takes the question and never does.
+        bool answersLockedHint = true;
     };
 
-    StandInPowerServices(const std::string& address, Options options) : lockListener_(options.lockListener) {
+    StandInPowerServices(const std::string& address, Options options)
+        : lockListener_(options.lockListener), answersLockedHint_(options.answersLockedHint) {
         std::string error;
         bus_ = linux_platform::openBus(false, address, error);
         if (!bus_) return;
@@ -146,6 +149,7 @@ private:
             const char *interface = nullptr, *property = nullptr;
             sd_bus_message_read(call, "ss", &interface, &property);
             if (std::string(property ? property : "") != "LockedHint") return 0;
+            if (!answersLockedHint_) return 1;
             return sd_bus_reply_method_return(call, "v", "b", int(looksLocked(LockListener::lockScreen)));
         }
         if (member != "Lock") return 0;
@@ -205,6 +209,7 @@ private:
     std::set<std::uint32_t> cookies_;
     std::uint32_t lastCookie_ = 0;
     const LockListener lockListener_;
+    const bool answersLockedHint_;
     int locks_ = 0;
     int looksSinceLock_ = 0;
     int keyboardValue_ = 1;

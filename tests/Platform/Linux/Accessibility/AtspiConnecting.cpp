@@ -1,0 +1,134 @@
+#include "Base/Support/Clock.hpp"
+#include "Base/Support/Deadline.hpp"
+#include "Base/Support/Log.hpp"
+#include "Platform/Linux/Accessibility/AtspiMenuAccessibility.hpp"
+#include "Platform/Linux/Accessibility/StandInAccessibilityBus.hpp"
+#include "Platform/Linux/TempFolder.hpp"
+#include "Support/Patience.hpp"
+#include "Support/PrivateBus.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <string>
+
+namespace orvane {
+namespace {
+
+// A program of its own: the reader keeps one connection for the whole process, and these cases need it unmade, so
+// that every request goes through the steps of connecting.
+
+// A bus that has stopped answering: its socket takes connections (the system queues them) and nothing ever reads
+// them, as with a daemon that hangs.
+class SilentBus {
+public:
+    explicit SilentBus(const std::filesystem::path& path) : path_(path) {
+        socket_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        if (socket_ < 0 || ::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(socket_, 16) != 0) {
+            path_.clear();
+        }
+    }
+    ~SilentBus() { hangUp(); }
+    SilentBus(const SilentBus&) = delete;
+    SilentBus& operator=(const SilentBus&) = delete;
+
+    // Empty when the socket could not be made.
+    std::string address() const { return path_.empty() ? std::string() : "unix:path=" + path_.string(); }
+    // Closes the socket, and with it every connection still waiting there.
+    void hangUp() {
+        if (socket_ >= 0) ::close(socket_);
+        socket_ = -1;
+    }
+
+private:
+    int socket_ = -1;
+    std::filesystem::path path_;
+};
+
+// How long the test waits for a request whose deadline is a second: well short of the 25 seconds libdbus would
+// wait for a bus that does not answer, and long enough for any machine to finish the second.
+constexpr auto kWellWithinTheLibrarysWait = std::chrono::seconds(15);
+
+// Reconnecting after the connection was lost goes the same way as the first request: the session bus, the
+// accessibility bus's launcher on it, then the accessibility bus. Whichever of the buses stops answering, a request
+// ends by its deadline with nothing found, and the next one is asked afresh.
+TEST(AtspiMenuAccessibilityConnecting, ABusThatStopsAnsweringHoldsARequestOnlyUntilItsDeadline) {
+    testing::TempFolder folder;
+    SilentBus silent(folder.path() / "silent");
+    ASSERT_FALSE(silent.address().empty());
+    testing::PrivateBus session;
+    if (session.address().empty()) GTEST_SKIP() << "dbus-daemon is not installed";
+    testing::StandInAccessibilityBus launcher(session.address(), silent.address());
+    ASSERT_TRUE(launcher.started());
+    const struct {
+        const char* name;
+        std::string sessionAddress;
+        std::string accessibilityAddress;
+    } cases[] = {
+        {"the session bus", silent.address(), ""},
+        {"the accessibility bus the launcher names", session.address(), ""},
+        {"the accessibility bus the environment names", "", silent.address()},
+    };
+    linux_platform::AtspiMenuAccessibility accessibility;
+    const SteadyClock clock;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", c.sessionAddress.c_str(), 1);
+        ::setenv("AT_SPI_BUS_ADDRESS", c.accessibilityAddress.c_str(), 1);
+        for (int request = 0; request < 2; ++request) {
+            auto found = std::async(std::launch::async,
+                                    [&] { return accessibility.menuBar(::getpid(), Deadline(clock, 1.0)); });
+            const bool ended = found.wait_for(kWellWithinTheLibrarysWait) == std::future_status::ready;
+            // A reader still waiting is let go, so the test fails rather than waits with it.
+            if (!ended) silent.hangUp();
+            ASSERT_TRUE(ended);
+            EXPECT_EQ(found.get(), nullptr);
+        }
+        // With no time left, no bus is even asked.
+        EXPECT_EQ(accessibility.menuBar(::getpid(), Deadline(clock, 0)), nullptr);
+    }
+}
+
+// The launcher's answer is used only when it is a local socket: an address can also name a program for libdbus to
+// start (unixexec:), alone or after another address it would try first.
+TEST(AtspiMenuAccessibilityConnecting, TheLaunchersAnswerIsUsedOnlyAsALocalSocket) {
+    testing::TempFolder folder;
+    const auto started = folder.path() / "started";
+    const auto program = folder.path() / "program";
+    std::ofstream(program) << "#!/bin/sh\ntouch '" << started.string() << "'\n";
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    testing::PrivateBus session;
+    if (session.address().empty()) GTEST_SKIP() << "dbus-daemon is not installed";
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", session.address().c_str(), 1);
+    ::unsetenv("AT_SPI_BUS_ADDRESS");
+    linux_platform::AtspiMenuAccessibility accessibility;
+    const SteadyClock clock;
+    for (const std::string& answer : {"unixexec:path=" + program.string(),
+                                      "unix:path=" + (folder.path() / "none").string() + ";unixexec:path=" +
+                                          program.string(),
+                                      std::string("tcp:host=127.0.0.1,port=9")}) {
+        SCOPED_TRACE(answer);
+        testing::StandInAccessibilityBus launcher(session.address(), answer);
+        ASSERT_TRUE(launcher.started());
+        ScopedLogCapture log;
+        EXPECT_EQ(accessibility.menuBar(::getpid(), Deadline(clock, 5.0)), nullptr);
+        EXPECT_TRUE(log.contains("Orvane: the accessibility bus launcher named a bus that is not a local socket"));
+        EXPECT_FALSE(std::filesystem::exists(started)) << "the address's program was started";
+    }
+}
+
+} // namespace
+} // namespace orvane
