@@ -19,6 +19,10 @@ using SdBusMessagePtr = std::unique_ptr<sd_bus_message, SdBusUnref>;
 // result is empty and `error` says why.
 SdBusPtr openBus(bool system, const std::string& address, std::string& error);
 
+// Dispatches what arrives on the bus, on the calling thread, until `stopFd` becomes readable. Returns 0 then, or a
+// negative errno when the bus fails.
+int processUntilStopped(sd_bus* bus, int stopFd);
+
 // The text of a failed call: the bus error's message, else the errno's description.
 std::string describeBusError(const sd_bus_error& error, int result);
 
