@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Base/Support/Signal.hpp"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -40,14 +42,19 @@ struct MediaPlayerState {
 
 enum class MediaCommand { playPause, next, previous };
 
-// The media players of the desktop. Every call returns at once; the work runs in the background, one call at a time
-// in the order made, and each completion runs later on the main thread. An error is a short text, empty on success.
+// The media players of the desktop. Every call returns at once; the work runs in the background and each completion
+// runs later on the main thread. An error is a short text, empty on success. Lists and reads run one at a time in
+// the order made; the commands (setPosition, send, setRate) run one at a time in the order made beside them, so a
+// player that is slow to be listed or read never holds a command back.
 class MediaPlayers {
 public:
     using Done = std::function<void(const std::string& error)>;
 
     virtual ~MediaPlayers() = default;
 
+    // Runs `changed` on the main thread when players may have come or gone since the last list.
+    virtual Connection observe(std::function<void()> changed) = 0;
+    // A list asked while another still waits to start is answered with that one.
     virtual void list(std::function<void(std::vector<MediaPlayerInfo>)> done) = 0;
     // The player's state; nothing with an error text when it did not answer.
     virtual void read(const std::string& player,

@@ -194,15 +194,24 @@ ActionOutcome SystemActions::openInstalled(std::function<std::optional<std::stri
 }
 
 ActionOutcome SystemActions::transport(MediaCommand command, MediaKey key) {
-    if (followsSessionApp() && services_.media->send(command)) return ActionOutcome::done();
+    static constexpr const char* couldNotSend = "Couldn't send the media key";
+    // The player answers after the Action returned: a command it did not take is told like any failure. The answer
+    // waits on the main thread's scheduler, which the notice holds: it holds the notice weakly.
+    const auto toPlayer = [&] {
+        return services_.media && services_.media->send(command, [notice = std::weak_ptr(services_.notice),
+                                                                  beep = std::weak_ptr(services_.beep)] {
+            reportActionFailure(notice.lock(), beep.lock(), couldNotSend);
+        });
+    };
+    if (followsSessionApp() && toPlayer()) return ActionOutcome::sent();
     // The media key goes to the desktop's media-key handler, which knows the player the user means. Where nothing
     // binds it, the key would only land in the app in front: the player the controller settled on (one that is
     // playing) is told instead.
     const auto& hotkeys = services_.hotkeys;
     if (hotkeys && hotkeys->heldElsewhere(key) && services_.input && SyntheticInput(services_.input).post(key))
         return ActionOutcome::sent();
-    if (services_.media && services_.media->send(command)) return ActionOutcome::done();
-    return ActionOutcome::failed("Couldn't send the media key");
+    if (toPlayer()) return ActionOutcome::sent();
+    return ActionOutcome::failed(couldNotSend);
 }
 
 void SystemActions::confirmEmptyTrash(const std::shared_ptr<ConfirmationAlert>& alerts,

@@ -57,6 +57,9 @@ void MediaController::followFrontApp() {
         if (event.kind == WorkspaceEvent::Kind::spaceChanged) return;
         if (auto self = weak.lock()) self->refresh(false);
     });
+    playersWatch_ = services_.players->observe([weak = weak_from_this()] {
+        if (auto self = weak.lock()) self->refresh(false);
+    });
     refresh(false);
 }
 
@@ -83,6 +86,8 @@ void MediaController::choose(const std::optional<RunningApp>& front, const std::
         return;
     }
     player_ = chosen->name;
+    // A player found where there was none is no longer unsupported: it is being read, and takes commands already.
+    if (status_.kind == Status::Kind::unsupported) status_ = Status{Status::Kind::reading, {}, {}};
     read(token);
 }
 
@@ -126,24 +131,30 @@ void MediaController::sendNextSeek() {
     services_.players->setPosition(player_, position, [weak = weak_from_this()](const std::string& error) {
         auto self = weak.lock();
         if (!self) return;
-        if (!error.empty()) self->failed("seek", error);
+        if (!error.empty()) self->failed("seek", error, {});
         self->sendNextSeek();
     });
 }
 
-bool MediaController::send(MediaCommand command) {
+bool MediaController::send(MediaCommand command, std::function<void()> tell) {
     if (player_.empty()) return false;
     if (status_.kind == Status::Kind::unsupported || status_.kind == Status::Kind::needsPermission) return false;
-    services_.players->send(player_, command, [weak = weak_from_this()](const std::string& error) {
+    services_.players->send(player_, command, [weak = weak_from_this(), tell = std::move(tell)](
+                                                  const std::string& error) {
         auto self = weak.lock();
-        if (self && !error.empty()) self->failed("transport", error);
+        if (self && !error.empty()) self->failed("transport", error, tell);
     });
     return true;
 }
 
-void MediaController::failed(const std::string& what, const std::string& error) const {
+void MediaController::failed(const std::string& what, const std::string& error,
+                             const std::function<void()>& tell) const {
     logLine("Orvane: " + what + " failed: " + error);
-    if (services_.beep) services_.beep();
+    if (tell) {
+        tell();
+    } else if (services_.beep) {
+        services_.beep();
+    }
 }
 
 void MediaController::loadArtwork(std::function<void(std::optional<PixelImage>)> deliver) {

@@ -55,14 +55,16 @@ public:
     void setOnUpdate(std::function<void()> handler) { onUpdate_ = std::move(handler); }
 
     void refresh();
-    // Refreshes in the background whenever another app comes to the front or one quits, so the player in front is
-    // known before a Ring opened over it reads its Knobs.
+    // Refreshes in the background whenever another app comes to the front or one quits, and whenever a player
+    // comes or goes, so the player in front is known before a Ring opened over it reads its Knobs, and a player
+    // started after the program is told what the user presses.
     void followFrontApp();
     // Asks the player to jump to `seconds`; the newest request wins. False without a playing item or for a
     // position that is not a number.
     bool seek(double seconds);
-    // False when no player is known (callers then press the media key).
-    bool send(MediaCommand command);
+    // False when no player is known (callers then press the media key). The player's answer comes later: a failure
+    // is logged and then told through `tell` when given, else with the alert sound.
+    bool send(MediaCommand command, std::function<void()> tell = {});
     // The current item's cover, from the one-entry cache or the loader; nothing when there is none.
     void loadArtwork(std::function<void(std::optional<PixelImage>)> deliver);
 
@@ -77,7 +79,8 @@ private:
     void read(int token);
     void sendNextSeek();
     void finish(Status status);
-    void failed(const std::string& what, const std::string& error) const;
+    // Logs the failure, then tells it through `tell`, or with the alert sound without one.
+    void failed(const std::string& what, const std::string& error, const std::function<void()>& tell) const;
 
     Services services_;
     Status status_;
@@ -91,6 +94,7 @@ private:
     std::optional<double> pendingSeek_;
     std::optional<std::pair<std::string, PixelImage>> artworkCache_;
     Connection frontWatch_;
+    Connection playersWatch_;
 };
 
 } // namespace orvane

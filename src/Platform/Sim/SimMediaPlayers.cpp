@@ -1,6 +1,24 @@
 #include "Platform/Sim/SimMediaPlayers.hpp"
 
+#include <utility>
+
 namespace orvane::sim {
+
+void SimMediaPlayers::add(Player player) {
+    players_[player.info.name] = std::move(player);
+    announce();
+}
+
+void SimMediaPlayers::remove(const std::string& name) {
+    players_.erase(name);
+    announce();
+}
+
+void SimMediaPlayers::announce() {
+    scheduler_->post([weak = std::weak_ptr(changed_)] {
+        if (const auto changed = weak.lock()) changed->emit();
+    });
+}
 
 SimMediaPlayers::Player* SimMediaPlayers::player(const std::string& name) {
     const auto it = players_.find(name);
@@ -37,14 +55,19 @@ SimMediaPlayers::Player* SimMediaPlayers::reachable(const std::string& name, std
 }
 
 void SimMediaPlayers::list(std::function<void(std::vector<MediaPlayerInfo>)> done) {
-    enqueue({"list", "", 0}, [this, done = std::move(done)] {
+    if (queuedList_) return queuedList_->push_back(std::move(done));
+    queuedList_ = std::make_shared<std::vector<std::function<void(std::vector<MediaPlayerInfo>)>>>(1, std::move(done));
+    enqueue({"list", "", 0}, [this] {
+        const auto waiting = std::exchange(queuedList_, nullptr);
         std::vector<MediaPlayerInfo> infos;
         for (const auto& [name, p] : players_) {
             MediaPlayerInfo info = p.info;
             info.playbackStatus = p.state.playbackStatus;
             infos.push_back(info);
         }
-        scheduler_->post([done, infos] { done(infos); });
+        scheduler_->post([waiting, infos] {
+            for (const auto& done : *waiting) done(infos);
+        });
     });
 }
 

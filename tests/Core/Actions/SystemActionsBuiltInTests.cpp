@@ -124,9 +124,10 @@ TEST(SystemActionsBuiltInTests, OutcomeTable) {
         {"play key", "playPause", mediaKeysBound, sent, posts(mediaKeyEvents(MediaKey::playPause))},
         {"next key", "nextTrack", mediaKeysBound, sent, posts(mediaKeyEvents(MediaKey::next))},
         {"previous key", "previousTrack", mediaKeysBound, sent, posts(mediaKeyEvents(MediaKey::previous))},
-        {"player", "nextTrack", [](Desk& d) { d.play(Desk::editorPID, "Playing", "Song"); }, done, toldThePlayer},
+        // The player answers later: handed on, not yet done.
+        {"player", "nextTrack", [](Desk& d) { d.play(Desk::editorPID, "Playing", "Song"); }, sent, toldThePlayer},
         // Nothing binds the keys: pressed, they would only reach the app in front.
-        {"another app's player", "playPause", [](Desk& d) { d.play(Desk::browserPID, "Playing", "Song"); }, done,
+        {"another app's player", "playPause", [](Desk& d) { d.play(Desk::browserPID, "Playing", "Song"); }, sent,
          toldThePlayer},
         {"another app's player, keys bound", "playPause",
          [&](Desk& d) {
@@ -156,6 +157,27 @@ TEST(SystemActionsBuiltInTests, OutcomeTable) {
         d.sim.syntheticInput->clear();
         EXPECT_EQ(d.actions.perform(RingAction::system(c.id)), c.outcome);
         if (c.check) c.check(d);
+    }
+}
+
+// A player that quit or broke after the controller settled on it refuses the command only after the Action returned;
+// the user is told as for any failed Action, and the player's own error goes to the log.
+TEST(SystemActionsBuiltInTests, ACommandThePlayerRefusesLaterIsTold) {
+    for (const char* id : {"playPause", "nextTrack", "previousTrack"}) {
+        SCOPED_TRACE(id);
+        Desk d;
+        d.play(Desk::editorPID, "Playing", "Song");
+        d.actions.live(Ring::everyday());
+        ScopedLogCapture log;
+        EXPECT_EQ(d.actions.perform(RingAction::system(id)), ActionOutcome::sent());
+        d.sim.mediaPlayers->player("org.mpris.MediaPlayer2.test")->failure = "The player quit";
+        d.sim.mediaPlayers->runAll();
+        EXPECT_FALSE(d.sim.notice->current());
+        d.sim.scheduler->runDue();
+        EXPECT_EQ(d.sim.notice->current(), (sim::SimNoticePanel::Notice{"Couldn't send the media key", {}}));
+        EXPECT_EQ(d.sim.beep->count(), 1);
+        EXPECT_EQ(log.lines(), (std::vector<std::string>{"Orvane: transport failed: The player quit",
+                                                         "Orvane: action failed: Couldn't send the media key"}));
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace orvane {
@@ -89,6 +90,52 @@ TEST_F(MediaControllerTest, FindsThePlayerOfTheAppInFrontElseTheOneThatPlays) {
     seek.press();
     ASSERT_EQ(sim.syntheticInput->posted().size(), 1u);
     EXPECT_EQ(sim.syntheticInput->posted()[0].code, int(MediaKey::playPause));
+}
+
+// Players start after the program and quit while it runs: each coming and going refreshes, with no app coming to the
+// front; lists asked while one waits are answered by that one.
+TEST_F(MediaControllerTest, FollowsPlayersAsTheyComeAndGo) {
+    sim.workspace->bringToFront(800);
+    media->followFrontApp();
+    refresh();
+    EXPECT_EQ(media->status().kind, Kind::unsupported);
+    EXPECT_FALSE(media->send(MediaCommand::playPause));
+
+    const auto settle = [&] {
+        for (int step = 0; step < 3; ++step) {
+            sim.scheduler->runDue();
+            sim.mediaPlayers->runAll();
+        }
+        sim.scheduler->runDue();
+    };
+    const auto lists = [&] {
+        return std::count_if(sim.mediaPlayers->calls().begin(), sim.mediaPlayers->calls().end(),
+                             [](const auto& call) { return call.kind == "list"; });
+    };
+    const auto listed = lists();
+    sim.mediaPlayers->add(player("org.mpris.MediaPlayer2.radio", 900, "radio", "Playing"));
+    sim.scheduler->runDue();
+    media->refresh(); // a Ring opens meanwhile
+    settle();
+    EXPECT_EQ(lists() - listed, 1);
+    EXPECT_EQ(media->player(), "org.mpris.MediaPlayer2.radio");
+    EXPECT_EQ(media->status().kind, Kind::playing);
+    EXPECT_TRUE(media->send(MediaCommand::playPause));
+    settle();
+
+    // The radio quits and another player takes its place.
+    sim.mediaPlayers->remove("org.mpris.MediaPlayer2.radio");
+    settle();
+    EXPECT_EQ(media->player(), "");
+    EXPECT_FALSE(media->send(MediaCommand::next));
+    sim.mediaPlayers->add(player("org.mpris.MediaPlayer2.music", 700, "org.example.music", "Playing"));
+    settle();
+    EXPECT_EQ(media->player(), "org.mpris.MediaPlayer2.music");
+    EXPECT_TRUE(media->send(MediaCommand::next));
+    settle();
+    EXPECT_EQ(sim.mediaPlayers->calls().back(), (sim::SimMediaPlayers::Call{"send", "org.mpris.MediaPlayer2.music",
+                                                                            double(MediaCommand::next)}));
+    EXPECT_EQ(beeps, 0);
 }
 
 TEST_F(MediaControllerTest, TheSeekKnobSaysWhyItCannotSeek) {

@@ -1,12 +1,22 @@
 #include "Platform/Linux/Media/MprisMediaPlayers.hpp"
 
+#include "Base/Support/Log.hpp"
 #include "Base/Support/Text.hpp"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <mutex>
+#include <thread>
+#include <utility>
 
 namespace orvane::linux_platform {
 
@@ -17,6 +27,12 @@ constexpr const char* kPath = "/org/mpris/MediaPlayer2";
 constexpr const char* kRoot = "org.mpris.MediaPlayer2";
 constexpr const char* kPlayer = "org.mpris.MediaPlayer2.Player";
 constexpr const char* kNoTrack = "/org/mpris/MediaPlayer2/TrackList/NoTrack";
+constexpr const char* kDaemon = "org.freedesktop.DBus";
+constexpr const char* kDaemonPath = "/org/freedesktop/DBus";
+// The bus's own notices of players' names changing owner: a player started, quit, or handed its name on.
+constexpr const char* kOwnerChanges = "type='signal',sender='org.freedesktop.DBus',path='/org/freedesktop/DBus',"
+                                      "interface='org.freedesktop.DBus',member='NameOwnerChanged',"
+                                      "arg0namespace='org.mpris.MediaPlayer2'";
 
 // What a player sends is capped as it is read: a title of many megabytes would otherwise be copied and laid out at
 // every Ring opening.
@@ -162,14 +178,86 @@ std::optional<Reading> readPlayer(sd_bus* bus, const std::string& player, std::s
     return reading;
 }
 
-std::string property(sd_bus* bus, const std::string& player, const char* interface, const char* name) {
-    char* text = nullptr;
-    std::string value;
-    if (sd_bus_get_property_string(bus, player.c_str(), kPath, interface, name, nullptr, &text) >= 0) {
-        value = text::utf8Prefix(cappedText(text), kMaxText);
+// One question a list asks about a player; its answer is written into the player's entry.
+struct Question {
+    enum class Asks { process, desktopEntry, playbackStatus };
+    MediaPlayerInfo* player;
+    Asks asks;
+    int* unanswered;
+    sd_bus_slot* slot = nullptr;
+};
+
+int onAnswer(sd_bus_message* reply, void* data, sd_bus_error*) {
+    const Question& question = *static_cast<Question*>(data);
+    --*question.unanswered;
+    // A player that failed or timed out is listed without what it did not say.
+    if (sd_bus_message_is_method_error(reply, nullptr)) return 0;
+    if (question.asks == Question::Asks::process) {
+        std::uint32_t pid = 0;
+        if (sd_bus_message_read_basic(reply, 'u', &pid) >= 0 &&
+            pid <= std::uint32_t(std::numeric_limits<std::int32_t>::max())) {
+            question.player->pid = std::int32_t(pid);
+        }
+        return 0;
     }
-    free(text);
-    return value;
+    const char* text = nullptr;
+    if (sd_bus_message_read(reply, "v", "s", &text) >= 0) {
+        std::string& field = question.asks == Question::Asks::desktopEntry ? question.player->desktopEntry
+                                                                           : question.player->playbackStatus;
+        field = text::utf8Prefix(cappedText(text), kMaxText);
+    }
+    return 0;
+}
+
+// Puts a question without waiting for its answer. The call gives up after the connection's time-out, which sd-bus
+// applies by itself only to calls that wait.
+template <typename... Arguments>
+int ask(sd_bus* bus, Question& question, const char* destination, const char* path, const char* interface,
+        const char* member, const char* types, Arguments... arguments) {
+    sd_bus_message* raw = nullptr;
+    int r = sd_bus_message_new_method_call(bus, &raw, destination, path, interface, member);
+    const SdBusMessagePtr call(raw);
+    if (r >= 0) r = sd_bus_message_append(call.get(), types, arguments...);
+    std::uint64_t timeout = 0;
+    if (r >= 0) r = sd_bus_get_method_call_timeout(bus, &timeout);
+    if (r >= 0) r = sd_bus_call_async(bus, &question.slot, call.get(), onAnswer, &question, timeout);
+    return r;
+}
+
+// Asks every player its process, desktop entry and playback status all at once, then waits for the answers: players
+// that never answer hold the list up for one call time-out, however many names they own.
+std::vector<MediaPlayerInfo> describePlayers(sd_bus* bus, const std::vector<std::string>& names) {
+    std::vector<MediaPlayerInfo> players(names.size());
+    std::vector<Question> questions;
+    questions.reserve(names.size() * 3);
+    int unanswered = 0;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        players[i].name = names[i];
+        for (const auto asks : {Question::Asks::process, Question::Asks::desktopEntry, Question::Asks::playbackStatus})
+            questions.push_back({&players[i], asks, &unanswered});
+    }
+    for (Question& question : questions) {
+        const char* name = question.player->name.c_str();
+        int r = 0;
+        if (question.asks == Question::Asks::process) {
+            r = ask(bus, question, kDaemon, kDaemonPath, kDaemon, "GetConnectionUnixProcessID", "s", name);
+        } else {
+            const bool entry = question.asks == Question::Asks::desktopEntry;
+            r = ask(bus, question, name, kPath, "org.freedesktop.DBus.Properties", "Get", "ss", entry ? kRoot : kPlayer,
+                    entry ? "DesktopEntry" : "PlaybackStatus");
+        }
+        if (r >= 0) ++unanswered;
+    }
+    // Every call gives up after its time-out, so the answers (or their failures) all come. (Dispatching a time-out
+    // can leave sd_bus_process answering 0: the count is what tells when to stop.)
+    while (unanswered > 0) {
+        int r = sd_bus_process(bus, nullptr);
+        if (r == 0 && unanswered > 0) r = sd_bus_wait(bus, UINT64_MAX);
+        if (r < 0 && r != -EINTR) break;
+    }
+    // A connection that failed meanwhile leaves calls behind: they must not answer into this list later.
+    for (Question& question : questions) sd_bus_slot_unref(question.slot);
+    return players;
 }
 
 } // namespace
@@ -179,11 +267,82 @@ struct MprisMediaPlayers::Bus {
     SdBusPtr connection;
 };
 
-MprisMediaPlayers::MprisMediaPlayers(std::shared_ptr<Scheduler> scheduler, std::string address)
-    : scheduler_(std::move(scheduler)), bus_(std::make_shared<Bus>(Bus{std::move(address), nullptr})) {}
+struct MprisMediaPlayers::Listing {
+    std::mutex mutex;
+    std::vector<std::function<void(std::vector<MediaPlayerInfo>)>> waiting;
+};
 
-void MprisMediaPlayers::run(std::function<void(sd_bus*)> work, std::function<void(const std::string&)> unreachable) {
-    queue_.async([bus = bus_, work = std::move(work), unreachable = std::move(unreachable)] {
+// Follows the bus's notices of players' names on a thread of its own, with a connection of its own, and tells the
+// main thread; notices that come while one waits there are told with it.
+class MprisMediaPlayers::Follower {
+public:
+    Follower(std::shared_ptr<Scheduler> scheduler, std::weak_ptr<Signal<>> changed, std::string address)
+        : scheduler_(std::move(scheduler)), changed_(std::move(changed)) {
+        stopFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        if (stopFd_ < 0) {
+            logLine(std::string("Orvane: players that start or quit are not followed: ") + std::strerror(errno));
+            return;
+        }
+        // Connecting waits on the bus: never on the thread that made the players.
+        thread_ = std::thread([this, address = std::move(address)] { follow(address); });
+    }
+    ~Follower() {
+        if (thread_.joinable()) {
+            const std::uint64_t one = 1;
+            [[maybe_unused]] const auto ignored = ::write(stopFd_, &one, sizeof one);
+            thread_.join();
+        }
+        if (stopFd_ >= 0) ::close(stopFd_);
+    }
+    Follower(const Follower&) = delete;
+    Follower& operator=(const Follower&) = delete;
+
+private:
+    void follow(const std::string& address) {
+        std::string error;
+        const SdBusPtr bus = openBus(false, address, error);
+        sd_bus_slot* match = nullptr;
+        const int r = bus ? sd_bus_add_match(bus.get(), &match, kOwnerChanges, onOwnerChanged, this) : 0;
+        if (!bus || r < 0) {
+            logLine("Orvane: players that start or quit are not followed: " + (bus ? std::strerror(-r) : error));
+            return;
+        }
+        // A player that came before the match was in place is found by the list this notice brings.
+        tell();
+        if (const int failed = processUntilStopped(bus.get(), stopFd_); failed < 0) {
+            logLine(std::string("Orvane: players that start or quit are no longer followed: ") +
+                    std::strerror(-failed));
+        }
+        sd_bus_slot_unref(match);
+    }
+
+    static int onOwnerChanged(sd_bus_message*, void* self, sd_bus_error*) {
+        static_cast<Follower*>(self)->tell();
+        return 0;
+    }
+
+    void tell() {
+        if (waiting_->exchange(true)) return;
+        scheduler_->post([waiting = waiting_, changed = changed_] {
+            waiting->store(false);
+            if (const auto signal = changed.lock()) signal->emit();
+        });
+    }
+
+    std::shared_ptr<Scheduler> scheduler_;
+    std::weak_ptr<Signal<>> changed_;
+    // Whether a notice waits on the main thread.
+    std::shared_ptr<std::atomic<bool>> waiting_ = std::make_shared<std::atomic<bool>>(false);
+    int stopFd_ = -1;
+    std::thread thread_;
+};
+
+MprisMediaPlayers::Lane::Lane(std::string label, std::string address)
+    : bus(std::make_shared<Bus>(Bus{std::move(address), nullptr})), queue(std::move(label)) {}
+
+void MprisMediaPlayers::Lane::run(std::function<void(sd_bus*)> work,
+                                  std::function<void(const std::string&)> unreachable) {
+    queue.async([bus = bus, work = std::move(work), unreachable = std::move(unreachable)] {
         // Connected on the queue and used only there; a bus that went away is connected again.
         if (bus->connection && sd_bus_is_open(bus->connection.get()) <= 0) bus->connection.reset();
         std::string error;
@@ -193,44 +352,56 @@ void MprisMediaPlayers::run(std::function<void(sd_bus*)> work, std::function<voi
     });
 }
 
+MprisMediaPlayers::MprisMediaPlayers(std::shared_ptr<Scheduler> scheduler, std::string address)
+    : scheduler_(std::move(scheduler)),
+      listing_(std::make_shared<Listing>()),
+      lookups_(queueLabel, address),
+      commands_(commandQueueLabel, address),
+      follower_(std::make_unique<Follower>(scheduler_, changed_, std::move(address))) {}
+
+MprisMediaPlayers::~MprisMediaPlayers() = default;
+
+Connection MprisMediaPlayers::observe(std::function<void()> changed) { return changed_->connect(std::move(changed)); }
+
 void MprisMediaPlayers::list(std::function<void(std::vector<MediaPlayerInfo>)> done) {
-    auto answer = [scheduler = scheduler_, done](std::vector<MediaPlayerInfo> players) {
-        scheduler->post([done, players = std::move(players)] { done(players); });
+    {
+        std::lock_guard guard(listing_->mutex);
+        const bool oneWaits = !listing_->waiting.empty();
+        listing_->waiting.push_back(std::move(done));
+        if (oneWaits) return;
+    }
+    // The list answers whoever waits when it starts; one asked after that waits for the next list, which then sees
+    // what changed meanwhile.
+    auto take = [listing = listing_, scheduler = scheduler_] {
+        std::vector<std::function<void(std::vector<MediaPlayerInfo>)>> waiting;
+        {
+            std::lock_guard guard(listing->mutex);
+            waiting.swap(listing->waiting);
+        }
+        return [scheduler, waiting = std::move(waiting)](std::vector<MediaPlayerInfo> players) {
+            scheduler->post([waiting, players = std::move(players)] {
+                for (const auto& done : waiting) done(players);
+            });
+        };
     };
-    run(
-        [answer](sd_bus* bus) {
-            std::vector<MediaPlayerInfo> players;
+    lookups_.run(
+        [take](sd_bus* bus) {
+            const auto answer = take();
+            std::vector<std::string> names;
             sd_bus_message* raw = nullptr;
-            char** names = nullptr;
-            if (sd_bus_call_method(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                                   "ListNames", nullptr, &raw, "") >= 0) {
-                SdBusMessagePtr reply(raw);
-                if (sd_bus_message_read_strv(reply.get(), &names) < 0) names = nullptr;
+            char** listed = nullptr;
+            if (sd_bus_call_method(bus, kDaemon, kDaemonPath, kDaemon, "ListNames", nullptr, &raw, "") >= 0) {
+                SdBusMessagePtr message(raw);
+                if (sd_bus_message_read_strv(message.get(), &listed) < 0) listed = nullptr;
             }
-            for (char** name = names; name && *name; ++name) {
-                const std::string player = *name;
+            for (char** name = listed; name && *name; ++name) {
+                if (std::strncmp(*name, kPrefix, std::strlen(kPrefix)) == 0) names.emplace_back(*name);
                 free(*name);
-                if (player.rfind(kPrefix, 0) != 0) continue;
-                MediaPlayerInfo info;
-                info.name = player;
-                std::uint32_t pid = 0;
-                sd_bus_message* pidReply = nullptr;
-                if (sd_bus_call_method(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                                       "GetConnectionUnixProcessID", nullptr, &pidReply, "s", player.c_str()) >= 0) {
-                    SdBusMessagePtr reply(pidReply);
-                    if (sd_bus_message_read_basic(reply.get(), 'u', &pid) >= 0 &&
-                        pid <= std::uint32_t(std::numeric_limits<std::int32_t>::max())) {
-                        info.pid = std::int32_t(pid);
-                    }
-                }
-                info.desktopEntry = property(bus, player, kRoot, "DesktopEntry");
-                info.playbackStatus = property(bus, player, kPlayer, "PlaybackStatus");
-                players.push_back(std::move(info));
             }
-            free(names);
-            answer(std::move(players));
+            free(listed);
+            answer(describePlayers(bus, names));
         },
-        [answer](const std::string&) { answer({}); });
+        [take](const std::string&) { take()({}); });
 }
 
 void MprisMediaPlayers::read(const std::string& player,
@@ -238,7 +409,7 @@ void MprisMediaPlayers::read(const std::string& player,
     auto answer = [scheduler = scheduler_, done](std::optional<MediaPlayerState> state, std::string error) {
         scheduler->post([done, state = std::move(state), error = std::move(error)] { done(state, error); });
     };
-    run(
+    lookups_.run(
         [answer, player](sd_bus* bus) {
             std::string error;
             const auto reading = readPlayer(bus, player, error);
@@ -251,7 +422,7 @@ void MprisMediaPlayers::setPosition(const std::string& player, double seconds, D
     auto answer = [scheduler = scheduler_, done](std::string error) {
         scheduler->post([done, error = std::move(error)] { done(error); });
     };
-    run(
+    commands_.run(
         [answer, player, seconds](sd_bus* bus) {
             std::string error;
             const auto reading = readPlayer(bus, player, error);
@@ -284,7 +455,7 @@ void MprisMediaPlayers::send(const std::string& player, MediaCommand command, Do
     const char* method = command == MediaCommand::next       ? "Next"
                          : command == MediaCommand::previous ? "Previous"
                                                              : "PlayPause";
-    run(
+    commands_.run(
         [answer, player, method](sd_bus* bus) {
             sd_bus_error busError = SD_BUS_ERROR_NULL;
             const int r = sd_bus_call_method(bus, player.c_str(), kPath, kPlayer, method, &busError, nullptr, "");
@@ -300,7 +471,7 @@ void MprisMediaPlayers::setRate(const std::string& player, double rate,
     auto answer = [scheduler = scheduler_, done](std::optional<double> now, std::string error) {
         scheduler->post([done, now, error = std::move(error)] { done(now, error); });
     };
-    run(
+    commands_.run(
         [answer, player, rate](sd_bus* bus) {
             sd_bus_error busError = SD_BUS_ERROR_NULL;
             int r = sd_bus_set_property(bus, player.c_str(), kPath, kPlayer, "Rate", &busError, "d", rate);

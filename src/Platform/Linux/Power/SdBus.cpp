@@ -1,5 +1,8 @@
 #include "Platform/Linux/Power/SdBus.hpp"
 
+#include <poll.h>
+#include <time.h>
+
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -60,6 +63,28 @@ int callBy(sd_bus* bus, sd_bus_message* call, std::chrono::steady_clock::time_po
     const std::uint64_t left = microsecondsUntil(deadline);
     if (left == 0) return -ETIMEDOUT;
     return sd_bus_call(bus, call, left, error, reply);
+}
+
+int processUntilStopped(sd_bus* bus, int stopFd) {
+    for (;;) {
+        int r = 0;
+        while ((r = sd_bus_process(bus, nullptr)) > 0) {
+        }
+        if (r < 0) return r;
+        std::uint64_t timeoutUsec = UINT64_MAX;
+        sd_bus_get_timeout(bus, &timeoutUsec);
+        int timeoutMs = -1;
+        if (timeoutUsec != UINT64_MAX) {
+            // sd-bus answers an absolute CLOCK_MONOTONIC time.
+            timespec now{};
+            ::clock_gettime(CLOCK_MONOTONIC, &now);
+            const std::uint64_t nowUsec = static_cast<std::uint64_t>(now.tv_sec) * 1000000u + now.tv_nsec / 1000;
+            timeoutMs = timeoutUsec > nowUsec ? static_cast<int>((timeoutUsec - nowUsec + 999) / 1000) : 0;
+        }
+        pollfd fds[2] = {{sd_bus_get_fd(bus), static_cast<short>(sd_bus_get_events(bus)), 0}, {stopFd, POLLIN, 0}};
+        if (::poll(fds, 2, timeoutMs) < 0 && errno != EINTR) return -errno;
+        if (fds[1].revents != 0) return 0;
+    }
 }
 
 std::string describeBusError(const sd_bus_error& error, int result) {

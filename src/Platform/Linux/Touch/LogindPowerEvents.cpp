@@ -1,10 +1,10 @@
 #include "Platform/Linux/Touch/LogindPowerEvents.hpp"
 
 #include "Base/Support/Log.hpp"
+#include "Platform/Linux/Power/SdBus.hpp"
 #include "Platform/Linux/SdBusOpen.hpp"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/eventfd.h>
 #include <systemd/sd-bus.h>
 #include <unistd.h>
@@ -142,30 +142,8 @@ int LogindPowerEvents::onPrepareForSleep(sd_bus_message* message, void* self, sd
 }
 
 void LogindPowerEvents::run() {
-    for (;;) {
-        int r = 0;
-        while ((r = sd_bus_process(bus_, nullptr)) > 0) {
-        }
-        if (r < 0) {
-            logLine("Orvane: sleep and wake no longer reported: " + describe(r));
-            return;
-        }
-        std::uint64_t timeoutUsec = UINT64_MAX;
-        sd_bus_get_timeout(bus_, &timeoutUsec);
-        int timeoutMs = -1;
-        if (timeoutUsec != UINT64_MAX) {
-            // sd-bus answers an absolute CLOCK_MONOTONIC time.
-            timespec now{};
-            ::clock_gettime(CLOCK_MONOTONIC, &now);
-            const std::uint64_t nowUsec = static_cast<std::uint64_t>(now.tv_sec) * 1000000u + now.tv_nsec / 1000;
-            timeoutMs = timeoutUsec > nowUsec ? static_cast<int>((timeoutUsec - nowUsec + 999) / 1000) : 0;
-        }
-        pollfd fds[2] = {{sd_bus_get_fd(bus_), static_cast<short>(sd_bus_get_events(bus_)), 0}, {stopFd_, POLLIN, 0}};
-        if (::poll(fds, 2, timeoutMs) < 0 && errno != EINTR) {
-            logLine(std::string("Orvane: sleep and wake no longer reported: ") + std::strerror(errno));
-            return;
-        }
-        if (fds[1].revents != 0) return;
+    if (const int r = processUntilStopped(bus_, stopFd_); r < 0) {
+        logLine("Orvane: sleep and wake no longer reported: " + describe(r));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "Core/Media/MediaController.hpp"
 #include "Core/Media/MediaSeekTarget.hpp"
 #include "Platform/Linux/Media/MprisMediaPlayers.hpp"
+#include "Platform/Linux/Media/SilentMediaPlayers.hpp"
 #include "Platform/Linux/Media/StandInMediaPlayer.hpp"
 #include "Platform/Sim/SimSyntheticInputPoster.hpp"
 #include "Platform/Sim/SimWorkspace.hpp"
@@ -19,8 +20,11 @@
 namespace orvane::linux_platform {
 namespace {
 
+using testing::SilentMediaPlayers;
 using testing::StandInMediaPlayer;
 using Kind = MediaController::Status::Kind;
+
+constexpr const char* kStandIn = "org.mpris.MediaPlayer2.standin";
 
 // The program's media controller and seek Knob over the real MPRIS client, talking to a stand-in player on a
 // private bus; the app in front is the stand-in's desktop entry.
@@ -51,6 +55,13 @@ protected:
         return until([&] { return media->status().kind != Kind::reading; });
     }
 
+    // Waits until the players follow the bus's names (they say so once they do).
+    bool following() {
+        bool told = false;
+        const Connection watch = players->observe([&] { told = true; });
+        return until([&] { return told; });
+    }
+
     static StandInMediaPlayer::State song() {
         StandInMediaPlayer::State state;
         state.position = 61'500'000;
@@ -67,8 +78,9 @@ protected:
     std::shared_ptr<sim::SimWorkspace> workspace = std::make_shared<sim::SimWorkspace>(scheduler);
     std::shared_ptr<sim::SimSyntheticInputPoster> input = std::make_shared<sim::SimSyntheticInputPoster>();
     int beeps = 0;
-    std::shared_ptr<MediaController> media = MediaController::create(
-        {workspace, std::make_shared<MprisMediaPlayers>(scheduler, bus.address()), input, nullptr, [this] { ++beeps; }});
+    std::shared_ptr<MprisMediaPlayers> players = std::make_shared<MprisMediaPlayers>(scheduler, bus.address());
+    std::shared_ptr<MediaController> media =
+        MediaController::create({workspace, players, input, nullptr, [this] { ++beeps; }});
     MediaSeekTarget seek{media};
     std::unique_ptr<StandInMediaPlayer> player;
 };
@@ -212,6 +224,12 @@ TEST_F(MprisMediaPlayersTest, APlayerThatVanishesMidTurnIsLoggedAndThenNoLongerF
     EXPECT_EQ(seek.write(100), 100);
     ASSERT_TRUE(until([&] { return beeps == 1; }));
     EXPECT_TRUE(log.contains("Orvane: seek failed: "));
+    // A command's failure goes to whoever asked to be told, in place of the alert sound.
+    int told = 0;
+    EXPECT_TRUE(media->send(MediaCommand::next, [&] { ++told; }));
+    ASSERT_TRUE(until([&] { return told == 1; }));
+    EXPECT_TRUE(log.contains("Orvane: transport failed: "));
+    EXPECT_EQ(beeps, 1);
 
     ASSERT_TRUE(refreshed());
     EXPECT_EQ(media->status().kind, Kind::unsupported);
@@ -219,6 +237,109 @@ TEST_F(MprisMediaPlayersTest, APlayerThatVanishesMidTurnIsLoggedAndThenNoLongerF
     seek.press();
     ASSERT_EQ(input->posted().size(), 1u);
     EXPECT_EQ(input->posted()[0].kind, sim::SimSyntheticInputPoster::Posted::Kind::mediaKey);
+}
+
+// Players that hang (another program owning player names and never answering) beside one that plays.
+
+TEST_F(MprisMediaPlayersTest, AListAsksEveryPlayerAtOnce) {
+    // These answer only once all ten questions (two for each) are asked: one at a time, each would wait in vain.
+    SilentMediaPlayers silent(bus.address(), 5, 10);
+    ASSERT_TRUE(silent.started());
+    std::optional<std::vector<MediaPlayerInfo>> listed;
+    players->list([&](std::vector<MediaPlayerInfo> found) { listed = std::move(found); });
+    ASSERT_TRUE(until([&] { return listed.has_value(); }));
+    ASSERT_EQ(listed->size(), 5u);
+    for (const MediaPlayerInfo& found : *listed) {
+        SCOPED_TRACE(found.name);
+        EXPECT_EQ("org.mpris.MediaPlayer2." + found.desktopEntry, found.name);
+        EXPECT_EQ(found.playbackStatus, "Stopped");
+        EXPECT_GT(found.pid, 0);
+    }
+}
+
+TEST_F(MprisMediaPlayersTest, ACommandNeverWaitsBehindAList) {
+    SilentMediaPlayers silent(bus.address(), 5);
+    ASSERT_TRUE(silent.started());
+    startPlayer(song());
+    bool listed = false;
+    players->list([&](std::vector<MediaPlayerInfo>) { listed = true; });
+    ASSERT_TRUE(until([&] { return silent.questions() == 10; })); // the list waits for their answers …
+    std::optional<std::string> sent;
+    players->send(kStandIn, MediaCommand::playPause, [&](const std::string& error) { sent = error; });
+    ASSERT_TRUE(until([&] { return sent.has_value(); }));
+    EXPECT_EQ(sent, "");
+    EXPECT_EQ(player->commands(), std::vector<std::string>{"PlayPause"});
+    EXPECT_FALSE(listed) << "the command waited for the list";
+    ASSERT_TRUE(until([&] { return listed; })); // … and gives up on them
+}
+
+TEST_F(MprisMediaPlayersTest, PressesActAtOnceBesidePlayersThatNeverAnswer) {
+    SilentMediaPlayers silent(bus.address(), 5);
+    ASSERT_TRUE(silent.started());
+    startPlayer(song());
+    workspace->addApp({5151, "org.example.editor", "Editor", "", "", AppActivationPolicy::regular, false});
+    workspace->addApp({6161, "org.example.mail", "Mail", "", "", AppActivationPolicy::regular, false});
+    workspace->bringToFront(5151);
+    ASSERT_TRUE(following());
+    media->followFrontApp();
+    ASSERT_TRUE(until([&] { return media->status().kind == Kind::playing; }));
+    EXPECT_EQ(media->player(), kStandIn);
+    EXPECT_TRUE(media->send(MediaCommand::playPause));
+    ASSERT_TRUE(until([&] { return player->commands().size() == 1; }));
+
+    // Eight changes of the app in front, then a press: the lists they ask for do not hold it back.
+    for (int change = 0; change < 8; ++change) workspace->bringToFront(change % 2 == 0 ? 6161 : 4242);
+    EXPECT_TRUE(media->send(MediaCommand::next));
+    ASSERT_TRUE(until([&] { return player->commands().size() == 2; }));
+    EXPECT_EQ(player->commands(), (std::vector<std::string>{"PlayPause", "Next"}));
+    ASSERT_TRUE(until([&] { return media->frontPlayerApp() == 4242; }));
+    EXPECT_EQ(beeps, 0);
+}
+
+TEST_F(MprisMediaPlayersTest, ListsAskedWhileOneWaitsToStartAreOne) {
+    SilentMediaPlayers silent(bus.address(), 5);
+    ASSERT_TRUE(silent.started());
+    int answered = 0;
+    players->list([&](std::vector<MediaPlayerInfo>) { ++answered; });
+    ASSERT_TRUE(until([&] { return silent.questions() == 10; }));
+    std::vector<std::size_t> later;
+    for (int i = 0; i < 8; ++i) players->list([&](std::vector<MediaPlayerInfo> found) { later.push_back(found.size()); });
+    ASSERT_TRUE(until([&] { return later.size() == 8; }));
+    EXPECT_EQ(answered, 1);
+    EXPECT_EQ(later, std::vector<std::size_t>(8, 5));
+    EXPECT_EQ(silent.questions(), 20u) << "one list for the eight asked while the first ran";
+}
+
+// Players that start after the program, or in place of another.
+
+TEST_F(MprisMediaPlayersTest, APlayerStartedAfterTheProgramIsUsed) {
+    media->followFrontApp();
+    ASSERT_TRUE(until([&] { return media->status().kind == Kind::unsupported; }));
+    EXPECT_FALSE(media->send(MediaCommand::playPause));
+    startPlayer(song());
+    ASSERT_TRUE(until([&] { return media->frontPlayerApp() == 4242; }));
+    EXPECT_TRUE(media->send(MediaCommand::playPause));
+    ASSERT_TRUE(until([&] { return player->commands().size() == 1; }));
+    EXPECT_EQ(player->state().status, "Paused");
+}
+
+TEST_F(MprisMediaPlayersTest, APlayerThatReplacesAnotherIsUsed) {
+    workspace->addApp({5151, "org.example.editor", "Editor", "", "", AppActivationPolicy::regular, false});
+    workspace->bringToFront(5151);
+    startPlayer(song());
+    media->followFrontApp();
+    ASSERT_TRUE(until([&] { return media->player() == kStandIn; }));
+    player.reset();
+    ASSERT_TRUE(until([&] { return media->player().empty(); }));
+    EXPECT_FALSE(media->send(MediaCommand::next));
+
+    StandInMediaPlayer other(bus.address(), "other", "other", song());
+    ASSERT_TRUE(other.started());
+    ASSERT_TRUE(until([&] { return media->player() == "org.mpris.MediaPlayer2.other"; }));
+    EXPECT_TRUE(media->send(MediaCommand::next));
+    ASSERT_TRUE(until([&] { return other.commands().size() == 1; }));
+    EXPECT_EQ(other.commands(), std::vector<std::string>{"Next"});
+    EXPECT_EQ(beeps, 0);
 }
 
 } // namespace
