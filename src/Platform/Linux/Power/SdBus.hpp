@@ -29,6 +29,7 @@ SdBusMessagePtr newMethodCall(sd_bus* bus, const char* destination, const char* 
 // already up is -ETIMEDOUT, and nothing is sent.
 int callBy(sd_bus* bus, sd_bus_message* call, std::chrono::steady_clock::time_point deadline, sd_bus_error* error,
            sd_bus_message** reply);
+
 // Dispatches what arrives on the bus, on the calling thread, until `stopFd` becomes readable. Returns 0 then, or a
 // negative errno when the bus fails.
 int processUntilStopped(sd_bus* bus, int stopFd);
