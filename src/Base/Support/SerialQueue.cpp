@@ -5,6 +5,22 @@ namespace orvane {
 ThreadSerialQueue::ThreadSerialQueue(std::string label) : label_(std::move(label)) {}
 
 ThreadSerialQueue::~ThreadSerialQueue() {
+    if (worker_.joinable() && std::this_thread::get_id() == worker_.get_id()) {
+        // A block held the last hold on this queue's owner. The worker cannot wait for itself: what is still queued
+        // runs here, on the worker as it would have, and the worker leaves run() without coming back to this queue.
+        *orphaned_ = true;
+        std::unique_lock lock(mutex_);
+        while (!blocks_.empty()) {
+            auto block = std::move(blocks_.front());
+            blocks_.pop_front();
+            lock.unlock();
+            block();
+            block = nullptr;
+            lock.lock();
+        }
+        worker_.detach();
+        return;
+    }
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -30,7 +46,9 @@ void ThreadSerialQueue::drain() {
 }
 
 void ThreadSerialQueue::run() {
+    bool orphaned = false;
     std::unique_lock lock(mutex_);
+    orphaned_ = &orphaned;
     for (;;) {
         wake_.wait(lock, [this] { return stopping_ || !blocks_.empty(); });
         if (blocks_.empty()) return; // stopping with nothing left to do
@@ -41,6 +59,7 @@ void ThreadSerialQueue::run() {
         block();
         // Let go before the lock is taken again: what a block holds may be large to free, and async() waits on it.
         block = nullptr;
+        if (orphaned) return; // the queue is gone: its destructor ran on this thread, inside the block
         lock.lock();
         running_ = false;
         if (blocks_.empty()) idle_.notify_all();

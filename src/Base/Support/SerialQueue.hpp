@@ -20,7 +20,8 @@ public:
 };
 
 // The real queue: one worker thread, started by the first block and kept for the queue's lifetime. The destructor
-// runs what is queued, then joins.
+// runs what is queued, then joins; run by a block on the worker itself (the block held the last hold on the queue's
+// owner), it runs what is queued there and lets the worker end on its own.
 class ThreadSerialQueue final : public SerialQueue {
 public:
     explicit ThreadSerialQueue(std::string label);
@@ -42,6 +43,7 @@ private:
     std::deque<std::function<void()>> blocks_;
     bool running_ = false;
     bool stopping_ = false;
+    bool* orphaned_ = nullptr; // the worker's own flag, set when the queue goes on the worker
     std::thread worker_;
 };
 

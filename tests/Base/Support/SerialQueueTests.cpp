@@ -1,10 +1,14 @@
 #include "Base/Support/SerialQueue.hpp"
 
+#include "Support/Patience.hpp"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <filesystem>
+#include <future>
 #include <iterator>
+#include <memory>
 #include <vector>
 
 namespace orvane {
@@ -35,6 +39,36 @@ TEST(ThreadSerialQueue, DestructorRunsWhatIsStillQueued) {
         for (int i = 0; i < 10; ++i) queue.async([&] { ++ran; });
     }
     EXPECT_EQ(ran, 10);
+}
+
+// A block may hold the last hold on what owns its queue (an answer that holds the owner, say), so the queue goes on its
+// own thread: what was queued after that block still runs, in order, on that thread, and nothing waits on itself.
+TEST(ThreadSerialQueue, GoesOnItsOwnThreadWhenABlockHoldsTheLastHold) {
+    enum class LetGo { withTheBlock, whileTheBlockRuns };
+    for (const LetGo letGo : {LetGo::withTheBlock, LetGo::whileTheBlockRuns}) {
+        SCOPED_TRACE(letGo == LetGo::withTheBlock ? "with the block" : "while the block runs");
+        auto queue = std::make_shared<ThreadSerialQueue>("owner");
+        const std::weak_ptr<ThreadSerialQueue> gone = queue;
+        std::promise<void> released;
+        std::vector<std::thread::id> ranOn;
+        std::atomic<bool> laterRan{false};
+        queue->async([&, hold = queue, released = released.get_future().share()]() mutable {
+            released.wait();
+            ranOn.push_back(std::this_thread::get_id());
+            if (letGo == LetGo::whileTheBlockRuns) hold.reset();
+        });
+        queue->async([&] {
+            ranOn.push_back(std::this_thread::get_id());
+            laterRan = true;
+        });
+        queue.reset();
+        released.set_value();
+        ASSERT_TRUE(testing::waitUntil([&] { return laterRan.load() && gone.expired(); },
+                                       [] { std::this_thread::sleep_for(std::chrono::milliseconds(5)); }));
+        ASSERT_EQ(ranOn.size(), 2u);
+        EXPECT_EQ(ranOn[0], ranOn[1]);
+        EXPECT_NE(ranOn[0], std::this_thread::get_id());
+    }
 }
 
 std::ptrdiff_t threadCount() {

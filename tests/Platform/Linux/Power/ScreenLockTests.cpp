@@ -300,6 +300,37 @@ TEST_F(ScreenLockTest, ALockerThatStaysUntilUnlockLocksWithoutHoldingUpLaterLock
         [] { std::this_thread::sleep_for(std::chrono::milliseconds(10)); }, testing::kPatience));
 }
 
+// On its way out the program's main thread takes no more tasks, and an answer that comes then is let go of on the
+// locker's own thread. When that answer held the last hold on the locker (as a chain's answer does), the locker goes
+// there, and the program still ends cleanly.
+TEST_F(ScreenLockTest, ALockerLetGoOfByItsOwnLateAnswerGoesOnItsThread) {
+    // A main thread that has stopped taking tasks: what it is given goes where it was given.
+    class Closed final : public Scheduler {
+    public:
+        void post(std::function<void()>) override {}
+        TaskHandle after(double, std::function<void()>) override { return ended(); }
+        TaskHandle every(double, std::function<void()>) override { return ended(); }
+
+    private:
+        static TaskHandle ended() { return TaskHandle(std::make_shared<std::atomic<bool>>(true)); }
+    };
+    testing::TempFolder folders;
+    const auto bin = folders.path() / "bin";
+    const auto done = folders.path() / "done";
+    std::filesystem::create_directories(bin);
+    // Locks once the test has let go of the locker.
+    std::ofstream(bin / "xflock4") << "#!/bin/sh\nwhile [ ! -e '" << done.string() << "' ]; do sleep 0.05; done\n";
+    std::filesystem::permissions(bin / "xflock4", std::filesystem::perms::owner_all);
+    auto locker = std::make_shared<CommandScreenLocker>(std::make_shared<Closed>(), bin.string(),
+                                                        std::vector<CommandScreenLocker::Command>{{"xflock4"}});
+    const std::weak_ptr<CommandScreenLocker> gone = locker;
+    locker->lock([hold = locker](bool) {});
+    locker.reset();
+    std::ofstream(done) << "locked\n";
+    EXPECT_TRUE(testing::waitUntil([&] { return gone.expired(); },
+                                   [] { std::this_thread::sleep_for(std::chrono::milliseconds(10)); }));
+}
+
 // A way of locking that keeps each request until the test answers it.
 class HeldLocker final : public TimedScreenLocker {
 public:
