@@ -47,7 +47,7 @@ SettingsRow::SettingsRow(const std::string& title, Look look, QWidget* trailing,
     column->addLayout(line);
     auto* divider = new QHBoxLayout;
     divider->setContentsMargins(look.symbol ? kDividerInsetWithIcon : 0, 0, 0, 0);
-    divider_ = new Hairline(Qt::Horizontal);
+    divider_ = new Hairline(Qt::Horizontal, Hairline::betweenRows);
     divider->addWidget(divider_);
     column->addLayout(divider);
     setDivider(look.divider);

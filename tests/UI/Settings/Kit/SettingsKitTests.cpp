@@ -7,6 +7,7 @@
 #include "UI/Settings/Kit/AllowedLabel.hpp"
 #include "UI/Settings/Kit/CardSurface.hpp"
 #include "UI/Settings/Kit/DigitsFont.hpp"
+#include "UI/Settings/Kit/Hairline.hpp"
 #include "UI/Settings/Kit/KitEnvironment.hpp"
 #include "UI/Settings/Kit/KitScrollBar.hpp"
 #include "UI/Settings/Kit/KitSwitch.hpp"
@@ -14,6 +15,7 @@
 #include "UI/Settings/Kit/QtAppChooser.hpp"
 #include "UI/Settings/Kit/SettingsCard.hpp"
 #include "UI/Settings/Kit/SettingsPage.hpp"
+#include "UI/Settings/Kit/SettingsRow.hpp"
 #include "UI/Settings/Kit/SettingsToggle.hpp"
 
 #include <gtest/gtest.h>
@@ -136,6 +138,41 @@ TEST(SettingsKit, ACardShowsItsSurfaceOnlyOnceItHoldsARow) {
     EXPECT_FALSE(surface->isVisibleTo(&card)) << "no empty sliver of card under the title";
     card.addRow(new SettingsToggle("Sound", {}, true, {}, feel.detent()));
     EXPECT_TRUE(surface->isVisibleTo(&card));
+}
+
+// A row's divider is the fainter line of rows in a card: white at 7 % in the dark scheme, black at 6.5 % in the light.
+TEST(SettingsKit, ARowsDividerIsTheFaintLineOfRowsInACard) {
+    Feel feel;
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        QApplication::setPalette(WindowAppearance::palette(dark));
+        SettingsCard card(std::string("Sounds"), std::nullopt);
+        SettingsRow::Look look;
+        look.divider = true;
+        auto* row = new SettingsRow("Detent clicks", look, nullptr);
+        card.addRow(row);
+        card.setAttribute(Qt::WA_DontShowOnScreen);
+        card.resize(420, card.sizeHint().height());
+        card.show();
+        QCoreApplication::processEvents();
+        const QImage picture = card.grab().toImage();
+        // Our widgets have no meta-object of their own, so Qt's own lookup by type cannot tell them apart.
+        Hairline* line = nullptr;
+        for (auto* child : row->findChildren<QWidget*>()) {
+            if (auto* typed = dynamic_cast<Hairline*>(child)) line = typed;
+        }
+        ASSERT_NE(line, nullptr);
+        const QPoint at = line->mapTo(&card, QPoint(line->width() / 2, 0));
+        const QColor under = picture.pixelColor(at - QPoint(0, 3));
+        const QColor drawn = picture.pixelColor(at);
+        const double alpha = dark ? 0.07 : 0.065;
+        const int over = dark ? 255 : 0;
+        for (const auto& [below, got] : {std::pair{under.red(), drawn.red()}, std::pair{under.green(), drawn.green()},
+                                         std::pair{under.blue(), drawn.blue()}}) {
+            EXPECT_NEAR(got, below + (over - below) * alpha, 1.01) << drawn.name().toStdString();
+        }
+    }
+    QApplication::setPalette(WindowAppearance::palette(false));
 }
 
 // The pill is drawn in its colour at the scheme's strength, one capsule 24 high around its symbol and text, and
