@@ -1,18 +1,27 @@
 #include "Platform/Linux/LinuxProcessTable.hpp"
 
+#include <cerrno>
 #include <charconv>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
 #include <string>
+#include <unistd.h>
 
 namespace orvane::linux_platform {
 
 std::optional<std::int32_t> LinuxProcessTable::parentOf(std::int32_t pid) const {
     if (pid < 1) return std::nullopt;
-    std::ifstream file(proc_ / std::to_string(pid) / "stat");
-    if (!file) return std::nullopt;
-    const std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    return parentInStat(stat);
+    // Read with plain calls: a process that ends between the open and the read fails the read (ESRCH), which the
+    // standard streams would throw. One stat line is far shorter than the buffer.
+    const int fd = ::open((proc_ / std::to_string(pid) / "stat").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    char buffer[4096];
+    ssize_t got = 0;
+    do {
+        got = ::read(fd, buffer, sizeof buffer);
+    } while (got < 0 && errno == EINTR);
+    ::close(fd);
+    if (got <= 0) return std::nullopt;
+    return parentInStat(std::string_view(buffer, static_cast<std::size_t>(got)));
 }
 
 std::optional<std::int32_t> LinuxProcessTable::parentInStat(std::string_view stat) {
