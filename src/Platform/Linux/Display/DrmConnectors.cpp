@@ -2,17 +2,36 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <fcntl.h>
 #include <fstream>
-#include <iterator>
 #include <regex>
+#include <unistd.h>
 
 namespace orvane::linux_platform {
 namespace fs = std::filesystem;
 namespace {
 
+// A sysfs attribute, read with plain calls: one whose device goes away meanwhile fails the read (ENODEV), which the
+// standard streams would throw. Nothing read here (a status word, an EDID of at most 256 blocks) is near the cap.
 std::vector<std::uint8_t> contents(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    constexpr std::size_t kMaxBytes = 64 * 1024;
+    std::vector<std::uint8_t> bytes;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return bytes;
+    std::uint8_t buffer[4096];
+    while (bytes.size() < kMaxBytes) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            bytes.clear();
+            break;
+        }
+        if (got == 0) break;
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    }
+    ::close(fd);
+    return bytes;
 }
 
 std::optional<std::string> i2cBusOf(const fs::path& connector) {
