@@ -14,8 +14,8 @@ using std::numbers::pi;
 constexpr double degree = pi / 180;
 constexpr double slotAngle = pi / 4;
 
-// Calm motion: fast, critically damped.
-constexpr double calmResponse = 0.09;
+constexpr double calmResponse = RingSpring::calmResponse;
+constexpr double calmDamping = RingSpring::calmDamping;
 
 struct OpenTuning {
     double response;
@@ -27,7 +27,7 @@ OpenTuning openTuning(RingConstruction style) {
     case RingConstruction::bloom: return {0.26, 0.86};
     case RingConstruction::rise: return {0.30, 1};
     case RingConstruction::unfold: return {0.30, 1};
-    case RingConstruction::snap: return {0.09, 1};
+    case RingConstruction::snap: return {calmResponse, calmDamping};
     }
     return {0.26, 0.86};
 }
@@ -37,7 +37,7 @@ double closeResponse(RingConstruction style) {
     case RingConstruction::bloom: return 0.13;
     case RingConstruction::rise:
     case RingConstruction::unfold: return 0.16;
-    case RingConstruction::snap: return 0.09;
+    case RingConstruction::snap: return calmResponse;
     }
     return 0.13;
 }
@@ -63,8 +63,8 @@ RingFluid::RingFluid(RingResolverConfiguration configuration) : configuration_(c
 
 RingFluid::Drop RingFluid::freshDrop() const {
     Drop drop;
-    drop.progress = calm_ ? RingSpring(calmResponse, 1) : RingSpring(0.3, 0.72);
-    drop.hover = calm_ ? RingSpring(calmResponse, 1) : RingSpring(0.22, 0.6);
+    drop.progress = calm_ ? RingSpring::calm() : RingSpring(0.3, 0.72);
+    drop.hover = calm_ ? RingSpring::calm() : RingSpring(0.22, 0.6);
     drop.wobble = RingSpring(0.2, 0.3);
     return drop;
 }
@@ -76,11 +76,11 @@ void RingFluid::setCalm(bool calm) {
 }
 
 void RingFluid::tuneOpen() {
-    const OpenTuning open = calm_ ? OpenTuning{calmResponse, 1} : openTuning(openStyle);
+    const OpenTuning open = calm_ ? OpenTuning{calmResponse, calmDamping} : openTuning(openStyle);
     presence_.tune(open.response, open.damping);
 }
 
-void RingFluid::tuneClose() { presence_.tune(calm_ ? calmResponse : closeResponse(closeStyle), 1); }
+void RingFluid::tuneClose() { presence_.tune(calm_ ? calmResponse : closeResponse(closeStyle), calmDamping); }
 
 void RingFluid::tune() {
     if (presence_.target != 0) {
@@ -88,11 +88,11 @@ void RingFluid::tune() {
     } else {
         tuneClose();
     }
-    for (auto& magnet : magnets_) magnet.tune(calm_ ? calmResponse : 0.26, calm_ ? 1 : 0.55);
+    for (auto& magnet : magnets_) magnet.tune(calm_ ? calmResponse : 0.26, calm_ ? calmDamping : 0.55);
     arcGlow_.tune(calm_ ? calmResponse : 0.2, 1);
     for (auto& drop : drops_) {
-        drop.progress.tune(calm_ ? calmResponse : 0.3, calm_ ? 1 : 0.72);
-        drop.hover.tune(calm_ ? calmResponse : 0.22, calm_ ? 1 : 0.6);
+        drop.progress.tune(calm_ ? calmResponse : 0.3, calm_ ? calmDamping : 0.72);
+        drop.hover.tune(calm_ ? calmResponse : 0.22, calm_ ? calmDamping : 0.6);
     }
     if (!calm_) return;
     zeroImpulses();

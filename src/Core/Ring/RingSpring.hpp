@@ -12,6 +12,10 @@ struct RingSpring {
     double response = 1; // seconds; the angular frequency is 2π / response
     double damping = 1;  // below 1 oscillates, 1 or more is critically damped
 
+    // Reduce Motion's tuning, which every calm spring of the Ring shares: fast and critically damped.
+    static constexpr double calmResponse = 0.09;
+    static constexpr double calmDamping = 1;
+
     RingSpring() = default;
     RingSpring(double response, double damping, double value = 0)
         : value(value), target(value), response(response), damping(damping) {}
@@ -25,6 +29,8 @@ struct RingSpring {
         response = newResponse;
         damping = newDamping;
     }
+    void tuneCalm() { tune(calmResponse, calmDamping); }
+    static RingSpring calm() { return RingSpring(calmResponse, calmDamping); }
     // Jumps to rest: at the target, or at `to` (which becomes the target too).
     void snap(std::optional<double> to = std::nullopt);
     bool isResting(double epsilon) const;

@@ -39,6 +39,7 @@ DesktopArea PanelShowThrough::area() const {
 }
 
 void PanelShowThrough::prepare() {
+    prepared_ = window_.geometry();
     if (isSeeThrough()) {
         cut({});
         forget();
@@ -52,6 +53,13 @@ void PanelShowThrough::prepare() {
         if (!desktop_.screen->captureInto(where, into)) into = PixelImage();
     });
     if (behind_->pixels.empty()) forget();
+}
+
+bool PanelShowThrough::place(const QRect& geometry) {
+    const bool remaps = window_.isVisible() && geometry != prepared_ && !isSeeThrough();
+    if (remaps) window_.hide();
+    window_.setGeometry(geometry);
+    return remaps;
 }
 
 void PanelShowThrough::cut(const QRegion& outline, bool always) {

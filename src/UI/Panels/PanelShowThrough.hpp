@@ -40,6 +40,11 @@ public:
     // For a window about to map where it stands: cut to its outline and the desktop under it captured when it cannot
     // be see-through; whole, with nothing kept, when it can.
     void prepare();
+    // Puts the window at `geometry` (as QWidget::setGeometry takes it). A window that shows through from a capture and
+    // stands anywhere else than where it was captured goes away first, so that the capture at its new place never
+    // holds the window itself; see-through, it simply moves. Returns whether it went away, for the caller to show it
+    // again.
+    bool place(const QRect& geometry);
     // Cuts the window to `outline` (widget points) when it cannot be see-through; an empty region makes it whole.
     // Only a change goes to the window, unless `always`.
     void cut(const QRegion& outline, bool always = false);
@@ -63,6 +68,7 @@ private:
     Desktop desktop_;
     QPainterPath outlinePath_;
     QRegion outline_; // the window's shape now; empty when it is whole
+    QRect prepared_;  // where the window stood when it was last prepared to map
     // Reused from one capture to the next while nothing else holds it: fresh pages cost more than the copy.
     std::shared_ptr<PixelImage> behind_;
 };

@@ -66,12 +66,8 @@ void QtClickThroughPanel::setFrame(const Rect& frame) {
     frame_ = frame;
     const auto root = (coordinates_ ? coordinates_() : primaryScreenCoordinates()).toX(frame);
     const QRect geometry(root.x, root.y, root.width, root.height);
-    // A panel that shows through from a capture moves by going and coming back: the capture at its new place must
-    // not hold the panel itself.
-    const bool remaps = showThrough_ && widget_->isVisible() && geometry != widget_->geometry();
-    if (remaps) widget_->hide();
-    widget_->setGeometry(geometry);
-    if (remaps) orderFront();
+    if (!showThrough_) widget_->setGeometry(geometry);
+    else if (showThrough_->place(geometry)) orderFront();
 }
 
 void QtClickThroughPanel::setAlpha(double alpha) {

@@ -36,14 +36,11 @@ public:
         update();
     }
 
-    // Shows the panel at `at`, or moves it there. Showing through from a capture, it moves by going and coming back:
-    // the capture at its new place must not hold the panel itself.
+    // Shows the panel at `at`, or moves it there.
     void showAt(QPoint at) {
-        if (isVisible() && QRect(at, size()) != prepared_ && !showThrough_.isSeeThrough()) hide();
-        move(at);
+        showThrough_.place(QRect(at, size()));
         if (!isVisible()) {
             showThrough_.prepare();
-            prepared_ = geometry();
             show();
         }
         raise();
@@ -65,7 +62,6 @@ private:
     QString text_;
     std::optional<Rgb> swatch_;
     PanelShowThrough showThrough_;
-    QRect prepared_; // where the panel stood when it was last prepared to show
 };
 
 QtNoticePanel::QtNoticePanel(PanelShowThrough::Desktop desktop) : view_(std::make_unique<View>(std::move(desktop))) {}

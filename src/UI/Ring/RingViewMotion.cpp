@@ -8,9 +8,6 @@ namespace {
 
 // Close enough to its target to stop: far below a pixel of the arc.
 constexpr double kRestEpsilon = 1e-4;
-// Reduce Motion's tuning, as every calm spring of the Ring has.
-constexpr double kCalmResponse = 0.09;
-constexpr double kCalmDamping = 1;
 
 } // namespace
 
@@ -91,7 +88,7 @@ bool RingViewMotion::isResting() const {
 }
 
 void RingViewMotion::setCalm(bool calm) {
-    if (calm) arc_.tune(kCalmResponse, kCalmDamping);
+    if (calm) arc_.tuneCalm();
     else arc_.tune(arcResponse, arcDamping);
     digits_.setCalm(calm);
 }

@@ -31,7 +31,7 @@ void RollingDigits::snap() {
 
 void RollingDigits::setCalm(bool calm) {
     calm_ = calm;
-    if (calm) progress_.tune(calmResponse, calmDamping);
+    if (calm) progress_.tuneCalm();
     else progress_.tune(response, damping);
 }
 

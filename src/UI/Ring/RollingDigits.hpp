@@ -39,9 +39,6 @@ public:
 private:
     // Close enough to the end to stop: far below a pixel of a rolling digit.
     static constexpr double restEpsilon = 1e-4;
-    // Reduce Motion's tuning, as every calm spring of the Ring has.
-    static constexpr double calmResponse = 0.09;
-    static constexpr double calmDamping = 1;
 
     RingSpring progress_;
     std::optional<std::string> text_;

@@ -199,10 +199,18 @@ TEST_F(PanelShowThroughTest, TheEdgeHUDLooksTheSameWithAndWithoutACompositor) {
         EXPECT_NE(shown.pixel(46, 123), kDesktop) << "the capsule shows";
 
         // A stroke at the other edge while it shows: it moves there, the desktop it leaves shows again, and what
-        // shows through it is the desktop there, not the one it left.
+        // shows through it is the desktop there, not the one it left. It goes and comes back only where it shows
+        // a capture: a compositing manager just sees it move.
+        XSelectInput(dpy, Window(id), StructureNotifyMask);
+        XSync(dpy, False);
         hud.show(EdgeSide::left, {640, 400});
         const QRect left(0, 400 - 123, 92, 246);
         ASSERT_TRUE(pumpUntil([&] { return isViewable(id) && geometry(id) == left; }));
+        XSync(dpy, False);
+        bool unmapped = false;
+        for (XEvent event; XCheckTypedWindowEvent(dpy, Window(id), UnmapNotify, &event);) unmapped = true;
+        XSelectInput(dpy, Window(id), NoEventMask);
+        EXPECT_EQ(unmapped, kind == Desktop::plain) << "whether the HUD went away to move";
         const QImage moved = settledScreen(left);
         movedLeft[kind] = moved;
         for (const QPoint corner : {QPoint(1, 1), QPoint(90, 1), QPoint(1, 244), QPoint(90, 244)})
