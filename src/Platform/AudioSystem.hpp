@@ -82,6 +82,9 @@ public:
     // it, so it has the last word.
     virtual bool setKeptVolume(const std::string& group, std::optional<float> volume) = 0;
 
+    // Whether what the calls answer is the server's state: false while a back-end has yet to hear it all (or has lost
+    // it), when an empty list or a missing kept volume says nothing.
+    virtual bool isSynchronized() { return true; }
     // Called on the main thread after the devices, defaults, levels or streams changed (or the server came or went).
     [[nodiscard]] virtual Connection observeChanges(std::function<void()> onChange) = 0;
 };

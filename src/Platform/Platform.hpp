@@ -129,6 +129,9 @@ struct Platform {
     std::shared_ptr<Trash> trash;
     // Where the user's data files live.
     std::filesystem::path dataFolder;
+    // Where the program notes what it must put back should it be killed: the session's runtime folder, else the data
+    // folder; empty keeps no such notes.
+    std::filesystem::path sessionFolder;
     // The system, architecture and user, as the diagnostic report names and masks them.
     SystemDescription system;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Base/Support/Signal.hpp"
+#include "Core/Audio/AppVolumeRecord.hpp"
 #include "Core/Audio/RunningAppQueries.hpp"
 #include "Platform/AudioSystem.hpp"
 #include "Platform/ProcessTable.hpp"
@@ -20,15 +21,18 @@ namespace orvane {
 // route gives them their volume back. The server keeps a stream volume set here for the stream's volume group and
 // would start the app's later streams (and other apps sharing the group) at it; a route puts back what the server
 // kept before it, all along, so the level never outlives the route (not even a crash of this program, but for the
-// streams playing at that moment). A route goes when 100 % is set, its app quits, one of its streams can't be
-// turned down or the default output changes; the next turn builds a new one. Main thread only.
+// streams playing at that moment: what the routes changed is written down while they stand, and the next start puts
+// back what is still as they left it). A level set for a group some other way (another mixer, for another app of the
+// group) is the group's level from then on. A route goes when 100 % is set, its app quits, one of its streams can't
+// be turned down or the default output changes; the next turn builds a new one. Main thread only.
 class AppAudio {
 public:
     // Shows a short notice to the user.
     using Notice = std::function<void(const std::string&)>;
 
+    // Without a record nothing is written down, and nothing left by an earlier run is put back.
     AppAudio(std::shared_ptr<AudioSystem> audio, std::shared_ptr<ProcessTable> processes, RunningAppQueries apps,
-             Notice notice);
+             Notice notice, std::shared_ptr<AppVolumeRecord> record = nullptr);
     ~AppAudio();
     AppAudio(const AppAudio&) = delete;
     AppAudio& operator=(const AppAudio&) = delete;
@@ -50,8 +54,14 @@ private:
         // The app's streams the route covers, sorted, with the volume each had before it.
         std::vector<std::uint32_t> objects;
         std::map<std::uint32_t, float> originalVolumes;
-        // What the server kept for the volume group of each of those streams before the route touched it.
+        // Each stream's process and volume group (streams without one are not listed).
+        std::map<std::uint32_t, std::int32_t> pids;
+        std::map<std::uint32_t, std::string> groups;
+        // What the server kept for the volume group of each of those streams before the route touched it, or the
+        // level set for it since by someone else.
         std::map<std::string, std::optional<float>> keptVolumes;
+        // The levels the route set on each group's streams: a kept volume among them is the route's doing.
+        std::map<std::string, std::vector<float>> written;
         // What the server kept for those groups when last looked at.
         std::map<std::string, std::optional<float>> keptSeen;
         // Shared with whatever reads the level; stored and loaded atomically.
@@ -62,17 +72,24 @@ private:
     // Turns down the app's streams the route doesn't cover yet and forgets those that are gone; false when a stream
     // can't be turned down.
     bool cover(Routing& routing, const std::vector<AudioClient>& clients);
-    void applyGain(const Routing& routing) const;
+    // Sets a stream the route covers to `level`; false when the server refuses.
+    bool turn(Routing& routing, std::uint32_t client, float level) const;
+    void applyGain(Routing& routing) const;
     // Puts back what the server kept for the route's groups, once it has kept the stream volumes just set.
     void restoreKept(const Routing& routing) const;
-    // Whether the server now keeps another volume for one of the route's groups than it had before the route, and
-    // that is news since the last look (so a server that doesn't take a write is not written to again and again).
-    bool keptDrifted(Routing& routing) const;
+    // Looks at what the server keeps for the route's groups, where that is news since the last look (so a server
+    // that doesn't take a write is not written to again and again): a level the route's own writes left is put back,
+    // one set some other way becomes the group's level. True when that changed what the route gives back.
+    bool followKept(Routing& routing) const;
     // Gives the route's streams and groups their volumes back.
     void giveBack(const Routing& routing) const;
     void remove(std::int32_t app);
     void observe();
     void audioChanged();
+    // Writes down what the routes changed now.
+    void record() const;
+    // Puts back what an earlier run's routes left on the server, once the server's state is known.
+    void putBackLeftover();
 
     std::shared_ptr<AudioSystem> audio_;
     std::shared_ptr<ProcessTable> processes_;
@@ -83,6 +100,10 @@ private:
     std::optional<std::string> destination_;
     // Held exactly while routes exist.
     Connection listener_;
+    std::shared_ptr<AppVolumeRecord> record_;
+    // What an earlier run left, until the server's state is known; and the wait for that.
+    std::optional<AppVolumeRecord::Contents> leftover_;
+    Connection leftoverWait_;
 };
 
 } // namespace orvane

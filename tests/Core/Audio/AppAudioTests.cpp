@@ -1,5 +1,10 @@
 #include "Core/Audio/AppAudio.hpp"
+#include "Core/Audio/AppVolumeRecord.hpp"
 #include "Core/Audio/AppVolumeTarget.hpp"
+
+#include "Base/Support/Log.hpp"
+#include "Base/Support/SerialQueue.hpp"
+#include "Platform/Sim/SimFileSystem.hpp"
 
 #include "Platform/Sim/SimAudioSystem.hpp"
 #include "Platform/Sim/SimProcessTable.hpp"
@@ -209,16 +214,141 @@ TEST_F(KeptVolumeTest, AVolumeTheServerKeepsLateIsPutBack) {
     sim->announceChange();
     EXPECT_EQ(sim->keptVolumeWrites(), writes) << "nothing is written while the server keeps the right volume";
 
-    // A new value it keeps is put back again.
-    sim->keepVolume(kGroup, 0.2f);
+    // Turned further down: the new level it keeps late is put back again.
+    ASSERT_TRUE(appAudio->set(20, kPlayer));
+    const int turned = sim->keptVolumeWrites();
+    sim->keepVolume(kGroup, 0.18f);
     sim->announceChange();
     EXPECT_EQ(sim->keptVolume(kGroup), 0.9f);
-    EXPECT_EQ(sim->keptVolumeWrites(), writes + 1);
+    EXPECT_EQ(sim->keptVolumeWrites(), turned + 1);
     // A server that doesn't take the write is not written to again and again.
-    sim->keepVolume(kGroup, 0.2f);
+    sim->keepVolume(kGroup, 0.18f);
     sim->announceChange();
     sim->announceChange();
-    EXPECT_EQ(sim->keptVolumeWrites(), writes + 1);
+    EXPECT_EQ(sim->keptVolumeWrites(), turned + 1);
+}
+
+// Two apps share a volume group (as all music players may): a level another mixer sets for the other app is the
+// group's level from then on, not something of the route's to undo, and it is what the route leaves behind.
+TEST_F(KeptVolumeTest, ALevelSetForTheGroupElsewhereStaysAndOutlivesTheRoute) {
+    sim->keepVolume(kGroup, 1.0f);
+    play(10, kPlayer);
+    play(12, kBrowser);
+    ASSERT_TRUE(appAudio->set(40, kPlayer));
+    // Another mixer turns the browser's stream to 70 %, and the server keeps that for the group.
+    ASSERT_TRUE(sim->setClientVolume(12, 0.7f));
+    sim->announceChange();
+    EXPECT_EQ(sim->keptVolume(kGroup), 0.7f);
+    ASSERT_TRUE(appAudio->set(30, kPlayer));
+    EXPECT_FLOAT_EQ(clientVolume(10), 0.3f);
+    EXPECT_EQ(sim->keptVolume(kGroup), 0.7f);
+    ASSERT_TRUE(appAudio->set(100, kPlayer));
+    EXPECT_FLOAT_EQ(clientVolume(10), 1.0f);
+    EXPECT_FLOAT_EQ(clientVolume(12), 0.7f);
+    EXPECT_EQ(sim->keptVolume(kGroup), 0.7f) << "the browser's next stream plays at the level its user chose";
+}
+
+// What the routes changed is written down while they stand, so that a start after the program was killed puts back
+// what they left as they left it.
+struct LeftoverTest : KeptVolumeTest {
+    static constexpr const char* kRecord = "/run/user/1000/orvane-app-volume.json";
+
+    std::shared_ptr<AppVolumeRecord> record() {
+        return std::make_shared<AppVolumeRecord>(files, kRecord, std::make_shared<InlineSerialQueue>("record"));
+    }
+    std::shared_ptr<AppAudio> start() {
+        return std::make_shared<AppAudio>(
+            sim, processes,
+            RunningAppQueries{[this](std::int32_t pid) { return running.count(pid) > 0; }, [this] { return front; },
+                              kSelf},
+            [this](const std::string& text) { notices.push_back(text); }, record());
+    }
+    std::optional<std::string> recorded() {
+        const auto read = files->read(kRecord);
+        return read.ok() ? std::optional(read.data) : std::nullopt;
+    }
+    // The player turned down to 40 %, and the program killed: the server keeps its stream's level for the group
+    // (as it does once the user pauses the app), and the record is all that knows what it was before.
+    std::string killedAtFortyPercent() {
+        sim->keepVolume(kGroup, 0.9f);
+        play(10, kPlayer);
+        play(12, kBrowser);
+        appAudio = start();
+        EXPECT_TRUE(appAudio->set(40, kPlayer));
+        const auto left = recorded();
+        EXPECT_TRUE(left.has_value()) << "the route is written down";
+        appAudio.reset();
+        EXPECT_FALSE(recorded()) << "a route given back leaves no record";
+        EXPECT_TRUE(files->writeAtomically(kRecord, left.value_or("")).ok());
+        EXPECT_TRUE(sim->setClientVolume(10, 0.36f));
+        sim->keepVolume(kGroup, 0.36f);
+        return left.value_or("");
+    }
+
+    std::shared_ptr<sim::SimFileSystem> files = std::make_shared<sim::SimFileSystem>();
+};
+
+TEST_F(LeftoverTest, AStartAfterAKillPutsBackWhatTheRouteLeftAsItLeftIt) {
+    killedAtFortyPercent();
+    ScopedLogCapture log;
+    appAudio = start();
+    EXPECT_FLOAT_EQ(clientVolume(10), 0.9f);
+    EXPECT_EQ(sim->keptVolume(kGroup), 0.9f);
+    EXPECT_FLOAT_EQ(clientVolume(12), 0.9f) << "the other app of the group is left alone";
+    EXPECT_FALSE(recorded());
+    EXPECT_TRUE(log.contains("App Volume put back the sound levels it had turned down"));
+    EXPECT_EQ(appAudio->level(kPlayer), 100);
+}
+
+TEST_F(LeftoverTest, WhatSomeoneElseChangedSinceIsLeftAlone) {
+    killedAtFortyPercent();
+    // Since then, another mixer set the stream to 50 % and the group to 70 %.
+    ASSERT_TRUE(sim->setClientVolume(10, 0.5f));
+    sim->keepVolume(kGroup, 0.7f);
+    appAudio = start();
+    EXPECT_FLOAT_EQ(clientVolume(10), 0.5f);
+    EXPECT_EQ(sim->keptVolume(kGroup), 0.7f);
+    EXPECT_FALSE(recorded());
+}
+
+TEST_F(LeftoverTest, AStreamOfAnotherProcessUnderTheSameNumberIsLeftAlone) {
+    killedAtFortyPercent();
+    // The player quit; a new process's stream came under the same number, at the same level by chance.
+    sim->removeClient(10);
+    sim->addClient({10, kBrowser, "speakers", true}, 0.36f, kGroup);
+    appAudio = start();
+    EXPECT_FLOAT_EQ(clientVolume(10), 0.36f);
+    EXPECT_EQ(sim->keptVolume(kGroup), 0.9f) << "the group's level is still put back";
+}
+
+TEST_F(LeftoverTest, ARecordThatIsNoneIsLoggedAndGoes) {
+    killedAtFortyPercent();
+    ASSERT_TRUE(files->writeAtomically(kRecord, "{\"groups\": [{\"name\": 3}], \"streams\": []}").ok());
+    ScopedLogCapture log;
+    appAudio = start();
+    EXPECT_FLOAT_EQ(clientVolume(10), 0.36f);
+    EXPECT_FALSE(recorded());
+    EXPECT_TRUE(log.contains("orvane-app-volume.json isn't a record of App Volume's"));
+}
+
+TEST_F(LeftoverTest, TheRecordFollowsTheRouteAndReadsBackAsWritten) {
+    sim->keepVolume(kGroup, 0.9f);
+    play(10, kPlayer);
+    appAudio = start();
+    ASSERT_TRUE(appAudio->set(40, kPlayer));
+    ASSERT_TRUE(appAudio->set(25, kPlayer));
+    const auto contents = AppVolumeRecord::decode(recorded().value_or(""));
+    ASSERT_TRUE(contents);
+    ASSERT_EQ(contents->streams.size(), 1u);
+    EXPECT_EQ(contents->streams[0].id, 10u);
+    EXPECT_EQ(contents->streams[0].pid, kPlayer);
+    EXPECT_EQ(contents->streams[0].group, kGroup);
+    EXPECT_FLOAT_EQ(contents->streams[0].original, 0.9f);
+    EXPECT_FLOAT_EQ(contents->streams[0].level, 0.225f);
+    ASSERT_EQ(contents->groups.size(), 1u);
+    EXPECT_EQ(contents->groups[0].before, 0.9f);
+    EXPECT_EQ(contents->groups[0].written.size(), 2u) << "both levels the route set";
+    EXPECT_EQ(AppVolumeRecord::decode(AppVolumeRecord::encode(*contents)), contents);
 }
 
 TEST_F(KeptVolumeTest, QuittingGivesTheStreamsAndTheGroupTheirVolumesBack) {

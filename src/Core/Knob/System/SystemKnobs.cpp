@@ -48,8 +48,14 @@ SystemKnobs::SystemKnobs(const Platform& platform, Options options)
     media_->followFrontApp();
     systemAudio_ = std::make_shared<SystemAudio>(platform_.audioSystem,
                                                  std::make_shared<ExternalSpeakerDisplays>(externals_, platform_.screens));
+    std::shared_ptr<AppVolumeRecord> record;
+    if (!platform_.sessionFolder.empty()) {
+        record = std::make_shared<AppVolumeRecord>(platform_.fileSystem,
+                                                   platform_.sessionFolder / AppVolumeRecord::kFileName,
+                                                   std::make_shared<ThreadSerialQueue>("app.orvane.AppAudio.record"));
+    }
     appAudio_ = std::make_shared<AppAudio>(platform_.audioSystem, platform_.processes,
-                                           runningApps(platform_.workspace), options_.notice);
+                                           runningApps(platform_.workspace), options_.notice, std::move(record));
     keys_ = std::make_shared<WorkspaceKeyPoster>(platform_.workspace, platform_.syntheticInput);
 }
 

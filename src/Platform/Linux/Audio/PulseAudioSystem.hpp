@@ -50,7 +50,7 @@ public:
     [[nodiscard]] Connection observeChanges(std::function<void()> onChange) override;
 
     // The mirror holds a complete picture of the server.
-    bool isSynchronized();
+    bool isSynchronized() override;
 
     struct Mirror;
     struct Refresh;

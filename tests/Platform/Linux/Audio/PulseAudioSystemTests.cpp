@@ -1,22 +1,28 @@
 #include "Base/Support/Clock.hpp"
 #include "Base/Support/Scheduler.hpp"
 #include "Core/Audio/AppAudio.hpp"
+#include "Core/Audio/AppVolumeRecord.hpp"
 #include "Core/Audio/AppVolumeTarget.hpp"
 #include "Core/Audio/AudioInventory.hpp"
 #include "Core/Audio/Microphone.hpp"
 #include "Core/Audio/SystemVolumeTarget.hpp"
 #include "Platform/Linux/Audio/PulseAudioSystem.hpp"
 #include "Platform/Linux/Audio/PulseConnection.hpp"
+#include "Platform/Linux/LinuxFileSystem.hpp"
 #include "Platform/Linux/LinuxProcessTable.hpp"
 #include "Platform/Sim/SimPreferences.hpp"
 #include "PulseTestServer.hpp"
+#include "Support/ChildProgram.hpp"
 #include "Support/Patience.hpp"
+#include "Support/PrivateFolder.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <sstream>
 #include <thread>
 
 namespace orvane::linux_platform {
@@ -35,6 +41,42 @@ std::vector<std::string> extraDevices() {
             std::string("module-remap-source master=orvane_null_mic source_name=") + kMic +
                 " source_properties='device.form_factor=internal device.class=sound device.description=Microphone'"};
 }
+
+// The variable that makes this test program the program killed while an app is turned down (see below): the
+// server's address, the app's process and the record's path, a line each.
+constexpr const char* kKilledRouteRole = "ORVANE_TEST_KILLED_ROUTE";
+
+std::shared_ptr<AppVolumeRecord> recordAt(const std::filesystem::path& path) {
+    return std::make_shared<AppVolumeRecord>(std::make_shared<LinuxFileSystem>(), path,
+                                             std::make_shared<ThreadSerialQueue>("record"));
+}
+
+// Run as that program, in a process of its own: turns the app down to 40 % and keeps its route, as the program does,
+// until it is killed.
+[[noreturn]] void turnDownUntilKilled(const std::string& role) {
+    std::istringstream lines(role);
+    std::string address, pid, path;
+    std::getline(lines, address);
+    std::getline(lines, pid);
+    std::getline(lines, path);
+    const std::int32_t app = std::atoi(pid.c_str());
+    auto clock = std::make_shared<ManualClock>();
+    auto scheduler = std::make_shared<ManualScheduler>(*clock);
+    auto audio = std::make_shared<PulseAudioSystem>(scheduler, address);
+    AppAudio routes(audio, std::make_shared<LinuxProcessTable>(),
+                    RunningAppQueries{[app](std::int32_t p) { return p == app; },
+                                      [app] { return std::optional<std::int32_t>(app); }, ::getpid()},
+                    [](const std::string&) {}, recordAt(path));
+    for (bool down = false;; std::this_thread::sleep_for(std::chrono::milliseconds(10))) {
+        scheduler->runDue();
+        if (!down && audio->isSynchronized()) down = routes.set(40, app);
+    }
+}
+
+const bool kIsKilledRoute = [] {
+    if (const char* role = std::getenv(kKilledRouteRole)) turnDownUntilKilled(role);
+    return false;
+}();
 
 struct PulseAudioSystemTest : ::testing::Test {
     void SetUp() override {
@@ -284,6 +326,77 @@ TEST_F(PulseAudioSystemTest, AnAppTurnedDownStartsItsLaterStreamsAtItsOwnLevel) 
     appAudio->removeAll();
     EXPECT_TRUE(serverVolumeIs(streamOf(restarted)->id, 0.9f));
     EXPECT_TRUE(serverShows([&](PulseAudioSystem& other) { return keeps(other, 0.9f); }));
+}
+
+// The program is killed while an app is turned down, and the user then pauses and resumes the app: the server keeps
+// the turned-down level for the app's group, so the app's next streams would play at it for good. The next start
+// puts back what the route had left.
+TEST_F(PulseAudioSystemTest, ALevelAKilledRouteLeftIsPutBackAtTheNextStart) {
+    const std::string group = "sink-input-by-application-name:Orvane Test Player";
+    ASSERT_TRUE(audio->setKeptVolume(group, 0.9f));
+    const auto keeps = [&](PulseAudioSystem& system, float volume) {
+        const auto kept = system.keptVolume(group);
+        return kept && std::abs(*kept - volume) < 1e-3;
+    };
+    ASSERT_TRUE(serverShows([&](PulseAudioSystem& other) { return keeps(other, 0.9f); }));
+    const pid_t player = server.startClient(
+        "paplay", {"--raw", "--format=float32le", "--rate=48000", "--channels=2", std::string("--device=") + kSpeakers,
+                   "--client-name=Orvane Test Player", "/dev/zero"});
+    ASSERT_GT(player, 0) << "paplay could not be started";
+    struct Stop {
+        pid_t pid;
+        ~Stop() { testing::PulseTestServer::stopClient(pid); }
+    } stop{player};
+    std::optional<std::uint32_t> stream;
+    ASSERT_TRUE(eventually([&] {
+        for (const auto& client : audio->clients()) {
+            if (client.pid == player) stream = client.id;
+        }
+        return stream.has_value();
+    })) << "the player's stream never showed up";
+    const auto streamAt = [&](float volume) {
+        return serverShows([&](PulseAudioSystem& other) {
+            const auto level = other.clientVolume(*stream);
+            return level && std::abs(*level - volume) < 1e-3;
+        });
+    };
+    ASSERT_TRUE(streamAt(0.9f));
+
+    testing::PrivateFolder folder;
+    const auto record = folder.path() / AppVolumeRecord::kFileName;
+    {
+        std::error_code error;
+        const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+        testing::ChildProgram killed(
+            self.string(), {},
+            {{kKilledRouteRole, server.address() + "\n" + std::to_string(player) + "\n" + record.string()}},
+            folder.path() / "killed.log");
+        ASSERT_TRUE(killed.started());
+        ASSERT_TRUE(streamAt(0.36f)) << "the program never turned the player down";
+        ASSERT_TRUE(eventually([&] {
+            const auto read = LinuxFileSystem().read(record);
+            const auto contents = read.ok() ? AppVolumeRecord::decode(read.data) : std::nullopt;
+            return contents && contents->streams.size() == 1;
+        })) << "the route was never written down";
+        killed.signal(SIGKILL);
+        ASSERT_TRUE(eventually([&] { return !killed.isRunning(); }));
+    }
+    // The user pauses the player and plays on (any change to its stream has the server keep its level).
+    for (const char* muted : {"1", "0"}) {
+        ASSERT_TRUE(server.run("pactl", {"set-sink-input-mute", std::to_string(*stream), muted}));
+    }
+    ASSERT_TRUE(serverShows([&](PulseAudioSystem& other) { return keeps(other, 0.36f); }))
+        << "the server never kept the turned-down level, so there is nothing to put back";
+
+    // The next start.
+    AppAudio next(audio, std::make_shared<LinuxProcessTable>(),
+                  RunningAppQueries{[&](std::int32_t pid) { return pid == player; },
+                                    [&] { return std::optional<std::int32_t>(player); }, ::getpid()},
+                  [](const std::string&) {}, recordAt(record));
+    EXPECT_TRUE(streamAt(0.9f));
+    EXPECT_TRUE(serverShows([&](PulseAudioSystem& other) { return keeps(other, 0.9f); }));
+    EXPECT_TRUE(eventually([&] { return !std::filesystem::exists(record); })) << "the record outlived its use";
+    EXPECT_EQ(next.level(player), 100);
 }
 
 TEST_F(PulseAudioSystemTest, KnobsRefuseWhileTheServerIsGoneAndRecover) {
