@@ -146,7 +146,8 @@ public:
     virtual FileResult removeFolder(const std::filesystem::path& path) = 0;
     // Removes what interrupted atomic writes of the files `names` left behind in `folder`, and beside the files
     // that the user's links among them are written through to: only the user's own regular files named as this
-    // program names its temporary files for those files, never anything else. Each removal goes to the log.
+    // program names its temporary files for those files, and with no name besides, never anything else. Each
+    // removal goes to the log.
     virtual void removeLeftovers(const std::filesystem::path& folder, const std::vector<std::string>& names) = 0;
 };
 

@@ -175,7 +175,8 @@ bool isTemporaryName(std::string_view entry, std::string_view of) {
 }
 
 // Removes from `folder` the regular files of `user`'s whose names `ours` accepts, and logs each; an entry that is a
-// link is never followed nor removed.
+// link is never followed nor removed. A temporary file of a write has that one name only: a file with more is a
+// further name of a file the user keeps elsewhere, which the name merely happens to fit.
 template <class Ours>
 void removeOwnFiles(const std::filesystem::path& folder, uid_t user, const Ours& ours) {
     DIR* dir = ::opendir(folder.c_str());
@@ -184,7 +185,7 @@ void removeOwnFiles(const std::filesystem::path& folder, uid_t user, const Ours&
         if (!ours(std::string_view(entry->d_name))) continue;
         struct stat info {};
         if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode) &&
-            info.st_uid == user && ::unlinkat(::dirfd(dir), entry->d_name, 0) == 0) {
+            info.st_uid == user && info.st_nlink == 1 && ::unlinkat(::dirfd(dir), entry->d_name, 0) == 0) {
             logLine("Orvane: removed " + (folder / entry->d_name).string() + ", left behind by a save that was cut off");
         }
     }

@@ -11,6 +11,8 @@
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace orvane::linux_platform {
 namespace {
@@ -394,7 +396,7 @@ TEST(LinuxFileSystem, DataFilesArePrivateAndSharedFilesFollowTheUmask) {
 
 // Interrupted writes leave their temporary files where they wrote: in the data folder, and beside the file that a
 // link of the user's there is written through to, where only that file's own are the program's. Only the user's
-// own files go; a link is never followed nor removed.
+// own files go, and only those with that one name; a link is never followed nor removed.
 TEST(LinuxFileSystem, LeftoversOfInterruptedWritesAreRemovedAndNothingElse) {
     testing::TempFolder temp;
     LinuxFileSystem fs;
@@ -428,6 +430,13 @@ TEST(LinuxFileSystem, LeftoversOfInterruptedWritesAreRemovedAndNothingElse) {
     for (const auto& file : others) ASSERT_TRUE(fs.writeAtomically(file, "x").ok());
     const auto planted = dotfiles / ".orvane-rings.json.orvane-tmp-link01";
     std::filesystem::create_symlink(dotfiles / ".zshrc", planted);
+    // Further names of the user's files elsewhere that happen to fit a temporary file's name exactly.
+    const std::vector<std::pair<std::filesystem::path, std::filesystem::path>> secondNames{
+        {data / ".rings.json.orvane-tmp-Hard12", dotfiles / ".zshrc"},
+        {data / ".knobs.json.lastgood.orvane-tmp-Hard34", data / ".hidden"},
+        {dotfiles / ".orvane-rings.json.orvane-tmp-Hard56", dotfiles / ".bashrc.orvane-tmp-abcdef"},
+    };
+    for (const auto& [name, file] : secondNames) std::filesystem::create_hard_link(file, name);
 
     // Any user can check that another user's files stay: to a program of someone else's, all of these are.
     LinuxFileSystem someoneElse(::geteuid() + 1);
@@ -444,6 +453,12 @@ TEST(LinuxFileSystem, LeftoversOfInterruptedWritesAreRemovedAndNothingElse) {
     std::sort(told.begin(), told.end());
     EXPECT_EQ(lines, told);
     for (const auto& file : others) EXPECT_TRUE(fs.exists(file)) << file;
+    for (const auto& [name, file] : secondNames) {
+        struct stat kept {}, other {};
+        EXPECT_EQ(::lstat(name.c_str(), &kept), 0) << name;
+        ASSERT_EQ(::lstat(file.c_str(), &other), 0) << file;
+        EXPECT_EQ(kept.st_ino, other.st_ino) << name;
+    }
     EXPECT_TRUE(std::filesystem::is_symlink(planted));
     EXPECT_EQ(fs.read(dotfiles / ".zshrc").data, "x");
 }
