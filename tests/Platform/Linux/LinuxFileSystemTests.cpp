@@ -80,8 +80,9 @@ TEST(LinuxFileSystem, WriteIntoAMissingFolderFailsWithAReason) {
 }
 
 // What is kept aside holds the bytes the user's entry held, as a file of the user's own: never a second name for what
-// a link leads to nor for another user's file. An entry whose going loses nothing has nothing to keep; a folder
-// can't be kept, and nothing is ever replaced.
+// a link leads to nor for another user's file. An entry whose going loses nothing has nothing to keep, and what a
+// link leads to but can't be copied stays there: another user's file is never copied. A folder can't be kept, and
+// nothing is ever replaced.
 TEST(LinuxFileSystem, AKeptCopyHoldsTheBytesOfARegularFileAndNothingElse) {
     testing::TempFolder temp;
     LinuxFileSystem fs;
@@ -111,7 +112,8 @@ TEST(LinuxFileSystem, AKeptCopyHoldsTheBytesOfARegularFileAndNothingElse) {
         {"a link to a folder", linkTo(dotfiles), Status::nothingToKeep, "", {}},
         {"a link to /dev/null", linkTo("/dev/null"), Status::nothingToKeep, "", {}},
         {"a dangling link", linkTo(dotfiles / "gone.json"), Status::nothingToKeep, "", {}},
-        {"a link to a file larger than a read takes", linkTo(dotfiles / "big.json"), Status::nothingToKeep, "", {}},
+        {"a link to a file larger than a read takes", linkTo(dotfiles / "big.json"), Status::leftBehindLink,
+         "it's larger than 16 MB", {}},
         {"a pipe", [](const auto& at) { ::mkfifo(at.c_str(), 0600); }, Status::nothingToKeep, "", {}},
         {"a folder", [](const auto& at) { std::filesystem::create_directory(at); }, Status::failed, "Is a folder", {}},
         {"nothing", [](const auto&) {}, Status::failed, "No such file or directory", {}},
@@ -143,10 +145,27 @@ TEST(LinuxFileSystem, AKeptCopyHoldsTheBytesOfARegularFileAndNothingElse) {
         EXPECT_EQ(fs.keepCopy(from, to, FileSystem::Keeping::mayMove).error, "File exists");
     }
 
-    // A file of another user's in the folder is copied too, so what is kept is never their live file.
-    std::filesystem::remove(to);
-    ASSERT_TRUE(fs.writeAtomically(from, "theirs").ok());
+    // To a program of someone else's, the user's files are another user's.
     LinuxFileSystem someoneElse(::geteuid() + 1);
+    // Behind a link, another user's file is not the user's to keep, readable or not, large or small: nothing of it
+    // is read or copied, and the link's going loses nothing of it.
+    for (const mode_t mode : {0644, 0}) {
+        SCOPED_TRACE(mode);
+        for (const auto& theirs : {dotfiles / "rings.json", dotfiles / "big.json"}) {
+            std::filesystem::remove(from);
+            std::filesystem::create_symlink(theirs, from);
+            ASSERT_EQ(::chmod(theirs.c_str(), mode), 0);
+            const auto kept = someoneElse.keepCopy(from, to, FileSystem::Keeping::mayMove);
+            EXPECT_EQ(kept.status, Status::othersFile) << theirs;
+            EXPECT_EQ(kept.error, "");
+            EXPECT_FALSE(fs.exists(to));
+            ASSERT_EQ(::chmod(theirs.c_str(), 0644), 0);
+        }
+    }
+
+    // A file of another user's in the folder is copied, so what is kept is never their live file.
+    std::filesystem::remove(from);
+    ASSERT_TRUE(fs.writeAtomically(from, "theirs").ok());
     ASSERT_TRUE(someoneElse.keepCopy(from, to, FileSystem::Keeping::mayMove).ok());
     std::ofstream(from, std::ios::trunc) << "changed";
     EXPECT_EQ(fs.read(to).data, "theirs");
