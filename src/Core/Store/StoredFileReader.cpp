@@ -32,6 +32,9 @@ std::optional<std::string> StoredFileReader::failure(const FileRead& read, const
         return std::nullopt;
     } catch (const RingStoreError& error) {
         return error.what();
+    } catch (const json::UnlistedValue& error) {
+        // Well-formed, with one value a hand edit or a newer Orvane put there: named, so the user can find it.
+        return "the value of “" + error.key() + "” isn't one Orvane knows";
     } catch (...) {
         // Malformed JSON, a missing or mistyped key, or a document too big to hold in memory.
         return "it isn't valid JSON";
