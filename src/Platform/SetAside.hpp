@@ -13,7 +13,9 @@ namespace orvane {
 // numbered "-2", "-3" … before ".json" when that name is taken, so a file set aside earlier is never replaced. Each
 // name is taken by creating it, so no two files are ever given the same one, whenever and by whom they are kept.
 // A data file that is the user's link to a file of theirs, which saves are written through to, is kept beside
-// that file instead, where a second name moves no bytes, and the link keeps leading to it.
+// that file instead, where a second name moves no bytes, and the link keeps leading to it. Behind any other link,
+// a copy of the user's file is kept here when it can be made; another user's file, or one that can't be copied,
+// is not kept and stays where the link leads, losing nothing when the link goes.
 struct SetAside {
     static constexpr int maxNumber = 100;
 
