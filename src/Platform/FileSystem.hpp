@@ -33,17 +33,20 @@ struct FileResult {
 struct KeepResult {
     enum class Status {
         kept,
-        // Nothing of the user's is lost when the entry goes: a link that leads to no regular file the user can read
-        // (within kMaxDataFileBytes), a pipe, a socket or a device. Nothing was made.
-        nothingToKeep,
+        // Nothing of the user's is lost when the entry goes, and nothing was made:
+        nothingToKeep,   // a pipe, a socket or a device, or a link that leads to no regular file the user can reach
+        othersFile,      // a link to another user's file, which is not the user's to keep and stays where it is
+        leftBehindLink,  // a link to the user's file that can't be copied (`error` says why), which stays where it is
         failed,
     };
     Status status = Status::failed;
-    std::string error; // why, when failed
+    std::string error; // why, when failed or left behind a link
 
     bool ok() const { return status == Status::kept; }
     static KeepResult kept() { return {Status::kept, ""}; }
     static KeepResult nothing() { return {Status::nothingToKeep, ""}; }
+    static KeepResult othersFile() { return {Status::othersFile, ""}; }
+    static KeepResult leftBehindLink(std::string why) { return {Status::leftBehindLink, std::move(why)}; }
     static KeepResult failure(std::string message) { return {Status::failed, std::move(message)}; }
 };
 
@@ -133,10 +136,12 @@ public:
     // Keeps what the entry at `from` holds under the further name `to` in the same folder, durably. Never replaces
     // anything: fails when `to` exists. A regular file of the user's gets the second name; where its file system
     // has no second names, it is moved to `to` when it may move (`from` is then gone), and otherwise copied as
-    // below. The regular file a link leads to, or one of another user's, is copied byte for byte when the user can
-    // read it and it holds at most kMaxDataFileBytes: no copy is ever larger. A file that can't be copied so is
-    // not kept, and the failure says why, except behind a link, whose going loses nothing: like a link to anything
-    // else, a pipe, a socket or a device, it has nothing to keep. A folder can't be kept.
+    // below. The user's regular file a link leads to, or a file of another user's in the link's place, is copied
+    // byte for byte when the user can read it and it holds at most kMaxDataFileBytes: no copy is ever larger. A
+    // file that can't be copied so is not kept, and the failure says why, except behind a link, whose going loses
+    // nothing: that file stays where it is (leftBehindLink). Another user's file behind a link is neither the
+    // user's to keep nor lost when the link goes, and is never copied (othersFile). A link to anything else, a
+    // pipe, a socket or a device has nothing to keep. A folder can't be kept.
     virtual KeepResult keepCopy(const std::filesystem::path& from, const std::filesystem::path& to,
                                 Keeping keeping) = 0;
     virtual FileResult remove(const std::filesystem::path& path) = 0;
@@ -146,7 +151,8 @@ public:
     virtual FileResult removeFolder(const std::filesystem::path& path) = 0;
     // Removes what interrupted atomic writes of the files `names` left behind in `folder`, and beside the files
     // that the user's links among them are written through to: only the user's own regular files named as this
-    // program names its temporary files for those files, never anything else. Each removal goes to the log.
+    // program names its temporary files for those files, and with no name besides, never anything else. Each
+    // removal goes to the log.
     virtual void removeLeftovers(const std::filesystem::path& folder, const std::vector<std::string>& names) = 0;
 };
 

@@ -13,17 +13,20 @@ namespace orvane {
 // numbered "-2", "-3" … before ".json" when that name is taken, so a file set aside earlier is never replaced. Each
 // name is taken by creating it, so no two files are ever given the same one, whenever and by whom they are kept.
 // A data file that is the user's link to a file of theirs, which saves are written through to, is kept beside
-// that file instead, where a second name moves no bytes, and the link keeps leading to it.
+// that file instead, where a second name moves no bytes, and the link keeps leading to it. Behind any other link,
+// a copy of the user's file is kept here when it can be made; another user's file, or one that can't be copied,
+// is not kept and stays where the link leads, losing nothing when the link goes.
 struct SetAside {
     static constexpr int maxNumber = 100;
 
     // The name the file is now also kept under, or its path when that is beside the file a link leads to.
     std::optional<std::string> keptAs;
-    bool nothingToKeep = false; // or the entry holds nothing of the user's (FileSystem::keepCopy)
-    std::string error;          // why it could not be kept, otherwise
+    // How it went (FileSystem::keepCopy): kept, nothing of the user's to keep here, or not kept.
+    KeepResult::Status status = KeepResult::Status::failed;
+    std::string error; // why it could not be kept or copied, when it was not
 
     // Whether the entry may now leave its place without losing anything.
-    bool mayGo() const { return keptAs || nothingToKeep; }
+    bool mayGo() const { return status != KeepResult::Status::failed; }
 
     // A file to keep later, once it can be: file `name`'s set-aside name as of `unixSeconds`.
     struct Due {
@@ -76,12 +79,12 @@ private:
             const auto candidate = freeName(files, folder, name, unixSeconds);
             if (!candidate) break;
             const auto result = files.keepCopy(from, folder / *candidate, keeping);
-            if (result.ok()) return {candidate, false, ""};
-            if (result.status == KeepResult::Status::nothingToKeep) return {std::nullopt, true, ""};
+            if (result.ok()) return {candidate, result.status, ""};
+            if (result.status != KeepResult::Status::failed) return {std::nullopt, result.status, result.error};
             // Taken in the meantime: try the next free name; any other failure will not improve with another.
-            if (!files.exists(folder / *candidate)) return {std::nullopt, false, result.error};
+            if (!files.exists(folder / *candidate)) return {std::nullopt, result.status, result.error};
         }
-        return {std::nullopt, false, "every set-aside name is taken"};
+        return {std::nullopt, KeepResult::Status::failed, "every set-aside name is taken"};
     }
 };
 

@@ -119,7 +119,7 @@ std::int64_t asInt(const Json& value, std::string_view key) {
 }
 
 void throwUnlisted(std::string_view raw, std::string_view key) {
-    throw DecodeError("“" + std::string(raw) + "” is not a valid value for " + quoted(key) + ".");
+    throw UnlistedValue("“" + std::string(raw) + "” is not a valid value for " + quoted(key) + ".", std::string(key));
 }
 
 double asDouble(const Json& value, std::string_view key) {

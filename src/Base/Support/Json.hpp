@@ -21,6 +21,17 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A value of the right type that is none of those its key takes (an enumeration's unlisted raw value).
+class UnlistedValue : public DecodeError {
+public:
+    UnlistedValue(const std::string& message, std::string key) : DecodeError(message), key_(std::move(key)) {}
+    // The key whose value it is, as the program names it.
+    const std::string& key() const { return key_; }
+
+private:
+    std::string key_;
+};
+
 // A value that JSON cannot hold (a NaN or an infinity).
 class EncodeError : public std::runtime_error {
 public:
@@ -57,11 +68,11 @@ double asDouble(const Json& value, std::string_view key);
 bool asBool(const Json& value, std::string_view key);
 std::string asString(const Json& value, std::string_view key);
 
-// Throws DecodeError saying that `raw` is not one of the values `key` takes.
+// Throws UnlistedValue saying that `raw` is not one of the values `key` takes.
 [[noreturn]] void throwUnlisted(std::string_view raw, std::string_view key);
 
-// A string read through `fromRaw` (a raw-value look-up returning an optional); a value that is not a string, or a
-// string that `fromRaw` does not list, throws DecodeError.
+// A string read through `fromRaw` (a raw-value look-up returning an optional); a value that is not a string throws
+// DecodeError, a string that `fromRaw` does not list UnlistedValue.
 template <class FromRaw>
 auto asRawValue(const Json& value, std::string_view key, FromRaw fromRaw) {
     const std::string raw = asString(value, key);

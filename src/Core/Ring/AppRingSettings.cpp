@@ -29,7 +29,8 @@ AppRingSettings AppRingSettings::fromJson(const json::Json& value) {
     }
     const json::Json& choices = json::requireObject(json::required(value, "custom"), "custom");
     for (const auto& [bundleID, item] : choices.items()) {
-        settings.custom.emplace(bundleID, json::asRawValue(item, bundleID, appRingChoiceFromRaw));
+        // Named by its object's key: an app's ID comes from the file, and an error may be shown to the user.
+        settings.custom.emplace(bundleID, json::asRawValue(item, "custom", appRingChoiceFromRaw));
     }
     return settings;
 }

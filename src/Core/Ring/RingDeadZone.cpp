@@ -25,7 +25,7 @@ json::Json toJson(RingDeadZone value) {
 
 RingDeadZone ringDeadZoneFromJson(const json::Json& value) {
     const auto zone = ringDeadZoneFromRaw(json::asDouble(value, "deadZone"));
-    if (!zone) throw json::DecodeError("Cannot initialize RingDeadZone from invalid Double value " + value.dump());
+    if (!zone) json::throwUnlisted(value.dump(), "deadZone");
     return *zone;
 }
 

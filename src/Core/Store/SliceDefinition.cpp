@@ -92,7 +92,7 @@ SliceContent SliceContent::fromJson(const json::Json& value) {
     if (name == "action") return action(RingAction::fromJson(json::required(p, "_0")));
     if (name == "knob") return knob(json::requiredString(p, "_0"));
     if (name == "group") return group(stored::list(json::required(p, "_0"), "_0", SliceDefinition::fromJson));
-    if (name == "smart") return smart(json::asRawValue(json::required(p, "_0"), "_0", smartGroupFromRaw));
+    if (name == "smart") return smart(json::asRawValue(json::required(p, "_0"), "smart", smartGroupFromRaw));
     return empty();
 }
 

@@ -1,6 +1,7 @@
 #include "Core/Store/StoredFileReader.hpp"
 
 #include "Core/Store/RingStoreError.hpp"
+#include "Platform/SetAsideNote.hpp"
 
 #include <exception>
 
@@ -31,6 +32,9 @@ std::optional<std::string> StoredFileReader::failure(const FileRead& read, const
         return std::nullopt;
     } catch (const RingStoreError& error) {
         return error.what();
+    } catch (const json::UnlistedValue& error) {
+        // Well-formed, with one value a hand edit or a newer Orvane put there: named, so the user can find it.
+        return "the value of “" + error.key() + "” isn't one Orvane knows";
     } catch (...) {
         // Malformed JSON, a missing or mistyped key, or a document too big to hold in memory.
         return "it isn't valid JSON";
@@ -62,7 +66,7 @@ std::optional<SaveJournal::Files> StoredFileReader::journal(std::vector<std::str
     std::vector<std::string> news;
     const auto kept = moveAside(path, SaveJournal::fileName, news);
     notes.push_back(withNews(std::string(SaveJournal::fileName) + " couldn't be used (" + *failed +
-                                 "). Orvane left your files as they were" + keptEnding({{"the journal", kept}}),
+                                 "). Orvane left your files as they were" + setAsideNoteEnding({{"the journal", kept}}),
                              news));
     return std::nullopt;
 }
@@ -89,7 +93,7 @@ void StoredFileReader::loadInto(const std::string& name, std::vector<std::string
     if (!lastGoodFailed) {
         const bool restored = kept.mayGo() && write(path, lastGood.data, news);
         notes.push_back(withNews(note + ". Orvane " + (restored ? "restored" : "is using") + " the last good copy" +
-                                     keptEnding({{"your file", kept}}),
+                                     setAsideNoteEnding({{"your file", kept}}),
                                  news));
         return;
     }
@@ -101,7 +105,7 @@ void StoredFileReader::loadInto(const std::string& name, std::vector<std::string
         note += ", nor could its last good copy (" + *lastGoodFailed + ")";
         setAside.emplace_back("the copy", moveAside(lastGoodFile, name, news));
     }
-    notes.push_back(withNews(note + ". Orvane started from defaults" + keptEnding(setAside), news));
+    notes.push_back(withNews(note + ". Orvane started from defaults" + setAsideNoteEnding(setAside), news));
 }
 
 void StoredFileReader::restoreMissing(const std::string& name, std::vector<std::string>& notes,
@@ -115,7 +119,7 @@ void StoredFileReader::restoreMissing(const std::string& name, std::vector<std::
         // The copy is all that is left of the file: kept under another name before a save replaces it.
         const auto kept = moveAside(lastGoodFile, name, news);
         notes.push_back(withNews(name + " was missing, and its last good copy couldn't be used (" + *failed +
-                                     "). Orvane started from defaults" + keptEnding({{"the copy", kept}}),
+                                     "). Orvane started from defaults" + setAsideNoteEnding({{"the copy", kept}}),
                                  news));
         return;
     }
@@ -168,21 +172,6 @@ std::string StoredFileReader::replacedLinkNote(const std::string& name, const Fi
     }
     return was + " that Orvane couldn't save through safely, so it is a file of its own now. The file the link named "
                  "keeps the earlier version.";
-}
-
-std::string StoredFileReader::keptEnding(const std::vector<std::pair<std::string, SetAside>>& kept) {
-    std::string keptNames;
-    std::string rest;
-    for (const auto& [what, setAside] : kept) {
-        if (setAside.keptAs) {
-            keptNames += (keptNames.empty() ? " and kept " : " and ") + what + " as " + *setAside.keptAs;
-        } else if (setAside.nothingToKeep) {
-            rest += "; " + what + " held nothing Orvane could set aside";
-        } else {
-            rest += "; " + what + " stays where it is, as it couldn't be set aside (" + setAside.error + ")";
-        }
-    }
-    return keptNames + rest + ".";
 }
 
 std::string StoredFileReader::withNews(std::string note, const std::vector<std::string>& news) {

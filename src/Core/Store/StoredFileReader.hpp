@@ -20,8 +20,9 @@ namespace orvane {
 // kMaxDataFileBytes) is kept under "<stem>-unreadable-<unix seconds>.json" (numbered "-2", "-3" … when that name
 // is taken; nothing is ever replaced) and replaced by its ".lastgood" copy when that copy passes the same checks;
 // either way one note tells the user what really happened, a link in the file's place and where it led included.
-// The file leaves its place only once its copy exists, so a crash or a full disk part-way loses nothing; a link
-// that leads to no file the user can read, or a pipe, holds nothing to keep and leaves at once. A link of the
+// The file leaves its place only once its copy exists, so a crash or a full disk part-way loses nothing; a pipe, or
+// a link to no file, to another user's file or to one of the user's that can't be copied, leaves at once, as the
+// file it leads to stays where it is, and the note says so. A link of the
 // user's that saves are written through keeps its file beside that file, under the same set-aside name, before the
 // last good copy is written through it. Only a file that does not exist counts as missing; a missing
 // file whose last good copy exists is put back from that copy, with a note, and a last good copy that cannot be
@@ -54,7 +55,8 @@ public:
     bool peek(const std::string& name, const Accept& accept);
 
     // Nothing when `accept` took the content of what was read; otherwise the reason the user reads: a
-    // RingStoreError's own sentence, "it isn't valid JSON" for anything else that went wrong decoding.
+    // RingStoreError's own sentence, the key of a value that is none of those it takes, "it isn't valid JSON" for
+    // anything else that went wrong decoding.
     static std::optional<std::string> failure(const FileRead& read, const Accept& accept);
 
     // Files that could not be set aside and stay in place, by their names in the folder, each with the set-aside
@@ -83,8 +85,6 @@ private:
     // Writes a data file; whether it was written. A link the write replaced joins `news`, what happened to the
     // user's links, told after the note they belong to.
     bool write(const std::filesystem::path& path, const std::string& bytes, std::vector<std::string>& news);
-    // How a note ends once each of what it names ("your file", "the copy") was set aside, or could not be.
-    static std::string keptEnding(const std::vector<std::pair<std::string, SetAside>>& kept);
     static std::string withNews(std::string note, const std::vector<std::string>& news);
     std::filesystem::path lastGoodPath(const std::string& name) const;
 

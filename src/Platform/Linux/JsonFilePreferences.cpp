@@ -2,7 +2,7 @@
 
 #include "Base/Support/Json.hpp"
 #include "Base/Support/Log.hpp"
-#include "Platform/SetAside.hpp"
+#include "Platform/SetAsideNote.hpp"
 
 namespace orvane::linux_platform {
 
@@ -34,19 +34,14 @@ void JsonFilePreferences::load() {
     }
     const auto name = path_.filename().string();
     const auto kept = SetAside::keep(*files_, path_.parent_path(), name, wallClock_->unixSeconds());
-    std::string outcome;
-    if (kept.mayGo()) files_->remove(path_);
-    if (kept.keptAs) {
-        outcome = "Orvane started from defaults and kept your file as " + *kept.keptAs + ".";
-    } else if (kept.nothingToKeep) {
-        outcome = "Orvane started from defaults; your file held nothing Orvane could set aside.";
+    if (kept.mayGo()) {
+        files_->remove(path_);
     } else {
         // Its bytes may still be the user's only copy: leave it alone rather than write over it.
         unwritable_ = "the unusable file is kept in its place";
-        outcome = "Orvane started from defaults; your file stays where it is, as it couldn't be set aside (" +
-                  kept.error + ").";
     }
-    notes_.push_back(name + " couldn't be used (" + reason + "). " + outcome);
+    notes_.push_back(name + " couldn't be used (" + reason + "). Orvane started from defaults" +
+                     setAsideNoteEnding({{"your file", kept}}));
     logLine("Orvane: " + notes_.back());
 }
 

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -101,13 +102,22 @@ FileRead openForReading(const std::filesystem::path& path, FileDescriptor& file)
     return {FileRead::Status::ok, "", ""};
 }
 
+// What a link whose file can't be copied leaves behind when it goes: the user's regular file or another user's,
+// which stay where they are, or nothing (a folder, a pipe, a device, nothing at all, or what the user can't reach).
+KeepResult behindLink(const std::filesystem::path& link, uid_t user, std::string error) {
+    struct stat info {};
+    if (::stat(link.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return KeepResult::nothing();
+    return info.st_uid == user ? KeepResult::leftBehindLink(std::move(error)) : KeepResult::othersFile();
+}
+
 // A copy of the regular file at `from` (links followed) made as `to`, created exclusively and synced; nothing is left
-// at `to` when it fails. A source that can't be copied (unreadable, not a regular file, more than `limit` bytes) is
-// nothing to keep when `from` is a link, as the link's going loses nothing; otherwise it is a failure.
+// at `to` when it fails. When `from` is a link of `linkUser`'s, a source that can't be copied (unreadable, not a
+// regular file, more than `limit` bytes) stays where the link leads, as the link's going loses nothing of it, and
+// another user's file is not copied at all; otherwise a source that can't be copied is a failure.
 KeepResult copyExclusively(const std::filesystem::path& from, const std::filesystem::path& to, std::size_t limit,
-                           bool fromLink) {
+                           std::optional<uid_t> linkUser) {
     const auto unusableSource = [&](std::string error) {
-        return fromLink ? KeepResult::nothing() : KeepResult::failure(std::move(error));
+        return linkUser ? behindLink(from, *linkUser, std::move(error)) : KeepResult::failure(std::move(error));
     };
     FileDescriptor source;
     if (const auto opened = openForReading(from, source); !opened.ok()) {
@@ -117,6 +127,8 @@ KeepResult copyExclusively(const std::filesystem::path& from, const std::filesys
     const auto tooLarge = "it's larger than " + megabytes(limit);
     struct stat info {};
     if (::fstat(source.fd, &info) != 0) return unusableSource(errorText(errno));
+    // Told by the file that was opened, so no file swapped in behind the link is read.
+    if (linkUser && info.st_uid != *linkUser) return KeepResult::othersFile();
     if (static_cast<std::uintmax_t>(info.st_size) > limit) return unusableSource(tooLarge);
     FileDescriptor target{::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)};
     if (target.fd < 0) return KeepResult::failure(errorText(errno));
@@ -175,7 +187,8 @@ bool isTemporaryName(std::string_view entry, std::string_view of) {
 }
 
 // Removes from `folder` the regular files of `user`'s whose names `ours` accepts, and logs each; an entry that is a
-// link is never followed nor removed.
+// link is never followed nor removed. A temporary file of a write has that one name only: a file with more is a
+// further name of a file the user keeps elsewhere, which the name merely happens to fit.
 template <class Ours>
 void removeOwnFiles(const std::filesystem::path& folder, uid_t user, const Ours& ours) {
     DIR* dir = ::opendir(folder.c_str());
@@ -184,7 +197,7 @@ void removeOwnFiles(const std::filesystem::path& folder, uid_t user, const Ours&
         if (!ours(std::string_view(entry->d_name))) continue;
         struct stat info {};
         if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode) &&
-            info.st_uid == user && ::unlinkat(::dirfd(dir), entry->d_name, 0) == 0) {
+            info.st_uid == user && info.st_nlink == 1 && ::unlinkat(::dirfd(dir), entry->d_name, 0) == 0) {
             logLine("Orvane: removed " + (folder / entry->d_name).string() + ", left behind by a save that was cut off");
         }
     }
@@ -337,7 +350,8 @@ KeepResult LinuxFileSystem::keepCopy(const std::filesystem::path& from, const st
     }
     // Otherwise a copy, bounded as every read of a file from elsewhere is.
     if (!kept) {
-        if (auto copied = copyExclusively(from, to, kMaxDataFileBytes, link); !copied.ok()) return copied;
+        const auto linkUser = link ? std::optional<uid_t>(user_) : std::nullopt;
+        if (auto copied = copyExclusively(from, to, kMaxDataFileBytes, linkUser); !copied.ok()) return copied;
     }
     if (const int error = syncFolder(folderOf(to)); error != 0) return KeepResult::failure(errorText(error));
     return KeepResult::kept();

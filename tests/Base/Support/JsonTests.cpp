@@ -74,13 +74,21 @@ TEST(Json, RawValuesMustBeListedStrings) {
         return std::nullopt;
     };
     EXPECT_EQ(asRawValue(Json("one"), "k", fromRaw), 1);
-    EXPECT_THROW(asRawValue(Json("One"), "k", fromRaw), DecodeError);
-    EXPECT_THROW(asRawValue(Json(1), "k", fromRaw), DecodeError);
+    EXPECT_THROW(asRawValue(Json("One"), "k", fromRaw), UnlistedValue);
+    // The wrong type is not an unlisted value.
+    try {
+        asRawValue(Json(1), "k", fromRaw);
+        FAIL();
+    } catch (const UnlistedValue&) {
+        FAIL();
+    } catch (const DecodeError&) {
+    }
     try {
         asRawValue(Json("loud"), "crownSound", fromRaw);
         FAIL();
-    } catch (const DecodeError& error) {
+    } catch (const UnlistedValue& error) {
         EXPECT_STREQ(error.what(), "“loud” is not a valid value for “crownSound”.");
+        EXPECT_EQ(error.key(), "crownSound");
     }
 }
 

@@ -183,6 +183,51 @@ TEST(RingStoreLoadingReasons, ValidJsonOutsideTheSavedFormSaysWhatIsMissing) {
     }
 }
 
+// Valid JSON in the saved form with one value Orvane doesn't know, as a hand edit or a newer Orvane leaves it: the
+// file is set aside like any unusable one, and the reason names the value's key, so the user can find it. A value
+// of the wrong type is no value to name.
+TEST(RingStoreLoadingReasons, AValueOrvaneDoesNotKnowIsNamed) {
+    const auto unknown = [](const std::string& key) { return "the value of “" + key + "” isn't one Orvane knows"; };
+    RingsFile tinted;
+    tinted.custom.push_back(RingDefinition::blank("work", "Work"));
+    auto badTint = tinted.toJson();
+    badTint["custom"][0]["slots"][0]["tint"] = "Ice";
+    auto badSmart = tinted.toJson();
+    badSmart["custom"][0]["slots"][0]["content"] = Json{{"smart", {{"_0", "Open Windows"}}}};
+    struct Case {
+        std::string file;
+        Json content;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"settings.json", {{"ringMouseButton", 1}}, unknown("ringMouseButton")},
+        {"settings.json", {{"ringMouseButton", -2}}, unknown("ringMouseButton")},
+        {"settings.json", {{"crownSound", "loud"}}, unknown("crownSound")},
+        {"settings.json", {{"colorFormat", "hex"}}, unknown("colorFormat")},
+        {"settings.json", {{"deadZone", 12}}, unknown("deadZone")},
+        {"settings.json", {{"appearance", {{"openStyle", "zoom"}}}}, unknown("openStyle")},
+        {"settings.json", {{"appRings", {{"enabled", {"games"}}, {"custom", Json::object()}}}}, unknown("enabled")},
+        {"settings.json", {{"appRings", {{"enabled", Json::array()}, {"custom", {{"org.example.\n", "games"}}}}}},
+         unknown("custom")},
+        {"rings.json", badTint, unknown("tint")},
+        {"rings.json", badSmart, unknown("smart")},
+        {"settings.json", {{"ringMouseButton", "2"}}, "it isn't valid JSON"},
+        {"settings.json", {{"crownSound", 1}}, "it isn't valid JSON"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.content.dump());
+        testing::SimStore f;
+        f.putContent(c.file, c.content);
+        const auto store = f.open();
+        const auto stem = c.file.substr(0, c.file.find('.'));
+        EXPECT_EQ(store->recovery(), std::vector<std::string>{c.file + " couldn't be used (" + c.reason +
+                                                              "). Orvane started from defaults and kept your file as " +
+                                                              stem + "-unreadable-1700000000.json."});
+        EXPECT_EQ(store->settings(), OrvaneSettings{});
+        EXPECT_EQ(store->rings(), RingsFile{});
+    }
+}
+
 TEST_F(RingStoreLoading, GoodFilesLoadAndRefreshTheirLastGoodCopy) {
     // Any valid layout is read; the last good copy holds the exact bytes read; schema 0 is accepted.
     const auto rings = ringsWithWork();

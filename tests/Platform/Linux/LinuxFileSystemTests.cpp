@@ -11,6 +11,8 @@
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace orvane::linux_platform {
 namespace {
@@ -78,8 +80,9 @@ TEST(LinuxFileSystem, WriteIntoAMissingFolderFailsWithAReason) {
 }
 
 // What is kept aside holds the bytes the user's entry held, as a file of the user's own: never a second name for what
-// a link leads to nor for another user's file. An entry whose going loses nothing has nothing to keep; a folder
-// can't be kept, and nothing is ever replaced.
+// a link leads to nor for another user's file. An entry whose going loses nothing has nothing to keep, and what a
+// link leads to but can't be copied stays there: another user's file is never copied. A folder can't be kept, and
+// nothing is ever replaced.
 TEST(LinuxFileSystem, AKeptCopyHoldsTheBytesOfARegularFileAndNothingElse) {
     testing::TempFolder temp;
     LinuxFileSystem fs;
@@ -109,7 +112,8 @@ TEST(LinuxFileSystem, AKeptCopyHoldsTheBytesOfARegularFileAndNothingElse) {
         {"a link to a folder", linkTo(dotfiles), Status::nothingToKeep, "", {}},
         {"a link to /dev/null", linkTo("/dev/null"), Status::nothingToKeep, "", {}},
         {"a dangling link", linkTo(dotfiles / "gone.json"), Status::nothingToKeep, "", {}},
-        {"a link to a file larger than a read takes", linkTo(dotfiles / "big.json"), Status::nothingToKeep, "", {}},
+        {"a link to a file larger than a read takes", linkTo(dotfiles / "big.json"), Status::leftBehindLink,
+         "it's larger than 16 MB", {}},
         {"a pipe", [](const auto& at) { ::mkfifo(at.c_str(), 0600); }, Status::nothingToKeep, "", {}},
         {"a folder", [](const auto& at) { std::filesystem::create_directory(at); }, Status::failed, "Is a folder", {}},
         {"nothing", [](const auto&) {}, Status::failed, "No such file or directory", {}},
@@ -141,10 +145,27 @@ TEST(LinuxFileSystem, AKeptCopyHoldsTheBytesOfARegularFileAndNothingElse) {
         EXPECT_EQ(fs.keepCopy(from, to, FileSystem::Keeping::mayMove).error, "File exists");
     }
 
-    // A file of another user's in the folder is copied too, so what is kept is never their live file.
-    std::filesystem::remove(to);
-    ASSERT_TRUE(fs.writeAtomically(from, "theirs").ok());
+    // To a program of someone else's, the user's files are another user's.
     LinuxFileSystem someoneElse(::geteuid() + 1);
+    // Behind a link, another user's file is not the user's to keep, readable or not, large or small: nothing of it
+    // is read or copied, and the link's going loses nothing of it.
+    for (const mode_t mode : {0644, 0}) {
+        SCOPED_TRACE(mode);
+        for (const auto& theirs : {dotfiles / "rings.json", dotfiles / "big.json"}) {
+            std::filesystem::remove(from);
+            std::filesystem::create_symlink(theirs, from);
+            ASSERT_EQ(::chmod(theirs.c_str(), mode), 0);
+            const auto kept = someoneElse.keepCopy(from, to, FileSystem::Keeping::mayMove);
+            EXPECT_EQ(kept.status, Status::othersFile) << theirs;
+            EXPECT_EQ(kept.error, "");
+            EXPECT_FALSE(fs.exists(to));
+            ASSERT_EQ(::chmod(theirs.c_str(), 0644), 0);
+        }
+    }
+
+    // A file of another user's in the folder is copied, so what is kept is never their live file.
+    std::filesystem::remove(from);
+    ASSERT_TRUE(fs.writeAtomically(from, "theirs").ok());
     ASSERT_TRUE(someoneElse.keepCopy(from, to, FileSystem::Keeping::mayMove).ok());
     std::ofstream(from, std::ios::trunc) << "changed";
     EXPECT_EQ(fs.read(to).data, "theirs");
@@ -394,7 +415,7 @@ TEST(LinuxFileSystem, DataFilesArePrivateAndSharedFilesFollowTheUmask) {
 
 // Interrupted writes leave their temporary files where they wrote: in the data folder, and beside the file that a
 // link of the user's there is written through to, where only that file's own are the program's. Only the user's
-// own files go; a link is never followed nor removed.
+// own files go, and only those with that one name; a link is never followed nor removed.
 TEST(LinuxFileSystem, LeftoversOfInterruptedWritesAreRemovedAndNothingElse) {
     testing::TempFolder temp;
     LinuxFileSystem fs;
@@ -428,6 +449,13 @@ TEST(LinuxFileSystem, LeftoversOfInterruptedWritesAreRemovedAndNothingElse) {
     for (const auto& file : others) ASSERT_TRUE(fs.writeAtomically(file, "x").ok());
     const auto planted = dotfiles / ".orvane-rings.json.orvane-tmp-link01";
     std::filesystem::create_symlink(dotfiles / ".zshrc", planted);
+    // Further names of the user's files elsewhere that happen to fit a temporary file's name exactly.
+    const std::vector<std::pair<std::filesystem::path, std::filesystem::path>> secondNames{
+        {data / ".rings.json.orvane-tmp-Hard12", dotfiles / ".zshrc"},
+        {data / ".knobs.json.lastgood.orvane-tmp-Hard34", data / ".hidden"},
+        {dotfiles / ".orvane-rings.json.orvane-tmp-Hard56", dotfiles / ".bashrc.orvane-tmp-abcdef"},
+    };
+    for (const auto& [name, file] : secondNames) std::filesystem::create_hard_link(file, name);
 
     // Any user can check that another user's files stay: to a program of someone else's, all of these are.
     LinuxFileSystem someoneElse(::geteuid() + 1);
@@ -444,6 +472,12 @@ TEST(LinuxFileSystem, LeftoversOfInterruptedWritesAreRemovedAndNothingElse) {
     std::sort(told.begin(), told.end());
     EXPECT_EQ(lines, told);
     for (const auto& file : others) EXPECT_TRUE(fs.exists(file)) << file;
+    for (const auto& [name, file] : secondNames) {
+        struct stat kept {}, other {};
+        EXPECT_EQ(::lstat(name.c_str(), &kept), 0) << name;
+        ASSERT_EQ(::lstat(file.c_str(), &other), 0) << file;
+        EXPECT_EQ(kept.st_ino, other.st_ino) << name;
+    }
     EXPECT_TRUE(std::filesystem::is_symlink(planted));
     EXPECT_EQ(fs.read(dotfiles / ".zshrc").data, "x");
 }

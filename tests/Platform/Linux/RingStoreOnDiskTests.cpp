@@ -501,6 +501,90 @@ TEST(RingStoreOnDisk, AnUnusableFileALinkLeadsToIsKeptBesideItBeforeTheLastGoodC
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the store as another user failed, as above";
 }
 
+// rings.json is a link that saves are not written through, to an unusable file that can't be kept here: another
+// user's (in the user's dotfiles), which is neither the user's to keep nor lost when the link goes, or the user's
+// own 20 MB file in a folder others can write to. Nothing is copied into the data folder, the file stays where the
+// link led, as it was, and the note says so; the link is replaced by the last good copy, or removed.
+TEST(RingStoreOnDisk, AnUnusableFileALinkLeadsToThatCanNotBeKeptStaysWhereItIsAndTheNoteSaysSo) {
+    constexpr uid_t nobody = 65534;
+    const bool root = ::geteuid() == 0;
+    testing::TempFolder temp;
+    RingsFile work;
+    work.custom.push_back(RingDefinition::blank("work", "Work"));
+    const auto lastGood = StoredEnvelope::encode(work.toJson());
+    struct Case {
+        const char* name;
+        const char* folder;                 // where the linked file is
+        std::function<void(const std::filesystem::path&)> make;
+        std::string reason;
+        std::string whatBecameOfIt;
+    };
+    const Case cases[] = {
+        {"another user's damaged file", "dotfiles",
+         [](const auto& file) {
+             std::ofstream(file) << "{theirs";
+             ASSERT_EQ(::chown(file.c_str(), nobody, nobody), 0);
+         },
+         "it isn't valid JSON", "your file belongs to another user, so Orvane kept no copy and left it where the link led"},
+        {"the user's 20 MB file", "open to all",
+         [](const auto& file) {
+             std::ofstream(file) << "x";
+             std::filesystem::resize_file(file, 20 * 1024 * 1024);
+         },
+         "it's larger than 16 MB",
+         "your file stays where the link led, as Orvane couldn't keep a copy of it (it's larger than 16 MB)"},
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        // Only root can give a file to another user.
+        if (!root && std::string(c.name) == "another user's damaged file") continue;
+        for (const bool withLastGood : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (withLastGood ? ", with a last good copy" : ", with none"));
+            const auto run = temp.path() / std::to_string(++number);
+            const auto folder = run / "Orvane";
+            const auto elsewhere = run / c.folder;
+            std::filesystem::create_directories(folder);
+            std::filesystem::create_directories(elsewhere);
+            std::filesystem::permissions(elsewhere, std::string(c.folder) == "open to all"
+                                                        ? std::filesystem::perms::all
+                                                        : std::filesystem::perms::owner_all);
+            const auto linked = elsewhere / "rings.json";
+            c.make(linked);
+            struct stat before {};
+            ASSERT_EQ(::stat(linked.c_str(), &before), 0);
+            std::filesystem::create_symlink(linked, folder / "rings.json");
+            if (withLastGood) std::ofstream(folder / "rings.json.lastgood") << lastGood;
+
+            ManualClock clock;
+            const auto store = RingStore::open(folder, inlineServices(clock));
+            const auto link = "rings.json was a link to “" + linked.string() + "”";
+            const auto note =
+                "rings.json couldn't be used (" + c.reason + "). Orvane " +
+                (withLastGood ? "restored the last good copy; " : "started from defaults; ") + c.whatBecameOfIt +
+                ". " + link +
+                (withLastGood ? " that Orvane couldn't save through safely, so it is a file of its own now. The file "
+                                "the link named keeps the earlier version."
+                              : "; Orvane removed the link and left the file it named as it was.");
+            EXPECT_EQ(store->recovery(), std::vector<std::string>{note});
+            EXPECT_EQ(store->rings(), withLastGood ? work : RingsFile{});
+            const std::set<std::string> left =
+                withLastGood ? std::set<std::string>{"rings.json", "rings.json.lastgood"} : std::set<std::string>{};
+            EXPECT_EQ(entries(folder), left);
+            if (withLastGood) {
+                EXPECT_EQ(readFile(folder / "rings.json"), lastGood);
+            }
+            EXPECT_EQ(entries(elsewhere), std::set<std::string>{"rings.json"});
+            struct stat after {};
+            ASSERT_EQ(::stat(linked.c_str(), &after), 0);
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            EXPECT_EQ(after.st_size, before.st_size);
+            EXPECT_EQ(after.st_uid, before.st_uid);
+            EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        }
+    }
+    if (!root) GTEST_SKIP() << "another user's file was not tried: only root can give a file to another user";
+}
+
 // A data file that is a link leading to no file (a folder, /dev/null, or nothing, as into a dotfiles folder not
 // mounted yet) is replaced by its last good copy at start, or leaves with nothing set aside; the note says where the
 // link led, and saves go on as for any file.

@@ -3,6 +3,7 @@
 #include "UI/Brand/OrvaneAccent.hpp"
 #include "UI/Settings/Kit/KitCapsule.hpp"
 #include "UI/Settings/Kit/KitSymbol.hpp"
+#include "UI/Text/PlainText.hpp"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -16,12 +17,16 @@ namespace orvane {
 namespace {
 
 constexpr double kSymbolGap = 5;
+// The text is drawn as a button shows it: "&&" as one "&".
+constexpr int kTitleFlags = Qt::TextShowMnemonic;
 
 } // namespace
 
 PillButton::PillButton(const std::string& title, Options options, std::function<void()> action, QWidget* parent)
     : PressDownButton(parent), options_(std::move(options)) {
-    setText(QString::fromStdString(title));
+    // As written: a button takes "&" for the mark of its keyboard accelerator, which a screen reader then leaves
+    // out ("Start Spin & Flick" read as "Start Spin  Flick") and Alt with the next key would press.
+    setText(menuText(title));
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     if (action) QObject::connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] { action(); });
@@ -67,8 +72,12 @@ QFont PillButton::titleFont() const {
     return font;
 }
 
+double PillButton::titleWidth(const QFont& font) const {
+    return QFontMetricsF(font).size(kTitleFlags, text()).width();
+}
+
 QSize PillButton::sizeHint() const {
-    double width = QFontMetricsF(titleFont()).horizontalAdvance(text()) + (options_.large ? 32 : 24);
+    double width = titleWidth(titleFont()) + (options_.large ? 32 : 24);
     if (options_.symbol) width += height() * 0.55 + kSymbolGap;
     return {static_cast<int>(std::ceil(width)), static_cast<int>(height())};
 }
@@ -113,7 +122,7 @@ void PillButton::paintEvent(QPaintEvent*) {
     if (hasFocus()) painter.strokePath(capsule, QPen(OrvaneAccent::color(dark), 1.5));
 
     const QFont font = titleFont();
-    const double textWidth = QFontMetricsF(font).horizontalAdvance(text());
+    const double textWidth = titleWidth(font);
     const double symbolSide = options_.symbol ? height() * 0.55 : 0;
     const double contentWidth = textWidth + (options_.symbol ? symbolSide + kSymbolGap : 0);
     double x = (width() - contentWidth) / 2;
@@ -124,7 +133,7 @@ void PillButton::paintEvent(QPaintEvent*) {
         x += symbolSide + kSymbolGap;
     }
     painter.setFont(font);
-    painter.drawText(QRectF(x, 0, textWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+    painter.drawText(QRectF(x, 0, textWidth + 1, height()), kTitleFlags | Qt::AlignVCenter | Qt::AlignLeft, text());
 }
 
 } // namespace orvane

@@ -22,6 +22,7 @@ public:
         bool large = false;
     };
 
+    // `title` is shown and read out as written, "&" included: it marks no accelerator.
     PillButton(const std::string& title, Options options, std::function<void()> action, QWidget* parent = nullptr);
 
     bool isProminent() const { return options_.prominent; }
@@ -37,6 +38,7 @@ protected:
 
 private:
     QFont titleFont() const;
+    double titleWidth(const QFont& font) const;
     double height() const { return options_.large ? 34 : 26; }
     // The soft shadow under the capsule, in the colours of the present scheme.
     void updateShadow();

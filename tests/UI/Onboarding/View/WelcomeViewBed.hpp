@@ -7,6 +7,7 @@
 #include "UI/Onboarding/WelcomeView.hpp"
 #include "UI/Settings/Kit/PillButton.hpp"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QDir>
 
@@ -59,16 +60,21 @@ struct WelcomeViewBed {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // A footer button's title as a screen reader reads it out, which is as it is shown.
+    static std::string title(PillButton& button) {
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(&button);
+        return reader ? reader->text(QAccessible::Name).toStdString() : std::string();
+    }
     std::vector<std::string> footer() const {
         std::vector<std::string> titles;
         for (PillButton* button : view->footerButtons()) {
-            titles.push_back(button->text().toStdString() + (button->isProminent() ? " (prominent)" : ""));
+            titles.push_back(title(*button) + (button->isProminent() ? " (prominent)" : ""));
         }
         return titles;
     }
-    PillButton* button(const std::string& title) const {
+    PillButton* button(const std::string& wanted) const {
         for (PillButton* button : view->footerButtons()) {
-            if (button->text().toStdString() == title) return button;
+            if (title(*button) == wanted) return button;
         }
         return nullptr;
     }

@@ -17,6 +17,7 @@
 #include "UI/Settings/Kit/SettingsPage.hpp"
 #include "UI/Settings/Kit/SettingsRow.hpp"
 #include "UI/Settings/Kit/SettingsToggle.hpp"
+#include "UI/Text/PlainText.hpp"
 
 #include <gtest/gtest.h>
 
@@ -27,12 +28,15 @@
 #include <QFontInfo>
 #include <QImage>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QProxyStyle>
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -267,6 +271,52 @@ TEST(SettingsKit, APillButtonShrinksWhilePressedOnItsWindowsClockAndOnlyDimsWith
         EXPECT_EQ(clicks, 1);
         clock->advance(0.2);
         EXPECT_DOUBLE_EQ(button.feedback().scale(clock->now()), 1);
+    }
+}
+
+// A title with "&" ("Start Spin & Flick") is shown, measured and read out as written: the "&" marks no keyboard
+// accelerator, so a screen reader keeps it and no Alt key presses the button.
+TEST(SettingsKit, APillButtonShowsAndReadsAnAmpersandInItsTitleAsWritten) {
+    ensureWidgetApp();
+    for (const QString& title : {QStringLiteral("Start Spin & Flick"), QStringLiteral("R&D"), QStringLiteral("A && B")}) {
+        SCOPED_TRACE(title.toStdString());
+        QWidget window;
+        auto* made = new PillButton(title.toStdString(), {}, nullptr, &window);
+        PillButton& button = *made;
+        window.setPalette(WindowAppearance::palette(false));
+        button.resize(button.sizeHint());
+        window.resize(button.size());
+        window.show();
+
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(&button);
+        ASSERT_NE(reader, nullptr);
+        EXPECT_EQ(reader->role(), QAccessible::Button);
+        EXPECT_EQ(reader->text(QAccessible::Name), title);
+        EXPECT_TRUE(QKeySequence::mnemonic(button.text()).isEmpty());
+
+        // The ink of the title spans the title as written, not its marked-up text.
+        QFont font = button.font();
+        font.setPixelSize(12);
+        font.setWeight(QFont::Medium);
+        const QFontMetricsF metrics(font);
+        QImage image(button.size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        window.render(&image, {}, {}, QWidget::DrawChildren);
+        int left = image.width();
+        int right = -1;
+        for (int x = 0; x < image.width(); ++x) {
+            for (int y = 0; y < image.height(); ++y) {
+                if (image.pixelColor(x, y).lightness() < 128) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        }
+        const double ink = right - left + 1;
+        const double written = metrics.tightBoundingRect(title).width();
+        EXPECT_NEAR(ink, written, 2);
+        EXPECT_GT(std::abs(ink - metrics.tightBoundingRect(menuText(title)).width()), 4);
+        EXPECT_NEAR(button.sizeHint().width() - 24, metrics.horizontalAdvance(title), 1);
     }
 }
 
