@@ -2,6 +2,7 @@
 #include "App/Shell/SingleInstance.hpp"
 #include "Base/Support/Clock.hpp"
 #include "Base/Support/Log.hpp"
+#include "Platform/Linux/LinuxFileSystem.hpp"
 #include "Platform/Linux/TempFolder.hpp"
 #include "Support/Patience.hpp"
 
@@ -26,6 +27,12 @@ using Role = SingleInstance::Role;
 
 constexpr std::string_view kDisplay = ":1";
 
+// What a start says when the program running for its display does not take its request.
+std::string notAnswering(pid_t program) {
+    return "Orvane is already running for this display as process " + std::to_string(program) +
+           ", but is not answering: it did not take the request within 5 seconds";
+}
+
 class SingleInstanceTest : public ::testing::Test {
 protected:
     void SetUp() override { testing::ensureQtApplication(); }
@@ -36,7 +43,7 @@ protected:
     // meanwhile to answer it.
     Role startBeside(const std::vector<std::string>& arguments, std::string_view display = kDisplay) {
         auto role = std::async(std::launch::async, [&] {
-            SingleInstance later(folders_, dataFolder(), display, scheduler_);
+            SingleInstance later(folders_, dataFolder(), display, scheduler_, files_);
             const Role result = later.start(arguments);
             if (result != Role::handedOver) ADD_FAILURE() << later.error();
             return result;
@@ -47,6 +54,7 @@ protected:
     }
 
     testing::TempFolder temp_;
+    linux_platform::LinuxFileSystem files_;
     // Where the instances look for a private folder, in turn.
     std::vector<std::filesystem::path> folders_{folder()};
     ManualClock clock_;
@@ -54,7 +62,7 @@ protected:
 };
 
 TEST_F(SingleInstanceTest, LaterStartsHandTheirArgumentsToTheRunningOne) {
-    SingleInstance running(folders_, dataFolder(), kDisplay, scheduler_);
+    SingleInstance running(folders_, dataFolder(), kDisplay, scheduler_, files_);
     std::vector<std::vector<std::string>> received;
     running.onArguments = [&](const std::vector<std::string>& arguments) { received.push_back(arguments); };
     ASSERT_EQ(running.start({}), Role::primary) << running.error();
@@ -74,12 +82,12 @@ TEST_F(SingleInstanceTest, LaterStartsHandTheirArgumentsToTheRunningOne) {
 
 TEST_F(SingleInstanceTest, TheNextStartTakesOverOnceTheRunningOneEnded) {
     {
-        SingleInstance first(folders_, dataFolder(), kDisplay, scheduler_);
+        SingleInstance first(folders_, dataFolder(), kDisplay, scheduler_, files_);
         ASSERT_EQ(first.start({}), Role::primary) << first.error();
     }
     // What a crashed program leaves behind: a socket file nobody listens on.
     std::ofstream(folder() / SingleInstance::nameFor(kDisplay)) << "";
-    SingleInstance next(folders_, dataFolder(), kDisplay, scheduler_);
+    SingleInstance next(folders_, dataFolder(), kDisplay, scheduler_, files_);
     std::vector<std::string> received{"none yet"};
     next.onArguments = [&](const std::vector<std::string>& arguments) { received = arguments; };
     ASSERT_EQ(next.start({}), Role::primary) << next.error();
@@ -90,7 +98,7 @@ TEST_F(SingleInstanceTest, TheNextStartTakesOverOnceTheRunningOneEnded) {
 // Peers that connect and never finish their message (stuck, or hostile) must neither keep the socket busy nor
 // silence a real start: the one waiting longest makes way for each newcomer, and all go once their time is up.
 TEST_F(SingleInstanceTest, StartsThatNeverFinishMakeWayAndAreDroppedAfterTheirTime) {
-    SingleInstance running(folders_, dataFolder(), kDisplay, scheduler_);
+    SingleInstance running(folders_, dataFolder(), kDisplay, scheduler_, files_);
     std::vector<std::vector<std::string>> received;
     running.onArguments = [&](const std::vector<std::string>& arguments) { received.push_back(arguments); };
     ASSERT_EQ(running.start({}), Role::primary) << running.error();
@@ -101,7 +109,7 @@ TEST_F(SingleInstanceTest, StartsThatNeverFinishMakeWayAndAreDroppedAfterTheirTi
         return std::count_if(stuck.begin(), stuck.end(),
                              [](const auto& s) { return s->state() == QLocalSocket::ConnectedState; });
     };
-    for (int i = 0; i <= SingleInstance::kMaxWaitingStarts; ++i) {
+    for (int i = 0; i <= InstanceListener::kMaxWaitingStarts; ++i) {
         auto& socket = stuck.emplace_back(std::make_unique<QLocalSocket>());
         socket->connectToServer(socketPath);
         ASSERT_TRUE(socket->waitForConnected(int(testing::kPatience.count())));
@@ -109,7 +117,7 @@ TEST_F(SingleInstanceTest, StartsThatNeverFinishMakeWayAndAreDroppedAfterTheirTi
         socket->flush();
         // Taken in turn, so which one waited longest is known.
         ASSERT_TRUE(testing::processEventsUntil(
-            [&] { return connected() == std::min(i + 1, SingleInstance::kMaxWaitingStarts); }));
+            [&] { return connected() == std::min(i + 1, InstanceListener::kMaxWaitingStarts); }));
     }
     // One more than the limit dropped the first.
     EXPECT_EQ(stuck.front()->state(), QLocalSocket::UnconnectedState);
@@ -117,10 +125,10 @@ TEST_F(SingleInstanceTest, StartsThatNeverFinishMakeWayAndAreDroppedAfterTheirTi
     // A real start is heard while they crowd the socket, and the next longest waiting made way for it.
     EXPECT_EQ(startBeside({"/x.orvanering"}), Role::handedOver);
     EXPECT_EQ(received, std::vector<std::vector<std::string>>{{"/x.orvanering"}});
-    EXPECT_TRUE(testing::processEventsUntil([&] { return connected() == SingleInstance::kMaxWaitingStarts - 1; }));
+    EXPECT_TRUE(testing::processEventsUntil([&] { return connected() == InstanceListener::kMaxWaitingStarts - 1; }));
     EXPECT_EQ(stuck[1]->state(), QLocalSocket::UnconnectedState);
 
-    scheduler_->advance(SingleInstance::kMessageTimeoutSeconds);
+    scheduler_->advance(InstanceListener::kMessageTimeoutSeconds);
     EXPECT_TRUE(testing::processEventsUntil([&] { return connected() == 0; }));
     EXPECT_EQ(received.size(), 1u);
 }
@@ -128,14 +136,14 @@ TEST_F(SingleInstanceTest, StartsThatNeverFinishMakeWayAndAreDroppedAfterTheirTi
 // The lock decides which start runs: a later start that cannot reach the running program (its socket gone, or the
 // program not answering) says so and never runs beside it, also while the program winds down, its socket gone.
 TEST_F(SingleInstanceTest, AStartThatCannotHandOverNeverRunsBesideTheRunningOne) {
-    SingleInstance running(folders_, dataFolder(), kDisplay, scheduler_);
+    SingleInstance running(folders_, dataFolder(), kDisplay, scheduler_, files_);
     ASSERT_EQ(running.start({}), Role::primary) << running.error();
     running.stopListening();
     ASSERT_FALSE(std::filesystem::exists(folder() / SingleInstance::nameFor(kDisplay)));
-    SingleInstance later(folders_, dataFolder(), kDisplay, scheduler_);
+    SingleInstance later(folders_, dataFolder(), kDisplay, scheduler_, files_);
     EXPECT_EQ(later.start({"/x.orvanering"}), Role::unanswered);
     EXPECT_EQ(later.error(),
-              "Orvane is already running for this display but did not take the request within 5 seconds");
+              notAnswering(::getpid()));
 }
 
 // Two starts on one display may see another environment (a shell from su or ssh has no $XDG_RUNTIME_DIR, another
@@ -143,7 +151,7 @@ TEST_F(SingleInstanceTest, AStartThatCannotHandOverNeverRunsBesideTheRunningOne)
 // folder, and the later one hands over to the running program, however it writes the display, or, once that no
 // longer listens, says so and never runs beside it. Another display runs apart on the same data.
 TEST_F(SingleInstanceTest, AStartThatFindsAnotherPrivateFolderHandsOverToTheProgramForItsDisplay) {
-    SingleInstance running(folders_, dataFolder(), kDisplay, scheduler_);
+    SingleInstance running(folders_, dataFolder(), kDisplay, scheduler_, files_);
     std::vector<std::vector<std::string>> received;
     running.onArguments = [&](const std::vector<std::string>& arguments) { received.push_back(arguments); };
     ASSERT_EQ(running.start({}), Role::primary) << running.error();
@@ -153,14 +161,14 @@ TEST_F(SingleInstanceTest, AStartThatFindsAnotherPrivateFolderHandsOverToTheProg
     EXPECT_EQ(startBeside({}), Role::handedOver);
     EXPECT_EQ(received, (std::vector<std::vector<std::string>>{{"/x.orvanering"}, {}}));
 
-    SingleInstance other(folders_, dataFolder(), ":2", scheduler_);
+    SingleInstance other(folders_, dataFolder(), ":2", scheduler_, files_);
     EXPECT_EQ(other.start({}), Role::primary) << other.error();
 
     running.stopListening();
-    SingleInstance later(folders_, dataFolder(), kDisplay, scheduler_);
+    SingleInstance later(folders_, dataFolder(), kDisplay, scheduler_, files_);
     EXPECT_EQ(later.start({"/y.orvanering"}), Role::unanswered);
     EXPECT_EQ(later.error(),
-              "Orvane is already running for this display but did not take the request within 5 seconds");
+              notAnswering(::getpid()));
 }
 
 // Something that is no lock file of the user's in the place of one in the data folder (a folder, a link, a pipe,
@@ -219,7 +227,7 @@ TEST_F(SingleInstanceTest, WhatHasALockFilesNameInTheDataFolderIsSetAsideAndTheL
             folders_ = {temp_.path() / ("run " + std::to_string(number))};
 
             ScopedLogCapture log;
-            SingleInstance running(folders_, data, kDisplay, scheduler_);
+            SingleInstance running(folders_, data, kDisplay, scheduler_, files_);
             std::vector<std::string> received;
             running.onArguments = [&](const std::vector<std::string>& arguments) { received = arguments; };
             ASSERT_EQ(running.start({}), Role::primary) << running.error();
@@ -244,13 +252,13 @@ TEST_F(SingleInstanceTest, WhatHasALockFilesNameInTheDataFolderIsSetAsideAndTheL
 
             // A later start that finds another private folder, or none, meets the lock.
             folders_ = {temp_.path() / ("other run " + std::to_string(number))};
-            SingleInstance later(folders_, data, kDisplay, scheduler_);
+            SingleInstance later(folders_, data, kDisplay, scheduler_, files_);
             auto role = std::async(std::launch::async, [&] { return later.start({"/x.orvanering"}); });
             testing::processEventsUntil(
                 [&] { return role.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
             EXPECT_EQ(role.get(), Role::handedOver) << later.error();
             EXPECT_EQ(received, std::vector<std::string>{"/x.orvanering"});
-            SingleInstance withoutFolder({shared / "orvane"}, data, ":2", scheduler_);
+            SingleInstance withoutFolder({shared / "orvane"}, data, ":2", scheduler_, files_);
             EXPECT_EQ(withoutFolder.start({}), Role::refused);
         }
     }
@@ -284,7 +292,7 @@ TEST_F(SingleInstanceTest, AStartThatCannotSetAsideWhatHasALockFilesNameEndsSayi
             GTEST_SKIP() << "this file system or process can't make a folder immutable, and root changes any other";
         }
     }
-    SingleInstance first(folders_, dataFolder(), kDisplay, scheduler_);
+    SingleInstance first(folders_, dataFolder(), kDisplay, scheduler_, files_);
     EXPECT_EQ(first.start({}), Role::refused);
     const auto why = std::string(::geteuid() == 0 ? "Operation not permitted" : "Permission denied");
     EXPECT_EQ(first.error(), (dataFolder() / ".orvane-running").string() +
@@ -295,8 +303,8 @@ TEST_F(SingleInstanceTest, AStartThatCannotSetAsideWhatHasALockFilesNameEndsSayi
 // Programs for different displays run side by side; each hears only the later starts for its own display, however
 // they write it.
 TEST_F(SingleInstanceTest, EachDisplayHasARunningProgramOfItsOwn) {
-    SingleInstance one(folders_, dataFolder(), ":1", scheduler_);
-    SingleInstance two(folders_, dataFolder(), ":2", scheduler_);
+    SingleInstance one(folders_, dataFolder(), ":1", scheduler_, files_);
+    SingleInstance two(folders_, dataFolder(), ":2", scheduler_, files_);
     std::vector<std::string> heardByOne, heardByTwo;
     one.onArguments = [&](const std::vector<std::string>& arguments) { heardByOne = arguments; };
     two.onArguments = [&](const std::vector<std::string>& arguments) { heardByTwo = arguments; };
@@ -380,7 +388,7 @@ TEST_F(SingleInstanceTest, AFolderAnotherUserCouldTakeIsPassedOverForTheNextPriv
         const bool madeBefore = std::filesystem::exists(std::filesystem::symlink_status(taken));
         folders_ = {taken, own};
 
-        SingleInstance running(folders_, dataFolder(), kDisplay, scheduler_);
+        SingleInstance running(folders_, dataFolder(), kDisplay, scheduler_, files_);
         std::vector<std::string> received;
         running.onArguments = [&](const std::vector<std::string>& arguments) { received = arguments; };
         ASSERT_EQ(running.start({}), Role::primary) << running.error();
@@ -402,27 +410,27 @@ TEST_F(SingleInstanceTest, WithoutAPrivateFolderOneProgramHoldsTheDataFolderAndL
     const std::string noFolder =
         (shared / "orvane").string() + " is not private to this user: other users can change " + shared.string();
     {
-        SingleInstance first(none, dataFolder(), kDisplay, scheduler_);
+        SingleInstance first(none, dataFolder(), kDisplay, scheduler_, files_);
         ASSERT_EQ(first.start({}), Role::alone) << first.error();
         EXPECT_EQ(first.error(), noFolder);
 
-        SingleInstance later(none, dataFolder(), kDisplay, scheduler_);
+        SingleInstance later(none, dataFolder(), kDisplay, scheduler_, files_);
         EXPECT_EQ(later.start({}), Role::refused);
         EXPECT_EQ(later.error(), "Orvane is already running on " + dataFolder().string() +
                                      ", and this start has no private folder to hand its request over in: " + noFolder);
         // On another display, or where a private folder can be had: still the same data.
-        SingleInstance withFolder(own, dataFolder(), ":2", scheduler_);
+        SingleInstance withFolder(own, dataFolder(), ":2", scheduler_, files_);
         EXPECT_EQ(withFolder.start({}), Role::refused);
         EXPECT_EQ(withFolder.error(), "Orvane is already running on " + dataFolder().string() +
                                           " and cannot be handed this request, as it found no private folder to "
                                           "listen in");
         // Data of its own is no other program's business.
-        SingleInstance elsewhere(none, temp_.path() / "other data", kDisplay, scheduler_);
+        SingleInstance elsewhere(none, temp_.path() / "other data", kDisplay, scheduler_, files_);
         EXPECT_EQ(elsewhere.start({}), Role::alone) << elsewhere.error();
     }
-    SingleInstance running(own, dataFolder(), kDisplay, scheduler_);
+    SingleInstance running(own, dataFolder(), kDisplay, scheduler_, files_);
     ASSERT_EQ(running.start({}), Role::primary) << running.error();
-    SingleInstance later(none, dataFolder(), ":2", scheduler_);
+    SingleInstance later(none, dataFolder(), ":2", scheduler_, files_);
     EXPECT_EQ(later.start({}), Role::refused);
 }
 
