@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <poll.h>
+#include <string>
+#include <string_view>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -19,10 +21,11 @@ int millisecondsUntil(std::chrono::steady_clock::time_point deadline) {
     return int(std::clamp<milliseconds::rep>(left.count(), 1, 60'000));
 }
 
-// Reads exactly `size` bytes into `into` before `deadline`: 0, or `silent` at the deadline or `unreachable` when the
-// connection ends first.
-std::optional<Outcome> receive(int socket, char* into, std::size_t size, std::chrono::steady_clock::time_point deadline) {
-    for (std::size_t got = 0; got < size;) {
+// Reads `expected.size()` bytes before `deadline`, as long as they are `expected`: none, or `notOrvane` once they
+// differ, `silent` at the deadline, `unreachable` when the connection ends first.
+std::optional<Outcome> receive(int socket, std::string_view expected, std::chrono::steady_clock::time_point deadline) {
+    std::string got;
+    while (got.size() < expected.size()) {
         pollfd ready{socket, POLLIN, 0};
         const int polled = ::poll(&ready, 1, millisecondsUntil(deadline));
         if (polled < 0 && errno == EINTR) continue;
@@ -31,10 +34,13 @@ std::optional<Outcome> receive(int socket, char* into, std::size_t size, std::ch
             if (std::chrono::steady_clock::now() >= deadline) return Outcome::silent;
             continue;
         }
-        const ssize_t read = ::recv(socket, into + got, size - got, 0);
+        char buffer[64];
+        const ssize_t read = ::recv(socket, buffer, std::min(sizeof buffer, expected.size() - got.size()), 0);
         if (read < 0 && errno == EINTR) continue;
         if (read <= 0) return Outcome::unreachable;
-        got += std::size_t(read);
+        got.append(buffer, std::size_t(read));
+        // A program that greets otherwise is told apart at its first byte, not at the deadline.
+        if (!expected.starts_with(got)) return Outcome::notOrvane;
     }
     return std::nullopt;
 }
@@ -61,11 +67,7 @@ InstanceHandOver InstanceHandOver::offer(const SocketAddress& address, const std
     const auto ended = [&](Outcome outcome) { return InstanceHandOver{outcome, peer->pid}; };
     if (!peer->thisUser) return ended(Outcome::anotherUser);
 
-    std::string greeting(InstanceSocket::kGreeting.size(), '\0');
-    if (const auto failed = receive(socket.value, greeting.data(), greeting.size(), deadline)) {
-        return ended(*failed);
-    }
-    if (greeting != InstanceSocket::kGreeting) return ended(Outcome::notOrvane);
+    if (const auto failed = receive(socket.value, InstanceSocket::kGreeting, deadline)) return ended(*failed);
 
     for (std::size_t sent = 0; sent < message.size();) {
         const ssize_t written = ::send(socket.value, message.data() + sent, message.size() - sent, MSG_NOSIGNAL);
@@ -76,9 +78,10 @@ InstanceHandOver InstanceHandOver::offer(const SocketAddress& address, const std
     }
     // The end of the message; the answer comes back the other way once the running program has all of it.
     if (::shutdown(socket.value, SHUT_WR) != 0) return ended(Outcome::unreachable);
-    char answer = 0;
-    if (const auto failed = receive(socket.value, &answer, 1, deadline)) return ended(*failed);
-    return ended(answer == InstanceSocket::kTaken ? Outcome::taken : Outcome::notOrvane);
+    if (const auto failed = receive(socket.value, std::string_view(&InstanceSocket::kTaken, 1), deadline)) {
+        return ended(*failed);
+    }
+    return ended(Outcome::taken);
 }
 
 } // namespace orvane

@@ -1,3 +1,4 @@
+#include "App/Shell/DataFolderLocks.hpp"
 #include "App/Shell/QtTestApplication.hpp"
 #include "App/Shell/SingleInstance.hpp"
 #include "Base/Support/Clock.hpp"
@@ -10,14 +11,23 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <fcntl.h>
 #include <future>
+#include <grp.h>
 #include <linux/fs.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace orvane {
@@ -33,11 +43,185 @@ std::string notAnswering(pid_t program) {
            ", but is not answering: it did not take the request within 5 seconds";
 }
 
+// Another user, whose files and processes a test makes as root.
+constexpr uid_t kNobody = 65534;
+
+// A process of another user's (nobody) that runs `setUp` and then stays, with what it opened, until the test lets it
+// go. Only root may start one.
+class AnotherUsersProcess {
+public:
+    explicit AnotherUsersProcess(const std::function<bool()>& setUp) {
+        int ready[2], stay[2];
+        if (::pipe2(ready, O_CLOEXEC) != 0) return;
+        if (::pipe2(stay, O_CLOEXEC) != 0) {
+            ::close(ready[0]);
+            ::close(ready[1]);
+            return;
+        }
+        std::fflush(nullptr);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ready[0]);
+            ::close(stay[1]);
+            const bool done = ::setgroups(0, nullptr) == 0 && ::setresgid(kNobody, kNobody, kNobody) == 0 &&
+                              ::setresuid(kNobody, kNobody, kNobody) == 0 && setUp();
+            const char answer = done ? 1 : 0;
+            (void)!::write(ready[1], &answer, 1);
+            char ignored = 0;
+            (void)!::read(stay[0], &ignored, 1); // until the test closes its end
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(stay[0]);
+        stay_ = stay[1];
+        char answer = 0;
+        ready_ = pid_ > 0 && ::read(ready[0], &answer, 1) == 1 && answer == 1;
+        ::close(ready[0]);
+    }
+    ~AnotherUsersProcess() {
+        if (stay_ >= 0) ::close(stay_);
+        if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+    }
+    AnotherUsersProcess(const AnotherUsersProcess&) = delete;
+    AnotherUsersProcess& operator=(const AnotherUsersProcess&) = delete;
+
+    // Whether it runs, with `setUp` done.
+    bool ready() const { return ready_; }
+    pid_t pid() const { return pid_; }
+
+private:
+    pid_t pid_ = -1;
+    int stay_ = -1;
+    bool ready_ = false;
+};
+
+// A program that holds what a running Orvane holds and listens where it does, but does with a start's connection
+// what the test says: it stays silent, greets otherwise, or ends once a start has connected, as a program killed
+// then does (its locks and its socket go; the socket's file stays).
+class StandIn {
+public:
+    enum class Manner { silent, greetsOtherwise, endsOnceConnected };
+
+    StandIn(const SocketAddress& address, Manner manner) : manner_(manner) {
+        listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        listening_ = listener_ >= 0 && ::bind(listener_, address.get(), address.size()) == 0 &&
+                     ::listen(listener_, 8) == 0;
+        if (listening_) thread_ = std::thread([this] { serve(); });
+    }
+    ~StandIn() {
+        const std::uint64_t one = 1;
+        (void)!::write(stop_, &one, sizeof one);
+        if (thread_.joinable()) thread_.join();
+        end();
+        ::close(stop_);
+    }
+    StandIn(const StandIn&) = delete;
+    StandIn& operator=(const StandIn&) = delete;
+
+    // Holds the lock file at `path` as well, as the program for a display does in its private folder.
+    bool holdLock(const std::filesystem::path& path) {
+        lock_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        return lock_ >= 0 && ::flock(lock_, LOCK_EX | LOCK_NB) == 0;
+    }
+    bool listening() const { return listening_; }
+    // Connections taken, those that have ended, and the bytes they brought.
+    int accepted() const { return accepted_; }
+    int ended() const { return ended_; }
+    std::size_t received() const { return received_; }
+    // Waits until each connection taken has ended (the start that made it is done): whether they have.
+    bool allEnded() const {
+        return testing::waitUntil([&] { return ended_ == accepted_; },
+                                 [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
+    }
+
+private:
+    // Waits for `descriptor` or the end of the test: whether `descriptor` is ready.
+    bool wait(int descriptor) const {
+        pollfd ready[2] = {{descriptor, POLLIN, 0}, {stop_, POLLIN, 0}};
+        while (::poll(ready, 2, -1) < 0) {
+        }
+        return (ready[1].revents & POLLIN) == 0;
+    }
+    void serve() {
+        while (wait(listener_)) {
+            const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (connection < 0) continue;
+            ++accepted_;
+            if (manner_ == Manner::endsOnceConnected) {
+                ::close(connection);
+                return end();
+            }
+            if (manner_ == Manner::greetsOtherwise) ::send(connection, "hello\n", 6, MSG_NOSIGNAL);
+            char buffer[256];
+            ssize_t got = 0;
+            while (wait(connection) && (got = ::recv(connection, buffer, sizeof buffer, 0)) > 0) {
+                received_ += std::size_t(got);
+            }
+            ::close(connection);
+            ++ended_;
+        }
+    }
+    void end() {
+        if (listener_ >= 0) ::close(std::exchange(listener_, -1));
+        if (lock_ >= 0) ::close(std::exchange(lock_, -1));
+    }
+
+    Manner manner_;
+    int listener_ = -1;
+    int lock_ = -1;
+    int stop_ = ::eventfd(0, EFD_CLOEXEC);
+    bool listening_ = false;
+    std::atomic<int> accepted_{0};
+    std::atomic<int> ended_{0};
+    std::atomic<std::size_t> received_{0};
+    std::thread thread_;
+};
+
+// Makes `folder` one its user can't change, until it goes: read-only to its user, and, as root changes anything,
+// immutable as well.
+class Unchangeable {
+public:
+    explicit Unchangeable(std::filesystem::path folder) : path_(std::move(folder)) {
+        if (::chmod(path_.c_str(), 0555) != 0) {
+            problem_ = "can't make the folder read-only";
+            return;
+        }
+        if (::geteuid() != 0) return;
+        folder_ = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        int flags = 0;
+        if (::ioctl(folder_, FS_IOC_GETFLAGS, &flags) != 0 ||
+            (flags |= FS_IMMUTABLE_FL, ::ioctl(folder_, FS_IOC_SETFLAGS, &flags)) != 0) {
+            problem_ = "this file system or process can't make a folder immutable, and root changes any other";
+        }
+    }
+    ~Unchangeable() {
+        ::chmod(path_.c_str(), 0700); // so the test's folder can go
+        int flags = 0;
+        if (folder_ >= 0 && ::ioctl(folder_, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags &= ~FS_IMMUTABLE_FL;
+            ::ioctl(folder_, FS_IOC_SETFLAGS, &flags);
+        }
+        if (folder_ >= 0) ::close(folder_);
+    }
+    Unchangeable(const Unchangeable&) = delete;
+    Unchangeable& operator=(const Unchangeable&) = delete;
+
+    // Why it couldn't be made so, if it couldn't.
+    const std::string& problem() const { return problem_; }
+    // What a change in it fails with.
+    static std::string refusal() { return ::geteuid() == 0 ? "Operation not permitted" : "Permission denied"; }
+
+private:
+    std::filesystem::path path_;
+    int folder_ = -1;
+    std::string problem_;
+};
+
 class SingleInstanceTest : public ::testing::Test {
 protected:
     void SetUp() override { testing::ensureQtApplication(); }
     std::filesystem::path folder() const { return temp_.path() / "run"; }
-    std::filesystem::path dataFolder() const { return temp_.path() / "data"; }
+    std::filesystem::path dataFolder() const { return dataFolder_; }
 
     // A later start for `display`, as another process makes it: beside the running program, whose event loop runs
     // meanwhile to answer it.
@@ -54,6 +238,7 @@ protected:
     }
 
     testing::TempFolder temp_;
+    std::filesystem::path dataFolder_ = temp_.path() / "data";
     linux_platform::LinuxFileSystem files_;
     // Where the instances look for a private folder, in turn.
     std::vector<std::filesystem::path> folders_{folder()};
@@ -269,35 +454,224 @@ TEST_F(SingleInstanceTest, WhatHasALockFilesNameInTheDataFolderIsSetAsideAndTheL
 TEST_F(SingleInstanceTest, AStartThatCannotSetAsideWhatHasALockFilesNameEndsSayingWhy) {
     std::filesystem::create_directory(dataFolder());
     std::filesystem::create_directory(dataFolder() / ".orvane-running");
-    // A folder nobody may change: read-only to its user, and, as root changes anything, immutable as well.
-    ASSERT_EQ(::chmod(dataFolder().c_str(), 0555), 0);
-    struct Immutable {
-        std::filesystem::path path;
-        int folder = -1;
-        ~Immutable() {
-            ::chmod(path.c_str(), 0700); // so the test's folder can go
-            int flags = 0;
-            if (folder >= 0 && ::ioctl(folder, FS_IOC_GETFLAGS, &flags) == 0) {
-                flags &= ~FS_IMMUTABLE_FL;
-                ::ioctl(folder, FS_IOC_SETFLAGS, &flags);
-            }
-            if (folder >= 0) ::close(folder);
-        }
-    } immutable{dataFolder()};
-    if (::geteuid() == 0) {
-        immutable.folder = ::open(dataFolder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        int flags = 0;
-        if (::ioctl(immutable.folder, FS_IOC_GETFLAGS, &flags) != 0 ||
-            (flags |= FS_IMMUTABLE_FL, ::ioctl(immutable.folder, FS_IOC_SETFLAGS, &flags)) != 0) {
-            GTEST_SKIP() << "this file system or process can't make a folder immutable, and root changes any other";
-        }
-    }
+    Unchangeable unchangeable(dataFolder());
+    if (!unchangeable.problem().empty()) GTEST_SKIP() << unchangeable.problem();
     SingleInstance first(folders_, dataFolder(), kDisplay, scheduler_, files_);
     EXPECT_EQ(first.start({}), Role::refused);
-    const auto why = std::string(::geteuid() == 0 ? "Operation not permitted" : "Permission denied");
+    const auto why = Unchangeable::refusal();
     EXPECT_EQ(first.error(), (dataFolder() / ".orvane-running").string() +
                                  " is a folder, not the file Orvane locks so that no second program works on " +
                                  dataFolder().string() + ", and Orvane couldn't set it aside (" + why + ")");
+}
+
+// A clean-up, backup or dotfiles tool may remove or replace the lock files in the data folder while the program runs,
+// or leave them read-only: starts that see other environments (and so find other private folders) still find the
+// running program, one after another, and none runs beside it.
+TEST_F(SingleInstanceTest, TheRunningProgramIsFoundWhateverBecomesOfItsLockFilesInTheDataFolder) {
+    const bool root = ::geteuid() == 0;
+    struct Case {
+        std::string name;
+        bool needsRoot;
+        std::function<void(const std::filesystem::path&)> change;
+    };
+    const std::vector<Case> cases{
+        {"removed", false, [](const auto& at) { ASSERT_TRUE(std::filesystem::remove(at)); }},
+        {"replaced by a folder", false,
+         [](const auto& at) {
+             ASSERT_TRUE(std::filesystem::remove(at));
+             std::filesystem::create_directory(at);
+         }},
+        {"replaced by another user's file", true,
+         [](const auto& at) {
+             ASSERT_TRUE(std::filesystem::remove(at));
+             std::ofstream(at) << "";
+             ASSERT_EQ(::chown(at.c_str(), kNobody, kNobody), 0);
+         }},
+        {"made read-only", false, [](const auto& at) { ASSERT_EQ(::chmod(at.c_str(), 0400), 0); }},
+    };
+    for (const auto& c : cases) {
+        if (c.needsRoot && !root) continue; // only root can give a file to another user
+        SCOPED_TRACE(c.name);
+        const auto number = std::to_string(&c - cases.data());
+        dataFolder_ = temp_.path() / ("data " + number);
+        folders_ = {temp_.path() / ("run " + number)};
+        SingleInstance running(folders_, dataFolder(), kDisplay, scheduler_, files_);
+        std::vector<std::vector<std::string>> received;
+        running.onArguments = [&](const std::vector<std::string>& arguments) { received.push_back(arguments); };
+        ASSERT_EQ(running.start({}), Role::primary) << running.error();
+        for (const char* lock : {".orvane-running", ".orvane-running-instance-:1"}) c.change(dataFolder() / lock);
+
+        for (const std::string other : {"a", "b"}) {
+            folders_ = {temp_.path() / ("other run " + number + other)};
+            EXPECT_EQ(startBeside({"/" + other}), Role::handedOver);
+        }
+        EXPECT_EQ(received, (std::vector<std::vector<std::string>>{{"/a"}, {"/b"}}));
+    }
+}
+
+// A lock file the user may only read (0400, as a backup or dotfiles tool may leave it) is opened to read and tested:
+// while a program holds it, a start finds it taken, and neither sets it aside as damaged nor makes another.
+TEST(DataFolderLocks, AHeldLockFileTheUserMayOnlyReadIsFoundTakenAndLeftAsItIs) {
+    testing::TempFolder temp;
+    const auto data = temp.path() / "data";
+    const std::string name = DataFolderLocks::displayLockName(SingleInstance::nameFor(kDisplay));
+    linux_platform::LinuxFileSystem files;
+    DataFolderLocks locks(data, files);
+    auto running = locks.hold(name, LOCK_EX);
+    ASSERT_EQ(running.hold, DataFolderLocks::Hold::held) << running.error;
+    ASSERT_EQ(::chmod((data / name).c_str(), 0400), 0);
+    const pid_t program = ::getpid();
+    const auto check = [&] {
+        linux_platform::LinuxFileSystem own;
+        const auto later = DataFolderLocks(data, own).hold(name, LOCK_EX);
+        EXPECT_EQ(later.hold, DataFolderLocks::Hold::taken) << later.error;
+        EXPECT_EQ(later.holder, program);
+        std::vector<std::string> entries;
+        for (const auto& entry : std::filesystem::directory_iterator(data)) entries.push_back(entry.path().filename());
+        EXPECT_EQ(entries, std::vector<std::string>{name});
+        return !::testing::Test::HasFailure();
+    };
+    if (::geteuid() != 0) {
+        check();
+        return;
+    }
+    // Root opens any file: the check runs as nobody, on files of theirs.
+    ASSERT_EQ(::chmod(temp.path().c_str(), 0711), 0);
+    ASSERT_EQ(::chown(data.c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(::chown((data / name).c_str(), kNobody, kNobody), 0);
+    AnotherUsersProcess nobody(check);
+    EXPECT_TRUE(nobody.ready()) << "the check as another user failed, as above";
+}
+
+// A start that is handing over to the running program when that program ends (killed while stopped, say) runs in
+// its place; one whose running program takes its connection and never answers says so, naming the program.
+TEST_F(SingleInstanceTest, AStartWhoseRunningProgramEndsWhileHandingOverRunsInItsPlace) {
+    const auto socketPath = folder() / SingleInstance::nameFor(kDisplay);
+    const auto lockPath = folder() / (SingleInstance::nameFor(kDisplay) + ".lock");
+    std::filesystem::create_directory(folder());
+    ASSERT_EQ(::chmod(folder().c_str(), 0700), 0);
+    {
+        StandIn ending(*SocketAddress::file(socketPath), StandIn::Manner::endsOnceConnected);
+        ASSERT_TRUE(ending.listening() && ending.holdLock(lockPath));
+        SingleInstance later(folders_, dataFolder(), kDisplay, scheduler_, files_);
+        std::vector<std::string> received;
+        later.onArguments = [&](const std::vector<std::string>& arguments) { received = arguments; };
+        ASSERT_EQ(later.start({"/x.orvanering"}), Role::primary) << later.error();
+        EXPECT_EQ(startBeside({"/y.orvanering"}), Role::handedOver);
+        EXPECT_EQ(received, std::vector<std::string>{"/y.orvanering"});
+    }
+    ::unlink(socketPath.c_str());
+    StandIn silent(*SocketAddress::file(socketPath), StandIn::Manner::silent);
+    ASSERT_TRUE(silent.listening() && silent.holdLock(lockPath));
+    SingleInstance later(folders_, dataFolder(), kDisplay, scheduler_, files_);
+    EXPECT_EQ(later.start({"/x.orvanering"}), Role::unanswered);
+    EXPECT_EQ(later.error(), notAnswering(::getpid()));
+    EXPECT_EQ(silent.accepted(), 1);
+    EXPECT_TRUE(silent.allEnded());
+    EXPECT_EQ(silent.received(), 0u);
+}
+
+// A program of the user's that is no Orvane and listens where a start looks (the running program's socket, or this
+// display's claim on the data folder) is handed nothing: where it holds the socket of a running program, the start
+// ends and says so; where it holds the claim, the start runs on the locks alone, and says that.
+TEST_F(SingleInstanceTest, AProgramThatIsNoOrvaneIsHandedNothing) {
+    const auto socketPath = folder() / SingleInstance::nameFor(kDisplay);
+    std::filesystem::create_directory(folder());
+    ASSERT_EQ(::chmod(folder().c_str(), 0700), 0);
+    {
+        StandIn other(*SocketAddress::file(socketPath), StandIn::Manner::greetsOtherwise);
+        ASSERT_TRUE(other.listening() && other.holdLock(folder() / (SingleInstance::nameFor(kDisplay) + ".lock")));
+        SingleInstance later(folders_, dataFolder(), kDisplay, scheduler_, files_);
+        EXPECT_EQ(later.start({"--settings", "general"}), Role::refused);
+        EXPECT_EQ(later.error(),
+                  "The program listening on " + socketPath.string() + " is not Orvane, so this start hands it nothing");
+        EXPECT_EQ(other.accepted(), 1);
+        EXPECT_TRUE(other.allEnded());
+        EXPECT_EQ(other.received(), 0u);
+    }
+    ::unlink(socketPath.c_str());
+
+    const auto claim = DataFolderLocks(dataFolder(), files_).claim(SingleInstance::nameFor(kDisplay));
+    StandIn other(claim, StandIn::Manner::greetsOtherwise);
+    ASSERT_TRUE(other.listening());
+    ScopedLogCapture log;
+    SingleInstance running(folders_, dataFolder(), kDisplay, scheduler_, files_);
+    std::vector<std::string> received;
+    running.onArguments = [&](const std::vector<std::string>& arguments) { received = arguments; };
+    ASSERT_EQ(running.start({"--settings", "general"}), Role::primary) << running.error();
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"Orvane: " + claim.text() +
+                                                    ", where Orvane listens for later starts on " +
+                                                    dataFolder().string() +
+                                                    ", is held by a program that is not Orvane (process " +
+                                                    std::to_string(::getpid()) + "); Orvane runs without it"});
+    EXPECT_EQ(other.accepted(), 1);
+    EXPECT_TRUE(other.allEnded());
+    EXPECT_EQ(other.received(), 0u);
+    // Starts that find the same private folder still hand over.
+    EXPECT_EQ(startBeside({"/x.orvanering"}), Role::handedOver);
+    EXPECT_EQ(received, std::vector<std::string>{"/x.orvanering"});
+}
+
+// Anyone may take a name in the abstract namespace first: another user's program holding this display's claim
+// neither stops the start nor is handed anything.
+TEST_F(SingleInstanceTest, AnotherUsersProgramHoldingTheClaimIsHandedNothing) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can run a process as another user";
+    const auto claim = DataFolderLocks(dataFolder(), files_).claim(SingleInstance::nameFor(kDisplay));
+    AnotherUsersProcess squatter([&] {
+        const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        return socket >= 0 && ::bind(socket, claim.get(), claim.size()) == 0 && ::listen(socket, 8) == 0;
+    });
+    ASSERT_TRUE(squatter.ready());
+    ScopedLogCapture log;
+    SingleInstance running(folders_, dataFolder(), kDisplay, scheduler_, files_);
+    ASSERT_EQ(running.start({}), Role::primary) << running.error();
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"Orvane: " + claim.text() +
+                                                    ", where Orvane listens for later starts on " +
+                                                    dataFolder().string() + ", is held by another user's program " +
+                                                    "(process " + std::to_string(squatter.pid()) +
+                                                    "); Orvane runs without it"});
+}
+
+// A data folder that can hold no lock file (read-only, or full) can hold none of the user's changes either: the
+// program runs and says so, and starts that see other environments still find it.
+TEST_F(SingleInstanceTest, InADataFolderThatCanHoldNoLockFileOneProgramRunsAndSaysNothingWillBeSaved) {
+    std::filesystem::create_directory(dataFolder());
+    Unchangeable unchangeable(dataFolder());
+    if (!unchangeable.problem().empty()) GTEST_SKIP() << unchangeable.problem();
+    SingleInstance running(folders_, dataFolder(), kDisplay, scheduler_, files_);
+    std::vector<std::string> received;
+    running.onArguments = [&](const std::vector<std::string>& arguments) { received = arguments; };
+    ASSERT_EQ(running.start({}), Role::unsaved) << running.error();
+    EXPECT_EQ(running.error(), "Orvane can't write in " + dataFolder().string() + " (" + Unchangeable::refusal() +
+                                   "): nothing Orvane changes will be saved");
+    folders_ = {temp_.path() / "other run"};
+    EXPECT_EQ(startBeside({"/x.orvanering"}), Role::handedOver);
+    EXPECT_EQ(received, std::vector<std::string>{"/x.orvanering"});
+}
+
+// Any user may open a folder they can read and hold a lock on it: another user holding the data folder so keeps no
+// start from setting aside what has a lock file's name, as that start locks a file of its user's instead.
+TEST_F(SingleInstanceTest, AnotherUserHoldingTheDataFolderKeepsNoStartFromSettingAnEntryAside) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can run a process as another user";
+    ASSERT_EQ(::chmod(temp_.path().c_str(), 0711), 0);
+    std::filesystem::create_directory(dataFolder());
+    ASSERT_EQ(::chmod(dataFolder().c_str(), 0755), 0); // as the data folder is made
+    const auto lock = dataFolder() / ".orvane-running-instance-:1";
+    std::filesystem::create_directory(lock);
+    AnotherUsersProcess holder([&] {
+        const int folder = ::open(dataFolder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        return folder >= 0 && ::flock(folder, LOCK_EX | LOCK_NB) == 0;
+    });
+    ASSERT_TRUE(holder.ready());
+    ScopedLogCapture log;
+    SingleInstance running(folders_, dataFolder(), kDisplay, scheduler_, files_);
+    ASSERT_EQ(running.start({}), Role::primary) << running.error();
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.lines()[0].starts_with("Orvane: " + lock.string() + " was a folder")) << log.lines()[0];
+    struct stat repairLock {};
+    ASSERT_EQ(::lstat((dataFolder() / LockEntryRepair::kLockName).c_str(), &repairLock), 0);
+    EXPECT_TRUE(S_ISREG(repairLock.st_mode) && repairLock.st_uid == ::geteuid());
+    EXPECT_EQ(repairLock.st_mode & 0777, 0600u);
 }
 
 // Programs for different displays run side by side; each hears only the later starts for its own display, however
