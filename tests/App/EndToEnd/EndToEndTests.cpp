@@ -1313,6 +1313,41 @@ TEST_F(EndToEnd, AStartThatSeesAnotherEnvironmentHandsOverToTheProgramOnItsDispl
     expectCleanExit();
 }
 
+// A clean-up, backup or dotfiles tool may remove the lock files in the data folder while the program runs, or put
+// something else in their place: a start that sees another environment still hands over to the running program, and
+// no second program runs beside it.
+TEST_F(EndToEnd, AStartThatSeesAnotherEnvironmentFindsTheProgramWhoseLockFilesWereRemovedOrReplaced) {
+    writeDataFiles();
+    launch();
+    const auto displayLock = dataFolder() / (".orvane-running-instance-" + x_.display());
+    ASSERT_TRUE(std::filesystem::remove(displayLock)) << "the running program holds " << displayLock;
+    ASSERT_TRUE(std::filesystem::remove(dataFolder() / ".orvane-running"));
+    const std::map<std::string, std::string> noRuntime{{"XDG_RUNTIME_DIR", ""}};
+    // A start that ran a second program would show its window instead of ending.
+    const auto handsOver = [&](ChildProgram& later) {
+        ASSERT_TRUE(eventually([&] {
+            return !later.isRunning() || !ProgramWindows::shown(dpy(), later.pid()).empty();
+        }, kPatience));
+        ASSERT_FALSE(later.isRunning()) << "a second program runs\n" << readFile(log());
+        EXPECT_EQ(later.waitForExit(kPatience), 0) << readFile(log());
+    };
+    const auto titled = [&](const std::string& title) {
+        return eventually([&] {
+            const auto shown = windows();
+            return shown.size() == 1 && ProgramWindows::title(dpy(), shown.front()) == title;
+        }, kPatience);
+    };
+    handsOver(*start({"--settings", "general"}, noRuntime));
+    EXPECT_TRUE(titled("Orvane \u2014 General")) << describe() << "\n" << readFile(log());
+
+    std::filesystem::create_directory(displayLock);
+    handsOver(*start({"--settings", "triggers"}, noRuntime));
+    EXPECT_TRUE(titled("Orvane \u2014 Triggers & Feel")) << describe() << "\n" << readFile(log());
+    EXPECT_TRUE(std::filesystem::is_directory(displayLock)) << "nothing is set aside while the running program answers";
+    EXPECT_EQ(readFile(log()).find("another program holds"), std::string::npos) << readFile(log());
+    expectCleanExit();
+}
+
 // One user on two X displays (two seats, or a nested server) runs a program on each; a later start goes to the one
 // on its own display.
 TEST_F(EndToEnd, ProgramsOnTwoDisplaysRunSideBySideAndEachHearsItsOwnDisplaysStarts) {
