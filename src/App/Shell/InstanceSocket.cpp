@@ -1,6 +1,7 @@
 #include "App/Shell/InstanceSocket.hpp"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <unistd.h>
 

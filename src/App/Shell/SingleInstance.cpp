@@ -149,8 +149,9 @@ SingleInstance::Role SingleInstance::start(const std::vector<std::string>& argum
         Attempt attempt = acquire(withClaim);
         if (const auto* role = std::get_if<Role>(&attempt)) return *role;
         const Busy& busy = std::get<Busy>(attempt);
-        const auto handOver = InstanceHandOver::offer(busy.address, message, deadline);
         using Outcome = InstanceHandOver::Outcome;
+        const auto handOver = busy.address ? InstanceHandOver::offer(*busy.address, message, deadline)
+                                           : InstanceHandOver{Outcome::unreachable, std::nullopt};
         const bool timeUp = std::chrono::steady_clock::now() >= deadline;
         if (handOver.outcome == Outcome::taken) return Role::handedOver;
         if (handOver.outcome == Outcome::unreachable && !timeUp) continue;
@@ -160,7 +161,7 @@ SingleInstance::Role SingleInstance::start(const std::vector<std::string>& argum
             const std::string who = handOver.outcome == Outcome::anotherUser ? "another user's program"
                                     : handOver.outcome == Outcome::notOrvane ? "a program that is not Orvane"
                                                                              : "a socket nobody answers on";
-            logLine("Orvane: " + busy.address.text() + ", where Orvane listens for later starts on " +
+            logLine("Orvane: " + claim_.text() + ", where Orvane listens for later starts on " +
                     data_.folder().string() + ", is held by " + who +
                     (handOver.peer ? " (process " + std::to_string(*handOver.peer) + ")" : std::string()) +
                     "; Orvane runs without it");
@@ -169,10 +170,10 @@ SingleInstance::Role SingleInstance::start(const std::vector<std::string>& argum
         }
         switch (handOver.outcome) {
         case Outcome::anotherUser:
-            error_ = "The program listening on " + busy.address.text() + " runs as another user";
+            error_ = "The program listening on " + busy.address->text() + " runs as another user";
             return Role::refused;
         case Outcome::notOrvane:
-            error_ = "The program listening on " + busy.address.text() +
+            error_ = "The program listening on " + busy.address->text() +
                      " is not Orvane, so this start hands it nothing";
             return Role::refused;
         case Outcome::taken:
@@ -252,7 +253,8 @@ std::optional<SingleInstance::Attempt> SingleInstance::acquireWithPrivateLock(bo
         break;
     case DataFolderLocks::Hold::taken:
         release();
-        return Busy{claim_, display.holder, false};
+        // Reached at its claim, unless the claim was found to be another's: then it can't be.
+        return Busy{withClaim ? std::optional(claim_) : std::nullopt, display.holder, false};
     case DataFolderLocks::Hold::blocked:
         release();
         error_ = display.error;

@@ -77,9 +77,9 @@ public:
 private:
     // A program that holds what this start needs, and where it listens.
     struct Busy {
-        SocketAddress address;
-        std::optional<pid_t> holder; // when known
-        bool claimOnly = false;      // it holds the claim, and no lock file this start found
+        std::optional<SocketAddress> address; // none when it can't be reached (its claim is another's)
+        std::optional<pid_t> holder;          // when known
+        bool claimOnly = false;               // it holds the claim, and no lock file this start found
     };
     using Attempt = std::variant<Role, Busy>;
 

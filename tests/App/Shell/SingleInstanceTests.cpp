@@ -613,7 +613,7 @@ TEST_F(SingleInstanceTest, AProgramThatIsNoOrvaneIsHandedNothing) {
 }
 
 // Anyone may take a name in the abstract namespace first: another user's program holding this display's claim
-// neither stops the start nor is handed anything.
+// neither stops the start nor is handed anything, and the locks alone keep a second program from running.
 TEST_F(SingleInstanceTest, AnotherUsersProgramHoldingTheClaimIsHandedNothing) {
     if (::geteuid() != 0) GTEST_SKIP() << "only root can run a process as another user";
     const auto claim = DataFolderLocks(dataFolder(), files_).claim(SingleInstance::nameFor(kDisplay));
@@ -630,6 +630,11 @@ TEST_F(SingleInstanceTest, AnotherUsersProgramHoldingTheClaimIsHandedNothing) {
                                                     dataFolder().string() + ", is held by another user's program " +
                                                     "(process " + std::to_string(squatter.pid()) +
                                                     "); Orvane runs without it"});
+    // A start that sees another environment can't reach the running program there, and never runs beside it.
+    folders_ = {temp_.path() / "other run"};
+    SingleInstance later(folders_, dataFolder(), kDisplay, scheduler_, files_);
+    EXPECT_EQ(later.start({}), Role::unanswered);
+    EXPECT_EQ(later.error(), notAnswering(::getpid()));
 }
 
 // A data folder that can hold no lock file (read-only, or full) can hold none of the user's changes either: the
