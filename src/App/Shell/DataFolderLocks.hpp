@@ -17,6 +17,7 @@ namespace orvane {
 // that found no private folder; and, for each display, a claim on a name in the abstract socket namespace, which the
 // program also listens at. A lock file's entry may be removed or replaced while its program runs (by a clean-up,
 // backup or dotfiles tool), and its lock then holds nothing anyone else can see; no file operation takes the claim.
+// The claim is seen only in the start's network namespace (a sandbox may have its own): there the lock files decide.
 class DataFolderLocks {
 public:
     enum class Hold {

@@ -6,6 +6,7 @@
 #include "Platform/Linux/LinuxFileSystem.hpp"
 #include "Platform/Linux/TempFolder.hpp"
 #include "Support/Patience.hpp"
+#include "Support/UnchangeableFolder.hpp"
 
 #include <QLocalSocket>
 
@@ -19,11 +20,9 @@
 #include <fcntl.h>
 #include <future>
 #include <grp.h>
-#include <linux/fs.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/file.h>
-#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -175,46 +174,6 @@ private:
     std::atomic<int> ended_{0};
     std::atomic<std::size_t> received_{0};
     std::thread thread_;
-};
-
-// Makes `folder` one its user can't change, until it goes: read-only to its user, and, as root changes anything,
-// immutable as well.
-class Unchangeable {
-public:
-    explicit Unchangeable(std::filesystem::path folder) : path_(std::move(folder)) {
-        if (::chmod(path_.c_str(), 0555) != 0) {
-            problem_ = "can't make the folder read-only";
-            return;
-        }
-        if (::geteuid() != 0) return;
-        folder_ = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        int flags = 0;
-        if (::ioctl(folder_, FS_IOC_GETFLAGS, &flags) != 0 ||
-            (flags |= FS_IMMUTABLE_FL, ::ioctl(folder_, FS_IOC_SETFLAGS, &flags)) != 0) {
-            problem_ = "this file system or process can't make a folder immutable, and root changes any other";
-        }
-    }
-    ~Unchangeable() {
-        ::chmod(path_.c_str(), 0700); // so the test's folder can go
-        int flags = 0;
-        if (folder_ >= 0 && ::ioctl(folder_, FS_IOC_GETFLAGS, &flags) == 0) {
-            flags &= ~FS_IMMUTABLE_FL;
-            ::ioctl(folder_, FS_IOC_SETFLAGS, &flags);
-        }
-        if (folder_ >= 0) ::close(folder_);
-    }
-    Unchangeable(const Unchangeable&) = delete;
-    Unchangeable& operator=(const Unchangeable&) = delete;
-
-    // Why it couldn't be made so, if it couldn't.
-    const std::string& problem() const { return problem_; }
-    // What a change in it fails with.
-    static std::string refusal() { return ::geteuid() == 0 ? "Operation not permitted" : "Permission denied"; }
-
-private:
-    std::filesystem::path path_;
-    int folder_ = -1;
-    std::string problem_;
 };
 
 class SingleInstanceTest : public ::testing::Test {
@@ -454,11 +413,11 @@ TEST_F(SingleInstanceTest, WhatHasALockFilesNameInTheDataFolderIsSetAsideAndTheL
 TEST_F(SingleInstanceTest, AStartThatCannotSetAsideWhatHasALockFilesNameEndsSayingWhy) {
     std::filesystem::create_directory(dataFolder());
     std::filesystem::create_directory(dataFolder() / ".orvane-running");
-    Unchangeable unchangeable(dataFolder());
+    testing::UnchangeableFolder unchangeable(dataFolder());
     if (!unchangeable.problem().empty()) GTEST_SKIP() << unchangeable.problem();
     SingleInstance first(folders_, dataFolder(), kDisplay, scheduler_, files_);
     EXPECT_EQ(first.start({}), Role::refused);
-    const auto why = Unchangeable::refusal();
+    const auto why = testing::UnchangeableFolder::refusal();
     EXPECT_EQ(first.error(), (dataFolder() / ".orvane-running").string() +
                                  " is a folder, not the file Orvane locks so that no second program works on " +
                                  dataFolder().string() + ", and Orvane couldn't set it aside (" + why + ")");
@@ -641,13 +600,13 @@ TEST_F(SingleInstanceTest, AnotherUsersProgramHoldingTheClaimIsHandedNothing) {
 // program runs and says so, and starts that see other environments still find it.
 TEST_F(SingleInstanceTest, InADataFolderThatCanHoldNoLockFileOneProgramRunsAndSaysNothingWillBeSaved) {
     std::filesystem::create_directory(dataFolder());
-    Unchangeable unchangeable(dataFolder());
+    testing::UnchangeableFolder unchangeable(dataFolder());
     if (!unchangeable.problem().empty()) GTEST_SKIP() << unchangeable.problem();
     SingleInstance running(folders_, dataFolder(), kDisplay, scheduler_, files_);
     std::vector<std::string> received;
     running.onArguments = [&](const std::vector<std::string>& arguments) { received = arguments; };
     ASSERT_EQ(running.start({}), Role::unsaved) << running.error();
-    EXPECT_EQ(running.error(), "Orvane can't write in " + dataFolder().string() + " (" + Unchangeable::refusal() +
+    EXPECT_EQ(running.error(), "Orvane can't write in " + dataFolder().string() + " (" + testing::UnchangeableFolder::refusal() +
                                    "): nothing Orvane changes will be saved");
     folders_ = {temp_.path() / "other run"};
     EXPECT_EQ(startBeside({"/x.orvanering"}), Role::handedOver);
