@@ -46,7 +46,7 @@ public:
     // `folders` are tried in turn for the lock and the socket: the first is taken that can be made, or is, a folder
     // private to the user (0700) in a folder no other user can change or add to. `dataFolder` is the folder of the
     // user's data the program works on (made when missing). `display` names the display the program shows on
-    // (":1", "wayland-0" …). `files` names what is set aside in the data folder.
+    // (":1", "wayland-0" …). Through `files` free names are found for what is set aside in the data folder.
     SingleInstance(std::vector<std::filesystem::path> folders, std::filesystem::path dataFolder,
                    std::string_view display, std::shared_ptr<Scheduler> scheduler, FileSystem& files);
     ~SingleInstance();

@@ -606,8 +606,8 @@ TEST_F(SingleInstanceTest, InADataFolderThatCanHoldNoLockFileOneProgramRunsAndSa
     std::vector<std::string> received;
     running.onArguments = [&](const std::vector<std::string>& arguments) { received = arguments; };
     ASSERT_EQ(running.start({}), Role::unsaved) << running.error();
-    EXPECT_EQ(running.error(), "Orvane can't write in " + dataFolder().string() + " (" + testing::UnchangeableFolder::refusal() +
-                                   "): nothing Orvane changes will be saved");
+    EXPECT_EQ(running.error(), "Orvane can't write in " + dataFolder().string() + " (" +
+                                   testing::UnchangeableFolder::refusal() + "): nothing Orvane changes will be saved");
     folders_ = {temp_.path() / "other run"};
     EXPECT_EQ(startBeside({"/x.orvanering"}), Role::handedOver);
     EXPECT_EQ(received, std::vector<std::string>{"/x.orvanering"});
