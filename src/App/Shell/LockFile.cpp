@@ -32,7 +32,7 @@ LockFile LockFile::open(const std::filesystem::path& path, int& error) {
     constexpr int kFlags = O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
     LockFile file;
     file.descriptor_ = ::open(path.c_str(), O_RDWR | O_CREAT | kFlags, 0600);
-    if (file.descriptor_ < 0 && (errno == EACCES || errno == EROFS)) {
+    if (file.descriptor_ < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
         const int writing = errno;
         file.descriptor_ = ::open(path.c_str(), O_RDONLY | kFlags);
         if (file.descriptor_ < 0) errno = writing;

@@ -22,9 +22,9 @@ public:
     ~LockFile();
 
     // The lock file at `path`, made (0600) when nothing has the name. One the user may only read (0400, as a
-    // clean-up, backup or dotfiles tool may leave it, or on a file system mounted read-only) is opened to read,
-    // which locks as well: a lock that is held is never taken for a damaged file. None, with the error in `error`,
-    // when it can't be opened, or when what was opened is no lock file (it changed since it was looked at).
+    // clean-up, backup or dotfiles tool may leave it; immutable; or on a file system mounted read-only) is opened to
+    // read, which locks as well: a lock that is held is never taken for a damaged file. None, with the error in
+    // `error`, when it can't be opened, or when what was opened is no lock file (it changed since it was looked at).
     static LockFile open(const std::filesystem::path& path, int& error);
 
     bool isOpen() const { return descriptor_ >= 0; }

@@ -20,9 +20,11 @@
 #include <fcntl.h>
 #include <future>
 #include <grp.h>
+#include <linux/fs.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -500,6 +502,21 @@ TEST(DataFolderLocks, AHeldLockFileTheUserMayOnlyReadIsFoundTakenAndLeftAsItIs) 
     ASSERT_EQ(::chown((data / name).c_str(), kNobody, kNobody), 0);
     AnotherUsersProcess nobody(check);
     EXPECT_TRUE(nobody.ready()) << "the check as another user failed, as above";
+
+    // Nor does root write to an immutable file: it is opened to read as well.
+    ASSERT_EQ(::chown((data / name).c_str(), 0, 0), 0);
+    ASSERT_EQ(::chown(data.c_str(), 0, 0), 0);
+    const int file = ::open((data / name).c_str(), O_RDONLY | O_CLOEXEC);
+    int flags = 0;
+    if (::ioctl(file, FS_IOC_GETFLAGS, &flags) != 0 ||
+        (flags |= FS_IMMUTABLE_FL, ::ioctl(file, FS_IOC_SETFLAGS, &flags)) != 0) {
+        ::close(file);
+        GTEST_SKIP() << "this file system can't make a file immutable";
+    }
+    check();
+    flags &= ~FS_IMMUTABLE_FL;
+    ::ioctl(file, FS_IOC_SETFLAGS, &flags);
+    ::close(file);
 }
 
 // A start that is handing over to the running program when that program ends (killed while stopped, say) runs in
