@@ -63,8 +63,10 @@ DataFolderLocks::Holding DataFolderLocks::hold(const std::string& name, int oper
             if (error == ESTALE || (!there && ::lstat(path.c_str(), &entry) == 0)) continue;
             // Nothing was there and nothing can be made: no lock file, and no data either.
             if (!there) {
-                return {Hold::impossible, {}, "Orvane can't write in " + folder_.string() + " (" +
-                                                  std::strerror(error) + ")", std::nullopt};
+                return {Hold::impossible, {},
+                        "Orvane can't write in " + folder_.string() + " (" + std::strerror(error) +
+                            "): nothing Orvane changes will be saved",
+                        std::nullopt};
             }
             what = "a file Orvane can't open";
         }

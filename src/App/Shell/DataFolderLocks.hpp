@@ -23,7 +23,7 @@ public:
     enum class Hold {
         held,       // this program holds it
         taken,      // another program holds it
-        impossible, // the folder can hold no lock file: `error` says why
+        impossible, // the folder can hold no lock file (nor, when none can be made, any data): `error` says so
         blocked,    // something else has its name and could not be set aside: `error` says why
     };
     struct Holding {

@@ -294,7 +294,7 @@ std::optional<SingleInstance::Attempt> SingleInstance::acquireWithPrivateLock(bo
     }
     socketFile_ = socketPath;
     if (unsaved.empty()) return Role::primary;
-    error_ = unsaved + ": nothing Orvane changes will be saved";
+    error_ = unsaved;
     return Role::unsaved;
 }
 
@@ -316,7 +316,7 @@ SingleInstance::Role SingleInstance::startWithoutFolder() {
     case DataFolderLocks::Hold::impossible:
         break;
     }
-    error_ = noFolder + "; nor can " + data_.folder().string() + " be held";
+    error_ = noFolder + "; " + alone.error;
     return Role::unavailable;
 }
 

@@ -39,8 +39,8 @@ public:
         refused,    // another program works on the data folder and cannot be handed the arguments, or a lock file's name
                     // there is taken by something that cannot be set aside: say why and exit
         unavailable, // neither a private folder nor the data folder can be locked: run on alone and say why
-        unsaved,     // this is the running program, but the data folder can hold no lock file (read-only, full), so
-                     // it holds none of the user's changes either: say so
+        unsaved,     // this is the running program, but the data folder can hold no lock file (read-only, full), and
+                     // so none of the user's changes either, or its lock files can't be locked: say why
     };
 
     // `folders` are tried in turn for the lock and the socket: the first is taken that can be made, or is, a folder

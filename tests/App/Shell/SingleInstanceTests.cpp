@@ -628,6 +628,18 @@ TEST_F(SingleInstanceTest, InADataFolderThatCanHoldNoLockFileOneProgramRunsAndSa
     folders_ = {temp_.path() / "other run"};
     EXPECT_EQ(startBeside({"/x.orvanering"}), Role::handedOver);
     EXPECT_EQ(received, std::vector<std::string>{"/x.orvanering"});
+
+    // A start that finds no private folder either has nothing left to hold: it runs without the check, saying why.
+    const auto shared = temp_.path() / "shared";
+    std::filesystem::create_directory(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 0777), 0);
+    SingleInstance withoutFolder({shared / "orvane"}, dataFolder(), ":2", scheduler_, files_);
+    EXPECT_EQ(withoutFolder.start({}), Role::unavailable);
+    EXPECT_EQ(withoutFolder.error(), (shared / "orvane").string() +
+                                         " is not private to this user: other users can change " + shared.string() +
+                                         "; Orvane can't write in " + dataFolder().string() + " (" +
+                                         testing::UnchangeableFolder::refusal() +
+                                         "): nothing Orvane changes will be saved");
 }
 
 // Any user may open a folder they can read and hold a lock on it: another user holding the data folder so keeps no
