@@ -60,9 +60,9 @@ public:
 
     // Becomes the running program or hands `arguments` to it. Call once.
     Role start(const std::vector<std::string>& arguments);
-    // The running program's end as it leaves its event loop: later starts are no longer heard and the socket goes,
-    // while the locks stay until the process ends, so none runs beside a teardown that the termination watch may
-    // cut short. Also done on destruction.
+    // The running program's end as it leaves its event loop: later starts are no longer heard and the socket file
+    // goes, while the locks and the claim stay until the process ends, so none runs beside a teardown that the
+    // termination watch may cut short. Also done on destruction.
     void stopListening();
     // Why the role is `unanswered`, `alone`, `refused`, `unavailable` or `unsaved`.
     const std::string& error() const { return error_; }
