@@ -45,11 +45,9 @@ int main(int argc, char** argv) {
     // Each thread would otherwise get a heap of its own, kept with its free pages long after the thread has gone
     // quiet (or ended); the program's threads allocate little, so two heaps serve them all.
     mallopt(M_ARENA_MAX, 2);
-    {
-        orvane::linux_platform::LinuxFileSystem files;
-        if (const auto exitCode = orvane::Launch::answerWithoutStarting(argc, argv, ORVANE_VERSION, files)) {
-            return *exitCode;
-        }
+    orvane::linux_platform::LinuxFileSystem files;
+    if (const auto exitCode = orvane::Launch::answerWithoutStarting(argc, argv, ORVANE_VERSION, files)) {
+        return *exitCode;
     }
     // A program stopped while it holds the keyboard or pointer would keep them from the user: a guard process frees
     // them, and the program ends once continued without its X connections. Forked here, before any thread exists.
@@ -97,7 +95,7 @@ int main(int argc, char** argv) {
         return exitCode;
     };
     // Launch: a hand-over to the program already running on this display.
-    orvane::Launch launch(scheduler, orvane::linux_platform::dataFolder());
+    orvane::Launch launch(scheduler, orvane::linux_platform::dataFolder(), files);
     if (const auto exitCode = launch.begin()) return leave(*exitCode);
     // The files named on the command line are absolute now. From here on the program works in the home folder, as
     // when the desktop's launcher starts it, whichever folder it was started from: the apps it starts and its file

@@ -73,8 +73,8 @@ std::string displayName() {
 
 } // namespace
 
-Launch::Launch(std::shared_ptr<Scheduler> scheduler, std::filesystem::path dataFolder)
-    : instance_(SingleInstance::defaultFolders(), std::move(dataFolder), displayName(), std::move(scheduler)) {}
+Launch::Launch(std::shared_ptr<Scheduler> scheduler, std::filesystem::path dataFolder, FileSystem& files)
+    : instance_(SingleInstance::defaultFolders(), std::move(dataFolder), displayName(), std::move(scheduler), files) {}
 
 std::optional<int> Launch::answerWithoutStarting(int argc, char** argv, std::string_view version, FileSystem& files) {
     std::vector<std::string> ours;
@@ -160,6 +160,9 @@ std::optional<int> Launch::begin() {
     case SingleInstance::Role::unavailable:
         // No lock can be held, so nothing tells whether another program runs: run on alone and say why.
         logLine("Orvane: running without the one-instance check: " + instance_.error());
+        return std::nullopt;
+    case SingleInstance::Role::unsaved:
+        logLine("Orvane: " + instance_.error());
         return std::nullopt;
     }
     return std::nullopt;

@@ -17,8 +17,9 @@ namespace orvane {
 class Launch {
 public:
     // `dataFolder` is the folder of the user's data the program works on: a start never runs beside a program on it
-    // that it cannot hand its arguments to.
-    Launch(std::shared_ptr<Scheduler> scheduler, std::filesystem::path dataFolder);
+    // that it cannot hand its arguments to. Through `files` the one-program check finds free names for what it sets
+    // aside there.
+    Launch(std::shared_ptr<Scheduler> scheduler, std::filesystem::path dataFolder, FileSystem& files);
 
     // An exit code when this process is done before the Qt application exists, so without needing a display: the
     // usage text or the version was printed (0), an option is none of ours nor Qt's (2), the desktop set-up ran (0,

@@ -22,6 +22,7 @@
 #include "Support/FileBytes.hpp"
 #include "Support/PrivateBus.hpp"
 #include "Support/ProgramWindows.hpp"
+#include "Support/UnchangeableFolder.hpp"
 #include "RingKeysProbe.hpp"
 
 #include <X11/XF86keysym.h>
@@ -1310,6 +1311,65 @@ TEST_F(EndToEnd, AStartThatSeesAnotherEnvironmentHandsOverToTheProgramOnItsDispl
     ASSERT_TRUE(waitForWindow(settings)) << "the running program shows its settings\n" << readFile(log());
     EXPECT_EQ(ProgramWindows::title(dpy(), settings), "Orvane \u2014 General") << describe();
     EXPECT_EQ(readFile(log()).find("another program holds"), std::string::npos) << readFile(log());
+    expectCleanExit();
+}
+
+// A clean-up, backup or dotfiles tool may remove the lock files in the data folder while the program runs, or put
+// something else in their place: a start that sees another environment still hands over to the running program, and
+// no second program runs beside it.
+TEST_F(EndToEnd, AStartThatSeesAnotherEnvironmentFindsTheProgramWhoseLockFilesWereRemovedOrReplaced) {
+    writeDataFiles();
+    launch();
+    const auto displayLock = dataFolder() / (".orvane-running-instance-" + x_.display());
+    ASSERT_TRUE(std::filesystem::remove(displayLock)) << "the running program holds " << displayLock;
+    ASSERT_TRUE(std::filesystem::remove(dataFolder() / ".orvane-running"));
+    const std::map<std::string, std::string> noRuntime{{"XDG_RUNTIME_DIR", ""}};
+    // A start that ran a second program would show its window instead of ending.
+    const auto handsOver = [&](ChildProgram& later) {
+        ASSERT_TRUE(eventually([&] {
+            return !later.isRunning() || !ProgramWindows::shown(dpy(), later.pid()).empty();
+        }, kPatience));
+        ASSERT_FALSE(later.isRunning()) << "a second program runs\n" << readFile(log());
+        EXPECT_EQ(later.waitForExit(kPatience), 0) << readFile(log());
+    };
+    const auto titled = [&](const std::string& title) {
+        return eventually([&] {
+            const auto shown = windows();
+            return shown.size() == 1 && ProgramWindows::title(dpy(), shown.front()) == title;
+        }, kPatience);
+    };
+    handsOver(*start({"--settings", "general"}, noRuntime));
+    EXPECT_TRUE(titled("Orvane \u2014 General")) << describe() << "\n" << readFile(log());
+
+    std::filesystem::create_directory(displayLock);
+    handsOver(*start({"--settings", "triggers"}, noRuntime));
+    EXPECT_TRUE(titled("Orvane \u2014 Triggers & Feel")) << describe() << "\n" << readFile(log());
+    EXPECT_TRUE(std::filesystem::is_directory(displayLock)) << "nothing is set aside while the running program answers";
+    EXPECT_EQ(readFile(log()).find("another program holds"), std::string::npos) << readFile(log());
+    expectCleanExit();
+}
+
+// A data folder that can hold no lock file (read-only) holds none of the user's changes either: the program runs and
+// says so, and a start that sees another environment still hands over to it rather than run a second program.
+TEST_F(EndToEnd, InADataFolderThatCanHoldNoLockFileALaterStartFromAnotherEnvironmentHandsOver) {
+    writeDataFiles();
+    orvane::testing::UnchangeableFolder unchangeable(dataFolder());
+    if (!unchangeable.problem().empty()) GTEST_SKIP() << unchangeable.problem();
+    launch();
+    EXPECT_NE(readFile(log()).find("Orvane: Orvane can't write in " + dataFolder().string() + " (" +
+                                   orvane::testing::UnchangeableFolder::refusal() +
+                                   "): nothing Orvane changes will be saved\n"),
+              std::string::npos)
+        << readFile(log());
+    auto second = start({"--settings", "general"}, {{"XDG_RUNTIME_DIR", ""}});
+    ASSERT_TRUE(eventually([&] {
+        return !second->isRunning() || !ProgramWindows::shown(dpy(), second->pid()).empty();
+    }, kPatience));
+    ASSERT_FALSE(second->isRunning()) << "a second program runs\n" << readFile(log());
+    EXPECT_EQ(second->waitForExit(kPatience), 0) << readFile(log());
+    Window settings = 0;
+    ASSERT_TRUE(waitForWindow(settings)) << "the running program shows its settings\n" << readFile(log());
+    EXPECT_EQ(ProgramWindows::title(dpy(), settings), "Orvane \u2014 General") << describe();
     expectCleanExit();
 }
 

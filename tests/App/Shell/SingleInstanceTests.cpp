@@ -1,22 +1,34 @@
+#include "App/Shell/DataFolderLocks.hpp"
 #include "App/Shell/QtTestApplication.hpp"
 #include "App/Shell/SingleInstance.hpp"
 #include "Base/Support/Clock.hpp"
 #include "Base/Support/Log.hpp"
+#include "Platform/Linux/LinuxFileSystem.hpp"
 #include "Platform/Linux/TempFolder.hpp"
 #include "Support/Patience.hpp"
+#include "Support/UnchangeableFolder.hpp"
 
 #include <QLocalSocket>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <fcntl.h>
 #include <future>
+#include <grp.h>
 #include <linux/fs.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace orvane {
@@ -26,17 +38,157 @@ using Role = SingleInstance::Role;
 
 constexpr std::string_view kDisplay = ":1";
 
+// What a start says when the program running for its display does not take its request.
+std::string notAnswering(pid_t program) {
+    return "Orvane is already running for this display as process " + std::to_string(program) +
+           ", but is not answering: it did not take the request within 5 seconds";
+}
+
+// Another user, whose files and processes a test makes as root.
+constexpr uid_t kNobody = 65534;
+
+// A process of another user's (nobody) that runs `setUp` and then stays, with what it opened, until the test lets it
+// go. Only root may start one.
+class AnotherUsersProcess {
+public:
+    explicit AnotherUsersProcess(const std::function<bool()>& setUp) {
+        int ready[2], stay[2];
+        if (::pipe2(ready, O_CLOEXEC) != 0) return;
+        if (::pipe2(stay, O_CLOEXEC) != 0) {
+            ::close(ready[0]);
+            ::close(ready[1]);
+            return;
+        }
+        std::fflush(nullptr);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ready[0]);
+            ::close(stay[1]);
+            const bool done = ::setgroups(0, nullptr) == 0 && ::setresgid(kNobody, kNobody, kNobody) == 0 &&
+                              ::setresuid(kNobody, kNobody, kNobody) == 0 && setUp();
+            const char answer = done ? 1 : 0;
+            (void)!::write(ready[1], &answer, 1);
+            char ignored = 0;
+            (void)!::read(stay[0], &ignored, 1); // until the test closes its end
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(stay[0]);
+        stay_ = stay[1];
+        char answer = 0;
+        ready_ = pid_ > 0 && ::read(ready[0], &answer, 1) == 1 && answer == 1;
+        ::close(ready[0]);
+    }
+    ~AnotherUsersProcess() {
+        if (stay_ >= 0) ::close(stay_);
+        if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+    }
+    AnotherUsersProcess(const AnotherUsersProcess&) = delete;
+    AnotherUsersProcess& operator=(const AnotherUsersProcess&) = delete;
+
+    // Whether it runs, with `setUp` done.
+    bool ready() const { return ready_; }
+    pid_t pid() const { return pid_; }
+
+private:
+    pid_t pid_ = -1;
+    int stay_ = -1;
+    bool ready_ = false;
+};
+
+// A program that holds what a running Orvane holds and listens where it does, but does with a start's connection
+// what the test says: it stays silent, greets otherwise, or ends once a start has connected, as a program killed
+// then does (its locks and its socket go; the socket's file stays).
+class StandIn {
+public:
+    enum class Manner { silent, greetsOtherwise, endsOnceConnected };
+
+    StandIn(const SocketAddress& address, Manner manner) : manner_(manner) {
+        listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        listening_ = listener_ >= 0 && ::bind(listener_, address.get(), address.size()) == 0 &&
+                     ::listen(listener_, 8) == 0;
+        if (listening_) thread_ = std::thread([this] { serve(); });
+    }
+    ~StandIn() {
+        const std::uint64_t one = 1;
+        (void)!::write(stop_, &one, sizeof one);
+        if (thread_.joinable()) thread_.join();
+        end();
+        ::close(stop_);
+    }
+    StandIn(const StandIn&) = delete;
+    StandIn& operator=(const StandIn&) = delete;
+
+    // Holds the lock file at `path` as well, as the program for a display does in its private folder.
+    bool holdLock(const std::filesystem::path& path) {
+        lock_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        return lock_ >= 0 && ::flock(lock_, LOCK_EX | LOCK_NB) == 0;
+    }
+    bool listening() const { return listening_; }
+    // Connections taken, those that have ended, and the bytes they brought.
+    int accepted() const { return accepted_; }
+    int ended() const { return ended_; }
+    std::size_t received() const { return received_; }
+    // Waits until each connection taken has ended (the start that made it is done): whether they have.
+    bool allEnded() const {
+        return testing::waitUntil([&] { return ended_ == accepted_; },
+                                 [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
+    }
+
+private:
+    // Waits for `descriptor` or the end of the test: whether `descriptor` is ready.
+    bool wait(int descriptor) const {
+        pollfd ready[2] = {{descriptor, POLLIN, 0}, {stop_, POLLIN, 0}};
+        while (::poll(ready, 2, -1) < 0) {
+        }
+        return (ready[1].revents & POLLIN) == 0;
+    }
+    void serve() {
+        while (wait(listener_)) {
+            const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (connection < 0) continue;
+            ++accepted_;
+            if (manner_ == Manner::endsOnceConnected) {
+                ::close(connection);
+                return end();
+            }
+            if (manner_ == Manner::greetsOtherwise) ::send(connection, "hello\n", 6, MSG_NOSIGNAL);
+            char buffer[256];
+            ssize_t got = 0;
+            while (wait(connection) && (got = ::recv(connection, buffer, sizeof buffer, 0)) > 0) {
+                received_ += std::size_t(got);
+            }
+            ::close(connection);
+            ++ended_;
+        }
+    }
+    void end() {
+        if (listener_ >= 0) ::close(std::exchange(listener_, -1));
+        if (lock_ >= 0) ::close(std::exchange(lock_, -1));
+    }
+
+    Manner manner_;
+    int listener_ = -1;
+    int lock_ = -1;
+    int stop_ = ::eventfd(0, EFD_CLOEXEC);
+    bool listening_ = false;
+    std::atomic<int> accepted_{0};
+    std::atomic<int> ended_{0};
+    std::atomic<std::size_t> received_{0};
+    std::thread thread_;
+};
+
 class SingleInstanceTest : public ::testing::Test {
 protected:
     void SetUp() override { testing::ensureQtApplication(); }
     std::filesystem::path folder() const { return temp_.path() / "run"; }
-    std::filesystem::path dataFolder() const { return temp_.path() / "data"; }
+    std::filesystem::path dataFolder() const { return dataFolder_; }
 
     // A later start for `display`, as another process makes it: beside the running program, whose event loop runs
     // meanwhile to answer it.
     Role startBeside(const std::vector<std::string>& arguments, std::string_view display = kDisplay) {
         auto role = std::async(std::launch::async, [&] {
-            SingleInstance later(folders_, dataFolder(), display, scheduler_);
+            SingleInstance later(folders_, dataFolder(), display, scheduler_, files_);
             const Role result = later.start(arguments);
             if (result != Role::handedOver) ADD_FAILURE() << later.error();
             return result;
@@ -47,6 +199,8 @@ protected:
     }
 
     testing::TempFolder temp_;
+    std::filesystem::path dataFolder_ = temp_.path() / "data";
+    linux_platform::LinuxFileSystem files_;
     // Where the instances look for a private folder, in turn.
     std::vector<std::filesystem::path> folders_{folder()};
     ManualClock clock_;
@@ -54,7 +208,7 @@ protected:
 };
 
 TEST_F(SingleInstanceTest, LaterStartsHandTheirArgumentsToTheRunningOne) {
-    SingleInstance running(folders_, dataFolder(), kDisplay, scheduler_);
+    SingleInstance running(folders_, dataFolder(), kDisplay, scheduler_, files_);
     std::vector<std::vector<std::string>> received;
     running.onArguments = [&](const std::vector<std::string>& arguments) { received.push_back(arguments); };
     ASSERT_EQ(running.start({}), Role::primary) << running.error();
@@ -74,12 +228,12 @@ TEST_F(SingleInstanceTest, LaterStartsHandTheirArgumentsToTheRunningOne) {
 
 TEST_F(SingleInstanceTest, TheNextStartTakesOverOnceTheRunningOneEnded) {
     {
-        SingleInstance first(folders_, dataFolder(), kDisplay, scheduler_);
+        SingleInstance first(folders_, dataFolder(), kDisplay, scheduler_, files_);
         ASSERT_EQ(first.start({}), Role::primary) << first.error();
     }
     // What a crashed program leaves behind: a socket file nobody listens on.
     std::ofstream(folder() / SingleInstance::nameFor(kDisplay)) << "";
-    SingleInstance next(folders_, dataFolder(), kDisplay, scheduler_);
+    SingleInstance next(folders_, dataFolder(), kDisplay, scheduler_, files_);
     std::vector<std::string> received{"none yet"};
     next.onArguments = [&](const std::vector<std::string>& arguments) { received = arguments; };
     ASSERT_EQ(next.start({}), Role::primary) << next.error();
@@ -90,7 +244,7 @@ TEST_F(SingleInstanceTest, TheNextStartTakesOverOnceTheRunningOneEnded) {
 // Peers that connect and never finish their message (stuck, or hostile) must neither keep the socket busy nor
 // silence a real start: the one waiting longest makes way for each newcomer, and all go once their time is up.
 TEST_F(SingleInstanceTest, StartsThatNeverFinishMakeWayAndAreDroppedAfterTheirTime) {
-    SingleInstance running(folders_, dataFolder(), kDisplay, scheduler_);
+    SingleInstance running(folders_, dataFolder(), kDisplay, scheduler_, files_);
     std::vector<std::vector<std::string>> received;
     running.onArguments = [&](const std::vector<std::string>& arguments) { received.push_back(arguments); };
     ASSERT_EQ(running.start({}), Role::primary) << running.error();
@@ -101,7 +255,7 @@ TEST_F(SingleInstanceTest, StartsThatNeverFinishMakeWayAndAreDroppedAfterTheirTi
         return std::count_if(stuck.begin(), stuck.end(),
                              [](const auto& s) { return s->state() == QLocalSocket::ConnectedState; });
     };
-    for (int i = 0; i <= SingleInstance::kMaxWaitingStarts; ++i) {
+    for (int i = 0; i <= InstanceListener::kMaxWaitingStarts; ++i) {
         auto& socket = stuck.emplace_back(std::make_unique<QLocalSocket>());
         socket->connectToServer(socketPath);
         ASSERT_TRUE(socket->waitForConnected(int(testing::kPatience.count())));
@@ -109,7 +263,7 @@ TEST_F(SingleInstanceTest, StartsThatNeverFinishMakeWayAndAreDroppedAfterTheirTi
         socket->flush();
         // Taken in turn, so which one waited longest is known.
         ASSERT_TRUE(testing::processEventsUntil(
-            [&] { return connected() == std::min(i + 1, SingleInstance::kMaxWaitingStarts); }));
+            [&] { return connected() == std::min(i + 1, InstanceListener::kMaxWaitingStarts); }));
     }
     // One more than the limit dropped the first.
     EXPECT_EQ(stuck.front()->state(), QLocalSocket::UnconnectedState);
@@ -117,10 +271,10 @@ TEST_F(SingleInstanceTest, StartsThatNeverFinishMakeWayAndAreDroppedAfterTheirTi
     // A real start is heard while they crowd the socket, and the next longest waiting made way for it.
     EXPECT_EQ(startBeside({"/x.orvanering"}), Role::handedOver);
     EXPECT_EQ(received, std::vector<std::vector<std::string>>{{"/x.orvanering"}});
-    EXPECT_TRUE(testing::processEventsUntil([&] { return connected() == SingleInstance::kMaxWaitingStarts - 1; }));
+    EXPECT_TRUE(testing::processEventsUntil([&] { return connected() == InstanceListener::kMaxWaitingStarts - 1; }));
     EXPECT_EQ(stuck[1]->state(), QLocalSocket::UnconnectedState);
 
-    scheduler_->advance(SingleInstance::kMessageTimeoutSeconds);
+    scheduler_->advance(InstanceListener::kMessageTimeoutSeconds);
     EXPECT_TRUE(testing::processEventsUntil([&] { return connected() == 0; }));
     EXPECT_EQ(received.size(), 1u);
 }
@@ -128,14 +282,14 @@ TEST_F(SingleInstanceTest, StartsThatNeverFinishMakeWayAndAreDroppedAfterTheirTi
 // The lock decides which start runs: a later start that cannot reach the running program (its socket gone, or the
 // program not answering) says so and never runs beside it, also while the program winds down, its socket gone.
 TEST_F(SingleInstanceTest, AStartThatCannotHandOverNeverRunsBesideTheRunningOne) {
-    SingleInstance running(folders_, dataFolder(), kDisplay, scheduler_);
+    SingleInstance running(folders_, dataFolder(), kDisplay, scheduler_, files_);
     ASSERT_EQ(running.start({}), Role::primary) << running.error();
     running.stopListening();
     ASSERT_FALSE(std::filesystem::exists(folder() / SingleInstance::nameFor(kDisplay)));
-    SingleInstance later(folders_, dataFolder(), kDisplay, scheduler_);
+    SingleInstance later(folders_, dataFolder(), kDisplay, scheduler_, files_);
     EXPECT_EQ(later.start({"/x.orvanering"}), Role::unanswered);
     EXPECT_EQ(later.error(),
-              "Orvane is already running for this display but did not take the request within 5 seconds");
+              notAnswering(::getpid()));
 }
 
 // Two starts on one display may see another environment (a shell from su or ssh has no $XDG_RUNTIME_DIR, another
@@ -143,7 +297,7 @@ TEST_F(SingleInstanceTest, AStartThatCannotHandOverNeverRunsBesideTheRunningOne)
 // folder, and the later one hands over to the running program, however it writes the display, or, once that no
 // longer listens, says so and never runs beside it. Another display runs apart on the same data.
 TEST_F(SingleInstanceTest, AStartThatFindsAnotherPrivateFolderHandsOverToTheProgramForItsDisplay) {
-    SingleInstance running(folders_, dataFolder(), kDisplay, scheduler_);
+    SingleInstance running(folders_, dataFolder(), kDisplay, scheduler_, files_);
     std::vector<std::vector<std::string>> received;
     running.onArguments = [&](const std::vector<std::string>& arguments) { received.push_back(arguments); };
     ASSERT_EQ(running.start({}), Role::primary) << running.error();
@@ -153,14 +307,14 @@ TEST_F(SingleInstanceTest, AStartThatFindsAnotherPrivateFolderHandsOverToTheProg
     EXPECT_EQ(startBeside({}), Role::handedOver);
     EXPECT_EQ(received, (std::vector<std::vector<std::string>>{{"/x.orvanering"}, {}}));
 
-    SingleInstance other(folders_, dataFolder(), ":2", scheduler_);
+    SingleInstance other(folders_, dataFolder(), ":2", scheduler_, files_);
     EXPECT_EQ(other.start({}), Role::primary) << other.error();
 
     running.stopListening();
-    SingleInstance later(folders_, dataFolder(), kDisplay, scheduler_);
+    SingleInstance later(folders_, dataFolder(), kDisplay, scheduler_, files_);
     EXPECT_EQ(later.start({"/y.orvanering"}), Role::unanswered);
     EXPECT_EQ(later.error(),
-              "Orvane is already running for this display but did not take the request within 5 seconds");
+              notAnswering(::getpid()));
 }
 
 // Something that is no lock file of the user's in the place of one in the data folder (a folder, a link, a pipe,
@@ -219,7 +373,7 @@ TEST_F(SingleInstanceTest, WhatHasALockFilesNameInTheDataFolderIsSetAsideAndTheL
             folders_ = {temp_.path() / ("run " + std::to_string(number))};
 
             ScopedLogCapture log;
-            SingleInstance running(folders_, data, kDisplay, scheduler_);
+            SingleInstance running(folders_, data, kDisplay, scheduler_, files_);
             std::vector<std::string> received;
             running.onArguments = [&](const std::vector<std::string>& arguments) { received = arguments; };
             ASSERT_EQ(running.start({}), Role::primary) << running.error();
@@ -244,13 +398,13 @@ TEST_F(SingleInstanceTest, WhatHasALockFilesNameInTheDataFolderIsSetAsideAndTheL
 
             // A later start that finds another private folder, or none, meets the lock.
             folders_ = {temp_.path() / ("other run " + std::to_string(number))};
-            SingleInstance later(folders_, data, kDisplay, scheduler_);
+            SingleInstance later(folders_, data, kDisplay, scheduler_, files_);
             auto role = std::async(std::launch::async, [&] { return later.start({"/x.orvanering"}); });
             testing::processEventsUntil(
                 [&] { return role.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
             EXPECT_EQ(role.get(), Role::handedOver) << later.error();
             EXPECT_EQ(received, std::vector<std::string>{"/x.orvanering"});
-            SingleInstance withoutFolder({shared / "orvane"}, data, ":2", scheduler_);
+            SingleInstance withoutFolder({shared / "orvane"}, data, ":2", scheduler_, files_);
             EXPECT_EQ(withoutFolder.start({}), Role::refused);
         }
     }
@@ -261,42 +415,263 @@ TEST_F(SingleInstanceTest, WhatHasALockFilesNameInTheDataFolderIsSetAsideAndTheL
 TEST_F(SingleInstanceTest, AStartThatCannotSetAsideWhatHasALockFilesNameEndsSayingWhy) {
     std::filesystem::create_directory(dataFolder());
     std::filesystem::create_directory(dataFolder() / ".orvane-running");
-    // A folder nobody may change: read-only to its user, and, as root changes anything, immutable as well.
-    ASSERT_EQ(::chmod(dataFolder().c_str(), 0555), 0);
-    struct Immutable {
-        std::filesystem::path path;
-        int folder = -1;
-        ~Immutable() {
-            ::chmod(path.c_str(), 0700); // so the test's folder can go
-            int flags = 0;
-            if (folder >= 0 && ::ioctl(folder, FS_IOC_GETFLAGS, &flags) == 0) {
-                flags &= ~FS_IMMUTABLE_FL;
-                ::ioctl(folder, FS_IOC_SETFLAGS, &flags);
-            }
-            if (folder >= 0) ::close(folder);
-        }
-    } immutable{dataFolder()};
-    if (::geteuid() == 0) {
-        immutable.folder = ::open(dataFolder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        int flags = 0;
-        if (::ioctl(immutable.folder, FS_IOC_GETFLAGS, &flags) != 0 ||
-            (flags |= FS_IMMUTABLE_FL, ::ioctl(immutable.folder, FS_IOC_SETFLAGS, &flags)) != 0) {
-            GTEST_SKIP() << "this file system or process can't make a folder immutable, and root changes any other";
-        }
-    }
-    SingleInstance first(folders_, dataFolder(), kDisplay, scheduler_);
+    testing::UnchangeableFolder unchangeable(dataFolder());
+    if (!unchangeable.problem().empty()) GTEST_SKIP() << unchangeable.problem();
+    SingleInstance first(folders_, dataFolder(), kDisplay, scheduler_, files_);
     EXPECT_EQ(first.start({}), Role::refused);
-    const auto why = std::string(::geteuid() == 0 ? "Operation not permitted" : "Permission denied");
+    const auto why = testing::UnchangeableFolder::refusal();
     EXPECT_EQ(first.error(), (dataFolder() / ".orvane-running").string() +
                                  " is a folder, not the file Orvane locks so that no second program works on " +
                                  dataFolder().string() + ", and Orvane couldn't set it aside (" + why + ")");
 }
 
+// A clean-up, backup or dotfiles tool may remove or replace the lock files in the data folder while the program runs,
+// or leave them read-only: starts that see other environments (and so find other private folders) still find the
+// running program, one after another, and none runs beside it.
+TEST_F(SingleInstanceTest, TheRunningProgramIsFoundWhateverBecomesOfItsLockFilesInTheDataFolder) {
+    const bool root = ::geteuid() == 0;
+    struct Case {
+        std::string name;
+        bool needsRoot;
+        std::function<void(const std::filesystem::path&)> change;
+    };
+    const std::vector<Case> cases{
+        {"removed", false, [](const auto& at) { ASSERT_TRUE(std::filesystem::remove(at)); }},
+        {"replaced by a folder", false,
+         [](const auto& at) {
+             ASSERT_TRUE(std::filesystem::remove(at));
+             std::filesystem::create_directory(at);
+         }},
+        {"replaced by another user's file", true,
+         [](const auto& at) {
+             ASSERT_TRUE(std::filesystem::remove(at));
+             std::ofstream(at) << "";
+             ASSERT_EQ(::chown(at.c_str(), kNobody, kNobody), 0);
+         }},
+        {"made read-only", false, [](const auto& at) { ASSERT_EQ(::chmod(at.c_str(), 0400), 0); }},
+    };
+    for (const auto& c : cases) {
+        if (c.needsRoot && !root) continue; // only root can give a file to another user
+        SCOPED_TRACE(c.name);
+        const auto number = std::to_string(&c - cases.data());
+        dataFolder_ = temp_.path() / ("data " + number);
+        folders_ = {temp_.path() / ("run " + number)};
+        SingleInstance running(folders_, dataFolder(), kDisplay, scheduler_, files_);
+        std::vector<std::vector<std::string>> received;
+        running.onArguments = [&](const std::vector<std::string>& arguments) { received.push_back(arguments); };
+        ASSERT_EQ(running.start({}), Role::primary) << running.error();
+        for (const char* lock : {".orvane-running", ".orvane-running-instance-:1"}) c.change(dataFolder() / lock);
+
+        for (const std::string other : {"a", "b"}) {
+            folders_ = {temp_.path() / ("other run " + number + other)};
+            EXPECT_EQ(startBeside({"/" + other}), Role::handedOver);
+        }
+        EXPECT_EQ(received, (std::vector<std::vector<std::string>>{{"/a"}, {"/b"}}));
+    }
+}
+
+// A lock file the user may only read (0400, as a backup or dotfiles tool may leave it) is opened to read and tested:
+// while a program holds it, a start finds it taken, and neither sets it aside as damaged nor makes another.
+TEST(DataFolderLocks, AHeldLockFileTheUserMayOnlyReadIsFoundTakenAndLeftAsItIs) {
+    testing::TempFolder temp;
+    const auto data = temp.path() / "data";
+    const std::string name = DataFolderLocks::displayLockName(SingleInstance::nameFor(kDisplay));
+    linux_platform::LinuxFileSystem files;
+    DataFolderLocks locks(data, files);
+    auto running = locks.hold(name, LOCK_EX);
+    ASSERT_EQ(running.hold, DataFolderLocks::Hold::held) << running.error;
+    ASSERT_EQ(::chmod((data / name).c_str(), 0400), 0);
+    const pid_t program = ::getpid();
+    const auto check = [&] {
+        linux_platform::LinuxFileSystem own;
+        const auto later = DataFolderLocks(data, own).hold(name, LOCK_EX);
+        EXPECT_EQ(later.hold, DataFolderLocks::Hold::taken) << later.error;
+        EXPECT_EQ(later.holder, program);
+        std::vector<std::string> entries;
+        for (const auto& entry : std::filesystem::directory_iterator(data)) entries.push_back(entry.path().filename());
+        EXPECT_EQ(entries, std::vector<std::string>{name});
+        return !::testing::Test::HasFailure();
+    };
+    if (::geteuid() != 0) {
+        check();
+        return;
+    }
+    // Root opens any file: the check runs as nobody, on files of theirs.
+    ASSERT_EQ(::chmod(temp.path().c_str(), 0711), 0);
+    ASSERT_EQ(::chown(data.c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(::chown((data / name).c_str(), kNobody, kNobody), 0);
+    AnotherUsersProcess nobody(check);
+    EXPECT_TRUE(nobody.ready()) << "the check as another user failed, as above";
+
+    // Nor does root write to an immutable file: it is opened to read as well.
+    ASSERT_EQ(::chown((data / name).c_str(), 0, 0), 0);
+    ASSERT_EQ(::chown(data.c_str(), 0, 0), 0);
+    const int file = ::open((data / name).c_str(), O_RDONLY | O_CLOEXEC);
+    int flags = 0;
+    if (::ioctl(file, FS_IOC_GETFLAGS, &flags) != 0 ||
+        (flags |= FS_IMMUTABLE_FL, ::ioctl(file, FS_IOC_SETFLAGS, &flags)) != 0) {
+        ::close(file);
+        GTEST_SKIP() << "this file system can't make a file immutable";
+    }
+    check();
+    flags &= ~FS_IMMUTABLE_FL;
+    ::ioctl(file, FS_IOC_SETFLAGS, &flags);
+    ::close(file);
+}
+
+// A start that is handing over to the running program when that program ends (killed while stopped, say) runs in
+// its place; one whose running program takes its connection and never answers says so, naming the program.
+TEST_F(SingleInstanceTest, AStartWhoseRunningProgramEndsWhileHandingOverRunsInItsPlace) {
+    const auto socketPath = folder() / SingleInstance::nameFor(kDisplay);
+    const auto lockPath = folder() / (SingleInstance::nameFor(kDisplay) + ".lock");
+    std::filesystem::create_directory(folder());
+    ASSERT_EQ(::chmod(folder().c_str(), 0700), 0);
+    {
+        StandIn ending(*SocketAddress::file(socketPath), StandIn::Manner::endsOnceConnected);
+        ASSERT_TRUE(ending.listening() && ending.holdLock(lockPath));
+        SingleInstance later(folders_, dataFolder(), kDisplay, scheduler_, files_);
+        std::vector<std::string> received;
+        later.onArguments = [&](const std::vector<std::string>& arguments) { received = arguments; };
+        ASSERT_EQ(later.start({"/x.orvanering"}), Role::primary) << later.error();
+        EXPECT_EQ(startBeside({"/y.orvanering"}), Role::handedOver);
+        EXPECT_EQ(received, std::vector<std::string>{"/y.orvanering"});
+    }
+    ::unlink(socketPath.c_str());
+    StandIn silent(*SocketAddress::file(socketPath), StandIn::Manner::silent);
+    ASSERT_TRUE(silent.listening() && silent.holdLock(lockPath));
+    SingleInstance later(folders_, dataFolder(), kDisplay, scheduler_, files_);
+    EXPECT_EQ(later.start({"/x.orvanering"}), Role::unanswered);
+    EXPECT_EQ(later.error(), notAnswering(::getpid()));
+    EXPECT_EQ(silent.accepted(), 1);
+    EXPECT_TRUE(silent.allEnded());
+    EXPECT_EQ(silent.received(), 0u);
+}
+
+// A program of the user's that is no Orvane and listens where a start looks (the running program's socket, or this
+// display's claim on the data folder) is handed nothing: where it holds the socket of a running program, the start
+// ends and says so; where it holds the claim, the start runs on the locks alone, and says that.
+TEST_F(SingleInstanceTest, AProgramThatIsNoOrvaneIsHandedNothing) {
+    const auto socketPath = folder() / SingleInstance::nameFor(kDisplay);
+    std::filesystem::create_directory(folder());
+    ASSERT_EQ(::chmod(folder().c_str(), 0700), 0);
+    {
+        StandIn other(*SocketAddress::file(socketPath), StandIn::Manner::greetsOtherwise);
+        ASSERT_TRUE(other.listening() && other.holdLock(folder() / (SingleInstance::nameFor(kDisplay) + ".lock")));
+        SingleInstance later(folders_, dataFolder(), kDisplay, scheduler_, files_);
+        EXPECT_EQ(later.start({"--settings", "general"}), Role::refused);
+        EXPECT_EQ(later.error(),
+                  "The program listening on " + socketPath.string() + " is not Orvane, so this start hands it nothing");
+        EXPECT_EQ(other.accepted(), 1);
+        EXPECT_TRUE(other.allEnded());
+        EXPECT_EQ(other.received(), 0u);
+    }
+    ::unlink(socketPath.c_str());
+
+    const auto claim = DataFolderLocks(dataFolder(), files_).claim(SingleInstance::nameFor(kDisplay));
+    StandIn other(claim, StandIn::Manner::greetsOtherwise);
+    ASSERT_TRUE(other.listening());
+    ScopedLogCapture log;
+    SingleInstance running(folders_, dataFolder(), kDisplay, scheduler_, files_);
+    std::vector<std::string> received;
+    running.onArguments = [&](const std::vector<std::string>& arguments) { received = arguments; };
+    ASSERT_EQ(running.start({"--settings", "general"}), Role::primary) << running.error();
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"Orvane: " + claim.text() +
+                                                    ", where Orvane listens for later starts on " +
+                                                    dataFolder().string() +
+                                                    ", is held by a program that is not Orvane (process " +
+                                                    std::to_string(::getpid()) + "); Orvane runs without it"});
+    EXPECT_EQ(other.accepted(), 1);
+    EXPECT_TRUE(other.allEnded());
+    EXPECT_EQ(other.received(), 0u);
+    // Starts that find the same private folder still hand over.
+    EXPECT_EQ(startBeside({"/x.orvanering"}), Role::handedOver);
+    EXPECT_EQ(received, std::vector<std::string>{"/x.orvanering"});
+}
+
+// Anyone may take a name in the abstract namespace first: another user's program holding this display's claim
+// neither stops the start nor is handed anything, and the locks alone keep a second program from running.
+TEST_F(SingleInstanceTest, AnotherUsersProgramHoldingTheClaimIsHandedNothing) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can run a process as another user";
+    const auto claim = DataFolderLocks(dataFolder(), files_).claim(SingleInstance::nameFor(kDisplay));
+    AnotherUsersProcess squatter([&] {
+        const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        return socket >= 0 && ::bind(socket, claim.get(), claim.size()) == 0 && ::listen(socket, 8) == 0;
+    });
+    ASSERT_TRUE(squatter.ready());
+    ScopedLogCapture log;
+    SingleInstance running(folders_, dataFolder(), kDisplay, scheduler_, files_);
+    ASSERT_EQ(running.start({}), Role::primary) << running.error();
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"Orvane: " + claim.text() +
+                                                    ", where Orvane listens for later starts on " +
+                                                    dataFolder().string() + ", is held by another user's program " +
+                                                    "(process " + std::to_string(squatter.pid()) +
+                                                    "); Orvane runs without it"});
+    // A start that sees another environment can't reach the running program there, and never runs beside it.
+    folders_ = {temp_.path() / "other run"};
+    SingleInstance later(folders_, dataFolder(), kDisplay, scheduler_, files_);
+    EXPECT_EQ(later.start({}), Role::unanswered);
+    EXPECT_EQ(later.error(), notAnswering(::getpid()));
+}
+
+// A data folder that can hold no lock file (read-only, or full) can hold none of the user's changes either: the
+// program runs and says so, and starts that see other environments still find it.
+TEST_F(SingleInstanceTest, InADataFolderThatCanHoldNoLockFileOneProgramRunsAndSaysNothingWillBeSaved) {
+    std::filesystem::create_directory(dataFolder());
+    testing::UnchangeableFolder unchangeable(dataFolder());
+    if (!unchangeable.problem().empty()) GTEST_SKIP() << unchangeable.problem();
+    SingleInstance running(folders_, dataFolder(), kDisplay, scheduler_, files_);
+    std::vector<std::string> received;
+    running.onArguments = [&](const std::vector<std::string>& arguments) { received = arguments; };
+    ASSERT_EQ(running.start({}), Role::unsaved) << running.error();
+    EXPECT_EQ(running.error(), "Orvane can't write in " + dataFolder().string() + " (" +
+                                   testing::UnchangeableFolder::refusal() + "): nothing Orvane changes will be saved");
+    folders_ = {temp_.path() / "other run"};
+    EXPECT_EQ(startBeside({"/x.orvanering"}), Role::handedOver);
+    EXPECT_EQ(received, std::vector<std::string>{"/x.orvanering"});
+
+    // A start that finds no private folder either has nothing left to hold: it runs without the check, saying why.
+    const auto shared = temp_.path() / "shared";
+    std::filesystem::create_directory(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 0777), 0);
+    SingleInstance withoutFolder({shared / "orvane"}, dataFolder(), ":2", scheduler_, files_);
+    EXPECT_EQ(withoutFolder.start({}), Role::unavailable);
+    EXPECT_EQ(withoutFolder.error(), (shared / "orvane").string() +
+                                         " is not private to this user: other users can change " + shared.string() +
+                                         "; Orvane can't write in " + dataFolder().string() + " (" +
+                                         testing::UnchangeableFolder::refusal() +
+                                         "): nothing Orvane changes will be saved");
+}
+
+// Any user may open a folder they can read and hold a lock on it: another user holding the data folder so keeps no
+// start from setting aside what has a lock file's name, as that start locks a file of its user's instead.
+TEST_F(SingleInstanceTest, AnotherUserHoldingTheDataFolderKeepsNoStartFromSettingAnEntryAside) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can run a process as another user";
+    ASSERT_EQ(::chmod(temp_.path().c_str(), 0711), 0);
+    std::filesystem::create_directory(dataFolder());
+    ASSERT_EQ(::chmod(dataFolder().c_str(), 0755), 0); // as the data folder is made
+    const auto lock = dataFolder() / ".orvane-running-instance-:1";
+    std::filesystem::create_directory(lock);
+    AnotherUsersProcess holder([&] {
+        const int folder = ::open(dataFolder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        return folder >= 0 && ::flock(folder, LOCK_EX | LOCK_NB) == 0;
+    });
+    ASSERT_TRUE(holder.ready());
+    ScopedLogCapture log;
+    SingleInstance running(folders_, dataFolder(), kDisplay, scheduler_, files_);
+    ASSERT_EQ(running.start({}), Role::primary) << running.error();
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.lines()[0].starts_with("Orvane: " + lock.string() + " was a folder")) << log.lines()[0];
+    struct stat repairLock {};
+    ASSERT_EQ(::lstat((dataFolder() / LockEntryRepair::kLockName).c_str(), &repairLock), 0);
+    EXPECT_TRUE(S_ISREG(repairLock.st_mode) && repairLock.st_uid == ::geteuid());
+    EXPECT_EQ(repairLock.st_mode & 0777, 0600u);
+}
+
 // Programs for different displays run side by side; each hears only the later starts for its own display, however
 // they write it.
 TEST_F(SingleInstanceTest, EachDisplayHasARunningProgramOfItsOwn) {
-    SingleInstance one(folders_, dataFolder(), ":1", scheduler_);
-    SingleInstance two(folders_, dataFolder(), ":2", scheduler_);
+    SingleInstance one(folders_, dataFolder(), ":1", scheduler_, files_);
+    SingleInstance two(folders_, dataFolder(), ":2", scheduler_, files_);
     std::vector<std::string> heardByOne, heardByTwo;
     one.onArguments = [&](const std::vector<std::string>& arguments) { heardByOne = arguments; };
     two.onArguments = [&](const std::vector<std::string>& arguments) { heardByTwo = arguments; };
@@ -380,7 +755,7 @@ TEST_F(SingleInstanceTest, AFolderAnotherUserCouldTakeIsPassedOverForTheNextPriv
         const bool madeBefore = std::filesystem::exists(std::filesystem::symlink_status(taken));
         folders_ = {taken, own};
 
-        SingleInstance running(folders_, dataFolder(), kDisplay, scheduler_);
+        SingleInstance running(folders_, dataFolder(), kDisplay, scheduler_, files_);
         std::vector<std::string> received;
         running.onArguments = [&](const std::vector<std::string>& arguments) { received = arguments; };
         ASSERT_EQ(running.start({}), Role::primary) << running.error();
@@ -402,27 +777,27 @@ TEST_F(SingleInstanceTest, WithoutAPrivateFolderOneProgramHoldsTheDataFolderAndL
     const std::string noFolder =
         (shared / "orvane").string() + " is not private to this user: other users can change " + shared.string();
     {
-        SingleInstance first(none, dataFolder(), kDisplay, scheduler_);
+        SingleInstance first(none, dataFolder(), kDisplay, scheduler_, files_);
         ASSERT_EQ(first.start({}), Role::alone) << first.error();
         EXPECT_EQ(first.error(), noFolder);
 
-        SingleInstance later(none, dataFolder(), kDisplay, scheduler_);
+        SingleInstance later(none, dataFolder(), kDisplay, scheduler_, files_);
         EXPECT_EQ(later.start({}), Role::refused);
         EXPECT_EQ(later.error(), "Orvane is already running on " + dataFolder().string() +
                                      ", and this start has no private folder to hand its request over in: " + noFolder);
         // On another display, or where a private folder can be had: still the same data.
-        SingleInstance withFolder(own, dataFolder(), ":2", scheduler_);
+        SingleInstance withFolder(own, dataFolder(), ":2", scheduler_, files_);
         EXPECT_EQ(withFolder.start({}), Role::refused);
         EXPECT_EQ(withFolder.error(), "Orvane is already running on " + dataFolder().string() +
                                           " and cannot be handed this request, as it found no private folder to "
                                           "listen in");
         // Data of its own is no other program's business.
-        SingleInstance elsewhere(none, temp_.path() / "other data", kDisplay, scheduler_);
+        SingleInstance elsewhere(none, temp_.path() / "other data", kDisplay, scheduler_, files_);
         EXPECT_EQ(elsewhere.start({}), Role::alone) << elsewhere.error();
     }
-    SingleInstance running(own, dataFolder(), kDisplay, scheduler_);
+    SingleInstance running(own, dataFolder(), kDisplay, scheduler_, files_);
     ASSERT_EQ(running.start({}), Role::primary) << running.error();
-    SingleInstance later(none, dataFolder(), ":2", scheduler_);
+    SingleInstance later(none, dataFolder(), ":2", scheduler_, files_);
     EXPECT_EQ(later.start({}), Role::refused);
 }
 
