@@ -198,8 +198,8 @@ protected:
     // Holds Right Ctrl (the Fn key) until the Ring opens and takes its keys, once the last key typed has cooled
     // down. `keys` are pressed with it, before it. A failure says which of those never came.
     ::testing::AssertionResult holdTrigger(const std::vector<unsigned>& keys = {}) {
-        if (auto cooled = pumpUntil([&] { return !coordinator_->eventTap().isTypingCoolingDown(platform_.clock->now()); });
-            !cooled)
+        const auto cooling = [&] { return coordinator_->eventTap().isTypingCoolingDown(platform_.clock->now()); };
+        if (auto cooled = pumpUntil([&] { return !cooling(); }); !cooled)
             return ::testing::AssertionFailure() << "the last key typed never cooled down: " << cooled.message();
         for (const unsigned code : keys) key(code, true);
         key(kRightCtrl, true);
@@ -214,7 +214,8 @@ protected:
         // A key typed with the trigger this soon would be a shortcut, and the app's.
         scheduler_->advance(RingKeyPolicy::shortcutWindow);
         if (!adapter_->isOpen())
-            return ::testing::AssertionFailure() << "the Ring closed once the trigger had been held past a shortcut's time";
+            return ::testing::AssertionFailure()
+                   << "the Ring closed once the trigger had been held past a shortcut's time";
         return ::testing::AssertionSuccess();
     }
 
