@@ -73,6 +73,7 @@ set(ORVANE_TEST_PROGRAM_FLAGS "" CACHE STRING "Extra compile flags for the test 
 # CTest, as one test or, with EACH_CASE, as one test a case (listed from the program when CTest starts), so that long
 # cases run side by side, each in a process of its own. ENVIRONMENT adds NAME=VALUE pairs to the tests' environment;
 # with EACH_CASE at most one (CMake 3.25 splits a list handed to every case), and Qt's platform is left to the cases.
+# Every program runs on a session bus of its own (tests/Support/TestMain.cpp is its main).
 include(GoogleTest)
 function(orvane_test name)
   cmake_parse_arguments(ARG "EACH_CASE" "" "SOURCES;DEPS;ENVIRONMENT" ${ARGN})
@@ -80,7 +81,7 @@ function(orvane_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
   separate_arguments(program_flags UNIX_COMMAND "${ORVANE_TEST_PROGRAM_FLAGS}")
   target_compile_options(${name} PRIVATE ${ORVANE_WARNINGS} ${program_flags})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock orvane_test_main)
   orvane_unity_sources(${name})
   # No precompiled headers: one per test program took ~140 MB a build (about 15 GB for the two builds the test script
   # makes) and saved little time, as the tests' own code dominates their compile time.

@@ -22,4 +22,23 @@ bool waitUntil(Done&& done, Turn&& turn, std::chrono::milliseconds patience = kP
     return true;
 }
 
+// The waits of one test case, for its fixture to keep. Once one of them has waited its whole patience for a state
+// that never came, the case has failed, and what it waits for next cannot come about as it should: each later wait
+// looks once and gives up, so a case that cannot pass ends after one patience, not one for every wait still ahead of
+// it (a fatal assertion in a helper ends only the helper).
+class CaseWaits {
+public:
+    template <class Done, class Turn>
+    bool until(Done&& done, Turn&& turn) {
+        if (outOfPatience_) return done();
+        outOfPatience_ = !waitUntil(done, turn);
+        return !outOfPatience_;
+    }
+    // Whether a wait of the case has run out of patience.
+    bool outOfPatience() const { return outOfPatience_; }
+
+private:
+    bool outOfPatience_ = false;
+};
+
 } // namespace orvane::testing

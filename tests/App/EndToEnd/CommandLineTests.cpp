@@ -261,9 +261,12 @@ TEST(CommandLine, TheMimeDatabaseToolStartsWithDefaultSignalsAndLeavesNothingRun
     const auto tools = temp.path() / "tools";
     const auto signals = temp.path() / "signals", helper = temp.path() / "helper";
     std::filesystem::create_directories(tools);
+    // The shell reads its own masks with its builtins before it starts anything: around each program it starts, the
+    // shell blocks every signal until that program runs, so a program reading them would race that moment.
     std::ofstream(tools / "update-mime-database")
-        << "#!/bin/sh\ngrep -E '^Sig(Ign|Blk):' /proc/$$/status > '" << signals.string() << "'\nsleep 600 &\necho $! > '"
-        << helper.string() << "'\n";
+        << "#!/bin/sh\nwhile IFS= read -r line; do\n  case \"$line\" in SigIgn:*|SigBlk:*) echo \"$line\" ;; esac\n"
+        << "done < /proc/$$/status > '" << signals.string() << "'\nsleep 600 &\necho $! > '" << helper.string()
+        << "'\n";
     std::filesystem::permissions(tools / "update-mime-database", std::filesystem::perms::owner_all);
     const auto data = own.path() / "data";
     const auto log = temp.path() / "output";

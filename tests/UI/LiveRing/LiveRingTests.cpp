@@ -137,6 +137,15 @@ protected:
     void TearDown() override {
         adapter_.reset();
         coordinator_.reset();
+        // A case that ended early may have left keys down; the next one starts with none.
+        if (clients_) {
+            Display* dpy = clients_->display();
+            char down[32] = {};
+            XQueryKeymap(dpy, down);
+            for (unsigned code = 8; code < 256; ++code)
+                if (down[code / 8] & (1 << (code % 8))) XTestFakeKeyEvent(dpy, code, False, CurrentTime);
+            XSync(dpy, False);
+        }
     }
 
     Window focus() {
@@ -146,25 +155,39 @@ protected:
         return window;
     }
 
-    // Runs Qt, the main-thread tasks the back-ends posted and the app window's events until `done`.
-    bool pumpUntil(const std::function<bool()>& done) {
-        return orvane::testing::eventually([&] {
-            QCoreApplication::processEvents();
-            scheduler_->runDue();
-            Display* dpy = clients_->display();
-            while (XPending(dpy)) {
-                XEvent event;
-                XNextEvent(dpy, &event);
-                // Modifiers reach the app on their way down (the trigger, the hot key's); the test looks at the rest.
-                const bool isModifier = event.xkey.keycode == kRightCtrl || event.xkey.keycode == kControlL ||
-                                        event.xkey.keycode == kAltL || event.xkey.keycode == kShiftL;
-                if (event.type == KeyPress && event.xkey.window == app_window_ && !isModifier) {
-                    appKeys_.push_back(event.xkey.keycode);
-                    appKeyModifiers_.push_back(event.xkey.state & (ShiftMask | ControlMask | Mod1Mask | Mod4Mask));
-                }
-            }
+    // Runs the events (pump) until `done`. A failure says whether it waited the whole patience or gave up at once, an
+    // earlier wait of the case having run out.
+    ::testing::AssertionResult pumpUntil(const std::function<bool()>& done) {
+        const bool waited = !waits_.outOfPatience();
+        const auto turn = [&] {
+            pump();
             return done();
-        });
+        };
+        if (waits_.until(turn, [] { std::this_thread::sleep_for(std::chrono::milliseconds(5)); }))
+            return ::testing::AssertionSuccess();
+        if (waited)
+            return ::testing::AssertionFailure()
+                   << "not within the tests' patience of "
+                   << std::chrono::duration_cast<std::chrono::seconds>(orvane::testing::kPatience).count() << " s";
+        return ::testing::AssertionFailure() << "not waited for: an earlier wait of this case ran out of patience";
+    }
+
+    // One turn of Qt, the main-thread tasks the back-ends posted and the app window's events.
+    void pump() {
+        QCoreApplication::processEvents();
+        scheduler_->runDue();
+        Display* dpy = clients_->display();
+        while (XPending(dpy)) {
+            XEvent event;
+            XNextEvent(dpy, &event);
+            // Modifiers reach the app on their way down (the trigger, the hot key's); the test looks at the rest.
+            const bool isModifier = event.xkey.keycode == kRightCtrl || event.xkey.keycode == kControlL ||
+                                    event.xkey.keycode == kAltL || event.xkey.keycode == kShiftL;
+            if (event.type == KeyPress && event.xkey.window == app_window_ && !isModifier) {
+                appKeys_.push_back(event.xkey.keycode);
+                appKeyModifiers_.push_back(event.xkey.state & (ShiftMask | ControlMask | Mod1Mask | Mod4Mask));
+            }
+        }
     }
 
     void key(unsigned code, bool down) {
@@ -173,21 +196,27 @@ protected:
     }
 
     // Holds Right Ctrl (the Fn key) until the Ring opens and takes its keys, once the last key typed has cooled
-    // down. `keys` are pressed with it, before it.
-    bool holdTrigger(const std::vector<unsigned>& keys = {}) {
-        if (!pumpUntil([&] { return !coordinator_->eventTap().isTypingCoolingDown(platform_.clock->now()); }))
-            return false;
+    // down. `keys` are pressed with it, before it. A failure says which of those never came.
+    ::testing::AssertionResult holdTrigger(const std::vector<unsigned>& keys = {}) {
+        const auto cooling = [&] { return coordinator_->eventTap().isTypingCoolingDown(platform_.clock->now()); };
+        if (auto cooled = pumpUntil([&] { return !cooling(); }); !cooled)
+            return ::testing::AssertionFailure() << "the last key typed never cooled down: " << cooled.message();
         for (const unsigned code : keys) key(code, true);
         key(kRightCtrl, true);
         // The hold counts from when the key's event reached the main thread.
-        if (!pumpUntil([&] {
+        if (auto opened = pumpUntil([&] {
                 scheduler_->advance(RingKeyPolicy::fnHoldDelay);
                 return adapter_->isOpen();
-            }))
-            return false;
+            });
+            !opened)
+            return ::testing::AssertionFailure() << "the Ring never opened while its trigger was held: "
+                                                 << opened.message();
         // A key typed with the trigger this soon would be a shortcut, and the app's.
         scheduler_->advance(RingKeyPolicy::shortcutWindow);
-        return adapter_->isOpen();
+        if (!adapter_->isOpen())
+            return ::testing::AssertionFailure()
+                   << "the Ring closed once the trigger had been held past a shortcut's time";
+        return ::testing::AssertionSuccess();
     }
 
     // One notch of the mouse wheel: X button 4 scrolls up, 5 down.
@@ -265,6 +294,7 @@ protected:
     std::vector<unsigned> appKeys_;
     std::vector<unsigned> appKeyModifiers_; // the modifiers the app saw held with each of those keys
     std::vector<bool> keyboardFreeAtShow_;  // for each time the panel was about to show
+    orvane::testing::CaseWaits waits_;
 };
 
 orvane::testing::TestXServer* LiveRing::server_ = nullptr;
@@ -507,7 +537,8 @@ TEST_F(LiveRing, EveryRingShowsInTheOneWindowMadeBeforeTheFirst) {
 // where the last Ring stood, nor in the shape the last one closed with, and it is not moved once mapped.
 TEST_F(LiveRing, ARingOpenedElsewhereMapsThereInItsOwnShape) {
     const Window window = Window(panel_->winId());
-    Display* watch = XOpenDisplay(server_->display().c_str());
+    const std::unique_ptr<Display, int (*)(Display*)> watching(XOpenDisplay(server_->display().c_str()), XCloseDisplay);
+    Display* watch = watching.get();
     ASSERT_NE(watch, nullptr);
     int shapeEvent = 0, shapeError = 0;
     ASSERT_TRUE(XShapeQueryExtension(watch, &shapeEvent, &shapeError));
@@ -531,7 +562,8 @@ TEST_F(LiveRing, ARingOpenedElsewhereMapsThereInItsOwnShape) {
         QRect shapeAtMap;
         bool movedOnceMapped = false;
     };
-    const auto openAt = [&](int x, int y) {
+    // Opens a Ring at (x, y) and closes it again; the first step that fails ends the case.
+    const auto openAt = [&](int x, int y, Seen& seen) {
         XTestFakeMotionEvent(clients_->display(), -1, x, y, CurrentTime);
         XSync(clients_->display(), False);
         XSync(watch, False);
@@ -539,12 +571,11 @@ TEST_F(LiveRing, ARingOpenedElsewhereMapsThereInItsOwnShape) {
             XEvent ignored;
             XNextEvent(watch, &ignored);
         }
-        Seen seen;
         QPoint at = position();
         QRect shape = shapeExtent();
-        EXPECT_TRUE(holdTrigger());
-        EXPECT_TRUE(pumpUntil([&] { return isViewable(window); }));
-        EXPECT_TRUE(pumpUntil([&] { return adapter_->overlay().model().motion().fluid().isResting(); }));
+        ASSERT_TRUE(holdTrigger());
+        ASSERT_TRUE(pumpUntil([&] { return isViewable(window); }));
+        ASSERT_TRUE(pumpUntil([&] { return adapter_->overlay().model().motion().fluid().isResting(); }));
         // The window's events from the trigger on, in the order the server sent them.
         XSync(watch, False);
         bool mapped = false;
@@ -568,15 +599,15 @@ TEST_F(LiveRing, ARingOpenedElsewhereMapsThereInItsOwnShape) {
         EXPECT_TRUE(mapped);
         seen.restsAt = position();
         key(kRightCtrl, false);
-        EXPECT_TRUE(pumpUntil([&] { return !adapter_->isOpen(); }));
+        ASSERT_TRUE(pumpUntil([&] { return !adapter_->isOpen(); }));
         scheduler_->advance(RingOverlayController::closeDelay + RingOverlayController::fireCloseExtra);
-        EXPECT_TRUE(pumpUntil([&] { return !isViewable(window); }));
-        return seen;
+        ASSERT_TRUE(pumpUntil([&] { return !isViewable(window); }));
     };
 
-    const Seen first = openAt(640, 400);
-    const Seen second = openAt(300, 250);
-    const Seen third = openAt(300, 250);
+    Seen first, second, third;
+    ASSERT_NO_FATAL_FAILURE(openAt(640, 400, first));
+    ASSERT_NO_FATAL_FAILURE(openAt(300, 250, second));
+    ASSERT_NO_FATAL_FAILURE(openAt(300, 250, third));
     for (const Seen* seen : {&first, &second, &third}) {
         EXPECT_EQ(seen->mappedAt, seen->restsAt);
         EXPECT_FALSE(seen->movedOnceMapped);
@@ -585,7 +616,6 @@ TEST_F(LiveRing, ARingOpenedElsewhereMapsThereInItsOwnShape) {
         EXPECT_EQ(seen->shapeAtMap, first.shapeAtMap);
     }
     EXPECT_NE(second.mappedAt, first.mappedAt);
-    XCloseDisplay(watch);
 }
 
 // The frame clock asks the window for an update after every tick to learn when the next frame is due; the window
@@ -1006,7 +1036,7 @@ TEST_F(LiveRingKnobs, TheRingsKeysWorkWhileTheTriggerIsHeld) {
         EXPECT_TRUE(std::holds_alternative<RingOutput::KnobPressed>(outputs_.back().value()));
         EXPECT_EQ(appKeys_, std::vector<unsigned>{19}) << "Ctrl+0";
         EXPECT_EQ(appKeyModifiers_, std::vector<unsigned>{ControlMask});
-        letGo(with);
+        ASSERT_NO_FATAL_FAILURE(letGo(with));
 
         ASSERT_TRUE(holdTrigger(with));
         key(kTab, true);
@@ -1022,7 +1052,7 @@ TEST_F(LiveRingKnobs, TheRingsKeysWorkWhileTheTriggerIsHeld) {
         EXPECT_EQ(fired->action, RingAction::keystroke(KeyChord{kProgramA, {}}));
         EXPECT_EQ(appKeys_.back(), kA);
         EXPECT_EQ(appKeyModifiers_.back(), 0u) << "typed without the held trigger's Control";
-        letGo(with);
+        ASSERT_NO_FATAL_FAILURE(letGo(with));
     }
 }
 
@@ -1054,7 +1084,7 @@ TEST_F(LiveRingKnobs, EachKeystrokeKnobTypesOneChordADetentIntoTheApp) {
         ASSERT_TRUE(dialTo(3));
         ASSERT_TRUE(pumpUntil([&] { return appKeys_.size() >= 3; }));
         EXPECT_TRUE(adapter_->isOpen()) << "the Ring stays open";
-        letGo();
+        ASSERT_NO_FATAL_FAILURE(letGo());
         EXPECT_EQ(appKeys_, std::vector<unsigned>(3, knob.key)) << "one chord a detent, and nothing more";
         EXPECT_EQ(appKeyModifiers_, std::vector<unsigned>(3, knob.modifiers));
         EXPECT_TRUE(std::holds_alternative<RingOutput::KnobCommitted>(outputs_.back().value()));
@@ -1123,7 +1153,7 @@ TEST_F(LiveRingKnobs, TheSliderKnobDragsTheSliderUnderThePointer) {
     EXPECT_EQ(std::count(slider.pressModifiers.begin(), slider.pressModifiers.end(), Qt::NoModifier),
               std::ptrdiff_t(slider.pressModifiers.size()))
         << "the drags carry no modifier";
-    letGo();
+    ASSERT_NO_FATAL_FAILURE(letGo());
     EXPECT_EQ(slider.value(), dragged);
 }
 
