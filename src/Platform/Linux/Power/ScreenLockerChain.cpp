@@ -41,7 +41,8 @@ void ScreenLockerChain::ask(std::weak_ptr<State> state, std::size_t next, TimedS
     // An even part of what is left: a way that hangs holds only its part, and one that answers early leaves the rest
     // to the ways after it. The last way's part ends with the press's time.
     const auto now = std::chrono::steady_clock::now();
-    const auto share = deadline <= now ? deadline : now + (deadline - now) / static_cast<std::chrono::steady_clock::rep>(left);
+    const auto parts = static_cast<std::chrono::steady_clock::rep>(left);
+    const auto share = deadline <= now ? deadline : now + (deadline - now) / parts;
     alive->lockers[next]->lockBy(share, [state, next, deadline, answered = std::move(answered)](bool locked) {
         if (locked) return answered(true);
         ask(state, next + 1, deadline, answered);

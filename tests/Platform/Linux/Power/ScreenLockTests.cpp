@@ -402,7 +402,8 @@ TEST_F(ScreenLockTest, ServicesThatNeverAnswerLeaveTheOtherWaysTheirTurn) {
     const struct {
         const char* name;
         bool hungScreenSavers;
-        // logind's session: none, one whose lock screen comes up, or one that takes Lock and never answers for its hint.
+        // logind's session: none, one whose lock screen comes up, or one that takes Lock and never answers for its
+        // hint.
         bool logind;
         bool sessionConfirms;
         bool lockerInstalled;
@@ -451,7 +452,8 @@ TEST_F(ScreenLockTest, ServicesThatNeverAnswerLeaveTheOtherWaysTheirTurn) {
         int screenSaverLocks = 0;
         for (const SessionScreenSaver& saver : kSessionScreenSavers) screenSaverLocks += savers.locks(saver.name);
         EXPECT_EQ(screenSaverLocks, c.hungScreenSavers ? 1 : 0) << "only the first hung screen saver was asked";
-        EXPECT_EQ(c.hungScreenSavers, log.contains("Orvane: the screen saver org.freedesktop.ScreenSaver did not answer in time"));
+        EXPECT_EQ(c.hungScreenSavers,
+                  log.contains("Orvane: the screen saver org.freedesktop.ScreenSaver did not answer in time"));
         EXPECT_EQ(services.locks(), c.logindLocks);
         EXPECT_EQ(testing::readFile(ran), c.lockerRan);
         const auto lines = log.lines();
