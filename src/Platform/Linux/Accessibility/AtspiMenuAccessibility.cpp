@@ -9,12 +9,15 @@
 #include <cctype>
 #include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <cstdlib>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 namespace orvane::linux_platform {
@@ -22,7 +25,7 @@ namespace {
 
 // The accessibility bus's launcher may be started by the session bus when first asked.
 constexpr auto launcherLimit = std::chrono::milliseconds(5000);
-// A bus greets a new connection at once; one that has not within this is not answering.
+// A bus takes and greets a new connection at once; one that has not within this is not answering.
 constexpr auto greetingLimit = std::chrono::milliseconds(1000);
 // How far below an app's root its menu bar may sit (app → window → … → menu bar), and how many elements the search
 // for it looks at (apps on the desktop, then elements of the app) before it gives up.
@@ -116,22 +119,89 @@ int waitMilliseconds(std::chrono::milliseconds limit, const Deadline* deadline) 
     return int(std::max<long long>(wait, 0));
 }
 
-// A private connection to the bus at `address`, registered within greetingLimit and `deadline`; null when there is
-// none by then.
+void closeConnection(DBusConnection* connection) {
+    dbus_connection_close(connection);
+    dbus_connection_unref(connection);
+}
+
+// A connection being opened on a thread of its own. libdbus opens a local socket with a blocking connect(2), which
+// waits for as long as the bus's queue of new connections stays full, as it does when the bus has stopped taking
+// them: only the thread waits there, and the reader no longer than its limit.
+struct Opening {
+    explicit Opening(std::string a) : address(std::move(a)) {}
+    const std::string address;
+    std::mutex mutex;
+    std::condition_variable finished;
+    // Under the mutex.
+    bool done = false;
+    bool wanted = true; // when not, the thread closes what it opened
+    DBusConnection* opened = nullptr;
+};
+
+// The opening a reader gave up on while it was still under way, if any; under the bus lock. Never destroyed, like
+// the lock: a thread may still wait in connect(2) when the program ends.
+std::shared_ptr<Opening>& openingUnderWay() {
+    static auto* opening = new std::shared_ptr<Opening>;
+    return *opening;
+}
+
+// A private connection to the bus at `address`, opened within `limit`; null when there is none by then. An opening
+// still under way at the limit goes on by itself; the next request for the same bus waits for that one instead of
+// starting another, so a bus that has stopped holds one thread of the program at most, and what that thread opens
+// once the bus takes it again is used. Under the bus lock.
+DBusConnection* openWithin(const std::string& address, std::chrono::milliseconds limit) {
+    std::shared_ptr<Opening>& underWay = openingUnderWay();
+    if (underWay) {
+        const std::lock_guard lock(underWay->mutex);
+        if (underWay->done) {
+            underWay.reset(); // what it opened was closed: nobody wanted it
+        } else if (underWay->address != address) {
+            logLine("Orvane: a bus the menu reader asked before still has not taken its connection");
+            return nullptr;
+        }
+    }
+    if (!underWay) {
+        underWay = std::make_shared<Opening>(address);
+        std::thread([opening = underWay] {
+            DBusConnection* opened = dbus_connection_open_private(opening->address.c_str(), nullptr);
+            if (opened) dbus_connection_set_exit_on_disconnect(opened, FALSE);
+            const std::lock_guard lock(opening->mutex);
+            opening->done = true;
+            if (opening->wanted) {
+                opening->opened = opened;
+            } else if (opened) {
+                closeConnection(opened);
+            }
+            opening->finished.notify_all();
+        }).detach();
+    }
+    const std::shared_ptr<Opening> opening = underWay;
+    std::unique_lock lock(opening->mutex);
+    opening->wanted = true;
+    if (!opening->finished.wait_for(lock, limit, [&] { return opening->done; })) {
+        opening->wanted = false;
+        return nullptr;
+    }
+    underWay.reset();
+    return std::exchange(opening->opened, nullptr);
+}
+
+// A private connection to the bus at `address`, taken and registered within greetingLimit and `deadline`; null when
+// there is none by then.
 DBusConnection* openBus(const char* address, const Deadline* deadline) {
     const int waitMs = waitMilliseconds(greetingLimit, deadline);
     if (waitMs <= 0) return nullptr;
-    DBusConnection* opened = dbus_connection_open_private(address, nullptr);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    DBusConnection* opened = openWithin(address, std::chrono::milliseconds(waitMs));
     if (!opened) return nullptr;
-    dbus_connection_set_exit_on_disconnect(opened, FALSE);
     // Registered by hand, and asked as every question is: dbus_bus_register would wait as libdbus does.
     const Message hello(dbus_message_new_method_call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, DBUS_INTERFACE_DBUS, "Hello"));
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(giveUp - std::chrono::steady_clock::now());
     bool clogged = false;
-    const Message answer = ask(opened, hello.message, std::chrono::milliseconds(waitMs), clogged);
+    const Message answer = ask(opened, hello.message, std::max(left, std::chrono::milliseconds(0)), clogged);
     const char* name = nullptr;
     if (single(answer, DBUS_TYPE_STRING, &name) && dbus_bus_set_unique_name(opened, name)) return opened;
-    dbus_connection_close(opened);
-    dbus_connection_unref(opened);
+    closeConnection(opened);
     return nullptr;
 }
 
@@ -159,8 +229,7 @@ std::string accessibilityBusAddress(const Deadline& deadline) {
         const char* found = nullptr;
         if (single(answer, DBUS_TYPE_STRING, &found)) address = found;
     }
-    dbus_connection_close(session);
-    dbus_connection_unref(session);
+    closeConnection(session);
     if (!address.empty() && !isLocalSocket(address)) {
         logLine("Orvane: the accessibility bus launcher named a bus that is not a local socket; other apps' menus "
                 "can't be read");
@@ -186,11 +255,7 @@ public:
     // holds for the old one is thrown away with it. Null when the bus does not greet it in time (by `deadline`, when
     // there is one).
     DBusConnection* reopen(const Deadline* deadline) {
-        if (connection_) {
-            dbus_connection_close(connection_);
-            dbus_connection_unref(connection_);
-            connection_ = nullptr;
-        }
+        if (connection_) closeConnection(std::exchange(connection_, nullptr));
         connection_ = address_.empty() ? nullptr : openBus(address_.c_str(), deadline);
         if (connection_) {
             dbus_connection_set_max_received_size(connection_, receivedLimit);
