@@ -1,6 +1,8 @@
 #include "Platform/Linux/Accessibility/AtspiMenuAccessibility.hpp"
 
 #include "Base/Support/Log.hpp"
+#include "Platform/Linux/Accessibility/AccessibilityBusLauncher.hpp"
+#include "Platform/Linux/Accessibility/LibdbusQuestions.hpp"
 
 #include <atspi/atspi-constants.h>
 #include <dbus/dbus.h>
@@ -9,7 +11,6 @@
 #include <cctype>
 #include <chrono>
 #include <climits>
-#include <condition_variable>
 #include <cstdlib>
 #include <deque>
 #include <memory>
@@ -17,16 +18,18 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <utility>
 
 namespace orvane::linux_platform {
 namespace {
 
-// The accessibility bus's launcher may be started by the session bus when first asked.
-constexpr auto launcherLimit = std::chrono::milliseconds(5000);
-// A bus takes and greets a new connection at once; one that has not within this is not answering.
-constexpr auto greetingLimit = std::chrono::milliseconds(1000);
+using libdbus::ask;
+using libdbus::busLock;
+using libdbus::closeConnection;
+using libdbus::Message;
+using libdbus::openBus;
+using libdbus::single;
+
 // How far below an app's root its menu bar may sit (app → window → … → menu bar), and how many elements the search
 // for it looks at (apps on the desktop, then elements of the app) before it gives up.
 constexpr int menuBarDepth = 4;
@@ -41,201 +44,16 @@ constexpr const char* accessibleInterface = "org.a11y.atspi.Accessible";
 constexpr const char* actionInterface = "org.a11y.atspi.Action";
 constexpr const char* nullPath = "/org/a11y/atspi/null";
 
-// The program only asks questions on the accessibility bus: it asks the bus for no signals (no match rules), never
-// hands its connection to a main loop, and throws away everything but the answer it waits for, so another app can
-// neither grow its memory nor take time on its main thread. One question at a time, from whichever thread asks
-// (the menu queue, a test beside it), under this lock; nobody holds it across questions, so a slow app holds up
-// another reader by one question at most. Never destroyed: a question asked late still takes it.
-std::mutex& busLock() {
-    static auto* lock = new std::mutex;
-    return *lock;
-}
-
-// Owns one message.
-struct Message {
-    DBusMessage* message = nullptr;
-    explicit Message(DBusMessage* m = nullptr) : message(m) {}
-    Message(Message&& other) noexcept : message(std::exchange(other.message, nullptr)) {}
-    Message& operator=(Message&& other) noexcept {
-        std::swap(message, other.message);
-        return *this;
-    }
-    ~Message() {
-        if (message) dbus_message_unref(message);
-    }
-};
-
-// Sends `request` and waits up to `limit` for its answer, reading whatever else arrives meanwhile only to
-// throw it away: a signal or a call of another app never waits in the program's memory. Null when no answer came,
-// or the answer is an error; `clogged` tells whether the time ran out while other apps' signals or calls were
-// still arriving, so the answer may be stuck behind them. Under the lock.
-Message ask(DBusConnection* connection, DBusMessage* request, std::chrono::milliseconds limit, bool& clogged) {
-    clogged = false;
-    dbus_uint32_t serial = 0;
-    if (!connection || !request || !dbus_connection_send(connection, request, &serial)) return Message();
-    const auto giveUp = std::chrono::steady_clock::now() + limit;
-    bool unasked = false;
-    for (;;) {
-        while (DBusMessage* arrived = dbus_connection_pop_message(connection)) {
-            Message message(arrived);
-            const int type = dbus_message_get_type(arrived);
-            // A late answer to an earlier question is no sign of a flood: the bus lets through only answers asked for.
-            if (type != DBUS_MESSAGE_TYPE_METHOD_RETURN && type != DBUS_MESSAGE_TYPE_ERROR) {
-                unasked = true;
-                continue;
-            }
-            if (dbus_message_get_reply_serial(arrived) != serial) continue;
-            if (type == DBUS_MESSAGE_TYPE_ERROR) return Message();
-            return message;
-        }
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(giveUp - std::chrono::steady_clock::now()).count();
-        if (left <= 0) {
-            clogged = unasked;
-            return Message();
-        }
-        if (!dbus_connection_read_write(connection, int(left))) return Message();
-    }
-}
-
-// The single value of type `type` an answer carries, at `*value`; false when it carries anything else.
-template <class T>
-bool single(const Message& answer, int type, T* value) {
-    DBusMessageIter iter;
-    if (!answer.message || !dbus_message_iter_init(answer.message, &iter) ||
-        dbus_message_iter_get_arg_type(&iter) != type) {
-        return false;
-    }
-    dbus_message_iter_get_basic(&iter, value);
-    return true;
-}
-
-// The time a step of connecting may wait: its own `limit`, cut to what is left of `deadline` when there is one. A bus
-// that does not answer holds a step no longer, where libdbus's own calls would wait 25 seconds, or for ever while
-// the bus has not finished the handshake.
-int waitMilliseconds(std::chrono::milliseconds limit, const Deadline* deadline) {
-    auto wait = limit.count();
-    if (deadline) wait = std::min<long long>(wait, static_cast<long long>(deadline->secondsLeft() * 1000));
-    return int(std::max<long long>(wait, 0));
-}
-
-void closeConnection(DBusConnection* connection) {
-    dbus_connection_close(connection);
-    dbus_connection_unref(connection);
-}
-
-// A connection being opened on a thread of its own. libdbus opens a local socket with a blocking connect(2), which
-// waits for as long as the bus's queue of new connections stays full, as it does when the bus has stopped taking
-// them: only the thread waits there, and the reader no longer than its limit.
-struct Opening {
-    explicit Opening(std::string a) : address(std::move(a)) {}
-    const std::string address;
-    std::mutex mutex;
-    std::condition_variable finished;
-    // Under the mutex.
-    bool done = false;
-    bool wanted = true; // when not, the thread closes what it opened
-    DBusConnection* opened = nullptr;
-};
-
-// The opening a reader gave up on while it was still under way, if any; under the bus lock. Never destroyed, like
-// the lock: a thread may still wait in connect(2) when the program ends.
-std::shared_ptr<Opening>& openingUnderWay() {
-    static auto* opening = new std::shared_ptr<Opening>;
-    return *opening;
-}
-
-// A private connection to the bus at `address`, opened within `limit`; null when there is none by then. An opening
-// still under way at the limit goes on by itself; the next request for the same bus waits for that one instead of
-// starting another, so a bus that has stopped holds one thread of the program at most, and what that thread opens
-// once the bus takes it again is used. Under the bus lock.
-DBusConnection* openWithin(const std::string& address, std::chrono::milliseconds limit) {
-    std::shared_ptr<Opening>& underWay = openingUnderWay();
-    if (underWay) {
-        const std::lock_guard lock(underWay->mutex);
-        if (underWay->done) {
-            underWay.reset(); // what it opened was closed: nobody wanted it
-        } else if (underWay->address != address) {
-            logLine("Orvane: a bus the menu reader asked before still has not taken its connection");
-            return nullptr;
-        }
-    }
-    if (!underWay) {
-        underWay = std::make_shared<Opening>(address);
-        std::thread([opening = underWay] {
-            DBusConnection* opened = dbus_connection_open_private(opening->address.c_str(), nullptr);
-            if (opened) dbus_connection_set_exit_on_disconnect(opened, FALSE);
-            const std::lock_guard lock(opening->mutex);
-            opening->done = true;
-            if (opening->wanted) {
-                opening->opened = opened;
-            } else if (opened) {
-                closeConnection(opened);
-            }
-            opening->finished.notify_all();
-        }).detach();
-    }
-    const std::shared_ptr<Opening> opening = underWay;
-    std::unique_lock lock(opening->mutex);
-    opening->wanted = true;
-    if (!opening->finished.wait_for(lock, limit, [&] { return opening->done; })) {
-        opening->wanted = false;
-        return nullptr;
-    }
-    underWay.reset();
-    return std::exchange(opening->opened, nullptr);
-}
-
-// A private connection to the bus at `address`, taken and registered within greetingLimit and `deadline`; null when
-// there is none by then.
-DBusConnection* openBus(const char* address, const Deadline* deadline) {
-    const int waitMs = waitMilliseconds(greetingLimit, deadline);
-    if (waitMs <= 0) return nullptr;
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
-    DBusConnection* opened = openWithin(address, std::chrono::milliseconds(waitMs));
-    if (!opened) return nullptr;
-    // Registered by hand, and asked as every question is: dbus_bus_register would wait as libdbus does.
-    const Message hello(dbus_message_new_method_call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, DBUS_INTERFACE_DBUS, "Hello"));
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(giveUp - std::chrono::steady_clock::now());
-    bool clogged = false;
-    const Message answer = ask(opened, hello.message, std::max(left, std::chrono::milliseconds(0)), clogged);
-    const char* name = nullptr;
-    if (single(answer, DBUS_TYPE_STRING, &name) && dbus_bus_set_unique_name(opened, name)) return opened;
-    closeConnection(opened);
-    return nullptr;
-}
-
-// Whether the launcher's `address` is a local socket. A bus address may list several that libdbus tries in turn,
-// and some kinds start a program of the address's choosing (unixexec:): the answer of another program is taken only
-// when it names nothing else.
-bool isLocalSocket(const std::string& address) {
-    return address.rfind("unix:", 0) == 0 && address.find(';') == std::string::npos;
-}
-
-// Where the desktop's accessibility bus is: given by the environment, or asked of its launcher on the session bus,
-// as toolkits find it (never by starting a session bus where there is none). Each step waits within its limit and
-// `deadline`.
+// Where the desktop's accessibility bus is: given by the environment, or asked of its launcher, within `deadline`.
+// Under the lock.
 std::string accessibilityBusAddress(const Deadline& deadline) {
     if (const char* given = std::getenv("AT_SPI_BUS_ADDRESS"); given && *given) return given;
-    const char* sessionAddress = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    DBusConnection* session = sessionAddress && *sessionAddress ? openBus(sessionAddress, &deadline) : nullptr;
-    if (!session) return {};
-    std::string address;
-    Message request(dbus_message_new_method_call("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress"));
-    const int waitMs = waitMilliseconds(launcherLimit, &deadline);
-    if (request.message && waitMs > 0) {
-        bool clogged = false;
-        const Message answer = ask(session, request.message, std::chrono::milliseconds(waitMs), clogged);
-        const char* found = nullptr;
-        if (single(answer, DBUS_TYPE_STRING, &found)) address = found;
-    }
-    closeConnection(session);
-    if (!address.empty() && !isLocalSocket(address)) {
+    const LauncherAnswer answer = askAccessibilityBusLauncher(deadline);
+    if (answer.kind == LauncherAnswer::Kind::other) {
         logLine("Orvane: the accessibility bus launcher named a bus that is not a local socket; other apps' menus "
                 "can't be read");
-        return {};
     }
-    return address;
+    return answer.address;
 }
 
 // The program's own connection to the accessibility bus, made by the first request and again once it was lost.

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Base/Support/Deadline.hpp"
+
+#include <string>
+
+namespace orvane::linux_platform {
+
+// What the desktop's accessibility bus launcher (org.a11y.Bus on the session bus) says of where the bus is.
+struct LauncherAnswer {
+    enum class Kind {
+        none,        // no session bus, no launcher, or no answer in time
+        localSocket, // one local socket, at `address`
+        other,       // anything else: never handed to a library, as some kinds start a program of their choosing
+    };
+    Kind kind = Kind::none;
+    std::string address;
+};
+
+// Asks the launcher on the session bus the environment names (never starting a session bus where there is none), as
+// toolkits find the accessibility bus. Each step waits within its own limit and `deadline`. Under the bus lock of
+// LibdbusQuestions.
+LauncherAnswer askAccessibilityBusLauncher(const Deadline& deadline);
+
+} // namespace orvane::linux_platform
