@@ -1,6 +1,7 @@
 #include "App/Delegate/AppDelegate.hpp"
 #include "App/QtScheduler.hpp"
 #include "App/Shell/Launch.hpp"
+#include "Platform/Linux/Accessibility/ToolkitAccessibilityBus.hpp"
 #include "Platform/Linux/LinuxFileSystem.hpp"
 #include "Platform/Linux/LinuxPlatform.hpp"
 #include "Platform/Linux/Memory/MappedFilePages.hpp"
@@ -21,6 +22,7 @@
 #include "UI/Ring/RingView.hpp"
 #include "UI/Panels/QtRegionTextGrabber.hpp"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QThreadPool>
@@ -72,8 +74,13 @@ int main(int argc, char** argv) {
         }
         if (qtMessages) qtMessages(type, context, text);
     });
+    // The toolkit's accessibility bridge is given only an accessibility bus the program checked; the question to the
+    // desktop runs while the application object is made.
+    orvane::linux_platform::ToolkitAccessibilityBus accessibilityBus;
     std::unique_ptr<orvane::linux_platform::TerminationWatch> termination;
     QApplication app(argc, argv);
+    // Asking whether accessibility is on makes the bridge, before any window or tray icon could.
+    accessibilityBus.makeBridge([] { static_cast<void>(QAccessible::isActive()); });
     QApplication::setApplicationName("Orvane");
     QApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION));
     QApplication::setOrganizationDomain("orvane.app");
