@@ -3,7 +3,6 @@
 #include "Platform/Linux/Accessibility/LibdbusQuestions.hpp"
 
 #include <chrono>
-#include <cstdlib>
 
 namespace orvane::linux_platform {
 namespace {
@@ -20,10 +19,9 @@ bool isLocalSocket(const std::string& address) {
 
 } // namespace
 
-LauncherAnswer askAccessibilityBusLauncher(const Deadline& deadline) {
+LauncherAnswer askAccessibilityBusLauncher(const std::string& sessionAddress, const Deadline& deadline) {
     using namespace libdbus;
-    const char* sessionAddress = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    DBusConnection* session = sessionAddress && *sessionAddress ? openBus(sessionAddress, &deadline) : nullptr;
+    DBusConnection* session = sessionAddress.empty() ? nullptr : openBus(sessionAddress.c_str(), &deadline);
     if (!session) return {};
     std::string address;
     const Message request(dbus_message_new_method_call("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress"));

@@ -17,9 +17,9 @@ struct LauncherAnswer {
     std::string address;
 };
 
-// Asks the launcher on the session bus the environment names (never starting a session bus where there is none), as
-// toolkits find the accessibility bus. Each step waits within its own limit and `deadline`. Under the bus lock of
+// Asks the launcher on the session bus at `sessionAddress` (none when it is empty: a session bus is never started),
+// as toolkits find the accessibility bus. Each step waits within its own limit and `deadline`. Under the bus lock of
 // LibdbusQuestions.
-LauncherAnswer askAccessibilityBusLauncher(const Deadline& deadline);
+LauncherAnswer askAccessibilityBusLauncher(const std::string& sessionAddress, const Deadline& deadline);
 
 } // namespace orvane::linux_platform

@@ -48,7 +48,8 @@ constexpr const char* nullPath = "/org/a11y/atspi/null";
 // Under the lock.
 std::string accessibilityBusAddress(const Deadline& deadline) {
     if (const char* given = std::getenv("AT_SPI_BUS_ADDRESS"); given && *given) return given;
-    const LauncherAnswer answer = askAccessibilityBusLauncher(deadline);
+    const char* session = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    const LauncherAnswer answer = askAccessibilityBusLauncher(session ? session : "", deadline);
     if (answer.kind == LauncherAnswer::Kind::other) {
         logLine("Orvane: the accessibility bus launcher named a bus that is not a local socket; other apps' menus "
                 "can't be read");

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <mutex>
+#include <string>
 
 namespace orvane::linux_platform {
 namespace {
@@ -25,10 +26,12 @@ ToolkitAccessibilityBus::ToolkitAccessibilityBus() {
     // The variable is there before any thread runs, so setting it later only swaps its value: a thread reading the
     // environment meanwhile never reads a list that is being moved.
     ::setenv(kVariable, "", 1);
-    namesLocalSocket_ = std::async(std::launch::async, [this] {
+    // Read here, as the toolkit may change the environment while the question runs.
+    const char* session = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    namesLocalSocket_ = std::async(std::launch::async, [this, session = std::string(session ? session : "")] {
         const Deadline deadline(clock_, std::chrono::duration<double>(kAnswerWithin).count());
         const std::lock_guard lock(libdbus::busLock());
-        const LauncherAnswer answer = askAccessibilityBusLauncher(deadline);
+        const LauncherAnswer answer = askAccessibilityBusLauncher(session, deadline);
         switch (answer.kind) {
         case LauncherAnswer::Kind::localSocket:
             return true;
