@@ -79,8 +79,6 @@ int main(int argc, char** argv) {
     orvane::linux_platform::ToolkitAccessibilityBus accessibilityBus;
     std::unique_ptr<orvane::linux_platform::TerminationWatch> termination;
     QApplication app(argc, argv);
-    // Asking whether accessibility is on makes the bridge, before any window or tray icon could.
-    accessibilityBus.makeBridge([] { static_cast<void>(QAccessible::isActive()); });
     QApplication::setApplicationName("Orvane");
     QApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION));
     QApplication::setOrganizationDomain("orvane.app");
@@ -106,6 +104,9 @@ int main(int argc, char** argv) {
     // Launch: a hand-over to the program already running on this display.
     orvane::Launch launch(scheduler, orvane::linux_platform::dataFolder());
     if (const auto exitCode = launch.begin()) return leave(*exitCode);
+    // Asking whether accessibility is on makes the bridge, before any window or tray icon could; a start that only
+    // hands its request over never makes one.
+    accessibilityBus.makeBridge([] { static_cast<void>(QAccessible::isActive()); });
     // The files named on the command line are absolute now. From here on the program works in the home folder, as
     // when the desktop's launcher starts it, whichever folder it was started from: the apps it starts and its file
     // dialogs begin there.

@@ -7,9 +7,6 @@
 namespace orvane::linux_platform {
 namespace {
 
-// The launcher may be started by the session bus when first asked.
-constexpr auto launcherLimit = std::chrono::milliseconds(5000);
-
 // Whether `address` is a local socket. A bus address may list several that libdbus tries in turn, and some kinds
 // start a program of the address's choosing (unixexec:): the answer of another program is taken only when it names
 // nothing else.
@@ -25,7 +22,7 @@ LauncherAnswer askAccessibilityBusLauncher(const std::string& sessionAddress, co
     if (!session) return {};
     std::string address;
     const Message request(dbus_message_new_method_call("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress"));
-    const int waitMs = waitMilliseconds(launcherLimit, &deadline);
+    const int waitMs = waitMilliseconds(kLauncherLimit, &deadline);
     if (request.message && waitMs > 0) {
         bool clogged = false;
         const Message answer = ask(session, request.message, std::chrono::milliseconds(waitMs), clogged);

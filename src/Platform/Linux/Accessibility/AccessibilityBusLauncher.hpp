@@ -2,6 +2,7 @@
 
 #include "Base/Support/Deadline.hpp"
 
+#include <chrono>
 #include <string>
 
 namespace orvane::linux_platform {
@@ -16,6 +17,9 @@ struct LauncherAnswer {
     Kind kind = Kind::none;
     std::string address;
 };
+
+// How long the launcher may take to answer: the session bus may start it when first asked.
+inline constexpr auto kLauncherLimit = std::chrono::seconds(5);
 
 // Asks the launcher on the session bus at `sessionAddress` (none when it is empty: a session bus is never started),
 // as toolkits find the accessibility bus. Each step waits within its own limit and `deadline`. Under the bus lock of

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <string>
+#include <thread>
 
 namespace orvane::linux_platform {
 namespace {
@@ -28,35 +29,31 @@ ToolkitAccessibilityBus::ToolkitAccessibilityBus() {
     ::setenv(kVariable, "", 1);
     // Read here, as the toolkit may change the environment while the question runs.
     const char* session = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    namesLocalSocket_ = std::async(std::launch::async, [this, session = std::string(session ? session : "")] {
-        const Deadline deadline(clock_, std::chrono::duration<double>(kAnswerWithin).count());
+    std::promise<LauncherAnswer::Kind> answer;
+    answer_ = answer.get_future();
+    // A start that only hands its request over ends without waiting for the answer.
+    std::thread([session = std::string(session ? session : ""), answer = std::move(answer)]() mutable {
+        const SteadyClock clock;
+        const Deadline deadline(clock, std::chrono::duration<double>(kAnswerWithin).count());
         const std::lock_guard lock(libdbus::busLock());
-        const LauncherAnswer answer = askAccessibilityBusLauncher(session, deadline);
-        switch (answer.kind) {
-        case LauncherAnswer::Kind::localSocket:
-            return true;
-        case LauncherAnswer::Kind::other:
-            logLine("Orvane: the accessibility bus launcher named a bus that is not a local socket; the toolkit's "
-                    "accessibility bridge is off");
-            return false;
-        case LauncherAnswer::Kind::none:
-            logLine("Orvane: no accessibility bus launcher answered; the toolkit's accessibility bridge is off");
-            return false;
-        }
-        return false;
-    });
+        answer.set_value(askAccessibilityBusLauncher(session, deadline).kind);
+    }).detach();
 }
 
-ToolkitAccessibilityBus::~ToolkitAccessibilityBus() = default;
-
 void ToolkitAccessibilityBus::makeBridge(const std::function<void()>& makeBridge) {
+    if (given_) return makeBridge();
     // The question ends by its own deadline; the wait's is a backstop.
-    const bool looks = given_ || (namesLocalSocket_.valid() &&
-                                  namesLocalSocket_.wait_for(kAnswerWithin) == std::future_status::ready &&
-                                  namesLocalSocket_.get());
-    if (!looks) ::setenv(kVariable, kNoBus, 1);
+    const auto kind = answer_.valid() && answer_.wait_for(kAnswerWithin) == std::future_status::ready
+                          ? answer_.get()
+                          : LauncherAnswer::Kind::none;
+    if (kind == LauncherAnswer::Kind::other) {
+        logLine("Orvane: the accessibility bus launcher named a bus that is not a local socket; the toolkit's "
+                "accessibility bridge is off");
+    } else if (kind == LauncherAnswer::Kind::none) {
+        logLine("Orvane: no accessibility bus launcher answered; the toolkit's accessibility bridge is off");
+    }
+    if (kind != LauncherAnswer::Kind::localSocket) ::setenv(kVariable, kNoBus, 1);
     makeBridge();
-    if (given_) return;
     if (wasSet_) {
         ::setenv(kVariable, "", 1);
     } else {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Base/Support/Clock.hpp"
+#include "Platform/Linux/Accessibility/AccessibilityBusLauncher.hpp"
 
 #include <chrono>
 #include <functional>
@@ -17,12 +17,13 @@ namespace orvane::linux_platform {
 // bridge takes it as it is.
 class ToolkitAccessibilityBus {
 public:
-    static constexpr auto kAnswerWithin = std::chrono::seconds(2);
+    // The start waits only for what the toolkit's own start left of it, and that only when the launcher is slow: a
+    // session bus that does not answer at all ends the question within a second.
+    static constexpr auto kAnswerWithin = kLauncherLimit;
 
     // Starts asking, on a thread: after any fork that needs the process without threads, and before the toolkit's
     // application object is made, so the question runs while the toolkit starts.
     ToolkitAccessibilityBus();
-    ~ToolkitAccessibilityBus();
     ToolkitAccessibilityBus(const ToolkitAccessibilityBus&) = delete;
     ToolkitAccessibilityBus& operator=(const ToolkitAccessibilityBus&) = delete;
 
@@ -36,9 +37,7 @@ private:
     // Whether the environment names the bus itself.
     bool given_ = false;
     bool wasSet_ = false;
-    SteadyClock clock_;
-    // Whether the launcher named one local socket.
-    std::future<bool> namesLocalSocket_;
+    std::future<LauncherAnswer::Kind> answer_;
 };
 
 } // namespace orvane::linux_platform
