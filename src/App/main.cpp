@@ -1,6 +1,7 @@
 #include "App/Delegate/AppDelegate.hpp"
 #include "App/QtScheduler.hpp"
 #include "App/Shell/Launch.hpp"
+#include "Platform/Linux/Accessibility/ToolkitAccessibilityBus.hpp"
 #include "Platform/Linux/LinuxFileSystem.hpp"
 #include "Platform/Linux/LinuxPlatform.hpp"
 #include "Platform/Linux/Memory/MappedFilePages.hpp"
@@ -21,6 +22,7 @@
 #include "UI/Ring/RingView.hpp"
 #include "UI/Panels/QtRegionTextGrabber.hpp"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QThreadPool>
@@ -70,6 +72,9 @@ int main(int argc, char** argv) {
         }
         if (qtMessages) qtMessages(type, context, text);
     });
+    // The toolkit's accessibility bridge is given only an accessibility bus the program checked; the question to the
+    // desktop runs while the application object is made.
+    orvane::linux_platform::ToolkitAccessibilityBus accessibilityBus;
     std::unique_ptr<orvane::linux_platform::TerminationWatch> termination;
     QApplication app(argc, argv);
     QApplication::setApplicationName("Orvane");
@@ -97,6 +102,9 @@ int main(int argc, char** argv) {
     // Launch: a hand-over to the program already running on this display.
     orvane::Launch launch(scheduler, orvane::linux_platform::dataFolder(), files);
     if (const auto exitCode = launch.begin()) return leave(*exitCode);
+    // Asking whether accessibility is on makes the bridge, before any window or tray icon could; a start that only
+    // hands its request over never makes one.
+    accessibilityBus.makeBridge([] { static_cast<void>(QAccessible::isActive()); });
     // The files named on the command line are absolute now. From here on the program works in the home folder, as
     // when the desktop's launcher starts it, whichever folder it was started from: the apps it starts and its file
     // dialogs begin there.

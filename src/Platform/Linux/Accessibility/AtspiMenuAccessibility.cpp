@@ -1,6 +1,8 @@
 #include "Platform/Linux/Accessibility/AtspiMenuAccessibility.hpp"
 
 #include "Base/Support/Log.hpp"
+#include "Platform/Linux/Accessibility/AccessibilityBusLauncher.hpp"
+#include "Platform/Linux/Accessibility/LibdbusQuestions.hpp"
 
 #include <atspi/atspi-constants.h>
 #include <dbus/dbus.h>
@@ -11,6 +13,7 @@
 #include <climits>
 #include <cstdlib>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -20,10 +23,13 @@
 namespace orvane::linux_platform {
 namespace {
 
-// The accessibility bus's launcher may be started by the session bus when first asked.
-constexpr auto launcherLimit = std::chrono::milliseconds(5000);
-// A bus greets a new connection at once; one that has not within this is not answering.
-constexpr auto greetingLimit = std::chrono::milliseconds(1000);
+using libdbus::ask;
+using libdbus::busLock;
+using libdbus::closeConnection;
+using libdbus::Message;
+using libdbus::openBus;
+using libdbus::single;
+
 // How far below an app's root its menu bar may sit (app → window → … → menu bar), and how many elements the search
 // for it looks at (apps on the desktop, then elements of the app) before it gives up.
 constexpr int menuBarDepth = 4;
@@ -38,135 +44,17 @@ constexpr const char* accessibleInterface = "org.a11y.atspi.Accessible";
 constexpr const char* actionInterface = "org.a11y.atspi.Action";
 constexpr const char* nullPath = "/org/a11y/atspi/null";
 
-// The program only asks questions on the accessibility bus: it asks the bus for no signals (no match rules), never
-// hands its connection to a main loop, and throws away everything but the answer it waits for, so another app can
-// neither grow its memory nor take time on its main thread. One question at a time, from whichever thread asks
-// (the menu queue, a test beside it), under this lock; nobody holds it across questions, so a slow app holds up
-// another reader by one question at most. Never destroyed: a question asked late still takes it.
-std::mutex& busLock() {
-    static auto* lock = new std::mutex;
-    return *lock;
-}
-
-// Owns one message.
-struct Message {
-    DBusMessage* message = nullptr;
-    explicit Message(DBusMessage* m = nullptr) : message(m) {}
-    Message(Message&& other) noexcept : message(std::exchange(other.message, nullptr)) {}
-    Message& operator=(Message&& other) noexcept {
-        std::swap(message, other.message);
-        return *this;
-    }
-    ~Message() {
-        if (message) dbus_message_unref(message);
-    }
-};
-
-// Sends `request` and waits up to `limit` for its answer, reading whatever else arrives meanwhile only to
-// throw it away: a signal or a call of another app never waits in the program's memory. Null when no answer came,
-// or the answer is an error; `clogged` tells whether the time ran out while other apps' signals or calls were
-// still arriving, so the answer may be stuck behind them. Under the lock.
-Message ask(DBusConnection* connection, DBusMessage* request, std::chrono::milliseconds limit, bool& clogged) {
-    clogged = false;
-    dbus_uint32_t serial = 0;
-    if (!connection || !request || !dbus_connection_send(connection, request, &serial)) return Message();
-    const auto giveUp = std::chrono::steady_clock::now() + limit;
-    bool unasked = false;
-    for (;;) {
-        while (DBusMessage* arrived = dbus_connection_pop_message(connection)) {
-            Message message(arrived);
-            const int type = dbus_message_get_type(arrived);
-            // A late answer to an earlier question is no sign of a flood: the bus lets through only answers asked for.
-            if (type != DBUS_MESSAGE_TYPE_METHOD_RETURN && type != DBUS_MESSAGE_TYPE_ERROR) {
-                unasked = true;
-                continue;
-            }
-            if (dbus_message_get_reply_serial(arrived) != serial) continue;
-            if (type == DBUS_MESSAGE_TYPE_ERROR) return Message();
-            return message;
-        }
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(giveUp - std::chrono::steady_clock::now()).count();
-        if (left <= 0) {
-            clogged = unasked;
-            return Message();
-        }
-        if (!dbus_connection_read_write(connection, int(left))) return Message();
-    }
-}
-
-// The single value of type `type` an answer carries, at `*value`; false when it carries anything else.
-template <class T>
-bool single(const Message& answer, int type, T* value) {
-    DBusMessageIter iter;
-    if (!answer.message || !dbus_message_iter_init(answer.message, &iter) ||
-        dbus_message_iter_get_arg_type(&iter) != type) {
-        return false;
-    }
-    dbus_message_iter_get_basic(&iter, value);
-    return true;
-}
-
-// The time a step of connecting may wait: its own `limit`, cut to what is left of `deadline` when there is one. A bus
-// that does not answer holds a step no longer, where libdbus's own calls would wait 25 seconds, or for ever while
-// the bus has not finished the handshake.
-int waitMilliseconds(std::chrono::milliseconds limit, const Deadline* deadline) {
-    auto wait = limit.count();
-    if (deadline) wait = std::min<long long>(wait, static_cast<long long>(deadline->secondsLeft() * 1000));
-    return int(std::max<long long>(wait, 0));
-}
-
-// A private connection to the bus at `address`, registered within greetingLimit and `deadline`; null when there is
-// none by then.
-DBusConnection* openBus(const char* address, const Deadline* deadline) {
-    const int waitMs = waitMilliseconds(greetingLimit, deadline);
-    if (waitMs <= 0) return nullptr;
-    DBusConnection* opened = dbus_connection_open_private(address, nullptr);
-    if (!opened) return nullptr;
-    dbus_connection_set_exit_on_disconnect(opened, FALSE);
-    // Registered by hand, and asked as every question is: dbus_bus_register would wait as libdbus does.
-    const Message hello(dbus_message_new_method_call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, DBUS_INTERFACE_DBUS, "Hello"));
-    bool clogged = false;
-    const Message answer = ask(opened, hello.message, std::chrono::milliseconds(waitMs), clogged);
-    const char* name = nullptr;
-    if (single(answer, DBUS_TYPE_STRING, &name) && dbus_bus_set_unique_name(opened, name)) return opened;
-    dbus_connection_close(opened);
-    dbus_connection_unref(opened);
-    return nullptr;
-}
-
-// Whether the launcher's `address` is a local socket. A bus address may list several that libdbus tries in turn,
-// and some kinds start a program of the address's choosing (unixexec:): the answer of another program is taken only
-// when it names nothing else.
-bool isLocalSocket(const std::string& address) {
-    return address.rfind("unix:", 0) == 0 && address.find(';') == std::string::npos;
-}
-
-// Where the desktop's accessibility bus is: given by the environment, or asked of its launcher on the session bus,
-// as toolkits find it (never by starting a session bus where there is none). Each step waits within its limit and
-// `deadline`.
+// Where the desktop's accessibility bus is: given by the environment, or asked of its launcher, within `deadline`.
+// Under the lock.
 std::string accessibilityBusAddress(const Deadline& deadline) {
     if (const char* given = std::getenv("AT_SPI_BUS_ADDRESS"); given && *given) return given;
-    const char* sessionAddress = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    DBusConnection* session = sessionAddress && *sessionAddress ? openBus(sessionAddress, &deadline) : nullptr;
-    if (!session) return {};
-    std::string address;
-    Message request(dbus_message_new_method_call("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress"));
-    const int waitMs = waitMilliseconds(launcherLimit, &deadline);
-    if (request.message && waitMs > 0) {
-        bool clogged = false;
-        const Message answer = ask(session, request.message, std::chrono::milliseconds(waitMs), clogged);
-        const char* found = nullptr;
-        if (single(answer, DBUS_TYPE_STRING, &found)) address = found;
-    }
-    dbus_connection_close(session);
-    dbus_connection_unref(session);
-    if (!address.empty() && !isLocalSocket(address)) {
+    const char* session = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    const LauncherAnswer answer = askAccessibilityBusLauncher(session ? session : "", deadline);
+    if (answer.kind == LauncherAnswer::Kind::other) {
         logLine("Orvane: the accessibility bus launcher named a bus that is not a local socket; other apps' menus "
                 "can't be read");
-        return {};
     }
-    return address;
+    return answer.address;
 }
 
 // The program's own connection to the accessibility bus, made by the first request and again once it was lost.
@@ -186,11 +74,7 @@ public:
     // holds for the old one is thrown away with it. Null when the bus does not greet it in time (by `deadline`, when
     // there is one).
     DBusConnection* reopen(const Deadline* deadline) {
-        if (connection_) {
-            dbus_connection_close(connection_);
-            dbus_connection_unref(connection_);
-            connection_ = nullptr;
-        }
+        if (connection_) closeConnection(std::exchange(connection_, nullptr));
         connection_ = address_.empty() ? nullptr : openBus(address_.c_str(), deadline);
         if (connection_) {
             dbus_connection_set_max_received_size(connection_, receivedLimit);

@@ -16,7 +16,8 @@ namespace orvane::linux_platform {
 class AtspiMenuAccessibility final : public MenuAccessibility {
 public:
     // Connects to the accessibility bus on the first request, and again on the first after the connection was lost;
-    // each step of connecting waits a second at most, the launcher five, and none past the request's deadline. A
+    // each step of connecting waits a second at most, the launcher five, and none past the request's deadline. A bus
+    // that takes no new connection (a stopped one whose queue is full) holds a thread of its own, never a request. A
     // longer answer limit is for tests on a loaded machine.
     explicit AtspiMenuAccessibility(std::chrono::milliseconds answerLimit = std::chrono::milliseconds(150))
         : answerLimit_(answerLimit) {}

@@ -4,7 +4,6 @@
 #include "Platform/Linux/Power/SdBus.hpp"
 #include "Platform/Linux/Power/SessionScreenSavers.hpp"
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <thread>
@@ -15,9 +14,7 @@ namespace {
 // "auto" is the caller's own session, or the user's graphical session when the caller has none.
 constexpr const char* kSession = "/org/freedesktop/login1/session/auto";
 
-// How long a lock screen may take to come up after logind passed the request on, and how often to look. The
-// confirmation leaves the rest of a press's time to the locker commands.
-constexpr auto kConfirmWithin = std::chrono::seconds(2);
+// How often to look whether a lock screen came up after logind passed the request on.
 constexpr auto kLookEvery = std::chrono::milliseconds(100);
 
 bool lockedHint(sd_bus* system, TimedScreenLocker::Deadline deadline) {
@@ -51,14 +48,13 @@ bool lockSession(const std::string& systemAddress, const std::string& sessionAdd
     sd_bus_error_free(&failure);
     if (result < 0) return false;
 
-    const auto confirmBy = std::min(deadline, std::chrono::steady_clock::now() + kConfirmWithin);
     // Without a session bus only the hint can tell.
     const SdBusPtr session = openBus(false, sessionAddress, error);
-    const auto savers = session ? runningScreenSavers(session.get(), confirmBy) : std::vector<SessionScreenSaver>{};
+    const auto savers = session ? runningScreenSavers(session.get(), deadline) : std::vector<SessionScreenSaver>{};
     for (;;) {
-        if (lockedHint(system.get(), confirmBy) || (session && screenSaverActive(session.get(), savers, confirmBy)))
+        if (lockedHint(system.get(), deadline) || (session && screenSaverActive(session.get(), savers, deadline)))
             return true;
-        if (std::chrono::steady_clock::now() + kLookEvery >= confirmBy) break;
+        if (std::chrono::steady_clock::now() + kLookEvery >= deadline) break;
         std::this_thread::sleep_for(kLookEvery);
     }
     logLine("Orvane: the session manager took the lock, but nothing on this session locked the screen");

@@ -11,7 +11,7 @@ namespace orvane::linux_platform {
 
 // Locks the session this program runs in through logind, which hands the request to whatever on the session
 // listens for it. logind takes the request even when nothing does, so the screen counts as locked only once the
-// session's LockedHint or a screen saver on the session bus says so, within two seconds and before the deadline.
+// session's LockedHint or a screen saver on the session bus says so by the deadline.
 // The request and the wait run on a queue of their own and the answer comes back through `main`.
 class LogindScreenLocker final : public TimedScreenLocker {
 public:

@@ -5,6 +5,8 @@
 #include "Platform/Linux/Power/LogindScreenLocker.hpp"
 #include "Platform/Linux/Power/ScreenSaverLocker.hpp"
 
+#include <chrono>
+
 namespace orvane::linux_platform {
 
 std::shared_ptr<ScreenLockerChain> ScreenLockerChain::desktop(std::shared_ptr<Scheduler> main, std::string searchPath,
@@ -34,8 +36,14 @@ void ScreenLockerChain::ask(std::weak_ptr<State> state, std::size_t next, TimedS
                             Answer answered) {
     const auto alive = state.lock();
     if (!alive) return;
-    if (next == alive->lockers.size()) return answered(false);
-    alive->lockers[next]->lockBy(deadline, [state, next, deadline, answered = std::move(answered)](bool locked) {
+    const std::size_t left = alive->lockers.size() - next;
+    if (left == 0) return answered(false);
+    // An even part of what is left: a way that hangs holds only its part, and one that answers early leaves the rest
+    // to the ways after it. The last way's part ends with the press's time.
+    const auto now = std::chrono::steady_clock::now();
+    const auto parts = static_cast<std::chrono::steady_clock::rep>(left);
+    const auto share = deadline <= now ? deadline : now + (deadline - now) / parts;
+    alive->lockers[next]->lockBy(share, [state, next, deadline, answered = std::move(answered)](bool locked) {
         if (locked) return answered(true);
         ask(state, next + 1, deadline, answered);
     });

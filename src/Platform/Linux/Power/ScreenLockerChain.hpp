@@ -12,9 +12,11 @@
 namespace orvane::linux_platform {
 
 // Asks one way of locking after another, each only when the one before did not lock; answers true as soon as one
-// did, false when none did. All of a press's ways share its time: what one leaves, the next has, so the answer comes
-// within kAnswerWithin of the press. A press while a lock is still under way is dropped (its answer never comes):
-// the lock under way answers for it, and it cannot lock again after the user has unlocked.
+// did, false when none did. The ways share a press's time: each is given an even part of what is left when its turn
+// comes, so one that hangs (a screen saver that takes the request and never answers) still leaves the ways after it
+// their turn, and the answer comes within kAnswerWithin of the press. The ways are asked one at a time, never side by
+// side: two that both worked would put up two lock screens. A press while a lock is still under way is dropped (its
+// answer never comes): the lock under way answers for it, and it cannot lock again after the user has unlocked.
 class ScreenLockerChain final : public ScreenLocker {
 public:
     explicit ScreenLockerChain(std::vector<std::shared_ptr<TimedScreenLocker>> lockers)

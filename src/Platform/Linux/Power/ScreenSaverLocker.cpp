@@ -4,6 +4,9 @@
 #include "Platform/Linux/Power/SdBus.hpp"
 #include "Platform/Linux/Power/SessionScreenSavers.hpp"
 
+#include <cerrno>
+#include <string>
+
 namespace orvane::linux_platform {
 namespace {
 
@@ -16,7 +19,13 @@ bool lockScreen(const std::string& address, TimedScreenLocker::Deadline deadline
     }
     for (const SessionScreenSaver& saver : runningScreenSavers(bus.get(), deadline)) {
         const SdBusMessagePtr call = newMethodCall(bus.get(), saver.name, saver.path, saver.name, "Lock");
-        if (call && callBy(bus.get(), call.get(), deadline, nullptr, nullptr) >= 0) return true;
+        const int result = call ? callBy(bus.get(), call.get(), deadline, nullptr, nullptr) : -ENOMEM;
+        if (result >= 0) return true;
+        // Its time is used up: the ways after this one have theirs.
+        if (result == -ETIMEDOUT) {
+            logLine(std::string("Orvane: the screen saver ") + saver.name + " did not answer in time");
+            return false;
+        }
     }
     logLine("Orvane: no screen saver on the session bus locks the screen");
     return false;

@@ -28,16 +28,20 @@ namespace {
 // that every request goes through the steps of connecting.
 
 // A bus that has stopped answering: its socket takes connections (the system queues them) and nothing ever reads
-// them, as with a daemon that hangs.
+// them, as with a daemon that hangs. When `full`, its queue of new connections is full already, as a stopped daemon's
+// fills in time, and a connect(2) to it waits until there is room.
 class SilentBus {
 public:
-    explicit SilentBus(const std::filesystem::path& path) : path_(path) {
+    SilentBus(const std::filesystem::path& path, bool full) : path_(path) {
         socket_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-        if (socket_ < 0 || ::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            ::listen(socket_, 16) != 0) {
+        const auto* at = reinterpret_cast<sockaddr*>(&address);
+        // A queue of none still takes one connection.
+        if (socket_ < 0 || ::bind(socket_, at, sizeof address) != 0 || ::listen(socket_, full ? 0 : 16) != 0 ||
+            (full && ((queued_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0)) < 0 ||
+                      ::connect(queued_, at, sizeof address) != 0))) {
             path_.clear();
         }
     }
@@ -49,12 +53,15 @@ public:
     std::string address() const { return path_.empty() ? std::string() : "unix:path=" + path_.string(); }
     // Closes the socket, and with it every connection still waiting there.
     void hangUp() {
-        if (socket_ >= 0) ::close(socket_);
-        socket_ = -1;
+        for (int* open : {&socket_, &queued_}) {
+            if (*open >= 0) ::close(*open);
+            *open = -1;
+        }
     }
 
 private:
     int socket_ = -1;
+    int queued_ = -1;
     std::filesystem::path path_;
 };
 
@@ -63,12 +70,14 @@ private:
 constexpr auto kWellWithinTheLibrarysWait = std::chrono::seconds(15);
 
 // Reconnecting after the connection was lost goes the same way as the first request: the session bus, the
-// accessibility bus's launcher on it, then the accessibility bus. Whichever of the buses stops answering, a request
-// ends by its deadline with nothing found, and the next one is asked afresh.
+// accessibility bus's launcher on it, then the accessibility bus. Whichever of the buses stops answering or taking
+// connections, a request ends by its deadline with nothing found, and the next one is asked afresh.
 TEST(AtspiMenuAccessibilityConnecting, ABusThatStopsAnsweringHoldsARequestOnlyUntilItsDeadline) {
     testing::TempFolder folder;
-    SilentBus silent(folder.path() / "silent");
+    SilentBus silent(folder.path() / "silent", false);
+    SilentBus full(folder.path() / "full", true);
     ASSERT_FALSE(silent.address().empty());
+    ASSERT_FALSE(full.address().empty());
     testing::PrivateBus session;
     if (session.address().empty()) GTEST_SKIP() << "dbus-daemon is not installed";
     testing::StandInAccessibilityBus launcher(session.address(), silent.address());
@@ -81,6 +90,8 @@ TEST(AtspiMenuAccessibilityConnecting, ABusThatStopsAnsweringHoldsARequestOnlyUn
         {"the session bus", silent.address(), ""},
         {"the accessibility bus the launcher names", session.address(), ""},
         {"the accessibility bus the environment names", "", silent.address()},
+        {"a session bus that takes no more connections", full.address(), ""},
+        {"an accessibility bus that takes no more connections", "", full.address()},
     };
     linux_platform::AtspiMenuAccessibility accessibility;
     const SteadyClock clock;
@@ -93,8 +104,11 @@ TEST(AtspiMenuAccessibilityConnecting, ABusThatStopsAnsweringHoldsARequestOnlyUn
                                     [&] { return accessibility.menuBar(::getpid(), Deadline(clock, 1.0)); });
             const bool ended = found.wait_for(kWellWithinTheLibrarysWait) == std::future_status::ready;
             // A reader still waiting is let go, so the test fails rather than waits with it.
-            if (!ended) silent.hangUp();
-            ASSERT_TRUE(ended);
+            if (!ended) {
+                silent.hangUp();
+                full.hangUp();
+            }
+            ASSERT_TRUE(ended) << "the request was still waiting for the bus";
             EXPECT_EQ(found.get(), nullptr);
         }
         // With no time left, no bus is even asked.

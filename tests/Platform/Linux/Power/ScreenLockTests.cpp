@@ -342,7 +342,9 @@ public:
     std::vector<Request> asked;
 };
 
-TEST_F(ScreenLockTest, TheChainAsksEachWayInTurnWithinOnePresssTimeAndDropsPressesMeanwhile) {
+// Each way is asked in turn for an even part of what is left of the press's time, so one that hangs cannot take the
+// time of those after it, and the last has all that is left.
+TEST_F(ScreenLockTest, TheChainAsksEachWayInTurnForItsPartOfOnePresssTimeAndDropsPressesMeanwhile) {
     const std::vector<std::shared_ptr<HeldLocker>> ways{std::make_shared<HeldLocker>(), std::make_shared<HeldLocker>(),
                                                         std::make_shared<HeldLocker>()};
     ScreenLockerChain chain({ways.begin(), ways.end()});
@@ -352,9 +354,9 @@ TEST_F(ScreenLockTest, TheChainAsksEachWayInTurnWithinOnePresssTimeAndDropsPress
     chain.lock([&](bool locked) { answers.push_back(locked); });
     const auto returned = std::chrono::steady_clock::now();
     ASSERT_EQ(ways[0]->asked.size(), 1u);
-    const auto deadline = ways[0]->asked[0].deadline;
-    EXPECT_GE(deadline, pressed + TimedScreenLocker::kAnswerWithin);
-    EXPECT_LE(deadline, returned + TimedScreenLocker::kAnswerWithin);
+    const auto first = ways[0]->asked[0].deadline;
+    EXPECT_GE(first, pressed + TimedScreenLocker::kAnswerWithin / 3);
+    EXPECT_LE(first, returned + TimedScreenLocker::kAnswerWithin / 3);
 
     // Pressed again while the first lock is under way: nothing more is asked, and only the first press is answered.
     chain.lock([&](bool locked) { answers.push_back(locked); });
@@ -363,51 +365,71 @@ TEST_F(ScreenLockTest, TheChainAsksEachWayInTurnWithinOnePresssTimeAndDropsPress
 
     ways[0]->asked[0].answered(false);
     ASSERT_EQ(ways[1]->asked.size(), 1u);
-    EXPECT_EQ(ways[1]->asked[0].deadline, deadline) << "the next way has what the first left";
-    ways[1]->asked[0].answered(true);
+    ways[1]->asked[0].answered(false);
+    ASSERT_EQ(ways[2]->asked.size(), 1u);
+    const auto last = ways[2]->asked[0].deadline;
+    EXPECT_GE(last, pressed + TimedScreenLocker::kAnswerWithin);
+    EXPECT_LE(last, returned + TimedScreenLocker::kAnswerWithin);
+    EXPECT_LT(first, ways[1]->asked[0].deadline);
+    EXPECT_LT(ways[1]->asked[0].deadline, last);
+    ways[2]->asked[0].answered(true);
     EXPECT_EQ(answers, std::vector<bool>{true});
-    EXPECT_TRUE(ways[2]->asked.empty());
 
-    // Once answered, a press is taken again.
+    // Once answered, a press is taken again, and the first way that locks answers it.
     chain.lock([&](bool locked) { answers.push_back(locked); });
     ASSERT_EQ(ways[0]->asked.size(), 2u);
     ways[0]->asked[1].answered(false);
-    ways[1]->asked[1].answered(false);
-    ways[2]->asked[0].answered(false);
-    EXPECT_EQ(answers, (std::vector<bool>{true, false}));
+    ways[1]->asked[1].answered(true);
+    EXPECT_EQ(ways[2]->asked.size(), 1u) << "asked no further";
+    chain.lock([&](bool locked) { answers.push_back(locked); });
+    ways[0]->asked[2].answered(false);
+    ways[1]->asked[2].answered(false);
+    ways[2]->asked[1].answered(false);
+    EXPECT_EQ(answers, (std::vector<bool>{true, true, false}));
 }
 
-// A desktop whose services take a lock and never answer: logind's session never answers for its LockedHint, and a
-// hung service may own every screen saver name. Each press is answered within its time; presses while it is under
-// way are dropped; and no way is asked once the time is up, so nothing locks after the user was told it could not.
-TEST_F(ScreenLockTest, ServicesThatNeverAnswerHoldALockOnlyForItsTime) {
+// A desktop whose services take a lock and never answer: a hung service may own every screen saver name, and logind's
+// session may never answer for its LockedHint. Each way still has its turn within the press's time, so whatever
+// works locks the screen; each press is answered, and presses while it is under way are dropped.
+TEST_F(ScreenLockTest, ServicesThatNeverAnswerLeaveTheOtherWaysTheirTurn) {
     testing::PrivateBus bus;
     if (bus.address().empty()) GTEST_SKIP() << "dbus-daemon is not installed";
     testing::TempFolder folders;
     const auto bin = folders.path() / "bin";
     const auto ran = folders.path() / "ran";
     std::filesystem::create_directories(bin);
-    std::ofstream(bin / "xdg-screensaver") << "#!/bin/sh\necho xdg-screensaver \"$@\" >> '" << ran.string() << "'\n";
-    std::filesystem::permissions(bin / "xdg-screensaver", std::filesystem::perms::owner_all);
+    using Listener = testing::StandInPowerServices::LockListener;
     const struct {
         const char* name;
         bool hungScreenSavers;
+        // logind's session: none, one whose lock screen comes up, or one that takes Lock and never answers for its
+        // hint.
+        bool logind;
+        bool sessionConfirms;
+        bool lockerInstalled;
         bool locked;
-        int screenSaverLocks;
         int logindLocks;
         std::string lockerRan;
     } cases[] = {
-        // The first screen saver holds the whole time: logind and the lockers get none of it.
-        {"hung screen savers and session", true, false, 1, 0, ""},
-        // logind's wait for a confirmation leaves the lockers their part.
-        {"hung session only", false, true, 0, 1, "xdg-screensaver lock\n"},
+        {"hung screen savers beside a working session", true, true, true, true, true, 1, ""},
+        {"hung screen savers and only a locker", true, false, false, true, true, 0, "xdg-screensaver lock\n"},
+        {"hung screen savers and session, and a locker", true, true, false, true, true, 1, "xdg-screensaver lock\n"},
+        {"hung session only", false, true, false, true, true, 1, "xdg-screensaver lock\n"},
+        {"hung screen savers and session, and no locker", true, true, false, false, false, 1, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(ran);
+        std::filesystem::remove(bin / "xdg-screensaver");
+        if (c.lockerInstalled) {
+            std::ofstream(bin / "xdg-screensaver") << "#!/bin/sh\necho xdg-screensaver \"$@\" >> '" << ran.string()
+                                                   << "'\n";
+            std::filesystem::permissions(bin / "xdg-screensaver", std::filesystem::perms::owner_all);
+        }
         testing::StandInPowerServices services(
-            bus.address(), {.screenSaver = false, .lockListener = testing::StandInPowerServices::LockListener::none,
-                            .answersLockedHint = false});
+            bus.address(), {.logind = c.logind, .screenSaver = false, .session = c.logind,
+                            .lockListener = c.sessionConfirms ? Listener::lockScreen : Listener::none,
+                            .answersLockedHint = c.sessionConfirms});
         ASSERT_TRUE(services.started());
         using Reply = StandInScreenSavers::Reply;
         std::vector<StandInScreenSavers::Saver> hung;
@@ -424,11 +446,14 @@ TEST_F(ScreenLockTest, ServicesThatNeverAnswerHoldALockOnlyForItsTime) {
                                        [&] {
                                            sim.scheduler->runDue();
                                            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                                       }));
+                                       }))
+            << "the press was never answered";
         EXPECT_EQ(answers, std::vector<bool>{c.locked});
         int screenSaverLocks = 0;
         for (const SessionScreenSaver& saver : kSessionScreenSavers) screenSaverLocks += savers.locks(saver.name);
-        EXPECT_EQ(screenSaverLocks, c.screenSaverLocks);
+        EXPECT_EQ(screenSaverLocks, c.hungScreenSavers ? 1 : 0) << "only the first hung screen saver was asked";
+        EXPECT_EQ(c.hungScreenSavers,
+                  log.contains("Orvane: the screen saver org.freedesktop.ScreenSaver did not answer in time"));
         EXPECT_EQ(services.locks(), c.logindLocks);
         EXPECT_EQ(testing::readFile(ran), c.lockerRan);
         const auto lines = log.lines();

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "Base/Support/Deadline.hpp"
+
+#include <chrono>
+#include <string>
+
+namespace orvane::linux_platform {
+
+// What the desktop's accessibility bus launcher (org.a11y.Bus on the session bus) says of where the bus is.
+struct LauncherAnswer {
+    enum class Kind {
+        none,        // no session bus, no launcher, or no answer in time
+        localSocket, // one local socket, at `address`
+        other,       // anything else: never handed to a library, as some kinds start a program of their choosing
+    };
+    Kind kind = Kind::none;
+    std::string address;
+};
+
+// How long the launcher may take to answer: the session bus may start it when first asked.
+inline constexpr auto kLauncherLimit = std::chrono::seconds(5);
+
+// Asks the launcher on the session bus at `sessionAddress` (none when it is empty: a session bus is never started),
+// as toolkits find the accessibility bus. Each step waits within its own limit and `deadline`. Under the bus lock of
+// LibdbusQuestions.
+LauncherAnswer askAccessibilityBusLauncher(const std::string& sessionAddress, const Deadline& deadline);
+
+} // namespace orvane::linux_platform
