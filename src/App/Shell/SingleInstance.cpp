@@ -56,11 +56,17 @@ std::string unlikeALockFile(const struct stat& entry) {
     return {};
 }
 
-bool peerIsThisUser(int descriptor) {
+// Who is on the other end of a connected socket.
+std::optional<ucred> peerOf(int descriptor) {
     struct ucred credentials {};
     socklen_t length = sizeof credentials;
-    if (::getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0) return false;
-    return credentials.uid == ::geteuid();
+    if (::getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0) return std::nullopt;
+    return credentials;
+}
+
+bool peerIsThisUser(int descriptor) {
+    const auto peer = peerOf(descriptor);
+    return peer && peer->uid == ::geteuid();
 }
 
 std::vector<std::string> splitMessage(const QByteArray& message) {
@@ -413,8 +419,12 @@ bool SingleInstance::handOver(const std::vector<std::string>& arguments,
         if (socketPath && handOverOnce(message, deadline, *socketPath)) return true;
         if (!error_.empty()) return false;
     }
-    error_ = "Orvane is already running for this display but did not take the request within " +
-             std::to_string(kHandOverMilliseconds / 1000) + " seconds";
+    const std::string within = std::to_string(kHandOverMilliseconds / 1000) + " seconds";
+    error_ = silentProgram_ > 0 ? "Orvane is already running for this display as process " +
+                                      std::to_string(silentProgram_) + " but does not answer: it did not take the "
+                                      "request within " + within + ". End that process to start Orvane again"
+                                : "Orvane is already running for this display but did not take the request within " +
+                                      within;
     return false;
 }
 
@@ -446,6 +456,7 @@ bool SingleInstance::handOverOnce(const std::string& message, std::chrono::stead
         error_ = "The program listening on " + socketPath.string() + " runs as another user";
         return false;
     }
+    silentProgram_ = peerOf(socket.value)->pid;
     for (std::size_t sent = 0; sent < message.size();) {
         const ssize_t written = ::send(socket.value, message.data() + sent, message.size() - sent, MSG_NOSIGNAL);
         if (written < 0 && errno == EINTR) continue;

@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -138,6 +140,8 @@ private:
     // Counts connections as they are taken, so the one waiting longest is known.
     std::uint64_t accepted_ = 0;
     std::string error_;
+    // The running program a hand-over reached last, named when it does not answer.
+    pid_t silentProgram_ = 0;
 };
 
 } // namespace orvane

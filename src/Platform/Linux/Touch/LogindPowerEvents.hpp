@@ -6,6 +6,7 @@
 #include <systemd/sd-bus.h>
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -24,17 +25,21 @@ public:
     LogindPowerEvents& operator=(const LogindPowerEvents&) = delete;
 
     Connection observe(std::function<void(Event)> handler) override;
-    std::string unavailableReason() const override { return unavailableReason_; }
+    // Known once the thread has tried to connect.
+    std::string unavailableReason() const override;
 
 private:
     class SleepDelay;
 
     static int onPrepareForSleep(sd_bus_message* message, void* self, sd_bus_error* error);
     static int onInhibitReply(sd_bus_message* reply, void* self, sd_bus_error* error);
+    // Connects and listens, on the thread; false when that failed (said).
     bool connect(const std::string& busAddress);
+    // Sleep and wake cannot be reported: why, kept and logged.
+    void giveUp(const std::string& reason);
     // Asks logind for a new delay inhibitor; the answer arrives on the bus thread.
     void requestSleepDelay();
-    void run();
+    void run(const std::string& busAddress);
 
     std::shared_ptr<Scheduler> scheduler_;
     std::shared_ptr<Signal<Event>> signal_;
@@ -43,6 +48,7 @@ private:
     sd_bus_slot* match_ = nullptr;
     int stopFd_ = -1;
     std::thread thread_;
+    mutable std::mutex reasonMutex_;
     std::string unavailableReason_;
 };
 
