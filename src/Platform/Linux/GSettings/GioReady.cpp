@@ -6,12 +6,20 @@
 #include <gio/gio.h>
 #include <gio/gsettingsbackend.h>
 
+#include <cstdlib>
+
 namespace orvane::linux_platform {
 
 void makeGioReady() {
     // The file system first: the settings back-end (the key file one reads and watches a file) builds on it, and
-    // it loads GIO's modules for every extension point.
+    // it loads GIO's modules for every extension point. The one for remote places (gvfs) waits for the session bus
+    // without a bound as it is made; the program reads and opens local files only and hands links to their apps,
+    // so it takes the local one, unless the user chose. GIO reads the choice once, here: the apps the program
+    // starts get the environment as it was.
+    const bool chosen = std::getenv("GIO_USE_VFS") != nullptr;
+    if (!chosen) ::setenv("GIO_USE_VFS", "local", 1);
     g_vfs_get_default();
+    if (!chosen) ::unsetenv("GIO_USE_VFS");
     g_object_unref(g_settings_backend_get_default());
     // What the desktop entries' thread makes: the entries' type, and the watches on their folders, whose kind
     // (inotify, else polling) GIO picks on the first one.
