@@ -45,6 +45,7 @@ PortalAppearance::PortalAppearance(const std::string& busAddress)
 }
 
 void PortalAppearance::connect() {
+    asking_ = true;
     // GIO waits for the bus's greeting without a bound: a bus that never gives one is said, and left to answer late.
     if (!greetingWatch_) {
         greetingWatch_ = g_timeout_add(
@@ -52,7 +53,7 @@ void PortalAppearance::connect() {
             +[](gpointer data) -> gboolean {
                 auto* self = static_cast<PortalAppearance*>(data);
                 self->greetingWatch_ = 0;
-                if (!self->bus_) {
+                if (self->asking_) {
                     logLine("Orvane: the desktop portal is not read: the session bus did not answer within " +
                             std::to_string(kReadTimeoutMs / 1000) + " seconds");
                 }
@@ -80,6 +81,7 @@ void PortalAppearance::onBus(GObject*, GAsyncResult* result, void* data) {
     if (error) g_error_free(error);
     if (gone) return;
     auto* self = static_cast<PortalAppearance*>(data);
+    self->asking_ = false;
     if (bus) {
         self->connected(bus);
     } else if (self->retrySeconds_ > 0) {

@@ -65,8 +65,9 @@ private:
     unsigned long closedHandler_ = 0;
     // The pending look for a bus that went away, and the pause before the next one (0 while none went away).
     unsigned retry_ = 0;
-    // Says so when the bus does not greet in good time.
+    // Says so when the bus has neither greeted nor refused in good time.
     unsigned greetingWatch_ = 0;
+    bool asking_ = false;
     unsigned retrySeconds_ = 0;
     Values values_;
     Signal<> changed_;

@@ -13,6 +13,8 @@
 namespace orvane::linux_platform {
 
 // Sleep and wake from logind's PrepareForSleep signal, read on a thread of its own and handed to the main thread.
+// The thread also connects, so a system bus that does not answer holds nothing but it (said after the bus's
+// greeting time, and reported from the moment it answers).
 // Only a signal sent by the current owner of logind's bus name counts. The signal alone may arrive after the
 // machine has slept, so a delay inhibitor for sleep is held while awake and released once the main thread has
 // handled the sleep notice; it is taken again on wake.
