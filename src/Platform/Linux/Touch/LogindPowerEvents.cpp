@@ -2,7 +2,6 @@
 
 #include "Base/Support/Log.hpp"
 #include "Platform/Linux/Power/SdBus.hpp"
-#include "Platform/Linux/SdBusOpen.hpp"
 
 #include <fcntl.h>
 #include <sys/eventfd.h>
@@ -78,13 +77,14 @@ void LogindPowerEvents::giveUp(const std::string& reason) {
 }
 
 bool LogindPowerEvents::connect(const std::string& busAddress) {
-    int r = openSystemBus(&bus_, busAddress);
-    if (r < 0) {
-        giveUp("cannot connect to the system bus: " + describe(r));
+    std::string error;
+    bus_ = openBus(true, busAddress, error).release();
+    if (!bus_) {
+        giveUp(error);
         return false;
     }
     // Asked for without waiting: the bus takes it before the sleep delay asked for next.
-    r = sd_bus_match_signal_async(
+    const int r = sd_bus_match_signal_async(
         bus_, &match_, logindName, "/org/freedesktop/login1", "org.freedesktop.login1.Manager", "PrepareForSleep",
         &LogindPowerEvents::onPrepareForSleep,
         +[](sd_bus_message* reply, void* self, sd_bus_error*) {
