@@ -214,6 +214,25 @@ TEST_F(StartUpEndToEnd, BesideASilentSystemBusTheRingOpensAsUsual) {
     expectCleanExit(*program, log());
 }
 
+// A session bus that accepts and never answers holds no part of the start either: the Ring opens as usual, and the
+// tray item, whose toolkit code would wait on that bus, is left out, saying why. The desktop names its accessibility
+// bus in the environment here, as the toolkit's accessibility bridge would otherwise ask the session bus too.
+TEST_F(StartUpEndToEnd, BesideASilentSessionBusTheRingOpensAsUsual) {
+    testing::SilentBus silent(home_.path() / "session-bus");
+    ASSERT_FALSE(silent.address().empty());
+    testing::PrivateBus accessibility;
+    ASSERT_FALSE(accessibility.address().empty()) << "no accessibility bus";
+    auto program =
+        start(0, {{"DBUS_SESSION_BUS_ADDRESS", silent.address()}, {"AT_SPI_BUS_ADDRESS", accessibility.address()}});
+    ASSERT_TRUE(cameUp(*program, log()));
+    ASSERT_TRUE(ringOpens(*program, log()));
+    EXPECT_TRUE(eventually([&] {
+        return readFile(log()).find("Orvane: the tray item is left out: the session bus did not answer") !=
+               std::string::npos;
+    })) << readFile(log());
+    expectCleanExit(*program, log());
+}
+
 // The session bus going away while the program runs (a user's bus that restarts) does not end it: the program says
 // so, keeps running, answers a later start, and finds the bus again once it is back.
 TEST_F(StartUpEndToEnd, ASessionBusThatGoesAwayIsSaidAndTheProgramRunsOn) {
