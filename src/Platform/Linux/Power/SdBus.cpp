@@ -8,6 +8,14 @@
 #include <cstring>
 
 namespace orvane::linux_platform {
+namespace {
+
+std::string unreachable(bool system, int negativeErrno) {
+    return std::string("cannot connect to the ") + (system ? "system" : "session") + " bus: " +
+           std::strerror(-negativeErrno);
+}
+
+} // namespace
 
 SdBusPtr openBus(bool system, const std::string& address, std::string& error) {
     sd_bus* raw = nullptr;
@@ -21,7 +29,7 @@ SdBusPtr openBus(bool system, const std::string& address, std::string& error) {
     SdBusPtr bus(raw);
     if (r >= 0) r = sd_bus_set_method_call_timeout(bus.get(), 2'000'000);
     if (r < 0) {
-        error = std::string("cannot connect to the ") + (system ? "system" : "session") + " bus: " + std::strerror(-r);
+        error = unreachable(system, r);
         return nullptr;
     }
     return bus;
@@ -45,21 +53,19 @@ std::uint64_t microsecondsUntil(std::chrono::steady_clock::time_point deadline) 
 
 } // namespace
 
+std::string silentBus(bool system) {
+    return std::string("the ") + (system ? "system" : "session") + " bus did not answer within " +
+           std::to_string(std::chrono::duration_cast<std::chrono::seconds>(kBusGreetingPatience).count()) + " seconds";
+}
+
 SdBusPtr openGreetedBus(bool system, const std::string& address, std::string& error, bool& silent) {
     silent = false;
     SdBusPtr bus = openBus(system, address, error);
     if (!bus) return nullptr;
     const int greeted = awaitGreeting(bus.get(), std::chrono::steady_clock::now() + kBusGreetingPatience);
     if (greeted > 0) return bus;
-    const std::string which = system ? "system" : "session";
-    if (greeted == 0) {
-        silent = true;
-        error = "the " + which + " bus did not answer within " +
-                std::to_string(std::chrono::duration_cast<std::chrono::seconds>(kBusGreetingPatience).count()) +
-                " seconds";
-    } else {
-        error = "cannot connect to the " + which + " bus: " + std::strerror(-greeted);
-    }
+    silent = greeted == 0;
+    error = silent ? silentBus(system) : unreachable(system, greeted);
     return nullptr;
 }
 

@@ -31,6 +31,9 @@ SdBusPtr openBus(bool system, const std::string& address, std::string& error);
 // How long a fresh connection's bus has to greet it before it counts as not answering.
 inline constexpr std::chrono::milliseconds kBusGreetingPatience{2000};
 
+// "the system bus did not answer within 2 seconds", said of a bus that kept its greeting back.
+std::string silentBus(bool system);
+
 // As openBus, once the bus has greeted the connection within kBusGreetingPatience: a bus that accepts and never
 // answers holds the caller no longer. When it did not answer, `error` says so and `silent` is set.
 SdBusPtr openGreetedBus(bool system, const std::string& address, std::string& error, bool& silent);

@@ -166,9 +166,7 @@ void LogindPowerEvents::run(const std::string& busAddress) {
     // Said when the bus keeps its greeting back; sleep and wake are still reported should it answer later.
     const auto patience = std::chrono::steady_clock::now() + kBusGreetingPatience;
     if (awaitGreeting(bus_, patience, stopFd_) == 0 && std::chrono::steady_clock::now() >= patience) {
-        logLine("Orvane: sleep and wake not reported yet: the system bus did not answer within " +
-                std::to_string(std::chrono::duration_cast<std::chrono::seconds>(kBusGreetingPatience).count()) +
-                " seconds");
+        logLine("Orvane: sleep and wake not reported yet: " + silentBus(true));
     }
     if (const int r = processUntilStopped(bus_, stopFd_); r < 0) {
         logLine("Orvane: sleep and wake no longer reported: " + describe(r));
