@@ -102,15 +102,32 @@ AppState::Seams AppDelegate::seams() {
     return seams;
 }
 
+void AppDelegate::showTray() {
+    if (hasShutDown_) return;
+    tray_ = std::make_unique<TrayIcon>(platform_.colorScheme ? platform_.colorScheme->current() : ColorScheme::light);
+    tray_->setVisible(true);
+    tray_->onActivated = [this] { togglePopover(); };
+    updateTrayText();
+}
+
 void AppDelegate::finishLaunching() {
     if (state_->isHeadless()) return;
     if (options_.showsDesktop) {
-        tray_ = std::make_unique<TrayIcon>(platform_.colorScheme ? platform_.colorScheme->current()
-                                                                 : ColorScheme::light);
-        tray_->setVisible(true);
+        if (options_.askSessionBus) {
+            trayWait_ = options_.askSessionBus([this](const std::string& silence) {
+                trayWait_.reset();
+                if (silence.empty()) {
+                    showTray();
+                } else {
+                    // The Ring, the windows and the popover's other ways in all work without it.
+                    logLine("Orvane: the tray item is left out: " + silence);
+                }
+            });
+        } else {
+            showTray();
+        }
         knobs_->timer()->onChange = [this] { updateTrayText(); };
         knobs_->keepAwake()->onChange = [this] { updateTrayText(); };
-        tray_->onActivated = [this] { togglePopover(); };
         // A first start that names no window greets a new user.
         if (options_.launch.window == LaunchArguments::Window::none && !state_->settings().onboardingCompleted) {
             openWelcome();

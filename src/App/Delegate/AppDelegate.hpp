@@ -48,6 +48,10 @@ public:
         std::optional<std::filesystem::path> throwAwayStoreIn;
         // How long a closed window keeps what it holds for the display (the settings window: itself).
         int closedWindowReleaseMilliseconds = ClosedWindowRelease::kDelayMilliseconds;
+        // Asks whether the session bus answers before the tray item is made (the toolkit's tray waits on the bus on
+        // the main thread): the answer, on the main thread, is why the bus is silent, empty when all is well. What
+        // it returns is kept while the answer is awaited. Unset: the item is made at once.
+        std::function<std::shared_ptr<void>(std::function<void(const std::string& silence)>)> askSessionBus;
     };
 
     AppDelegate(Platform platform, Options options);
@@ -100,6 +104,8 @@ private:
     KitEnvironment windowKit();
     std::shared_ptr<RingCuePlayer> sharedAudio();
     void updateTrayText();
+    // Makes the tray item and shows it, unless the program is on its way out.
+    void showTray();
     // The windows' look (the user's scheme over the desktop's) and the tray icon's ink.
     void followDesktopScheme();
     void buildPopover();
@@ -117,6 +123,8 @@ private:
     std::unique_ptr<ActionBackEnd> actions_;
     std::unique_ptr<AppState> state_;
     std::unique_ptr<TrayIcon> tray_;
+    // The question asked before the tray item is made, while its answer is awaited.
+    std::shared_ptr<void> trayWait_;
     // Observes the state and the tools, so it goes before them.
     std::unique_ptr<MenuBarPopover> popover_;
     SettingsNavigation navigation_;

@@ -10,6 +10,7 @@
 #include "Platform/Linux/GSettings/GSettingsAccessibility.hpp"
 #include "Platform/Linux/GSettings/GSettingsColorScheme.hpp"
 #include "Platform/Linux/GSettings/GSettingsDesktopIcons.hpp"
+#include "Platform/Linux/GSettings/GioReady.hpp"
 #include "Platform/Linux/JsonFilePreferences.hpp"
 #include "Platform/Linux/Keyboard/X11KeyboardLayout.hpp"
 #include "Platform/Linux/Keyboard/XkbKeyboardLayout.hpp"
@@ -82,6 +83,8 @@ std::filesystem::path savedRampsFile(const std::filesystem::path& dataFolder, co
 
 Platform makeLinuxPlatform(std::shared_ptr<Scheduler> scheduler, std::shared_ptr<EmergencyRelease> emergencyRelease) {
     setLogSink(std::make_shared<SyslogSink>());
+    // Before any of the threads below (the desktop entries' scan among them) can use GIO.
+    makeGioReady();
     Platform platform;
     platform.emergencyRelease = std::move(emergencyRelease);
     platform.clock = std::make_shared<SteadyClock>();

@@ -19,7 +19,11 @@ namespace {
 // facility turn themselves off instead of reaching a null service.
 TEST(LinuxPlatformServices, EveryServiceIsPresentAndTheInputFeaturesStartOnIt) {
     ManualClock clock;
+    const bool vfsChosen = std::getenv("GIO_USE_VFS") != nullptr;
     const Platform platform = makeLinuxPlatform(std::make_shared<ManualScheduler>(clock));
+    // The file system GIO was told to use is the program's own choice: the apps it starts get the environment as
+    // it was.
+    EXPECT_EQ(std::getenv("GIO_USE_VFS") != nullptr, vfsChosen);
     ScopedLogCapture log;
     EXPECT_TRUE(platform.clock && platform.scheduler && platform.wallClock && platform.uuids &&
                 platform.fileSystem && platform.preferences && platform.keyboardLayout && platform.appPreferences &&

@@ -3,7 +3,7 @@
 #include "Base/Support/Log.hpp"
 #include "Platform/Edid.hpp"
 #include "Platform/Linux/Display/DrmConnectors.hpp"
-#include "Platform/Linux/SdBusOpen.hpp"
+#include "Platform/Linux/Power/SdBus.hpp"
 
 #include <systemd/sd-bus.h>
 
@@ -35,22 +35,19 @@ std::string connectorKey(const std::string& name) {
 // What the queue and the main thread share. The connection is the queue's alone.
 struct SysfsBacklight::Link {
     std::string busAddress;
-    sd_bus* bus = nullptr;
+    SdBusPtr bus;
     std::mutex mutex;
     // Per device, the raw level last asked for and how many sends of it are still on the queue.
     std::map<std::string, std::pair<std::uint32_t, int>> pending;
 
-    ~Link() { sd_bus_flush_close_unref(bus); }
-
-    // Queue only.
+    // Queue only. A bus that does not answer holds a send for its greeting time at most.
     sd_bus* connection() {
-        if (bus) return bus;
-        const int r = openSystemBus(&bus, busAddress);
-        if (r < 0) {
-            logLine(std::string("Orvane: cannot reach logind to set the backlight: ") + std::strerror(-r));
-            bus = sd_bus_flush_close_unref(bus);
-        }
-        return bus;
+        if (bus) return bus.get();
+        std::string error;
+        bool silent = false;
+        bus = openGreetedBus(true, busAddress, error, silent);
+        if (!bus) logLine("Orvane: cannot reach logind to set the backlight: " + error);
+        return bus.get();
     }
 
     void send(const std::string& device, std::uint32_t value) {

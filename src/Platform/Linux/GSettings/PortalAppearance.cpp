@@ -2,7 +2,12 @@
 
 #include <gio/gio.h>
 
+#include "Base/Support/Log.hpp"
+
+#include <algorithm>
 #include <cstdint>
+#include <string>
+#include <utility>
 
 namespace orvane::linux_platform {
 
@@ -14,6 +19,10 @@ constexpr const char* kSettings = "org.freedesktop.portal.Settings";
 constexpr const char* kNamespace = "org.freedesktop.appearance";
 // How long the first read may take before the portal counts as absent (a portal that hangs blocks nothing).
 constexpr int kReadTimeoutMs = 5000;
+// After the bus went away, how long until it is looked for again: the first pause, doubled after each miss up to the
+// last, so a bus that restarts is found soon and one that is gone costs next to nothing.
+constexpr unsigned kFirstRetrySeconds = 1;
+constexpr unsigned kLastRetrySeconds = 60;
 
 // The value inside any number of variant wrappers (older portals wrap a setting twice); the caller unrefs it.
 GVariant* unwrapped(GVariant* value) {
@@ -30,11 +39,32 @@ bool cancelled(GError* error) { return error && g_error_matches(error, G_IO_ERRO
 
 } // namespace
 
-PortalAppearance::PortalAppearance(const std::string& busAddress) : cancellable_(g_cancellable_new()) {
-    if (busAddress.empty()) {
+PortalAppearance::PortalAppearance(const std::string& busAddress)
+    : busAddress_(busAddress), cancellable_(g_cancellable_new()) {
+    connect();
+}
+
+void PortalAppearance::connect() {
+    asking_ = true;
+    // GIO waits for the bus's greeting without a bound: a bus that never gives one is said, and left to answer late.
+    if (!greetingWatch_) {
+        greetingWatch_ = g_timeout_add(
+            kReadTimeoutMs,
+            +[](gpointer data) -> gboolean {
+                auto* self = static_cast<PortalAppearance*>(data);
+                self->greetingWatch_ = 0;
+                if (self->asking_) {
+                    logLine("Orvane: the desktop portal is not read: the session bus did not answer within " +
+                            std::to_string(kReadTimeoutMs / 1000) + " seconds");
+                }
+                return G_SOURCE_REMOVE;
+            },
+            this);
+    }
+    if (busAddress_.empty()) {
         g_bus_get(G_BUS_TYPE_SESSION, cancellable_, &PortalAppearance::onBus<g_bus_get_finish>, this);
     } else {
-        g_dbus_connection_new_for_address(busAddress.c_str(),
+        g_dbus_connection_new_for_address(busAddress_.c_str(),
                                           GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
                                                                G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
                                           nullptr, cancellable_,
@@ -43,27 +73,77 @@ PortalAppearance::PortalAppearance(const std::string& busAddress) : cancellable_
 }
 
 template <GDBusConnection* (*finish)(GAsyncResult*, GError**)>
-void PortalAppearance::onBus(GObject*, GAsyncResult* result, void* self) {
+void PortalAppearance::onBus(GObject*, GAsyncResult* result, void* data) {
     GError* error = nullptr;
     GDBusConnection* bus = finish(result, &error);
     // Cancelled: the object is gone.
     const bool gone = cancelled(error);
     if (error) g_error_free(error);
-    if (!gone && bus) static_cast<PortalAppearance*>(self)->connected(bus);
+    if (gone) return;
+    auto* self = static_cast<PortalAppearance*>(data);
+    self->asking_ = false;
+    if (bus) {
+        self->connected(bus);
+    } else if (self->retrySeconds_ > 0) {
+        // Lost before, and not back yet.
+        self->retryLater();
+    }
 }
 
 PortalAppearance::~PortalAppearance() {
     // Answers still on their way find the request cancelled and leave this object alone.
     g_cancellable_cancel(cancellable_);
     g_object_unref(cancellable_);
-    if (bus_) {
-        if (subscription_) g_dbus_connection_signal_unsubscribe(bus_, subscription_);
-        g_object_unref(bus_);
+    for (const unsigned source : {retry_, greetingWatch_}) {
+        if (source) g_source_remove(source);
     }
+    release();
+}
+
+void PortalAppearance::release() {
+    if (!bus_) return;
+    if (subscription_) g_dbus_connection_signal_unsubscribe(bus_, subscription_);
+    if (closedHandler_) g_signal_handler_disconnect(bus_, closedHandler_);
+    g_object_unref(std::exchange(bus_, nullptr));
+    subscription_ = 0;
+    closedHandler_ = 0;
+}
+
+void PortalAppearance::lost(const char* why) {
+    logLine(std::string("Orvane: the session bus went away (") + why +
+            "); Orvane keeps running and connects again once it is back");
+    // Let go of the closed connection: while anything holds it, GIO hands it out again in place of a new one.
+    release();
+    retrySeconds_ = kFirstRetrySeconds;
+    retryLater();
+}
+
+void PortalAppearance::retryLater() {
+    retry_ = g_timeout_add_seconds(
+        retrySeconds_,
+        +[](gpointer data) -> gboolean {
+            auto* self = static_cast<PortalAppearance*>(data);
+            self->retry_ = 0;
+            self->connect();
+            return G_SOURCE_REMOVE;
+        },
+        this);
+    retrySeconds_ = std::min(retrySeconds_ * 2, kLastRetrySeconds);
 }
 
 void PortalAppearance::connected(GDBusConnection* bus) {
     bus_ = bus;
+    if (retrySeconds_ > 0) logLine("Orvane: connected to the session bus again");
+    retrySeconds_ = 0;
+    // GIO's shared session connection ends the whole program when the bus goes (it raises SIGTERM); a user's bus
+    // that restarts must not take the program with it. Every user of the shared connection has it so while it is
+    // held here.
+    g_dbus_connection_set_exit_on_close(bus_, FALSE);
+    closedHandler_ = g_signal_connect_swapped(
+        bus_, "closed", G_CALLBACK(+[](PortalAppearance* self, gboolean, GError* error) {
+            self->lost(error && error->message ? error->message : "it closed the connection");
+        }),
+        this);
     subscription_ = g_dbus_connection_signal_subscribe(
         bus_, kPortal, kSettings, "SettingChanged", kPath, kNamespace, G_DBUS_SIGNAL_FLAGS_NONE,
         +[](GDBusConnection*, const char*, const char*, const char*, const char*, GVariant* parameters,
@@ -88,7 +168,11 @@ void PortalAppearance::connected(GDBusConnection* bus) {
             GError* error = nullptr;
             GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
             if (error) {
-                // No portal, or one without settings: the desktop's own settings are all there is.
+                // No portal, or one without settings: the desktop's own settings are all there is. One that does
+                // not answer is said.
+                if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_TIMED_OUT)) {
+                    logLine(std::string("Orvane: the desktop portal did not answer: ") + error->message);
+                }
                 g_error_free(error);
                 return;
             }

@@ -68,10 +68,13 @@ struct LogindIdleInhibitor::Link {
         if (bus && sd_bus_is_open(bus.get()) <= 0) bus.reset();
         if (!bus) {
             std::string error;
-            if (auto opened = openBus(system, system ? systemBusAddress : sessionBusAddress, error)) {
+            bool silent = false;
+            if (auto opened = openGreetedBus(system, system ? systemBusAddress : sessionBusAddress, error, silent)) {
                 bus = std::shared_ptr<sd_bus>(opened.release(), SdBusUnref{});
             } else if (system) {
                 setAvailable(false, error);
+            } else if (silent) {
+                logLine("Orvane: keep-awake without the screen saver: " + error);
             }
         }
         return bus;

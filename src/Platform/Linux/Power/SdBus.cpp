@@ -8,6 +8,14 @@
 #include <cstring>
 
 namespace orvane::linux_platform {
+namespace {
+
+std::string unreachable(bool system, int negativeErrno) {
+    return std::string("cannot connect to the ") + (system ? "system" : "session") + " bus: " +
+           std::strerror(-negativeErrno);
+}
+
+} // namespace
 
 SdBusPtr openBus(bool system, const std::string& address, std::string& error) {
     sd_bus* raw = nullptr;
@@ -21,7 +29,7 @@ SdBusPtr openBus(bool system, const std::string& address, std::string& error) {
     SdBusPtr bus(raw);
     if (r >= 0) r = sd_bus_set_method_call_timeout(bus.get(), 2'000'000);
     if (r < 0) {
-        error = std::string("cannot connect to the ") + (system ? "system" : "session") + " bus: " + std::strerror(-r);
+        error = unreachable(system, r);
         return nullptr;
     }
     return bus;
@@ -45,20 +53,44 @@ std::uint64_t microsecondsUntil(std::chrono::steady_clock::time_point deadline) 
 
 } // namespace
 
-int callBy(sd_bus* bus, sd_bus_message* call, std::chrono::steady_clock::time_point deadline, sd_bus_error* error,
-           sd_bus_message** reply) {
-    // sd_bus_call waits for the connection's greeting without a bound of its own.
+std::string silentBus(bool system) {
+    return std::string("the ") + (system ? "system" : "session") + " bus did not answer within " +
+           std::to_string(std::chrono::duration_cast<std::chrono::seconds>(kBusGreetingPatience).count()) + " seconds";
+}
+
+SdBusPtr openGreetedBus(bool system, const std::string& address, std::string& error, bool& silent) {
+    silent = false;
+    SdBusPtr bus = openBus(system, address, error);
+    if (!bus) return nullptr;
+    const int greeted = awaitGreeting(bus.get(), std::chrono::steady_clock::now() + kBusGreetingPatience);
+    if (greeted > 0) return bus;
+    silent = greeted == 0;
+    error = silent ? silentBus(system) : unreachable(system, greeted);
+    return nullptr;
+}
+
+int awaitGreeting(sd_bus* bus, std::chrono::steady_clock::time_point deadline, int stopFd) {
+    // sd-bus itself waits for the greeting without a bound of ours (its own is a minute and a half).
     for (;;) {
         const int ready = sd_bus_is_ready(bus);
         if (ready < 0) return ready;
-        if (ready > 0) break;
+        if (ready > 0) return 1;
         const int processed = sd_bus_process(bus, nullptr);
         if (processed < 0) return processed;
         if (processed > 0) continue;
         const std::uint64_t left = microsecondsUntil(deadline);
-        if (left == 0) return -ETIMEDOUT;
-        if (const int waited = sd_bus_wait(bus, left); waited < 0) return waited;
+        if (left == 0) return 0;
+        pollfd fds[2] = {{sd_bus_get_fd(bus), static_cast<short>(sd_bus_get_events(bus)), 0}, {stopFd, POLLIN, 0}};
+        const int waited = ::poll(fds, stopFd >= 0 ? 2 : 1, static_cast<int>((left + 999) / 1000));
+        if (waited < 0 && errno != EINTR) return -errno;
+        if (stopFd >= 0 && fds[1].revents != 0) return 0;
     }
+}
+
+int callBy(sd_bus* bus, sd_bus_message* call, std::chrono::steady_clock::time_point deadline, sd_bus_error* error,
+           sd_bus_message** reply) {
+    // sd_bus_call waits for the connection's greeting without a bound of its own.
+    if (const int greeted = awaitGreeting(bus, deadline); greeted <= 0) return greeted == 0 ? -ETIMEDOUT : greeted;
     // Zero would be the connection's own timeout.
     const std::uint64_t left = microsecondsUntil(deadline);
     if (left == 0) return -ETIMEDOUT;

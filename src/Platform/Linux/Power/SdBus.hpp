@@ -9,7 +9,15 @@
 namespace orvane::linux_platform {
 
 struct SdBusUnref {
-    void operator()(sd_bus* bus) const { sd_bus_flush_close_unref(bus); }
+    // Flushing first waits for the bus's greeting, as long as sd-bus lets it (a minute and a half): a connection
+    // that never had one has nothing worth sending and is closed as it is.
+    void operator()(sd_bus* bus) const {
+        if (sd_bus_is_ready(bus) > 0) {
+            sd_bus_flush_close_unref(bus);
+        } else {
+            sd_bus_close_unref(bus);
+        }
+    }
     void operator()(sd_bus_message* message) const { sd_bus_message_unref(message); }
 };
 using SdBusPtr = std::unique_ptr<sd_bus, SdBusUnref>;
@@ -19,6 +27,20 @@ using SdBusMessagePtr = std::unique_ptr<sd_bus_message, SdBusUnref>;
 // it give up after two seconds, so a service that hangs cannot stall the main thread for long. On failure the
 // result is empty and `error` says why.
 SdBusPtr openBus(bool system, const std::string& address, std::string& error);
+
+// How long a fresh connection's bus has to greet it before it counts as not answering.
+inline constexpr std::chrono::milliseconds kBusGreetingPatience{2000};
+
+// "the system bus did not answer within 2 seconds", said of a bus that kept its greeting back.
+std::string silentBus(bool system);
+
+// As openBus, once the bus has greeted the connection within kBusGreetingPatience: a bus that accepts and never
+// answers holds the caller no longer. When it did not answer, `error` says so and `silent` is set.
+SdBusPtr openGreetedBus(bool system, const std::string& address, std::string& error, bool& silent);
+
+// Waits for a fresh connection's greeting until `deadline`, or until `stopFd` (when not -1) becomes readable.
+// 1 once the connection is up, 0 when the time ran out or it was stopped first, else a negative errno.
+int awaitGreeting(sd_bus* bus, std::chrono::steady_clock::time_point deadline, int stopFd = -1);
 
 // A method call with no arguments yet; empty when it could not be made.
 SdBusMessagePtr newMethodCall(sd_bus* bus, const char* destination, const char* path, const char* interface,

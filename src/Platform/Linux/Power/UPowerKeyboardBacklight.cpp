@@ -19,6 +19,7 @@ constexpr const char* kInterface = "org.freedesktop.UPower.KbdBacklight";
 struct UPowerKeyboardBacklight::Link {
     std::string address;
     SdBusPtr bus;
+    bool toldSilent = false; // queue only
     std::mutex mutex;
     std::optional<KeyboardBacklightLevel> known;
     bool refreshing = false;
@@ -28,9 +29,15 @@ struct UPowerKeyboardBacklight::Link {
     // Queue only.
     sd_bus* connection() {
         if (bus && sd_bus_is_open(bus.get()) <= 0) bus.reset();
-        // A computer without the service or the light simply has none: nothing is logged.
-        std::string ignored;
-        if (!bus) bus = openBus(true, address, ignored);
+        if (!bus) {
+            // A computer without the service or the light simply has none: nothing is logged. A bus that does not
+            // answer is said once, until it answers again.
+            std::string error;
+            bool silent = false;
+            bus = openGreetedBus(true, address, error, silent);
+            if (silent && !toldSilent) logLine("Orvane: the keyboard light is unknown: " + error);
+            toldSilent = silent;
+        }
         return bus.get();
     }
 

@@ -40,6 +40,7 @@ private:
 
         std::string address;
         SdBusPtr opened;
+        bool toldSilent = false;
     };
 
     BusCallQueue<Connection> calls_;

@@ -2,7 +2,6 @@
 
 #include "Base/Support/Log.hpp"
 #include "Platform/Linux/Power/SdBus.hpp"
-#include "Platform/Linux/SdBusOpen.hpp"
 
 #include <fcntl.h>
 #include <sys/eventfd.h>
@@ -44,12 +43,13 @@ LogindPowerEvents::LogindPowerEvents(std::shared_ptr<Scheduler> scheduler, std::
     : scheduler_(std::move(scheduler)),
       signal_(std::make_shared<Signal<Event>>()),
       sleepDelay_(std::make_shared<SleepDelay>()) {
-    if (!connect(busAddress)) {
-        logLine("Orvane: sleep and wake unavailable: " + unavailableReason_);
+    stopFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (stopFd_ < 0) {
+        giveUp(std::string("cannot create an event descriptor: ") + std::strerror(errno));
         return;
     }
-    requestSleepDelay();
-    thread_ = std::thread([this] { run(); });
+    // Even connecting may wait on the bus: all of it happens on the thread.
+    thread_ = std::thread([this, address = std::move(busAddress)] { run(address); });
 }
 
 LogindPowerEvents::~LogindPowerEvents() {
@@ -59,25 +59,44 @@ LogindPowerEvents::~LogindPowerEvents() {
         thread_.join();
     }
     sd_bus_slot_unref(match_);
-    sd_bus_flush_close_unref(bus_);
+    if (bus_) SdBusUnref{}(bus_);
     if (stopFd_ >= 0) ::close(stopFd_);
 }
 
+std::string LogindPowerEvents::unavailableReason() const {
+    std::lock_guard lock(reasonMutex_);
+    return unavailableReason_;
+}
+
+void LogindPowerEvents::giveUp(const std::string& reason) {
+    {
+        std::lock_guard lock(reasonMutex_);
+        unavailableReason_ = reason;
+    }
+    logLine("Orvane: sleep and wake unavailable: " + reason);
+}
+
 bool LogindPowerEvents::connect(const std::string& busAddress) {
-    int r = openSystemBus(&bus_, busAddress);
-    if (r < 0) {
-        unavailableReason_ = "cannot connect to the system bus: " + describe(r);
+    std::string error;
+    bus_ = openBus(true, busAddress, error).release();
+    if (!bus_) {
+        giveUp(error);
         return false;
     }
-    r = sd_bus_match_signal(bus_, &match_, logindName, "/org/freedesktop/login1", "org.freedesktop.login1.Manager",
-                            "PrepareForSleep", &LogindPowerEvents::onPrepareForSleep, this);
+    // Asked for without waiting: the bus takes it before the sleep delay asked for next.
+    const int r = sd_bus_match_signal_async(
+        bus_, &match_, logindName, "/org/freedesktop/login1", "org.freedesktop.login1.Manager", "PrepareForSleep",
+        &LogindPowerEvents::onPrepareForSleep,
+        +[](sd_bus_message* reply, void* self, sd_bus_error*) {
+            if (const sd_bus_error* error = sd_bus_message_get_error(reply)) {
+                static_cast<LogindPowerEvents*>(self)->giveUp(std::string("cannot listen for logind's sleep signal: ") +
+                                                             (error->message ? error->message : error->name));
+            }
+            return 0;
+        },
+        this);
     if (r < 0) {
-        unavailableReason_ = "cannot listen for logind's sleep signal: " + describe(r);
-        return false;
-    }
-    stopFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (stopFd_ < 0) {
-        unavailableReason_ = std::string("cannot create an event descriptor: ") + std::strerror(errno);
+        giveUp("cannot listen for logind's sleep signal: " + describe(r));
         return false;
     }
     return true;
@@ -141,7 +160,14 @@ int LogindPowerEvents::onPrepareForSleep(sd_bus_message* message, void* self, sd
     return 0;
 }
 
-void LogindPowerEvents::run() {
+void LogindPowerEvents::run(const std::string& busAddress) {
+    if (!connect(busAddress)) return;
+    requestSleepDelay();
+    // Said when the bus keeps its greeting back; sleep and wake are still reported should it answer later.
+    const auto patience = std::chrono::steady_clock::now() + kBusGreetingPatience;
+    if (awaitGreeting(bus_, patience, stopFd_) == 0 && std::chrono::steady_clock::now() >= patience) {
+        logLine("Orvane: sleep and wake not reported yet: " + silentBus(true));
+    }
     if (const int r = processUntilStopped(bus_, stopFd_); r < 0) {
         logLine("Orvane: sleep and wake no longer reported: " + describe(r));
     }

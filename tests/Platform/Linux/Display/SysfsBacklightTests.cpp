@@ -3,7 +3,9 @@
 #include "Base/Support/Log.hpp"
 #include "Platform/Linux/Display/SysfsFolder.hpp"
 #include "Platform/Sim/SimScreenService.hpp"
+#include "Platform/Linux/TempFolder.hpp"
 #include "Support/PrivateBus.hpp"
+#include "Support/SilentBus.hpp"
 
 #include <systemd/sd-bus.h>
 
@@ -134,6 +136,21 @@ TEST_F(BacklightFixture, WithoutLogindTheSetIsLoggedAndTheLevelReadsTrue) {
     EXPECT_EQ(backlight.brightness(1), 0.5) << "the level the device really has";
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.lines()[0].rfind("Orvane: cannot reach logind to set the backlight: ", 0), 0u) << log.lines()[0];
+}
+
+// A system bus that accepts and never answers holds a send for the bus's greeting time only, and is said.
+TEST_F(BacklightFixture, ASilentBusIsSaidAndTheLevelReadsTrue) {
+    testing::TempFolder folder;
+    testing::SilentBus silent(folder.path() / "system");
+    ASSERT_FALSE(silent.address().empty());
+    SysfsBacklight backlight(displays, sysfs.sys(), silent.address());
+    ScopedLogCapture log;
+    EXPECT_TRUE(backlight.setBrightness(1, 0.3));
+    backlight.drain();
+    EXPECT_EQ(backlight.brightness(1), 0.5) << "the level the device really has";
+    EXPECT_EQ(log.lines(), std::vector<std::string>{
+                               "Orvane: cannot reach logind to set the backlight: the system bus did not answer within "
+                               "2 seconds"});
 }
 
 TEST_F(BacklightFixture, ADamagedDeviceCannotBeRead) {

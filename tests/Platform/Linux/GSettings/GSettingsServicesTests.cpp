@@ -7,7 +7,9 @@
 #include "Platform/Linux/GSettings/GSettingsDesktopIcons.hpp"
 #include "Platform/Linux/GSettings/PortalAppearance.hpp"
 #include "Platform/Linux/TempFolder.hpp"
+#include "Support/ChildProgram.hpp"
 #include "Support/PrivateBus.hpp"
+#include "Support/SilentBus.hpp"
 #include "Support/Patience.hpp"
 
 #include <gtest/gtest.h>
@@ -249,6 +251,69 @@ TEST_F(GSettingsServicesTest, ThePortalsAppearanceWinsWhereOneRuns) {
     stand_in.set("color-scheme", 0);
     arrive([&] { return schemes.size() == 3; });
     EXPECT_EQ(scheme.current(), ColorScheme::dark);
+}
+
+// A session bus at a fixed address, so that one started after it went away is the same bus to its clients, as a
+// user's bus that restarts is.
+class BusAt {
+public:
+    explicit BusAt(const std::filesystem::path& socket)
+        : daemon_("dbus-daemon", {"--session", "--nofork", "--address=unix:path=" + socket.string()}, {},
+                  socket.parent_path() / "dbus-daemon.log") {
+        up_ = daemon_.started() &&
+              testing::waitUntil([&] { return std::filesystem::exists(socket) || !daemon_.isRunning(); },
+                                 [] { std::this_thread::sleep_for(std::chrono::milliseconds(5)); }) &&
+              daemon_.isRunning();
+    }
+    bool isUp() const { return up_; }
+
+private:
+    testing::ChildProgram daemon_;
+    bool up_ = false;
+};
+
+// The session bus going away while the program runs is said, and costs the program nothing but the portal's news
+// meanwhile: once the bus is back the portal is read again.
+TEST_F(GSettingsServicesTest, ABusThatGoesAwayIsSaidAndThePortalReadAgainOnceItIsBack) {
+    const auto socket = folder_.path() / "bus";
+    const std::string address = "unix:path=" + socket.string();
+    auto bus = std::make_unique<BusAt>(socket);
+    if (!bus->isUp()) GTEST_SKIP() << "dbus-daemon is not installed";
+    auto standIn = std::make_unique<StandInPortal>(address);
+    standIn->set("color-scheme", 1);
+    const auto portal = std::make_shared<PortalAppearance>(address);
+    arrive([&] { return portal->values().colorScheme == ColorScheme::dark; });
+    ASSERT_EQ(portal->values().colorScheme, ColorScheme::dark);
+
+    ScopedLogCapture log;
+    standIn.reset();
+    std::filesystem::remove(socket);
+    bus.reset();
+    arrive([&] { return log.contains("Orvane: the session bus went away"); });
+    ASSERT_TRUE(log.contains("Orvane: the session bus went away")) << "the bus's end was never noticed";
+    EXPECT_EQ(portal->values().colorScheme, ColorScheme::dark) << "the last values stay";
+
+    bus = std::make_unique<BusAt>(socket);
+    ASSERT_TRUE(bus->isUp());
+    standIn = std::make_unique<StandInPortal>(address);
+    standIn->set("color-scheme", 2);
+    arrive([&] { return portal->values().colorScheme == ColorScheme::light; });
+    EXPECT_EQ(portal->values().colorScheme, ColorScheme::light);
+    EXPECT_TRUE(log.contains("Orvane: connected to the session bus again")) ;
+}
+
+// A session bus that accepts and never answers holds nothing up and is said.
+TEST_F(GSettingsServicesTest, ASilentBusIsSaidAndHoldsNothing) {
+    testing::SilentBus silent(folder_.path() / "silent");
+    ASSERT_FALSE(silent.address().empty());
+    ScopedLogCapture log;
+    const auto portal = std::make_shared<PortalAppearance>(silent.address());
+    GSettingsColorScheme scheme(source_, portal);
+    EXPECT_EQ(scheme.current(), ColorScheme::light);
+    const std::string said =
+        "Orvane: the desktop portal is not read: the session bus did not answer within 5 seconds";
+    arrive([&] { return log.contains(said); });
+    EXPECT_EQ(log.lines(), std::vector<std::string>{said});
 }
 
 TEST_F(GSettingsServicesTest, TheDarkModeActionTogglesTheInstalledPreference) {

@@ -8,7 +8,9 @@
 #include "Platform/Sim/SimPlatform.hpp"
 
 #include "Platform/Linux/Power/StandInPowerServices.hpp"
+#include "Platform/Linux/TempFolder.hpp"
 #include "Support/PrivateBus.hpp"
+#include "Support/SilentBus.hpp"
 
 #include <gtest/gtest.h>
 
@@ -164,6 +166,28 @@ TEST_F(PowerServicesTest, WithoutABusKeepAwakeIsUnavailableWithOneMessage) {
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.lines()[0].rfind("Orvane: keep-awake unavailable: cannot connect to the system bus: ", 0), 0u)
         << log.lines()[0];
+}
+
+// A system bus that accepts and never answers (a hung or stopped daemon) keeps keep-awake and the keyboard light
+// only for the bus's greeting time: each says which bus did not answer, once, and their queues finish, so nothing
+// waits on them at the end either.
+TEST_F(PowerServicesTest, ASilentSystemBusIsSaidOnceAndHoldsNeitherService) {
+    testing::TempFolder folder;
+    testing::SilentBus silent(folder.path() / "system");
+    ASSERT_FALSE(silent.address().empty());
+    ScopedLogCapture log;
+    const auto keepAwakeInhibitor = std::make_shared<LogindIdleInhibitor>(sim.scheduler, silent.address(), silent.address());
+    KeepAwake keepAwake(keepAwakeInhibitor, sim.scheduler);
+    EXPECT_TRUE(keepAwake.commit(1));
+    keepAwakeInhibitor->drain();
+    sim.scheduler->runDue();
+    EXPECT_EQ(keepAwake.detail(), "Refused");
+    UPowerKeyboardBacklight keyboard(silent.address());
+    keyboard.drain();
+    EXPECT_EQ(keyboard.level(), std::nullopt);
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{
+                               "Orvane: keep-awake unavailable: the system bus did not answer within 2 seconds",
+                               "Orvane: the keyboard light is unknown: the system bus did not answer within 2 seconds"}));
 }
 
 TEST_F(PowerServicesTest, TheScreenIsLockedThroughTheSessionManagerWithoutWaitingOnIt) {

@@ -2,7 +2,10 @@
 
 #include "Base/Support/Clock.hpp"
 #include "Platform/Linux/Storage/StandInUDisks.hpp"
+#include "Base/Support/Log.hpp"
+#include "Platform/Linux/TempFolder.hpp"
 #include "Support/PrivateBus.hpp"
+#include "Support/SilentBus.hpp"
 
 #include <gtest/gtest.h>
 
@@ -133,6 +136,20 @@ TEST(UDisksWithoutService, HasNoVolumes) {
     UDisksDesk desk{bus.address()};
     EXPECT_TRUE(desk.listed().empty());
     EXPECT_EQ(desk.ejected("/media/user/STICK"), false);
+}
+
+// A system bus that accepts and never answers: the list is empty after the bus's greeting time, the silence is said
+// once however often the list is asked for, and nothing is left waiting on the bus.
+TEST(UDisksSilentBus, AListAskedOfASilentBusIsEmptyAndTheSilenceSaidOnce) {
+    orvane::testing::TempFolder folder;
+    orvane::testing::SilentBus silent(folder.path() / "system");
+    ASSERT_FALSE(silent.address().empty());
+    ScopedLogCapture log;
+    UDisksDesk desk(silent.address());
+    EXPECT_TRUE(desk.listed().empty());
+    EXPECT_EQ(desk.ejected("/media/user/STICK"), false);
+    EXPECT_EQ(log.lines(), std::vector<std::string>{
+                               "Orvane: mounted volumes unknown: the system bus did not answer within 2 seconds"});
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 
 #include "Base/Support/Log.hpp"
 
+#include "Platform/Linux/TempFolder.hpp"
 #include "Support/PrivateBus.hpp"
+#include "Support/SilentBus.hpp"
 #include "Support/Patience.hpp"
 
 #include <gtest/gtest.h>
@@ -14,7 +16,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
+#include <thread>
 
 namespace orvane::linux_platform {
 namespace {
@@ -116,6 +120,11 @@ private:
     std::vector<int> inhibitors_;
 };
 
+// Waits for what another thread does.
+bool eventually(const std::function<bool()>& done) {
+    return testing::waitUntil(done, [] { std::this_thread::sleep_for(std::chrono::milliseconds(10)); });
+}
+
 // True once every copy of the inhibitor behind `readEnd` is closed; waits up to `timeoutMs` for it.
 bool released(int readEnd, int timeoutMs) {
     pollfd fd{readEnd, POLLIN, 0};
@@ -160,9 +169,25 @@ TEST(LogindPowerEvents, SleepAndWakeFromLogindReachTheMainThread) {
 TEST(LogindPowerEvents, NoBusMeansUnavailableWithOneLogLine) {
     ScopedLogCapture log;
     LogindPowerEvents power(std::make_shared<WaitingScheduler>(), "unix:path=/nonexistent/orvane-bus");
+    ASSERT_TRUE(eventually([&] { return !power.unavailableReason().empty(); })) << "the thread never tried";
     EXPECT_EQ(power.unavailableReason().rfind("cannot connect to the system bus: ", 0), 0u) << power.unavailableReason();
     EXPECT_EQ(log.lines(), std::vector<std::string>{"Orvane: sleep and wake unavailable: " + power.unavailableReason()});
     const auto connection = power.observe([](PowerEvents::Event) {});
+}
+
+// A system bus that accepts and never answers holds neither the start nor the end: the constructor returns at once,
+// the silence is said, and the thread stops when asked although the bus never greeted it.
+TEST(LogindPowerEvents, ASilentBusHoldsNothingAndIsSaid) {
+    testing::TempFolder folder;
+    testing::SilentBus silent(folder.path() / "system");
+    ASSERT_FALSE(silent.address().empty());
+    ScopedLogCapture log;
+    auto power = std::make_unique<LogindPowerEvents>(std::make_shared<WaitingScheduler>(), silent.address());
+    EXPECT_TRUE(eventually([&] {
+        return log.contains("Orvane: sleep and wake not reported yet: the system bus did not answer within 2 seconds");
+    })) << "the silence was never said";
+    power.reset();
+    EXPECT_FALSE(log.contains("unavailable"));
 }
 
 } // namespace

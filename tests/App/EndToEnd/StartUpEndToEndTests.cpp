@@ -1,0 +1,272 @@
+// Starting the real program where its start has gone wrong before: many starts at once with GSettings on its key
+// file back-end, a start beside a running program that does not answer, a start beside a system bus that accepts
+// and never answers, and a session bus that goes away while the program runs.
+// Google Test before the X headers, whose macros (None, Bool) would rewrite its names.
+#include <gtest/gtest.h>
+
+#include "Platform/Linux/Audio/PulseTestServer.hpp"
+#include "Platform/Linux/TempFolder.hpp"
+#include "Platform/Linux/X11/X11TestClients.hpp"
+#include "Support/ChildProgram.hpp"
+#include "Support/FileBytes.hpp"
+#include "Support/PrivateBus.hpp"
+#include "Support/ProgramWindows.hpp"
+#include "Support/SilentBus.hpp"
+
+#include <X11/extensions/XTest.h>
+#include <systemd/sd-bus.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace orvane::start_up_end_to_end {
+namespace {
+
+using testing::ChildProgram;
+using testing::eventually;
+using testing::kPatience;
+using testing::ProgramWindows;
+using testing::readFile;
+
+// X key code of Right Ctrl on the test keyboard (evdev + 8): the Ring's trigger.
+constexpr unsigned kRightControl = 105;
+
+// A session bus of the test's own at a fixed address, which the test can take away and bring back as a user's bus
+// that restarts goes and comes.
+class SessionBusAt {
+public:
+    explicit SessionBusAt(const std::filesystem::path& socket)
+        : socket_(socket),
+          daemon_("dbus-daemon", {"--session", "--nofork", "--address=" + address()}, {},
+                  socket.parent_path() / (socket.filename().string() + ".log")) {
+        up_ = daemon_.started() &&
+              testing::waitUntil([&] { return std::filesystem::exists(socket) || !daemon_.isRunning(); },
+                                 [] { std::this_thread::sleep_for(std::chrono::milliseconds(5)); }) &&
+              daemon_.isRunning();
+    }
+    ~SessionBusAt() { std::filesystem::remove(socket_); }
+    bool isUp() const { return up_; }
+    std::string address() const { return "unix:path=" + socket_.string(); }
+
+private:
+    std::filesystem::path socket_;
+    ChildProgram daemon_;
+    bool up_ = false;
+};
+
+// Whether a connection of process `pid` is on the bus at `address`, as the bus itself tells.
+bool isOnTheBus(const std::string& address, pid_t pid) {
+    sd_bus* bus = nullptr;
+    bool found = false;
+    if (sd_bus_new(&bus) >= 0 && sd_bus_set_address(bus, address.c_str()) >= 0 && sd_bus_set_bus_client(bus, 1) >= 0 &&
+        sd_bus_start(bus) >= 0) {
+        char** names = nullptr;
+        if (sd_bus_list_names(bus, &names, nullptr) >= 0) {
+            for (char** name = names; name && *name; ++name) {
+                sd_bus_creds* creds = nullptr;
+                pid_t owner = 0;
+                if (**name == ':' && sd_bus_get_name_creds(bus, *name, SD_BUS_CREDS_PID, &creds) >= 0 &&
+                    sd_bus_creds_get_pid(creds, &owner) >= 0 && owner == pid) {
+                    found = true;
+                }
+                sd_bus_creds_unref(creds);
+                std::free(*name);
+            }
+            std::free(names);
+        }
+    }
+    sd_bus_flush_close_unref(bus);
+    return found;
+}
+
+class StartUpEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!x_.problem().empty()) GTEST_SKIP() << x_.problem();
+        if (!pulse_.isRunning()) GTEST_SKIP() << pulse_.problem();
+        ASSERT_FALSE(bus_.address().empty()) << "no private session bus";
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        clients_ = std::make_unique<testing::X11TestClients>(x_);
+    }
+
+    Display* dpy() const { return clients_->display(); }
+    std::filesystem::path home(int number = 0) const { return home_.path() / ("user" + std::to_string(number)); }
+    std::filesystem::path log(int number = 0) const { return home(number) / "orvane.log"; }
+
+    // The program with a home of its own (each number is another user's start, so several run side by side on the
+    // one display), its output in `log(number)`, `more` added to its environment.
+    std::unique_ptr<ChildProgram> start(int number = 0, std::map<std::string, std::string> more = {},
+                                        const std::filesystem::path& output = {}) {
+        const auto runtime = home(number) / "runtime";
+        std::filesystem::create_directories(runtime);
+        std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+        more.insert({{"DISPLAY", x_.display()},
+                     {"QT_QPA_PLATFORM", "xcb"},
+                     {"HOME", home(number).string()},
+                     {"XDG_CONFIG_HOME", (home(number) / "config").string()},
+                     {"XDG_DATA_HOME", (home(number) / "data").string()},
+                     {"XDG_RUNTIME_DIR", runtime.string()},
+                     {"DBUS_SESSION_BUS_ADDRESS", bus_.address()},
+                     {"PULSE_SERVER", pulse_.address()}});
+        return std::make_unique<ChildProgram>(ORVANE_PROGRAM, std::vector<std::string>{}, more,
+                                              output.empty() ? log(number) : output);
+    }
+
+    // Waits until the program is up: its first window (the welcome flow of a first start) is on screen. False,
+    // with the program's output, when it never came or the program ended first.
+    ::testing::AssertionResult cameUp(ChildProgram& program, const std::filesystem::path& output) {
+        eventually([&] { return !ProgramWindows::shown(dpy(), program.pid()).empty() || !program.isRunning(); });
+        if (!program.isRunning()) return ::testing::AssertionFailure() << "it ended:\n" << readFile(output);
+        if (ProgramWindows::shown(dpy(), program.pid()).empty())
+            return ::testing::AssertionFailure() << "no window of it ever showed:\n" << readFile(output);
+        return ::testing::AssertionSuccess();
+    }
+
+    // SIGTERM ends the program by its own way out (exit code 0), not by its quit watchdog.
+    void expectCleanExit(ChildProgram& program, const std::filesystem::path& output) {
+        program.signal(SIGTERM);
+        EXPECT_EQ(program.waitForExit(kPatience), 0) << readFile(output);
+    }
+
+    // The user closes the welcome window, brings an app to the front and holds the trigger: the Ring's panel shows.
+    // Lets go of the trigger after.
+    ::testing::AssertionResult ringOpens(ChildProgram& program, const std::filesystem::path& output) {
+        const auto shown = ProgramWindows::shown(dpy(), program.pid());
+        for (const Window window : shown) clients_->askWindowManager(window, "_NET_CLOSE_WINDOW");
+        if (!eventually([&] { return ProgramWindows::shown(dpy(), program.pid()).empty(); }))
+            return ::testing::AssertionFailure() << "the welcome window stayed:\n" << readFile(output);
+        const Window app = clients_->open({::getpid(), "editor", "Editor", 20, 20, 300, 200, false});
+        clients_->askWindowManager(app, "_NET_ACTIVE_WINDOW");
+        XTestFakeMotionEvent(dpy(), -1, 420, 430, CurrentTime);
+        XTestFakeKeyEvent(dpy(), kRightControl, True, CurrentTime);
+        XSync(dpy(), False);
+        const bool opened = eventually([&] { return !ProgramWindows::shown(dpy(), program.pid()).empty(); });
+        XTestFakeKeyEvent(dpy(), kRightControl, False, CurrentTime);
+        XSync(dpy(), False);
+        if (!opened) return ::testing::AssertionFailure() << "the Ring never showed:\n" << readFile(output);
+        return ::testing::AssertionSuccess();
+    }
+
+    testing::TestXServer x_;
+    testing::PulseTestServer pulse_;
+    testing::PrivateBus bus_;
+    testing::TempFolder home_;
+    std::unique_ptr<testing::X11TestClients> clients_;
+};
+
+// GIO's one-time set-up, entered from two of the program's threads at once, could wait on itself for ever: the
+// program never came up, and every later start was turned away. Starts side by side, which also load the machine
+// as a busy desktop does, each come up with GSettings on its key file back-end (a desktop without dconf).
+TEST_F(StartUpEndToEnd, ManyStartsWithTheKeyFileSettingsBackEndEachComeUp) {
+    constexpr int kRounds = 5, kSideBySide = 4;
+    for (int round = 0; round < kRounds; ++round) {
+        std::vector<std::unique_ptr<ChildProgram>> programs;
+        for (int i = 0; i < kSideBySide; ++i) {
+            programs.push_back(start(round * kSideBySide + i, {{"GSETTINGS_BACKEND", "keyfile"}}));
+        }
+        for (int i = 0; i < kSideBySide; ++i) {
+            ASSERT_TRUE(cameUp(*programs[i], log(round * kSideBySide + i))) << "start " << round * kSideBySide + i;
+        }
+        for (int i = 0; i < kSideBySide; ++i) expectCleanExit(*programs[i], log(round * kSideBySide + i));
+    }
+}
+
+// A later start that reaches a running program which does not answer (here one stopped by a signal) ends saying so,
+// and names that program by its process, so the user knows what to end.
+TEST_F(StartUpEndToEnd, AStartBesideARunningProgramThatDoesNotAnswerNamesIt) {
+    auto running = start();
+    ASSERT_TRUE(cameUp(*running, log()));
+    running->signal(SIGSTOP);
+    const auto laterLog = home() / "later.log";
+    auto later = start(0, {}, laterLog);
+    EXPECT_EQ(later->waitForExit(kPatience), 1) << readFile(laterLog);
+    EXPECT_NE(readFile(laterLog).find("Orvane is already running for this display as process " +
+                                      std::to_string(running->pid()) + ", but is not answering"),
+              std::string::npos)
+        << readFile(laterLog);
+    running->signal(SIGCONT);
+    expectCleanExit(*running, log());
+}
+
+// A system bus that accepts and never answers (a hung or stopped daemon) holds no part of the start: the Ring opens
+// as usual, the log says which services did not hear from the bus, and SIGTERM ends the program its own way.
+TEST_F(StartUpEndToEnd, BesideASilentSystemBusTheRingOpensAsUsual) {
+    testing::SilentBus silent(home_.path() / "system-bus");
+    ASSERT_FALSE(silent.address().empty());
+    auto program = start(0, {{"DBUS_SYSTEM_BUS_ADDRESS", silent.address()}});
+    ASSERT_TRUE(cameUp(*program, log()));
+    ASSERT_TRUE(ringOpens(*program, log()));
+    // Before the bus library itself gives up on the bus's greeting (a minute and a half), which is where a start
+    // that waited on the bus would first have gone on.
+    EXPECT_EQ(readFile(log()).find("cannot listen for logind's sleep signal"), std::string::npos) << readFile(log());
+    const std::string said = "the system bus did not answer";
+    EXPECT_TRUE(eventually([&] {
+        const std::string output = readFile(log());
+        return output.find("sleep and wake not reported yet: " + said) != std::string::npos &&
+               output.find("keep-awake unavailable: " + said) != std::string::npos;
+    })) << readFile(log());
+    expectCleanExit(*program, log());
+}
+
+// A session bus that accepts and never answers holds no part of the start either: the Ring opens as usual, and the
+// tray item, whose toolkit code would wait on that bus, is left out, saying why. The desktop names its accessibility
+// bus in the environment here, as the toolkit's accessibility bridge would otherwise ask the session bus too.
+TEST_F(StartUpEndToEnd, BesideASilentSessionBusTheRingOpensAsUsual) {
+    testing::SilentBus silent(home_.path() / "session-bus");
+    ASSERT_FALSE(silent.address().empty());
+    testing::PrivateBus accessibility;
+    ASSERT_FALSE(accessibility.address().empty()) << "no accessibility bus";
+    auto program =
+        start(0, {{"DBUS_SESSION_BUS_ADDRESS", silent.address()}, {"AT_SPI_BUS_ADDRESS", accessibility.address()}});
+    ASSERT_TRUE(cameUp(*program, log()));
+    ASSERT_TRUE(ringOpens(*program, log()));
+    EXPECT_TRUE(eventually([&] {
+        return readFile(log()).find("Orvane: the tray item is left out: the session bus did not answer") !=
+               std::string::npos;
+    })) << readFile(log());
+    expectCleanExit(*program, log());
+}
+
+// The session bus going away while the program runs (a user's bus that restarts) does not end it: the program says
+// so, keeps running, answers a later start, and finds the bus again once it is back.
+TEST_F(StartUpEndToEnd, ASessionBusThatGoesAwayIsSaidAndTheProgramRunsOn) {
+    auto session = std::make_unique<SessionBusAt>(home_.path() / "session-bus");
+    if (!session->isUp()) GTEST_SKIP() << "dbus-daemon did not start";
+    const std::map<std::string, std::string> onThatBus{{"DBUS_SESSION_BUS_ADDRESS", session->address()}};
+    auto program = start(0, onThatBus);
+    ASSERT_TRUE(cameUp(*program, log()));
+    ASSERT_TRUE(eventually([&] { return isOnTheBus(session->address(), program->pid()); }))
+        << "the program never connected to its session bus\n" << readFile(log());
+
+    session.reset();
+    ASSERT_TRUE(eventually([&] {
+        return readFile(log()).find("Orvane: the session bus went away") != std::string::npos || !program->isRunning();
+    })) << readFile(log());
+    ASSERT_TRUE(program->isRunning()) << "the bus took the program with it:\n" << readFile(log());
+
+    // The program answers: a later start hands over to it and ends.
+    const auto laterLog = home() / "later.log";
+    auto later = start(0, onThatBus, laterLog);
+    eventually([&] { return !later->isRunning() || !program->isRunning(); });
+    ASSERT_TRUE(program->isRunning()) << "the bus took the program with it:\n" << readFile(log());
+    EXPECT_EQ(later->waitForExit(kPatience), 0) << "the running program took the later start\n" << readFile(laterLog);
+
+    session = std::make_unique<SessionBusAt>(home_.path() / "session-bus");
+    ASSERT_TRUE(session->isUp());
+    EXPECT_TRUE(eventually([&] {
+        return readFile(log()).find("Orvane: connected to the session bus again") != std::string::npos ||
+               !program->isRunning();
+    }));
+    EXPECT_TRUE(isOnTheBus(session->address(), program->pid())) << readFile(log());
+    EXPECT_TRUE(ringOpens(*program, log()));
+    expectCleanExit(*program, log());
+}
+
+} // namespace
+} // namespace orvane::start_up_end_to_end
