@@ -296,7 +296,9 @@ TEST_F(MprisMediaPlayersTest, PressesActAtOnceBesidePlayersThatNeverAnswer) {
     EXPECT_EQ(beeps, 0);
 }
 
-TEST_F(MprisMediaPlayersTest, ListsAskedWhileOneWaitsToStartAreOne) {
+// A player is asked about when its name gets an owner, not at every list: lists asked while one waits on players that
+// never answer are answered together by the next, which asks them nothing again.
+TEST_F(MprisMediaPlayersTest, ListsAskedWhileOneRunsAreOneAndAskNoPlayerTwice) {
     SilentMediaPlayers silent(bus.address(), 5);
     ASSERT_TRUE(silent.started());
     int answered = 0;
@@ -307,7 +309,11 @@ TEST_F(MprisMediaPlayersTest, ListsAskedWhileOneWaitsToStartAreOne) {
     ASSERT_TRUE(until([&] { return later.size() == 8; }));
     EXPECT_EQ(answered, 1);
     EXPECT_EQ(later, std::vector<std::size_t>(8, 5));
-    EXPECT_EQ(silent.questions(), 20u) << "one list for the eight asked while the first ran";
+    std::optional<std::size_t> again;
+    players->list([&](std::vector<MediaPlayerInfo> found) { again = found.size(); });
+    ASSERT_TRUE(until([&] { return again.has_value(); }));
+    EXPECT_EQ(again, 5u);
+    EXPECT_EQ(silent.questions(), 10u) << "players whose names did not change were asked again";
 }
 
 // Players that start after the program, or in place of another.
