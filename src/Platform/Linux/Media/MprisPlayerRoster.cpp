@@ -253,8 +253,11 @@ void MprisPlayerRoster::listed(sd_bus_message* reply) {
     }
     for (const std::string& name : gone) drop(name);
     for (const std::string& name : names) {
+        const bool learnt = players_.count(name) == 0;
         if (known(name).described) continue;
-        round_->awaited.insert(name);
+        // A name first learnt from the list (one that was there before the notices were followed) is waited for;
+        // one a notice told of is told of again once it answered, so a player that never does holds no list.
+        if (learnt) round_->awaited.insert(name);
         if (session_->asked.count(name) == 0) ask(name);
     }
     round_->listed = true;

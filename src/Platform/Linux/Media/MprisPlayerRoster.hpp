@@ -28,10 +28,11 @@ namespace orvane::linux_platform {
 // Only what changed is asked: a name that changes owner is asked about on its own and at once, whatever other
 // players still owe their answers (one set of questions in flight per name; a name that keeps changing is asked
 // again at most every `kAskAgainAfter`), and a playback status follows the player's own notices. A list takes the
-// bus's list of names, so it misses no player that came before it was asked, and waits only for the names that
-// still owe their first answers, for one time-out at most; lists asked meanwhile are answered by the next one.
-// The main thread is told of players coming and going at most every `kTellAfter`, and never while the last notice
-// still waits there.
+// bus's list of names, so it misses no player that came before it was asked. It waits, for one time-out at most,
+// only for the answers about names it is the first to tell of (the players that were there before the notices were
+// followed); a player a notice told of is listed with what it said so far, and whoever follows the players is told
+// again once it answered. Lists asked meanwhile are answered by the next one. The main thread is told of changes at
+// most every `kTellAfter`, and never while the last notice still waits there.
 class MprisPlayerRoster {
 public:
     static constexpr std::chrono::milliseconds kAskAgainAfter{500};
