@@ -13,10 +13,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <memory>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <thread>
 
 namespace orvane::linux_platform {
@@ -465,6 +472,56 @@ TEST_F(MprisMediaPlayersTest, APlayerThatReplacesAnotherIsUsed) {
     ASSERT_TRUE(until([&] { return other.commands().size() == 1; }));
     EXPECT_EQ(other.commands(), std::vector<std::string>{"Next"});
     EXPECT_EQ(beeps, 0);
+}
+
+// A bus that takes the connection and never says a word (a stopped daemon, say).
+class SilentBus {
+public:
+    SilentBus() {
+        char folder[] = "/tmp/orvane-silent-bus-XXXXXX";
+        if (!::mkdtemp(folder)) return;
+        folder_ = folder;
+        const std::string path = folder_ + "/bus";
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        // Connections wait in the backlog, accepted by the system and never read.
+        if (fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(fd_, 16) == 0)
+            address_ = "unix:path=" + path;
+    }
+    ~SilentBus() {
+        if (fd_ >= 0) ::close(fd_);
+        if (!folder_.empty()) std::filesystem::remove_all(folder_);
+    }
+    SilentBus(const SilentBus&) = delete;
+    SilentBus& operator=(const SilentBus&) = delete;
+
+    const std::string& address() const { return address_; }
+
+private:
+    std::string folder_;
+    std::string address_;
+    int fd_ = -1;
+};
+
+// The players are made on the main thread beside a bus that never answers: nothing waits on it there, a list is
+// answered with no players once its time is up, and the log says which service did not answer.
+TEST(MprisMediaPlayersOnASilentBus, ListNothingInBoundedTimeAndSaySo) {
+    SilentBus bus;
+    ASSERT_FALSE(bus.address().empty()) << "no socket for the silent bus";
+    ManualClock clock;
+    const auto scheduler = std::make_shared<ManualScheduler>(clock);
+    ScopedLogCapture log;
+    const auto players = std::make_shared<MprisMediaPlayers>(scheduler, bus.address());
+    std::optional<std::vector<MediaPlayerInfo>> listed;
+    players->list([&](std::vector<MediaPlayerInfo> found) { listed = std::move(found); });
+    ASSERT_TRUE(testing::waitUntil([&] { return listed.has_value(); }, [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        scheduler->runDue();
+    }));
+    EXPECT_TRUE(listed->empty());
+    EXPECT_TRUE(log.contains("Orvane: the session bus did not answer within 2 s: media players are listed once it does"));
 }
 
 } // namespace
