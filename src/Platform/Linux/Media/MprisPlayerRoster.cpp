@@ -253,11 +253,10 @@ void MprisPlayerRoster::listed(sd_bus_message* reply) {
     }
     for (const std::string& name : gone) drop(name);
     for (const std::string& name : names) {
-        const bool learnt = players_.count(name) == 0;
-        if (known(name).described) continue;
-        // A name first learnt from the list (one that was there before the notices were followed) is waited for;
-        // one a notice told of is told of again once it answered, so a player that never does holds no list.
-        if (learnt) round_->awaited.insert(name);
+        const Player& player = known(name);
+        if (player.described) continue;
+        // A player that did not answer while one list waited for it holds no other.
+        if (!player.waitedFor) round_->awaited.insert(name);
         if (session_->asked.count(name) == 0) ask(name);
     }
     round_->listed = true;
@@ -460,6 +459,9 @@ void MprisPlayerRoster::keepTime() {
             }
             if (count > kNamesLogged) names += " and " + std::to_string(count - kNamesLogged) + " more";
             logLine("Orvane: media players that did not answer within " + inSeconds(answerWithin_) + ": " + names);
+            for (const std::string& name : round_->awaited) {
+                if (const auto player = players_.find(name); player != players_.end()) player->second.waitedFor = true;
+            }
         }
         finishRound();
     }

@@ -28,10 +28,9 @@ namespace orvane::linux_platform {
 // Only what changed is asked: a name that changes owner is asked about on its own and at once, whatever other
 // players still owe their answers (one set of questions in flight per name; a name that keeps changing is asked
 // again at most every `kAskAgainAfter`), and a playback status follows the player's own notices. A list takes the
-// bus's list of names, so it misses no player that came before it was asked. It waits, for one time-out at most,
-// only for the answers about names it is the first to tell of (the players that were there before the notices were
-// followed); a player a notice told of is listed with what it said so far, and whoever follows the players is told
-// again once it answered. Lists asked meanwhile are answered by the next one. The main thread is told of changes at
+// bus's list of names, so it misses no player that came before it was asked, and waits for the answers about the
+// names still owing them, for one time-out at most; a player that let one list down holds no other. Lists asked
+// meanwhile are answered by the next one. The main thread is told of changes (a player came, answered or went) at
 // most every `kTellAfter`, and never while the last notice still waits there.
 class MprisPlayerRoster {
 public:
@@ -77,6 +76,8 @@ private:
         // The event that gave the name its owner, and whether questions put since have all been answered.
         std::uint64_t since = 0;
         bool described = false;
+        // Whether a list gave up waiting for its answers.
+        bool waitedFor = false;
     };
     // The list being made: who waits for it, until when, and the names it waits for once the bus has listed them.
     struct Round {

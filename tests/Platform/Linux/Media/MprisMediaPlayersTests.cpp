@@ -17,7 +17,6 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <cmath>
@@ -47,36 +46,9 @@ protected:
         ASSERT_TRUE(following()) << "the players were never followed";
     }
 
-    // Starts the stand-in and waits until the players list it with what it says of itself: a player that comes is
-    // listed by name at once, and with its details once it answered.
     void startPlayer(StandInMediaPlayer::State state) {
-        launchPlayer(std::move(state));
-        ASSERT_TRUE(describes(*players, kStandIn)) << "the stand-in was never listed with its details";
-    }
-    void launchPlayer(StandInMediaPlayer::State state) {
         player = std::make_unique<StandInMediaPlayer>(bus.address(), "standin", "standin", std::move(state));
         ASSERT_TRUE(player->started());
-    }
-
-    bool describes(MprisMediaPlayers& backend, const std::string& name) {
-        // The list's answer may come after a failed wait: what it writes outlives this call.
-        struct Asking {
-            bool out = false;
-            bool found = false;
-        };
-        const auto asking = std::make_shared<Asking>();
-        return until([&] {
-            if (!asking->out) {
-                asking->out = true;
-                backend.list([asking, name](std::vector<MediaPlayerInfo> listed) {
-                    asking->out = false;
-                    asking->found = std::any_of(listed.begin(), listed.end(), [&](const MediaPlayerInfo& found) {
-                        return found.name == name && !found.desktopEntry.empty();
-                    });
-                });
-            }
-            return asking->found;
-        });
     }
 
     // A client of its own with a controller that follows the app in front, made once the players it should find
@@ -317,7 +289,7 @@ TEST_F(MprisMediaPlayersTest, AListAsksEveryPlayerAtOnce) {
 TEST_F(MprisMediaPlayersTest, ACommandNeverWaitsBehindAList) {
     SilentMediaPlayers silent(bus.address(), 5);
     ASSERT_TRUE(silent.started());
-    launchPlayer(song());
+    startPlayer(song());
     MprisMediaPlayers late(scheduler, bus.address(), kNeverGivesUp);
     bool listed = false;
     late.list([&](std::vector<MediaPlayerInfo>) { listed = true; });
@@ -381,7 +353,7 @@ TEST_F(MprisMediaPlayersTest, ListsAskedWhileOneRunsAreOneAndAskNoPlayerTwice) {
 TEST_F(MprisMediaPlayersTest, APressMadeWhileTheFirstListWaitsGoesToThePlayerItFinds) {
     SilentMediaPlayers silent(bus.address(), 3);
     ASSERT_TRUE(silent.started());
-    launchPlayer(song());
+    startPlayer(song());
     const Program program = startProgram(kNeverGivesUp);
     ASSERT_TRUE(until([&] { return silent.questions() == 12; }));
     int told = 0;
@@ -395,18 +367,19 @@ TEST_F(MprisMediaPlayersTest, APressMadeWhileTheFirstListWaitsGoesToThePlayerItF
     EXPECT_EQ(beeps, 0);
 }
 
-// A player that starts beside players that never answer (and that nothing gives up on) is used as soon as it
-// answered, without waiting on them.
-TEST_F(MprisMediaPlayersTest, APlayerThatStartsBesidePlayersThatNeverAnswerIsUsedAtOnce) {
-    const Program program = startProgram(kNeverGivesUp);
-    ASSERT_TRUE(until([&] { return program.media->status().kind == Kind::unsupported; }));
+// A player that starts beside players that never answered is used as soon as it answers: the lists it brings do not
+// ask them again.
+TEST_F(MprisMediaPlayersTest, APlayerThatStartsBesidePlayersThatNeverAnsweredIsUsedAtOnce) {
     SilentMediaPlayers silent(bus.address(), 3);
     ASSERT_TRUE(silent.started());
-    ASSERT_TRUE(until([&] { return silent.questions() == 12; }));
-    launchPlayer(song());
-    ASSERT_TRUE(until([&] { return program.media->frontPlayerApp() == 4242; }));
-    EXPECT_TRUE(program.media->send(MediaCommand::next));
+    media->followFrontApp();
+    ASSERT_TRUE(until([&] { return media->status().kind == Kind::unsupported; })); // given up on
+    ASSERT_EQ(silent.questions(), 6u);
+    startPlayer(song());
+    ASSERT_TRUE(until([&] { return media->frontPlayerApp() == 4242; }));
+    EXPECT_TRUE(media->send(MediaCommand::next));
     ASSERT_TRUE(until([&] { return player->commands().size() == 1; }));
+    EXPECT_EQ(silent.questions(), 6u) << "the players that never answered were asked again";
     EXPECT_EQ(beeps, 0);
 }
 
