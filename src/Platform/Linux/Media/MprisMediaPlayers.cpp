@@ -1,6 +1,7 @@
 #include "Platform/Linux/Media/MprisMediaPlayers.hpp"
 
 #include "Base/Support/Text.hpp"
+#include "Platform/Linux/Media/MprisConnection.hpp"
 #include "Platform/Linux/Media/MprisMessages.hpp"
 
 #include <algorithm>
@@ -56,12 +57,28 @@ int readMetadata(sd_bus_message* m, Reading& reading) {
     });
 }
 
-std::optional<Reading> readPlayer(sd_bus* bus, const std::string& player, std::string& error) {
+// Calls a player's method and waits for the answer, the connection's greeting included, for `within` at most: a
+// bus that never finishes greeting holds a queue no longer than a player that does not answer. As sd_bus_call_method.
+template <typename... Arguments>
+int callPlayer(sd_bus* bus, std::chrono::microseconds within, const std::string& player, const char* interface,
+               const char* member, sd_bus_error* error, SdBusMessagePtr* reply, const char* types,
+               Arguments... arguments) {
+    const auto deadline = std::chrono::steady_clock::now() + within;
+    const SdBusMessagePtr call = newMethodCall(bus, player.c_str(), kPath, interface, member);
+    if (!call) return -ENOMEM;
+    int r = sd_bus_message_append(call.get(), types, arguments...);
+    sd_bus_message* answer = nullptr;
+    if (r >= 0) r = callBy(bus, call.get(), deadline, error, &answer);
+    SdBusMessagePtr owned(answer);
+    if (reply) *reply = std::move(owned);
+    return r;
+}
+
+std::optional<Reading> readPlayer(sd_bus* bus, std::chrono::microseconds within, const std::string& player,
+                                  std::string& error) {
     sd_bus_error busError = SD_BUS_ERROR_NULL;
-    sd_bus_message* raw = nullptr;
-    int r = sd_bus_call_method(bus, player.c_str(), kPath, kProperties, "GetAll", &busError,
-                               &raw, "s", kPlayer);
-    SdBusMessagePtr reply(raw);
+    SdBusMessagePtr reply;
+    int r = callPlayer(bus, within, player, kProperties, "GetAll", &busError, &reply, "s", kPlayer);
     Reading reading;
     if (r >= 0) {
         r = forEachEntry(reply.get(), [&](const std::string& key) {
@@ -93,12 +110,11 @@ std::optional<Reading> readPlayer(sd_bus* bus, const std::string& player, std::s
 
 struct MprisMediaPlayers::Bus {
     std::string address;
-    std::chrono::microseconds answerWithin;
-    SdBusPtr connection;
+    mpris::BusConnection connection;
 };
 
-MprisMediaPlayers::Lane::Lane(std::string label, std::string address, std::chrono::microseconds answerWithin)
-    : bus(std::make_shared<Bus>(Bus{std::move(address), answerWithin, nullptr})), queue(std::move(label)) {}
+MprisMediaPlayers::Lane::Lane(std::string label, std::string address)
+    : bus(std::make_shared<Bus>(Bus{std::move(address), nullptr})), queue(std::move(label)) {}
 
 void MprisMediaPlayers::Lane::run(std::function<void(sd_bus*)> work,
                                   std::function<void(const std::string&)> unreachable) {
@@ -106,10 +122,7 @@ void MprisMediaPlayers::Lane::run(std::function<void(sd_bus*)> work,
         // Connected on the queue and used only there; a bus that went away is connected again.
         if (bus->connection && sd_bus_is_open(bus->connection.get()) <= 0) bus->connection.reset();
         std::string error;
-        if (!bus->connection) {
-            bus->connection = openBus(false, bus->address, error);
-            if (bus->connection) sd_bus_set_method_call_timeout(bus->connection.get(), bus->answerWithin.count());
-        }
+        if (!bus->connection) bus->connection = mpris::connect(bus->address, error);
         if (!bus->connection) return unreachable(error);
         work(bus->connection.get());
     });
@@ -118,8 +131,9 @@ void MprisMediaPlayers::Lane::run(std::function<void(sd_bus*)> work,
 MprisMediaPlayers::MprisMediaPlayers(std::shared_ptr<Scheduler> scheduler, std::string address,
                                      std::chrono::microseconds answerWithin)
     : scheduler_(std::move(scheduler)),
-      lookups_(queueLabel, address, answerWithin),
-      commands_(commandQueueLabel, address, answerWithin),
+      answerWithin_(answerWithin),
+      lookups_(queueLabel, address),
+      commands_(commandQueueLabel, address),
       roster_(std::make_unique<MprisPlayerRoster>(scheduler_, changed_, std::move(address), answerWithin)) {}
 
 MprisMediaPlayers::~MprisMediaPlayers() = default;
@@ -136,9 +150,9 @@ void MprisMediaPlayers::read(const std::string& player,
         scheduler->post([done, state = std::move(state), error = std::move(error)] { done(state, error); });
     };
     lookups_.run(
-        [answer, player](sd_bus* bus) {
+        [answer, player, within = answerWithin_](sd_bus* bus) {
             std::string error;
-            const auto reading = readPlayer(bus, player, error);
+            const auto reading = readPlayer(bus, within, player, error);
             answer(reading ? std::optional(reading->state) : std::nullopt, error);
         },
         [answer](const std::string& error) { answer(std::nullopt, error); });
@@ -149,9 +163,9 @@ void MprisMediaPlayers::setPosition(const std::string& player, double seconds, D
         scheduler->post([done, error = std::move(error)] { done(error); });
     };
     commands_.run(
-        [answer, player, seconds](sd_bus* bus) {
+        [answer, player, seconds, within = answerWithin_](sd_bus* bus) {
             std::string error;
-            const auto reading = readPlayer(bus, player, error);
+            const auto reading = readPlayer(bus, within, player, error);
             if (!reading) return answer(error);
             // Both times lie within [0, 2^53] µs, so neither the jump nor the target can overflow.
             const double microseconds = std::isfinite(seconds) ? std::clamp(seconds * 1e6, 0.0, kMaxMicroseconds) : 0.0;
@@ -159,13 +173,12 @@ void MprisMediaPlayers::setPosition(const std::string& player, double seconds, D
             sd_bus_error busError = SD_BUS_ERROR_NULL;
             int r = 0;
             if (!reading->trackID.empty() && reading->trackID != kNoTrack) {
-                r = sd_bus_call_method(bus, player.c_str(), kPath, kPlayer, "SetPosition", &busError, nullptr, "ox",
-                                       reading->trackID.c_str(), target);
+                r = callPlayer(bus, within, player, kPlayer, "SetPosition", &busError, nullptr, "ox",
+                               reading->trackID.c_str(), target);
             } else {
                 // Without a track identifier only a relative jump can be asked for.
                 const auto from = static_cast<std::int64_t>(std::llround(reading->state.position.value_or(0)));
-                r = sd_bus_call_method(bus, player.c_str(), kPath, kPlayer, "Seek", &busError, nullptr, "x",
-                                       target - from);
+                r = callPlayer(bus, within, player, kPlayer, "Seek", &busError, nullptr, "x", target - from);
             }
             error = failure(busError, r);
             sd_bus_error_free(&busError);
@@ -182,9 +195,9 @@ void MprisMediaPlayers::send(const std::string& player, MediaCommand command, Do
                          : command == MediaCommand::previous ? "Previous"
                                                              : "PlayPause";
     commands_.run(
-        [answer, player, method](sd_bus* bus) {
+        [answer, player, method, within = answerWithin_](sd_bus* bus) {
             sd_bus_error busError = SD_BUS_ERROR_NULL;
-            const int r = sd_bus_call_method(bus, player.c_str(), kPath, kPlayer, method, &busError, nullptr, "");
+            const int r = callPlayer(bus, within, player, kPlayer, method, &busError, nullptr, "");
             const std::string error = failure(busError, r);
             sd_bus_error_free(&busError);
             answer(error);
@@ -198,11 +211,14 @@ void MprisMediaPlayers::setRate(const std::string& player, double rate,
         scheduler->post([done, now, error = std::move(error)] { done(now, error); });
     };
     commands_.run(
-        [answer, player, rate](sd_bus* bus) {
+        [answer, player, rate, within = answerWithin_](sd_bus* bus) {
             sd_bus_error busError = SD_BUS_ERROR_NULL;
-            int r = sd_bus_set_property(bus, player.c_str(), kPath, kPlayer, "Rate", &busError, "d", rate);
+            int r = callPlayer(bus, within, player, kProperties, "Set", &busError, nullptr, "ssv", kPlayer, "Rate", "d",
+                               rate);
+            SdBusMessagePtr reply;
+            if (r >= 0) r = callPlayer(bus, within, player, kProperties, "Get", &busError, &reply, "ss", kPlayer, "Rate");
             double now = 0;
-            if (r >= 0) r = sd_bus_get_property_trivial(bus, player.c_str(), kPath, kPlayer, "Rate", &busError, 'd', &now);
+            if (r >= 0) r = sd_bus_message_read(reply.get(), "v", "d", &now);
             const std::string error = failure(busError, r);
             sd_bus_error_free(&busError);
             answer(r >= 0 ? std::optional(now) : std::nullopt, error);

@@ -14,9 +14,9 @@ namespace orvane::linux_platform {
 
 // The MPRIS players on the session bus ("org.mpris.MediaPlayer2.*"). The roster keeps the players and answers
 // lists on a thread of its own (see MprisPlayerRoster); reads run one at a time on the media queue, the commands on
-// a queue of their own, each with a connection of its own: a player that does not answer (method calls time out
-// after two seconds) holds up only its own queue, and never a command behind a read. Answers go to the main thread
-// through the scheduler.
+// a queue of their own, each with a connection of its own: a player that does not answer (method calls give up after
+// two seconds, the connection's greeting included) holds up only its own queue, and never a command behind a read.
+// Answers go to the main thread through the scheduler.
 class MprisMediaPlayers final : public MediaPlayers {
 public:
     static constexpr const char* queueLabel = "app.orvane.media";
@@ -47,7 +47,7 @@ private:
 
     // A queue with the connection used only on it.
     struct Lane {
-        Lane(std::string label, std::string address, std::chrono::microseconds answerWithin);
+        Lane(std::string label, std::string address);
         // Runs `work` on the queue with a connected bus, or answers `error` when none can be had.
         void run(std::function<void(sd_bus*)> work, std::function<void(const std::string&)> unreachable);
 
@@ -57,6 +57,7 @@ private:
 
     std::shared_ptr<Scheduler> scheduler_;
     std::shared_ptr<Signal<>> changed_ = std::make_shared<Signal<>>();
+    std::chrono::microseconds answerWithin_;
     Lane lookups_;
     Lane commands_;
     // Last, so it stops first.

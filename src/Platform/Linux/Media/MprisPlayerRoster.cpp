@@ -148,9 +148,8 @@ void MprisPlayerRoster::run() {
 void MprisPlayerRoster::connect() {
     reconnectBy_ = Clock::now() + kAskAgainAfter;
     std::string error;
-    SdBusPtr opened = openBus(false, address_, error);
     auto session = std::make_unique<Session>();
-    session->bus.reset(opened.release());
+    session->bus = mpris::connect(address_, error);
     sd_bus* bus = session->bus.get();
     int r = bus ? sd_bus_set_method_call_timeout(bus, std::uint64_t(answerWithin_.count())) : -ENOTCONN;
     sd_bus_slot* slot = nullptr;

@@ -2,6 +2,7 @@
 
 #include "Base/Support/Scheduler.hpp"
 #include "Base/Support/Signal.hpp"
+#include "Platform/Linux/Media/MprisConnection.hpp"
 #include "Platform/MediaPlayers.hpp"
 
 #include <systemd/sd-bus.h>
@@ -55,15 +56,11 @@ private:
         void operator()(sd_bus_slot* slot) const { sd_bus_slot_unref(slot); }
     };
     using SlotPtr = std::unique_ptr<sd_bus_slot, SlotUnref>;
-    struct BusClose {
-        // Closed without flushing: a bus that never finished greeting would hold the thread in the flush.
-        void operator()(sd_bus* bus) const { sd_bus_close_unref(bus); }
-    };
     struct Asked;
     struct Question;
     // The connection with what is tied to it; the calls in flight go with it.
     struct Session {
-        std::unique_ptr<sd_bus, BusClose> bus;
+        mpris::BusConnection bus;
         SlotPtr ownerMatch;
         SlotPtr statusMatch;
         SlotPtr listing;

@@ -17,7 +17,9 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <cmath>
 #include <cstdlib>
@@ -49,6 +51,33 @@ protected:
     void startPlayer(StandInMediaPlayer::State state) {
         player = std::make_unique<StandInMediaPlayer>(bus.address(), "standin", "standin", std::move(state));
         ASSERT_TRUE(player->started());
+    }
+
+    // Lists until a list is as `wanted`.
+    bool listsSoon(MprisMediaPlayers& backend, std::function<bool(const std::vector<MediaPlayerInfo>&)> wanted) {
+        // The list's answer may come after a failed wait: what it writes outlives this call.
+        struct Asking {
+            bool out = false;
+            bool found = false;
+        };
+        const auto asking = std::make_shared<Asking>();
+        return until([&] {
+            if (!asking->out) {
+                asking->out = true;
+                backend.list([asking, wanted](std::vector<MediaPlayerInfo> listed) {
+                    asking->out = false;
+                    asking->found = wanted(listed);
+                });
+            }
+            return asking->found;
+        });
+    }
+    static std::function<bool(const std::vector<MediaPlayerInfo>&)> listedAs(std::string name, std::string status) {
+        return [name, status](const std::vector<MediaPlayerInfo>& listed) {
+            return std::any_of(listed.begin(), listed.end(), [&](const MediaPlayerInfo& found) {
+                return found.name == name && found.playbackStatus == status;
+            });
+        };
     }
 
     // A client of its own with a controller that follows the app in front, made once the players it should find
@@ -265,6 +294,24 @@ TEST_F(MprisMediaPlayersTest, APlayerThatVanishesMidTurnIsLoggedAndThenNoLongerF
     EXPECT_EQ(input->posted()[0].kind, sim::SimSyntheticInputPoster::Posted::Kind::mediaKey);
 }
 
+// A player tells when its playback changes, with the new status or only that it changed: lists carry it without
+// asking again what did not change.
+TEST_F(MprisMediaPlayersTest, ListsFollowWhatPlayersSayOfTheirPlayback) {
+    for (const bool byName : {false, true}) {
+        SCOPED_TRACE(byName ? "told by name" : "told with the status");
+        StandInMediaPlayer::State state = song();
+        state.tellsStatusByName = byName;
+        startPlayer(std::move(state));
+        ASSERT_TRUE(listsSoon(*players, listedAs(kStandIn, "Playing")));
+        std::optional<std::string> sent;
+        players->send(kStandIn, MediaCommand::playPause, [&](const std::string& error) { sent = error; });
+        ASSERT_TRUE(until([&] { return sent.has_value(); }));
+        EXPECT_TRUE(listsSoon(*players, listedAs(kStandIn, "Paused")));
+        player.reset();
+        ASSERT_TRUE(listsSoon(*players, [](const std::vector<MediaPlayerInfo>& listed) { return listed.empty(); }));
+    }
+}
+
 // Players that hang (another program owning player names and never answering) beside one that plays. The fixture's
 // own client asks each of them twice (desktop entry and status) as they come; a client made after them asks them
 // from the bus's list.
@@ -479,7 +526,8 @@ private:
 };
 
 // The players are made on the main thread beside a bus that never answers: nothing waits on it there, a list is
-// answered with no players once its time is up, and the log says which service did not answer.
+// answered with no players once its time is up, the log says which service did not answer, and a press is told
+// as failed.
 TEST(MprisMediaPlayersOnASilentBus, ListNothingInBoundedTimeAndSaySo) {
     SilentBus bus;
     ASSERT_FALSE(bus.address().empty()) << "no socket for the silent bus";
@@ -489,12 +537,15 @@ TEST(MprisMediaPlayersOnASilentBus, ListNothingInBoundedTimeAndSaySo) {
     const auto players = std::make_shared<MprisMediaPlayers>(scheduler, bus.address());
     std::optional<std::vector<MediaPlayerInfo>> listed;
     players->list([&](std::vector<MediaPlayerInfo> found) { listed = std::move(found); });
-    ASSERT_TRUE(testing::waitUntil([&] { return listed.has_value(); }, [&] {
+    std::optional<std::string> sent;
+    players->send("org.mpris.MediaPlayer2.any", MediaCommand::next, [&](const std::string& error) { sent = error; });
+    ASSERT_TRUE(testing::waitUntil([&] { return listed && sent; }, [&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         scheduler->runDue();
     }));
     EXPECT_TRUE(listed->empty());
     EXPECT_TRUE(log.contains("Orvane: the session bus did not answer within 2 s: media players are listed once it does"));
+    EXPECT_NE(sent, "") << "a press on a bus that never answered was reported sent";
 }
 
 } // namespace
