@@ -24,15 +24,15 @@ public:
 
     static constexpr std::chrono::microseconds kAnswerWithin = std::chrono::seconds(2);
 
-    // `address` names a private bus (tests); empty means the session bus. A call, and the first list, give up after
-    // `answerWithin`.
+    // `address` names a private bus (tests); empty means the session bus. A call, and what a list waits for, give up
+    // after `answerWithin`.
     MprisMediaPlayers(std::shared_ptr<Scheduler> scheduler, std::string address = {},
                       std::chrono::microseconds answerWithin = kAnswerWithin);
     ~MprisMediaPlayers() override;
     MprisMediaPlayers(const MprisMediaPlayers&) = delete;
     MprisMediaPlayers& operator=(const MprisMediaPlayers&) = delete;
 
-    // Also runs `changed` once the players are first known.
+    // Also runs `changed` once the players are followed, for players that came before.
     Connection observe(std::function<void()> changed) override;
     void list(std::function<void(std::vector<MediaPlayerInfo>)> done) override;
     void read(const std::string& player,
