@@ -37,6 +37,8 @@ constexpr const char* kStatusChanges = "type='signal',path='/org/mpris/MediaPlay
 constexpr int kMessagesPerTurn = 256;
 // How many names that did not answer a log line spells out.
 constexpr std::size_t kNamesLogged = 5;
+// How many programs that let a list down are remembered.
+constexpr std::size_t kUnansweringKept = 256;
 
 std::string inSeconds(std::chrono::microseconds time) {
     char text[32];
@@ -254,8 +256,8 @@ void MprisPlayerRoster::listed(sd_bus_message* reply) {
     for (const std::string& name : names) {
         const Player& player = known(name);
         if (player.described) continue;
-        // A player that did not answer while one list waited for it holds no other.
-        if (!player.waitedFor) round_->awaited.insert(name);
+        // A program that let one list down holds no other, whatever names it takes meanwhile.
+        if (!player.waitedFor && unanswering_.count(player.owner) == 0) round_->awaited.emplace(name, player.owner);
         if (session_->asked.count(name) == 0) ask(name);
     }
     round_->listed = true;
@@ -410,6 +412,8 @@ void MprisPlayerRoster::answered(Question& question, sd_bus_message* reply) {
             break;
         case Question::Asks::desktopEntry:
             if (sd_bus_message_read(reply, "v", "s", &text) >= 0) info.desktopEntry = shownText(text);
+            // It answers again.
+            unanswering_.erase(player->second.owner);
             break;
         case Question::Asks::playbackStatus:
             if (sd_bus_message_read(reply, "v", "s", &text) >= 0) info.playbackStatus = shownText(text);
@@ -453,13 +457,18 @@ void MprisPlayerRoster::keepTime() {
         } else {
             std::string names;
             std::size_t count = 0;
-            for (const std::string& name : round_->awaited) {
+            for (const auto& [name, owner] : round_->awaited) {
                 if (count++ < kNamesLogged) names += (names.empty() ? "" : ", ") + name;
             }
             if (count > kNamesLogged) names += " and " + std::to_string(count - kNamesLogged) + " more";
             logLine("Orvane: media players that did not answer within " + inSeconds(answerWithin_) + ": " + names);
-            for (const std::string& name : round_->awaited) {
+            // Kept for a while only: the set is let go once it is full, as a program that made many connections
+            // only to hang them could otherwise fill memory.
+            if (unanswering_.size() >= kUnansweringKept) unanswering_.clear();
+            for (const auto& [name, owner] : round_->awaited) {
                 if (const auto player = players_.find(name); player != players_.end()) player->second.waitedFor = true;
+                // The owner it had when the list began, which it may have given up since.
+                if (!owner.empty()) unanswering_.insert(owner);
             }
         }
         finishRound();

@@ -30,7 +30,7 @@ namespace orvane::linux_platform {
 // players still owe their answers (one set of questions in flight per name; a name that keeps changing is asked
 // again at most every `kAskAgainAfter`), and a playback status follows the player's own notices. A list takes the
 // bus's list of names, so it misses no player that came before it was asked, and waits for the answers about the
-// names still owing them, for one time-out at most; a player that let one list down holds no other. Lists asked
+// names still owing them, for one time-out at most; a program whose players let one list down holds no other. Lists asked
 // meanwhile are answered by the next one. The main thread is told of changes (a player came, answered or went) at
 // most every `kTellAfter`, and never while the last notice still waits there.
 class MprisPlayerRoster {
@@ -76,12 +76,13 @@ private:
         // Whether a list gave up waiting for its answers.
         bool waitedFor = false;
     };
-    // The list being made: who waits for it, until when, and the names it waits for once the bus has listed them.
+    // The list being made: who waits for it, until when, and the names it waits for (with their owners) once the bus
+    // has listed them.
     struct Round {
         std::vector<Done> waiting;
         Clock::time_point by;
         bool listed = false;
-        std::set<std::string> awaited;
+        std::map<std::string, std::string> awaited;
     };
 
     // On the roster's thread.
@@ -131,6 +132,8 @@ private:
     // Names to ask about again once their time comes.
     std::multimap<Clock::time_point, std::string> due_;
     std::set<std::string> dueNames_;
+    // The connections whose players let a list down and have not answered since.
+    std::set<std::string> unanswering_;
     std::uint64_t events_ = 0;
     bool changedSinceTold_ = false;
     // Whether the bus was last found not answering, so it is said once.
