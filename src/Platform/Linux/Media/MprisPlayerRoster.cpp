@@ -258,7 +258,13 @@ void MprisPlayerRoster::listed(sd_bus_message* reply) {
         if (player.described) continue;
         // A program that let one list down holds no other, whatever names it takes meanwhile.
         if (!player.waitedFor && unanswering_.count(player.owner) == 0) round_->awaited.emplace(name, player.owner);
-        if (session_->asked.count(name) == 0) ask(name);
+        // Questions still out about an owner it had before are asked again once they are answered.
+        const auto asking = session_->asked.find(name);
+        if (asking == session_->asked.end()) {
+            ask(name);
+        } else if (asking->second->event < player.since) {
+            asking->second->again = true;
+        }
     }
     round_->listed = true;
     if (round_->awaited.empty()) finishRound();
@@ -430,14 +436,17 @@ void MprisPlayerRoster::finished(const std::string& name) {
         due_.emplace(done.at + kAskAgainAfter, name);
         dueNames_.insert(name);
     }
-    if (const auto player = players_.find(name); player != players_.end() && done.event > player->second.since) {
+    const auto player = players_.find(name);
+    // Answers about an owner the name has since given up describe nothing: a list waits on for the next ones.
+    const bool current = player == players_.end() || done.event > player->second.since;
+    if (player != players_.end() && current) {
         player->second.described = true;
         changedSinceTold_ = true;
     }
     // The name is copied out of the questions, which go now.
     const std::string settled = name;
     session_->asked.erase(asked);
-    settle(settled);
+    if (current) settle(settled);
 }
 
 void MprisPlayerRoster::settle(const std::string& name) {
