@@ -402,6 +402,9 @@ void MprisPlayerRoster::answered(Question& question, sd_bus_message* reply) {
     // A name that went meanwhile is not listed again by a late answer; one that failed to answer (or did not in
     // time) is listed without what it did not say.
     const auto player = players_.find(asked.name);
+    const bool ofPlayer = question.asks == Question::Asks::desktopEntry || question.asks == Question::Asks::playbackStatus;
+    if (player != players_.end() && ofPlayer && sd_bus_message_is_method_error(reply, SD_BUS_ERROR_NO_REPLY))
+        unanswered(player->second.owner);
     if (player != players_.end() && !sd_bus_message_is_method_error(reply, nullptr)) {
         MediaPlayerInfo& info = player->second.info;
         const char* text = nullptr;
@@ -449,6 +452,14 @@ void MprisPlayerRoster::finished(const std::string& name) {
     if (current) settle(settled);
 }
 
+void MprisPlayerRoster::unanswered(const std::string& owner) {
+    if (owner.empty()) return;
+    // Kept for a while only: the set is let go once it is full, as a program that made many connections only to
+    // hang them could otherwise fill memory.
+    if (unanswering_.size() >= kUnansweringKept) unanswering_.clear();
+    unanswering_.insert(owner);
+}
+
 void MprisPlayerRoster::settle(const std::string& name) {
     if (!round_ || !round_->listed || round_->awaited.erase(name) == 0) return;
     if (round_->awaited.empty()) finishRound();
@@ -471,13 +482,10 @@ void MprisPlayerRoster::keepTime() {
             }
             if (count > kNamesLogged) names += " and " + std::to_string(count - kNamesLogged) + " more";
             logLine("Orvane: media players that did not answer within " + inSeconds(answerWithin_) + ": " + names);
-            // Kept for a while only: the set is let go once it is full, as a program that made many connections
-            // only to hang them could otherwise fill memory.
-            if (unanswering_.size() >= kUnansweringKept) unanswering_.clear();
             for (const auto& [name, owner] : round_->awaited) {
                 if (const auto player = players_.find(name); player != players_.end()) player->second.waitedFor = true;
                 // The owner it had when the list began, which it may have given up since.
-                if (!owner.empty()) unanswering_.insert(owner);
+                unanswered(owner);
             }
         }
         finishRound();

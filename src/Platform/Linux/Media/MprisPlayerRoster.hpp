@@ -30,9 +30,9 @@ namespace orvane::linux_platform {
 // players still owe their answers (one set of questions in flight per name; a name that keeps changing is asked
 // again at most every `kAskAgainAfter`), and a playback status follows the player's own notices. A list takes the
 // bus's list of names, so it misses no player that came before it was asked, and waits for the answers about the
-// names still owing them, for one time-out at most; a program whose players let one list down holds no other. Lists asked
-// meanwhile are answered by the next one. The main thread is told of changes (a player came, answered or went) at
-// most every `kTellAfter`, and never while the last notice still waits there.
+// names still owing them, for one time-out at most; a program whose players once failed to answer in time holds no
+// list. Lists asked meanwhile are answered by the next one. The main thread is told of changes (a player came,
+// answered or went) at most every `kTellAfter`, and never while the last notice still waits there.
 class MprisPlayerRoster {
 public:
     static constexpr std::chrono::milliseconds kAskAgainAfter{500};
@@ -100,6 +100,8 @@ private:
     void unindex(const std::string& name, const std::string& owner);
     void drop(const std::string& name);
     void settle(const std::string& name);
+    // Notes a program whose player did not answer in time, so that lists no longer wait for its players.
+    void unanswered(const std::string& owner);
     void keepTime();
     // Waits for the bus, a list asked or the next time-out; not at all when `more` messages wait.
     void wait(bool more);
@@ -132,7 +134,7 @@ private:
     // Names to ask about again once their time comes.
     std::multimap<Clock::time_point, std::string> due_;
     std::set<std::string> dueNames_;
-    // The connections whose players let a list down and have not answered since.
+    // The connections whose players did not answer in time and have not answered since.
     std::set<std::string> unanswering_;
     std::uint64_t events_ = 0;
     bool changedSinceTold_ = false;
