@@ -43,9 +43,9 @@ struct MediaPlayerState {
 enum class MediaCommand { playPause, next, previous };
 
 // The media players of the desktop. Every call returns at once; the work runs in the background and each completion
-// runs later on the main thread. An error is a short text, empty on success. Lists and reads run one at a time in
-// the order made; the commands (setPosition, send, setRate) run one at a time in the order made beside them, so a
-// player that is slow to be listed or read never holds a command back.
+// runs later on the main thread. An error is a short text, empty on success. Lists run one at a time, and so do
+// reads, each in the order made; the commands (setPosition, send, setRate) run one at a time in the order made
+// beside them, so a player that is slow to be listed or read never holds a command back.
 class MediaPlayers {
 public:
     using Done = std::function<void(const std::string& error)>;
@@ -54,7 +54,7 @@ public:
 
     // Runs `changed` on the main thread when players may have come or gone since the last list.
     virtual Connection observe(std::function<void()> changed) = 0;
-    // A list asked while another still waits to start is answered with that one.
+    // Lists asked while one is being made are answered together, by that one or the next.
     virtual void list(std::function<void(std::vector<MediaPlayerInfo>)> done) = 0;
     // The player's state; nothing with an error text when it did not answer.
     virtual void read(const std::string& player,

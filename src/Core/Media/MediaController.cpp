@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <utility>
 
 namespace orvane {
 
@@ -43,12 +44,26 @@ std::optional<MediaPlayerInfo> MediaController::playerOf(const RunningApp& app,
 void MediaController::refresh() { refresh(true); }
 
 void MediaController::refresh(bool showReading) {
-    const int token = ++readToken_;
     pendingSeek_.reset();
-    const std::optional<RunningApp> front = services_.workspace->frontmostApp();
     if (showReading) status_ = Status{Status::Kind::reading, {}, {}};
+    // A change seen while a list is out is looked at by one more list once that one answers: a stream of changes
+    // would otherwise void every answer before it came.
+    if (!showReading && listsOut_ > 0) {
+        listAgain_ = true;
+        return;
+    }
+    const int token = ++readToken_;
+    ++listsOut_;
+    const std::optional<RunningApp> front = services_.workspace->frontmostApp();
     services_.players->list([weak = weak_from_this(), front, token](std::vector<MediaPlayerInfo> players) {
-        if (auto self = weak.lock(); self && self->readToken_ == token) self->choose(front, players, token);
+        auto self = weak.lock();
+        if (!self) return;
+        --self->listsOut_;
+        if (self->readToken_ == token) {
+            self->choose(front, players, token);
+            self->sendHeld();
+        }
+        if (self->listsOut_ == 0 && std::exchange(self->listAgain_, false)) self->refresh(false);
     });
 }
 
@@ -137,7 +152,13 @@ void MediaController::sendNextSeek() {
 }
 
 bool MediaController::send(MediaCommand command, std::function<void()> tell) {
-    if (player_.empty()) return false;
+    if (player_.empty()) {
+        // Pressed before the first list answered: the press waits for it (it gives up in bounded time) and goes
+        // to the player it finds.
+        if (listsOut_ == 0 || listed_) return false;
+        heldPresses_.push_back({command, std::move(tell)});
+        return true;
+    }
     if (status_.kind == Status::Kind::unsupported || status_.kind == Status::Kind::needsPermission) return false;
     services_.players->send(player_, command, [weak = weak_from_this(), tell = std::move(tell)](
                                                   const std::string& error) {
@@ -145,6 +166,13 @@ bool MediaController::send(MediaCommand command, std::function<void()> tell) {
         if (self && !error.empty()) self->failed("transport", error, tell);
     });
     return true;
+}
+
+void MediaController::sendHeld() {
+    listed_ = true;
+    for (HeldPress& press : std::exchange(heldPresses_, {})) {
+        if (!send(press.command, press.tell)) failed("transport", "no media player was found", press.tell);
+    }
 }
 
 void MediaController::failed(const std::string& what, const std::string& error,

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace orvane {
 
@@ -62,8 +63,9 @@ public:
     // Asks the player to jump to `seconds`; the newest request wins. False without a playing item or for a
     // position that is not a number.
     bool seek(double seconds);
-    // False when no player is known (callers then press the media key). The player's answer comes later: a failure
-    // is logged and then told through `tell` when given, else with the alert sound.
+    // False when no player is known (callers then press the media key); a press made before the first list answered
+    // waits for it instead, and is told as a failure when that list finds no player. The player's answer comes
+    // later: a failure is logged and then told through `tell` when given, else with the alert sound.
     bool send(MediaCommand command, std::function<void()> tell = {});
     // The current item's cover, from the one-entry cache or the loader; nothing when there is none.
     void loadArtwork(std::function<void(std::optional<PixelImage>)> deliver);
@@ -77,6 +79,8 @@ private:
     void refresh(bool showReading);
     void choose(const std::optional<RunningApp>& front, const std::vector<MediaPlayerInfo>& players, int token);
     void read(int token);
+    // Sends the presses that waited for the first list.
+    void sendHeld();
     void sendNextSeek();
     void finish(Status status);
     // Logs the failure, then tells it through `tell`, or with the alert sound without one.
@@ -90,6 +94,15 @@ private:
     std::string lastPlaying_;
     std::function<void()> onUpdate_;
     int readToken_ = 0;
+    // Lists asked and not yet answered; whether one more is wanted once they are; whether one has answered.
+    int listsOut_ = 0;
+    bool listAgain_ = false;
+    bool listed_ = false;
+    struct HeldPress {
+        MediaCommand command;
+        std::function<void()> tell;
+    };
+    std::vector<HeldPress> heldPresses_;
     bool isSeeking_ = false;
     std::optional<double> pendingSeek_;
     std::optional<std::pair<std::string, PixelImage>> artworkCache_;

@@ -1,3 +1,4 @@
+#include "Base/Support/Log.hpp"
 #include "Core/Media/MediaController.hpp"
 #include "Core/Media/MediaSeekTarget.hpp"
 #include "Platform/Sim/SimPlatform.hpp"
@@ -136,6 +137,49 @@ TEST_F(MediaControllerTest, FollowsPlayersAsTheyComeAndGo) {
     EXPECT_EQ(sim.mediaPlayers->calls().back(), (sim::SimMediaPlayers::Call{"send", "org.mpris.MediaPlayer2.music",
                                                                             double(MediaCommand::next)}));
     EXPECT_EQ(beeps, 0);
+}
+
+// A player that keeps changing names (or a crowd of them) sends a stream of notices; each arrives while the list
+// the last one asked for is still out. The controller still settles on the player in front.
+TEST_F(MediaControllerTest, AStreamOfPlayerChangesStillSettlesOnThePlayer) {
+    sim.workspace->bringToFront(700);
+    sim.mediaPlayers->add(player("org.mpris.MediaPlayer2.music", 700, "", "Playing"));
+    media->followFrontApp();
+    for (int change = 0; change < 6; ++change) {
+        sim.mediaPlayers->add(player("org.mpris.MediaPlayer2.flood" + std::to_string(change), 0, "", "Stopped"));
+        sim.mediaPlayers->runAll(); // the list out answers after the notice of the change
+        sim.scheduler->runDue();
+    }
+    EXPECT_EQ(media->player(), "org.mpris.MediaPlayer2.music");
+    EXPECT_EQ(media->frontPlayerApp(), 700);
+}
+
+// A press made while the first list is out waits for it, then goes to the player it finds, or is told as failed.
+TEST_F(MediaControllerTest, APressBeforeTheFirstListWaitsForIt) {
+    for (const bool withPlayer : {true, false}) {
+        SCOPED_TRACE(withPlayer ? "a player" : "no player");
+        sim::SimPlatform os;
+        os.workspace->addApp({700, "org.example.music", "Music Box", "", "", AppActivationPolicy::regular, false});
+        os.workspace->bringToFront(700);
+        if (withPlayer) os.mediaPlayers->add(player("org.mpris.MediaPlayer2.music", 700, "", "Playing"));
+        const auto controller = MediaController::create({os.workspace, os.mediaPlayers, os.syntheticInput, nullptr, {}});
+        EXPECT_FALSE(controller->send(MediaCommand::next)) << "no list was asked for";
+        controller->followFrontApp();
+        ScopedLogCapture log;
+        int told = 0;
+        EXPECT_TRUE(controller->send(MediaCommand::next, [&] { ++told; }));
+        for (int step = 0; step < 4; ++step) {
+            os.mediaPlayers->runAll();
+            os.scheduler->runDue();
+        }
+        const auto sent = std::count(os.mediaPlayers->calls().begin(), os.mediaPlayers->calls().end(),
+                                     sim::SimMediaPlayers::Call{"send", "org.mpris.MediaPlayer2.music",
+                                                                double(MediaCommand::next)});
+        EXPECT_EQ(sent, withPlayer ? 1 : 0);
+        EXPECT_EQ(told, withPlayer ? 0 : 1);
+        EXPECT_EQ(log.contains("Orvane: transport failed: no media player was found"), !withPlayer);
+        EXPECT_EQ(controller->send(MediaCommand::next), withPlayer) << "only the first list is waited for";
+    }
 }
 
 TEST_F(MediaControllerTest, TheSeekKnobSaysWhyItCannotSeek) {

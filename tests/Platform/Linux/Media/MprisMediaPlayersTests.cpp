@@ -13,8 +13,18 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <thread>
 
 namespace orvane::linux_platform {
@@ -34,12 +44,57 @@ protected:
         if (bus.address().empty()) GTEST_SKIP() << "dbus-daemon is not installed";
         workspace->addApp({4242, "desktop.standin", "Stand-in", "", "", AppActivationPolicy::regular, false});
         workspace->bringToFront(4242);
+        // From here on every player that comes is seen as it comes, and asked about once.
+        ASSERT_TRUE(following()) << "the players were never followed";
     }
 
     void startPlayer(StandInMediaPlayer::State state) {
         player = std::make_unique<StandInMediaPlayer>(bus.address(), "standin", "standin", std::move(state));
         ASSERT_TRUE(player->started());
     }
+
+    // Lists until a list is as `wanted`.
+    bool listsSoon(MprisMediaPlayers& backend, std::function<bool(const std::vector<MediaPlayerInfo>&)> wanted) {
+        // The list's answer may come after a failed wait: what it writes outlives this call.
+        struct Asking {
+            bool out = false;
+            bool found = false;
+        };
+        const auto asking = std::make_shared<Asking>();
+        return until([&] {
+            if (!asking->out) {
+                asking->out = true;
+                backend.list([asking, wanted](std::vector<MediaPlayerInfo> listed) {
+                    asking->out = false;
+                    asking->found = wanted(listed);
+                });
+            }
+            return asking->found;
+        });
+    }
+    static std::function<bool(const std::vector<MediaPlayerInfo>&)> listedAs(std::string name, std::string status) {
+        return [name, status](const std::vector<MediaPlayerInfo>& listed) {
+            return std::any_of(listed.begin(), listed.end(), [&](const MediaPlayerInfo& found) {
+                return found.name == name && found.playbackStatus == status;
+            });
+        };
+    }
+
+    // A client of its own with a controller that follows the app in front, made once the players it should find
+    // are on the bus. Its calls wait `answerWithin` for an answer.
+    struct Program {
+        std::shared_ptr<MprisMediaPlayers> players;
+        std::shared_ptr<MediaController> media;
+    };
+    Program startProgram(std::chrono::microseconds answerWithin) {
+        Program program;
+        program.players = std::make_shared<MprisMediaPlayers>(scheduler, bus.address(), answerWithin);
+        program.media = MediaController::create({workspace, program.players, input, nullptr, [this] { ++beeps; }});
+        program.media->followFrontApp();
+        return program;
+    }
+    // Long enough that a player that does not answer holds what waits on it for the whole test.
+    static constexpr std::chrono::microseconds kNeverGivesUp = std::chrono::hours(1);
 
     // Runs main-thread work until `done` holds; the player answers from its own thread.
     template <typename Predicate>
@@ -239,14 +294,35 @@ TEST_F(MprisMediaPlayersTest, APlayerThatVanishesMidTurnIsLoggedAndThenNoLongerF
     EXPECT_EQ(input->posted()[0].kind, sim::SimSyntheticInputPoster::Posted::Kind::mediaKey);
 }
 
-// Players that hang (another program owning player names and never answering) beside one that plays.
+// A player tells when its playback changes, with the new status or only that it changed: lists carry it without
+// asking again what did not change.
+TEST_F(MprisMediaPlayersTest, ListsFollowWhatPlayersSayOfTheirPlayback) {
+    for (const bool byName : {false, true}) {
+        SCOPED_TRACE(byName ? "told by name" : "told with the status");
+        StandInMediaPlayer::State state = song();
+        state.tellsStatusByName = byName;
+        startPlayer(std::move(state));
+        ASSERT_TRUE(listsSoon(*players, listedAs(kStandIn, "Playing")));
+        std::optional<std::string> sent;
+        players->send(kStandIn, MediaCommand::playPause, [&](const std::string& error) { sent = error; });
+        ASSERT_TRUE(until([&] { return sent.has_value(); }));
+        EXPECT_TRUE(listsSoon(*players, listedAs(kStandIn, "Paused")));
+        player.reset();
+        ASSERT_TRUE(listsSoon(*players, [](const std::vector<MediaPlayerInfo>& listed) { return listed.empty(); }));
+    }
+}
+
+// Players that hang (another program owning player names and never answering) beside one that plays. The fixture's
+// own client asks each of them twice (desktop entry and status) as they come; a client made after them asks them
+// from the bus's list.
 
 TEST_F(MprisMediaPlayersTest, AListAsksEveryPlayerAtOnce) {
-    // These answer only once all ten questions (two for each) are asked: one at a time, each would wait in vain.
+    // These answer only once ten questions are held: asked one at a time, each would wait in vain.
     SilentMediaPlayers silent(bus.address(), 5, 10);
     ASSERT_TRUE(silent.started());
+    MprisMediaPlayers late(scheduler, bus.address(), kNeverGivesUp);
     std::optional<std::vector<MediaPlayerInfo>> listed;
-    players->list([&](std::vector<MediaPlayerInfo> found) { listed = std::move(found); });
+    late.list([&](std::vector<MediaPlayerInfo> found) { listed = std::move(found); });
     ASSERT_TRUE(until([&] { return listed.has_value(); }));
     ASSERT_EQ(listed->size(), 5u);
     for (const MediaPlayerInfo& found : *listed) {
@@ -261,16 +337,18 @@ TEST_F(MprisMediaPlayersTest, ACommandNeverWaitsBehindAList) {
     SilentMediaPlayers silent(bus.address(), 5);
     ASSERT_TRUE(silent.started());
     startPlayer(song());
+    MprisMediaPlayers late(scheduler, bus.address(), kNeverGivesUp);
     bool listed = false;
-    players->list([&](std::vector<MediaPlayerInfo>) { listed = true; });
-    ASSERT_TRUE(until([&] { return silent.questions() == 10; })); // the list waits for their answers …
+    late.list([&](std::vector<MediaPlayerInfo>) { listed = true; });
+    ASSERT_TRUE(until([&] { return silent.questions() == 20; })); // the list waits for their answers …
     std::optional<std::string> sent;
-    players->send(kStandIn, MediaCommand::playPause, [&](const std::string& error) { sent = error; });
+    late.send(kStandIn, MediaCommand::playPause, [&](const std::string& error) { sent = error; });
     ASSERT_TRUE(until([&] { return sent.has_value(); }));
     EXPECT_EQ(sent, "");
     EXPECT_EQ(player->commands(), std::vector<std::string>{"PlayPause"});
-    EXPECT_FALSE(listed) << "the command waited for the list";
-    ASSERT_TRUE(until([&] { return listed; })); // … and gives up on them
+    EXPECT_FALSE(listed) << "the list did not wait for the players";
+    silent.release();
+    ASSERT_TRUE(until([&] { return listed; })); // … and is answered once they answer
 }
 
 TEST_F(MprisMediaPlayersTest, PressesActAtOnceBesidePlayersThatNeverAnswer) {
@@ -280,7 +358,6 @@ TEST_F(MprisMediaPlayersTest, PressesActAtOnceBesidePlayersThatNeverAnswer) {
     workspace->addApp({5151, "org.example.editor", "Editor", "", "", AppActivationPolicy::regular, false});
     workspace->addApp({6161, "org.example.mail", "Mail", "", "", AppActivationPolicy::regular, false});
     workspace->bringToFront(5151);
-    ASSERT_TRUE(following());
     media->followFrontApp();
     ASSERT_TRUE(until([&] { return media->status().kind == Kind::playing; }));
     EXPECT_EQ(media->player(), kStandIn);
@@ -296,18 +373,93 @@ TEST_F(MprisMediaPlayersTest, PressesActAtOnceBesidePlayersThatNeverAnswer) {
     EXPECT_EQ(beeps, 0);
 }
 
-TEST_F(MprisMediaPlayersTest, ListsAskedWhileOneWaitsToStartAreOne) {
+// A player is asked about when its name gets an owner, not at every list: lists asked while one waits on players
+// that do not answer are answered together by the next, and no list asks them again.
+TEST_F(MprisMediaPlayersTest, ListsAskedWhileOneRunsAreOneAndAskNoPlayerTwice) {
     SilentMediaPlayers silent(bus.address(), 5);
     ASSERT_TRUE(silent.started());
+    MprisMediaPlayers late(scheduler, bus.address(), kNeverGivesUp);
     int answered = 0;
-    players->list([&](std::vector<MediaPlayerInfo>) { ++answered; });
-    ASSERT_TRUE(until([&] { return silent.questions() == 10; }));
+    late.list([&](std::vector<MediaPlayerInfo>) { ++answered; });
+    ASSERT_TRUE(until([&] { return silent.questions() == 20; }));
     std::vector<std::size_t> later;
-    for (int i = 0; i < 8; ++i) players->list([&](std::vector<MediaPlayerInfo> found) { later.push_back(found.size()); });
+    for (int i = 0; i < 8; ++i) late.list([&](std::vector<MediaPlayerInfo> found) { later.push_back(found.size()); });
+    silent.release();
     ASSERT_TRUE(until([&] { return later.size() == 8; }));
     EXPECT_EQ(answered, 1);
     EXPECT_EQ(later, std::vector<std::size_t>(8, 5));
-    EXPECT_EQ(silent.questions(), 20u) << "one list for the eight asked while the first ran";
+    std::optional<std::size_t> again;
+    late.list([&](std::vector<MediaPlayerInfo> found) { again = found.size(); });
+    ASSERT_TRUE(until([&] { return again.has_value(); }));
+    EXPECT_EQ(again, 5u);
+    EXPECT_EQ(silent.questions(), 20u) << "players whose names did not change were asked again";
+}
+
+// A press made soon after start, while the first list still waits on players that do not answer, waits for it and
+// goes to the player it finds.
+TEST_F(MprisMediaPlayersTest, APressMadeWhileTheFirstListWaitsGoesToThePlayerItFinds) {
+    SilentMediaPlayers silent(bus.address(), 3);
+    ASSERT_TRUE(silent.started());
+    startPlayer(song());
+    const Program program = startProgram(kNeverGivesUp);
+    ASSERT_TRUE(until([&] { return silent.questions() == 12; }));
+    int told = 0;
+    EXPECT_TRUE(program.media->send(MediaCommand::next, [&] { ++told; }));
+    EXPECT_TRUE(player->commands().empty()) << "the list did not wait for the players";
+    silent.release();
+    ASSERT_TRUE(until([&] { return player->commands().size() == 1; }));
+    EXPECT_EQ(player->commands(), std::vector<std::string>{"Next"});
+    EXPECT_EQ(program.media->player(), kStandIn);
+    EXPECT_EQ(told, 0);
+    EXPECT_EQ(beeps, 0);
+}
+
+// A player that starts beside players that never answered is used as soon as it answers: the lists it brings do not
+// ask them again.
+TEST_F(MprisMediaPlayersTest, APlayerThatStartsBesidePlayersThatNeverAnsweredIsUsedAtOnce) {
+    SilentMediaPlayers silent(bus.address(), 3);
+    ASSERT_TRUE(silent.started());
+    media->followFrontApp();
+    ASSERT_TRUE(until([&] { return media->status().kind == Kind::unsupported; })); // given up on
+    ASSERT_EQ(silent.questions(), 6u);
+    startPlayer(song());
+    ASSERT_TRUE(until([&] { return media->frontPlayerApp() == 4242; }));
+    EXPECT_TRUE(media->send(MediaCommand::next));
+    ASSERT_TRUE(until([&] { return player->commands().size() == 1; }));
+    EXPECT_EQ(silent.questions(), 6u) << "the players that never answered were asked again";
+    EXPECT_EQ(beeps, 0);
+}
+
+// A program that takes and drops player names as fast as the bus lets it, beside players that never answer. Presses
+// still reach the player, the flood's names are not asked about at each change, and players whose names did not
+// change are not asked again.
+TEST_F(MprisMediaPlayersTest, AFloodOfPlayerNamesHoldsNoPressAndIsNotAskedAboutEachChange) {
+    SilentMediaPlayers silent(bus.address(), 3);
+    ASSERT_TRUE(silent.started());
+    startPlayer(song());
+    media->followFrontApp();
+    ASSERT_TRUE(until([&] { return media->frontPlayerApp() == 4242; }));
+    ASSERT_TRUE(until([&] { return silent.questions() == 6; }));
+
+    SilentMediaPlayers flood(bus.address(), 4, 0, "flood");
+    ASSERT_TRUE(flood.started());
+    flood.setFlipping(true);
+    ASSERT_TRUE(until([&] { return flood.flips() >= 1000; }));
+    EXPECT_TRUE(media->send(MediaCommand::next));
+    ASSERT_TRUE(until([&] { return player->commands().size() == 1; }));
+    workspace->addApp({5151, "org.example.editor", "Editor", "", "", AppActivationPolicy::regular, false});
+    workspace->bringToFront(5151);
+    workspace->bringToFront(4242);
+    EXPECT_TRUE(media->send(MediaCommand::previous));
+    ASSERT_TRUE(until([&] { return player->commands().size() == 2; }));
+    ASSERT_TRUE(until([&] { return flood.flips() >= 4000; }));
+    flood.setFlipping(false);
+
+    EXPECT_EQ(player->commands(), (std::vector<std::string>{"Next", "Previous"}));
+    EXPECT_EQ(media->player(), kStandIn);
+    EXPECT_EQ(silent.questions(), 6u) << "players whose names did not change were asked again";
+    EXPECT_LT(flood.questions(), flood.flips() / 10) << "the flood's names were asked about at each change";
+    EXPECT_EQ(beeps, 0);
 }
 
 // Players that start after the program, or in place of another.
@@ -340,6 +492,60 @@ TEST_F(MprisMediaPlayersTest, APlayerThatReplacesAnotherIsUsed) {
     ASSERT_TRUE(until([&] { return other.commands().size() == 1; }));
     EXPECT_EQ(other.commands(), std::vector<std::string>{"Next"});
     EXPECT_EQ(beeps, 0);
+}
+
+// A bus that takes the connection and never says a word (a stopped daemon, say).
+class SilentBus {
+public:
+    SilentBus() {
+        char folder[] = "/tmp/orvane-silent-bus-XXXXXX";
+        if (!::mkdtemp(folder)) return;
+        folder_ = folder;
+        const std::string path = folder_ + "/bus";
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        // Connections wait in the backlog, accepted by the system and never read.
+        if (fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(fd_, 16) == 0)
+            address_ = "unix:path=" + path;
+    }
+    ~SilentBus() {
+        if (fd_ >= 0) ::close(fd_);
+        if (!folder_.empty()) std::filesystem::remove_all(folder_);
+    }
+    SilentBus(const SilentBus&) = delete;
+    SilentBus& operator=(const SilentBus&) = delete;
+
+    const std::string& address() const { return address_; }
+
+private:
+    std::string folder_;
+    std::string address_;
+    int fd_ = -1;
+};
+
+// The players are made on the main thread beside a bus that never answers: nothing waits on it there, a list is
+// answered with no players once its time is up, the log says which service did not answer, and a press is told
+// as failed.
+TEST(MprisMediaPlayersOnASilentBus, ListNothingInBoundedTimeAndSaySo) {
+    SilentBus bus;
+    ASSERT_FALSE(bus.address().empty()) << "no socket for the silent bus";
+    ManualClock clock;
+    const auto scheduler = std::make_shared<ManualScheduler>(clock);
+    ScopedLogCapture log;
+    const auto players = std::make_shared<MprisMediaPlayers>(scheduler, bus.address());
+    std::optional<std::vector<MediaPlayerInfo>> listed;
+    players->list([&](std::vector<MediaPlayerInfo> found) { listed = std::move(found); });
+    std::optional<std::string> sent;
+    players->send("org.mpris.MediaPlayer2.any", MediaCommand::next, [&](const std::string& error) { sent = error; });
+    ASSERT_TRUE(testing::waitUntil([&] { return listed && sent; }, [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        scheduler->runDue();
+    }));
+    EXPECT_TRUE(listed->empty());
+    EXPECT_TRUE(log.contains("Orvane: the session bus did not answer within 2 s: media players are listed once it does"));
+    EXPECT_NE(sent, "") << "a press on a bus that never answered was reported sent";
 }
 
 } // namespace

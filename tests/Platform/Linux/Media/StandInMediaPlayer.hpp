@@ -32,6 +32,8 @@ public:
         double rate = 1;
         double minimumRate = 0.5;
         double maximumRate = 2;
+        // How the player tells of a change of its playback: with the new status, or only that it changed.
+        bool tellsStatusByName = false;
     };
 
     StandInMediaPlayer(const std::string& address, const std::string& name, std::string desktopEntry, State state)
@@ -173,13 +175,33 @@ private:
     }
     static int command(sd_bus_message* call, void* data, sd_bus_error*) {
         StandInMediaPlayer& p = self(data);
+        std::string status;
+        bool byName = false;
         {
             std::lock_guard guard(p.mutex_);
             const std::string member = sd_bus_message_get_member(call);
             p.commands_.push_back(member);
             if (member == "PlayPause") p.state_.status = p.state_.status == "Playing" ? "Paused" : "Playing";
+            status = p.state_.status;
+            byName = p.state_.tellsStatusByName;
         }
-        return sd_bus_reply_method_return(call, "");
+        const int r = sd_bus_reply_method_return(call, "");
+        if (r >= 0) p.tellStatus(status, byName);
+        return r;
+    }
+    // As players do after their playback changed.
+    void tellStatus(const std::string& status, bool byName) {
+        sd_bus_message* raw = nullptr;
+        if (sd_bus_message_new_signal(bus_.get(), &raw, "/org/mpris/MediaPlayer2", "org.freedesktop.DBus.Properties",
+                                      "PropertiesChanged") < 0)
+            return;
+        const linux_platform::SdBusMessagePtr signal(raw);
+        int r = sd_bus_message_append(signal.get(), "s", "org.mpris.MediaPlayer2.Player");
+        if (r >= 0) r = sd_bus_message_open_container(signal.get(), 'a', "{sv}");
+        if (r >= 0 && !byName) r = sd_bus_message_append(signal.get(), "{sv}", "PlaybackStatus", "s", status.c_str());
+        if (r >= 0) r = sd_bus_message_close_container(signal.get());
+        if (r >= 0) r = sd_bus_message_append(signal.get(), "as", byName ? 1 : 0, "PlaybackStatus");
+        if (r >= 0) sd_bus_send(bus_.get(), signal.get(), nullptr);
     }
 
     static const sd_bus_vtable* rootTable() {
