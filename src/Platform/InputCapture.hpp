@@ -41,9 +41,11 @@ struct KeyCombination {
 // cursor around it. Handlers run on the main thread. Main thread only.
 class InputCapture {
 public:
-    // Answers true to take the key (or button); false hands it on to the app.
+    // Answers true to take the key (or button); false hands it on to the app. A button comes with the time it went
+    // down or up, `at`, in seconds of the input's own clock: the time between two of its events is the time the user
+    // took, however late either of them reaches the program.
     using KeyHandler = std::function<bool(const CapturedKey&)>;
-    using ButtonHandler = std::function<bool(int button, bool isDown)>;
+    using ButtonHandler = std::function<bool(int button, bool isDown, double at)>;
 
     // What a capture got: another program may already hold the keyboard or the pointer; the capture goes on
     // without it. Ending the connection releases both.

@@ -26,7 +26,7 @@ bool CleanMode::start() {
     if (!inputCapture_) return false;
     ++*generation_;
     auto capture = inputCapture_->capture([this](const CapturedKey& key) { return takeKey(key); },
-                                          [](int, bool) { return true; });
+                                          [](int, bool, double) { return true; });
     if (!capture.hasKeyboard) return false; // releasing `capture` gives back the pointer, if it was taken
     if (!capture.hasPointer) logLine("Orvane: Clean Mode couldn't take the pointer; another program holds it");
     capture_ = std::move(capture);

@@ -2,6 +2,8 @@
 
 #include "Base/Support/Log.hpp"
 
+#include <algorithm>
+
 #include <cerrno>
 #include <condition_variable>
 #include <csignal>
@@ -82,17 +84,36 @@ void TerminationWatch::run() {
     enum class Stage { watching, asked, quitting, leaving };
     Stage stage = Stage::watching;
     int signal = 0;
-    std::chrono::steady_clock::time_point deadline;
+    // A stage's patience is spent by the time the main thread could have used: the time it waited for a processor
+    // on a loaded machine is given back. A main thread that is stuck (waiting on a lock, a peer, a thread) or spins
+    // spends it as the clock goes; a slow one on a busy machine is not ended in the middle of an orderly quit.
+    std::chrono::nanoseconds spent{};
+    std::chrono::steady_clock::time_point lookedAt;
+    std::chrono::nanoseconds waitedBefore{};
+    const auto look = [&] {
+        const auto now = std::chrono::steady_clock::now();
+        const auto waited = mainThreadWait_.total();
+        spent += std::max(std::chrono::nanoseconds(0), (now - lookedAt) - (waited - waitedBefore));
+        lookedAt = now;
+        waitedBefore = waited;
+    };
     const auto enter = [&](Stage next) {
         stage = next;
-        deadline = std::chrono::steady_clock::now() + patience_;
+        spent = {};
+        lookedAt = std::chrono::steady_clock::now();
+        waitedBefore = mainThreadWait_.total();
     };
     for (;;) {
         int timeout = -1;
         if (stage != Stage::watching) {
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            look();
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(patience_ - spent);
             if (left.count() <= 0) {
-                logLine("Orvane: quitting did not finish in time; the program ends now");
+                logLine(std::string("Orvane: quitting did not finish in time (") +
+                        (stage == Stage::asked      ? "the signal was not taken up"
+                         : stage == Stage::quitting ? "the event loop did not end"
+                                                    : "the teardown did not end") +
+                        "); the program ends now");
                 endNow(stage == Stage::leaving ? 0 : signal);
             }
             timeout = static_cast<int>(left.count());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/EmergencyRelease.hpp"
+#include "Platform/Linux/ProcessorWait.hpp"
 
 #include <atomic>
 #include <chrono>
@@ -17,13 +18,14 @@ namespace orvane::linux_platform {
 // emergency releases have given back what it holds (they get a second; the program ends after it whatever they do),
 // when a second signal comes, or when the exit does not get on: the main thread has `patience` to take up a signal,
 // `patience` from there to leave its event loop, and `patience` from leaving it (whatever made it quit) to the end of
-// the process. One watch per process: the signals are the process's.
+// the process. The patience is the main thread's own time: what it spends waiting for a processor on a loaded machine
+// does not count. One watch per process: the signals are the process's.
 class TerminationWatch {
 public:
     static constexpr std::chrono::milliseconds defaultPatience{2000};
 
-    // `askToQuit` runs on the watch's thread at the first signal, never after leaving(); it posts the quit to the
-    // main thread, which calls takenUp() when it gets there.
+    // Made on the main thread. `askToQuit` runs on the watch's thread at the first signal, never after leaving(); it
+    // posts the quit to the main thread, which calls takenUp() when it gets there.
     TerminationWatch(std::shared_ptr<EmergencyRelease> releases, std::function<void()> askToQuit,
                      std::chrono::milliseconds patience = defaultPatience);
     // Puts the signals' earlier handling back.
@@ -46,6 +48,7 @@ private:
     std::shared_ptr<EmergencyRelease> releases_;
     std::function<void()> askToQuit_;
     std::chrono::milliseconds patience_;
+    ProcessorWait mainThreadWait_; // of the thread that made the watch
     std::mutex leavingMutex_; // held while askToQuit runs
     bool left_ = false;
     std::atomic<int> exitCode_{0};

@@ -22,7 +22,8 @@ struct SimInputCapture::State {
     Signal<> lost;
 };
 
-SimInputCapture::SimInputCapture() : state_(std::make_shared<State>()) {}
+SimInputCapture::SimInputCapture(std::shared_ptr<const Clock> clock)
+    : clock_(std::move(clock)), state_(std::make_shared<State>()) {}
 
 std::optional<Point> SimInputCapture::pointerLocation() { return state_->pointer; }
 void SimInputCapture::setCursorHidden(bool hidden) { state_->cursorHidden = hidden; }
@@ -95,17 +96,18 @@ bool SimInputCapture::pressKey(const CapturedKey& key) {
     return !(handler && (*handler)(key));
 }
 
-bool SimInputCapture::pressButton(int button, bool isDown) {
+bool SimInputCapture::pressButton(int button, bool isDown, std::optional<double> at) {
+    const double made = at.value_or(clock_->now());
     if (const auto handler = state_->buttons) {
         if (!isDown) state_->takenButtons.erase(button); // a grab's press released while the pointer is held
-        (*handler)(button, isDown);
+        (*handler)(button, isDown, made);
         return false; // a capture takes every click
     }
     if (!isDown) return state_->takenButtons.erase(button) == 0;
     const auto grab = state_->buttonGrabs.find(button);
     if (grab == state_->buttonGrabs.end()) return true;
     const auto handler = grab->second;
-    if (!(*handler)(button, true)) return true;
+    if (!(*handler)(button, true, made)) return true;
     state_->takenButtons.insert(button);
     return false;
 }

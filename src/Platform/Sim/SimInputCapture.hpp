@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/Support/Clock.hpp"
 #include "Platform/InputCapture.hpp"
 
 #include <memory>
@@ -10,7 +11,8 @@ namespace orvane::sim {
 // and makes another program hold what the program wants.
 class SimInputCapture final : public InputCapture {
 public:
-    SimInputCapture();
+    // Input comes at the times of `clock`, unless a test says when it was made.
+    explicit SimInputCapture(std::shared_ptr<const Clock> clock);
 
     std::optional<Point> pointerLocation() override;
     void setCursorHidden(bool hidden) override;
@@ -28,14 +30,16 @@ public:
     void loseCapture();
 
     // The user's input. Answers whether it reached the app (nothing of the program's took it). A key the live
-    // capture does not ask for never comes to it.
+    // capture does not ask for never comes to it. A button reaches the program now, made `at` (now when not given):
+    // an earlier time is input that waited for a busy program.
     bool pressKey(const CapturedKey& key);
-    bool pressButton(int button, bool isDown);
+    bool pressButton(int button, bool isDown, std::optional<double> at = std::nullopt);
     bool isCapturing() const;
     std::size_t buttonGrabCount() const;
 
 private:
     struct State;
+    std::shared_ptr<const Clock> clock_;
     std::shared_ptr<State> state_;
 };
 

@@ -14,7 +14,7 @@ SimPlatform::SimPlatform()
       eventTaps(std::make_shared<SimEventTapService>()),
       hotkeys(std::make_shared<SimHotkeyService>()),
       syntheticInput(std::make_shared<SimSyntheticInputPoster>()),
-      inputCapture(std::make_shared<SimInputCapture>()),
+      inputCapture(std::make_shared<SimInputCapture>(clock)),
       touchDevices(std::make_shared<SimTouchDevices>()),
       powerEvents(std::make_shared<SimPowerEvents>()),
       haptics(std::make_shared<SimHaptics>(clock)),

@@ -387,25 +387,28 @@ void RingInputAdapter::installButtonTap() {
     if (!enabled_ || mouseButton_ == RingMouseButton::off || !input_ || !eventTaps_ ||
         !eventTaps_->isAccessibilityTrusted(false))
         return;
-    buttonTap_ = input_->grabButton(rawValue(mouseButton_), [weak = std::weak_ptr(self_)](int, bool isDown) {
-        const auto self = weak.lock();
-        return self && (*self)->ringButton(isDown);
-    });
+    buttonTap_ = input_->grabButton(rawValue(mouseButton_),
+                                    [weak = std::weak_ptr(self_)](int, bool isDown, double at) {
+                                        const auto self = weak.lock();
+                                        return self && (*self)->ringButton(isDown, at);
+                                    });
 }
 
 // The Ring mouse button, from its grab or through the open Ring's capture. Like a click in the Ring, a press the
-// program takes keeps its release from the app, also when the Ring closes before the button goes up.
-bool RingInputAdapter::ringButton(bool isDown) {
-    if (isDown) return handleMouseButtonDown();
+// program takes keeps its release from the app, also when the Ring closes before the button goes up. How long the
+// button was held is read from the times the input gives: a quick click stays one when a busy machine hands over its
+// release late.
+bool RingInputAdapter::ringButton(bool isDown, double at) {
+    if (isDown) return handleMouseButtonDown(at);
     const bool guarded = mouseUp(rawValue(mouseButton_));
-    return handleMouseButtonUp(now()) || guarded;
+    return handleMouseButtonUp(at) || guarded;
 }
 
-bool RingInputAdapter::handleMouseButtonDown() {
+bool RingInputAdapter::handleMouseButtonDown(double at) {
     if (!isOpen()) {
         open(std::nullopt, std::nullopt, false);
         if (!isOpen()) return false;
-        mouseDownAt_ = now();
+        mouseDownAt_ = at;
         pendingSwallowMouseUp_ = rawValue(mouseButton_);
     } else if (isLatched_) {
         pendingSwallowMouseUp_ = rawValue(mouseButton_);
@@ -521,9 +524,9 @@ void RingInputAdapter::setCapture(bool keys, bool mouse) {
     }
     InputCapture::ButtonHandler buttonHandler;
     if (mouse) {
-        buttonHandler = [weak = std::weak_ptr(self_)](int button, bool isDown) {
+        buttonHandler = [weak = std::weak_ptr(self_)](int button, bool isDown, double at) {
             const auto self = weak.lock();
-            return self && (*self)->capturedButton(button, isDown);
+            return self && (*self)->capturedButton(button, isDown, at);
         };
     }
     // Only the keys the Ring uses: everything else is typed into the app as the user types it.
@@ -594,7 +597,7 @@ TapVerdict RingInputAdapter::keyTyped(const InputEvent& event) {
     return TapVerdict::pass;
 }
 
-bool RingInputAdapter::capturedButton(int button, bool isDown) {
+bool RingInputAdapter::capturedButton(int button, bool isDown, double at) {
     if (button == kLeftButton) {
         if (isDown) return handleLeftMouseDown(false);
         endClickSpin();
@@ -602,7 +605,7 @@ bool RingInputAdapter::capturedButton(int button, bool isDown) {
     }
     if (button == kRightButton) return isDown ? handleRightMouseDown() : mouseUp(button);
     // The Ring mouse button itself, while the pointer is held.
-    if (mouseButton_ != RingMouseButton::off && button == rawValue(mouseButton_)) return ringButton(isDown);
+    if (mouseButton_ != RingMouseButton::off && button == rawValue(mouseButton_)) return ringButton(isDown, at);
     return false;
 }
 

@@ -97,8 +97,8 @@ private:
 
     // The Ring mouse button.
     void installButtonTap();
-    bool ringButton(bool isDown);
-    bool handleMouseButtonDown();
+    bool ringButton(bool isDown, double at);
+    bool handleMouseButtonDown(double at);
     bool handleMouseButtonUp(double at);
     // The toggle hot key.
     void registerHotkey();
@@ -112,7 +112,7 @@ private:
     std::optional<RingSession::Event> keyEvent(std::int64_t keyCode, std::uint64_t flags) const;
     bool key(std::int64_t keyCode, std::uint64_t flags, bool isRepeat);
     TapVerdict keyTyped(const InputEvent& event);
-    bool capturedButton(int button, bool isDown);
+    bool capturedButton(int button, bool isDown, double at);
     bool mouseUp(int button);
     bool handleLeftMouseDown(bool modifierHeld);
     bool handleRightMouseDown();
@@ -173,7 +173,7 @@ private:
     std::optional<TriggerModifier> openingTrigger_;
     RingMouseButton mouseButton_ = RingMouseButton::off;
     std::optional<Connection> buttonTap_;
-    std::optional<double> mouseDownAt_;
+    std::optional<double> mouseDownAt_; // on the input's clock
     bool isLatched_ = false;
     bool swallowButtonUp_ = false;
     bool isClickSpinning_ = false;

@@ -167,6 +167,15 @@ protected:
     bool waitForNoWindow() {
         return eventually([&] { return windows().empty(); }, kPatience);
     }
+    // Whether the title of `window` comes to begin with `title` (or to be it, with `whole`). The settings window
+    // comes up with a title of its own, and its view gives it the pane's or the Ring's as soon as the view is in it:
+    // a loaded machine may show the first for a while.
+    bool titleComes(Window window, const std::string& title, bool whole = true) {
+        return eventually([&] {
+            const std::string shown = ProgramWindows::title(dpy(), window);
+            return whole ? shown == title : shown.rfind(title, 0) == 0;
+        }, kPatience);
+    }
     // What is on screen, for a failure message: the focus and the program's windows with their titles.
     std::string describe() {
         std::ostringstream text;
@@ -1255,7 +1264,7 @@ TEST_F(EndToEnd, AStartWithoutArgumentsBringsUpTheRunningProgramsSettingsWindow)
     EXPECT_EQ(second->waitForExit(kPatience), 0) << readFile(log());
     Window settings = 0;
     ASSERT_TRUE(waitForWindow(settings)) << describe() << "\n" << readFile(log());
-    EXPECT_EQ(ProgramWindows::title(dpy(), settings).rfind("Orvane \u2014 ", 0), 0u) << describe();
+    EXPECT_TRUE(titleComes(settings, "Orvane \u2014 ", false)) << describe();
     EXPECT_TRUE(eventually([&] { return ProgramWindows::focus(dpy()) == settings; }, kPatience)) << describe();
     expectCleanExit();
 }
@@ -1309,7 +1318,7 @@ TEST_F(EndToEnd, AStartThatSeesAnotherEnvironmentHandsOverToTheProgramOnItsDispl
     EXPECT_EQ(second->waitForExit(kPatience), 0) << readFile(log());
     Window settings = 0;
     ASSERT_TRUE(waitForWindow(settings)) << "the running program shows its settings\n" << readFile(log());
-    EXPECT_EQ(ProgramWindows::title(dpy(), settings), "Orvane \u2014 General") << describe();
+    EXPECT_TRUE(titleComes(settings, "Orvane \u2014 General")) << describe();
     EXPECT_EQ(readFile(log()).find("another program holds"), std::string::npos) << readFile(log());
     expectCleanExit();
 }
@@ -1840,7 +1849,7 @@ TEST_F(WelcomeEndToEnd, AFirstStartIsWalkedThroughTheWelcomeFlowAndTheGameIsWonW
     ASSERT_TRUE(eventually([&] { return !windows().empty(); }, kPatience)) << readFile(log());
     const auto shown = windows();
     ASSERT_EQ(shown.size(), 1u) << describe();
-    EXPECT_EQ(ProgramWindows::title(dpy(), shown.front()), "Orvane \u2014 General");
+    EXPECT_TRUE(titleComes(shown.front(), "Orvane \u2014 General")) << describe();
     expectCleanExit();
 }
 

@@ -117,7 +117,11 @@ TEST_P(FirstTaskEndToEnd, EachGoalIsDoneTheWayItsLineSays) {
     ASSERT_TRUE(program_->started());
     // The bus is read once the window is up: what it reads first it keeps, and a program without its window yet
     // would stay without it.
-    ASSERT_TRUE(eventually([&] { return ringGone(); }, kPatience)) << "the welcome window shows\n" << readFile(log());
+    eventually([&] { return ringGone() || !program_->isRunning(); }, kPatience);
+    ASSERT_TRUE(program_->isRunning()) << "the program ended before its welcome window showed\n" << readFile(log());
+    ASSERT_TRUE(ringGone()) << "the welcome window never showed alone: the program shows "
+                            << ProgramWindows::shown(dpy(), program_->pid()).size() << " windows\n"
+                            << readFile(log());
 
     const auto anyRole = [](AtspiRole) { return true; };
     const std::string detail = " Run it again the same way to switch back.";

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
+#include <ctime>
+#include <sched.h>
+#include <thread>
 #include <unistd.h>
 
 namespace orvane::linux_platform {
@@ -21,6 +25,18 @@ Connection announceRelease(EmergencyRelease& releases) {
 // The main thread of a program that hangs: it never gets to anything again.
 [[noreturn]] void hang() {
     for (;;) ::pause();
+}
+
+// Work on the processor for `time` of the calling thread's own time.
+void workFor(std::chrono::nanoseconds time) {
+    const auto now = [] {
+        timespec spent{};
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &spent);
+        return std::chrono::seconds(spent.tv_sec) + std::chrono::nanoseconds(spent.tv_nsec);
+    };
+    const auto until = now() + time;
+    while (now() < until) {
+    }
 }
 
 // Each case runs in a child process of its own: the program whose main thread is stuck ends by the signal it was
@@ -84,6 +100,40 @@ TEST(TerminationWatchDeathTest, EndsATeardownStuckOnASerialQueueWithItsExitCode)
             hang();
         },
         ::testing::ExitedWithCode(3), "released what it held");
+}
+
+// The main thread of a loaded machine waits its turn for a processor: an orderly quit that needs less of the main
+// thread's own time than the patience ends by itself, however much longer the machine keeps it waiting.
+TEST(TerminationWatchDeathTest, AQuitSlowedByALoadedMachineIsNotCutShort) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    if (::access("/proc/self/schedstat", R_OK) != 0)
+        GTEST_SKIP() << "the kernel does not count the time a thread waits for a processor";
+    EXPECT_EXIT(
+        {
+            // One processor, shared with four threads that never rest: the main thread runs a fifth of the time.
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(::sched_getcpu(), &one);
+            ::sched_setaffinity(0, sizeof one, &one);
+            std::atomic<bool> asked{false};
+            TerminationWatch watch(std::make_shared<EmergencyRelease>(), [&asked] { asked = true; },
+                                   std::chrono::milliseconds(100));
+            static std::atomic<unsigned long> turns{0};
+            for (int i = 0; i < 4; ++i) {
+                std::thread([] {
+                    for (;;) turns.fetch_add(1, std::memory_order_relaxed);
+                }).detach();
+            }
+            ::raise(SIGTERM);
+            while (!asked) {
+            }
+            // Each step takes less than the patience of the main thread's own time.
+            workFor(std::chrono::milliseconds(40));
+            watch.takenUp();
+            workFor(std::chrono::milliseconds(40));
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 // A program started with SIGHUP ignored (nohup) keeps running when its terminal closes.

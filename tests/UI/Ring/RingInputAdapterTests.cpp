@@ -389,16 +389,19 @@ TEST_F(Adapter, StandingAsideItOpensForNoTriggerAndCancelsAnOpenRing) {
 
 TEST_F(Adapter, TheRingMouseButtonLatchesOnAQuickClick) {
     adapter->setMouseButton(RingMouseButton::middle);
+    // How long the button was down is what the user did, however late its release reaches a busy program.
     struct Case {
         double held;
+        double handedOver; // from the press to when its release reaches the program
         bool staysOpen;
     };
-    for (const Case& c : {Case{0.1, true}, Case{0.25, false}}) {
-        SCOPED_TRACE(c.held);
+    for (const Case& c : {Case{0.1, 0.1, true}, Case{0.25, 0.25, false}, Case{0.1, 1, true}}) {
+        SCOPED_TRACE(::testing::Message() << "held " << c.held << " s, handed over after " << c.handedOver << " s");
+        const double pressed = sim.clock->now();
         EXPECT_FALSE(click(kMiddle, true)) << "the press that opens is taken";
         ASSERT_TRUE(open());
-        advance(c.held);
-        EXPECT_FALSE(click(kMiddle, false));
+        advance(c.handedOver);
+        EXPECT_FALSE(sim.inputCapture->pressButton(kMiddle, false, pressed + c.held));
         EXPECT_EQ(open(), c.staysOpen);
         if (c.staysOpen) {
             EXPECT_TRUE(model().firesOnClick().get());

@@ -47,6 +47,22 @@ struct KeyGrab {
     std::vector<std::uint32_t> states;
 };
 
+// X stamps each event with the server's milliseconds, which wrap around every 49 days: read as seconds, counted on
+// across the wraps. Events come in the order the server made them.
+class EventTimes {
+public:
+    double seconds(Time time) {
+        const auto milliseconds = static_cast<std::uint32_t>(time);
+        if (milliseconds < last_ && last_ - milliseconds > 0x80000000u) ++wraps_;
+        last_ = milliseconds;
+        return static_cast<double>((wraps_ << 32) | milliseconds) / 1000;
+    }
+
+private:
+    std::uint32_t last_ = 0;
+    std::uint64_t wraps_ = 0;
+};
+
 // A grab's status from its reply (taken); an error or a lost reply counts as a grab not held.
 template <class Reply>
 int grabStatus(Reply* reply) {
@@ -76,6 +92,7 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
     Signal<> captureLost;      // main thread
     ScopedTask retakeTask;     // main thread
 
+    EventTimes buttonTimes; // X's thread
     std::mutex mutex; // what X's thread reads
     std::map<unsigned, std::shared_ptr<ButtonHandler>> buttonGrabs; // by X button
     // The request that took the pointer for the live capture: a button event the server made before it came from a
@@ -208,17 +225,17 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
         } else if (wasGuarded) {
             return; // kept from everyone, as the guard keeps every button event
         } else if (grabbed) {
-            onGrabbedButton(grabbed, xButton.button, xButton.type == ButtonPress);
+            onGrabbedButton(grabbed, xButton.button, xButton.type == ButtonPress, buttonTimes.seconds(xButton.time));
         }
     }
 
     // The grab of the Ring's button is the core protocol's, as the capture's hold of the pointer is: a capture that
     // opens for the press takes the pointer over from the grab, with the press, its release and what comes between.
     // Grabs of two kinds would refuse each other, and letting go of one would hand the release to the app.
-    void onGrabbedButton(const std::shared_ptr<ButtonHandler>& handler, unsigned xButton, bool isDown) {
+    void onGrabbedButton(const std::shared_ptr<ButtonHandler>& handler, unsigned xButton, bool isDown, double at) {
         const int button = X11KeyTranslation::buttonFromX(xButton).value_or(-1);
         if (!isDown) { // the release of a taken press just reports
-            scheduler->post([handler, button] { (*handler)(button, false); });
+            scheduler->post([handler, button, at] { (*handler)(button, false, at); });
             return;
         }
         // A press freezes the pointer until the program answers; without an answer in time it goes to the app, and
@@ -226,9 +243,9 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
         auto answer = watchdog.expect([weak = weak_from_this()] {
             if (auto core = weak.lock()) core->allowPointer(false);
         });
-        scheduler->post([core = shared_from_this(), handler, button, answer] {
+        scheduler->post([core = shared_from_this(), handler, button, at, answer] {
             if (answer->hasLapsed()) return;
-            const bool taken = (*handler)(button, true);
+            const bool taken = (*handler)(button, true, at);
             if (answer->give()) core->allowPointer(taken);
         });
     }
@@ -594,8 +611,9 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
             number = liveCapture;
         }
         if (!handler) return;
-        scheduler->post([handler, button = *button, isDown = xButton.type == ButtonPress, answer = expectAnswer(number)] {
-            if (answer->give()) (*handler)(button, isDown);
+        scheduler->post([handler, button = *button, isDown = xButton.type == ButtonPress,
+                         at = buttonTimes.seconds(xButton.time), answer = expectAnswer(number)] {
+            if (answer->give()) (*handler)(button, isDown, at);
         });
     }
 

@@ -66,7 +66,7 @@ TEST_F(X11GrabsUnderQt, WhatAnotherProgramHoldsIsRefusedAndFreeOnceItLetsGo) {
     ScopedLogCapture log;
     EXPECT_FALSE(hotkeys.registerHotkey(kCtrlAltK, kControlOption, HotkeyID{1, 1}));
     EXPECT_TRUE(hotkeys.heldElsewhere(kCtrlAltK, kControlOption));
-    EXPECT_FALSE(capture.grabButton(kMiddleButton, [](int, bool) { return true; }));
+    EXPECT_FALSE(capture.grabButton(kMiddleButton, [](int, bool, double) { return true; }));
     EXPECT_TRUE(log.contains("another program holds mouse button 2")) << ::testing::PrintToString(log.lines());
     EXPECT_TRUE(hotkeys.heldElsewhere(MediaKey::playPause));
     EXPECT_FALSE(hotkeys.heldElsewhere(MediaKey::next)) << "only the play key is bound";
@@ -78,7 +78,7 @@ TEST_F(X11GrabsUnderQt, WhatAnotherProgramHoldsIsRefusedAndFreeOnceItLetsGo) {
     EXPECT_FALSE(hotkeys.heldElsewhere(kCtrlAltK, kControlOption));
     EXPECT_FALSE(hotkeys.heldElsewhere(MediaKey::playPause));
     EXPECT_TRUE(hotkeys.registerHotkey(kCtrlAltK, kControlOption, HotkeyID{1, 1}));
-    EXPECT_TRUE(capture.grabButton(kMiddleButton, [](int, bool) { return true; }));
+    EXPECT_TRUE(capture.grabButton(kMiddleButton, [](int, bool, double) { return true; }));
 }
 
 } // namespace

@@ -474,7 +474,7 @@ TEST_F(X11InputBackend, AWheelTurnDuringACaptureReachesTheScrollTapsOnceAndNever
     X11InputCapture capture(x11, scheduler);
     std::vector<int> clicks;
     {
-        auto captured = capture.capture([](const CapturedKey&) { return true; }, [&](int button, bool isDown) {
+        auto captured = capture.capture([](const CapturedKey&) { return true; }, [&](int button, bool isDown, double) {
             if (isDown) clicks.push_back(button);
             return true;
         });
@@ -715,7 +715,7 @@ TEST_F(X11InputBackend, TheRingButtonTakesItsPressesAndReplaysTheOthers) {
     X11InputCapture capture(x11, scheduler);
     bool take = true;
     std::vector<std::pair<int, bool>> presses;
-    auto grab = capture.grabButton(3, [&](int button, bool isDown) {
+    auto grab = capture.grabButton(3, [&](int button, bool isDown, double) {
         presses.emplace_back(button, isDown);
         return take;
     });
@@ -735,7 +735,7 @@ TEST_F(X11InputBackend, TheRingButtonTakesItsPressesAndReplaysTheOthers) {
     XGrabButton(dpy, 2, AnyModifier, client->root(), False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None);
     syncClient();
     ScopedLogCapture log;
-    EXPECT_FALSE(capture.grabButton(2, [](int, bool) { return true; }));
+    EXPECT_FALSE(capture.grabButton(2, [](int, bool, double) { return true; }));
     EXPECT_TRUE(log.contains("another program holds mouse button 2"));
     XUngrabButton(dpy, 2, AnyModifier, client->root());
     syncClient();
@@ -750,9 +750,9 @@ TEST_F(X11InputBackend, ACaptureOpenedByTheRingButtonHoldsThePointerThroughItsRe
     std::optional<InputCapture::Capture> live;
     std::vector<std::pair<int, bool>> captured;
     ScopedLogCapture log;
-    auto grab = capture.grabButton(2, [&](int, bool isDown) {
+    auto grab = capture.grabButton(2, [&](int, bool isDown, double) {
         if (isDown && !live) {
-            live = capture.capture(nullptr, [&](int button, bool down) {
+            live = capture.capture(nullptr, [&](int button, bool down, double) {
                 captured.emplace_back(button, down);
                 return true;
             });
@@ -919,7 +919,7 @@ TEST_F(X11InputBackend, ACaptureTakesTheRingsKeysHandsOnTheRestAndEndsFree) {
                 keys.push_back(key);
                 return key.keyCode == 53; // the Ring uses Escape only
             },
-            [&](int button, bool isDown) {
+            [&](int button, bool isDown, double) {
                 if (isDown) clicks.push_back(button);
                 return true;
             });
@@ -946,7 +946,8 @@ TEST_F(X11InputBackend, ACaptureTakesTheRingsKeysHandsOnTheRestAndEndsFree) {
     syncClient();
     ScopedLogCapture log;
     {
-        auto captured = capture.capture([](const CapturedKey&) { return true; }, [](int, bool) { return true; });
+        auto captured =
+            capture.capture([](const CapturedKey&) { return true; }, [](int, bool, double) { return true; });
         EXPECT_FALSE(captured.hasKeyboard);
         EXPECT_TRUE(captured.hasPointer);
         EXPECT_TRUE(log.contains("another program holds the keyboard"));
@@ -1049,7 +1050,7 @@ TEST_F(X11InputBackend, AChordReachesTheAppPastTheCaptureWithExactlyItsModifiers
     std::vector<CapturedKey> captured;
     std::vector<int> clicks;
     auto held = capture->capture([&](const CapturedKey& key) { return captured.push_back(key), true; },
-                                 [&](int button, bool) { return clicks.push_back(button), true; });
+                                 [&](int button, bool, double) { return clicks.push_back(button), true; });
     ASSERT_TRUE(held.hasKeyboard && held.hasPointer);
 
     ASSERT_TRUE(poster.postKeyChord(17, flags::command));
@@ -1158,7 +1159,7 @@ TEST_F(X11InputBackend, ADragPressesAtItsStartAndReleasesAtItsEndPastTheCapture)
     syncClient();
     std::vector<int> clicks;
     auto held = capture->capture([](const CapturedKey&) { return true; },
-                                 [&](int button, bool) { return clicks.push_back(button), true; });
+                                 [&](int button, bool, double) { return clicks.push_back(button), true; });
     ASSERT_TRUE(held.hasPointer);
     ASSERT_TRUE(poster.postDrag({200, 500}, {242, 500}));
     const auto dragged = [&] {
@@ -1197,7 +1198,7 @@ TEST_F(X11InputBackend, AStalledMainThreadNeverKeepsTheUsersInput) {
     int lost = 0;
     const auto lostWatch = capture.observeCaptureLost([&] { ++lost; });
     int ringCalls = 0;
-    const auto ringTakesAll = [&](int, bool) {
+    const auto ringTakesAll = [&](int, bool, double) {
         ++ringCalls;
         return true;
     };
@@ -1337,9 +1338,9 @@ TEST_P(X11RingButtonStall, APressAndItsReleaseReachTheAppTogetherOrNotAtAll) {
     openAppWindow();
     X11InputCapture capture(x11, scheduler);
     std::optional<InputCapture::Capture> live;
-    auto grab = capture.grabButton(button, [&](int, bool isDown) {
+    auto grab = capture.grabButton(button, [&](int, bool isDown, double) {
         if (isDown && !live) {
-            live = capture.capture([](const CapturedKey&) { return true; }, [](int, bool) { return true; });
+            live = capture.capture([](const CapturedKey&) { return true; }, [](int, bool, double) { return true; });
         }
         return true;
     });
