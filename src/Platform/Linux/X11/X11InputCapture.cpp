@@ -260,10 +260,6 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
         const auto xKey = static_cast<unsigned>(device.detail);
         const int keyboard = device.deviceid;
         const Time time = device.time;
-        if (isGuarding()) { // freed by the guard's taking over, under the key grab it took over from
-            onGuardedKey(xKey, isDown);
-            return;
-        }
         std::shared_ptr<KeyHandler> handler;
         int number = -1;
         std::uint64_t flags = 0;
@@ -293,26 +289,26 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
             if (grabEnds) {
                 keyGrabEnded();
             } else {
-                answerKey(keyboard, wasTaken, time, xKey, false);
+                answerKey(keyboard, wasTaken, time, false);
             }
             if (wasTaken && handler && keyCode) {
                 scheduler->post([handler, captured = CapturedKey{*keyCode, flags, false}] { (*handler)(captured); });
             }
             return;
         }
-        // A key typed while a taken key is still held after the capture ended: the app's, and the guard takes over
-        // from the grab it ends. The taken key's own repeats stay with the program, as its release does.
+        // A key typed while a taken key is still held after the capture ended: the app's, and the grab ends with it
+        // (see answerKey()). The taken key's own repeats stay with it until then.
         if (!handler || !keyCode) {
-            answerKey(keyboard, wasTaken, time, xKey, true);
+            answerKey(keyboard, wasTaken, time, true);
             return;
         }
         if (isOwn) {
-            answerKey(keyboard, true, time, xKey, true);
+            answerKey(keyboard, true, time, true);
             tellCapture(number, CapturedKey{*keyCode, flags, true});
             return;
         }
-        auto answer = watchdog.expect([weak = weak_from_this(), keyboard, time, xKey] {
-            if (auto core = weak.lock()) core->answerKey(keyboard, false, time, xKey, true);
+        auto answer = watchdog.expect([weak = weak_from_this(), keyboard, time] {
+            if (auto core = weak.lock()) core->answerKey(keyboard, false, time, true);
         });
         scheduler->post([core = shared_from_this(), captured = CapturedKey{*keyCode, flags, true}, xKey, keyboard,
                          time, number, answer] {
@@ -329,7 +325,7 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
                 std::lock_guard lock(core->mutex);
                 core->takeDown(xKey);
             }
-            core->answerKey(keyboard, taken, time, xKey, true);
+            core->answerKey(keyboard, taken, time, true);
         });
     }
 
@@ -351,29 +347,25 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
         if (grabbingKey == 0) grabbingKey = xKey;
     }
 
-    // Answers `xKey`, at which a key grab froze the keyboard. Taken: the keyboard freezes again at the next key. Not
-    // taken: it goes to the app as if no grab had been there, and X ends the grab with it. Yet while a key the
-    // program took is still down, the guard takes the keyboard over at once: a release (the trigger's) reaches the
-    // app as replayed, then the guard holds; a press goes on to the app past the guard, so that its release, which
-    // comes to the guard, can follow it there.
-    void answerKey(int keyboard, bool taken, Time time, unsigned xKey, bool isDown) {
+    // Answers a key at which a key grab froze the keyboard. Taken: the keyboard freezes again at the next key. Not
+    // taken: it goes to the app as if no grab had been there, and X ends the grab with it. A release (the
+    // trigger's) leaves the keys the program took still down to the guard, which takes the keyboard over at once.
+    // A press typed into the app stops the taken keys' repeats (the server repeats the last key pressed), and its
+    // own repeats and release are the app's to follow: the taken keys are given up with the grab.
+    void answerKey(int keyboard, bool taken, Time time, bool isDown) {
         if (taken) {
             XIAllowEvents(display(), keyboard, XISyncDevice, time);
             connection->flush();
             return;
         }
-        bool guarding = false, handOn = false;
+        bool guarding = false;
         connection->checked([&] {
             std::lock_guard lock(mutex);
-            handOn = isDown && keysStillTakenHere();
-            // Freed without a replay, the press is the guard's to hand on; the key grab's own events since come
-            // to it as well.
-            XIAllowEvents(display(), keyboard, handOn ? XIAsyncDevice : XIReplayDevice, time);
-            if (handOn) XIUngrabDevice(display(), keyboard, CurrentTime);
+            XIAllowEvents(display(), keyboard, XIReplayDevice, time);
             grabbingKey = 0;
+            if (isDown) takenDown.clear();
             guarding = guardTakenKeysHere();
         });
-        if (handOn) handOnPastGuard(xKey, true);
         if (!guarding) grabEnded();
     }
 
@@ -387,11 +379,6 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
             guarding = guardTakenKeysHere();
         });
         if (!guarding) grabEnded();
-    }
-
-    bool isGuarding() {
-        std::lock_guard lock(mutex);
-        return keyGuard;
     }
 
     // Display locked, `mutex` held. Whether a key the program took is still down, as the server has it: the
