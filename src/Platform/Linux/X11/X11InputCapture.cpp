@@ -422,6 +422,9 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
         XUngrabKeyboard(display(), CurrentTime);
     }
 
+    // `mutex` held: whether letting go of the keyboard takes more than an ungrab (letGoOfKeyboardHere()).
+    bool mayKeepKeyboard() const { return keyGuard || grabbingKey != 0 || !takenDown.empty(); }
+
     // X's thread: a key under the guard. The taken keys' repeats stay here, and the guard ends once the last of
     // them is up. A key the live capture of some keys owns is taken, and held the same way, as its key grab would;
     // any other goes on to the app.
@@ -636,9 +639,14 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
             grabs.swap(frozenKeyGrabs);
         }
         int held = 0;
-        bool ended = false;
+        bool ended = false, mayKeep = false;
         connection->together([&](xcb_connection_t* xcb) {
             const auto cookies = sendKeyGrabs(xcb, grabs);
+            {
+                std::lock_guard lock(mutex);
+                mayKeep = mayKeepKeyboard();
+            }
+            if (!mayKeep) xcb_ungrab_keyboard(xcb, XCB_CURRENT_TIME);
             held = keyGrabsHeld(xcb, grabs, cookies);
             std::lock_guard lock(mutex);
             ended = liveCapture != number;
@@ -647,11 +655,13 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
                 if (held == 0) keys = nullptr;
             }
         });
-        // After the grabs: what was typed meanwhile meets them. The hot key that opened the Ring may still be down.
-        connection->checked([&] {
-            std::lock_guard lock(mutex);
-            letGoOfKeyboardHere();
-        });
+        // After the grabs, what was typed meanwhile meets them; the hot key that opened the Ring may still be down.
+        if (mayKeep) {
+            connection->checked([&] {
+                std::lock_guard lock(mutex);
+                letGoOfKeyboardHere();
+            });
+        }
         if (ended) connection->checked([&] { sendKeyUngrabs(XGetXCBConnection(display()), grabs); });
         ungrabNotice->post();
         if (!ended && held == 0) logLine("Orvane: another program holds the keyboard; keys reach it while the Ring is open");
@@ -1211,7 +1221,7 @@ InputCapture::Capture X11InputCapture::capture(KeyHandler keys, ButtonHandler bu
     }
     int keyboard = AlreadyGrabbed, pointer = AlreadyGrabbed;
     int keysHeld = 0;
-    bool ended = false, frozen = false;
+    bool ended = false, frozen = false, keyboardKept = false;
     // The grabs and the keyboard's picture go out together and their answers come back in one round trip.
     core_->connection->together([&](xcb_connection_t* xcb) {
         const xcb_window_t root = static_cast<xcb_window_t>(core_->connection->root());
@@ -1223,6 +1233,11 @@ InputCapture::Capture X11InputCapture::capture(KeyHandler keys, ButtonHandler bu
         };
         // What is let go goes first: the replies read below then confirm the server has done it.
         core_->sendKeyUngrabs(xcb, earlierKeyGrabs);
+        if (!wantsKeys) {
+            std::lock_guard lock(core_->mutex);
+            keyboardKept = core_->mayKeepKeyboard();
+        }
+        if (!wantsKeys && !keyboardKept) xcb_ungrab_keyboard(xcb, XCB_CURRENT_TIME);
         if (!wantsButtons) core_->letGoOfPointerHere();
         // Grabbing again what this client holds already changes the grab without letting go in between.
         xcb_grab_keyboard_cookie_t keyboardGrab{};
@@ -1282,7 +1297,7 @@ InputCapture::Capture X11InputCapture::capture(KeyHandler keys, ButtonHandler bu
         }
     });
     // A capture without keys leaves the keyboard as an ending one does.
-    if (!wantsKeys) {
+    if (keyboardKept) {
         core_->connection->checked([&] {
             std::lock_guard lock(core_->mutex);
             core_->letGoOfKeyboardHere();
