@@ -1113,7 +1113,8 @@ TEST_F(EndToEnd, TheHotKeysReleaseStaysWithTheProgramThatTookItsPress) {
         ASSERT_TRUE(waitForNoWindow()) << describe();
         // Once the program has let go of the keyboard, everything typed has reached its place.
         ASSERT_TRUE(eventually([&] { return keyboardIsFree(dpy(), client_); }, kPatience)) << readFile(log());
-        EXPECT_EQ(typedInto(dpy(), client_), (TypedKeys{{KeyPress, kControlL}, {KeyPress, kAltL}, {KeyRelease, kAltL}, {KeyRelease, kControlL}}))
+        EXPECT_EQ(typedInto(dpy(), client_),
+                  (TypedKeys{{KeyPress, kControlL}, {KeyPress, kAltL}, {KeyRelease, kAltL}, {KeyRelease, kControlL}}))
             << readFile(log());
     }
     expectCleanExit();
