@@ -115,17 +115,18 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
     std::vector<KeyGrab> frozenKeyGrabs;
     // X keys whose press came to the program and not to the app, until their release: taken by a key grab or a
     // capture, or the hot key's, whose grab the server gives this client the press through. Their repeats and
-    // releases are the program's too: X's grabs of the keyboard only look at what is down when they begin, and a
-    // release that reached the app after its press did not would be typing of its own (with the repeats before it).
+    // releases are the program's too: the app never saw the press, and the repeats (and the release) reaching it
+    // would be typing of their own.
     std::set<unsigned> takenDown;
     // The key whose press began the grab of the keyboard that one of the key grabs holds now, a taken key (0: no
     // such grab). X ends that grab at the key's release, or when it replays a key it holds to the app; until then
     // every key goes to this client, what the program posts for others included.
     unsigned grabbingKey = 0;
     // The guard: where the program would let go of the keyboard while keys it took are still down (a capture that
-    // ends, a key grab that another key ends), it keeps the keyboard by an active grab of its own until those keys
-    // are up, on X's thread, whatever the main thread is doing. Their repeats and releases stay with it; any other
-    // key goes on to the app through XTest, past the guard. A capture that takes the keyboard takes over from it.
+    // ends, a key grab that the release of another key ends, the trigger's), it keeps the keyboard by an active grab
+    // of its own until those keys are up, on X's thread, whatever the main thread is doing. Their repeats and
+    // releases stay with it; any other key typed goes on to the app through XTest, past the guard. A capture that
+    // takes the keyboard takes over from it.
     bool keyGuard = false;
     X11GrabBoard::Hold keyGuardHold;
     // Input for others that waits for the grab of a taken key, or the guard, to end (see postPast()), oldest first.
