@@ -994,6 +994,142 @@ TEST_F(EndToEnd, AMediaActionRunWithAHeldDigitGoesToTheMediaKeyHandlerAndNothing
     expectCleanExit();
 }
 
+// Key presses and releases, as (event type, key code).
+using TypedKeys = std::vector<std::pair<int, unsigned>>;
+
+// What `window` was sent since the last call, presses and releases (the window selects both).
+TypedKeys typedInto(Display* dpy, Window window) {
+    TypedKeys typed;
+    XSync(dpy, False);
+    while (XPending(dpy)) {
+        XEvent event;
+        XNextEvent(dpy, &event);
+        if ((event.type == KeyPress || event.type == KeyRelease) && event.xkey.window == window)
+            typed.emplace_back(event.type, event.xkey.keycode);
+    }
+    return typed;
+}
+
+// Whether the program holds the keyboard no more: another client can take it (and lets go at once).
+bool keyboardIsFree(Display* dpy, Window window) {
+    const bool free = XGrabKeyboard(dpy, window, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+    if (free) XUngrabKeyboard(dpy, CurrentTime);
+    XSync(dpy, False);
+    return free;
+}
+
+// A key whose press the program took stays with it until it goes up: its repeats and its release, whichever goes up
+// first, the trigger or the digit. The digit fires its Action at once, the Ring closes, and the digit stays down
+// while the server repeats it. The Everyday Ring's Mic mute (5) posts no keys: the app gets nothing of the digit;
+// the user's "Type X" (6) posts its keystroke, and the app gets that keystroke alone. The trigger's own press and
+// release are the app's, as typed.
+TEST_F(EndToEnd, ADigitHeldPastTheRingsCloseNeverReachesTheAppWhateverGoesUpFirst) {
+    constexpr unsigned kDigit5 = 14;
+    writeDataFiles();
+    launch();
+    XSelectInput(dpy(), client_, KeyPressMask | KeyReleaseMask);
+    // A held key repeats within a few hundredths of a second.
+    XkbSetAutoRepeatRate(dpy(), XkbUseCoreKbd, 30, 30);
+    XAutoRepeatOn(dpy());
+    XKeyboardState keyboard{};
+    XGetKeyboardControl(dpy(), &keyboard);
+    ASSERT_EQ(keyboard.global_auto_repeat, AutoRepeatModeOn);
+    const auto typedKeys = [&] { return typedInto(dpy(), client_); };
+    const auto keyboardFree = [&] { return keyboardIsFree(dpy(), client_); };
+    const TypedKeys keystroke{{KeyPress, kX}, {KeyRelease, kX}};
+
+    struct Case {
+        const char* name;
+        unsigned digit;
+        bool triggerFirst;
+        TypedKeys typed; // what of the keys other than the trigger the app gets
+    };
+    for (const Case& run : {Case{"Mic mute, trigger up first", kDigit5, true, {}},
+                            Case{"Type X, trigger up first", kDigit6, true, keystroke},
+                            Case{"Mic mute, digit up first", kDigit5, false, {}},
+                            Case{"Type X, digit up first", kDigit6, false, keystroke}}) {
+        SCOPED_TRACE(run.name);
+        ASSERT_TRUE(keyboardFree());
+        typedKeys();
+        // Held within the typing cool-down of the keys just typed, Right Ctrl opens nothing: it is pressed anew.
+        ASSERT_TRUE(retryUntil([&] { key(kRightCtrl, true); }, [&] { return windows().size() == 1; },
+                               [&] { key(kRightCtrl, false); }))
+            << readFile(log());
+        ASSERT_TRUE(eventually([&] { return ringKeys_.ringHoldsItsKeys(dpy()); }, kPatience)) << readFile(log());
+        key(run.digit, true);
+        ASSERT_TRUE(waitForNoWindow()) << "the digit fires its Action and the Ring closes; " << describe();
+        TypedKeys typed;
+        ASSERT_TRUE(keyboard.auto_repeats[run.digit / 8] & (1 << (run.digit % 8))) << "the digit repeats";
+        // The digit stays down while the server repeats it some ten times; nothing of it reaches the app meanwhile.
+        const auto holdDigit = [&] {
+            EXPECT_FALSE(eventually([&] {
+                for (const auto& each : typedKeys()) typed.push_back(each);
+                return std::any_of(typed.begin(), typed.end(), [&](const auto& each) { return each.second == run.digit; });
+            }, std::chrono::milliseconds(300))) << ::testing::PrintToString(typed);
+        };
+        if (run.triggerFirst) {
+            key(kRightCtrl, false);
+            // The digit stays down a while after the trigger went up: until the trigger's release reached the app.
+            ASSERT_TRUE(eventually([&] {
+                for (const auto& each : typedKeys()) typed.push_back(each);
+                return std::count(typed.begin(), typed.end(), std::pair<int, unsigned>{KeyRelease, kRightCtrl}) > 0;
+            }, kPatience)) << ::testing::PrintToString(typed) << "\n" << readFile(log());
+            holdDigit();
+            key(run.digit, false);
+        } else {
+            holdDigit();
+            key(run.digit, false);
+        }
+        // A keystroke the Action posts goes out once the digit is up; the program then lets go of the keyboard.
+        if (!run.typed.empty()) {
+            EXPECT_TRUE(eventually([&] {
+                for (const auto& each : typedKeys()) typed.push_back(each);
+                return std::count(typed.begin(), typed.end(), std::pair<int, unsigned>{KeyRelease, kX}) > 0;
+            }, kPatience)) << ::testing::PrintToString(typed) << "\n" << readFile(log());
+        }
+        if (!run.triggerFirst) key(kRightCtrl, false);
+        ASSERT_TRUE(eventually(keyboardFree, kPatience)) << "the program keeps the keyboard";
+        for (const auto& each : typedKeys()) typed.push_back(each);
+        TypedKeys others, triggers;
+        for (const auto& each : typed) (each.second == kRightCtrl ? triggers : others).push_back(each);
+        EXPECT_EQ(others, run.typed) << readFile(log());
+        // The trigger, pressed once or more, went down and up as typed.
+        TypedKeys trigger;
+        for (std::size_t press = 0; press < triggers.size() / 2; ++press)
+            trigger.insert(trigger.end(), {{KeyPress, kRightCtrl}, {KeyRelease, kRightCtrl}});
+        EXPECT_FALSE(triggers.empty());
+        EXPECT_EQ(triggers, trigger);
+    }
+    expectCleanExit();
+}
+
+// The toggle hot key, held until the Ring it opened is on screen: its release is the program's, as its press was.
+// The app sees the hot key's modifiers come and go, and nothing of K.
+TEST_F(EndToEnd, TheHotKeysReleaseStaysWithTheProgramThatTookItsPress) {
+    writeDataFiles();
+    launch();
+    XSelectInput(dpy(), client_, KeyPressMask | KeyReleaseMask);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        key(kControlL, true);
+        key(kAltL, true);
+        key(kK, true);
+        Window panel = 0;
+        ASSERT_TRUE(waitForWindow(panel)) << "the hot key opens the Ring\n" << readFile(log());
+        key(kK, false);
+        key(kAltL, false);
+        key(kControlL, false);
+        tap(kEscape);
+        ASSERT_TRUE(waitForNoWindow()) << describe();
+        // Once the program has let go of the keyboard, everything typed has reached its place.
+        ASSERT_TRUE(eventually([&] { return keyboardIsFree(dpy(), client_); }, kPatience)) << readFile(log());
+        EXPECT_EQ(typedInto(dpy(), client_),
+                  (TypedKeys{{KeyPress, kControlL}, {KeyPress, kAltL}, {KeyRelease, kAltL}, {KeyRelease, kControlL}}))
+            << readFile(log());
+    }
+    expectCleanExit();
+}
+
 // Every trigger key the Triggers pane offers, held as a user holds it on a stock desktop, whose window manager has
 // bindings of its own for Alt, Ctrl and the wheel (a turn of it over the desktop switches desktops): a turn of the
 // wheel right after the keys go down opens the Ring at the pointer, the next turns its hub's Knob, and neither the

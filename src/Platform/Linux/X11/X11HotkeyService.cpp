@@ -119,9 +119,9 @@ struct X11HotkeyService::Core : std::enable_shared_from_this<Core> {
     // X's thread.
     void onEvent(const XEvent& event) {
         // A hot key's release reaches this client as a core event only while one of its grabs holds the keyboard.
-        // When the Ring's capture lets go of the keyboard before the key goes up (or hands a key on to the app in
-        // between), the release goes to the app, and only the raw input the tap service selects on this connection
-        // tells of it; without it the next press would count as a repeat and open nothing.
+        // When nothing of the program's holds it as the key goes up (another program took the keyboard meanwhile),
+        // the release goes elsewhere, and only the raw input the tap service selects on this connection tells of
+        // it; without it the next press would count as a repeat and open nothing.
         if (event.type == GenericEvent && event.xcookie.extension == xiOpcode && event.xcookie.data &&
             event.xcookie.evtype == XI_RawKeyRelease) {
             const auto xKey = static_cast<unsigned>(static_cast<const XIRawEvent*>(event.xcookie.data)->detail);

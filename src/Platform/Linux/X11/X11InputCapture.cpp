@@ -130,12 +130,23 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
     // grabs: see capture().
     int frozenCapture = -1;
     std::vector<KeyGrab> frozenKeyGrabs;
-    std::set<unsigned> takenDown; // X keys whose press a key grab took, until their release
+    // X keys whose press came to the program and not to the app, until their release: taken by a key grab or a
+    // capture, or the hot key's, whose grab the server gives this client the press through. Their repeats and
+    // releases are the program's too: the app never saw the press, and the repeats (and the release) reaching it
+    // would be typing of their own.
+    std::set<unsigned> takenDown;
     // The key whose press began the grab of the keyboard that one of the key grabs holds now, a taken key (0: no
     // such grab). X ends that grab at the key's release, or when it replays a key it holds to the app; until then
     // every key goes to this client, what the program posts for others included.
     unsigned grabbingKey = 0;
-    // Input for others that waits for that grab to end (see postPast()), oldest first.
+    // The guard: where the program would let go of the keyboard while keys it took are still down (a capture that
+    // ends, a key grab that the release of another key ends, the trigger's), it keeps the keyboard by an active grab
+    // of its own until those keys are up, on X's thread, whatever the main thread is doing. Their repeats and
+    // releases stay with it; any other key typed goes on to the app through XTest, past the guard. A capture that
+    // takes the keyboard takes over from it.
+    bool keyGuard = false;
+    X11GrabBoard::Hold keyGuardHold;
+    // Input for others that waits for the grab of a taken key, or the guard, to end (see postPast()), oldest first.
     std::vector<std::function<void()>> waitingPosts;
     // Keys of the capture on their way to the main thread, handed on by the watchdog when the main thread does
     // not take them up in time.
@@ -280,9 +291,7 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
                 number = liveCapture;
                 flags = modifiers.keyFlags();
                 if (keyCode && X11KeyTranslation::carriesFunctionFlag(*keyCode)) flags |= event_flags::secondaryFn;
-                isOwn = keyCode && std::any_of(ownKeys.begin(), ownKeys.end(), [&](const KeyCombination& own) {
-                            return own.matches(*keyCode, flags);
-                        });
+                isOwn = keyCode && isOwnKey(*keyCode, flags);
                 if (isDown && isOwn) takeDown(xKey);
             }
             if (!isDown) {
@@ -296,35 +305,28 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
             // is left unanswered: an answer naming its time would reach the grab the next key may already have
             // begun within the same millisecond, and let that grab's first key through unasked.
             if (grabEnds) {
-                grabEnded();
+                keyGrabEnded();
             } else {
-                allowKeys(keyboard, wasTaken ? XISyncDevice : XIReplayDevice, time);
+                answerKey(keyboard, wasTaken, time, false);
             }
             if (wasTaken && handler && keyCode) {
                 scheduler->post([handler, captured = CapturedKey{*keyCode, flags, false}] { (*handler)(captured); });
             }
             return;
         }
-        // A key typed while a taken key is still held after the capture ended: the app's, and the grab ends with it.
-        // The taken key's own repeats stay with it, as its release does.
+        // A key typed while a taken key is still held after the capture ended: the app's, and the grab ends with it
+        // (see answerKey()). The taken key's own repeats stay with it until then.
         if (!handler || !keyCode) {
-            allowKeys(keyboard, wasTaken ? XISyncDevice : XIReplayDevice, time);
+            answerKey(keyboard, wasTaken, time, true);
             return;
         }
         if (isOwn) {
-            allowKeys(keyboard, XISyncDevice, time);
-            scheduler->post([core = shared_from_this(), captured = CapturedKey{*keyCode, flags, true}, number] {
-                std::shared_ptr<KeyHandler> handler;
-                {
-                    std::lock_guard lock(core->mutex);
-                    if (core->liveCapture == number) handler = core->keys;
-                }
-                if (handler) (*handler)(captured);
-            });
+            answerKey(keyboard, true, time, true);
+            tellCapture(number, CapturedKey{*keyCode, flags, true});
             return;
         }
         auto answer = watchdog.expect([weak = weak_from_this(), keyboard, time] {
-            if (auto core = weak.lock()) core->allowKeys(keyboard, XIReplayDevice, time);
+            if (auto core = weak.lock()) core->answerKey(keyboard, false, time, true);
         });
         scheduler->post([core = shared_from_this(), captured = CapturedKey{*keyCode, flags, true}, xKey, keyboard,
                          time, number, answer] {
@@ -341,7 +343,19 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
                 std::lock_guard lock(core->mutex);
                 core->takeDown(xKey);
             }
-            core->allowKeys(keyboard, taken ? XISyncDevice : XIReplayDevice, time);
+            core->answerKey(keyboard, taken, time, true);
+        });
+    }
+
+    // A key of capture `number`'s own goes to its handler on the main thread, unless the capture ended meanwhile.
+    void tellCapture(int number, const CapturedKey& captured) {
+        scheduler->post([core = shared_from_this(), captured, number] {
+            std::shared_ptr<KeyHandler> handler;
+            {
+                std::lock_guard lock(core->mutex);
+                if (core->liveCapture == number) handler = core->keys;
+            }
+            if (handler) (*handler)(captured);
         });
     }
 
@@ -351,22 +365,191 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
         if (grabbingKey == 0) grabbingKey = xKey;
     }
 
-    void allowKeys(int keyboard, int mode, Time time) {
-        XIAllowEvents(display(), keyboard, mode, time);
-        connection->flush();
-        // A key replayed to the app ends the grab that held it.
-        if (mode == XIReplayDevice) grabEnded();
+    // Answers a key at which a key grab froze the keyboard. Taken: the keyboard freezes again at the next key. Not
+    // taken: it goes to the app as if no grab had been there, and X ends the grab with it. A release (the
+    // trigger's) leaves the keys the program took still down to the guard, which takes the keyboard over at once.
+    // A press typed into the app stops the taken keys' repeats (the server repeats the last key pressed), and its
+    // own repeats and release are the app's to follow: the taken keys are given up with the grab.
+    void answerKey(int keyboard, bool taken, Time time, bool isDown) {
+        if (taken) {
+            XIAllowEvents(display(), keyboard, XISyncDevice, time);
+            connection->flush();
+            return;
+        }
+        bool guarding = false;
+        connection->checked([&] {
+            std::lock_guard lock(mutex);
+            XIAllowEvents(display(), keyboard, XIReplayDevice, time);
+            grabbingKey = 0;
+            if (isDown) takenDown.clear();
+            guarding = guardTakenKeysHere();
+        });
+        if (!guarding) grabEnded();
     }
 
-    // Any thread, once X has ended the grab a key grab began (or is sent what ends it). Keys still taken can no
-    // longer come back through it; what waits for the grab to end goes out on the main thread.
+    // X's thread: the key whose press began a key grab went up, and X ended the grab. Keys taken since and still
+    // down are the guard's.
+    void keyGrabEnded() {
+        bool guarding = false;
+        connection->checked([&] {
+            std::lock_guard lock(mutex);
+            grabbingKey = 0;
+            guarding = guardTakenKeysHere();
+        });
+        if (!guarding) grabEnded();
+    }
+
+    // Display locked, `mutex` held. Whether a key the program took is still down, as the server has it: the
+    // others went up unseen (their release went elsewhere while the program held no grab) and are forgotten.
+    bool keysStillTakenHere() {
+        if (takenDown.empty()) return false;
+        char keys[32] = {};
+        XQueryKeymap(display(), keys);
+        std::erase_if(takenDown, [&](unsigned xKey) { return xKey >= 256 || (keys[xKey / 8] & (1 << (xKey % 8))) == 0; });
+        return !takenDown.empty();
+    }
+
+    // Display locked, `mutex` held, no key grab holding the keyboard: the guard holds it while a key the program
+    // took is still down. Whether the guard holds. The grab comes first, so that nothing slips past it while the
+    // keyboard is looked at, and frozen, so that nothing comes to it before: a key the look finds up went up
+    // before the grab. Grabbing again what this client holds by a grab of the same kind (a capture's) changes the
+    // grab without letting go in between. The guard's grab freezes the keyboard at each key it takes, until that is
+    // looked at: the keys after the last taken key's release are never the guard's, but wait in the server for what
+    // holds after it.
+    bool guardTakenKeysHere() {
+        if (keyGuard) return true;
+        if (takenDown.empty()) return false;
+        if (XGrabKeyboard(display(), connection->root(), False, GrabModeAsync, GrabModeSync, CurrentTime) != GrabSuccess) {
+            takenDown.clear(); // another program's grab has the keyboard, and their releases
+            return false;
+        }
+        if (!keysStillTakenHere()) {
+            XUngrabKeyboard(display(), CurrentTime);
+            return false;
+        }
+        XAllowEvents(display(), SyncKeyboard, CurrentTime);
+        keyGuard = true;
+        keyGuardHold = connection->holdGrab();
+        return true;
+    }
+
+    // Display locked, `mutex` held: where the program lets go of the keyboard a capture held. A key grab that holds
+    // it lets go by itself at its key's release; the guard keeps it while a key the program took is down.
+    void letGoOfKeyboardHere() {
+        if (grabbingKey != 0 || guardTakenKeysHere()) return;
+        XUngrabKeyboard(display(), CurrentTime);
+    }
+
+    // `mutex` held: whether letting go of the keyboard takes more than an ungrab (letGoOfKeyboardHere()).
+    bool mayKeepKeyboard() const { return keyGuard || grabbingKey != 0 || !takenDown.empty(); }
+
+    // X's thread: a key under the guard. The taken keys' repeats stay here, and the guard ends once the last of
+    // them is up. A key the live capture of some keys owns is taken, and held the same way, as its key grab would;
+    // any other goes on to the app.
+    void onGuardedKey(unsigned xKey, bool isDown) {
+        const auto keyCode = X11KeyTranslation::keyCodeFromX(xKey);
+        int number = -1;
+        std::uint64_t flags = 0;
+        bool taken = false, isOwn = false, lastUp = false;
+        {
+            std::lock_guard lock(mutex);
+            // The guard's grab keeps raw input from the taps and from this object alike.
+            modifiers.translate({isDown ? X11RawInput::Kind::keyPress : X11RawInput::Kind::keyRelease, xKey});
+            flags = modifiers.keyFlags();
+            if (keyCode && X11KeyTranslation::carriesFunctionFlag(*keyCode)) flags |= event_flags::secondaryFn;
+            if (liveCapture >= 0 && keys && keysOnly) number = liveCapture;
+            isOwn = number >= 0 && keyCode && isOwnKey(*keyCode, flags);
+            if (isDown) {
+                taken = takenDown.count(xKey) > 0 || isOwn;
+                if (taken) takenDown.insert(xKey);
+            } else {
+                taken = takenDown.erase(xKey) > 0;
+                lastUp = taken && takenDown.empty();
+            }
+        }
+        if (number >= 0 && taken && keyCode && (isOwn || !isDown)) tellCapture(number, CapturedKey{*keyCode, flags, isDown});
+        if (lastUp) {
+            endGuard();
+        } else if (!taken) {
+            handOnPastGuard(xKey, isDown);
+        } else {
+            connection->checked([&] {
+                std::lock_guard lock(mutex);
+                if (keyGuard) XAllowEvents(display(), SyncKeyboard, CurrentTime); // on to the next key
+            });
+        }
+    }
+
+    // `mutex` held: whether a key typed with `flags` is one the live capture of some keys owns.
+    bool isOwnKey(std::uint16_t keyCode, std::uint64_t flags) const {
+        return std::any_of(ownKeys.begin(), ownKeys.end(),
+                           [&](const KeyCombination& own) { return own.matches(keyCode, flags); });
+    }
+
+    // A key not taken, typed while the guard holds the keyboard: it goes on to the app, the guard let go just long
+    // enough for it. A release goes where its press went: one whose press reached the app before the program held
+    // the keyboard (a modifier of the hot key, let go while the hot key is still down) stays here, as the hot key's
+    // own grab would have kept it.
+    void handOnPastGuard(unsigned xKey, bool isDown) {
+        bool ended = false;
+        {
+            std::lock_guard handingOn(handOnMutex);
+            const bool handOn = isDown || handedOnDown.count(xKey) > 0;
+            if (isDown) {
+                handedOnDown.insert(xKey);
+            } else {
+                handedOnDown.erase(xKey);
+            }
+            connection->checked([&] {
+                std::lock_guard lock(mutex);
+                if (!keyGuard) {
+                    if (handOn) XTestFakeKeyEvent(display(), xKey, isDown, CurrentTime);
+                    return;
+                }
+                if (!handOn) { // on to the next key
+                    XAllowEvents(display(), SyncKeyboard, CurrentTime);
+                    return;
+                }
+                // Keys typed meanwhile come to the guard as the grab is let go, and wait in this client's queue.
+                XAllowEvents(display(), AsyncKeyboard, CurrentTime);
+                XUngrabKeyboard(display(), CurrentTime);
+                XTestFakeKeyEvent(display(), xKey, isDown, CurrentTime);
+                keyGuard = false;
+                ended = !guardTakenKeysHere();
+                if (ended) keyGuardHold = {};
+            });
+        }
+        if (ended) guardEnded();
+    }
+
+    // X's thread: the last key the guard kept went up, unless a capture took the keyboard over meanwhile.
+    void endGuard() {
+        bool ended = false;
+        connection->checked([&] {
+            std::lock_guard lock(mutex);
+            if (!keyGuard || !takenDown.empty()) return;
+            XUngrabKeyboard(display(), CurrentTime);
+            keyGuard = false;
+            keyGuardHold = {};
+            ended = true;
+        });
+        if (ended) guardEnded();
+    }
+
+    // The guard let go of the keyboard.
+    void guardEnded() {
+        ungrabNotice->post();
+        grabEnded();
+    }
+
+    // Any thread, once neither a key grab nor the guard holds the keyboard any more: what waits for it goes out on
+    // the main thread.
     void grabEnded() {
         bool waiting = false;
         {
             std::lock_guard lock(mutex);
             grabbingKey = 0;
-            takenDown.clear();
-            waiting = !waitingPosts.empty();
+            waiting = !waitingPosts.empty() && !keyGuard;
         }
         if (!waiting) return;
         scheduler->post([weak = weak_from_this()] {
@@ -379,7 +562,7 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
         std::vector<std::function<void()>> posts;
         {
             std::lock_guard lock(mutex);
-            if (grabbingKey != 0) return; // that grab's end sends them
+            if (grabbingKey != 0 || keyGuard) return; // that grab's end sends them
             posts.swap(waitingPosts);
         }
         for (const auto& post : posts) postPastNow(post);
@@ -474,10 +657,14 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
             grabs.swap(frozenKeyGrabs);
         }
         int held = 0;
-        bool ended = false;
+        bool ended = false, mayKeep = false;
         connection->together([&](xcb_connection_t* xcb) {
             const auto cookies = sendKeyGrabs(xcb, grabs);
-            xcb_ungrab_keyboard(xcb, XCB_CURRENT_TIME);
+            {
+                std::lock_guard lock(mutex);
+                mayKeep = mayKeepKeyboard();
+            }
+            if (!mayKeep) xcb_ungrab_keyboard(xcb, XCB_CURRENT_TIME);
             held = keyGrabsHeld(xcb, grabs, cookies);
             std::lock_guard lock(mutex);
             ended = liveCapture != number;
@@ -486,6 +673,13 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
                 if (held == 0) keys = nullptr;
             }
         });
+        // After the grabs, what was typed meanwhile meets them; the hot key that opened the Ring may still be down.
+        if (mayKeep) {
+            connection->checked([&] {
+                std::lock_guard lock(mutex);
+                letGoOfKeyboardHere();
+            });
+        }
         if (ended) connection->checked([&] { sendKeyUngrabs(XGetXCBConnection(display()), grabs); });
         ungrabNotice->post();
         if (!ended && held == 0) logLine("Orvane: another program holds the keyboard; keys reach it while the Ring is open");
@@ -534,20 +728,36 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
         const bool isDown = key.type == KeyPress;
         int number = -1;
         std::uint64_t flags = 0;
+        bool guarded = false;
         {
             std::lock_guard lock(mutex);
-            if (liveCapture >= 0 && keys && !keysOnly && key.serial >= keyboardGrabSerial) {
+            guarded = keyGuard;
+            if (!guarded && liveCapture >= 0 && keys && !keysOnly && key.serial >= keyboardGrabSerial) {
                 modifiers.translate(
                     {isDown ? X11RawInput::Kind::keyPress : X11RawInput::Kind::keyRelease, key.keycode});
                 number = liveCapture;
                 flags = modifiers.keyFlags();
+                if (!isDown) takenDown.erase(key.keycode);
+            }
+            // Caught as the capture ended, or before it began: a press came through a grab of this client's (the
+            // hot key's), and so must its release.
+            if (!guarded && number < 0) {
+                if (isDown) {
+                    takenDown.insert(key.keycode);
+                } else {
+                    takenDown.erase(key.keycode);
+                }
             }
         }
+        if (guarded) {
+            onGuardedKey(key.keycode, isDown);
+            return;
+        }
         if (number < 0) {
-            // Caught as the capture ended, or before it began: a release still ends a press that was handed on. A
-            // press from before the grab (the hot key that opens the Ring, pressed again as it opens) is the hot
-            // key's alone: taken by the capture too, it would be handed on and fire the hot key once more. So is
-            // every key that comes as a core event during a capture of some keys only.
+            // A release still ends a press that was handed on. A press from before the grab (the hot key that opens
+            // the Ring, pressed again as it opens) is the hot key's alone: taken by the capture too, it would be
+            // handed on and fire the hot key once more. So is every key that comes as a core event during a capture
+            // of some keys only.
             if (!isDown) onKeyReleasedFreely(key.keycode);
             return;
         }
@@ -573,7 +783,11 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
                 if (!captured.isDown) core->releaseHandedOn(xKey);
                 return;
             }
-            if ((*handler)(captured)) return;
+            if ((*handler)(captured)) {
+                std::lock_guard lock(core->mutex);
+                if (captured.isDown) core->takenDown.insert(xKey);
+                return;
+            }
             core->replayKey(xKey, captured.isDown, number);
         });
     }
@@ -639,6 +853,9 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
             keysOnly = false;
             frozenCapture = -1;
             frozenKeyGrabs.clear();
+            keyGuard = false;
+            keyGuardHold = {};
+            takenDown.clear();
             for (PendingKey& pending : pendingKeys) {
                 if (pending.answer->lapse() || pending.answer->hasLapsed()) lapsed.push_back(std::move(pending));
             }
@@ -754,7 +971,10 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
         }
         ungrabKeys();
         connection->checked([&] {
-            XUngrabKeyboard(display(), CurrentTime);
+            {
+                std::lock_guard lock(mutex);
+                letGoOfKeyboardHere();
+            }
             letGoOfPointerHere();
         });
         dropCaptureHold();
@@ -835,6 +1055,18 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
         pointerHold = PointerHold::capture;
     }
 
+    // When nothing can follow the taken keys any more (this object goes): the keyboard goes back at once.
+    void dropKeyboard() {
+        connection->checked([&] {
+            std::lock_guard lock(mutex);
+            takenDown.clear();
+            if (!keyGuard) return;
+            XUngrabKeyboard(display(), CurrentTime);
+            keyGuard = false;
+            keyGuardHold = {};
+        });
+    }
+
     // When nothing can follow the guard's buttons any more (this object goes): the pointer goes back at once.
     void dropPointer() {
         connection->checked([&] {
@@ -910,6 +1142,7 @@ X11InputCapture::~X11InputCapture() {
     core_->connection->removeHandler(core_->xHandler);
     core_->endCapture(core_->liveCapture);
     // Their releases can no longer be followed.
+    core_->dropKeyboard();
     core_->dropPointer();
     core_->releaseAllHandedOn();
     std::vector<unsigned> grabbed;
@@ -1007,7 +1240,7 @@ InputCapture::Capture X11InputCapture::capture(KeyHandler keys, ButtonHandler bu
     }
     int keyboard = AlreadyGrabbed, pointer = AlreadyGrabbed;
     int keysHeld = 0;
-    bool ended = false, frozen = false;
+    bool ended = false, frozen = false, keyboardKept = false;
     // The grabs and the keyboard's picture go out together and their answers come back in one round trip.
     core_->connection->together([&](xcb_connection_t* xcb) {
         const xcb_window_t root = static_cast<xcb_window_t>(core_->connection->root());
@@ -1019,7 +1252,11 @@ InputCapture::Capture X11InputCapture::capture(KeyHandler keys, ButtonHandler bu
         };
         // What is let go goes first: the replies read below then confirm the server has done it.
         core_->sendKeyUngrabs(xcb, earlierKeyGrabs);
-        if (!wantsKeys) xcb_ungrab_keyboard(xcb, XCB_CURRENT_TIME);
+        if (!wantsKeys) {
+            std::lock_guard lock(core_->mutex);
+            keyboardKept = core_->mayKeepKeyboard();
+        }
+        if (!wantsKeys && !keyboardKept) xcb_ungrab_keyboard(xcb, XCB_CURRENT_TIME);
         if (!wantsButtons) core_->letGoOfPointerHere();
         // Grabbing again what this client holds already changes the grab without letting go in between.
         xcb_grab_keyboard_cookie_t keyboardGrab{};
@@ -1062,6 +1299,10 @@ InputCapture::Capture X11InputCapture::capture(KeyHandler keys, ButtonHandler bu
         std::lock_guard lock(core_->mutex);
         ended = core_->liveCapture != number; // the watchdog gave up on it meanwhile
         if (!ended) {
+            if (keyboard == GrabSuccess) { // the capture's grab took the keyboard over from the guard
+                core_->keyGuard = false;
+                core_->keyGuardHold = {};
+            }
             core_->modifiers.resetHeldKeys(held);
             core_->keyboardGrabSerial = grabSerial;
             core_->pointerGrabSerial = pointerSerial;
@@ -1074,6 +1315,13 @@ InputCapture::Capture X11InputCapture::capture(KeyHandler keys, ButtonHandler bu
             }
         }
     });
+    // A capture without keys leaves the keyboard as an ending one does.
+    if (keyboardKept) {
+        core_->connection->checked([&] {
+            std::lock_guard lock(core_->mutex);
+            core_->letGoOfKeyboardHere();
+        });
+    }
     if (ended && !frozen && !keyGrabs.empty()) {
         core_->connection->checked([&] { core_->sendKeyUngrabs(XGetXCBConnection(display), keyGrabs); });
     }
@@ -1119,7 +1367,7 @@ Connection X11InputCapture::observeCaptureLost(std::function<void()> handler) {
 void X11InputCapture::postPast(std::function<void()> post) {
     {
         std::lock_guard lock(core_->mutex);
-        if (core_->grabbingKey != 0 || !core_->waitingPosts.empty()) {
+        if (core_->grabbingKey != 0 || core_->keyGuard || !core_->waitingPosts.empty()) {
             core_->waitingPosts.push_back(std::move(post));
             return;
         }

@@ -18,6 +18,9 @@ namespace orvane::linux_platform {
 // cursor through XFixes. Every grab is released when its connection ends and when this object goes, and so is every
 // key a hand-on holds down. Nothing waits on the main thread for long: a press or a captured input it has not taken
 // up within the watchdog's patience goes to the app, and a capture then lets go of the keyboard and the pointer.
+// A key whose press came to the program (taken by a capture, or the hot key's) keeps its repeats and its release
+// with the program until it goes up, however the grab that took it ends: the keyboard stays held meanwhile, and any
+// other key typed goes on to the app.
 class X11InputCapture final : public InputCapture {
 public:
     // `emergency` (optional) gets the release of what this holds when the program is ended by force. `coordinates`
