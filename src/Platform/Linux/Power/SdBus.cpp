@@ -1,5 +1,7 @@
 #include "Platform/Linux/Power/SdBus.hpp"
 
+#include "Base/Support/Log.hpp"
+
 #include <poll.h>
 #include <time.h>
 
@@ -67,6 +69,18 @@ SdBusPtr openGreetedBus(bool system, const std::string& address, std::string& er
     silent = greeted == 0;
     error = silent ? silentBus(system) : unreachable(system, greeted);
     return nullptr;
+}
+
+sd_bus* GreetedBus::get() {
+    if (bus_ && sd_bus_is_open(bus_.get()) <= 0) bus_.reset();
+    if (!bus_) {
+        std::string error;
+        bool silent = false;
+        bus_ = openGreetedBus(true, address_, error, silent);
+        if (silent && !toldSilent_) logLine("Orvane: " + unknown_ + ": " + error);
+        toldSilent_ = silent;
+    }
+    return bus_.get();
 }
 
 int awaitGreeting(sd_bus* bus, std::chrono::steady_clock::time_point deadline, int stopFd) {

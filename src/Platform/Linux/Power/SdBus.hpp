@@ -5,6 +5,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace orvane::linux_platform {
 
@@ -37,6 +38,24 @@ std::string silentBus(bool system);
 // As openBus, once the bus has greeted the connection within kBusGreetingPatience: a bus that accepts and never
 // answers holds the caller no longer. When it did not answer, `error` says so and `silent` is set.
 SdBusPtr openGreetedBus(bool system, const std::string& address, std::string& error, bool& silent);
+
+// A system-bus connection (or one to the bus at `address`) opened when first needed, and again once it has closed,
+// each time as openGreetedBus opens it. A machine without the service simply has none: nothing is logged. A bus that
+// keeps its greeting back is logged once, as "Orvane: <unknown>: <why>", until it answers again. One thread only.
+class GreetedBus {
+public:
+    // `unknown` says what is unknown while the bus does not answer ("mounted volumes unknown").
+    GreetedBus(std::string address, std::string unknown)
+        : address_(std::move(address)), unknown_(std::move(unknown)) {}
+
+    sd_bus* get();
+
+private:
+    std::string address_;
+    std::string unknown_;
+    SdBusPtr bus_;
+    bool toldSilent_ = false;
+};
 
 // Waits for a fresh connection's greeting until `deadline`, or until `stopFd` (when not -1) becomes readable.
 // 1 once the connection is up, 0 when the time ran out or it was stopped first, else a negative errno.

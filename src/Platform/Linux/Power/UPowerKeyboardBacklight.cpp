@@ -17,9 +17,9 @@ constexpr const char* kInterface = "org.freedesktop.UPower.KbdBacklight";
 
 // What the queue and the main thread share. The connection is the queue's alone.
 struct UPowerKeyboardBacklight::Link {
-    std::string address;
-    SdBusPtr bus;
-    bool toldSilent = false; // queue only
+    explicit Link(std::string address) : bus(std::move(address), "the keyboard light is unknown") {}
+
+    GreetedBus bus; // queue only
     std::mutex mutex;
     std::optional<KeyboardBacklightLevel> known;
     bool refreshing = false;
@@ -27,19 +27,7 @@ struct UPowerKeyboardBacklight::Link {
     int pendingWrites = 0;
 
     // Queue only.
-    sd_bus* connection() {
-        if (bus && sd_bus_is_open(bus.get()) <= 0) bus.reset();
-        if (!bus) {
-            // A computer without the service or the light simply has none: nothing is logged. A bus that does not
-            // answer is said once, until it answers again.
-            std::string error;
-            bool silent = false;
-            bus = openGreetedBus(true, address, error, silent);
-            if (silent && !toldSilent) logLine("Orvane: the keyboard light is unknown: " + error);
-            toldSilent = silent;
-        }
-        return bus.get();
-    }
+    sd_bus* connection() { return bus.get(); }
 
     std::optional<int> callForInteger(const char* method) {
         sd_bus* bus = connection();
@@ -77,8 +65,7 @@ struct UPowerKeyboardBacklight::Link {
 };
 
 UPowerKeyboardBacklight::UPowerKeyboardBacklight(std::string busAddress)
-    : link_(std::make_shared<Link>()) {
-    link_->address = std::move(busAddress);
+    : link_(std::make_shared<Link>(std::move(busAddress))) {
     refresh();
 }
 

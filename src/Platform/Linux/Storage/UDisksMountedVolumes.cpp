@@ -1,6 +1,5 @@
 #include "Platform/Linux/Storage/UDisksMountedVolumes.hpp"
 
-#include "Base/Support/Log.hpp"
 
 #include <cstring>
 #include <optional>
@@ -77,19 +76,7 @@ bool callWithNoOptions(sd_bus* bus, const std::string& path, const char* interfa
 
 } // namespace
 
-sd_bus* UDisksMountedVolumes::Connection::bus() {
-    if (opened && sd_bus_is_open(opened.get()) <= 0) opened.reset();
-    if (!opened) {
-        // A machine without the service has no volumes to offer: nothing to report. A bus that does not answer is
-        // said once, until it answers again.
-        std::string error;
-        bool silent = false;
-        opened = openGreetedBus(true, address, error, silent);
-        if (silent && !toldSilent) logLine("Orvane: mounted volumes unknown: " + error);
-        toldSilent = silent;
-    }
-    return opened.get();
-}
+sd_bus* UDisksMountedVolumes::Connection::bus() { return opened.get(); }
 
 std::vector<UDisksMountedVolumes::Connection::Found> UDisksMountedVolumes::Connection::find() {
     std::vector<Found> found;

@@ -18,7 +18,7 @@ class UDisksMountedVolumes final : public MountedVolumes {
 public:
     // `busAddress` names the bus to use in place of the system bus (tests).
     explicit UDisksMountedVolumes(std::shared_ptr<Scheduler> main, std::string busAddress = {})
-        : calls_(std::move(main), "app.orvane.volumes", Connection{std::move(busAddress), nullptr}) {}
+        : calls_(std::move(main), "app.orvane.volumes", Connection{GreetedBus(std::move(busAddress), "mounted volumes unknown")}) {}
 
     void volumes(Listed listed) override;
     void eject(const std::string& path, Ejected ejected) override;
@@ -38,9 +38,7 @@ private:
         bool eject(const std::string& path);
         sd_bus* bus();
 
-        std::string address;
-        SdBusPtr opened;
-        bool toldSilent = false;
+        GreetedBus opened;
     };
 
     BusCallQueue<Connection> calls_;

@@ -6,6 +6,7 @@
 #include "Platform/Linux/TempFolder.hpp"
 #include "Support/Patience.hpp"
 #include "Support/PrivateBus.hpp"
+#include "Support/SilentBus.hpp"
 
 #include <gtest/gtest.h>
 
@@ -27,43 +28,7 @@ namespace {
 // A program of its own: the reader keeps one connection for the whole process, and these cases need it unmade, so
 // that every request goes through the steps of connecting.
 
-// A bus that has stopped answering: its socket takes connections (the system queues them) and nothing ever reads
-// them, as with a daemon that hangs. When `full`, its queue of new connections is full already, as a stopped daemon's
-// fills in time, and a connect(2) to it waits until there is room.
-class SilentBus {
-public:
-    SilentBus(const std::filesystem::path& path, bool full) : path_(path) {
-        socket_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-        const auto* at = reinterpret_cast<sockaddr*>(&address);
-        // A queue of none still takes one connection.
-        if (socket_ < 0 || ::bind(socket_, at, sizeof address) != 0 || ::listen(socket_, full ? 0 : 16) != 0 ||
-            (full && ((queued_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0)) < 0 ||
-                      ::connect(queued_, at, sizeof address) != 0))) {
-            path_.clear();
-        }
-    }
-    ~SilentBus() { hangUp(); }
-    SilentBus(const SilentBus&) = delete;
-    SilentBus& operator=(const SilentBus&) = delete;
-
-    // Empty when the socket could not be made.
-    std::string address() const { return path_.empty() ? std::string() : "unix:path=" + path_.string(); }
-    // Closes the socket, and with it every connection still waiting there.
-    void hangUp() {
-        for (int* open : {&socket_, &queued_}) {
-            if (*open >= 0) ::close(*open);
-            *open = -1;
-        }
-    }
-
-private:
-    int socket_ = -1;
-    int queued_ = -1;
-    std::filesystem::path path_;
-};
+using testing::SilentBus;
 
 // How long the test waits for a request whose deadline is a second: well short of the 25 seconds libdbus would
 // wait for a bus that does not answer, and long enough for any machine to finish the second.

@@ -8,6 +8,7 @@
 #include "Platform/Linux/TempFolder.hpp"
 #include "PulseTestServer.hpp"
 #include "Support/Patience.hpp"
+#include "Support/SilentBus.hpp"
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -134,37 +135,14 @@ TEST_F(PulseAudioOutputTest, SoundComesBackAfterTheServerRestarts) {
     }));
 }
 
-// A socket that takes connections and never says a word, as a hung sound server does.
-class SilentServer {
-public:
-    explicit SilentServer(const std::filesystem::path& path) : path_(path) {
-        fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        path.string().copy(address.sun_path, sizeof address.sun_path - 1);
-        listening_ = fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-                     ::listen(fd_, 16) == 0;
-    }
-    ~SilentServer() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    bool isListening() const { return listening_; }
-    std::string address() const { return "unix:" + path_.string(); }
-
-private:
-    std::filesystem::path path_;
-    int fd_ = -1;
-    bool listening_ = false;
-};
-
 TEST(PulseAudioOutput, AServerThatNeverAnswersNeverHoldsUpTheMainThread) {
     testing::TempFolder temp;
-    SilentServer silent(temp.path() / "native");
-    ASSERT_TRUE(silent.isListening());
+    testing::SilentBus silent(temp.path() / "native");
+    ASSERT_FALSE(silent.path().empty());
     ScopedLogCapture log;
     auto clock = std::make_shared<ManualClock>();
     auto scheduler = std::make_shared<ManualScheduler>(*clock);
-    auto output = std::make_shared<PulseAudioOutput>(scheduler, silent.address());
+    auto output = std::make_shared<PulseAudioOutput>(scheduler, "unix:" + silent.path().string());
     CrownAudioEngine engine(output, scheduler, clock);
     // Had any of these waited for the server, each would take seconds and the test would run into its time limit.
     for (int i = 0; i < 50; ++i) {

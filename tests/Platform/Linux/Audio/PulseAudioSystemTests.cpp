@@ -112,6 +112,12 @@ struct PulseAudioSystemTest : ::testing::Test {
         return hasDevices(*other) && eventually([&] { return read(*other); });
     }
 
+    // Whether the server keeps `volume` for the group (it keeps whole volume steps).
+    static bool keeps(PulseAudioSystem& system, const std::string& group, float volume) {
+        const auto kept = system.keptVolume(group);
+        return kept && std::abs(*kept - volume) < 1e-3;
+    }
+
     testing::PulseTestServer server{extraDevices()};
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
     std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>(*clock);
@@ -238,12 +244,7 @@ TEST_F(PulseAudioSystemTest, AnAppTurnedDownStartsItsLaterStreamsAtItsOwnLevel) 
     const std::string group = "sink-input-by-application-name:Orvane Test Player";
     // The server already keeps a volume for the player's streams, from an earlier session.
     ASSERT_TRUE(audio->setKeptVolume(group, 0.9f));
-    // The server keeps whole volume steps.
-    const auto keeps = [&](PulseAudioSystem& system, float volume) {
-        const auto kept = system.keptVolume(group);
-        return kept && std::abs(*kept - volume) < 1e-3;
-    };
-    ASSERT_TRUE(serverShows([&](PulseAudioSystem& other) { return keeps(other, 0.9f); }));
+    ASSERT_TRUE(serverShows([&](PulseAudioSystem& other) { return keeps(other, group, 0.9f); }));
 
     const std::string play = "/usr/bin/paplay --raw --format=float32le --rate=48000 --channels=2 --device=" +
                              std::string(kSpeakers) + " '--client-name=Orvane Test Player' /dev/zero";
@@ -307,7 +308,7 @@ TEST_F(PulseAudioSystemTest, AnAppTurnedDownStartsItsLaterStreamsAtItsOwnLevel) 
     EXPECT_TRUE(serverVolumeIs(second.id, 0.36f));
     EXPECT_NEAR(knob(app), 40, 1e-3);
     // The server still keeps the volume the app had before it was turned down.
-    EXPECT_TRUE(serverShows([&](PulseAudioSystem& other) { return keeps(other, 0.9f); }));
+    EXPECT_TRUE(serverShows([&](PulseAudioSystem& other) { return keeps(other, group, 0.9f); }));
 
     // The app quits and starts again: its new stream plays at the old level, and the Knob reads the level it has.
     ::kill(app, SIGKILL);
@@ -325,7 +326,7 @@ TEST_F(PulseAudioSystemTest, AnAppTurnedDownStartsItsLaterStreamsAtItsOwnLevel) 
     EXPECT_TRUE(serverVolumeIs(streamOf(restarted)->id, 0.225f));
     appAudio->removeAll();
     EXPECT_TRUE(serverVolumeIs(streamOf(restarted)->id, 0.9f));
-    EXPECT_TRUE(serverShows([&](PulseAudioSystem& other) { return keeps(other, 0.9f); }));
+    EXPECT_TRUE(serverShows([&](PulseAudioSystem& other) { return keeps(other, group, 0.9f); }));
 }
 
 // The program is killed while an app is turned down, and the user then pauses and resumes the app: the server keeps
@@ -334,11 +335,7 @@ TEST_F(PulseAudioSystemTest, AnAppTurnedDownStartsItsLaterStreamsAtItsOwnLevel) 
 TEST_F(PulseAudioSystemTest, ALevelAKilledRouteLeftIsPutBackAtTheNextStart) {
     const std::string group = "sink-input-by-application-name:Orvane Test Player";
     ASSERT_TRUE(audio->setKeptVolume(group, 0.9f));
-    const auto keeps = [&](PulseAudioSystem& system, float volume) {
-        const auto kept = system.keptVolume(group);
-        return kept && std::abs(*kept - volume) < 1e-3;
-    };
-    ASSERT_TRUE(serverShows([&](PulseAudioSystem& other) { return keeps(other, 0.9f); }));
+    ASSERT_TRUE(serverShows([&](PulseAudioSystem& other) { return keeps(other, group, 0.9f); }));
     const pid_t player = server.startClient(
         "paplay", {"--raw", "--format=float32le", "--rate=48000", "--channels=2", std::string("--device=") + kSpeakers,
                    "--client-name=Orvane Test Player", "/dev/zero"});
@@ -385,7 +382,7 @@ TEST_F(PulseAudioSystemTest, ALevelAKilledRouteLeftIsPutBackAtTheNextStart) {
     for (const char* muted : {"1", "0"}) {
         ASSERT_TRUE(server.run("pactl", {"set-sink-input-mute", std::to_string(*stream), muted}));
     }
-    ASSERT_TRUE(serverShows([&](PulseAudioSystem& other) { return keeps(other, 0.36f); }))
+    ASSERT_TRUE(serverShows([&](PulseAudioSystem& other) { return keeps(other, group, 0.36f); }))
         << "the server never kept the turned-down level, so there is nothing to put back";
 
     // The next start.
@@ -394,7 +391,7 @@ TEST_F(PulseAudioSystemTest, ALevelAKilledRouteLeftIsPutBackAtTheNextStart) {
                                     [&] { return std::optional<std::int32_t>(player); }, ::getpid()},
                   [](const std::string&) {}, recordAt(record));
     EXPECT_TRUE(streamAt(0.9f));
-    EXPECT_TRUE(serverShows([&](PulseAudioSystem& other) { return keeps(other, 0.9f); }));
+    EXPECT_TRUE(serverShows([&](PulseAudioSystem& other) { return keeps(other, group, 0.9f); }));
     EXPECT_TRUE(eventually([&] { return !std::filesystem::exists(record); })) << "the record outlived its use";
     EXPECT_EQ(next.level(player), 100);
 }

@@ -8,8 +8,10 @@
 #include "Platform/Linux/Media/StandInMediaPlayer.hpp"
 #include "Platform/Sim/SimSyntheticInputPoster.hpp"
 #include "Platform/Sim/SimWorkspace.hpp"
-#include "Support/PrivateBus.hpp"
+#include "Platform/Linux/TempFolder.hpp"
 #include "Support/Patience.hpp"
+#include "Support/PrivateBus.hpp"
+#include "Support/SilentBus.hpp"
 
 #include <gtest/gtest.h>
 
@@ -494,42 +496,12 @@ TEST_F(MprisMediaPlayersTest, APlayerThatReplacesAnotherIsUsed) {
     EXPECT_EQ(beeps, 0);
 }
 
-// A bus that takes the connection and never says a word (a stopped daemon, say).
-class SilentBus {
-public:
-    SilentBus() {
-        char folder[] = "/tmp/orvane-silent-bus-XXXXXX";
-        if (!::mkdtemp(folder)) return;
-        folder_ = folder;
-        const std::string path = folder_ + "/bus";
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-        fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        // Connections wait in the backlog, accepted by the system and never read.
-        if (fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(fd_, 16) == 0)
-            address_ = "unix:path=" + path;
-    }
-    ~SilentBus() {
-        if (fd_ >= 0) ::close(fd_);
-        if (!folder_.empty()) std::filesystem::remove_all(folder_);
-    }
-    SilentBus(const SilentBus&) = delete;
-    SilentBus& operator=(const SilentBus&) = delete;
-
-    const std::string& address() const { return address_; }
-
-private:
-    std::string folder_;
-    std::string address_;
-    int fd_ = -1;
-};
-
 // The players are made on the main thread beside a bus that never answers: nothing waits on it there, a list is
 // answered with no players once its time is up, the log says which service did not answer, and a press is told
 // as failed.
 TEST(MprisMediaPlayersOnASilentBus, ListNothingInBoundedTimeAndSaySo) {
-    SilentBus bus;
+    testing::TempFolder folder;
+    testing::SilentBus bus(folder.path() / "bus");
     ASSERT_FALSE(bus.address().empty()) << "no socket for the silent bus";
     ManualClock clock;
     const auto scheduler = std::make_shared<ManualScheduler>(clock);
