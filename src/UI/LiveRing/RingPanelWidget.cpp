@@ -203,15 +203,19 @@ void RingPanelWidget::captureBehind() {
         return;
     }
     // Without a compositor the desktop as captured shows through the Ring's faint and clear pixels from its first
-    // frame on: it is copied now, out of memory the server has already written, so no frame waits for it in black.
-    std::shared_ptr<const PixelImage> sharp;
+    // frame on. Its copy out of the shared memory, which the server has already written, is made on the frosting's
+    // thread while the window maps: the first frame, painted once the window has mapped, finds it made, or makes it
+    // itself, so no frame shows black for want of it.
+    std::function<std::shared_ptr<const PixelImage>()> sharp;
     if (!isSeeThrough()) {
-        showThrough_.keep(std::move(read));
-        sharp = showThrough_.behind();
+        sharp = showThrough_.keepLater(std::move(read));
     } else {
         showThrough_.forget();
     }
-    if (!showsFrost(*content_)) return;
+    if (!showsFrost(*content_)) {
+        if (sharp) frosting_.async([sharp = std::move(sharp)] { sharp(); });
+        return;
+    }
     frostPending_ = true;
     // The blur costs more than an opening's first frame may: it is made on the side and shown when ready, while the
     // first frames, still faint, draw the glass's own gradient (or, without a compositor, wait for it unseen).
@@ -219,18 +223,22 @@ void RingPanelWidget::captureBehind() {
                      ratio = devicePixelRatioF()]() mutable {
         // Into the last capture's memory: a capture at every opening then touches no fresh pages.
         PixelImage captured;
-        if (!sharp) {
+        std::shared_ptr<const PixelImage> shown;
+        if (sharp) {
+            shown = sharp();
+            sharp = nullptr;
+        } else {
             captured = std::exchange(spareCapture_, PixelImage());
             read(captured);
             read = nullptr; // lets the next capture go on
         }
-        const PixelImage& source = sharp ? *sharp : captured;
+        const PixelImage& source = shown ? *shown : captured;
         QImage frost = std::exchange(spareFrost_, QImage());
         if (frost.size() != QSize(source.width, source.height))
             frost = QImage(source.width, source.height, QImage::Format_ARGB32_Premultiplied);
         const bool made = blur_.backdropInto(source, ratio, reinterpret_cast<std::uint32_t*>(frost.bits()));
-        if (!sharp) spareCapture_ = std::move(captured);
-        sharp = nullptr;
+        if (!shown) spareCapture_ = std::move(captured);
+        shown = nullptr;
         if (made) frost.setDevicePixelRatio(ratio);
         // Queued to the widget: dropped with it if it is gone by then. A frost that could not be made lets the Ring
         // show with its own gradient.

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <mutex>
 #include <utility>
 
 namespace orvane::ui {
@@ -72,23 +73,53 @@ void PanelShowThrough::cut(const QRegion& outline, bool always) {
     if (QWindow* handle = window_.windowHandle()) handle->setMask(outline_);
 }
 
-void PanelShowThrough::keep(std::function<void(PixelImage&)> read) {
-    // A capture another thread still reads from stays as it is; the next is read into memory of its own.
+// A capture's copy into the picture the window shows: made once, by the first thread that needs it, while any other
+// that needs it meanwhile waits for that one to finish.
+struct PanelShowThrough::Copy {
+    Copy(std::function<void(PixelImage&)> read, PixelImage& into) : read(std::move(read)), into(into) {}
+    void make() {
+        std::call_once(made, [this] {
+            read(into);
+            read = nullptr; // lets the next capture go on
+        });
+    }
+
+    std::once_flag made;
+    std::function<void(PixelImage&)> read;
+    PixelImage& into; // behind_ on the main thread's side; the call keepLater returns holds it on the other
+};
+
+void PanelShowThrough::keep(std::function<void(PixelImage&)> read) { keepLater(std::move(read))(); }
+
+std::function<std::shared_ptr<const PixelImage>()> PanelShowThrough::keepLater(std::function<void(PixelImage&)> read) {
+    // A capture another thread still reads from (or still copies into) stays as it is; the next is read into memory
+    // of its own.
     if (!behind_ || behind_.use_count() > 1) behind_ = std::make_shared<PixelImage>();
     // A thread that has let go of it has finished its reads before this write.
     std::atomic_thread_fence(std::memory_order_acquire);
-    read(*behind_);
+    copy_ = std::make_shared<Copy>(std::move(read), *behind_);
+    return [copy = copy_, picture = std::shared_ptr<const PixelImage>(behind_)] {
+        copy->make();
+        return picture;
+    };
 }
 
-void PanelShowThrough::forget() { behind_.reset(); }
+void PanelShowThrough::forget() {
+    copy_.reset();
+    behind_.reset();
+}
 
-std::shared_ptr<const PixelImage> PanelShowThrough::behind() const { return behind_; }
+std::shared_ptr<const PixelImage> PanelShowThrough::behind() const {
+    if (copy_) copy_->make();
+    return behind_;
+}
 
 void PanelShowThrough::paintGround(QPainter& painter) const {
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    if (behind_ && !behind_->pixels.empty() && !isSeeThrough()) {
+    const std::shared_ptr<const PixelImage> desktop = isSeeThrough() ? nullptr : behind();
+    if (desktop && !desktop->pixels.empty()) {
         // Drawn in place, without a copy.
-        QImage picture(reinterpret_cast<const uchar*>(behind_->pixels.data()), behind_->width, behind_->height,
+        QImage picture(reinterpret_cast<const uchar*>(desktop->pixels.data()), desktop->width, desktop->height,
                        QImage::Format_ARGB32_Premultiplied);
         picture.setDevicePixelRatio(window_.devicePixelRatioF());
         painter.drawImage(QPointF(0, 0), picture);

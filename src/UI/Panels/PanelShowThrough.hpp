@@ -51,6 +51,11 @@ public:
     // Keeps what `read` (a capture of the window's area, as ScreenBackdrop::captureLater gives) writes, as what lies
     // behind the window; it is read at once, so the first frame painted has it.
     void keep(std::function<void(PixelImage&)> read);
+    // Keeps it the same way, read by whichever thread needs it first: the call returned, for another thread to run
+    // at once, makes the copy (or waits while the main thread makes it) and gives the picture. A frame painted, or a
+    // look at behind(), before that copy is done makes it on the main thread (or waits while the other thread ends
+    // it): the window maps without waiting for the copy, and still never paints a frame without the desktop.
+    std::function<std::shared_ptr<const PixelImage>()> keepLater(std::function<void(PixelImage&)> read);
     // Lets go of the capture.
     void forget();
     // What lies behind the window as captured; null when there is none. Shared, read-only, with work on other threads.
@@ -69,8 +74,11 @@ private:
     QPainterPath outlinePath_;
     QRegion outline_; // the window's shape now; empty when it is whole
     QRect prepared_;  // where the window stood when it was last prepared to map
+    struct Copy;
     // Reused from one capture to the next while nothing else holds it: fresh pages cost more than the copy.
     std::shared_ptr<PixelImage> behind_;
+    // The copy into behind_ of the last capture kept, made or still to be made.
+    std::shared_ptr<Copy> copy_;
 };
 
 } // namespace orvane::ui

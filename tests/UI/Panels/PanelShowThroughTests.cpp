@@ -14,12 +14,14 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
 
 #include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace orvane::ui {
 namespace {
@@ -279,6 +281,68 @@ TEST_F(PanelShowThroughTest, ANoticeLooksTheSameWithAndWithoutACompositor) {
     const std::string path = std::string(folder ? folder : "/tmp") + "/orvane-notice-";
     plain.save(QString::fromStdString(path + "plain.png"));
     shownAt[Desktop::composited].save(QString::fromStdString(path + "composited.png"));
+}
+
+// A window maps without waiting for its capture's copy, which another thread makes: a first frame painted before that
+// thread has run makes the copy itself, so the window shows the desktop as captured, never black; the other thread,
+// run after, finds the copy made and gives the same picture, read once.
+TEST_F(PanelShowThroughTest, AFrameBeforeTheCopyOnAnotherThreadShowsTheDesktop) {
+    ASSERT_FALSE(compositor_->isCompositing()) << "openbox composites nothing";
+    static constexpr QRgb kMark = 0xFF30C040;
+    class Ground final : public QWidget {
+    public:
+        explicit Ground(PanelShowThrough::Desktop desktop) : showThrough(*this, std::move(desktop)) {
+            setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
+                           Qt::WindowTransparentForInput);
+            setAttribute(Qt::WA_ShowWithoutActivating);
+            setAttribute(Qt::WA_TranslucentBackground);
+        }
+        void paintEvent(QPaintEvent*) override {
+            QPainter painter(this);
+            showThrough.paintGround(painter);
+            // A mark of the window's own in its middle: the window is on screen.
+            painter.fillRect(QRect(width() / 2 - 4, height() / 2 - 4, 8, 8), QColor::fromRgb(kMark));
+            ++painted;
+        }
+        PanelShowThrough showThrough;
+        int painted = 0;
+    };
+    // A blue window across part of the area: the desktop differs from place to place.
+    Display* dpy = clients_->display();
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.background_pixel = 0x2860F0;
+    const Window stripe = XCreateWindow(dpy, DefaultRootWindow(dpy), 240, 0, 40, 800, 0, CopyFromParent, InputOutput,
+                                        CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+    XMapWindow(dpy, stripe);
+    XSync(dpy, False);
+    const QRect area(200, 150, 160, 120);
+    const QImage desktopThere = screen(area);
+
+    Ground window(desktop());
+    window.setGeometry(area);
+    const std::shared_ptr<ScreenBackdrop> backdrop = window.showThrough.desktop().screen;
+    backdrop->ask(window.showThrough.area());
+    const auto read = backdrop->captureLater(window.showThrough.area());
+    ASSERT_TRUE(read);
+    int reads = 0;
+    const auto copied = window.showThrough.keepLater([&](PixelImage& into) {
+        ++reads;
+        read(into);
+    });
+    window.show();
+    ASSERT_TRUE(pumpUntil([&] { return window.painted > 0; }));
+    const QImage shown = settledScreen(area);
+    EXPECT_EQ(shown.pixel(area.width() / 2, area.height() / 2), kMark) << "the window shows";
+    EXPECT_EQ(darkPixels(shown), 0);
+    EXPECT_EQ(differingPixels(shown, desktopThere), 8 * 8) << "around its mark the window shows the desktop as captured";
+
+    std::thread other([&] { EXPECT_EQ(copied(), window.showThrough.behind()); });
+    other.join();
+    EXPECT_EQ(reads, 1);
+    window.hide();
+    XDestroyWindow(dpy, stripe);
+    XSync(dpy, False);
 }
 
 } // namespace
