@@ -3,6 +3,7 @@
 #include <QComboBox>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,14 @@ public:
 
     // The stored choice; tells nobody.
     void setSelected(int index);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // When the press that opened the list happened, by the window system's clock, until its release comes.
+    std::optional<quint64> openingPress_;
 };
 
 } // namespace orvane

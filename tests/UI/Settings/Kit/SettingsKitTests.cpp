@@ -14,6 +14,7 @@
 #include "UI/Settings/Kit/PillButton.hpp"
 #include "UI/Settings/Kit/QtAppChooser.hpp"
 #include "UI/Settings/Kit/SettingsCard.hpp"
+#include "UI/Settings/Kit/SettingsMenu.hpp"
 #include "UI/Settings/Kit/SettingsPage.hpp"
 #include "UI/Settings/Kit/SettingsRow.hpp"
 #include "UI/Settings/Kit/SettingsToggle.hpp"
@@ -21,10 +22,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QFontInfo>
 #include <QImage>
 #include <QKeyEvent>
@@ -276,6 +279,44 @@ TEST(SettingsKit, APillButtonShrinksWhilePressedOnItsWindowsClockAndOnlyDimsWith
 
 // A title with "&" ("Start Spin & Flick") is shown, measured and read out as written: the "&" marks no keyboard
 // accelerator, so a screen reader keeps it and no Alt key presses the button.
+// The toolkit blocks a click's release from choosing for a while after the list opens, timed by when it handles the
+// events. A program busy past that while keeps the list open for a quick click's release, by the window system's
+// timestamps; a press held as long and let go over an item still chooses it.
+TEST(SettingsKit, AMenuOpenedByAQuickClickStaysOpenHoweverLateTheProgramHandlesItsRelease) {
+    ensureWidgetApp();
+    std::vector<int> chosen;
+    SettingsMenu menu("Trigger key", {"Ctrl+Super", "Left Alt", "Right Alt"}, 0, [&](int index) {
+        chosen.push_back(index);
+    });
+    menu.show();
+    const auto clickAndBeBusy = [&](quint64 pressed, quint64 released) {
+        const QPoint centre = menu.rect().center();
+        QMouseEvent press(QEvent::MouseButtonPress, centre, menu.mapToGlobal(centre), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        press.setTimestamp(pressed);
+        QApplication::sendEvent(&menu, &press);
+        // Busy past the toolkit's while before the release is handled.
+        QElapsedTimer busy;
+        busy.start();
+        while (busy.elapsed() <= 2 * QApplication::doubleClickInterval()) QCoreApplication::processEvents();
+        QWidget* list = menu.view()->viewport();
+        const QPoint item = menu.view()->visualRect(menu.model()->index(0, 0)).center();
+        QMouseEvent release(QEvent::MouseButtonRelease, item, list->mapToGlobal(item), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        release.setTimestamp(released);
+        QApplication::sendEvent(list, &release);
+    };
+
+    clickAndBeBusy(1000, 1060);
+    EXPECT_TRUE(menu.view()->isVisible()) << "a quick click opens the list";
+    EXPECT_TRUE(chosen.empty());
+    menu.hidePopup();
+
+    clickAndBeBusy(5000, 5000 + 2 * QApplication::doubleClickInterval());
+    EXPECT_FALSE(menu.view()->isVisible());
+    EXPECT_EQ(chosen, std::vector<int>{0}) << "the held press chose the item it was let go over";
+}
+
 TEST(SettingsKit, APillButtonShowsAndReadsAnAmpersandInItsTitleAsWritten) {
     ensureWidgetApp();
     for (const QString& title : {QStringLiteral("Start Spin & Flick"), QStringLiteral("R&D"), QStringLiteral("A && B")}) {
