@@ -2,6 +2,7 @@
 #include "App/QtScheduler.hpp"
 #include "App/Shell/Launch.hpp"
 #include "Platform/Linux/Accessibility/ToolkitAccessibilityBus.hpp"
+#include "Platform/Linux/GSettings/GioReady.hpp"
 #include "Platform/Linux/LinuxFileSystem.hpp"
 #include "Platform/Linux/LinuxPlatform.hpp"
 #include "Platform/Linux/Memory/MappedFilePages.hpp"
@@ -73,6 +74,8 @@ int main(int argc, char** argv) {
         }
         if (qtMessages) qtMessages(type, context, text);
     });
+    // GIO's one-time set-up, while this is the only thread.
+    orvane::linux_platform::makeGioReady();
     // The toolkit's accessibility bridge is given only an accessibility bus the program checked; the question to the
     // desktop runs while the application object is made.
     orvane::linux_platform::ToolkitAccessibilityBus accessibilityBus;

@@ -7,10 +7,12 @@
 #include <gio/gsettingsbackend.h>
 
 #include <cstdlib>
+#include <mutex>
 
 namespace orvane::linux_platform {
+namespace {
 
-void makeGioReady() {
+void setUp() {
     // The file system first: the settings back-end (the key file one reads and watches a file) builds on it, and
     // it loads GIO's modules for every extension point. The one for remote places (gvfs) waits for the session bus
     // without a bound as it is made; the program reads and opens local files only and hands links to their apps,
@@ -30,6 +32,13 @@ void makeGioReady() {
         g_object_unref(watch);
     }
     g_object_unref(root);
+}
+
+} // namespace
+
+void makeGioReady() {
+    static std::once_flag done;
+    std::call_once(done, setUp);
 }
 
 } // namespace orvane::linux_platform
