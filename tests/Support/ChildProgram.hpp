@@ -9,6 +9,7 @@
 #include "Support/Patience.hpp"
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -21,6 +22,15 @@
 extern char** environ;
 
 namespace orvane::testing {
+
+// A process's state as /proc gives it ("T (stopped)"), for a failure message.
+inline std::string processState(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("State:", 0) == 0) return line.substr(line.find_first_not_of(" \t", 6));
+    }
+    return "gone";
+}
 
 // A program of the test's own (the real app, a peer program) started with the test's environment plus some
 // variables of its own, its output in a log file. It is killed at the end unless it has already ended.
@@ -100,6 +110,17 @@ public:
                   limit);
         if (!status_ || !WIFEXITED(*status_)) return std::nullopt;
         return WEXITSTATUS(*status_);
+    }
+
+    // How the program ended, or its state while it runs, for a failure message.
+    std::string howItEnded() {
+        if (isRunning()) {
+            return "still running, " + processState(pid_);
+        }
+        if (!status_) return "never started";
+        if (WIFEXITED(*status_)) return "exited with " + std::to_string(WEXITSTATUS(*status_));
+        if (WIFSIGNALED(*status_)) return std::string("ended by signal ") + ::strsignal(WTERMSIG(*status_));
+        return "ended";
     }
 
 private:

@@ -283,9 +283,20 @@ protected:
         return waitForWindow(panel) && eventually([&] { return ringKeys_.ringHoldsItsKeys(dpy()); }, kPatience);
     }
 
+    // The stop guard the program forked, or 0.
+    static int guardOf(pid_t program) {
+        const std::string pid = std::to_string(program);
+        std::istringstream children(readFile("/proc/" + pid + "/task/" + pid + "/children"));
+        for (std::string child; children >> child;) {
+            if (readFile("/proc/" + child + "/comm") == "orvane-guard\n") return std::stoi(child);
+        }
+        return 0;
+    }
+
     void expectCleanExit() {
         program_->signal(SIGTERM);
-        EXPECT_EQ(program_->waitForExit(kPatience), 0) << readFile(log());
+        EXPECT_EQ(program_->waitForExit(kPatience), 0) << "the program is " << program_->howItEnded() << "\n"
+                                                       << readFile(log());
     }
 
     orvane::testing::TestXServer x_;
@@ -554,14 +565,28 @@ TEST_F(EndToEnd, AProgramStoppedWithTheRingOpenGivesTheKeyboardAndPointerBackAnd
     launch();
     Window panel = 0;
     ASSERT_TRUE(holdTrigger(panel)) << readFile(log());
+    int lastGrab = -1;
     const auto grabPointer = [&] {
-        return XGrabPointer(dpy(), client_, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None,
-                            CurrentTime) == GrabSuccess;
+        lastGrab = XGrabPointer(dpy(), client_, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None,
+                                CurrentTime);
+        return lastGrab == GrabSuccess;
+    };
+    // What kept the pointer, for a failure message.
+    const auto grabStory = [&] {
+        static const char* const names[] = {"free", "grabbed by another client", "refused for its time",
+                                            "not viewable", "frozen by another client"};
+        std::ostringstream story;
+        story << (lastGrab >= 0 && lastGrab <= 4 ? names[lastGrab] : "?") << "; the program is "
+              << orvane::testing::processState(program_->pid());
+        const int guard = guardOf(program_->pid());
+        story << "; its guard "
+              << (guard > 0 ? "is " + orvane::testing::processState(guard) : std::string("is not found"));
+        return story.str();
     };
     ASSERT_FALSE(grabPointer()) << "the open Ring holds the pointer";
 
     program_->signal(SIGSTOP);
-    ASSERT_TRUE(eventually(grabPointer)) << readFile(log());
+    ASSERT_TRUE(eventually(grabPointer)) << "the pointer stayed " << grabStory() << "\n" << readFile(log());
     ASSERT_EQ(XGrabKeyboard(dpy(), client_, False, GrabModeAsync, GrabModeAsync, CurrentTime), GrabSuccess);
     clientKeys();
     tap(kX);
@@ -583,7 +608,8 @@ TEST_F(EndToEnd, AProgramStoppedWithTheRingOpenGivesTheKeyboardAndPointerBackAnd
     key(kRightCtrl, false);
 
     program_->signal(SIGCONT);
-    EXPECT_EQ(program_->waitForExit(kPatience), 1) << readFile(log());
+    EXPECT_EQ(program_->waitForExit(kPatience), 1) << "the program is " << program_->howItEnded() << "\n"
+                                                    << readFile(log());
     const std::string lines = readFile(log());
     EXPECT_NE(lines.find("stopped while it held the keyboard or pointer"), std::string::npos) << lines;
     EXPECT_NE(lines.find("connection to the X server was lost"), std::string::npos) << lines;
@@ -842,13 +868,11 @@ TEST_F(EndToEnd, AProgramItStartsGetsOnlyStandardInputOutputAndError) {
     }
 
     // The guard, forked before anything else, keeps nothing of the program's either.
-    const std::string program = "/proc/" + std::to_string(program_->pid());
-    std::istringstream children(readFile(program + "/task/" + std::to_string(program_->pid()) + "/children"));
+    const int guard = guardOf(program_->pid());
     std::vector<int> guardHolds{-1};
-    for (std::string child; children >> child;) {
-        if (readFile("/proc/" + child + "/comm") != "orvane-guard\n") continue;
+    if (guard > 0) {
         guardHolds.clear();
-        for (const auto& entry : std::filesystem::directory_iterator("/proc/" + child + "/fd"))
+        for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(guard) + "/fd"))
             guardHolds.push_back(std::stoi(entry.path().filename().string()));
         std::sort(guardHolds.begin(), guardHolds.end());
     }
