@@ -2,9 +2,9 @@
 
 #include "App/Shell/WindowFrameKeeper.hpp"
 #include "Core/Shell/FeelLabWindowLayout.hpp"
+#include "UI/Settings/Kit/KitLayout.hpp"
 #include "UI/Text/PlainText.hpp"
 
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -38,34 +38,6 @@ private:
     QWidget& window_;
 };
 
-// Notes that some layout asked to be done again.
-class LayoutRequestWatch final : public QObject {
-public:
-    bool seen = false;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::LayoutRequest) seen = true;
-        return false;
-    }
-};
-
-// A layout that a window finds only over a few passes (a scroll area sizes its page to what the page asked for in
-// the pass before; a status line wraps once its width is known) is done to its end here, before the event loop runs
-// again: in between, a busy program could draw the window or hand it a click, and show a row at a height it does
-// not keep, its menu half under the next row, which took the click. A layout that never settles is left to the loop.
-void layOutToTheEnd() {
-    constexpr int kMostPasses = 16;
-    LayoutRequestWatch watch;
-    QCoreApplication::instance()->installEventFilter(&watch);
-    for (int pass = 0; pass < kMostPasses; ++pass) {
-        watch.seen = false;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        if (!watch.seen) break;
-    }
-    QCoreApplication::instance()->removeEventFilter(&watch);
-}
-
 QScreen* screenOf(const QWidget& window) {
     QScreen* screen = window.screen();
     return screen ? screen : QGuiApplication::primaryScreen();
@@ -98,7 +70,8 @@ QWidget* AppWindows::open(AppWindowKind kind, const Content& content) {
     }
     // Fitted once shown, when the window's decorations and screen are known.
     if (rules.fitsToScreen) fitToScreen(window);
-    layOutToTheEnd();
+    // Laid out whole before the window can be drawn or clicked.
+    KitLayout::layOutToTheEnd();
     window.raise();
     // Only a window already on screen is given the keyboard here. One still to appear is left to the window
     // manager, which focuses a new window unless the user has moved on: an activation asked for now would wait for
