@@ -2,6 +2,7 @@
 
 #include "App/Shell/WindowFrameKeeper.hpp"
 #include "Core/Shell/FeelLabWindowLayout.hpp"
+#include "UI/Settings/Kit/KitLayout.hpp"
 #include "UI/Text/PlainText.hpp"
 
 #include <QGuiApplication>
@@ -69,6 +70,8 @@ QWidget* AppWindows::open(AppWindowKind kind, const Content& content) {
     }
     // Fitted once shown, when the window's decorations and screen are known.
     if (rules.fitsToScreen) fitToScreen(window);
+    // Laid out whole before the window can be drawn or clicked.
+    KitLayout::layOutToTheEnd();
     window.raise();
     // Only a window already on screen is given the keyboard here. One still to appear is left to the window
     // manager, which focuses a new window unless the user has moved on: an activation asked for now would wait for

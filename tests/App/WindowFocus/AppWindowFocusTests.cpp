@@ -1,4 +1,6 @@
 #include "App/Shell/AppWindows.hpp"
+#include "Core/App/AppStateBed.hpp"
+#include "UI/Settings/Triggers/TriggersPane.hpp"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -75,6 +77,33 @@ TEST_F(AppWindowFocusTest, TheWelcomeWindowTakesTheKeyboardAsItAppears) {
         QCoreApplication::processEvents();
         return focus() == Window(welcome->winId());
     }));
+}
+
+// A settings pane finds its rows' heights over a few layout passes once its window is shown: the page's scroll area
+// sizes the page to what the page asked for in the pass before, and a row's status wraps once its width is known. A
+// busy program that drew the window or took a click between two passes showed the trigger key's menu half under the
+// next row, and a click on the menu went to that row.
+TEST_F(AppWindowFocusTest, AWindowIsLaidOutToTheEndBeforeItCanBeDrawnOrClicked) {
+    test::AppStateBed bed;
+    TriggersPane* pane = nullptr;
+    const std::unique_ptr<QWidget> window(windows_.open(AppWindowKind::settings, [&] {
+        pane = new TriggersPane(*bed.state, {std::make_shared<HapticDriver>(bed.sim.haptics), bed.sim.clock}, nullptr,
+                                true);
+        return pane;
+    }));
+    QWidget* menu = pane->control(TriggersPaneModel::Control::triggerKey);
+    const auto where = [&] { return QRect(menu->mapTo(window.get(), QPoint(0, 0)), menu->size()); };
+    const QRect first = where();
+    EXPECT_EQ(window->childAt(first.center()), menu) << "a click in the middle of the menu reaches it";
+    // On screen, with all the event loop had still to do for the window done, the menu is where it was.
+    ASSERT_TRUE(eventually([&] {
+        QCoreApplication::processEvents();
+        return window->windowHandle()->isExposed();
+    }));
+    const QRect last = where();
+    EXPECT_EQ(last, first) << "first at " << first.x() << "," << first.y() << " " << first.width() << "x"
+                           << first.height() << ", then at " << last.x() << "," << last.y() << " " << last.width()
+                           << "x" << last.height();
 }
 
 // The user closes each window with its title bar's close button (the window manager's close), then asks for it

@@ -146,6 +146,8 @@ void SettingsView::showPane() {
     pane_ = view;
     workspace_->addWidget(pane_);
     pane_->show();
+    // A pane turned to in a window on screen is laid out whole before the window can draw it or take a click in it.
+    if (isVisible()) KitLayout::layOutToTheEnd();
     if (fading_) fading_->raise();
     scheduleTitle();
 }

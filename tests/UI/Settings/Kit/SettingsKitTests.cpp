@@ -277,8 +277,6 @@ TEST(SettingsKit, APillButtonShrinksWhilePressedOnItsWindowsClockAndOnlyDimsWith
     }
 }
 
-// A title with "&" ("Start Spin & Flick") is shown, measured and read out as written: the "&" marks no keyboard
-// accelerator, so a screen reader keeps it and no Alt key presses the button.
 // The toolkit blocks a click's release from choosing for a while after the list opens, timed by when it handles the
 // events. A program busy past that while keeps the list open for a quick click's release, by the window system's
 // timestamps; a press held as long and let go over an item still chooses it.
@@ -317,6 +315,8 @@ TEST(SettingsKit, AMenuOpenedByAQuickClickStaysOpenHoweverLateTheProgramHandlesI
     EXPECT_EQ(chosen, std::vector<int>{0}) << "the held press chose the item it was let go over";
 }
 
+// A title with "&" ("Start Spin & Flick") is shown, measured and read out as written: the "&" marks no keyboard
+// accelerator, so a screen reader keeps it and no Alt key presses the button.
 TEST(SettingsKit, APillButtonShowsAndReadsAnAmpersandInItsTitleAsWritten) {
     ensureWidgetApp();
     for (const QString& title : {QStringLiteral("Start Spin & Flick"), QStringLiteral("R&D"), QStringLiteral("A && B")}) {

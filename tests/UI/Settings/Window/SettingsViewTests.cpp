@@ -2,6 +2,7 @@
 #include "Support/WidgetTestApp.hpp"
 #include "UI/Brand/WindowAppearance.hpp"
 #include "UI/Settings/Kit/KitSwitch.hpp"
+#include "UI/Settings/Triggers/TriggersPane.hpp"
 #include "UI/Settings/Window/SettingsSidebar.hpp"
 #include "UI/Settings/Window/SettingsView.hpp"
 
@@ -299,6 +300,30 @@ TEST(SettingsView, TheMascotWigglesWhenClickedUnlessMotionIsReduced) {
         w.bed.sim.clock->advance(1);
         EXPECT_EQ(mascot->grab().toImage(), upright);
     }
+}
+
+// A pane finds its rows' heights over a few layout passes once it is shown: the page's scroll area sizes the page to
+// what the page asked for in the pass before, and a row's status wraps once its width is known. The pane the user
+// turns to is laid out to the end before the window can draw it or take a click in it: a busy program that did
+// either between two passes showed the trigger key's menu half under the next row, which took a click on the menu.
+TEST(SettingsView, APaneTurnedToIsLaidOutToTheEndBeforeItCanBeDrawnOrClicked) {
+    TriggersPane* triggers = nullptr;
+    WindowBed w(false, false, [&](SettingsWorkspace workspace) -> QWidget* {
+        if (workspace != SettingsWorkspace::triggers) return nullptr;
+        triggers = new TriggersPane(*w.bed.state, {w.haptics, w.bed.sim.clock}, nullptr, true);
+        return triggers;
+    });
+    w.item("Triggers & Feel")->click();
+    ASSERT_NE(triggers, nullptr);
+    QWidget* menu = triggers->control(TriggersPaneModel::Control::triggerKey);
+    const auto where = [&] { return QRect(menu->mapTo(&w.window, QPoint(0, 0)), menu->size()); };
+    const QRect first = where();
+    EXPECT_EQ(w.window.childAt(first.center()), menu) << "a click in the middle of the menu reaches it";
+    w.settle();
+    const QRect last = where();
+    EXPECT_EQ(last, first) << "first at " << first.x() << "," << first.y() << " " << first.width() << "x"
+                           << first.height() << ", then at " << last.x() << "," << last.y() << " " << last.width()
+                           << "x" << last.height();
 }
 
 // A settings pane is built the first time it is shown and shown again as it was; the Rings workspace is built each
