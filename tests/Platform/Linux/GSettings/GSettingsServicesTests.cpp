@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <thread>
 
@@ -258,16 +259,31 @@ TEST_F(GSettingsServicesTest, ThePortalsAppearanceWinsWhereOneRuns) {
 class BusAt {
 public:
     explicit BusAt(const std::filesystem::path& socket)
-        : daemon_("dbus-daemon", {"--session", "--nofork", "--address=unix:path=" + socket.string()}, {},
-                  socket.parent_path() / "dbus-daemon.log") {
+        : log_(freshLog(socket.parent_path() / "dbus-daemon.log")),
+          daemon_("dbus-daemon", {"--session", "--nofork", "--print-address", "--address=unix:path=" + socket.string()},
+                  {}, log_) {
+        // The daemon prints its address once it listens; the socket's file is there a moment before that, when a
+        // client that connects is refused.
+        const auto listens = [&] {
+            std::ifstream log(log_);
+            const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+            return text.find("unix:path=") != std::string::npos;
+        };
         up_ = daemon_.started() &&
-              testing::waitUntil([&] { return std::filesystem::exists(socket) || !daemon_.isRunning(); },
+              testing::waitUntil([&] { return listens() || !daemon_.isRunning(); },
                                  [] { std::this_thread::sleep_for(std::chrono::milliseconds(5)); }) &&
               daemon_.isRunning();
     }
     bool isUp() const { return up_; }
 
 private:
+    // Each start's output on its own: the address a daemon printed before must not pass for this one's.
+    static std::filesystem::path freshLog(const std::filesystem::path& log) {
+        std::filesystem::remove(log);
+        return log;
+    }
+
+    std::filesystem::path log_;
     testing::ChildProgram daemon_;
     bool up_ = false;
 };
