@@ -129,6 +129,13 @@ protected:
         XTestFakeMotionEvent(dpy, -1, 640, 400, CurrentTime);
         XSync(dpy, False);
         ASSERT_TRUE(pumpUntil([&] { return focus() == app_window_; }));
+        // The window manager names the editor as the active window only once it has seen the focus move. A Ring
+        // opened before that opens over no app, and the editor's activation coming after is a switch of apps,
+        // which closes it.
+        ASSERT_TRUE(pumpUntil([&] {
+            const std::optional<RunningApp> front = platform_.workspace->frontmostApp();
+            return front && front->pid == ::getpid();
+        })) << "the desktop names the editor as the app in front";
     }
 
     // What a fixture adds to the live Ring's parts.
