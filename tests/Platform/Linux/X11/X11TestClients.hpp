@@ -116,8 +116,20 @@ public:
         XSetWMNormalHints(display_, window, &sizes);
         XMapWindow(display_, window);
         XSync(display_, False);
-        eventually([&] { return isManaged(window); });
+        // Framed as well as listed: the window manager's list may still name an earlier test's window that had the
+        // same id (the server hands a closed connection's ids to the next one) until the manager sees it go, and
+        // only this window, once managed, sits in a frame of the manager's.
+        eventually([&] { return isFramed(window) && isManaged(window); });
         return window;
+    }
+
+    bool isFramed(Window window) {
+        Window root = None, parent = None;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display_, window, &root, &parent, &children, &count)) return false;
+        if (children) XFree(children);
+        return parent != root;
     }
 
     void close(Window window) {
