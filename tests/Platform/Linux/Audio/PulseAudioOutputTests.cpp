@@ -82,8 +82,7 @@ TEST_F(PulseAudioOutputTest, ADetentClickReachesTheSpeakers) {
     MonitorRecorder recorder(server.address());
     ASSERT_TRUE(recorder.isOpen());
 
-    // A stream joining the sink makes it rewind what it already mixed, which the monitor may record twice or not
-    // at all; the engine's warm-up puts the stream in place before the click, as a Ring opening does.
+    // The engine's warm-up puts the stream in place before the click, as a Ring opening does.
     engine->warmUp();
     ASSERT_TRUE(engine->isEngineAwake());
     recorder.skip(4);

@@ -47,11 +47,14 @@ public:
         const auto runtime = folder_.path() / "runtime";
         std::filesystem::create_directories(runtime);
         std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+        // The sink never rewinds: a rewind replaces sound already mixed, which a real device has not played yet
+        // but its monitor has already handed to a recorder. A player a loaded machine had kept waiting made the sink
+        // rewind to play it at once, and the recording lost the head of the click it then played whole.
         std::vector<std::string> args{binary_.string(), "-n", "--daemonize=no", "--exit-idle-time=-1",
                                       "--system=false", "--use-pid-file=no", "--realtime=no",
                                       "--high-priority=no", "--log-target=stderr",
                                       "-L", std::string("module-null-sink sink_name=") + kSink +
-                                                " rate=48000 channels=2 format=float32le",
+                                                " rate=48000 channels=2 format=float32le norewinds=1",
                                       "-L", "module-native-protocol-unix auth-anonymous=1 socket=" +
                                                 (folder_.path() / "native").string(),
                                       "-L", "module-stream-restore"};
