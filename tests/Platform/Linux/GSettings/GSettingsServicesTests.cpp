@@ -8,6 +8,7 @@
 #include "Platform/Linux/GSettings/PortalAppearance.hpp"
 #include "Platform/Linux/TempFolder.hpp"
 #include "Support/ChildProgram.hpp"
+#include "Support/FileBytes.hpp"
 #include "Support/PrivateBus.hpp"
 #include "Support/SilentBus.hpp"
 #include "Support/Patience.hpp"
@@ -19,7 +20,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <thread>
 
@@ -264,11 +264,7 @@ public:
                   {}, log_) {
         // The daemon prints its address once it listens; the socket's file is there a moment before that, when a
         // client that connects is refused.
-        const auto listens = [&] {
-            std::ifstream log(log_);
-            const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-            return text.find("unix:path=") != std::string::npos;
-        };
+        const auto listens = [&] { return testing::readFile(log_).find("unix:path=") != std::string::npos; };
         up_ = daemon_.started() &&
               testing::waitUntil([&] { return listens() || !daemon_.isRunning(); },
                                  [] { std::this_thread::sleep_for(std::chrono::milliseconds(5)); }) &&

@@ -123,15 +123,6 @@ public:
         return window;
     }
 
-    bool isFramed(Window window) {
-        Window root = None, parent = None;
-        Window* children = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(display_, window, &root, &parent, &children, &count)) return false;
-        if (children) XFree(children);
-        return parent != root;
-    }
-
     void close(Window window) {
         XDestroyWindow(display_, window);
         XSync(display_, False);
@@ -188,6 +179,16 @@ public:
     }
 
 private:
+    // Whether the window manager has put `window` in a frame of its own.
+    bool isFramed(Window window) {
+        Window root = None, parent = None;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display_, window, &root, &parent, &children, &count)) return false;
+        if (children) XFree(children);
+        return parent != root;
+    }
+
     std::vector<Window> list(const char* property) { return TestXServer::rootWindows(display_, property); }
 
     Display* display_;
