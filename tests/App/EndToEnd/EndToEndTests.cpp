@@ -1045,8 +1045,9 @@ bool keyboardIsFree(Display* dpy, Window window) {
 // A key whose press the program took stays with it until it goes up: its repeats and its release, whichever goes up
 // first, the trigger or the digit. The digit fires its Action at once, the Ring closes, and the digit stays down
 // while the server repeats it. The Everyday Ring's Mic mute (5) posts no keys: the app gets nothing of the digit;
-// the user's "Type X" (6) posts its keystroke, and the app gets that keystroke alone. The trigger's own press and
-// release are the app's, as typed.
+// the user's "Type X" (6) posts its keystroke, and the app gets that keystroke alone. The trigger's own press is the
+// app's, as typed, and so is its release, unless it comes while the digit holds the keyboard: then it stays with the
+// program, as under any grab of a key.
 TEST_F(EndToEnd, ADigitHeldPastTheRingsCloseNeverReachesTheAppWhateverGoesUpFirst) {
     constexpr unsigned kDigit5 = 14;
     writeDataFiles();
@@ -1091,19 +1092,9 @@ TEST_F(EndToEnd, ADigitHeldPastTheRingsCloseNeverReachesTheAppWhateverGoesUpFirs
                 return std::any_of(typed.begin(), typed.end(), [&](const auto& each) { return each.second == run.digit; });
             }, std::chrono::milliseconds(300))) << ::testing::PrintToString(typed);
         };
-        if (run.triggerFirst) {
-            key(kRightCtrl, false);
-            // The digit stays down a while after the trigger went up: until the trigger's release reached the app.
-            ASSERT_TRUE(eventually([&] {
-                for (const auto& each : typedKeys()) typed.push_back(each);
-                return std::count(typed.begin(), typed.end(), std::pair<int, unsigned>{KeyRelease, kRightCtrl}) > 0;
-            }, kPatience)) << ::testing::PrintToString(typed) << "\n" << readFile(log());
-            holdDigit();
-            key(run.digit, false);
-        } else {
-            holdDigit();
-            key(run.digit, false);
-        }
+        if (run.triggerFirst) key(kRightCtrl, false);
+        holdDigit();
+        key(run.digit, false);
         // A keystroke the Action posts goes out once the digit is up; the program then lets go of the keyboard.
         if (!run.typed.empty()) {
             EXPECT_TRUE(eventually([&] {
@@ -1117,11 +1108,15 @@ TEST_F(EndToEnd, ADigitHeldPastTheRingsCloseNeverReachesTheAppWhateverGoesUpFirs
         TypedKeys others, triggers;
         for (const auto& each : typed) (each.second == kRightCtrl ? triggers : others).push_back(each);
         EXPECT_EQ(others, run.typed) << readFile(log());
-        // The trigger, pressed once or more, went down and up as typed.
+        // The trigger, pressed once or more, went down and up as typed, but for the last release when the digit
+        // held the keyboard then.
+        const auto presses = std::count(triggers.begin(), triggers.end(), std::pair<int, unsigned>{KeyPress, kRightCtrl});
         TypedKeys trigger;
-        for (std::size_t press = 0; press < triggers.size() / 2; ++press)
-            trigger.insert(trigger.end(), {{KeyPress, kRightCtrl}, {KeyRelease, kRightCtrl}});
-        EXPECT_FALSE(triggers.empty());
+        for (std::ptrdiff_t press = 0; press < presses; ++press) {
+            trigger.emplace_back(KeyPress, kRightCtrl);
+            if (press + 1 < presses || !run.triggerFirst) trigger.emplace_back(KeyRelease, kRightCtrl);
+        }
+        EXPECT_GE(presses, 1);
         EXPECT_EQ(triggers, trigger);
     }
     expectCleanExit();

@@ -281,7 +281,7 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
         std::shared_ptr<KeyHandler> handler;
         int number = -1;
         std::uint64_t flags = 0;
-        bool wasTaken = false, isOwn = false, grabEnds = false;
+        bool wasTaken = false, isOwn = false, grabEnds = false, kept = false;
         const auto keyCode = X11KeyTranslation::keyCodeFromX(xKey);
         {
             std::lock_guard lock(mutex);
@@ -298,6 +298,10 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
                 wasTaken = takenDown.erase(xKey) > 0;
                 // A key grab lasts while the key that began it is held: X has ended it itself with this release.
                 grabEnds = xKey == grabbingKey;
+                // The release of a key pressed before the grab began (the trigger's) while a taken key still holds
+                // it stays here, as under any grab of a key. Replayed, it would end the grab, and the taken key's
+                // repeats the server made while the keyboard waited for this answer would follow it to the app.
+                kept = !wasTaken && !grabEnds && grabbingKey != 0;
             }
         }
         if (!isDown) {
@@ -307,7 +311,7 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
             if (grabEnds) {
                 keyGrabEnded();
             } else {
-                answerKey(keyboard, wasTaken, time, false);
+                answerKey(keyboard, wasTaken || kept, time, false);
             }
             if (wasTaken && handler && keyCode) {
                 scheduler->post([handler, captured = CapturedKey{*keyCode, flags, false}] { (*handler)(captured); });
@@ -366,10 +370,10 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
     }
 
     // Answers a key at which a key grab froze the keyboard. Taken: the keyboard freezes again at the next key. Not
-    // taken: it goes to the app as if no grab had been there, and X ends the grab with it. A release (the
-    // trigger's) leaves the keys the program took still down to the guard, which takes the keyboard over at once.
-    // A press typed into the app stops the taken keys' repeats (the server repeats the last key pressed), and its
-    // own repeats and release are the app's to follow: the taken keys are given up with the grab.
+    // taken: it goes to the app as if no grab had been there, and X ends the grab with it; the keys the program
+    // took and that are still down are left to the guard, which takes the keyboard over at once. A press typed
+    // into the app stops the taken keys' repeats (the server repeats the last key pressed), and its own repeats and
+    // release are the app's to follow: the taken keys are given up with the grab.
     void answerKey(int keyboard, bool taken, Time time, bool isDown) {
         if (taken) {
             XIAllowEvents(display(), keyboard, XISyncDevice, time);

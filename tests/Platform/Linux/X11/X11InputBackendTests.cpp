@@ -13,6 +13,7 @@
 #include "Support/Patience.hpp"
 #include "Support/TestXServer.hpp"
 
+#include <X11/XKBlib.h>
 #include <X11/extensions/XInput.h>
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
@@ -1148,6 +1149,65 @@ TEST_F(X11InputBackend, InputPostedWhileATakenKeyIsDownGoesOutOnceItsGrabEnds) {
         windowKeyReleases.clear();
     }
     XCloseDisplay(handler);
+}
+
+// A key the Ring took stays the program's until it goes up, however late the program answers the trigger's release
+// that came under its grab: the server repeats the key meanwhile, and not one repeat reaches the app. The trigger's
+// release stays with the program too, as under any grab of a key; the app's next key carries no Control.
+TEST_F(X11InputBackend, ATakenKeyHeldPastTheTriggersReleaseNeverRepeatsIntoTheApp) {
+    openAppWindow();
+    constexpr unsigned xEscape = 9;
+    Display* dpy = client->display();
+    XKeyboardState keyboard{};
+    XGetKeyboardControl(dpy, &keyboard);
+    unsigned delay = 0, interval = 0;
+    ASSERT_TRUE(XkbGetAutoRepeatRate(dpy, XkbUseCoreKbd, &delay, &interval));
+    // The server repeats a held key within a few hundredths of a second; as it was once the case ends.
+    struct RepeatAsBefore {
+        Display* dpy;
+        bool on;
+        unsigned delay, interval;
+        ~RepeatAsBefore() {
+            XkbSetAutoRepeatRate(dpy, XkbUseCoreKbd, delay, interval);
+            if (!on) XAutoRepeatOff(dpy);
+            XSync(dpy, False);
+        }
+    } restore{dpy, keyboard.global_auto_repeat == AutoRepeatModeOn, delay, interval};
+    XkbSetAutoRepeatRate(dpy, XkbUseCoreKbd, 30, 30);
+    XAutoRepeatOn(dpy);
+    XGetKeyboardControl(dpy, &keyboard);
+    ASSERT_TRUE(keyboard.auto_repeats[xEscape / 8] & (1 << (xEscape % 8))) << "Escape repeats";
+
+    physicalKey(xRightCtrl, true); // the trigger, held as the Ring opens
+    X11InputCapture capture(x11, scheduler);
+    std::vector<CapturedKey> taken;
+    auto captured = capture.capture(
+        [&](const CapturedKey& key) {
+            taken.push_back(key);
+            return true;
+        },
+        nullptr, std::vector<KeyCombination>{{53, 0}, {53, flags::secondaryFn}});
+    ASSERT_TRUE(captured.hasKeyboard);
+    ASSERT_TRUE(pumpUntil([&] { return inputIsFree(); }));
+    physicalKey(xEscape, true);
+    ASSERT_TRUE(pumpUntil([&] { return !taken.empty(); }));
+    captured.release.disconnect(); // the Ring closes as its Action runs
+    // The trigger goes up while the program's X thread is held up: the keyboard waits, frozen at the release, and
+    // the server's repeats of Escape pile up behind it.
+    XLockDisplay(x11->display());
+    physicalKey(xRightCtrl, false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    XUnlockDisplay(x11->display());
+    physicalKey(xEscape, false);
+    EXPECT_TRUE(pumpUntil([&] { return inputIsFree(); }));
+    userKey(xA, true);
+    userKey(xA, false);
+    syncClient();
+    ASSERT_TRUE(pumpUntil([&] { return windowKeys.size() >= 2; }));
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(windowKeys, (std::vector<unsigned>{xRightCtrl, xA}));
+    EXPECT_EQ(windowKeyReleases, std::vector<unsigned>{xA});
+    EXPECT_EQ(windowKeyModifiers.back(), 0u);
 }
 
 // A drag is the app's too: it goes past the capture's grab of the pointer, without the trigger's Control.
