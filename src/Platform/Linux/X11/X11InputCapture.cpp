@@ -305,9 +305,10 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
             }
         }
         if (!isDown) {
-            // A release goes where its press went: the app never saw a taken one. The release that ends the grab
-            // is left unanswered: an answer naming its time would reach the grab the next key may already have
-            // begun within the same millisecond, and let that grab's first key through unasked.
+            // A taken key's release is the program's: the app never saw its press. So is one kept (see above),
+            // which the app sees as the key found up in its next event. The release that ends the grab is left
+            // unanswered: an answer naming its time would reach the grab the next key may already have begun
+            // within the same millisecond, and let that grab's first key through unasked.
             if (grabEnds) {
                 keyGrabEnded();
             } else {
