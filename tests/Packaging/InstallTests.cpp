@@ -92,8 +92,8 @@ TEST(ManPage, DescribesEveryOptionTheHelpLists) {
     const std::string page = testing::readFile(ORVANE_SOURCE_DIR "/packaging/orvane.1");
     ASSERT_FALSE(page.empty());
 
-    // An option line: "  -h, --help   show this text" or "  --settings <pane>   open ...".
-    const std::regex optionLine(R"(^  (-[^ ]*(, -[^ ]*)?)( <[^>]*>)?  )");
+    // An option line: "  -h, --help   show this text", "  --settings <pane>   open ..." or one option's names.
+    const std::regex optionLine(R"(^  (-[^ ,]*(, -[^ ,]*)*)( <[^>]*>)?  )");
     const std::regex flag(R"(-[-a-z]+)");
     std::istringstream lines(help);
     int options = 0;

@@ -78,7 +78,7 @@ DataFolderLocks::Holding DataFolderLocks::hold(const std::string& name, int oper
             std::nullopt};
 }
 
-SocketAddress DataFolderLocks::claim(const std::string& instanceName) const {
+std::string DataFolderLocks::claimName(const std::string& instanceName) const {
     // The folder however a start reaches it (through a link, with "..", by another spelling of the same path).
     std::error_code failed;
     auto folder = std::filesystem::weakly_canonical(folder_, failed);
@@ -86,7 +86,7 @@ SocketAddress DataFolderLocks::claim(const std::string& instanceName) const {
     char hash[17];
     std::snprintf(hash, sizeof hash, "%016llx",
                   static_cast<unsigned long long>(stableHash(folder.string() + '\0' + instanceName)));
-    return SocketAddress::abstract("orvane/" + std::to_string(::geteuid()) + "/" + hash);
+    return std::string("claim-") + hash;
 }
 
 } // namespace orvane

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "App/Shell/InstanceSocket.hpp"
 #include "App/Shell/LockEntryRepair.hpp"
 #include "App/Shell/LockFile.hpp"
 #include "Platform/FileSystem.hpp"
@@ -13,11 +12,10 @@ namespace orvane {
 
 // What the programs of one user hold in the data folder they work on, so that starts which see different
 // environments (and so find different private folders for their own lock) still meet there: a lock file for each
-// display, held by the program running on it; one shared by the programs of all displays, held alone by a program
-// that found no private folder; and, for each display, a claim on a name in the abstract socket namespace, which the
-// program also listens at. A lock file's entry may be removed or replaced while its program runs (by a clean-up,
-// backup or dotfiles tool), and its lock then holds nothing anyone else can see; no file operation takes the claim.
-// The claim is seen only in the start's network namespace (a sandbox may have its own): there the lock files decide.
+// display, held by the program running on it; and one shared by the programs of all displays, held alone by a program
+// that found no private folder. A lock file's entry may be removed or replaced while its program runs (by a clean-up,
+// backup or dotfiles tool), and its lock then holds nothing anyone else can see: the program's claim
+// (`SingleInstance`), which lies outside the data folder, still finds it.
 class DataFolderLocks {
 public:
     enum class Hold {
@@ -43,8 +41,9 @@ public:
     // has its name and is none is set aside first.
     Holding hold(const std::string& name, int operation);
 
-    // Where the program for display `instanceName` on this folder listens, for this user: claimed by binding it.
-    SocketAddress claim(const std::string& instanceName) const;
+    // The name of the claim of the program for display `instanceName` on this folder: the same for every way of
+    // writing the folder's path, and in every build.
+    std::string claimName(const std::string& instanceName) const;
 
     const std::filesystem::path& folder() const { return folder_; }
 

@@ -4,9 +4,9 @@
 #include <cerrno>
 #include <poll.h>
 #include <string>
-#include <string_view>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <variant>
 
 namespace orvane {
 
@@ -21,11 +21,11 @@ int millisecondsUntil(std::chrono::steady_clock::time_point deadline) {
     return int(std::clamp<milliseconds::rep>(left.count(), 1, 60'000));
 }
 
-// Reads `expected.size()` bytes before `deadline`, as long as they are `expected`: none, or `notOrvane` once they
-// differ, `silent` at the deadline, `unreachable` when the connection ends first.
-std::optional<Outcome> receive(int socket, std::string_view expected, std::chrono::steady_clock::time_point deadline) {
-    std::string got;
-    while (got.size() < expected.size()) {
+// The next byte to arrive before `deadline`, or `silent` at the deadline, `unreachable` when the connection ends
+// first. One at a time: the program speaks only in short lines and single bytes, and what follows them is the start's
+// to send.
+std::variant<char, Outcome> receiveByte(int socket, std::chrono::steady_clock::time_point deadline) {
+    for (;;) {
         pollfd ready{socket, POLLIN, 0};
         const int polled = ::poll(&ready, 1, millisecondsUntil(deadline));
         if (polled < 0 && errno == EINTR) continue;
@@ -34,15 +34,29 @@ std::optional<Outcome> receive(int socket, std::string_view expected, std::chron
             if (std::chrono::steady_clock::now() >= deadline) return Outcome::silent;
             continue;
         }
-        char buffer[64];
-        const ssize_t read = ::recv(socket, buffer, std::min(sizeof buffer, expected.size() - got.size()), 0);
+        char byte = 0;
+        const ssize_t read = ::recv(socket, &byte, 1, 0);
         if (read < 0 && errno == EINTR) continue;
         if (read <= 0) return Outcome::unreachable;
-        got.append(buffer, std::size_t(read));
-        // A program that greets otherwise is told apart at its first byte, not at the deadline.
-        if (!expected.starts_with(got)) return Outcome::notOrvane;
+        return byte;
     }
-    return std::nullopt;
+}
+
+// The running program's greeting, read until it is whole: none when it is this exchange's, else what it says.
+std::optional<Outcome> receiveGreeting(int socket, std::chrono::steady_clock::time_point deadline) {
+    using InstanceSocket::Greeted;
+    std::string got;
+    for (;;) {
+        const auto next = receiveByte(socket, deadline);
+        if (const auto* ended = std::get_if<Outcome>(&next)) return *ended;
+        got += std::get<char>(next);
+        switch (InstanceSocket::judgeGreeting(got)) {
+        case Greeted::partly: continue;
+        case Greeted::ours: return std::nullopt;
+        case Greeted::anotherExchange: return Outcome::anotherBuild;
+        case Greeted::notOrvane: return Outcome::notOrvane;
+        }
+    }
 }
 
 } // namespace
@@ -67,7 +81,7 @@ InstanceHandOver InstanceHandOver::offer(const SocketAddress& address, const std
     const auto ended = [&](Outcome outcome) { return InstanceHandOver{outcome, peer->pid}; };
     if (!peer->thisUser) return ended(Outcome::anotherUser);
 
-    if (const auto failed = receive(socket.value, InstanceSocket::kGreeting, deadline)) return ended(*failed);
+    if (const auto failed = receiveGreeting(socket.value, deadline)) return ended(*failed);
 
     for (std::size_t sent = 0; sent < message.size();) {
         const ssize_t written = ::send(socket.value, message.data() + sent, message.size() - sent, MSG_NOSIGNAL);
@@ -78,10 +92,9 @@ InstanceHandOver InstanceHandOver::offer(const SocketAddress& address, const std
     }
     // The end of the message; the answer comes back the other way once the running program has all of it.
     if (::shutdown(socket.value, SHUT_WR) != 0) return ended(Outcome::unreachable);
-    if (const auto failed = receive(socket.value, std::string_view(&InstanceSocket::kTaken, 1), deadline)) {
-        return ended(*failed);
-    }
-    return ended(Outcome::taken);
+    const auto answer = receiveByte(socket.value, deadline);
+    if (const auto* failed = std::get_if<Outcome>(&answer)) return ended(*failed);
+    return ended(std::get<char>(answer) == InstanceSocket::kTaken ? Outcome::taken : Outcome::notOrvane);
 }
 
 } // namespace orvane

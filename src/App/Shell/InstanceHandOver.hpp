@@ -17,6 +17,7 @@ struct InstanceHandOver {
         silent,      // the program took the connection but neither greeted nor answered before the deadline
         anotherUser, // the program listening there runs as another user: handed nothing
         notOrvane,   // the user's program listening there is no Orvane: it greeted otherwise, and was handed nothing
+        anotherBuild, // the program listening there is an Orvane that speaks another exchange: handed nothing
     };
     Outcome outcome = Outcome::unreachable;
     // The process that took the connection, when one did.

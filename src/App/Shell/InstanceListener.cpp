@@ -37,7 +37,7 @@ int InstanceListener::listenAt(const SocketAddress& address) {
     auto listener = std::make_unique<Listener>();
     listener->descriptor = descriptor;
     if (::bind(descriptor, address.get(), address.size()) != 0) return errno;
-    if (address.isFile() && ::chmod(address.text().c_str(), 0600) != 0) return errno;
+    if (::chmod(address.text().c_str(), 0600) != 0) return errno;
     if (::listen(descriptor, SOMAXCONN) != 0) return errno;
     listener->notifier = std::make_unique<QSocketNotifier>(descriptor, QSocketNotifier::Read);
     connect(listener->notifier.get(), &QSocketNotifier::activated, this, [this, descriptor] { accept(descriptor); });
@@ -87,7 +87,7 @@ void InstanceListener::accept(int listener) {
             finish(oldest->first);
         }
         // The greeting fits an empty socket's buffer whole: the start hands over nothing before it has read it.
-        const auto& greeting = InstanceSocket::kGreeting;
+        const std::string greeting = InstanceSocket::greeting();
         if (::send(descriptor, greeting.data(), greeting.size(), MSG_NOSIGNAL | MSG_DONTWAIT) !=
             ssize_t(greeting.size())) {
             ::close(descriptor);

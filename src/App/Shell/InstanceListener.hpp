@@ -27,7 +27,7 @@ public:
     ~InstanceListener() override;
 
     // Listens at `address`: 0, or the error of making, binding or listening on the socket (EADDRINUSE: another
-    // socket has the address). A socket file is made private to the user.
+    // socket has the address). The socket file is made private to the user.
     int listenAt(const SocketAddress& address);
     // Stops hearing later starts and drops those being heard. The addresses stay taken until `close`: a start that
     // reaches one meanwhile finds a program that is not answering, never a free place to run in.

@@ -74,7 +74,8 @@ std::string displayName() {
 } // namespace
 
 Launch::Launch(std::shared_ptr<Scheduler> scheduler, std::filesystem::path dataFolder, FileSystem& files)
-    : instance_(SingleInstance::defaultFolders(), std::move(dataFolder), displayName(), std::move(scheduler), files) {}
+    : instance_(SingleInstance::defaultFolders(), SingleInstance::defaultClaimFolders(), std::move(dataFolder),
+                displayName(), std::move(scheduler), files) {}
 
 std::optional<int> Launch::answerWithoutStarting(int argc, char** argv, std::string_view version, FileSystem& files) {
     std::vector<std::string> ours;

@@ -54,12 +54,87 @@ std::optional<XDisplay> xDisplay(std::string_view display) {
     return parsed;
 }
 
+// Why `folder` can't be a folder private to the user, made when missing in a folder where no other user can change
+// or add entries; empty once it is one.
+std::string preparePrivateFolder(const std::filesystem::path& folder) {
+    // A folder where others may add entries lets them make this one first, or swap it once made.
+    const auto parent = folder.parent_path();
+    if (auto reason = linux_platform::whyOthersCanChange(parent, linux_platform::StickyFolders::allowed);
+        !reason.empty()) {
+        return folder.string() + " is not private to this user: " + reason;
+    }
+    std::error_code ignored;
+    std::filesystem::create_directories(parent, ignored);
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        return "Could not create " + folder.string() + ": " + std::strerror(errno);
+    }
+    struct stat info {};
+    if (::lstat(folder.c_str(), &info) != 0) return "Could not read " + folder.string() + ": " + std::strerror(errno);
+    if (!S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() || (info.st_mode & 077) != 0) {
+        return folder.string() + " is not a folder private to this user";
+    }
+    return {};
+}
+
+// A lock and the socket beside it, in the first of some folders private to the user that can have them.
+struct Place {
+    LockFile lock;                       // when this start holds it
+    std::optional<SocketAddress> socket; // where the holder of the lock listens; none when no folder can have them
+    std::optional<pid_t> holder;         // when another process holds the lock, and it is known
+    std::size_t index = 0;               // of its folder
+    std::string reasons;                 // why the folders before it, or all, could not have them
+};
+
+// Locks `name`.lock in the first of `folders`, from `first` on, that is private to the user (made so when missing)
+// and can have the socket `name` beside it. Holding the lock, a socket left there belongs to a program that ended
+// without cleaning up, and goes.
+Place lockFirstPrivate(const std::vector<std::filesystem::path>& folders, const std::string& name,
+                       std::size_t first) {
+    Place place;
+    const auto fail = [&place](const std::string& reason) {
+        place.reasons += (place.reasons.empty() ? "" : "; ") + reason;
+    };
+    for (place.index = first; place.index < folders.size(); ++place.index) {
+        const auto& folder = folders[place.index];
+        if (auto reason = preparePrivateFolder(folder); !reason.empty()) {
+            fail(reason);
+            continue;
+        }
+        const auto socketPath = folder / name;
+        const auto address = SocketAddress::file(socketPath);
+        if (!address) {
+            fail("Could not listen on " + socketPath.string() + ": the path is too long");
+            continue;
+        }
+        const auto lockPath = folder / (name + ".lock");
+        int error = 0;
+        place.lock = LockFile::open(lockPath, error);
+        if (place.lock.isOpen()) error = place.lock.lock(LOCK_EX);
+        if (error == EWOULDBLOCK) {
+            place.holder = place.lock.holder();
+            place.lock.close();
+            place.socket = address;
+            return place;
+        }
+        if (error != 0) {
+            place.lock.close();
+            fail("Could not lock " + lockPath.string() + ": " + std::strerror(error));
+            continue;
+        }
+        ::unlink(socketPath.c_str());
+        place.socket = address;
+        return place;
+    }
+    return place;
+}
+
 } // namespace
 
-SingleInstance::SingleInstance(std::vector<std::filesystem::path> folders, std::filesystem::path dataFolder,
+SingleInstance::SingleInstance(std::vector<std::filesystem::path> folders,
+                               std::vector<std::filesystem::path> claimFolders, std::filesystem::path dataFolder,
                                std::string_view display, std::shared_ptr<Scheduler> scheduler, FileSystem& files)
-    : folders_(std::move(folders)), data_(std::move(dataFolder), files), name_(nameFor(display)),
-      claim_(data_.claim(name_)), listener_(std::move(scheduler)) {
+    : folders_(std::move(folders)), claimFolders_(std::move(claimFolders)), data_(std::move(dataFolder), files),
+      name_(nameFor(display)), claimName_(data_.claimName(name_)), listener_(std::move(scheduler)) {
     listener_.onArguments = [this](const std::vector<std::string>& arguments) {
         if (onArguments) onArguments(arguments);
     };
@@ -73,13 +148,14 @@ SingleInstance::~SingleInstance() {
 
 void SingleInstance::stopListening() {
     listener_.stop();
-    if (socketFile_) ::unlink(std::exchange(socketFile_, std::nullopt)->c_str());
+    for (const auto& file : std::exchange(socketFiles_, {})) ::unlink(file.c_str());
 }
 
 void SingleInstance::release() {
     stopListening();
     listener_.close();
     lock_.close();
+    claim_.close();
     displayLock_.close();
     dataLock_.close();
 }
@@ -92,6 +168,16 @@ std::vector<std::filesystem::path> SingleInstance::defaultFolders() {
     const auto cacheFolder = cache && cache[0] == '/' ? std::filesystem::path(cache)
                                                       : std::filesystem::path(QDir::homePath().toStdString()) / ".cache";
     folders.push_back(cacheFolder / "orvane");
+    return folders;
+}
+
+std::vector<std::filesystem::path> SingleInstance::defaultClaimFolders() {
+    std::vector<std::filesystem::path> folders;
+    // The runtime folder is the system's to make: where there is none, none is made here.
+    const std::filesystem::path runtime = "/run/user/" + std::to_string(::geteuid());
+    struct stat info {};
+    if (::lstat(runtime.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) folders.push_back(runtime / "orvane");
+    folders.push_back(std::filesystem::path(QDir::homePath().toStdString()) / ".cache" / "orvane");
     return folders;
 }
 
@@ -118,56 +204,34 @@ std::string SingleInstance::nameFor(std::string_view display) {
     return name;
 }
 
-std::string SingleInstance::preparePrivateFolder() {
-    // A folder where others may add entries lets them make this one first, or swap it once made.
-    const auto parent = folder_.parent_path();
-    if (auto reason = linux_platform::whyOthersCanChange(parent, linux_platform::StickyFolders::allowed);
-        !reason.empty()) {
-        return folder_.string() + " is not private to this user: " + reason;
-    }
-    std::error_code ignored;
-    std::filesystem::create_directories(parent, ignored);
-    if (::mkdir(folder_.c_str(), 0700) != 0 && errno != EEXIST) {
-        return "Could not create " + folder_.string() + ": " + std::strerror(errno);
-    }
-    struct stat info {};
-    if (::lstat(folder_.c_str(), &info) != 0) return "Could not read " + folder_.string() + ": " + std::strerror(errno);
-    if (!S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() || (info.st_mode & 077) != 0) {
-        return folder_.string() + " is not a folder private to this user";
-    }
-    return {};
-}
-
 SingleInstance::Role SingleInstance::start(const std::vector<std::string>& arguments) {
     const std::string message = InstanceSocket::encode(arguments);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kHandOverMilliseconds);
-    bool withClaim = true;
     // Each try takes the locks anew: a program that held one and could not be handed the arguments may have ended
     // meanwhile, and then this start runs in its place.
     for (bool first = true;; first = false) {
         if (!first) std::this_thread::sleep_for(kHandOverRetryPause);
-        Attempt attempt = acquire(withClaim);
-        if (const auto* role = std::get_if<Role>(&attempt)) return *role;
+        Attempt attempt = acquire();
+        if (const auto* role = std::get_if<Role>(&attempt)) {
+            if ((*role == Role::primary || *role == Role::unsaved) && !noClaim_.empty()) {
+                logLine("Orvane: a start that sees another environment may not find Orvane on " +
+                        data_.folder().string() + ": " + noClaim_);
+            }
+            return *role;
+        }
         const Busy& busy = std::get<Busy>(attempt);
+        // A program that holds this display's lock in the data folder and not the claim listens where this start
+        // can't look: waiting would change nothing.
+        if (!busy.address) {
+            error_ = cannotHandOver(busy.holder, Failure::unreachable);
+            return Role::refused;
+        }
         using Outcome = InstanceHandOver::Outcome;
-        const auto handOver = busy.address ? InstanceHandOver::offer(*busy.address, message, deadline)
-                                           : InstanceHandOver{Outcome::unreachable, std::nullopt};
+        const auto handOver = InstanceHandOver::offer(*busy.address, message, deadline);
         const bool timeUp = std::chrono::steady_clock::now() >= deadline;
         if (handOver.outcome == Outcome::taken) return Role::handedOver;
         if (handOver.outcome == Outcome::unreachable && !timeUp) continue;
-        if (busy.claimOnly && handOver.outcome != Outcome::silent) {
-            // Something that is no program of the user's (another user's program, one that greets otherwise, or a
-            // socket that never listens) has this display's claim: this start runs on the locks alone.
-            const std::string who = handOver.outcome == Outcome::anotherUser ? "another user's program"
-                                    : handOver.outcome == Outcome::notOrvane ? "a program that is not Orvane"
-                                                                             : "a socket nobody answers on";
-            logLine("Orvane: " + claim_.text() + ", where Orvane listens for later starts on " +
-                    data_.folder().string() + ", is held by " + who +
-                    (handOver.peer ? " (process " + std::to_string(*handOver.peer) + ")" : std::string()) +
-                    "; Orvane runs without it");
-            withClaim = false;
-            continue;
-        }
+        const auto program = handOver.peer ? handOver.peer : busy.holder;
         switch (handOver.outcome) {
         case Outcome::anotherUser:
             error_ = "The program listening on " + busy.address->text() + " runs as another user";
@@ -176,69 +240,77 @@ SingleInstance::Role SingleInstance::start(const std::vector<std::string>& argum
             error_ = "The program listening on " + busy.address->text() +
                      " is not Orvane, so this start hands it nothing";
             return Role::refused;
+        case Outcome::anotherBuild:
+            error_ = cannotHandOver(program, Failure::anotherBuild);
+            return Role::refused;
         case Outcome::taken:
         case Outcome::unreachable:
         case Outcome::silent:
             break;
         }
-        error_ = notAnswering(handOver.peer ? handOver.peer : busy.holder);
+        error_ = cannotHandOver(program, Failure::notAnswering);
         return Role::unanswered;
     }
 }
 
-std::string SingleInstance::notAnswering(std::optional<pid_t> program) const {
-    return "Orvane is already running for this display" +
-           (program ? " as process " + std::to_string(*program) + "," : std::string()) +
-           " but is not answering: it did not take the request within " +
+std::string SingleInstance::cannotHandOver(std::optional<pid_t> program, Failure failure) const {
+    const std::string running = "Orvane is already running for this display" +
+                                (program ? " as process " + std::to_string(*program) : std::string());
+    // A build from before this exchange, or one that speaks another, can't take the request however long it is given:
+    // the way out is to quit it.
+    const auto other = program ? InstanceSocket::otherProgramOf(*program) : std::nullopt;
+    if (other || failure == Failure::anotherBuild) {
+        return running + ", but it is " + (other && other->replaced ? "an earlier" : "another") + " build of Orvane" +
+               (other ? " (" + other->path + (other->replaced ? ", since replaced" : "") + ")" : std::string()) +
+               " that can't take this start's request: quit it (Quit in the menu of its tray icon" +
+               (program ? ", or kill " + std::to_string(*program) : std::string()) + "), then start Orvane again";
+    }
+    if (failure == Failure::unreachable) {
+        return running + ", but can't be reached from this start's environment to take its request";
+    }
+    return running + ", but is not answering: it did not take the request within " +
            std::to_string(kHandOverMilliseconds / 1000) + " seconds";
 }
 
-SingleInstance::Attempt SingleInstance::acquire(bool withClaim) {
+SingleInstance::Attempt SingleInstance::acquire() {
     release();
     std::string reasons;
-    const auto fail = [&reasons](const std::string& reason) { reasons += (reasons.empty() ? "" : "; ") + reason; };
-    for (const auto& folder : folders_) {
-        folder_ = folder;
-        if (auto reason = preparePrivateFolder(); !reason.empty()) {
-            fail(reason);
-            continue;
-        }
-        const auto lockPath = folder_ / (name_ + ".lock");
-        int error = 0;
-        lock_ = LockFile::open(lockPath, error);
-        if (lock_.isOpen()) error = lock_.lock(LOCK_EX);
-        if (error == EWOULDBLOCK) {
-            // Another program holds the lock: this start never runs beside it, whether it hands over or not.
-            const auto holder = lock_.holder();
-            release();
-            const auto socketPath = folder_ / name_;
-            if (const auto address = SocketAddress::file(socketPath)) return Busy{*address, holder, false};
-            error_ = "Could not reach " + socketPath.string() + ": the path is too long";
-            return Role::unanswered;
-        }
-        if (error != 0) {
-            release();
-            fail("Could not lock " + lockPath.string() + ": " + std::strerror(error));
-            continue;
-        }
-        if (auto attempt = acquireWithPrivateLock(withClaim)) return std::move(*attempt);
-        fail(error_);
+    for (std::size_t next = 0;;) {
+        Place place = lockFirstPrivate(folders_, name_, next);
+        reasons += (reasons.empty() || place.reasons.empty() ? "" : "; ") + place.reasons;
+        if (!place.socket) break;
+        // Another program holds the lock: this start never runs beside it, whether it hands over or not.
+        if (!place.lock.isOpen()) return Busy{place.socket, place.holder};
+        lock_ = std::move(place.lock);
+        if (auto attempt = acquireWithPrivateLock(*place.socket)) return std::move(*attempt);
+        reasons += (reasons.empty() ? "" : "; ") + error_;
+        next = place.index + 1;
     }
     error_ = reasons;
     return startWithoutFolder();
 }
 
-std::optional<SingleInstance::Attempt> SingleInstance::acquireWithPrivateLock(bool withClaim) {
+std::optional<SingleInstance::Busy> SingleInstance::acquireClaim() {
+    Place place = lockFirstPrivate(claimFolders_, claimName_, 0);
+    noClaim_ = place.socket ? std::string() : place.reasons;
+    if (!place.socket) return std::nullopt;
+    if (!place.lock.isOpen()) return Busy{place.socket, place.holder};
+    claim_ = std::move(place.lock);
+    if (const int error = listener_.listenAt(*place.socket); error != 0) {
+        // Held, the claim still keeps a second program from running; it only can't be reached.
+        noClaim_ = "Could not listen on " + place.socket->text() + ": " + std::strerror(error);
+    } else {
+        socketFiles_.push_back(place.socket->text());
+    }
+    return std::nullopt;
+}
+
+std::optional<SingleInstance::Attempt> SingleInstance::acquireWithPrivateLock(const SocketAddress& own) {
     // The claim first: the program for this display on the data folder holds it, whatever has become of its lock
     // files there, which may have been removed or replaced under it.
-    if (withClaim) {
-        if (const int error = listener_.listenAt(claim_); error == EADDRINUSE) {
-            release();
-            return Busy{claim_, std::nullopt, true};
-        } else if (error != 0) {
-            logLine("Orvane: can't listen on " + claim_.text() + " for later starts on " + data_.folder().string() +
-                    ": " + std::strerror(error));
-        }
+    if (auto busy = acquireClaim()) {
+        release();
+        return std::move(*busy);
     }
     // A program for this display that took its lock in another private folder works on the same data. A folder that
     // can hold no lock file holds no data either.
@@ -253,8 +325,8 @@ std::optional<SingleInstance::Attempt> SingleInstance::acquireWithPrivateLock(bo
         break;
     case DataFolderLocks::Hold::taken:
         release();
-        // Reached at its claim, unless the claim was found to be another's: then it can't be.
-        return Busy{withClaim ? std::optional(claim_) : std::nullopt, display.holder, false};
+        // Its holder has no claim where this start looked (it is of an earlier build, or found no claim folder).
+        return Busy{std::nullopt, display.holder};
     case DataFolderLocks::Hold::blocked:
         release();
         error_ = display.error;
@@ -278,21 +350,12 @@ std::optional<SingleInstance::Attempt> SingleInstance::acquireWithPrivateLock(bo
         error_ = shared.error;
         return Role::refused;
     }
-    // Holding the lock, any socket left here belongs to a program that ended without cleaning up.
-    const auto socketPath = folder_ / name_;
-    const auto address = SocketAddress::file(socketPath);
-    if (!address) {
+    if (const int error = listener_.listenAt(own); error != 0) {
         release();
-        error_ = "Could not listen on " + socketPath.string() + ": the path is too long";
+        error_ = "Could not listen on " + own.text() + ": " + std::strerror(error);
         return std::nullopt;
     }
-    ::unlink(socketPath.c_str());
-    if (const int error = listener_.listenAt(*address); error != 0) {
-        release();
-        error_ = "Could not listen on " + socketPath.string() + ": " + std::strerror(error);
-        return std::nullopt;
-    }
-    socketFile_ = socketPath;
+    socketFiles_.push_back(own.text());
     if (unsaved.empty()) return Role::primary;
     error_ = unsaved;
     return Role::unsaved;

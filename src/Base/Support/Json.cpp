@@ -10,14 +10,6 @@ std::string quoted(std::string_view key) {
     return "“" + std::string(key) + "”";
 }
 
-const char* typeName(const Json& v) {
-    return v.type_name();
-}
-
-[[noreturn]] void mismatch(std::string_view expected, const Json& value, std::string_view key) {
-    throw DecodeError("Expected " + std::string(expected) + " value for " + quoted(key) + " but found " +
-                      typeName(value) + " instead.");
-}
 
 // Whether arrays and objects in `text` nest deeper than `limit`, counted outside strings. Malformed text is left
 // to the parser; this only keeps it, and everything that walks the result, off a stack-deep document.
@@ -77,21 +69,27 @@ Json number(double value) {
     return value;
 }
 
-const Json& requireObject(const Json& value, std::string_view what) {
-    if (!value.is_object()) mismatch("an object", value, what);
+void throwWrongKind(std::string_view expected, const Json& value, std::string_view key) {
+    throw WrongKind("Expected " + std::string(expected) + " value" + (key.empty() ? "" : " for " + quoted(key)) +
+                        " but found " + value.type_name() + " instead.",
+                    std::string(key));
+}
+
+const Json& requireObject(const Json& value, std::string_view key) {
+    if (!value.is_object()) throwWrongKind("an object", value, key);
     return value;
 }
 
 const Json& required(const Json& object, std::string_view key) {
-    requireObject(object, key);
+    requireObject(object);
     const auto it = object.find(std::string(key));
     if (it == object.end()) throw DecodeError("No value associated with key " + quoted(key) + ".");
-    if (it->is_null()) throw DecodeError("Expected a value for " + quoted(key) + " but found null instead.");
+    if (it->is_null()) throwWrongKind("a", *it, key);
     return *it;
 }
 
 const Json* optional(const Json& object, std::string_view key) {
-    requireObject(object, key);
+    requireObject(object);
     const auto it = object.find(std::string(key));
     if (it == object.end() || it->is_null()) return nullptr;
     return &*it;
@@ -101,7 +99,7 @@ std::int64_t asInt(const Json& value, std::string_view key) {
     if (value.is_number_integer()) {
         if (value.is_number_unsigned() &&
             value.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-            throw DecodeError("The number for " + quoted(key) + " doesn't fit.");
+            throw WrongKind("The number for " + quoted(key) + " doesn't fit.", std::string(key));
         }
         return value.get<std::int64_t>();
     }
@@ -113,9 +111,9 @@ std::int64_t asInt(const Json& value, std::string_view key) {
         if (std::isfinite(d) && std::trunc(d) == d && d >= -exactLimit && d <= exactLimit) {
             return static_cast<std::int64_t>(d);
         }
-        throw DecodeError("The number for " + quoted(key) + " isn't a whole number that fits.");
+        throw WrongKind("The number for " + quoted(key) + " isn't a whole number that fits.", std::string(key));
     }
-    mismatch("an integer", value, key);
+    throwWrongKind("an integer", value, key);
 }
 
 void throwUnlisted(std::string_view raw, std::string_view key) {
@@ -123,17 +121,17 @@ void throwUnlisted(std::string_view raw, std::string_view key) {
 }
 
 double asDouble(const Json& value, std::string_view key) {
-    if (!value.is_number()) mismatch("a number", value, key);
+    if (!value.is_number()) throwWrongKind("a number", value, key);
     return value.get<double>();
 }
 
 bool asBool(const Json& value, std::string_view key) {
-    if (!value.is_boolean()) mismatch("a boolean", value, key);
+    if (!value.is_boolean()) throwWrongKind("a boolean", value, key);
     return value.get<bool>();
 }
 
 std::string asString(const Json& value, std::string_view key) {
-    if (!value.is_string()) mismatch("a string", value, key);
+    if (!value.is_string()) throwWrongKind("a string", value, key);
     return value.get<std::string>();
 }
 
@@ -169,6 +167,21 @@ std::optional<std::string> optionalString(const Json& object, std::string_view k
     const Json* v = optional(object, key);
     if (!v) return std::nullopt;
     return asString(*v, key);
+}
+
+std::string unusableReason(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const UnlistedValue& unlisted) {
+        // Well-formed, with one value a hand edit or a newer Orvane put there: named, so the user can find it.
+        return "the value of " + quoted(std::string_view(unlisted.key())) + " isn't one Orvane knows";
+    } catch (const WrongKind& wrong) {
+        if (wrong.key().empty()) return std::string(kNotInSavedForm);
+        return "the value of " + quoted(std::string_view(wrong.key())) + " isn't of the kind Orvane expects";
+    } catch (...) {
+        // Malformed JSON, a missing key, or a document too big to hold in memory.
+    }
+    return "it isn't valid JSON";
 }
 
 Json unionValue(std::string_view caseName, Json payload) {

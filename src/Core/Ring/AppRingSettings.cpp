@@ -20,10 +20,10 @@ json::Json AppRingSettings::toJson() const {
 }
 
 AppRingSettings AppRingSettings::fromJson(const json::Json& value) {
-    json::requireObject(value, "appRings");
+    json::requireObject(value);
     AppRingSettings settings;
     const json::Json& families = json::required(value, "enabled");
-    if (!families.is_array()) throw json::DecodeError("Expected a list of App Ring families for “enabled”.");
+    if (!families.is_array()) json::throwWrongKind("an array", families, "enabled");
     for (const json::Json& item : families) {
         settings.enabled.insert(json::asRawValue(item, "enabled", appRingFamilyFromRaw));
     }

@@ -63,7 +63,7 @@ json::Json KeyChord::toJson() const {
 }
 
 KeyChord KeyChord::fromJson(const json::Json& value) {
-    json::requireObject(value, "KeyChord");
+    json::requireObject(value);
     const auto code = json::requiredInt(value, "keyCode");
     if (code < 0 || code > 65535) throw json::DecodeError("The key code " + std::to_string(code) + " is out of range.");
     return KeyChord{static_cast<std::uint16_t>(code), Modifiers{json::requiredInt(value, "modifiers")}};

@@ -13,11 +13,13 @@ json::Json KnobShortcuts::toJson() const {
 }
 
 KnobShortcuts KnobShortcuts::fromJson(const json::Json& value) {
-    json::requireObject(value, "KnobShortcuts");
+    json::requireObject(value);
     std::optional<KeyChord> press;
-    if (const auto* stored = json::optional(value, "press")) press = KeyChord::fromJson(*stored);
-    return KnobShortcuts{KeyChord::fromJson(json::required(value, "decrease")),
-                         KeyChord::fromJson(json::required(value, "increase")), press};
+    if (const auto* stored = json::optional(value, "press")) {
+        press = json::decodeMember("press", *stored, KeyChord::fromJson);
+    }
+    return KnobShortcuts{json::member(value, "decrease", KeyChord::fromJson),
+                         json::member(value, "increase", KeyChord::fromJson), press};
 }
 
 } // namespace orvane

@@ -144,20 +144,20 @@ RingAction RingAction::fromJson(const json::Json& value) {
     const auto [name, payload] = json::unionCase(value, kActionCaseNames);
     const auto& p = *payload;
     if (name == "system") return system(json::requiredString(p, "_0"));
-    if (name == "keystroke") return keystroke(KeyChord::fromJson(json::required(p, "_0")));
+    if (name == "keystroke") return keystroke(json::member(p, "_0", KeyChord::fromJson));
     if (name == "app") return app(json::requiredString(p, "bundleID"));
     if (name == "shortcut") return shortcut(json::requiredString(p, "name"));
     if (name == "folder") return folder(json::requiredString(p, "path"));
     if (name == "link") return link(json::requiredString(p, "_0"));
     if (name == "scene") {
         const auto& list = json::required(p, "_0");
-        if (!list.is_array()) throw json::DecodeError("Expected an array value for “_0” of a scene.");
+        if (!list.is_array()) json::throwWrongKind("an array", list, "_0");
         std::vector<SceneStep> steps;
         for (const auto& step : list) steps.push_back(SceneStep::fromJson(step));
         return scene(std::move(steps));
     }
     const auto& items = json::required(p, "path");
-    if (!items.is_array()) throw json::DecodeError("Expected an array value for “path” of a menu command.");
+    if (!items.is_array()) json::throwWrongKind("an array", items, "path");
     std::vector<std::string> path;
     for (const auto& item : items) path.push_back(json::asString(item, "path"));
     return menu(json::requiredString(p, "bundleID"), std::move(path));

@@ -23,9 +23,9 @@ struct Option {
     std::string_view help;
     std::string (*values)() = nullptr; // the names the value may take, listed after the help
     std::string_view shortFlag = {};   // "-h": the same option in one letter; empty when it has none
+    // Other names of the same option, listed after it.
+    std::array<std::string_view, 2> otherFlags = {};
 };
-
-constexpr std::string_view kHeadless = "start without the updater and the global triggers";
 
 // Every option the program accepts, in the order the usage text lists them.
 constexpr std::array kOptions{
@@ -35,9 +35,9 @@ constexpr std::array kOptions{
     Option{LaunchArguments::kPractice, "", "open the practice window"},
     Option{LaunchArguments::kFeelLab, "", "open the feel and tools lab"},
     Option{LaunchArguments::kRingDemo, "", "keep a closed Ring closed in the practice window"},
-    Option{"--render-ring", "", kHeadless},
-    Option{"--render-expansion", "", kHeadless},
-    Option{"--perform", "", kHeadless},
+    Option{"--render-ring", "",
+           "start without the tray icon, any window or the global triggers; a later start can open a window in it",
+           nullptr, {}, {"--render-expansion", "--perform"}},
     Option{LaunchArguments::kInstallDesktopEntry, "",
            "add Orvane to the application menu and open Ring packs with it (\"Open at login\" is in Settings, General)"},
     Option{LaunchArguments::kRemoveDesktopEntry, "", "take Orvane out of the application menu, its Ring packs and autostart"},
@@ -49,7 +49,8 @@ bool isFlag(std::string_view argument) { return argument.starts_with("--"); }
 
 bool isOption(std::string_view argument) {
     return std::any_of(kOptions.begin(), kOptions.end(), [&](const Option& o) {
-        return o.flag == argument || (!o.shortFlag.empty() && o.shortFlag == argument);
+        return o.flag == argument || (!o.shortFlag.empty() && o.shortFlag == argument) ||
+               std::find(o.otherFlags.begin(), o.otherFlags.end(), argument) != o.otherFlags.end();
     });
 }
 
@@ -70,6 +71,9 @@ std::string LaunchArguments::usage(std::string_view program) {
         std::string name = "  ";
         if (!option.shortFlag.empty()) name += std::string(option.shortFlag) + ", ";
         name += option.flag;
+        for (const auto other : option.otherFlags) {
+            if (!other.empty()) name += ", " + std::string(other);
+        }
         if (!option.value.empty()) name += " " + std::string(option.value);
         name.resize(std::max<std::size_t>(name.size() + 2, 28), ' ');
         text += name + std::string(option.help) + (option.values ? " " + option.values() : "") + "\n";

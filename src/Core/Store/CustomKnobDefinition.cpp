@@ -25,14 +25,16 @@ json::Json CustomKnobDefinition::toJson() const {
 }
 
 CustomKnobDefinition CustomKnobDefinition::fromJson(const json::Json& value) {
-    json::requireObject(value, "CustomKnobDefinition");
+    json::requireObject(value);
     CustomKnobDefinition out;
     out.id = json::requiredString(value, "id");
     out.title = json::requiredString(value, "title");
     out.symbol = json::requiredString(value, "symbol");
-    out.decrease = KeyChord::fromJson(json::required(value, "decrease"));
-    out.increase = KeyChord::fromJson(json::required(value, "increase"));
-    if (const auto* press = json::optional(value, "press")) out.press = KeyChord::fromJson(*press);
+    out.decrease = json::member(value, "decrease", KeyChord::fromJson);
+    out.increase = json::member(value, "increase", KeyChord::fromJson);
+    if (const auto* press = json::optional(value, "press")) {
+        out.press = json::decodeMember("press", *press, KeyChord::fromJson);
+    }
     out.pressTitle = json::optionalString(value, "pressTitle");
     out.detents = json::asRawValue(json::required(value, "detents"), "detents", detentSensitivityFromRaw);
     return out;

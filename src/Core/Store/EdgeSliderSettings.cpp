@@ -20,7 +20,7 @@ json::Json EdgeSliderSettings::toJson() const {
 }
 
 EdgeSliderSettings EdgeSliderSettings::fromJson(const json::Json& value) {
-    json::requireObject(value, "edgeSliders");
+    json::requireObject(value);
     return EdgeSliderSettings{
         json::requiredBool(value, "enabled"),
         json::asRawValue(json::required(value, "left"), "left", edgeAssignmentFromRaw),

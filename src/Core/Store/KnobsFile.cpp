@@ -52,7 +52,7 @@ json::Json KnobsFile::toJson() const {
 }
 
 KnobsFile KnobsFile::fromJson(const json::Json& value) {
-    json::requireObject(value, "KnobsFile");
+    json::requireObject(value);
     KnobsFile out;
     if (const auto* custom = json::optional(value, "custom")) {
         out.custom = stored::list(*custom, "custom", CustomKnobDefinition::fromJson);

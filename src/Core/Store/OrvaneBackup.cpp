@@ -10,7 +10,7 @@ json::Json OrvaneBackup::toJson() const {
 }
 
 OrvaneBackup OrvaneBackup::fromJson(const json::Json& value) {
-    json::requireObject(value, "OrvaneBackup");
+    json::requireObject(value);
     OrvaneBackup backup;
     backup.orvaneBackup = json::requiredInt(value, "orvaneBackup");
     backup.rings = RingsFile::fromJson(json::required(value, "rings"));

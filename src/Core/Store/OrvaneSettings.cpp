@@ -45,7 +45,7 @@ json::Json OrvaneSettings::toJson() const {
 OrvaneSettings OrvaneSettings::fromJson(const json::Json& value) {
     using stored::read;
     using stored::readRaw;
-    json::requireObject(value, "settings");
+    json::requireObject(value);
     OrvaneSettings s;
     read(value, "masterEnabled", s.masterEnabled, json::asBool);
     readRaw(value, "crownSound", s.crownSound, crownSoundProfileFromRaw);

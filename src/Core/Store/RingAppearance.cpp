@@ -14,7 +14,7 @@ json::Json RingAppearance::toJson() const {
 }
 
 RingAppearance RingAppearance::fromJson(const json::Json& value) {
-    json::requireObject(value, "appearance");
+    json::requireObject(value);
     RingAppearance appearance;
     stored::readRaw(value, "style", appearance.style, ringStyleFromRaw);
     stored::readRaw(value, "material", appearance.material, ringMaterialFromRaw);

@@ -97,7 +97,7 @@ json::Json RingDefinition::toJson() const {
 }
 
 RingDefinition RingDefinition::fromJson(const json::Json& value) {
-    json::requireObject(value, "RingDefinition");
+    json::requireObject(value);
     RingDefinition out;
     out.id = json::requiredString(value, "id");
     out.name = json::requiredString(value, "name");

@@ -87,7 +87,7 @@ json::Json RingPack::toJson() const {
 }
 
 RingPack RingPack::fromJson(const json::Json& value) {
-    json::requireObject(value, "RingPack");
+    json::requireObject(value);
     RingPack pack;
     pack.version = json::requiredInt(value, "version");
     pack.ring = RingDefinition::fromJson(json::required(value, "ring"));

@@ -10,9 +10,11 @@ json::Json RingsFile::toJson() const {
 }
 
 RingsFile RingsFile::fromJson(const json::Json& value) {
-    json::requireObject(value, "RingsFile");
+    json::requireObject(value);
     RingsFile out;
-    if (const auto* everyday = json::optional(value, "everyday")) out.everyday = RingDefinition::fromJson(*everyday);
+    if (const auto* everyday = json::optional(value, "everyday")) {
+        out.everyday = json::decodeMember("everyday", *everyday, RingDefinition::fromJson);
+    }
     if (const auto* custom = json::optional(value, "custom")) {
         out.custom = stored::list(*custom, "custom", RingDefinition::fromJson);
     }

@@ -10,21 +10,19 @@ std::string SaveJournal::encode(const Files& files) {
     return json::Json{{"files", content}}.dump(-1, ' ', false, json::Json::error_handler_t::replace);
 }
 
-std::optional<SaveJournal::Files> SaveJournal::decode(std::string_view bytes) {
-    try {
-        const auto root = json::parse(bytes);
-        const auto& content = json::requireObject(json::required(root, "files"), "files");
-        Files files;
-        for (const auto& item : content.items()) {
-            const std::filesystem::path name(item.key());
-            // Only a name inside the data folder: the journal never points a write anywhere else.
-            if (name.empty() || name != name.filename() || name == "." || name == "..") return std::nullopt;
-            files[item.key()] = json::asString(item.value(), item.key());
+SaveJournal::Files SaveJournal::decode(std::string_view bytes) {
+    const auto root = json::parse(bytes);
+    const auto& content = json::requireObject(json::required(root, "files"), "files");
+    Files files;
+    for (const auto& item : content.items()) {
+        const std::filesystem::path name(item.key());
+        // Only a name inside the data folder: the journal never points a write anywhere else.
+        if (name.empty() || name != name.filename() || name == "." || name == "..") {
+            throw json::DecodeError("The journal names a file outside the data folder.");
         }
-        return files;
-    } catch (const json::DecodeError&) {
-        return std::nullopt;
+        files[item.key()] = json::asString(item.value(), item.key());
     }
+    return files;
 }
 
 } // namespace orvane

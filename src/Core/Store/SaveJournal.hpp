@@ -24,8 +24,9 @@ public:
     using Files = std::map<std::string, std::string>; // file name → bytes
 
     static std::string encode(const Files& files);
-    // The files of a journal, or nothing when the bytes are not one (only plain file names are accepted).
-    static std::optional<Files> decode(std::string_view bytes);
+    // The files of a journal; throws json::DecodeError when the bytes are not one (only plain file names are
+    // accepted).
+    static Files decode(std::string_view bytes);
 };
 
 } // namespace orvane

@@ -89,7 +89,7 @@ json::Json SliceContent::toJson() const {
 SliceContent SliceContent::fromJson(const json::Json& value) {
     const auto [name, payload] = json::unionCase(value, kCaseNames);
     const auto& p = *payload;
-    if (name == "action") return action(RingAction::fromJson(json::required(p, "_0")));
+    if (name == "action") return action(json::member(p, "_0", RingAction::fromJson));
     if (name == "knob") return knob(json::requiredString(p, "_0"));
     if (name == "group") return group(stored::list(json::required(p, "_0"), "_0", SliceDefinition::fromJson));
     if (name == "smart") return smart(json::asRawValue(json::required(p, "_0"), "smart", smartGroupFromRaw));
@@ -133,7 +133,7 @@ json::Json SliceDefinition::toJson() const {
 }
 
 SliceDefinition SliceDefinition::fromJson(const json::Json& value) {
-    json::requireObject(value, "SliceDefinition");
+    json::requireObject(value);
     SliceDefinition out;
     out.id = json::requiredString(value, "id");
     out.title = json::requiredString(value, "title");
@@ -141,7 +141,7 @@ SliceDefinition SliceDefinition::fromJson(const json::Json& value) {
     if (const auto* tint = json::optional(value, "tint")) {
         out.tint = json::asRawValue(*tint, "tint", ringPaletteFromRaw);
     }
-    out.content = SliceContent::fromJson(json::required(value, "content"));
+    out.content = json::member(value, "content", SliceContent::fromJson);
     return out;
 }
 

@@ -9,7 +9,7 @@ namespace {
 // Why well-formed JSON is not a stored file (hand-written data without the envelope, say), told so the user can
 // mend it.
 RingStoreError notEnveloped(const std::string& what) {
-    return RingStoreError::invalid("it's valid JSON but not in the form Orvane saves: " + what);
+    return RingStoreError::invalid(std::string(json::kNotInSavedForm) + ": " + what);
 }
 
 } // namespace

@@ -11,7 +11,9 @@ namespace orvane::stored {
 // `decode(value, key)` gives the field's value.
 template <class T, class Decode>
 void read(const json::Json& object, std::string_view key, T& field, Decode decode) {
-    if (const json::Json* value = json::optional(object, key)) field = decode(*value, key);
+    if (const json::Json* value = json::optional(object, key)) {
+        field = json::decodeMember(key, *value, [&](const json::Json& v) { return decode(v, key); });
+    }
 }
 
 // A field stored as a string raw value, looked up with `fromRaw`.

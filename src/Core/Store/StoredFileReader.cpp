@@ -28,16 +28,12 @@ std::string StoredFileReader::readProblem(const FileRead& read, std::size_t limi
 std::optional<std::string> StoredFileReader::failure(const FileRead& read, const Accept& accept) {
     if (!read.ok()) return readProblem(read, kMaxDataFileBytes);
     try {
-        accept(StoredEnvelope::content(read.data));
+        json::decodeMember("content", StoredEnvelope::content(read.data), accept);
         return std::nullopt;
     } catch (const RingStoreError& error) {
         return error.what();
-    } catch (const json::UnlistedValue& error) {
-        // Well-formed, with one value a hand edit or a newer Orvane put there: named, so the user can find it.
-        return "the value of “" + error.key() + "” isn't one Orvane knows";
     } catch (...) {
-        // Malformed JSON, a missing or mistyped key, or a document too big to hold in memory.
-        return "it isn't valid JSON";
+        return json::unusableReason(std::current_exception());
     }
 }
 
@@ -55,10 +51,13 @@ std::optional<SaveJournal::Files> StoredFileReader::journal(std::vector<std::str
     std::optional<std::string> failed;
     if (!read.ok()) {
         failed = readProblem(read, SaveJournal::maxBytes);
-    } else if (saved = SaveJournal::decode(read.data); !saved) {
-        failed = "it isn't valid JSON";
     } else {
-        failed = check(*saved);
+        try {
+            saved = SaveJournal::decode(read.data);
+        } catch (...) {
+            failed = json::unusableReason(std::current_exception());
+        }
+        if (saved) failed = check(*saved);
     }
     if (!failed) return saved;
 

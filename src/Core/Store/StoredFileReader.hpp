@@ -55,8 +55,7 @@ public:
     bool peek(const std::string& name, const Accept& accept);
 
     // Nothing when `accept` took the content of what was read; otherwise the reason the user reads: a
-    // RingStoreError's own sentence, the key of a value that is none of those it takes, "it isn't valid JSON" for
-    // anything else that went wrong decoding.
+    // RingStoreError's own sentence, else `json::unusableReason`.
     static std::optional<std::string> failure(const FileRead& read, const Accept& accept);
 
     // Files that could not be set aside and stay in place, by their names in the folder, each with the set-aside

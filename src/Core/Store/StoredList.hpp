@@ -8,16 +8,14 @@
 
 namespace orvane::stored {
 
-// A JSON array read element by element with `decode(element)`; any other JSON type throws json::DecodeError.
+// A JSON array read element by element with `decode(element)`; any other JSON type throws json::WrongKind.
 template <class Decode>
 auto list(const json::Json& value, std::string_view key, Decode decode) {
-    if (!value.is_array()) {
-        throw json::DecodeError("Expected an array value for “" + std::string(key) + "” but found " +
-                                value.type_name() + " instead.");
-    }
+    if (!value.is_array()) json::throwWrongKind("an array", value, key);
     std::vector<decltype(decode(value))> out;
     out.reserve(value.size());
-    for (const auto& element : value) out.push_back(decode(element));
+    // An element is under no key of its own: one of the wrong kind is told as the list's.
+    for (const auto& element : value) out.push_back(json::decodeMember(key, element, decode));
     return out;
 }
 

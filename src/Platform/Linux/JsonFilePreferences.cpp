@@ -20,13 +20,12 @@ void JsonFilePreferences::load() {
     if (read.ok()) {
         try {
             auto parsed = json::parse(read.data);
-            if (parsed.is_object()) {
-                values_ = std::move(parsed);
-                return;
-            }
+            json::requireObject(parsed);
+            values_ = std::move(parsed);
+            return;
         } catch (const json::DecodeError&) {
+            reason = json::unusableReason(std::current_exception());
         }
-        reason = "it isn't valid JSON";
     } else if (read.status == FileRead::Status::tooLarge) {
         reason = "it's larger than " + megabytes(kMaxDataFileBytes);
     } else {

@@ -14,7 +14,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <fcntl.h>
@@ -44,14 +46,29 @@ std::string notAnswering(pid_t program) {
            ", but is not answering: it did not take the request within 5 seconds";
 }
 
+// What a start says when the program running for its display is of another build: `program` names its program
+// file, when that is another than the test's, and `replaced` says it has since been replaced.
+std::string anotherBuild(pid_t pid, const std::string& program = {}, bool replaced = false) {
+    return "Orvane is already running for this display as process " + std::to_string(pid) + ", but it is " +
+           (replaced ? "an earlier" : "another") + " build of Orvane" +
+           (program.empty() ? std::string() : " (" + program + (replaced ? ", since replaced" : "") + ")") +
+           " that can't take this start's request: quit it (Quit in the menu of its tray icon, or kill " +
+           std::to_string(pid) + "), then start Orvane again";
+}
+
 // Another user, whose files and processes a test makes as root.
 constexpr uid_t kNobody = 65534;
 
-// A process of another user's (nobody) that runs `setUp` and then stays, with what it opened, until the test lets it
-// go. Only root may start one.
-class AnotherUsersProcess {
+// A process apart from the test's that runs `setUp` and then stays, with what it opened, until the test lets it go:
+// one of another user's (nobody), which only root may start, serving with `serve` meanwhile when given; or one of the
+// user's that runs another program file (`program`, which only waits), as a running Orvane of another build does,
+// keeping what `setUp` opened without close-on-exec.
+class OtherProcess {
 public:
-    explicit AnotherUsersProcess(const std::function<bool()>& setUp) {
+    enum class Kind { anotherUser, anotherProgram };
+
+    OtherProcess(Kind kind, const std::function<bool()>& setUp, const std::function<void(int stay)>& serve = {},
+                 const std::filesystem::path& program = "/bin/cat") {
         int ready[2], stay[2];
         if (::pipe2(ready, O_CLOEXEC) != 0) return;
         if (::pipe2(stay, O_CLOEXEC) != 0) {
@@ -64,12 +81,27 @@ public:
         if (pid_ == 0) {
             ::close(ready[0]);
             ::close(stay[1]);
-            const bool done = ::setgroups(0, nullptr) == 0 && ::setresgid(kNobody, kNobody, kNobody) == 0 &&
-                              ::setresuid(kNobody, kNobody, kNobody) == 0 && setUp();
+            const bool done = (kind == Kind::anotherProgram ||
+                               (::setgroups(0, nullptr) == 0 && ::setresgid(kNobody, kNobody, kNobody) == 0 &&
+                                ::setresuid(kNobody, kNobody, kNobody) == 0)) &&
+                              setUp();
             const char answer = done ? 1 : 0;
             (void)!::write(ready[1], &answer, 1);
-            char ignored = 0;
-            (void)!::read(stay[0], &ignored, 1); // until the test closes its end
+            if (done && kind == Kind::anotherProgram) {
+                // It reads its input, which ends as the test closes its end, and says nothing.
+                const int nothing = ::open("/dev/null", O_WRONLY);
+                ::dup2(stay[0], STDIN_FILENO);
+                ::dup2(nothing, STDOUT_FILENO);
+                ::dup2(nothing, STDERR_FILENO);
+                ::execl(program.c_str(), "orvane", static_cast<char*>(nullptr));
+                ::_exit(1);
+            }
+            if (done && serve) {
+                serve(stay[0]);
+            } else {
+                char ignored = 0;
+                (void)!::read(stay[0], &ignored, 1); // until the test closes its end
+            }
             ::_exit(0);
         }
         ::close(ready[1]);
@@ -78,15 +110,19 @@ public:
         char answer = 0;
         ready_ = pid_ > 0 && ::read(ready[0], &answer, 1) == 1 && answer == 1;
         ::close(ready[0]);
+        if (ready_ && kind == Kind::anotherProgram) {
+            ready_ = testing::waitUntil([&] { return InstanceSocket::otherProgramOf(pid_).has_value(); },
+                                       [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
+        }
     }
-    ~AnotherUsersProcess() {
+    ~OtherProcess() {
         if (stay_ >= 0) ::close(stay_);
         if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
     }
-    AnotherUsersProcess(const AnotherUsersProcess&) = delete;
-    AnotherUsersProcess& operator=(const AnotherUsersProcess&) = delete;
+    OtherProcess(const OtherProcess&) = delete;
+    OtherProcess& operator=(const OtherProcess&) = delete;
 
-    // Whether it runs, with `setUp` done.
+    // Whether it runs, with `setUp` done (and another program started).
     bool ready() const { return ready_; }
     pid_t pid() const { return pid_; }
 
@@ -97,11 +133,11 @@ private:
 };
 
 // A program that holds what a running Orvane holds and listens where it does, but does with a start's connection
-// what the test says: it stays silent, greets otherwise, or ends once a start has connected, as a program killed
-// then does (its locks and its socket go; the socket's file stays).
+// what the test says: it stays silent, greets otherwise, greets as a build that speaks another exchange, or ends
+// once a start has connected, as a program killed then does (its locks and its socket go; the socket's file stays).
 class StandIn {
 public:
-    enum class Manner { silent, greetsOtherwise, endsOnceConnected };
+    enum class Manner { silent, greetsOtherwise, greetsAsAnotherBuild, endsOnceConnected };
 
     StandIn(const SocketAddress& address, Manner manner) : manner_(manner) {
         listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -153,6 +189,7 @@ private:
                 return end();
             }
             if (manner_ == Manner::greetsOtherwise) ::send(connection, "hello\n", 6, MSG_NOSIGNAL);
+            if (manner_ == Manner::greetsAsAnotherBuild) ::send(connection, "Orvane instance 2\n", 18, MSG_NOSIGNAL);
             char buffer[256];
             ssize_t got = 0;
             while (wait(connection) && (got = ::recv(connection, buffer, sizeof buffer, 0)) > 0) {
@@ -182,13 +219,29 @@ class SingleInstanceTest : public ::testing::Test {
 protected:
     void SetUp() override { testing::ensureQtApplication(); }
     std::filesystem::path folder() const { return temp_.path() / "run"; }
+    // Where the program for the display listens and what it locks, in the private folder.
+    std::filesystem::path socketPath() const { return folder() / SingleInstance::nameFor(kDisplay); }
+    std::filesystem::path lockPath() const { return folder() / (SingleInstance::nameFor(kDisplay) + ".lock"); }
+    // The private folder, made as a start makes it, for another program to hold its lock and socket.
+    void makeFolder() const {
+        std::filesystem::create_directory(folder());
+        ::chmod(folder().c_str(), 0700);
+        ::unlink(socketPath().c_str()); // left by the one before
+    }
+    // A stand-in holding the lock and listening there; none when it can't.
+    std::unique_ptr<StandIn> standIn(StandIn::Manner manner) const {
+        makeFolder();
+        auto standIn = std::make_unique<StandIn>(*SocketAddress::file(socketPath()), manner);
+        if (!standIn->listening() || !standIn->holdLock(lockPath())) return nullptr;
+        return standIn;
+    }
     std::filesystem::path dataFolder() const { return dataFolder_; }
 
     // A later start for `display`, as another process makes it: beside the running program, whose event loop runs
     // meanwhile to answer it.
     Role startBeside(const std::vector<std::string>& arguments, std::string_view display = kDisplay) {
         auto role = std::async(std::launch::async, [&] {
-            SingleInstance later(folders_, dataFolder(), display, scheduler_, files_);
+            SingleInstance later(folders_, claimFolders_, dataFolder(), display, scheduler_, files_);
             const Role result = later.start(arguments);
             if (result != Role::handedOver) ADD_FAILURE() << later.error();
             return result;
@@ -201,14 +254,15 @@ protected:
     testing::TempFolder temp_;
     std::filesystem::path dataFolder_ = temp_.path() / "data";
     linux_platform::LinuxFileSystem files_;
-    // Where the instances look for a private folder, in turn.
+    // Where the instances look for a private folder, in turn, and for the claim, which every environment finds.
     std::vector<std::filesystem::path> folders_{folder()};
+    std::vector<std::filesystem::path> claimFolders_{temp_.path() / "claim"};
     ManualClock clock_;
     std::shared_ptr<ManualScheduler> scheduler_ = std::make_shared<ManualScheduler>(clock_);
 };
 
 TEST_F(SingleInstanceTest, LaterStartsHandTheirArgumentsToTheRunningOne) {
-    SingleInstance running(folders_, dataFolder(), kDisplay, scheduler_, files_);
+    SingleInstance running(folders_, claimFolders_, dataFolder(), kDisplay, scheduler_, files_);
     std::vector<std::vector<std::string>> received;
     running.onArguments = [&](const std::vector<std::string>& arguments) { received.push_back(arguments); };
     ASSERT_EQ(running.start({}), Role::primary) << running.error();
@@ -228,12 +282,12 @@ TEST_F(SingleInstanceTest, LaterStartsHandTheirArgumentsToTheRunningOne) {
 
 TEST_F(SingleInstanceTest, TheNextStartTakesOverOnceTheRunningOneEnded) {
     {
-        SingleInstance first(folders_, dataFolder(), kDisplay, scheduler_, files_);
+        SingleInstance first(folders_, claimFolders_, dataFolder(), kDisplay, scheduler_, files_);
         ASSERT_EQ(first.start({}), Role::primary) << first.error();
     }
     // What a crashed program leaves behind: a socket file nobody listens on.
     std::ofstream(folder() / SingleInstance::nameFor(kDisplay)) << "";
-    SingleInstance next(folders_, dataFolder(), kDisplay, scheduler_, files_);
+    SingleInstance next(folders_, claimFolders_, dataFolder(), kDisplay, scheduler_, files_);
     std::vector<std::string> received{"none yet"};
     next.onArguments = [&](const std::vector<std::string>& arguments) { received = arguments; };
     ASSERT_EQ(next.start({}), Role::primary) << next.error();
@@ -244,7 +298,7 @@ TEST_F(SingleInstanceTest, TheNextStartTakesOverOnceTheRunningOneEnded) {
 // Peers that connect and never finish their message (stuck, or hostile) must neither keep the socket busy nor
 // silence a real start: the one waiting longest makes way for each newcomer, and all go once their time is up.
 TEST_F(SingleInstanceTest, StartsThatNeverFinishMakeWayAndAreDroppedAfterTheirTime) {
-    SingleInstance running(folders_, dataFolder(), kDisplay, scheduler_, files_);
+    SingleInstance running(folders_, claimFolders_, dataFolder(), kDisplay, scheduler_, files_);
     std::vector<std::vector<std::string>> received;
     running.onArguments = [&](const std::vector<std::string>& arguments) { received.push_back(arguments); };
     ASSERT_EQ(running.start({}), Role::primary) << running.error();
@@ -282,11 +336,11 @@ TEST_F(SingleInstanceTest, StartsThatNeverFinishMakeWayAndAreDroppedAfterTheirTi
 // The lock decides which start runs: a later start that cannot reach the running program (its socket gone, or the
 // program not answering) says so and never runs beside it, also while the program winds down, its socket gone.
 TEST_F(SingleInstanceTest, AStartThatCannotHandOverNeverRunsBesideTheRunningOne) {
-    SingleInstance running(folders_, dataFolder(), kDisplay, scheduler_, files_);
+    SingleInstance running(folders_, claimFolders_, dataFolder(), kDisplay, scheduler_, files_);
     ASSERT_EQ(running.start({}), Role::primary) << running.error();
     running.stopListening();
     ASSERT_FALSE(std::filesystem::exists(folder() / SingleInstance::nameFor(kDisplay)));
-    SingleInstance later(folders_, dataFolder(), kDisplay, scheduler_, files_);
+    SingleInstance later(folders_, claimFolders_, dataFolder(), kDisplay, scheduler_, files_);
     EXPECT_EQ(later.start({"/x.orvanering"}), Role::unanswered);
     EXPECT_EQ(later.error(),
               notAnswering(::getpid()));
@@ -297,7 +351,7 @@ TEST_F(SingleInstanceTest, AStartThatCannotHandOverNeverRunsBesideTheRunningOne)
 // folder, and the later one hands over to the running program, however it writes the display, or, once that no
 // longer listens, says so and never runs beside it. Another display runs apart on the same data.
 TEST_F(SingleInstanceTest, AStartThatFindsAnotherPrivateFolderHandsOverToTheProgramForItsDisplay) {
-    SingleInstance running(folders_, dataFolder(), kDisplay, scheduler_, files_);
+    SingleInstance running(folders_, claimFolders_, dataFolder(), kDisplay, scheduler_, files_);
     std::vector<std::vector<std::string>> received;
     running.onArguments = [&](const std::vector<std::string>& arguments) { received.push_back(arguments); };
     ASSERT_EQ(running.start({}), Role::primary) << running.error();
@@ -307,11 +361,11 @@ TEST_F(SingleInstanceTest, AStartThatFindsAnotherPrivateFolderHandsOverToTheProg
     EXPECT_EQ(startBeside({}), Role::handedOver);
     EXPECT_EQ(received, (std::vector<std::vector<std::string>>{{"/x.orvanering"}, {}}));
 
-    SingleInstance other(folders_, dataFolder(), ":2", scheduler_, files_);
+    SingleInstance other(folders_, claimFolders_, dataFolder(), ":2", scheduler_, files_);
     EXPECT_EQ(other.start({}), Role::primary) << other.error();
 
     running.stopListening();
-    SingleInstance later(folders_, dataFolder(), kDisplay, scheduler_, files_);
+    SingleInstance later(folders_, claimFolders_, dataFolder(), kDisplay, scheduler_, files_);
     EXPECT_EQ(later.start({"/y.orvanering"}), Role::unanswered);
     EXPECT_EQ(later.error(),
               notAnswering(::getpid()));
@@ -373,7 +427,7 @@ TEST_F(SingleInstanceTest, WhatHasALockFilesNameInTheDataFolderIsSetAsideAndTheL
             folders_ = {temp_.path() / ("run " + std::to_string(number))};
 
             ScopedLogCapture log;
-            SingleInstance running(folders_, data, kDisplay, scheduler_, files_);
+            SingleInstance running(folders_, claimFolders_, data, kDisplay, scheduler_, files_);
             std::vector<std::string> received;
             running.onArguments = [&](const std::vector<std::string>& arguments) { received = arguments; };
             ASSERT_EQ(running.start({}), Role::primary) << running.error();
@@ -398,13 +452,13 @@ TEST_F(SingleInstanceTest, WhatHasALockFilesNameInTheDataFolderIsSetAsideAndTheL
 
             // A later start that finds another private folder, or none, meets the lock.
             folders_ = {temp_.path() / ("other run " + std::to_string(number))};
-            SingleInstance later(folders_, data, kDisplay, scheduler_, files_);
+            SingleInstance later(folders_, claimFolders_, data, kDisplay, scheduler_, files_);
             auto role = std::async(std::launch::async, [&] { return later.start({"/x.orvanering"}); });
             testing::processEventsUntil(
                 [&] { return role.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
             EXPECT_EQ(role.get(), Role::handedOver) << later.error();
             EXPECT_EQ(received, std::vector<std::string>{"/x.orvanering"});
-            SingleInstance withoutFolder({shared / "orvane"}, data, ":2", scheduler_, files_);
+            SingleInstance withoutFolder({shared / "orvane"}, claimFolders_, data, ":2", scheduler_, files_);
             EXPECT_EQ(withoutFolder.start({}), Role::refused);
         }
     }
@@ -417,7 +471,7 @@ TEST_F(SingleInstanceTest, AStartThatCannotSetAsideWhatHasALockFilesNameEndsSayi
     std::filesystem::create_directory(dataFolder() / ".orvane-running");
     testing::UnchangeableFolder unchangeable(dataFolder());
     if (!unchangeable.problem().empty()) GTEST_SKIP() << unchangeable.problem();
-    SingleInstance first(folders_, dataFolder(), kDisplay, scheduler_, files_);
+    SingleInstance first(folders_, claimFolders_, dataFolder(), kDisplay, scheduler_, files_);
     EXPECT_EQ(first.start({}), Role::refused);
     const auto why = testing::UnchangeableFolder::refusal();
     EXPECT_EQ(first.error(), (dataFolder() / ".orvane-running").string() +
@@ -456,7 +510,7 @@ TEST_F(SingleInstanceTest, TheRunningProgramIsFoundWhateverBecomesOfItsLockFiles
         const auto number = std::to_string(&c - cases.data());
         dataFolder_ = temp_.path() / ("data " + number);
         folders_ = {temp_.path() / ("run " + number)};
-        SingleInstance running(folders_, dataFolder(), kDisplay, scheduler_, files_);
+        SingleInstance running(folders_, claimFolders_, dataFolder(), kDisplay, scheduler_, files_);
         std::vector<std::vector<std::string>> received;
         running.onArguments = [&](const std::vector<std::string>& arguments) { received.push_back(arguments); };
         ASSERT_EQ(running.start({}), Role::primary) << running.error();
@@ -500,7 +554,7 @@ TEST(DataFolderLocks, AHeldLockFileTheUserMayOnlyReadIsFoundTakenAndLeftAsItIs) 
     ASSERT_EQ(::chmod(temp.path().c_str(), 0711), 0);
     ASSERT_EQ(::chown(data.c_str(), kNobody, kNobody), 0);
     ASSERT_EQ(::chown((data / name).c_str(), kNobody, kNobody), 0);
-    AnotherUsersProcess nobody(check);
+    OtherProcess nobody(OtherProcess::Kind::anotherUser, check);
     EXPECT_TRUE(nobody.ready()) << "the check as another user failed, as above";
 
     // Nor does root write to an immutable file: it is opened to read as well.
@@ -520,97 +574,174 @@ TEST(DataFolderLocks, AHeldLockFileTheUserMayOnlyReadIsFoundTakenAndLeftAsItIs) 
 }
 
 // A start that is handing over to the running program when that program ends (killed while stopped, say) runs in
-// its place; one whose running program takes its connection and never answers says so, naming the program.
+// its place.
 TEST_F(SingleInstanceTest, AStartWhoseRunningProgramEndsWhileHandingOverRunsInItsPlace) {
-    const auto socketPath = folder() / SingleInstance::nameFor(kDisplay);
-    const auto lockPath = folder() / (SingleInstance::nameFor(kDisplay) + ".lock");
-    std::filesystem::create_directory(folder());
-    ASSERT_EQ(::chmod(folder().c_str(), 0700), 0);
-    {
-        StandIn ending(*SocketAddress::file(socketPath), StandIn::Manner::endsOnceConnected);
-        ASSERT_TRUE(ending.listening() && ending.holdLock(lockPath));
-        SingleInstance later(folders_, dataFolder(), kDisplay, scheduler_, files_);
-        std::vector<std::string> received;
-        later.onArguments = [&](const std::vector<std::string>& arguments) { received = arguments; };
-        ASSERT_EQ(later.start({"/x.orvanering"}), Role::primary) << later.error();
-        EXPECT_EQ(startBeside({"/y.orvanering"}), Role::handedOver);
-        EXPECT_EQ(received, std::vector<std::string>{"/y.orvanering"});
-    }
-    ::unlink(socketPath.c_str());
-    StandIn silent(*SocketAddress::file(socketPath), StandIn::Manner::silent);
-    ASSERT_TRUE(silent.listening() && silent.holdLock(lockPath));
-    SingleInstance later(folders_, dataFolder(), kDisplay, scheduler_, files_);
-    EXPECT_EQ(later.start({"/x.orvanering"}), Role::unanswered);
-    EXPECT_EQ(later.error(), notAnswering(::getpid()));
-    EXPECT_EQ(silent.accepted(), 1);
-    EXPECT_TRUE(silent.allEnded());
-    EXPECT_EQ(silent.received(), 0u);
-}
-
-// A program of the user's that is no Orvane and listens where a start looks (the running program's socket, or this
-// display's claim on the data folder) is handed nothing: where it holds the socket of a running program, the start
-// ends and says so; where it holds the claim, the start runs on the locks alone, and says that.
-TEST_F(SingleInstanceTest, AProgramThatIsNoOrvaneIsHandedNothing) {
-    const auto socketPath = folder() / SingleInstance::nameFor(kDisplay);
-    std::filesystem::create_directory(folder());
-    ASSERT_EQ(::chmod(folder().c_str(), 0700), 0);
-    {
-        StandIn other(*SocketAddress::file(socketPath), StandIn::Manner::greetsOtherwise);
-        ASSERT_TRUE(other.listening() && other.holdLock(folder() / (SingleInstance::nameFor(kDisplay) + ".lock")));
-        SingleInstance later(folders_, dataFolder(), kDisplay, scheduler_, files_);
-        EXPECT_EQ(later.start({"--settings", "general"}), Role::refused);
-        EXPECT_EQ(later.error(),
-                  "The program listening on " + socketPath.string() + " is not Orvane, so this start hands it nothing");
-        EXPECT_EQ(other.accepted(), 1);
-        EXPECT_TRUE(other.allEnded());
-        EXPECT_EQ(other.received(), 0u);
-    }
-    ::unlink(socketPath.c_str());
-
-    const auto claim = DataFolderLocks(dataFolder(), files_).claim(SingleInstance::nameFor(kDisplay));
-    StandIn other(claim, StandIn::Manner::greetsOtherwise);
-    ASSERT_TRUE(other.listening());
-    ScopedLogCapture log;
-    SingleInstance running(folders_, dataFolder(), kDisplay, scheduler_, files_);
+    const auto ending = standIn(StandIn::Manner::endsOnceConnected);
+    ASSERT_TRUE(ending);
+    SingleInstance later(folders_, claimFolders_, dataFolder(), kDisplay, scheduler_, files_);
     std::vector<std::string> received;
-    running.onArguments = [&](const std::vector<std::string>& arguments) { received = arguments; };
-    ASSERT_EQ(running.start({"--settings", "general"}), Role::primary) << running.error();
-    EXPECT_EQ(log.lines(), std::vector<std::string>{"Orvane: " + claim.text() +
-                                                    ", where Orvane listens for later starts on " +
-                                                    dataFolder().string() +
-                                                    ", is held by a program that is not Orvane (process " +
-                                                    std::to_string(::getpid()) + "); Orvane runs without it"});
-    EXPECT_EQ(other.accepted(), 1);
-    EXPECT_TRUE(other.allEnded());
-    EXPECT_EQ(other.received(), 0u);
-    // Starts that find the same private folder still hand over.
-    EXPECT_EQ(startBeside({"/x.orvanering"}), Role::handedOver);
-    EXPECT_EQ(received, std::vector<std::string>{"/x.orvanering"});
+    later.onArguments = [&](const std::vector<std::string>& arguments) { received = arguments; };
+    ASSERT_EQ(later.start({"/x.orvanering"}), Role::primary) << later.error();
+    EXPECT_EQ(startBeside({"/y.orvanering"}), Role::handedOver);
+    EXPECT_EQ(received, std::vector<std::string>{"/y.orvanering"});
 }
 
-// Anyone may take a name in the abstract namespace first: another user's program holding this display's claim
-// neither stops the start nor is handed anything, and the locks alone keep a second program from running.
-TEST_F(SingleInstanceTest, AnotherUsersProgramHoldingTheClaimIsHandedNothing) {
-    if (::geteuid() != 0) GTEST_SKIP() << "only root can run a process as another user";
-    const auto claim = DataFolderLocks(dataFolder(), files_).claim(SingleInstance::nameFor(kDisplay));
-    AnotherUsersProcess squatter([&] {
-        const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        return socket >= 0 && ::bind(socket, claim.get(), claim.size()) == 0 && ::listen(socket, 8) == 0;
-    });
-    ASSERT_TRUE(squatter.ready());
-    ScopedLogCapture log;
-    SingleInstance running(folders_, dataFolder(), kDisplay, scheduler_, files_);
-    ASSERT_EQ(running.start({}), Role::primary) << running.error();
-    EXPECT_EQ(log.lines(), std::vector<std::string>{"Orvane: " + claim.text() +
-                                                    ", where Orvane listens for later starts on " +
-                                                    dataFolder().string() + ", is held by another user's program " +
-                                                    "(process " + std::to_string(squatter.pid()) +
-                                                    "); Orvane runs without it"});
-    // A start that sees another environment can't reach the running program there, and never runs beside it.
+// A program that holds the lock and listens where a start looks but can't take its request (it takes the connection
+// and never answers, it is no Orvane, or it is an Orvane that speaks another exchange) is handed nothing: the start
+// ends, naming the program and, for another build, how to go on.
+TEST_F(SingleInstanceTest, AProgramThatCannotTakeTheRequestIsHandedNothingAndNamed) {
+    struct Case {
+        StandIn::Manner manner;
+        Role role;
+        std::string error;
+    };
+    const Case cases[] = {
+        {StandIn::Manner::silent, Role::unanswered, notAnswering(::getpid())},
+        {StandIn::Manner::greetsOtherwise, Role::refused,
+         "The program listening on " + socketPath().string() + " is not Orvane, so this start hands it nothing"},
+        {StandIn::Manner::greetsAsAnotherBuild, Role::refused, anotherBuild(::getpid())},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        const auto other = standIn(c.manner);
+        ASSERT_TRUE(other);
+        SingleInstance later(folders_, claimFolders_, dataFolder(), kDisplay, scheduler_, files_);
+        EXPECT_EQ(later.start({"/x.orvanering"}), c.role);
+        EXPECT_EQ(later.error(), c.error);
+        EXPECT_EQ(other->accepted(), 1);
+        EXPECT_TRUE(other->allEnded());
+        EXPECT_EQ(other->received(), 0u);
+    }
+}
+
+// A start beside a running Orvane of an earlier build, which can't take its request however long it waits (one from
+// before the greeting, or one that holds the data folder's lock and listens where this build never looks), names it
+// as such and says how to go on, and never runs beside it.
+TEST_F(SingleInstanceTest, AStartBesideAnEarlierBuildSaysToQuitItFirst) {
+    makeFolder();
+    const auto cat = std::filesystem::canonical("/bin/cat").string();
+    {
+        // Before the greeting, a running program waited for the start's arguments, as the start waits for its
+        // greeting: the start can only say what it is once the time is up.
+        OtherProcess earlier(OtherProcess::Kind::anotherProgram, [&] {
+            const int lock = ::open(lockPath().c_str(), O_RDWR | O_CREAT, 0600);
+            const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            const auto address = SocketAddress::file(socketPath());
+            return lock >= 0 && ::flock(lock, LOCK_EX | LOCK_NB) == 0 && socket >= 0 &&
+                   ::bind(socket, address->get(), address->size()) == 0 && ::listen(socket, 8) == 0;
+        });
+        ASSERT_TRUE(earlier.ready());
+        SingleInstance later(folders_, claimFolders_, dataFolder(), kDisplay, scheduler_, files_);
+        EXPECT_EQ(later.start({}), Role::unanswered);
+        EXPECT_EQ(later.error(), anotherBuild(earlier.pid(), cat));
+    }
+
+    // An earlier build, updated since, reached from another environment: it holds this display's lock in the data
+    // folder but listens where this build never looks.
+    const auto program = temp_.path() / "orvane";
+    std::filesystem::copy_file("/bin/cat", program);
+    ASSERT_EQ(::chmod(program.c_str(), 0755), 0);
+    const auto displayLock = dataFolder() / DataFolderLocks::displayLockName(SingleInstance::nameFor(kDisplay));
+    std::filesystem::create_directory(dataFolder());
+    OtherProcess earlier(
+        OtherProcess::Kind::anotherProgram,
+        [&] {
+            const int lock = ::open(displayLock.c_str(), O_RDWR | O_CREAT, 0600);
+            return lock >= 0 && ::flock(lock, LOCK_EX | LOCK_NB) == 0;
+        },
+        {}, program);
+    ASSERT_TRUE(earlier.ready());
+    const auto programPath = std::filesystem::canonical(program).string();
+    std::filesystem::remove(program);
     folders_ = {temp_.path() / "other run"};
-    SingleInstance later(folders_, dataFolder(), kDisplay, scheduler_, files_);
-    EXPECT_EQ(later.start({}), Role::unanswered);
-    EXPECT_EQ(later.error(), notAnswering(::getpid()));
+    SingleInstance later(folders_, claimFolders_, dataFolder(), kDisplay, scheduler_, files_);
+    EXPECT_EQ(later.start({}), Role::refused);
+    EXPECT_EQ(later.error(), anotherBuild(earlier.pid(), programPath, true));
+}
+
+// Any local user can compute a name in the abstract socket namespace and take it first, such as the one earlier
+// builds claimed, orvane/<uid>/<the claim's hash>. However another user holds it, the program starts as it would
+// without them and says nothing of it, and starts that see another environment hand over to it, also once its lock
+// files in the data folder are gone: none runs beside it.
+TEST_F(SingleInstanceTest, AnotherUserOnTheNameEarlierBuildsClaimedChangesNothing) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can run a process as another user";
+    const auto serveAsOrvane = [](const int& listener) {
+        return [&listener](int stay) {
+            for (;;) {
+                pollfd ready[2] = {{listener, POLLIN, 0}, {stay, POLLIN, 0}};
+                if (::poll(ready, 2, -1) < 0) continue;
+                if (ready[1].revents != 0) return;
+                const int connection = ::accept(listener, nullptr, nullptr);
+                if (connection < 0) continue;
+                const std::string greeting = InstanceSocket::greeting();
+                ::send(connection, greeting.data(), greeting.size(), MSG_NOSIGNAL);
+                char buffer[256];
+                while (::recv(connection, buffer, sizeof buffer, 0) > 0) {
+                }
+                ::send(connection, &InstanceSocket::kTaken, 1, MSG_NOSIGNAL);
+                ::close(connection);
+            }
+        };
+    };
+    struct Squatter {
+        std::string name;
+        bool listens;
+        int backlog = 8;
+        bool answers = false;
+    };
+    const Squatter squatters[] = {
+        {"answering like Orvane", true, 8, true},
+        {"listening and never accepting", true},
+        {"bound without listening", false},
+        {"with a full backlog", true, 0},
+    };
+    for (const auto& kind : squatters) {
+        SCOPED_TRACE(kind.name);
+        const auto number = std::to_string(&kind - squatters);
+        dataFolder_ = temp_.path() / ("data " + number);
+        const auto hash = DataFolderLocks(dataFolder(), files_).claimName(SingleInstance::nameFor(kDisplay)).substr(6);
+        const std::string name = "orvane/" + std::to_string(::geteuid()) + "/" + hash;
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path + 1, name.data(), name.size());
+        const auto size = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+        const auto* at = reinterpret_cast<const sockaddr*>(&address);
+        int listener = -1;
+        OtherProcess squatter(
+            OtherProcess::Kind::anotherUser,
+            [&] {
+                listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+                if (listener < 0 || ::bind(listener, at, size) != 0) return false;
+                if (!kind.listens) return true;
+                if (::listen(listener, kind.backlog) != 0) return false;
+                if (kind.backlog > 0) return true;
+                // Filled by connections of its own that it never takes.
+                for (int i = 0; i < 64; ++i) {
+                    const int waiting = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+                    if (::connect(waiting, at, size) != 0) return errno == EAGAIN;
+                }
+                return false;
+            },
+            kind.answers ? serveAsOrvane(listener) : std::function<void(int)>());
+        ASSERT_TRUE(squatter.ready());
+
+        ScopedLogCapture log;
+        folders_ = {temp_.path() / ("run " + number)};
+        SingleInstance running(folders_, claimFolders_, dataFolder(), kDisplay, scheduler_, files_);
+        std::vector<std::vector<std::string>> received;
+        running.onArguments = [&](const std::vector<std::string>& arguments) { received.push_back(arguments); };
+        ASSERT_EQ(running.start({}), Role::primary) << running.error();
+        EXPECT_EQ(log.lines(), std::vector<std::string>{});
+
+        folders_ = {temp_.path() / ("other run " + number)};
+        EXPECT_EQ(startBeside({"/a"}), Role::handedOver);
+        for (const char* lock : {".orvane-running", ".orvane-running-instance-:1"}) {
+            ASSERT_TRUE(std::filesystem::remove(dataFolder() / lock));
+        }
+        folders_ = {temp_.path() / ("another run " + number)};
+        EXPECT_EQ(startBeside({"/b"}), Role::handedOver);
+        EXPECT_EQ(received, (std::vector<std::vector<std::string>>{{"/a"}, {"/b"}}));
+    }
 }
 
 // A data folder that can hold no lock file (read-only, or full) can hold none of the user's changes either: the
@@ -619,7 +750,7 @@ TEST_F(SingleInstanceTest, InADataFolderThatCanHoldNoLockFileOneProgramRunsAndSa
     std::filesystem::create_directory(dataFolder());
     testing::UnchangeableFolder unchangeable(dataFolder());
     if (!unchangeable.problem().empty()) GTEST_SKIP() << unchangeable.problem();
-    SingleInstance running(folders_, dataFolder(), kDisplay, scheduler_, files_);
+    SingleInstance running(folders_, claimFolders_, dataFolder(), kDisplay, scheduler_, files_);
     std::vector<std::string> received;
     running.onArguments = [&](const std::vector<std::string>& arguments) { received = arguments; };
     ASSERT_EQ(running.start({}), Role::unsaved) << running.error();
@@ -633,7 +764,7 @@ TEST_F(SingleInstanceTest, InADataFolderThatCanHoldNoLockFileOneProgramRunsAndSa
     const auto shared = temp_.path() / "shared";
     std::filesystem::create_directory(shared);
     ASSERT_EQ(::chmod(shared.c_str(), 0777), 0);
-    SingleInstance withoutFolder({shared / "orvane"}, dataFolder(), ":2", scheduler_, files_);
+    SingleInstance withoutFolder({shared / "orvane"}, claimFolders_, dataFolder(), ":2", scheduler_, files_);
     EXPECT_EQ(withoutFolder.start({}), Role::unavailable);
     EXPECT_EQ(withoutFolder.error(), (shared / "orvane").string() +
                                          " is not private to this user: other users can change " + shared.string() +
@@ -651,13 +782,13 @@ TEST_F(SingleInstanceTest, AnotherUserHoldingTheDataFolderKeepsNoStartFromSettin
     ASSERT_EQ(::chmod(dataFolder().c_str(), 0755), 0); // as the data folder is made
     const auto lock = dataFolder() / ".orvane-running-instance-:1";
     std::filesystem::create_directory(lock);
-    AnotherUsersProcess holder([&] {
+    OtherProcess holder(OtherProcess::Kind::anotherUser, [&] {
         const int folder = ::open(dataFolder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         return folder >= 0 && ::flock(folder, LOCK_EX | LOCK_NB) == 0;
     });
     ASSERT_TRUE(holder.ready());
     ScopedLogCapture log;
-    SingleInstance running(folders_, dataFolder(), kDisplay, scheduler_, files_);
+    SingleInstance running(folders_, claimFolders_, dataFolder(), kDisplay, scheduler_, files_);
     ASSERT_EQ(running.start({}), Role::primary) << running.error();
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_TRUE(log.lines()[0].starts_with("Orvane: " + lock.string() + " was a folder")) << log.lines()[0];
@@ -670,8 +801,8 @@ TEST_F(SingleInstanceTest, AnotherUserHoldingTheDataFolderKeepsNoStartFromSettin
 // Programs for different displays run side by side; each hears only the later starts for its own display, however
 // they write it.
 TEST_F(SingleInstanceTest, EachDisplayHasARunningProgramOfItsOwn) {
-    SingleInstance one(folders_, dataFolder(), ":1", scheduler_, files_);
-    SingleInstance two(folders_, dataFolder(), ":2", scheduler_, files_);
+    SingleInstance one(folders_, claimFolders_, dataFolder(), ":1", scheduler_, files_);
+    SingleInstance two(folders_, claimFolders_, dataFolder(), ":2", scheduler_, files_);
     std::vector<std::string> heardByOne, heardByTwo;
     one.onArguments = [&](const std::vector<std::string>& arguments) { heardByOne = arguments; };
     two.onArguments = [&](const std::vector<std::string>& arguments) { heardByTwo = arguments; };
@@ -755,7 +886,7 @@ TEST_F(SingleInstanceTest, AFolderAnotherUserCouldTakeIsPassedOverForTheNextPriv
         const bool madeBefore = std::filesystem::exists(std::filesystem::symlink_status(taken));
         folders_ = {taken, own};
 
-        SingleInstance running(folders_, dataFolder(), kDisplay, scheduler_, files_);
+        SingleInstance running(folders_, claimFolders_, dataFolder(), kDisplay, scheduler_, files_);
         std::vector<std::string> received;
         running.onArguments = [&](const std::vector<std::string>& arguments) { received = arguments; };
         ASSERT_EQ(running.start({}), Role::primary) << running.error();
@@ -777,27 +908,27 @@ TEST_F(SingleInstanceTest, WithoutAPrivateFolderOneProgramHoldsTheDataFolderAndL
     const std::string noFolder =
         (shared / "orvane").string() + " is not private to this user: other users can change " + shared.string();
     {
-        SingleInstance first(none, dataFolder(), kDisplay, scheduler_, files_);
+        SingleInstance first(none, claimFolders_, dataFolder(), kDisplay, scheduler_, files_);
         ASSERT_EQ(first.start({}), Role::alone) << first.error();
         EXPECT_EQ(first.error(), noFolder);
 
-        SingleInstance later(none, dataFolder(), kDisplay, scheduler_, files_);
+        SingleInstance later(none, claimFolders_, dataFolder(), kDisplay, scheduler_, files_);
         EXPECT_EQ(later.start({}), Role::refused);
         EXPECT_EQ(later.error(), "Orvane is already running on " + dataFolder().string() +
                                      ", and this start has no private folder to hand its request over in: " + noFolder);
         // On another display, or where a private folder can be had: still the same data.
-        SingleInstance withFolder(own, dataFolder(), ":2", scheduler_, files_);
+        SingleInstance withFolder(own, claimFolders_, dataFolder(), ":2", scheduler_, files_);
         EXPECT_EQ(withFolder.start({}), Role::refused);
         EXPECT_EQ(withFolder.error(), "Orvane is already running on " + dataFolder().string() +
                                           " and cannot be handed this request, as it found no private folder to "
                                           "listen in");
         // Data of its own is no other program's business.
-        SingleInstance elsewhere(none, temp_.path() / "other data", kDisplay, scheduler_, files_);
+        SingleInstance elsewhere(none, claimFolders_, temp_.path() / "other data", kDisplay, scheduler_, files_);
         EXPECT_EQ(elsewhere.start({}), Role::alone) << elsewhere.error();
     }
-    SingleInstance running(own, dataFolder(), kDisplay, scheduler_, files_);
+    SingleInstance running(own, claimFolders_, dataFolder(), kDisplay, scheduler_, files_);
     ASSERT_EQ(running.start({}), Role::primary) << running.error();
-    SingleInstance later(none, dataFolder(), ":2", scheduler_, files_);
+    SingleInstance later(none, claimFolders_, dataFolder(), ":2", scheduler_, files_);
     EXPECT_EQ(later.start({}), Role::refused);
 }
 

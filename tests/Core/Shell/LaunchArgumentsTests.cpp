@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <sstream>
+
 namespace orvane {
 namespace {
 
@@ -101,6 +104,15 @@ TEST(LaunchArgumentsTests, HelpVersionAndTheFirstUnknownOptionAreNoted) {
     EXPECT_NE(usage.find("  --settings <pane>"), std::string::npos) << usage;
     EXPECT_NE(usage.find("edgeSliders"), std::string::npos) << usage;
     EXPECT_NE(usage.find("\n  -h, --help                show this text\n"), std::string::npos) << usage;
+    // Each option says what it does: no two share a line, and the names of one are listed together.
+    EXPECT_NE(usage.find("\n  --render-ring, --render-expansion, --perform  start without the tray icon"),
+              std::string::npos)
+        << usage;
+    std::set<std::string> said;
+    std::istringstream lines(usage.substr(usage.find("Options:\n") + 9));
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_TRUE(said.insert(line.substr(line.find_first_not_of(' ', line.find("  ", 2)))).second) << line;
+    }
 }
 
 TEST(LaunchArgumentsTests, OnlyTheFirstOpenedFileIsImportedAndOnlyWhenItIsAPack) {

@@ -164,7 +164,8 @@ TEST(RingStoreCrash, AJournalThatFailsTheChecksIsSetAsideAndTheFilesLoadAsTheyAr
     };
     const Case cases[] = {
         {"not a journal", "garbage", "it isn't valid JSON"},
-        {"a journal of something else", R"({"files": {"rings.json": 7}})", "it isn't valid JSON"},
+        {"a journal of something else", R"({"files": {"rings.json": 7}})",
+         "the value of “rings.json” isn't of the kind Orvane expects"},
         {"damaged Rings",
          journal({{"knobs.json", envelope(fresh.knobs.toJson())}, {"rings.json", "{damaged"}}),
          "its rings.json: it isn't valid JSON"},

@@ -183,17 +183,33 @@ TEST(RingStoreLoadingReasons, ValidJsonOutsideTheSavedFormSaysWhatIsMissing) {
     }
 }
 
-// Valid JSON in the saved form with one value Orvane doesn't know, as a hand edit or a newer Orvane leaves it: the
-// file is set aside like any unusable one, and the reason names the value's key, so the user can find it. A value
-// of the wrong type is no value to name.
-TEST(RingStoreLoadingReasons, AValueOrvaneDoesNotKnowIsNamed) {
+// Valid JSON in the saved form with one value Orvane doesn't know or of another kind than its key takes, as a hand
+// edit or a newer Orvane leaves it: the file is set aside like any unusable one, and the reason names the value's
+// key, so the user can find it, but never the value.
+TEST(RingStoreLoadingReasons, AValueOrvaneDoesNotKnowOrOfAnotherKindIsNamed) {
     const auto unknown = [](const std::string& key) { return "the value of “" + key + "” isn't one Orvane knows"; };
+    const auto kind = [](const std::string& key) {
+        return "the value of “" + key + "” isn't of the kind Orvane expects";
+    };
     RingsFile tinted;
     tinted.custom.push_back(RingDefinition::blank("work", "Work"));
     auto badTint = tinted.toJson();
     badTint["custom"][0]["slots"][0]["tint"] = "Ice";
     auto badSmart = tinted.toJson();
     badSmart["custom"][0]["slots"][0]["content"] = Json{{"smart", {{"_0", "Open Windows"}}}};
+    auto numberTitle = tinted.toJson();
+    numberTitle["custom"][0]["slots"][0]["title"] = 5;
+    auto textContent = tinted.toJson();
+    textContent["custom"][0]["slots"][0]["content"] = "volume";
+    auto textRing = tinted.toJson();
+    textRing["custom"][0] = "Work";
+    const Json textShortcut{{"custom",
+                             {{{"id", "arrows"},
+                               {"title", "Arrows"},
+                               {"symbol", "arrow.left.arrow.right"},
+                               {"decrease", "left"},
+                               {"increase", {{"keyCode", 124}, {"modifiers", 0}}},
+                               {"detents", "medium"}}}}};
     struct Case {
         std::string file;
         Json content;
@@ -211,8 +227,17 @@ TEST(RingStoreLoadingReasons, AValueOrvaneDoesNotKnowIsNamed) {
          unknown("custom")},
         {"rings.json", badTint, unknown("tint")},
         {"rings.json", badSmart, unknown("smart")},
-        {"settings.json", {{"ringMouseButton", "2"}}, "it isn't valid JSON"},
-        {"settings.json", {{"crownSound", 1}}, "it isn't valid JSON"},
+        {"settings.json", {{"ringMouseButton", "middle"}}, kind("ringMouseButton")},
+        {"settings.json", {{"ringMouseButton", 2.5}}, kind("ringMouseButton")},
+        {"settings.json", {{"crownSound", 1}}, kind("crownSound")},
+        {"settings.json", {{"hotkey", "ctrl+k"}}, kind("hotkey")},
+        {"settings.json", {{"appearance", {{"size", "large"}}}}, kind("size")},
+        {"settings.json", {{"appRings", {{"enabled", "games"}, {"custom", Json::object()}}}}, kind("enabled")},
+        {"settings.json", Json::array(), kind("content")},
+        {"rings.json", numberTitle, kind("title")},
+        {"rings.json", textContent, kind("content")},
+        {"rings.json", textRing, kind("custom")},
+        {"knobs.json", textShortcut, kind("decrease")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.content.dump());
@@ -225,6 +250,7 @@ TEST(RingStoreLoadingReasons, AValueOrvaneDoesNotKnowIsNamed) {
                                                               stem + "-unreadable-1700000000.json."});
         EXPECT_EQ(store->settings(), OrvaneSettings{});
         EXPECT_EQ(store->rings(), RingsFile{});
+        EXPECT_EQ(store->knobs(), KnobsFile{});
     }
 }
 

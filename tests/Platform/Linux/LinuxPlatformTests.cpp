@@ -48,7 +48,7 @@ TEST(JsonFilePreferences, AnUnusableFileIsSetAsideWithANoteBeforeAnythingReplace
     };
     const std::vector<Case> cases{
         {"{not json", "it isn't valid JSON"},
-        {"[1, 2]", "it isn't valid JSON"},
+        {"[1, 2]", "it's valid JSON but not in the form Orvane saves"},
         {std::string(100000, '[') + std::string(100000, ']'), "it isn't valid JSON"},
     };
     int number = 1;
