@@ -121,7 +121,8 @@ int main(int argc, char** argv) {
     std::shared_ptr<orvane::linux_platform::XShmScreenBackdrop> screen;
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
         screen = std::make_shared<orvane::linux_platform::XShmScreenBackdrop>();
-    const orvane::ui::PanelShowThrough::Desktop desktop{screen, platform.compositor};
+    const orvane::ui::PanelShowThrough::Desktop desktop{screen, platform.compositor,
+                                                       std::make_shared<orvane::ui::PanelShowThrough::Overlays>()};
     platform.panels = std::make_shared<orvane::ui::QtOverlayPanels>(platform.windows, desktop);
     platform.notice = std::make_shared<orvane::ui::QtNoticePanel>(desktop);
     platform.artwork = std::make_shared<orvane::linux_platform::QtArtworkLoader>(

@@ -22,12 +22,17 @@ struct OpenTuning {
     double damping;
 };
 
+// The Snap style: quick and critically damped, opening and closing alike.
+constexpr OpenTuning snapTuning{0.09, 1};
+// Every style closes critically damped, each at its own pace.
+constexpr double closeDamping = 1;
+
 OpenTuning openTuning(RingConstruction style) {
     switch (style) {
     case RingConstruction::bloom: return {0.26, 0.86};
     case RingConstruction::rise: return {0.30, 1};
     case RingConstruction::unfold: return {0.30, 1};
-    case RingConstruction::snap: return {calmResponse, calmDamping};
+    case RingConstruction::snap: return snapTuning;
     }
     return {0.26, 0.86};
 }
@@ -37,7 +42,7 @@ double closeResponse(RingConstruction style) {
     case RingConstruction::bloom: return 0.13;
     case RingConstruction::rise:
     case RingConstruction::unfold: return 0.16;
-    case RingConstruction::snap: return calmResponse;
+    case RingConstruction::snap: return snapTuning.response;
     }
     return 0.13;
 }
@@ -80,7 +85,9 @@ void RingFluid::tuneOpen() {
     presence_.tune(open.response, open.damping);
 }
 
-void RingFluid::tuneClose() { presence_.tune(calm_ ? calmResponse : closeResponse(closeStyle), calmDamping); }
+void RingFluid::tuneClose() {
+    presence_.tune(calm_ ? calmResponse : closeResponse(closeStyle), calm_ ? calmDamping : closeDamping);
+}
 
 void RingFluid::tune() {
     if (presence_.target != 0) {
@@ -306,7 +313,7 @@ void RingFluid::beginClose() {
 
 void RingFluid::close(bool fired) {
     if (fired) {
-        closeAt_ = time_ + (calm_ ? calmResponse : Tuning::fireHold);
+        closeAt_ = time_ + (calm_ ? Tuning::calmFireHold : Tuning::fireHold);
         return;
     }
     zeroImpulses();

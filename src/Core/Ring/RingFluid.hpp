@@ -24,8 +24,9 @@ public:
     using Droplet = RingFluidDroplet;
 
     struct Tuning {
-        // How long a fired Ring stays open before it closes.
+        // How long a fired Ring stays open before it closes, and in calm mode.
         static constexpr double fireHold = 0.3;
+        static constexpr double calmFireHold = 0.09;
     };
 
     explicit RingFluid(RingResolverConfiguration configuration);

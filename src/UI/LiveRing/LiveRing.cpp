@@ -25,9 +25,12 @@ std::unique_ptr<RingInputAdapter> makeLiveRing(const Platform& platform, SpinInp
             return RingOverlayController::desktopLook(appearance(), schemes.get(), accessibility.get());
         };
     }
-    services.panels = QtRingPanel::factory(std::dynamic_pointer_cast<ui::QtOverlayPanels>(platform.panels),
-                                           platform.clock, std::move(parts.preparePanel), std::move(look),
-                                           {platform.screenBackdrop, platform.compositor});
+    auto panels = std::dynamic_pointer_cast<ui::QtOverlayPanels>(platform.panels);
+    // The Ring reads the screen through a connection of its own; the other overlays see through it.
+    RingPanelWidget::Desktop desktop{platform.screenBackdrop, platform.compositor,
+                                     panels ? panels->desktop().overlays : nullptr};
+    services.panels = QtRingPanel::factory(std::move(panels), platform.clock, std::move(parts.preparePanel),
+                                           std::move(look), std::move(desktop));
     if (parts.rings) {
         services.rings = std::move(parts.rings);
     } else if (auto store = parts.store) {

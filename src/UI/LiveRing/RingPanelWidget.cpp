@@ -208,7 +208,7 @@ void RingPanelWidget::captureBehind() {
     // itself, so no frame shows black for want of it.
     std::function<std::shared_ptr<const PixelImage>()> sharp;
     if (!isSeeThrough()) {
-        sharp = showThrough_.keepLater(std::move(read));
+        sharp = showThrough_.keepLater(*area, std::move(read));
     } else {
         showThrough_.forget();
     }

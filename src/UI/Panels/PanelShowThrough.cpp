@@ -1,5 +1,7 @@
 #include "UI/Panels/PanelShowThrough.hpp"
 
+#include "UI/Panels/DesktopAreaRect.hpp"
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QWindow>
@@ -8,6 +10,7 @@
 
 #include <cstdlib>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <mutex>
@@ -28,7 +31,13 @@ void settleQtRequests() {
 } // namespace
 
 PanelShowThrough::PanelShowThrough(QWidget& window, Desktop desktop)
-    : window_(window), desktop_(std::move(desktop)) {}
+    : window_(window), desktop_(std::move(desktop)) {
+    if (desktop_.overlays) desktop_.overlays->push_back(this);
+}
+
+PanelShowThrough::~PanelShowThrough() {
+    if (desktop_.overlays) std::erase(*desktop_.overlays, this);
+}
 
 bool PanelShowThrough::isSeeThrough() const { return !desktop_.compositor || desktop_.compositor->isCompositing(); }
 
@@ -50,10 +59,29 @@ void PanelShowThrough::prepare() {
     if (!desktop_.screen) return;
     settleQtRequests();
     const DesktopArea where = area();
-    keep([&](PixelImage& into) {
+    keep(where, [&](PixelImage& into) {
         if (!desktop_.screen->captureInto(where, into)) into = PixelImage();
     });
-    if (behind_->pixels.empty()) forget();
+    if (behind_->pixels.empty()) return forget();
+    seeThroughOtherOverlays(where, *behind_);
+}
+
+void PanelShowThrough::seeThroughOtherOverlays(const DesktopArea& area, PixelImage& picture) const {
+    if (!desktop_.overlays) return;
+    const QRect into(area.x, area.y, picture.width, picture.height);
+    for (const PanelShowThrough* other : *desktop_.overlays) {
+        if (other == this || !other->window_.isVisible()) continue;
+        const std::shared_ptr<const PixelImage> behind = other->behind();
+        if (!behind || behind->pixels.empty()) continue;
+        // Where the other stands now and its capture reaches.
+        const QRect from(other->captured_.x, other->captured_.y, behind->width, behind->height);
+        const QRect overlap = into & toQRect(other->area()) & from;
+        for (int y = overlap.top(); y <= overlap.bottom(); ++y) {
+            const auto source = std::ptrdiff_t(y - from.y()) * behind->width + (overlap.x() - from.x());
+            const auto target = std::ptrdiff_t(y - into.y()) * picture.width + (overlap.x() - into.x());
+            std::copy_n(behind->pixels.begin() + source, overlap.width(), picture.pixels.begin() + target);
+        }
+    }
 }
 
 bool PanelShowThrough::place(const QRect& geometry) {
@@ -89,9 +117,13 @@ struct PanelShowThrough::Copy {
     PixelImage& into; // behind_ on the main thread's side; the call keepLater returns holds it on the other
 };
 
-void PanelShowThrough::keep(std::function<void(PixelImage&)> read) { keepLater(std::move(read))(); }
+void PanelShowThrough::keep(const DesktopArea& area, std::function<void(PixelImage&)> read) {
+    keepLater(area, std::move(read))();
+}
 
-std::function<std::shared_ptr<const PixelImage>()> PanelShowThrough::keepLater(std::function<void(PixelImage&)> read) {
+std::function<std::shared_ptr<const PixelImage>()> PanelShowThrough::keepLater(const DesktopArea& area,
+                                                                               std::function<void(PixelImage&)> read) {
+    captured_ = area;
     // A capture another thread still reads from (or still copies into) stays as it is; the next is read into memory
     // of its own.
     if (!behind_ || behind_.use_count() > 1) behind_ = std::make_shared<PixelImage>();

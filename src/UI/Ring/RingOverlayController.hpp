@@ -3,6 +3,7 @@
 #include "Base/Math/Rect.hpp"
 #include "Base/Support/Clock.hpp"
 #include "Base/Support/Scheduler.hpp"
+#include "Core/Ring/RingFluid.hpp"
 #include "Core/Ring/RingPlacement.hpp"
 #include "Core/Store/RingAppearance.hpp"
 #include "Platform/AccessibilitySettings.hpp"
@@ -25,11 +26,12 @@ namespace orvane {
 // Transparency and colour scheme, also when they change while it is up. Main thread only.
 class RingOverlayController {
 public:
-    // How long the panel stays after a Ring closed, so the closing motion can play; a fire adds its own flourish.
+    // How long the panel stays after a Ring closed, so the closing motion can play; a fire adds the time the fired
+    // Ring holds open before it shrinks.
     static constexpr double closeDelay = 0.26;
-    static constexpr double fireCloseExtra = 0.3;
+    static constexpr double fireCloseExtra = RingFluid::Tuning::fireHold;
     static constexpr double reducedCloseDelay = 0.1;
-    static constexpr double reducedFireCloseExtra = 0.09;
+    static constexpr double reducedFireCloseExtra = RingFluid::Tuning::calmFireHold;
 
     struct Services {
         std::shared_ptr<RingCursorControlling> cursor;

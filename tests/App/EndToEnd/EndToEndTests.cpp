@@ -22,6 +22,7 @@
 #include "Support/FileBytes.hpp"
 #include "Support/PrivateBus.hpp"
 #include "Support/ProgramWindows.hpp"
+#include "Support/TestCompositor.hpp"
 #include "Support/UnchangeableFolder.hpp"
 #include "RingKeysProbe.hpp"
 
@@ -35,6 +36,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <cmath>
@@ -751,6 +753,9 @@ TEST_F(EndToEnd, TheHotKeyOpensTheRingWithoutAHoldAndADigitTypesIntoTheApp) {
     expectCleanExit();
 }
 
+// What the log says when the Everyday Ring's "Lock Screen" finds nothing that locks the screen.
+constexpr const char* kLockFailure = "Orvane: action failed: Couldn't lock the screen";
+
 // A desktop without a session manager, a screen saver or a locker command: the Everyday Ring's "Lock Screen" says
 // that the screen could not be locked and types nothing into the app. Once the desktop's shortcut daemon binds
 // Ctrl+Alt+L, the chord goes to it, still not to the app.
@@ -766,7 +771,7 @@ TEST_F(EndToEnd, LockScreenWithNothingThatLocksSaysSoAndTypesNothingIntoTheApp) 
         tap(kDigit8);
     };
     lockFromTheRing();
-    const std::string failure = "Orvane: action failed: Couldn't lock the screen";
+    const std::string failure = kLockFailure;
     ASSERT_TRUE(eventually([&] { return readFile(log()).find(failure) != std::string::npos; }, kPatience))
         << readFile(log());
     std::vector<unsigned> typed;
@@ -796,6 +801,148 @@ TEST_F(EndToEnd, LockScreenWithNothingThatLocksSaysSoAndTypesNothingIntoTheApp) 
     EXPECT_EQ(lines.find(failure), lines.rfind(failure)) << "the chord locked: no second failure; " << lines;
     expectCleanExit();
 }
+
+// The notice of a Ring Action that failed comes up while the Ring is still closing over the place where it shows. On
+// a light desktop, with and without a compositing manager, its rounded corners show the desktop, and so does the
+// faint see-through of its glass: never black, never the Ring that was on screen a moment before.
+class NoticeAfterRingEndToEnd : public EndToEnd, public ::testing::WithParamInterface<bool> {
+protected:
+    static constexpr unsigned long kDesktop = 0xE6E2D8;
+
+    // The root window's background, and the picture a compositing manager draws the desktop with.
+    void paintDesktop() {
+        const Window root = DefaultRootWindow(dpy());
+        XSetWindowBackground(dpy(), root, kDesktop);
+        XClearWindow(dpy(), root);
+        wallpaper_ = XCreatePixmap(dpy(), root, 1, 1, unsigned(DefaultDepth(dpy(), DefaultScreen(dpy()))));
+        GC gc = XCreateGC(dpy(), wallpaper_, 0, nullptr);
+        XSetForeground(dpy(), gc, kDesktop);
+        XFillRectangle(dpy(), wallpaper_, gc, 0, 0, 1, 1);
+        XFreeGC(dpy(), gc);
+        XChangeProperty(dpy(), root, XInternAtom(dpy(), "_XROOTPMAP_ID", False), XA_PIXMAP, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&wallpaper_), 1);
+        XSync(dpy(), False);
+    }
+
+    void TearDown() override {
+        if (wallpaper_) XFreePixmap(dpy(), wallpaper_);
+    }
+
+    // The screen over `frame` as another client reads it, a row after another.
+    std::vector<unsigned long> screen(const ProgramWindows::Frame& frame) {
+        std::vector<unsigned long> pixels;
+        XImage* image = XGetImage(dpy(), DefaultRootWindow(dpy()), frame.x, frame.y, unsigned(frame.width),
+                                  unsigned(frame.height), AllPlanes, ZPixmap);
+        for (int y = 0; image && y < frame.height; ++y)
+            for (int x = 0; x < frame.width; ++x) pixels.push_back(XGetPixel(image, x, y) & 0xFFFFFF);
+        if (image) XDestroyImage(image);
+        return pixels;
+    }
+
+    // The screen over `frame` once it has stopped changing: painted, and composited where that is done.
+    std::vector<unsigned long> settledScreen(const ProgramWindows::Frame& frame) {
+        std::vector<unsigned long> last = screen(frame);
+        int same = 0;
+        EXPECT_TRUE(eventually([&] {
+            std::vector<unsigned long> now = screen(frame);
+            same = now == last ? same + 1 : 0;
+            last = std::move(now);
+            return same >= 5;
+        }, kPatience));
+        return last;
+    }
+
+    static std::string hex(unsigned long pixel) {
+        char text[8];
+        std::snprintf(text, sizeof text, "%06lX", pixel);
+        return text;
+    }
+
+    Pixmap wallpaper_ = 0;
+};
+
+TEST_P(NoticeAfterRingEndToEnd, ShowsTheDesktopAtItsCornersAndThroughItsGlass) {
+    std::unique_ptr<orvane::testing::TestCompositor> compositor;
+    if (GetParam()) {
+        compositor = std::make_unique<orvane::testing::TestCompositor>(x_.display());
+        if (!compositor->problem().empty()) GTEST_SKIP() << compositor->problem();
+    }
+    paintDesktop();
+    writeDataFiles();
+    const auto noPrograms = home_.path() / "bin";
+    std::filesystem::create_directories(noPrograms);
+    launch({{"DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/orvane-system-bus"}, {"PATH", noPrograms.string()}});
+    const auto failures = [&] {
+        const std::string lines = readFile(log());
+        int count = 0;
+        for (auto at = lines.find(kLockFailure); at != std::string::npos; at = lines.find(kLockFailure, at + 1))
+            ++count;
+        return count;
+    };
+    // The Ring opens at the pointer, where the notice will show (a little above the middle of the screen): its hub,
+    // glass and icons lie under the notice's glass. The user sees it open before choosing the slot.
+    const auto lockFromTheRing = [&] {
+        XTestFakeMotionEvent(dpy(), -1, 640, 324, CurrentTime);
+        XSync(dpy(), False);
+        openWithHotKey();
+        const ProgramWindows::Frame hub{600, 304, 80, 40};
+        ASSERT_TRUE(eventually([&] { return screen(hub) != std::vector<unsigned long>(80 * 40, kDesktop); },
+                               kPatience));
+        settledScreen(hub);
+        tap(kDigit8);
+    };
+    // The notice alone once the Ring has gone (the one window of the program, a bubble wider than tall), read once it
+    // has stopped changing; false when it went before that, as it does after two seconds.
+    ProgramWindows::Frame notice;
+    std::vector<unsigned long> shown;
+    const auto readNotice = [&](int failed) {
+        Window window = 0;
+        EXPECT_TRUE(eventually([&] {
+            const auto windowsShown = windows();
+            if (windowsShown.size() == 1) notice = ProgramWindows::frame(dpy(), windowsShown.front());
+            window = windowsShown.size() == 1 && notice.width > 2 * notice.height ? windowsShown.front() : 0;
+            return window || (windowsShown.empty() && failures() > failed);
+        }, kPatience)) << describe() << "\n" << readFile(log());
+        if (!window) return false;
+        shown = settledScreen(notice);
+        const auto still = windows();
+        return std::find(still.begin(), still.end(), window) != still.end();
+    };
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    for (bool read = false; !read;) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the notice was never read";
+        const int failed = failures();
+        lockFromTheRing();
+        if (HasFatalFailure()) return;
+        read = readNotice(failed);
+        if (HasFailure()) return;
+        if (!read) {
+            ASSERT_TRUE(waitForNoWindow()) << describe();
+        }
+    }
+    const auto at = [&](int x, int y) { return shown[std::size_t(y * notice.width + x)]; };
+    const int right = notice.width - 1, bottom = notice.height - 1;
+    for (const auto& [x, y] : {std::pair{0, 0}, {right, 0}, {0, bottom}, {right, bottom}})
+        EXPECT_EQ(hex(at(x, y)), hex(kDesktop)) << "the corner at " << x << ", " << y;
+    // Around its text the bubble is its glass over the desktop alone: one colour all round, clear of the rounded
+    // corners and of the line of text.
+    const unsigned long glass = at(notice.width / 2, 4);
+    EXPECT_NE(hex(glass), hex(kDesktop)) << "the bubble shows";
+    std::map<std::string, int> otherThanGlass;
+    for (int y = 2; y < notice.height - 2; ++y) {
+        for (int x = 2; x < notice.width - 2; ++x) {
+            const bool inCorner = (x < 12 || x >= notice.width - 12) && (y < 12 || y >= notice.height - 12);
+            const bool inText = x >= 12 && x < notice.width - 12 && y >= 8 && y < notice.height - 8;
+            if (!inCorner && !inText && at(x, y) != glass) ++otherThanGlass[hex(at(x, y))];
+        }
+    }
+    EXPECT_TRUE(otherThanGlass.empty()) << "pixels of the glass other than " << hex(glass) << ": "
+                                        << ::testing::PrintToString(otherThanGlass);
+    expectCleanExit();
+}
+
+INSTANTIATE_TEST_SUITE_P(EachDesktop, NoticeAfterRingEndToEnd, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Composited" : "Plain"; });
 
 // The descriptors a program the running one started was handed, as the stand-in wrote them to `record`: one a line,
 // with what each is open on. Empty until it has written them.

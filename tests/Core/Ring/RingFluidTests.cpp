@@ -118,6 +118,41 @@ TEST(RingFluid, EveryOpenStyleReachesRestFullyOpen) {
     }
 }
 
+// Each style opens and closes at its own pace, every close is critically damped, and calm mode overrides the style
+// (a fired calm Ring also holds open for less time). Retuning one of them leaves the others as they are.
+TEST(RingFluid, EachStyleOpensAndClosesWithItsOwnTuning) {
+    struct Case {
+        RingConstruction style;
+        bool calm;
+        double openResponse, openDamping, closeResponse, closeDamping;
+    };
+    const Case cases[] = {
+        {RingConstruction::bloom, false, 0.26, 0.86, 0.13, 1}, {RingConstruction::rise, false, 0.30, 1, 0.16, 1},
+        {RingConstruction::unfold, false, 0.30, 1, 0.16, 1},  {RingConstruction::snap, false, 0.09, 1, 0.09, 1},
+        {RingConstruction::bloom, true, 0.09, 1, 0.09, 1},    {RingConstruction::snap, true, 0.09, 1, 0.09, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(title(c.style)) + (c.calm ? " calm" : ""));
+        RingFluid fluid(ringGeometry());
+        fluid.setCalm(c.calm);
+        fluid.openStyle = fluid.closeStyle = c.style;
+        fluid.open(0);
+        EXPECT_EQ(fluid.presence().response, c.openResponse);
+        EXPECT_EQ(fluid.presence().damping, c.openDamping);
+        RingFluid fired = fluid;
+        fluid.close(false);
+        EXPECT_EQ(fluid.presence().response, c.closeResponse);
+        EXPECT_EQ(fluid.presence().damping, c.closeDamping);
+        fired.close(true);
+        ASSERT_TRUE(fired.closeAt());
+        EXPECT_DOUBLE_EQ(*fired.closeAt() - fired.time(), c.calm ? 0.09 : 0.3);
+        for (int i = 0; i < 120 && fired.presence().target != 0; ++i) fired.step(frameTime);
+        EXPECT_EQ(fired.presence().target, 0);
+        EXPECT_EQ(fired.presence().response, c.closeResponse);
+        EXPECT_EQ(fired.presence().damping, c.closeDamping);
+    }
+}
+
 TEST(RingFluid, CalmOpeningNeverOvershootsAndBloomDoes) {
     for (const bool calm : {true, false}) {
         RingFluid fluid(ringGeometry());

@@ -82,7 +82,7 @@ protected:
     }
 
     PanelShowThrough::Desktop desktop() const {
-        return {std::make_shared<linux_platform::XShmScreenBackdrop>(server_->display()), compositor_};
+        return {std::make_shared<linux_platform::XShmScreenBackdrop>(server_->display()), compositor_, overlays_};
     }
 
     bool pumpUntil(const std::function<bool()>& condition) {
@@ -158,6 +158,7 @@ protected:
     std::shared_ptr<linux_platform::X11WindowProperties> properties_;
     std::shared_ptr<linux_platform::X11CompositorWatch> compositor_;
     Pixmap wallpaper_ = 0;
+    std::shared_ptr<PanelShowThrough::Overlays> overlays_ = std::make_shared<PanelShowThrough::Overlays>();
 };
 
 // The HUD's panel is wider and taller than its capsule, for the capsule's shadow, nudge and growth. Around the
@@ -326,7 +327,7 @@ TEST_F(PanelShowThroughTest, AFrameBeforeTheCopyOnAnotherThreadShowsTheDesktop) 
     const auto read = backdrop->captureLater(window.showThrough.area());
     ASSERT_TRUE(read);
     int reads = 0;
-    const auto copied = window.showThrough.keepLater([&](PixelImage& into) {
+    const auto copied = window.showThrough.keepLater(window.showThrough.area(), [&](PixelImage& into) {
         ++reads;
         read(into);
     });
