@@ -17,8 +17,8 @@ namespace orvane {
 // latest state winning; read once, at start.
 class AppVolumeRecord {
 public:
-    // A volume group the routes wrote to: what the server kept for it before, and the levels the routes set on its
-    // streams (any of which the server may since have kept for it).
+    // A volume group the routes wrote to: what the server kept for it before, and the levels the routes' streams of
+    // the group had from them then or a moment before (any of which the server may since have kept for it).
     struct Group {
         std::string name;
         std::optional<float> before;

@@ -54,7 +54,7 @@ SystemKnobs::SystemKnobs(const Platform& platform, Options options)
                                                    platform_.sessionFolder / AppVolumeRecord::kFileName,
                                                    std::make_shared<ThreadSerialQueue>("app.orvane.AppAudio.record"));
     }
-    appAudio_ = std::make_shared<AppAudio>(platform_.audioSystem, platform_.processes,
+    appAudio_ = std::make_shared<AppAudio>(platform_.audioSystem, platform_.processes, platform_.clock,
                                            runningApps(platform_.workspace), options_.notice, std::move(record));
     keys_ = std::make_shared<WorkspaceKeyPoster>(platform_.workspace, platform_.syntheticInput);
 }
