@@ -13,7 +13,8 @@
 namespace orvane {
 
 // What the App Volume routes changed on the sound server, written down while any route stands, so that a start after
-// the program was killed finds what its routes had lowered and can put it back. Written on a queue of its own, the
+// the program was killed finds what its routes had lowered and can put it back. The program's own scratch file: a
+// link in its place is neither read through nor written through, but replaced. Written on a queue of its own, the
 // latest state winning; read once, at start.
 class AppVolumeRecord {
 public:
@@ -40,11 +41,12 @@ public:
         bool operator==(const Contents&) const = default;
     };
 
-    static constexpr const char* kFileName = "orvane-app-volume.json";
+    static constexpr const char* kFileName = "app-volume.json";
 
     AppVolumeRecord(std::shared_ptr<FileSystem> files, std::filesystem::path path, std::shared_ptr<SerialQueue> queue);
 
-    // What an earlier run left; nothing when there is none. A record that can't be used is logged and goes.
+    // What an earlier run left; nothing when there is none. A record that can't be used, or a link in its place, is
+    // logged and goes.
     std::optional<Contents> read();
     // Writes `contents` down, or removes the record when there is nothing.
     void write(const std::optional<Contents>& contents);

@@ -320,7 +320,7 @@ TEST_F(KeptVolumeTest, ALevelSetForTheGroupElsewhereStaysWhateverItsValueAndOutl
 // What the routes changed is written down while they stand, so that a start after the program was killed puts back
 // what they left as they left it.
 struct LeftoverTest : KeptVolumeTest {
-    static constexpr const char* kRecord = "/run/user/1000/orvane-app-volume.json";
+    static constexpr const char* kRecord = "/home/user/.config/Orvane/app-volume.json";
 
     std::shared_ptr<AppVolumeRecord> record() {
         return std::make_shared<AppVolumeRecord>(files, kRecord, std::make_shared<InlineSerialQueue>("record"));
@@ -437,7 +437,7 @@ TEST_F(LeftoverTest, ARecordThatIsNoneIsLoggedAndGoes) {
     appAudio = start();
     EXPECT_FLOAT_EQ(clientVolume(10), 0.36f);
     EXPECT_FALSE(recorded());
-    EXPECT_TRUE(log.contains("orvane-app-volume.json isn't a record of App Volume's"));
+    EXPECT_TRUE(log.contains("app-volume.json isn't a record of App Volume's"));
 }
 
 TEST_F(LeftoverTest, TheRecordFollowsTheRouteAndReadsBackAsWritten) {
