@@ -53,7 +53,7 @@ struct Desk {
     sim::SimPlatform sim;
     std::shared_ptr<SystemAudio> audio = std::make_shared<SystemAudio>(sim.audioSystem, nullptr);
     std::shared_ptr<AppAudio> appAudio = std::make_shared<AppAudio>(
-        sim.audioSystem, sim.processes,
+        sim.audioSystem, sim.processes, sim.clock,
         RunningAppQueries{[this](std::int32_t pid) { return sim.workspace->app(pid).has_value(); },
                           [] { return std::optional<std::int32_t>(); }, sim.workspace->ownPID()},
         [](const std::string&) {});

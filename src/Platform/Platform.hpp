@@ -129,9 +129,10 @@ struct Platform {
     std::shared_ptr<Trash> trash;
     // Where the user's data files live.
     std::filesystem::path dataFolder;
-    // Where the program notes what it must put back should it be killed: the session's runtime folder, else the data
-    // folder; empty keeps no such notes.
-    std::filesystem::path sessionFolder;
+    // Where the program notes what it must put back should it be killed: the data folder, as what it changes (the
+    // levels a sound server keeps for the next streams) outlives a logout or a restart of the computer; empty keeps
+    // no such notes.
+    std::filesystem::path notesFolder;
     // The system, architecture and user, as the diagnostic report names and masks them.
     SystemDescription system;
 };

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 #include <utility>
 
 namespace orvane {
@@ -15,32 +14,37 @@ namespace {
 constexpr const char* kNoClient = "No audio client in this app";
 constexpr const char* kCannotRoute = "App Volume can't change this app's volume on the current output";
 
-// How many of the levels a route set on a group's streams it remembers: a level kept for the group long ago is
-// someone else's by now.
-constexpr std::size_t kWrittenLevelsKept = 32;
+// How long after a stream stopped having a level from its route the server may still keep that level for the
+// stream's group: a write it had not taken yet, or a change to the stream it saw before the route's next write.
+constexpr double kKeptLateWithin = 3.0;
 
-// Volumes the same but for the server's rounding.
+// How far apart two volumes may be and still be the same but for the server's rounding.
+constexpr float kRounding = 0.001f;
+
 bool sameVolume(std::optional<float> a, std::optional<float> b) {
     if (!a || !b) return a.has_value() == b.has_value();
-    return std::abs(*a - *b) <= 0.001f;
+    return std::abs(*a - *b) <= kRounding;
 }
 
 bool isAmong(const std::vector<float>& levels, std::optional<float> level) {
     return std::any_of(levels.begin(), levels.end(), [&](float l) { return sameVolume(l, level); });
 }
 
-void remember(std::vector<float>& levels, float level) {
-    if (isAmong(levels, level)) return;
-    levels.push_back(level);
-    if (levels.size() > kWrittenLevelsKept) levels.erase(levels.begin());
+// What putting back gives something a route turned down to `level` from `before`: the level before, but never above
+// full volume; nothing when `level` is louder than that, as no route turning it down leaves it so.
+std::optional<float> givenBack(float level, float before) {
+    const float back = std::min(before, 1.0f);
+    if (level > back + kRounding) return std::nullopt;
+    return back;
 }
 
 } // namespace
 
 AppAudio::AppAudio(std::shared_ptr<AudioSystem> audio, std::shared_ptr<ProcessTable> processes,
-                   RunningAppQueries apps, Notice notice, std::shared_ptr<AppVolumeRecord> record)
-    : audio_(std::move(audio)), processes_(std::move(processes)), apps_(std::move(apps)), notice_(std::move(notice)),
-      record_(std::move(record)) {
+                   std::shared_ptr<Clock> clock, RunningAppQueries apps, Notice notice,
+                   std::shared_ptr<AppVolumeRecord> record)
+    : audio_(std::move(audio)), processes_(std::move(processes)), clock_(std::move(clock)), apps_(std::move(apps)),
+      notice_(std::move(notice)), record_(std::move(record)) {
     if (record_) leftover_ = record_->read();
     if (!leftover_) return;
     if (audio_->isSynchronized()) {
@@ -80,9 +84,19 @@ std::vector<std::uint32_t> AppAudio::objects(std::int32_t app) const {
 bool AppAudio::turn(Routing& routing, std::uint32_t client, float level) const {
     if (!audio_->setClientVolume(client, level)) return false;
     if (const auto group = routing.groups.find(client); group != routing.groups.end()) {
-        remember(routing.written[group->second], level);
+        retire(routing, client);
+        routing.settings.push_back({client, group->second, level, std::nullopt});
     }
     return true;
+}
+
+void AppAudio::retire(Routing& routing, std::optional<std::uint32_t> client) const {
+    const double now = clock_->now();
+    for (auto& setting : routing.settings) {
+        if ((!client || setting.client == *client) && !setting.until) setting.until = now;
+    }
+    std::erase_if(routing.settings,
+                  [now](const Setting& setting) { return setting.until && now - *setting.until > kKeptLateWithin; });
 }
 
 void AppAudio::applyGain(Routing& routing) const {
@@ -95,6 +109,64 @@ void AppAudio::restoreKept(const Routing& routing) const {
     for (const auto& [group, volume] : routing.keptVolumes) (void)audio_->setKeptVolume(group, volume);
 }
 
+void AppAudio::lookAtOthers() {
+    const double now = clock_->now();
+    std::map<std::uint32_t, float> seen;
+    for (const auto& client : audio_->clients()) {
+        const bool routed = std::any_of(routes_.begin(), routes_.end(), [&](const auto& route) {
+            return route.second->originalVolumes.count(client.id) > 0;
+        });
+        const auto volume = audio_->clientVolume(client.id);
+        if (routed || !volume) continue;
+        seen[client.id] = *volume;
+        const auto before = othersSeen_.find(client.id);
+        if (before == othersSeen_.end() || sameVolume(before->second, volume)) continue;
+        if (auto group = audio_->clientVolumeGroup(client.id); !group.empty()) {
+            othersMoved_.push_back({std::move(group), *volume, now});
+        }
+    }
+    othersSeen_ = std::move(seen);
+    std::erase_if(othersMoved_, [now](const Moved& moved) { return now - moved.at > kKeptLateWithin; });
+}
+
+std::vector<float> AppAudio::routesLevels(const std::string& group) const {
+    const double now = clock_->now();
+    std::vector<float> levels;
+    const auto add = [&](const Routing& routing) {
+        for (const auto& setting : routing.settings) {
+            const bool current = !setting.until || now - *setting.until <= kKeptLateWithin;
+            if (setting.group == group && current && !isAmong(levels, setting.level)) levels.push_back(setting.level);
+        }
+    };
+    for (const auto& [app, routing] : routes_) add(*routing);
+    for (const auto& routing : ended_) add(*routing);
+    return levels;
+}
+
+bool AppAudio::isRoutesLevel(const std::string& group, float level) const {
+    // The server keeps the level of whichever stream of the group changed last: another app's stream set to this
+    // level a moment ago is where it came from, whatever the routes set.
+    const bool setElsewhere = std::any_of(othersMoved_.begin(), othersMoved_.end(), [&](const Moved& other) {
+        return other.group == group && sameVolume(other.volume, level);
+    });
+    return !setElsewhere && isAmong(routesLevels(group), level);
+}
+
+bool AppAudio::lookAtKept() {
+    lookAtOthers();
+    bool adopted = false;
+    for (const auto& [app, routing] : routes_) adopted = followKept(*routing) || adopted;
+    for (const auto& routing : ended_) (void)followKept(*routing);
+    // A route that ended longer than a moment ago has nothing left the server could still keep.
+    const double now = clock_->now();
+    std::erase_if(ended_, [now](const std::unique_ptr<Routing>& routing) {
+        return std::all_of(routing->settings.begin(), routing->settings.end(),
+                           [now](const Setting& setting) { return now - *setting.until > kKeptLateWithin; });
+    });
+    if (routes_.empty() && ended_.empty()) listener_.disconnect();
+    return adopted;
+}
+
 bool AppAudio::followKept(Routing& routing) const {
     bool adopted = false;
     for (auto& [group, before] : routing.keptVolumes) {
@@ -103,8 +175,7 @@ bool AppAudio::followKept(Routing& routing) const {
         const bool news = seen == routing.keptSeen.end() || !sameVolume(now, seen->second);
         routing.keptSeen[group] = now;
         if (!news || sameVolume(now, before)) continue;
-        if (isAmong(routing.written[group], now)) {
-            // The server kept a volume set on one of the route's streams late.
+        if (now && isRoutesLevel(group, *now)) {
             (void)audio_->setKeptVolume(group, before);
         } else {
             before = now;
@@ -114,10 +185,14 @@ bool AppAudio::followKept(Routing& routing) const {
     return adopted;
 }
 
-void AppAudio::giveBack(const Routing& routing) const {
-    // Streams that are gone can't be given anything back; that is fine.
-    for (const auto& [client, volume] : routing.originalVolumes) (void)audio_->setClientVolume(client, volume);
-    restoreKept(routing);
+void AppAudio::end(std::unique_ptr<Routing> routing) {
+    // Streams that are gone can't be given anything back; that is fine. The volumes given back count among the
+    // route's levels for a moment, as the server may keep them for their groups after the groups' levels below.
+    for (const auto& [client, volume] : routing->originalVolumes) (void)turn(*routing, client, volume);
+    retire(*routing, std::nullopt);
+    restoreKept(*routing);
+    ended_.push_back(std::move(routing));
+    observe();
 }
 
 bool AppAudio::cover(Routing& routing, const std::vector<AudioClient>& clients) {
@@ -125,6 +200,9 @@ bool AppAudio::cover(Routing& routing, const std::vector<AudioClient>& clients) 
     for (const auto& client : clients) ids.push_back(client.id);
     if (ids == routing.objects) return true;
     const auto gone = [&ids](const auto& entry) { return !std::binary_search(ids.begin(), ids.end(), entry.first); };
+    for (const auto& entry : routing.originalVolumes) {
+        if (gone(entry)) retire(routing, entry.first);
+    }
     std::erase_if(routing.originalVolumes, gone);
     std::erase_if(routing.pids, gone);
     std::erase_if(routing.groups, gone);
@@ -160,6 +238,8 @@ bool AppAudio::cover(Routing& routing, const std::vector<AudioClient>& clients) 
 bool AppAudio::set(double percent, std::int32_t app) {
     if (!(percent >= 0 && percent <= 100) || !apps_.isRunning(app)) return false;
     if (leftover_ && audio_->isSynchronized()) putBackLeftover();
+    // Before anything is written, which would hide it: a level set for a group since the last look stays.
+    (void)lookAtKept();
     if (percent == 100) {
         remove(app);
         return true;
@@ -182,14 +262,12 @@ bool AppAudio::set(double percent, std::int32_t app) {
         return false;
     }
     // Routes always belong to one output; one built on an earlier output goes first.
-    if (!routes_.empty() && destination_ != output) {
-        while (!routes_.empty()) remove(routes_.begin()->first);
-    }
+    if (!routes_.empty() && destination_ != output) removeAll();
     auto routing = std::make_unique<Routing>();
     routing->gain.store(gain, std::memory_order_release);
     if (!cover(*routing, clients)) {
         // Give back what was already turned down.
-        giveBack(*routing);
+        end(std::move(routing));
         notice_(kCannotRoute);
         return false;
     }
@@ -203,14 +281,15 @@ bool AppAudio::set(double percent, std::int32_t app) {
 void AppAudio::remove(std::int32_t app) {
     auto it = routes_.find(app);
     if (it == routes_.end()) return;
-    const auto routing = std::move(it->second);
+    auto routing = std::move(it->second);
     routes_.erase(it);
-    giveBack(*routing);
-    if (routes_.empty()) listener_.disconnect();
+    end(std::move(routing));
     record();
 }
 
 void AppAudio::removeAll() {
+    // A level set for a group since the last look is what the group gets back.
+    (void)lookAtKept();
     while (!routes_.empty()) remove(routes_.begin()->first);
 }
 
@@ -227,8 +306,9 @@ void AppAudio::audioChanged() {
         removeAll();
         return;
     }
+    // Before the routes write, which would hide what the server keeps now.
+    bool changed = lookAtKept();
     std::vector<std::int32_t> stale;
-    bool changed = false;
     for (const auto& [app, routing] : routes_) {
         const auto covered = routing->objects;
         // The app's new streams (its next track, a new tab) join its route.
@@ -236,7 +316,7 @@ void AppAudio::audioChanged() {
             stale.push_back(app);
             continue;
         }
-        changed = followKept(*routing) || routing->objects != covered || changed;
+        changed = changed || routing->objects != covered;
     }
     for (const auto app : stale) remove(app);
     if (changed && stale.empty()) record();
@@ -261,10 +341,7 @@ void AppAudio::record() const {
                                         original * gain});
         }
         for (const auto& [name, before] : routing->keptVolumes) {
-            auto& entry = groups.try_emplace(name, AppVolumeRecord::Group{name, before, {}}).first->second;
-            if (const auto written = routing->written.find(name); written != routing->written.end()) {
-                for (const float level : written->second) remember(entry.written, level);
-            }
+            groups.try_emplace(name, AppVolumeRecord::Group{name, before, routesLevels(name)});
         }
     }
     for (auto& [name, group] : groups) contents.groups.push_back(std::move(group));
@@ -277,28 +354,53 @@ void AppAudio::putBackLeftover() {
     // What the server keeps for each group now, before a stream given back below makes it keep that stream's level.
     std::map<std::string, std::optional<float>> keptNow;
     for (const auto& group : left.groups) keptNow[group.name] = audio_->keptVolume(group.name);
+    for (const auto& stream : left.streams) {
+        if (!stream.group.empty() && !keptNow.count(stream.group)) {
+            keptNow[stream.group] = audio_->keptVolume(stream.group);
+        }
+    }
 
+    // Only what a route could have done is undone: a stream or group it turned down, still at the level it set, goes
+    // back to at most its level before, and never above full volume. What is put back is then watched as an ended
+    // route's is.
+    auto putBack = std::make_unique<Routing>();
     bool gaveBack = false;
-    std::set<std::string> touched;
     const auto clients = audio_->clients();
     for (const auto& stream : left.streams) {
         // The same stream of the same process, still at the level the route gave it: nobody has set it since.
         const bool same = std::any_of(clients.begin(), clients.end(), [&](const AudioClient& client) {
             return client.id == stream.id && client.pid == stream.pid;
         });
-        if (!same || !sameVolume(audio_->clientVolume(stream.id), stream.level)) continue;
-        if (!audio_->setClientVolume(stream.id, stream.original)) continue;
+        const auto back = givenBack(stream.level, stream.original);
+        if (!same || !back || !sameVolume(audio_->clientVolume(stream.id), stream.level)) continue;
+        putBack->originalVolumes[stream.id] = *back;
+        if (!stream.group.empty()) putBack->groups[stream.id] = stream.group;
         gaveBack = true;
-        if (!stream.group.empty()) touched.insert(stream.group);
     }
-    for (const auto& group : left.groups) {
-        const auto now = keptNow[group.name];
-        // A level the routes' writes left goes back to what was kept before them; any other is someone's choice.
-        const bool routes = !sameVolume(now, group.before) && isAmong(group.written, now);
-        if (!routes && !touched.count(group.name)) continue;
-        (void)audio_->setKeptVolume(group.name, routes ? group.before : now);
+    const auto turnedDownIn = [&left](const std::string& group) {
+        return std::any_of(left.streams.begin(), left.streams.end(), [&](const AppVolumeRecord::Stream& stream) {
+            return stream.group == group && givenBack(stream.level, stream.original);
+        });
+    };
+    for (const auto& [name, now] : keptNow) {
+        const auto group = std::find_if(left.groups.begin(), left.groups.end(),
+                                        [&](const AppVolumeRecord::Group& g) { return g.name == name; });
+        // A level the routes gave the group's streams goes back to what was kept before them; any other is
+        // someone's choice, and stays, also once a stream of the group given back above would change it.
+        std::optional<float> keep = now;
+        bool routes = false;
+        if (group != left.groups.end() && now && !sameVolume(now, group->before) && isAmong(group->written, now) &&
+            turnedDownIn(name)) {
+            const auto back = group->before ? givenBack(*now, *group->before) : std::nullopt;
+            routes = !group->before || back;
+            if (routes) keep = back;
+        }
+        const bool touched = std::any_of(putBack->groups.begin(), putBack->groups.end(),
+                                         [&](const auto& entry) { return entry.second == name; });
+        if (routes || touched) putBack->keptVolumes[name] = keep;
         gaveBack = gaveBack || routes;
     }
+    if (!putBack->originalVolumes.empty() || !putBack->keptVolumes.empty()) end(std::move(putBack));
     if (gaveBack) logLine("Orvane: App Volume put back the sound levels it had turned down when Orvane last stopped");
     record();
 }

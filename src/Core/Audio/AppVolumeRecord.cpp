@@ -51,10 +51,13 @@ AppVolumeRecord::AppVolumeRecord(std::shared_ptr<FileSystem> files, std::filesys
 
 std::optional<AppVolumeRecord::Contents> AppVolumeRecord::read() {
     files_->removeLeftovers(path_.parent_path(), {path_.filename().string()});
-    const auto read = files_->readAtMost(path_, kMaxRecordBytes);
-    if (read.status == FileRead::Status::notFound) return std::nullopt;
-    if (read.ok()) {
-        if (auto contents = decode(read.data)) return contents;
+    // Whatever a link in the record's place leads to was never written here.
+    if (!files_->linkAt(path_)) {
+        const auto read = files_->readAtMost(path_, kMaxRecordBytes);
+        if (read.status == FileRead::Status::notFound) return std::nullopt;
+        if (read.ok()) {
+            if (auto contents = decode(read.data)) return contents;
+        }
     }
     logLine("Orvane: " + path_.filename().string() + " isn't a record of App Volume's, so it goes unused");
     write(std::nullopt);
@@ -80,8 +83,9 @@ void AppVolumeRecord::write(const std::optional<Contents>& contents) {
             return;
         }
         files->createDirectories(path.parent_path());
-        const auto written = files->writeDataFile(path, *bytes);
-        if (!written.result.ok()) logLine("Orvane: couldn't note what App Volume changed: " + written.result.error);
+        // Replaces a link in its place, never writes through it.
+        const auto written = files->writeAtomically(path, *bytes);
+        if (!written.ok()) logLine("Orvane: couldn't note what App Volume changed: " + written.error);
     });
 }
 

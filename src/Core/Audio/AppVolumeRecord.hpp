@@ -13,12 +13,13 @@
 namespace orvane {
 
 // What the App Volume routes changed on the sound server, written down while any route stands, so that a start after
-// the program was killed finds what its routes had lowered and can put it back. Written on a queue of its own, the
+// the program was killed finds what its routes had lowered and can put it back. The program's own scratch file: a
+// link in its place is neither read through nor written through, but replaced. Written on a queue of its own, the
 // latest state winning; read once, at start.
 class AppVolumeRecord {
 public:
-    // A volume group the routes wrote to: what the server kept for it before, and the levels the routes set on its
-    // streams (any of which the server may since have kept for it).
+    // A volume group the routes wrote to: what the server kept for it before, and the levels the routes' streams of
+    // the group had from them then or a moment before (any of which the server may since have kept for it).
     struct Group {
         std::string name;
         std::optional<float> before;
@@ -40,11 +41,12 @@ public:
         bool operator==(const Contents&) const = default;
     };
 
-    static constexpr const char* kFileName = "orvane-app-volume.json";
+    static constexpr const char* kFileName = "app-volume.json";
 
     AppVolumeRecord(std::shared_ptr<FileSystem> files, std::filesystem::path path, std::shared_ptr<SerialQueue> queue);
 
-    // What an earlier run left; nothing when there is none. A record that can't be used is logged and goes.
+    // What an earlier run left; nothing when there is none. A record that can't be used, or a link in its place, is
+    // logged and goes.
     std::optional<Contents> read();
     // Writes `contents` down, or removes the record when there is nothing.
     void write(const std::optional<Contents>& contents);

@@ -97,8 +97,7 @@ Platform makeLinuxPlatform(std::shared_ptr<Scheduler> scheduler, std::shared_ptr
     platform.uuids = std::make_shared<RandomUuidSource>();
     platform.fileSystem = std::make_shared<LinuxFileSystem>();
     platform.dataFolder = dataFolder();
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    platform.sessionFolder = runtime && runtime[0] == '/' ? std::filesystem::path(runtime) : platform.dataFolder;
+    platform.notesFolder = platform.dataFolder;
     platform.system = describeSystem();
     platform.preferences = std::make_shared<JsonFilePreferences>(platform.fileSystem, platform.wallClock,
                                                                  platform.dataFolder / "preferences.json");

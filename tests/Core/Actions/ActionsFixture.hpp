@@ -22,7 +22,7 @@ struct ActionsFixture {
     std::shared_ptr<MediaController> media =
         MediaController::create({sim.workspace, sim.mediaPlayers, sim.syntheticInput, sim.artwork, {}});
     std::shared_ptr<AppAudio> appAudio = std::make_shared<AppAudio>(
-        sim.audioSystem, sim.processes,
+        sim.audioSystem, sim.processes, sim.clock,
         RunningAppQueries{[this](std::int32_t pid) { return sim.workspace->app(pid).has_value(); },
                           [this]() -> std::optional<std::int32_t> {
                               const auto front = sim.workspace->frontmostApp();

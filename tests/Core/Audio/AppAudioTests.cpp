@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <set>
 
@@ -37,11 +38,12 @@ struct AppAudioTest : ::testing::Test {
 
     std::shared_ptr<sim::SimAudioSystem> sim = std::make_shared<sim::SimAudioSystem>();
     std::shared_ptr<sim::SimProcessTable> processes = std::make_shared<sim::SimProcessTable>();
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
     std::set<std::int32_t> running{kSelf, kPlayer, kBrowser};
     std::optional<std::int32_t> front = kPlayer;
     std::vector<std::string> notices;
     std::shared_ptr<AppAudio> appAudio = std::make_shared<AppAudio>(
-        sim, processes,
+        sim, processes, clock,
         RunningAppQueries{[this](std::int32_t pid) { return running.count(pid) > 0; }, [this] { return front; },
                           kSelf},
         [this](const std::string& text) { notices.push_back(text); });
@@ -228,37 +230,104 @@ TEST_F(KeptVolumeTest, AVolumeTheServerKeepsLateIsPutBack) {
     EXPECT_EQ(sim->keptVolumeWrites(), turned + 1);
 }
 
-// Two apps share a volume group (as all music players may): a level another mixer sets for the other app is the
-// group's level from then on, not something of the route's to undo, and it is what the route leaves behind.
-TEST_F(KeptVolumeTest, ALevelSetForTheGroupElsewhereStaysAndOutlivesTheRoute) {
-    sim->keepVolume(kGroup, 1.0f);
+// A level the route gave its stream is its own while the stream has it and a moment after, as the server may take a
+// change to the stream before the route's next write; a level kept for the group that no stream was set to is
+// someone else's.
+TEST_F(KeptVolumeTest, ALevelTheRouteGaveItsStreamIsItsOwnOnlyWhileTheStreamHasItAndAMomentAfter) {
+    const struct {
+        const char* what;
+        double after;
+        float kept;
+        bool putBack;
+    } cases[] = {
+        {"the level the stream has", 60, 0.18f, true},
+        {"the level the stream had a moment ago", 1, 0.36f, true},
+        {"a level the stream had a while ago", 60, 0.36f, false},
+        {"a level the stream never had", 1, 0.5f, false},
+    };
+    sim->keepVolumesAtOnce(false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim->keepVolume(kGroup, 0.9f);
+        play(10, kPlayer);
+        ASSERT_TRUE(appAudio->set(40, kPlayer));
+        ASSERT_TRUE(appAudio->set(20, kPlayer));
+        clock->advance(c.after);
+        sim->keepVolume(kGroup, c.kept);
+        sim->announceChange();
+        const float group = c.putBack ? 0.9f : c.kept;
+        EXPECT_EQ(sim->keptVolume(kGroup), group);
+        ASSERT_TRUE(appAudio->set(100, kPlayer));
+        EXPECT_EQ(sim->keptVolume(kGroup), group) << "what the route leaves";
+        sim->removeClient(10);
+    }
+}
+
+// Ending a route gives its streams their volumes back, which the server may keep for the group after the group's own
+// level was put back: the group gets its level once more. A moment later a level kept for the group is someone's.
+TEST_F(KeptVolumeTest, AVolumeGivenBackThatTheServerKeepsLateIsPutBackToo) {
+    sim->keepVolumesAtOnce(false);
     play(10, kPlayer);
-    play(12, kBrowser);
+    // The level another mixer set for the browser's stream of the group.
+    sim->keepVolume(kGroup, 0.7f);
     ASSERT_TRUE(appAudio->set(40, kPlayer));
-    // Another mixer turns the browser's stream to 70 %, and the server keeps that for the group.
-    ASSERT_TRUE(sim->setClientVolume(12, 0.7f));
+    ASSERT_TRUE(appAudio->set(100, kPlayer));
+    ASSERT_FLOAT_EQ(clientVolume(10), 1.0f);
+    sim->keepVolume(kGroup, 1.0f);
     sim->announceChange();
     EXPECT_EQ(sim->keptVolume(kGroup), 0.7f);
-    ASSERT_TRUE(appAudio->set(30, kPlayer));
-    EXPECT_FLOAT_EQ(clientVolume(10), 0.3f);
-    EXPECT_EQ(sim->keptVolume(kGroup), 0.7f);
-    ASSERT_TRUE(appAudio->set(100, kPlayer));
-    EXPECT_FLOAT_EQ(clientVolume(10), 1.0f);
-    EXPECT_FLOAT_EQ(clientVolume(12), 0.7f);
-    EXPECT_EQ(sim->keptVolume(kGroup), 0.7f) << "the browser's next stream plays at the level its user chose";
+
+    clock->advance(60);
+    sim->keepVolume(kGroup, 1.0f);
+    sim->announceChange();
+    EXPECT_EQ(sim->keptVolume(kGroup), 1.0f);
+}
+
+// Two apps share a volume group (as all music players may): a level another mixer sets for the other app is the
+// group's level from then on, whatever its value (one the route passed through on its way down, or the one it holds
+// now), and it is what the route leaves behind.
+TEST_F(KeptVolumeTest, ALevelSetForTheGroupElsewhereStaysWhateverItsValueAndOutlivesTheRoute) {
+    const struct {
+        const char* what;
+        float level;
+    } cases[] = {{"a level the route dialled through", 0.7f},
+                 {"a level it did not", 0.65f},
+                 {"the level it holds", 0.4f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim->keepVolume(kGroup, 1.0f);
+        play(10, kPlayer);
+        play(12, kBrowser);
+        for (const double percent : {90.0, 80.0, 70.0, 60.0, 50.0, 40.0}) ASSERT_TRUE(appAudio->set(percent, kPlayer));
+        ASSERT_EQ(sim->keptVolume(kGroup), 1.0f);
+        // Another mixer turns the browser's stream, and the server keeps that for the group.
+        ASSERT_TRUE(sim->setClientVolume(12, c.level));
+        sim->announceChange();
+        EXPECT_EQ(sim->keptVolume(kGroup), c.level);
+        ASSERT_TRUE(appAudio->set(30, kPlayer));
+        EXPECT_FLOAT_EQ(clientVolume(10), 0.3f);
+        EXPECT_EQ(sim->keptVolume(kGroup), c.level);
+        ASSERT_TRUE(appAudio->set(100, kPlayer));
+        EXPECT_FLOAT_EQ(clientVolume(10), 1.0f);
+        EXPECT_FLOAT_EQ(clientVolume(12), c.level);
+        EXPECT_EQ(sim->keptVolume(kGroup), c.level) << "the browser's next stream plays at the level its user chose";
+        sim->removeClient(10);
+        sim->removeClient(12);
+        clock->advance(60);
+    }
 }
 
 // What the routes changed is written down while they stand, so that a start after the program was killed puts back
 // what they left as they left it.
 struct LeftoverTest : KeptVolumeTest {
-    static constexpr const char* kRecord = "/run/user/1000/orvane-app-volume.json";
+    static constexpr const char* kRecord = "/home/user/.config/Orvane/app-volume.json";
 
     std::shared_ptr<AppVolumeRecord> record() {
         return std::make_shared<AppVolumeRecord>(files, kRecord, std::make_shared<InlineSerialQueue>("record"));
     }
     std::shared_ptr<AppAudio> start() {
         return std::make_shared<AppAudio>(
-            sim, processes,
+            sim, processes, clock,
             RunningAppQueries{[this](std::int32_t pid) { return running.count(pid) > 0; }, [this] { return front; },
                               kSelf},
             [this](const std::string& text) { notices.push_back(text); }, record());
@@ -321,6 +390,46 @@ TEST_F(LeftoverTest, AStreamOfAnotherProcessUnderTheSameNumberIsLeftAlone) {
     EXPECT_EQ(sim->keptVolume(kGroup), 0.9f) << "the group's level is still put back";
 }
 
+// A record is taken only for what a route could have done: a stream or group it turned down, still at the level it
+// set, goes back to no more than it was before and never above full volume.
+TEST_F(LeftoverTest, ARecordPutsBackOnlyWhatARouteCouldHaveDone) {
+    static constexpr const char* kOtherGroup = "sink-input-by-application-name:Browser";
+    const struct {
+        const char* what;
+        std::function<void(AppVolumeRecord::Contents&)> forge;
+        float player;
+        float browser;
+        float group;
+    } cases[] = {
+        {"a stream and its group louder than full volume before",
+         [](AppVolumeRecord::Contents& c) {
+             c.streams[0].original = 16;
+             c.groups[0].before = 16;
+         },
+         1.0f, 0.9f, 1.0f},
+        {"another app's group, none of whose streams were turned down",
+         [](AppVolumeRecord::Contents& c) { c.groups.push_back({kOtherGroup, 16.0f, {0.5f}}); }, 0.9f, 0.9f, 0.9f},
+        {"another app's stream, said to have been louder than it is",
+         [](AppVolumeRecord::Contents& c) { c.streams.push_back({12, kBrowser, kGroup, 0.05f, 0.9f}); }, 0.9f, 0.9f,
+         0.9f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto contents = AppVolumeRecord::decode(killedAtFortyPercent());
+        ASSERT_TRUE(contents);
+        c.forge(*contents);
+        ASSERT_TRUE(files->writeAtomically(kRecord, AppVolumeRecord::encode(*contents)).ok());
+        sim->keepVolume(kOtherGroup, 0.5f);
+        appAudio = start();
+        EXPECT_FLOAT_EQ(clientVolume(10), c.player);
+        EXPECT_FLOAT_EQ(clientVolume(12), c.browser);
+        EXPECT_EQ(sim->keptVolume(kGroup), c.group);
+        EXPECT_EQ(sim->keptVolume(kOtherGroup), 0.5f);
+        EXPECT_FALSE(recorded());
+        appAudio.reset();
+    }
+}
+
 TEST_F(LeftoverTest, ARecordThatIsNoneIsLoggedAndGoes) {
     killedAtFortyPercent();
     ASSERT_TRUE(files->writeAtomically(kRecord, "{\"groups\": [{\"name\": 3}], \"streams\": []}").ok());
@@ -328,7 +437,7 @@ TEST_F(LeftoverTest, ARecordThatIsNoneIsLoggedAndGoes) {
     appAudio = start();
     EXPECT_FLOAT_EQ(clientVolume(10), 0.36f);
     EXPECT_FALSE(recorded());
-    EXPECT_TRUE(log.contains("orvane-app-volume.json isn't a record of App Volume's"));
+    EXPECT_TRUE(log.contains("app-volume.json isn't a record of App Volume's"));
 }
 
 TEST_F(LeftoverTest, TheRecordFollowsTheRouteAndReadsBackAsWritten) {

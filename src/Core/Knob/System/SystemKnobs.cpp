@@ -49,12 +49,12 @@ SystemKnobs::SystemKnobs(const Platform& platform, Options options)
     systemAudio_ = std::make_shared<SystemAudio>(platform_.audioSystem,
                                                  std::make_shared<ExternalSpeakerDisplays>(externals_, platform_.screens));
     std::shared_ptr<AppVolumeRecord> record;
-    if (!platform_.sessionFolder.empty()) {
+    if (!platform_.notesFolder.empty()) {
         record = std::make_shared<AppVolumeRecord>(platform_.fileSystem,
-                                                   platform_.sessionFolder / AppVolumeRecord::kFileName,
+                                                   platform_.notesFolder / AppVolumeRecord::kFileName,
                                                    std::make_shared<ThreadSerialQueue>("app.orvane.AppAudio.record"));
     }
-    appAudio_ = std::make_shared<AppAudio>(platform_.audioSystem, platform_.processes,
+    appAudio_ = std::make_shared<AppAudio>(platform_.audioSystem, platform_.processes, platform_.clock,
                                            runningApps(platform_.workspace), options_.notice, std::move(record));
     keys_ = std::make_shared<WorkspaceKeyPoster>(platform_.workspace, platform_.syntheticInput);
 }

@@ -13,6 +13,7 @@
 #include "Platform/Sim/SimPreferences.hpp"
 #include "PulseTestServer.hpp"
 #include "Support/ChildProgram.hpp"
+#include "Support/FileBytes.hpp"
 #include "Support/Patience.hpp"
 #include "Support/PrivateFolder.hpp"
 
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <thread>
@@ -63,10 +65,10 @@ std::shared_ptr<AppVolumeRecord> recordAt(const std::filesystem::path& path) {
     auto clock = std::make_shared<ManualClock>();
     auto scheduler = std::make_shared<ManualScheduler>(*clock);
     auto audio = std::make_shared<PulseAudioSystem>(scheduler, address);
-    AppAudio routes(audio, std::make_shared<LinuxProcessTable>(),
+    AppAudio routes(audio, std::make_shared<LinuxProcessTable>(), clock,
                     RunningAppQueries{[app](std::int32_t p) { return p == app; },
                                       [app] { return std::optional<std::int32_t>(app); }, ::getpid()},
-                    [](const std::string&) {}, recordAt(path));
+                    [](const std::string& notice) { std::fprintf(stderr, "%s\n", notice.c_str()); }, recordAt(path));
     for (bool down = false;; std::this_thread::sleep_for(std::chrono::milliseconds(10))) {
         scheduler->runDue();
         if (!down && audio->isSynchronized()) down = routes.set(40, app);
@@ -112,6 +114,44 @@ struct PulseAudioSystemTest : ::testing::Test {
         return hasDevices(*other) && eventually([&] { return read(*other); });
     }
 
+    void TearDown() override { stopPlayers(); }
+
+    void stopPlayers() {
+        for (const auto pid : players) testing::PulseTestServer::stopClient(pid);
+        players.clear();
+    }
+
+    // Starts a player of silence on the speakers, with the client name and the stream properties ("media.role=music")
+    // given; it plays until the test ends.
+    pid_t startPlayer(const std::string& name, const std::vector<std::string>& properties = {}) {
+        std::vector<std::string> arguments{"--raw", "--format=float32le", "--rate=48000", "--channels=2",
+                                           std::string("--device=") + kSpeakers, "--client-name=" + name};
+        for (const auto& property : properties) arguments.push_back("--property=" + property);
+        arguments.push_back("/dev/zero");
+        const pid_t pid = server.startClient("paplay", arguments);
+        if (pid > 0) players.push_back(pid);
+        return pid;
+    }
+
+    // The stream of the process, once this test's back-end lists it; nothing when it never does.
+    std::optional<std::uint32_t> streamOf(pid_t pid) {
+        std::optional<std::uint32_t> found;
+        eventually([&] {
+            for (const auto& client : audio->clients()) {
+                if (client.pid == pid) found = client.id;
+            }
+            return found.has_value();
+        });
+        return found;
+    }
+
+    bool streamAt(std::uint32_t stream, float volume) {
+        return serverShows([&](PulseAudioSystem& other) {
+            const auto level = other.clientVolume(stream);
+            return level && std::abs(*level - volume) < 1e-3;
+        });
+    }
+
     // Whether the server keeps `volume` for the group (it keeps whole volume steps).
     static bool keeps(PulseAudioSystem& system, const std::string& group, float volume) {
         const auto kept = system.keptVolume(group);
@@ -122,6 +162,8 @@ struct PulseAudioSystemTest : ::testing::Test {
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
     std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>(*clock);
     std::shared_ptr<PulseAudioSystem> audio;
+    // Players started by the test, stopped at its end.
+    std::vector<pid_t> players;
 };
 
 TEST_F(PulseAudioSystemTest, ListsSinksAndSourcesAsDevices) {
@@ -218,7 +260,7 @@ TEST_F(PulseAudioSystemTest, TurnsAPlayingAppDownAndGivesItsVolumeBack) {
     bool running = true;
     auto processes = std::make_shared<LinuxProcessTable>();
     auto appAudio = std::make_shared<AppAudio>(
-        audio, processes,
+        audio, processes, clock,
         RunningAppQueries{[&](std::int32_t pid) { return running && pid == player; },
                           [&] { return std::optional<std::int32_t>(player); }, ::getpid()},
         [](const std::string&) {});
@@ -261,7 +303,7 @@ TEST_F(PulseAudioSystemTest, AnAppTurnedDownStartsItsLaterStreamsAtItsOwnLevel) 
 
     bool running = true;
     auto appAudio = std::make_shared<AppAudio>(
-        audio, std::make_shared<LinuxProcessTable>(),
+        audio, std::make_shared<LinuxProcessTable>(), clock,
         RunningAppQueries{[&](std::int32_t pid) { return pid != app || running; },
                           [&] { return std::optional<std::int32_t>(app); }, ::getpid()},
         [](const std::string&) {});
@@ -329,71 +371,134 @@ TEST_F(PulseAudioSystemTest, AnAppTurnedDownStartsItsLaterStreamsAtItsOwnLevel) 
     EXPECT_TRUE(serverShows([&](PulseAudioSystem& other) { return keeps(other, group, 0.9f); }));
 }
 
+// Two apps play music, for which the server keeps one level. App Volume turns the first down step by step, and
+// another mixer then sets the second: that level is the group's from then on, whether the route passed through it on
+// its way down, did not, or holds it now, and the next music stream plays at it.
+TEST_F(PulseAudioSystemTest, AnotherMixersLevelForAnAppSharingTheGroupStays) {
+    const std::string group = "sink-input-by-media-role:music";
+    const pid_t first = startPlayer("Orvane First Player", {"media.role=music"});
+    const pid_t second = startPlayer("Orvane Second Player", {"media.role=music"});
+    ASSERT_GT(first, 0) << "paplay could not be started";
+    ASSERT_GT(second, 0) << "paplay could not be started";
+    const auto firstStream = streamOf(first);
+    const auto secondStream = streamOf(second);
+    ASSERT_TRUE(firstStream && secondStream) << "the players' streams never showed up";
+    ASSERT_EQ(audio->clientVolumeGroup(*secondStream), group);
+    auto appAudio = std::make_shared<AppAudio>(
+        audio, std::make_shared<LinuxProcessTable>(), clock,
+        RunningAppQueries{[&](std::int32_t pid) { return pid == first || pid == second; },
+                          [&] { return std::optional<std::int32_t>(first); }, ::getpid()},
+        [](const std::string&) {});
+
+    const struct {
+        const char* what;
+        int percent;
+    } cases[] = {{"a level the route dialled through", 70}, {"a level it did not", 65}, {"the level it holds", 40}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const float level = static_cast<float>(c.percent) / 100;
+        ASSERT_TRUE(audio->setClientVolume(*secondStream, 1.0f));
+        ASSERT_TRUE(audio->setKeptVolume(group, 1.0f));
+        ASSERT_TRUE(serverShows([&](PulseAudioSystem& other) {
+            return keeps(other, group, 1.0f) && other.clientVolume(*secondStream) == 1.0f;
+        }));
+        for (const double percent : {90.0, 80.0, 70.0, 60.0, 50.0, 40.0}) ASSERT_TRUE(appAudio->set(percent, first));
+        ASSERT_TRUE(streamAt(*firstStream, 0.4f));
+        ASSERT_TRUE(serverShows([&](PulseAudioSystem& other) { return keeps(other, group, 1.0f); }))
+            << "the route never gave the group its level back";
+
+        clock->advance(60);
+        ASSERT_TRUE(server.run("pactl", {"set-sink-input-volume", std::to_string(*secondStream),
+                                         std::to_string(c.percent) + "%"}));
+        ASSERT_TRUE(eventually([&] {
+            const auto volume = audio->clientVolume(*secondStream);
+            return volume && std::abs(*volume - level) < 1e-3;
+        }));
+        // The route ends at once.
+        ASSERT_TRUE(appAudio->set(100, first));
+        ASSERT_TRUE(keeps(*audio, group, level)) << "the route gave the group another level back";
+        EXPECT_TRUE(streamAt(*firstStream, 1.0f));
+        ASSERT_TRUE(serverShows([&](PulseAudioSystem& other) { return keeps(other, group, level); }));
+        const pid_t next = startPlayer("Orvane Next Player", {"media.role=music"});
+        const auto nextStream = streamOf(next);
+        ASSERT_TRUE(nextStream) << "the next player's stream never showed up";
+        EXPECT_TRUE(streamAt(*nextStream, level)) << "the next music stream plays at the level the user chose";
+        testing::PulseTestServer::stopClient(next);
+        std::erase(players, next);
+        clock->advance(60);
+    }
+}
+
 // The program is killed while an app is turned down, and the user then pauses and resumes the app: the server keeps
 // the turned-down level for the app's group, so the app's next streams would play at it for good. The next start
-// puts back what the route had left.
+// puts back what the route had left: in the same session the stream and the group; after the server has restarted
+// (as when the user logs in again or the computer restarts), the group, whose level the server keeps across that.
 TEST_F(PulseAudioSystemTest, ALevelAKilledRouteLeftIsPutBackAtTheNextStart) {
-    const std::string group = "sink-input-by-application-name:Orvane Test Player";
-    ASSERT_TRUE(audio->setKeptVolume(group, 0.9f));
-    ASSERT_TRUE(serverShows([&](PulseAudioSystem& other) { return keeps(other, group, 0.9f); }));
-    const pid_t player = server.startClient(
-        "paplay", {"--raw", "--format=float32le", "--rate=48000", "--channels=2", std::string("--device=") + kSpeakers,
-                   "--client-name=Orvane Test Player", "/dev/zero"});
-    ASSERT_GT(player, 0) << "paplay could not be started";
-    struct Stop {
-        pid_t pid;
-        ~Stop() { testing::PulseTestServer::stopClient(pid); }
-    } stop{player};
-    std::optional<std::uint32_t> stream;
-    ASSERT_TRUE(eventually([&] {
-        for (const auto& client : audio->clients()) {
-            if (client.pid == player) stream = client.id;
+    const std::string name = "Orvane Test Player";
+    const std::string group = "sink-input-by-application-name:" + name;
+    for (const bool restarted : {false, true}) {
+        SCOPED_TRACE(restarted ? "after the server restarted" : "in the same session");
+        ASSERT_TRUE(audio->setKeptVolume(group, 0.9f));
+        ASSERT_TRUE(serverShows([&](PulseAudioSystem& other) { return keeps(other, group, 0.9f); }));
+        const pid_t player = startPlayer(name);
+        ASSERT_GT(player, 0) << "paplay could not be started";
+        const auto stream = streamOf(player);
+        ASSERT_TRUE(stream) << "the player's stream never showed up";
+        ASSERT_TRUE(streamAt(*stream, 0.9f));
+
+        testing::PrivateFolder folder;
+        const auto record = folder.path() / AppVolumeRecord::kFileName;
+        {
+            std::error_code error;
+            const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+            testing::ChildProgram killed(
+                self.string(), {},
+                {{kKilledRouteRole, server.address() + "\n" + std::to_string(player) + "\n" + record.string()}},
+                folder.path() / "killed.log");
+            ASSERT_TRUE(killed.started());
+            ASSERT_TRUE(streamAt(*stream, 0.36f))
+                << "the program never turned the player down: " << testing::readFile(folder.path() / "killed.log");
+            ASSERT_TRUE(eventually([&] {
+                const auto read = LinuxFileSystem().read(record);
+                const auto contents = read.ok() ? AppVolumeRecord::decode(read.data) : std::nullopt;
+                return contents && contents->streams.size() == 1;
+            })) << "the route was never written down";
+            killed.signal(SIGKILL);
+            ASSERT_TRUE(eventually([&] { return !killed.isRunning(); }));
         }
-        return stream.has_value();
-    })) << "the player's stream never showed up";
-    const auto streamAt = [&](float volume) {
-        return serverShows([&](PulseAudioSystem& other) {
-            const auto level = other.clientVolume(*stream);
-            return level && std::abs(*level - volume) < 1e-3;
-        });
-    };
-    ASSERT_TRUE(streamAt(0.9f));
+        // The user pauses the player and plays on (any change to its stream has the server keep its level).
+        for (const char* muted : {"1", "0"}) {
+            ASSERT_TRUE(server.run("pactl", {"set-sink-input-mute", std::to_string(*stream), muted}));
+        }
+        ASSERT_TRUE(serverShows([&](PulseAudioSystem& other) { return keeps(other, group, 0.36f); }))
+            << "the server never kept the turned-down level, so there is nothing to put back";
+        if (restarted) {
+            server.stop();
+            ASSERT_TRUE(eventually([&] { return !audio->isSynchronized(); }));
+            server.start();
+            ASSERT_TRUE(server.isRunning()) << server.problem();
+            ASSERT_TRUE(hasDevices(*audio)) << "never reconnected";
+            ASSERT_TRUE(keeps(*audio, group, 0.36f)) << "the server did not keep the level across its restart";
+        }
 
-    testing::PrivateFolder folder;
-    const auto record = folder.path() / AppVolumeRecord::kFileName;
-    {
-        std::error_code error;
-        const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
-        testing::ChildProgram killed(
-            self.string(), {},
-            {{kKilledRouteRole, server.address() + "\n" + std::to_string(player) + "\n" + record.string()}},
-            folder.path() / "killed.log");
-        ASSERT_TRUE(killed.started());
-        ASSERT_TRUE(streamAt(0.36f)) << "the program never turned the player down";
-        ASSERT_TRUE(eventually([&] {
-            const auto read = LinuxFileSystem().read(record);
-            const auto contents = read.ok() ? AppVolumeRecord::decode(read.data) : std::nullopt;
-            return contents && contents->streams.size() == 1;
-        })) << "the route was never written down";
-        killed.signal(SIGKILL);
-        ASSERT_TRUE(eventually([&] { return !killed.isRunning(); }));
+        // The next start.
+        AppAudio next(audio, std::make_shared<LinuxProcessTable>(), clock,
+                      RunningAppQueries{[&](std::int32_t pid) { return pid == player; },
+                                        [&] { return std::optional<std::int32_t>(player); }, ::getpid()},
+                      [](const std::string&) {}, recordAt(record));
+        if (!restarted) {
+            EXPECT_TRUE(streamAt(*stream, 0.9f));
+        }
+        EXPECT_TRUE(serverShows([&](PulseAudioSystem& other) { return keeps(other, group, 0.9f); }));
+        EXPECT_TRUE(eventually([&] { return !std::filesystem::exists(record); })) << "the record outlived its use";
+        EXPECT_EQ(next.level(player), 100);
+        if (restarted) {
+            const auto again = streamOf(startPlayer(name));
+            ASSERT_TRUE(again) << "the player's next stream never showed up";
+            EXPECT_TRUE(streamAt(*again, 0.9f)) << "the app's next stream plays at its old level";
+        }
+        stopPlayers();
     }
-    // The user pauses the player and plays on (any change to its stream has the server keep its level).
-    for (const char* muted : {"1", "0"}) {
-        ASSERT_TRUE(server.run("pactl", {"set-sink-input-mute", std::to_string(*stream), muted}));
-    }
-    ASSERT_TRUE(serverShows([&](PulseAudioSystem& other) { return keeps(other, group, 0.36f); }))
-        << "the server never kept the turned-down level, so there is nothing to put back";
-
-    // The next start.
-    AppAudio next(audio, std::make_shared<LinuxProcessTable>(),
-                  RunningAppQueries{[&](std::int32_t pid) { return pid == player; },
-                                    [&] { return std::optional<std::int32_t>(player); }, ::getpid()},
-                  [](const std::string&) {}, recordAt(record));
-    EXPECT_TRUE(streamAt(0.9f));
-    EXPECT_TRUE(serverShows([&](PulseAudioSystem& other) { return keeps(other, group, 0.9f); }));
-    EXPECT_TRUE(eventually([&] { return !std::filesystem::exists(record); })) << "the record outlived its use";
-    EXPECT_EQ(next.level(player), 100);
 }
 
 TEST_F(PulseAudioSystemTest, KnobsRefuseWhileTheServerIsGoneAndRecover) {
