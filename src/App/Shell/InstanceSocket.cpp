@@ -56,13 +56,6 @@ std::vector<std::string> decode(std::string_view message) {
     return arguments;
 }
 
-std::optional<Peer> peerOf(int descriptor) {
-    ucred credentials{};
-    socklen_t length = sizeof credentials;
-    if (::getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0) return std::nullopt;
-    return Peer{credentials.pid, credentials.uid == ::geteuid()};
-}
-
 } // namespace InstanceSocket
 
 } // namespace orvane

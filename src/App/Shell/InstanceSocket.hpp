@@ -14,7 +14,7 @@ namespace orvane {
 
 // Where a running program listens for the later starts that hand it their arguments: a socket file in a folder of
 // the user's, or a name in the abstract socket namespace, which no file operation can remove or replace. Anyone may
-// connect to either, so both ends check who the other is (`InstanceSocket::peerOf`).
+// connect to either, so both ends check who the other is (`linux_platform::socketPeer`).
 class SocketAddress {
 public:
     // The socket file at `path`; none when the path is too long for a socket's address.
@@ -48,13 +48,6 @@ inline constexpr std::size_t kMaxMessageBytes = 1 << 20;
 
 std::string encode(const std::vector<std::string>& arguments);
 std::vector<std::string> decode(std::string_view message);
-
-// The process at the other end of the connected socket `descriptor`, when it runs as this user.
-struct Peer {
-    pid_t pid = 0;
-    bool thisUser = false;
-};
-std::optional<Peer> peerOf(int descriptor);
 
 } // namespace InstanceSocket
 
