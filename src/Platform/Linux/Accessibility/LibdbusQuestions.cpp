@@ -1,6 +1,7 @@
 #include "Platform/Linux/Accessibility/LibdbusQuestions.hpp"
 
 #include "Base/Support/Log.hpp"
+#include "Platform/Linux/Ownership/SocketPeer.hpp"
 
 #include <algorithm>
 #include <condition_variable>
@@ -129,6 +130,15 @@ DBusConnection* openBus(const char* address, const Deadline* deadline) {
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
     DBusConnection* opened = openWithin(address, std::chrono::milliseconds(waitMs));
     if (!opened) return nullptr;
+    // Nothing of the program's goes to a bus another user started where the user's own was (an abstract socket's
+    // name is anyone's to take once the user's bus has let go of it).
+    int socket = -1;
+    if (!dbus_connection_get_socket(opened, &socket)) socket = -1;
+    if (const auto why = whyPeerIsNotTheUsers(socket); !why.empty()) {
+        logLine("Orvane: the bus at " + std::string(address) + " is not used: " + why);
+        closeConnection(opened);
+        return nullptr;
+    }
     // Registered by hand, and asked as every question is: dbus_bus_register would wait as libdbus does.
     const Message hello(dbus_message_new_method_call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, DBUS_INTERFACE_DBUS, "Hello"));
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(giveUp - std::chrono::steady_clock::now());
