@@ -136,6 +136,26 @@ TEST_F(SystemActionsTests, AMenuItemIsPressedOnTheMenuQueueAndAFailedPressIsTold
     EXPECT_EQ(sim.beep->count(), 1);
 }
 
+// A press's time counts from the moment it was made: one that waited for its turn on the menu queue (behind presses
+// an app was slow to answer) until its time was gone presses nothing late, and says that it failed.
+TEST_F(SystemActionsTests, AMenuPressThatWaitedPastItsTimePressesNothingAndSaysSo) {
+    const auto queue = std::make_shared<InlineSerialQueue>("app.orvane.menus", InlineSerialQueue::Mode::deferred);
+    auto services = sceneServices();
+    services.menuQueue = queue;
+    SystemActions queued(services);
+    queued.live(Ring::everyday());
+    ScopedLogCapture log;
+
+    EXPECT_EQ(queued.perform(RingAction::menu("org.example.Editor", {"Format", "Bold"})), ActionOutcome::sent());
+    sim.scheduler->advance(AppMenus::deadlineSeconds);
+    ASSERT_TRUE(queue->runNext());
+    sim.scheduler->runDue();
+    EXPECT_EQ(bold->pressCount(), 0);
+    ASSERT_TRUE(sim.notice->current());
+    EXPECT_EQ(sim.notice->current()->text, "Menu command no longer available");
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"Orvane: action failed: Menu command no longer available"});
+}
+
 TEST_F(SystemActionsTests, FailureNoticeLastsTwoSeconds) {
     actions.perform(RingAction::shortcut("Morning"));
     sim.scheduler->advance(1.9);
