@@ -1,5 +1,6 @@
 #include "Platform/Linux/Bus/BusAddress.hpp"
 
+#include "Base/Support/Text.hpp"
 #include "Platform/Linux/Ownership/SocketPeer.hpp"
 
 #include <poll.h>
@@ -37,25 +38,6 @@ struct LocalSocket {
     std::string text;
 };
 
-// A value of an address with its %-escapes undone; none when an escape is broken.
-std::optional<std::string> unescaped(std::string_view value) {
-    std::string text;
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        if (value[i] != '%') {
-            text += value[i];
-            continue;
-        }
-        if (i + 2 >= value.size()) return std::nullopt;
-        const std::string digits(value.substr(i + 1, 2));
-        char* end = nullptr;
-        const long byte = std::strtol(digits.c_str(), &end, 16);
-        if (end != digits.c_str() + 2) return std::nullopt;
-        text += char(byte);
-        i += 2;
-    }
-    return text;
-}
-
 // The local sockets an address lists ("unix:path=…" or "unix:abstract=…", several split by ";"), in its order. None
 // when it lists anything else (TCP, and the kinds that start a program): nobody can tell who listens there, and a
 // library tries each in turn.
@@ -74,7 +56,7 @@ std::optional<std::vector<LocalSocket>> localSockets(std::string_view address) {
             entry.remove_prefix(comma == std::string_view::npos ? entry.size() : comma + 1);
             const bool path = pair.rfind("path=", 0) == 0;
             if (!path && pair.rfind("abstract=", 0) != 0) continue;
-            const auto name = unescaped(pair.substr(path ? 5 : 9));
+            const auto name = text::percentDecoded(pair.substr(path ? 5 : 9));
             socket.emplace();
             socket->address.sun_family = AF_UNIX;
             // A file's name ends with a NUL; an abstract one starts with it.
