@@ -179,15 +179,17 @@ void PortalAppearance::retryLater() {
 
 void PortalAppearance::connected(GDBusConnection* bus) {
     bus_ = bus;
-    if (lostBefore_) logLine("Orvane: connected to the session bus again");
-    lostBefore_ = false;
-    saidSilent_ = false;
-    saidUnusable_.clear();
     closedHandler_ = g_signal_connect_swapped(
         bus_, "closed", G_CALLBACK(+[](PortalAppearance* self, gboolean, GError* error) {
             self->lost(error && error->message ? error->message : "it closed the connection");
         }),
         this);
+    // A bus that went away while the connection was on its way here told it before anyone listened.
+    if (g_dbus_connection_is_closed(bus_)) return lost("it closed the connection");
+    if (lostBefore_) logLine("Orvane: connected to the session bus again");
+    lostBefore_ = false;
+    saidSilent_ = false;
+    saidUnusable_.clear();
     subscription_ = g_dbus_connection_signal_subscribe(
         bus_, kPortal, kSettings, "SettingChanged", kPath, kNamespace, G_DBUS_SIGNAL_FLAGS_NONE,
         +[](GDBusConnection*, const char*, const char*, const char*, const char*, GVariant* parameters,
