@@ -71,6 +71,7 @@ public:
     }
 
     const std::string& sessionAddress() const { return session_.address(); }
+    const std::string& accessibilityAddress() const { return accessibility_.address(); }
     // What a program needs to show its controls here; Qt's own file dialogs whatever the machine's desktop.
     std::map<std::string, std::string> environment() const {
         return {{"DBUS_SESSION_BUS_ADDRESS", session_.address()},

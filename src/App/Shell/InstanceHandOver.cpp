@@ -1,5 +1,7 @@
 #include "App/Shell/InstanceHandOver.hpp"
 
+#include "Platform/Linux/Ownership/SocketPeer.hpp"
+
 #include <algorithm>
 #include <cerrno>
 #include <poll.h>
@@ -76,10 +78,10 @@ InstanceHandOver InstanceHandOver::offer(const SocketAddress& address, const std
     const timeval sendTimeout{left / 1000, (left % 1000) * 1000};
     ::setsockopt(socket.value, SOL_SOCKET, SO_SNDTIMEO, &sendTimeout, sizeof sendTimeout);
     if (::connect(socket.value, address.get(), address.size()) != 0) return {};
-    const auto peer = InstanceSocket::peerOf(socket.value);
+    const auto peer = linux_platform::socketPeer(socket.value);
     if (!peer) return {};
     const auto ended = [&](Outcome outcome) { return InstanceHandOver{outcome, peer->pid}; };
-    if (!peer->thisUser) return ended(Outcome::anotherUser);
+    if (!peer->isThisUser()) return ended(Outcome::anotherUser);
 
     if (const auto failed = receiveGreeting(socket.value, deadline)) return ended(*failed);
 

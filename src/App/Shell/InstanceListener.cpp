@@ -1,5 +1,7 @@
 #include "App/Shell/InstanceListener.hpp"
 
+#include "Platform/Linux/Ownership/SocketPeer.hpp"
+
 #include <QSocketNotifier>
 
 #include <algorithm>
@@ -73,8 +75,8 @@ void InstanceListener::accept(int listener) {
             }
             return;
         }
-        const auto peer = InstanceSocket::peerOf(descriptor);
-        if (!peer || !peer->thisUser) {
+        const auto peer = linux_platform::socketPeer(descriptor);
+        if (!peer || !peer->isThisUser()) {
             ::close(descriptor);
             continue;
         }

@@ -64,13 +64,6 @@ std::vector<std::string> decode(std::string_view message) {
     return arguments;
 }
 
-std::optional<Peer> peerOf(int descriptor) {
-    ucred credentials{};
-    socklen_t length = sizeof credentials;
-    if (::getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0) return std::nullopt;
-    return Peer{credentials.pid, credentials.uid == ::geteuid()};
-}
-
 std::optional<OtherProgram> otherProgramOf(pid_t pid) {
     // The link leads to the file the process runs even once that file has been removed or replaced.
     const std::string link = "/proc/" + std::to_string(pid) + "/exe";

@@ -14,7 +14,7 @@ namespace orvane {
 
 // Where a running program listens for the later starts that hand it their arguments: a socket file in a folder
 // private to the user. Never a name in the abstract socket namespace, which any local user may take first. Another
-// process of the user's may still listen there, so both ends check who the other is (`InstanceSocket::peerOf`).
+// process of the user's may still listen there, so both ends check who the other is (`linux_platform::socketPeer`).
 class SocketAddress {
 public:
     // The socket file at `path`; none when the path is too long for a socket's address.
@@ -58,13 +58,6 @@ inline constexpr std::size_t kMaxMessageBytes = 1 << 20;
 
 std::string encode(const std::vector<std::string>& arguments);
 std::vector<std::string> decode(std::string_view message);
-
-// The process at the other end of the connected socket `descriptor`, when it runs as this user.
-struct Peer {
-    pid_t pid = 0;
-    bool thisUser = false;
-};
-std::optional<Peer> peerOf(int descriptor);
 
 // The program file a process of the user's runs, when it is not the file this process runs: the program of another
 // build, or another program. `replaced`: the file has since been removed or replaced, as an update does to the

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,5 +69,9 @@ std::string formatNumber(double value, int minFractionDigits, int maxFractionDig
 // A duration as a clock: "m:ss" below an hour ("1:05"), else "h:mm:ss" ("1:00:00"). `wholeSeconds` is rounded by
 // the caller; fractions are dropped, negative values and NaN count as 0 and huge values are clamped.
 std::string clockText(double wholeSeconds);
+
+// `text` with its %XX escapes undone (as a link's path or a bus address writes bytes); none when an escape is cut short
+// or not hex.
+std::optional<std::string> percentDecoded(std::string_view text);
 
 } // namespace orvane::text

@@ -83,8 +83,8 @@ std::shared_ptr<MenuElement> AppMenus::find(const std::vector<std::string>& path
     return current;
 }
 
-bool AppMenus::press(const std::vector<std::string>& path, std::int32_t pid) const {
-    const Deadline deadline(*clock_, deadlineSeconds);
+bool AppMenus::press(const std::vector<std::string>& path, std::int32_t pid, const Deadline& deadline) const {
+    if (deadline.passed()) return false;
     const auto item = find(path, pid, deadline);
     if (!item || deadline.passed() || item->isEnabled() != true) return false;
     // A title that opens a submenu is not pressed; nor is an item not known to be without one.

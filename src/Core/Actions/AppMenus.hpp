@@ -32,8 +32,13 @@ public:
     AppMenus(std::shared_ptr<MenuAccessibility> accessibility, std::shared_ptr<const Clock> clock)
         : accessibility_(std::move(accessibility)), clock_(std::move(clock)) {}
 
-    // Presses the enabled item at `path` (not one that opens a submenu); true when the press went through.
-    bool press(const std::vector<std::string>& path, std::int32_t pid) const;
+    // Presses the enabled item at `path` (not one that opens a submenu); true when the press went through. It ends
+    // by `deadline`, and asks nothing once that has passed.
+    bool press(const std::vector<std::string>& path, std::int32_t pid, const Deadline& deadline) const;
+    // As above, with the whole of a press's time from now.
+    bool press(const std::vector<std::string>& path, std::int32_t pid) const { return press(path, pid, pressDeadline()); }
+    // A press's time, from now: a press that waits for its turn has only what is left of it.
+    Deadline pressDeadline() const { return Deadline(*clock_, deadlineSeconds); }
     // What can be chosen under `path` (the menu-bar titles for an empty path), in menu order: of the first
     // `maxItems` items, those read before the deadline.
     std::vector<Choice> choices(const std::vector<std::string>& path, std::int32_t pid) const;

@@ -69,12 +69,13 @@ ActionOutcome SystemActions::pressMenu(const RingAction::Menu& menu) {
     }
     // The press walks the app's menus over the accessibility bus, which takes as long as the app makes it (up to
     // the walk's deadline): it runs on the menu queue, and a press that did not go through is told on the main
-    // thread when that is known, the way every failure is told. The queue holds nothing of the main thread's but
-    // the scheduler.
+    // thread when that is known, the way every failure is told. Its time counts from now: a press that waits behind
+    // others an app is slow to answer presses nothing once its time is gone, and says so then, rather than press
+    // the app long after the user did. The queue holds nothing of the main thread's but the scheduler.
     services_.menuQueue->async([menus = services_.menus, path = menu.path, pid = app_->pid,
-                                scheduler = services_.scheduler, notice = std::weak_ptr(services_.notice),
-                                beep = std::weak_ptr(services_.beep)] {
-        if (menus->press(path, pid)) return;
+                                deadline = services_.menus->pressDeadline(), scheduler = services_.scheduler,
+                                notice = std::weak_ptr(services_.notice), beep = std::weak_ptr(services_.beep)] {
+        if (menus->press(path, pid, deadline)) return;
         scheduler->post([notice, beep] { reportActionFailure(notice.lock(), beep.lock(), gone); });
     });
     return ActionOutcome::sent();

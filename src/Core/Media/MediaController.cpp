@@ -73,7 +73,12 @@ void MediaController::followFrontApp() {
         if (auto self = weak.lock()) self->refresh(false);
     });
     playersWatch_ = services_.players->observe([weak = weak_from_this()] {
-        if (auto self = weak.lock()) self->refresh(false);
+        auto self = weak.lock();
+        if (!self) return;
+        // Players changed while none was known (one started, or the session bus came back): the list that follows
+        // is waited for as the first one is.
+        if (self->player_.empty()) self->listed_ = false;
+        self->refresh(false);
     });
     refresh(false);
 }
@@ -153,8 +158,8 @@ void MediaController::sendNextSeek() {
 
 bool MediaController::send(MediaCommand command, std::function<void()> tell) {
     if (player_.empty()) {
-        // Pressed before the first list answered: the press waits for it (it gives up in bounded time) and goes
-        // to the player it finds.
+        // Pressed before the first list answered, or the one that follows a change of players while none was known:
+        // the press waits for it (it gives up in bounded time) and goes to the player it finds.
         if (listsOut_ == 0 || listed_) return false;
         heldPresses_.push_back({command, std::move(tell)});
         return true;

@@ -94,7 +94,8 @@ private:
     std::string lastPlaying_;
     std::function<void()> onUpdate_;
     int readToken_ = 0;
-    // Lists asked and not yet answered; whether one more is wanted once they are; whether one has answered.
+    // Lists asked and not yet answered; whether one more is wanted once they are; whether one has answered since
+    // the start, or since players changed while none was known.
     int listsOut_ = 0;
     bool listAgain_ = false;
     bool listed_ = false;

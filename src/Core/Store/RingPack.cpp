@@ -1,5 +1,6 @@
 #include "Core/Store/RingPack.hpp"
 
+#include "Base/Support/Text.hpp"
 #include "Core/Store/RingStoreError.hpp"
 #include "Core/Store/StoredList.hpp"
 
@@ -9,30 +10,6 @@ namespace orvane {
 namespace {
 
 constexpr std::string_view kNotLocal = "Choose a local Ring file";
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-std::optional<std::string> percentDecoded(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '%') {
-            out += text[i];
-            continue;
-        }
-        if (i + 2 >= text.size()) return std::nullopt;
-        const int high = hexValue(text[i + 1]);
-        const int low = hexValue(text[i + 2]);
-        if (high < 0 || low < 0) return std::nullopt;
-        out += static_cast<char>(high * 16 + low);
-        i += 2;
-    }
-    return out;
-}
 
 } // namespace
 
@@ -57,7 +34,7 @@ std::optional<std::filesystem::path> RingPack::localPath(std::string_view locati
         location.remove_prefix(scheme.size());
         // "file:///path" or "file://localhost/path"; another host is not this machine.
         if (location.substr(0, 9) == "localhost") location.remove_prefix(9);
-        const auto decoded = percentDecoded(location);
+        const auto decoded = text::percentDecoded(location);
         if (!decoded || decoded->empty() || decoded->front() != '/' || decoded->find('\0') != std::string::npos) {
             return std::nullopt;
         }

@@ -7,6 +7,8 @@
 #include "Platform/Linux/Audio/PulseTestServer.hpp"
 #include "Platform/Linux/TempFolder.hpp"
 #include "Platform/Linux/X11/X11TestClients.hpp"
+#include "Support/BusAt.hpp"
+#include "Support/BusMembers.hpp"
 #include "Support/ChildProgram.hpp"
 #include "Support/FileBytes.hpp"
 #include "Support/PrivateBus.hpp"
@@ -14,7 +16,6 @@
 #include "Support/SilentBus.hpp"
 
 #include <X11/extensions/XTest.h>
-#include <systemd/sd-bus.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -36,54 +37,6 @@ using testing::readFile;
 
 // X key code of Right Ctrl on the test keyboard (evdev + 8): the Ring's trigger.
 constexpr unsigned kRightControl = 105;
-
-// A session bus of the test's own at a fixed address, which the test can take away and bring back as a user's bus
-// that restarts goes and comes.
-class SessionBusAt {
-public:
-    explicit SessionBusAt(const std::filesystem::path& socket)
-        : socket_(socket),
-          daemon_("dbus-daemon", {"--session", "--nofork", "--address=" + address()}, {},
-                  socket.parent_path() / (socket.filename().string() + ".log")) {
-        up_ = daemon_.started() &&
-              testing::waitUntil([&] { return std::filesystem::exists(socket) || !daemon_.isRunning(); },
-                                 [] { std::this_thread::sleep_for(std::chrono::milliseconds(5)); }) &&
-              daemon_.isRunning();
-    }
-    ~SessionBusAt() { std::filesystem::remove(socket_); }
-    bool isUp() const { return up_; }
-    std::string address() const { return "unix:path=" + socket_.string(); }
-
-private:
-    std::filesystem::path socket_;
-    ChildProgram daemon_;
-    bool up_ = false;
-};
-
-// Whether a connection of process `pid` is on the bus at `address`, as the bus itself tells.
-bool isOnTheBus(const std::string& address, pid_t pid) {
-    sd_bus* bus = nullptr;
-    bool found = false;
-    if (sd_bus_new(&bus) >= 0 && sd_bus_set_address(bus, address.c_str()) >= 0 && sd_bus_set_bus_client(bus, 1) >= 0 &&
-        sd_bus_start(bus) >= 0) {
-        char** names = nullptr;
-        if (sd_bus_list_names(bus, &names, nullptr) >= 0) {
-            for (char** name = names; name && *name; ++name) {
-                sd_bus_creds* creds = nullptr;
-                pid_t owner = 0;
-                if (**name == ':' && sd_bus_get_name_creds(bus, *name, SD_BUS_CREDS_PID, &creds) >= 0 &&
-                    sd_bus_creds_get_pid(creds, &owner) >= 0 && owner == pid) {
-                    found = true;
-                }
-                sd_bus_creds_unref(creds);
-                std::free(*name);
-            }
-            std::free(names);
-        }
-    }
-    sd_bus_flush_close_unref(bus);
-    return found;
-}
 
 class StartUpEndToEnd : public ::testing::Test {
 protected:
@@ -236,12 +189,14 @@ TEST_F(StartUpEndToEnd, BesideASilentSessionBusTheRingOpensAsUsual) {
 // The session bus going away while the program runs (a user's bus that restarts) does not end it: the program says
 // so, keeps running, answers a later start, and finds the bus again once it is back.
 TEST_F(StartUpEndToEnd, ASessionBusThatGoesAwayIsSaidAndTheProgramRunsOn) {
-    auto session = std::make_unique<SessionBusAt>(home_.path() / "session-bus");
+    const std::string address = "unix:path=" + (home_.path() / "session-bus").string();
+    const auto busLog = home_.path() / "session-bus.log";
+    auto session = std::make_unique<testing::BusAt>(address, busLog);
     if (!session->isUp()) GTEST_SKIP() << "dbus-daemon did not start";
     const std::map<std::string, std::string> onThatBus{{"DBUS_SESSION_BUS_ADDRESS", session->address()}};
     auto program = start(0, onThatBus);
     ASSERT_TRUE(cameUp(*program, log()));
-    ASSERT_TRUE(eventually([&] { return isOnTheBus(session->address(), program->pid()); }))
+    ASSERT_TRUE(eventually([&] { return testing::isOnTheBus(session->address(), program->pid()); }))
         << "the program never connected to its session bus\n" << readFile(log());
 
     session.reset();
@@ -257,13 +212,13 @@ TEST_F(StartUpEndToEnd, ASessionBusThatGoesAwayIsSaidAndTheProgramRunsOn) {
     ASSERT_TRUE(program->isRunning()) << "the bus took the program with it:\n" << readFile(log());
     EXPECT_EQ(later->waitForExit(kPatience), 0) << "the running program took the later start\n" << readFile(laterLog);
 
-    session = std::make_unique<SessionBusAt>(home_.path() / "session-bus");
+    session = std::make_unique<testing::BusAt>(address, busLog);
     ASSERT_TRUE(session->isUp());
     EXPECT_TRUE(eventually([&] {
         return readFile(log()).find("Orvane: connected to the session bus again") != std::string::npos ||
                !program->isRunning();
     }));
-    EXPECT_TRUE(isOnTheBus(session->address(), program->pid())) << readFile(log());
+    EXPECT_TRUE(testing::isOnTheBus(session->address(), program->pid())) << readFile(log());
     EXPECT_TRUE(ringOpens(*program, log()));
     expectCleanExit(*program, log());
 }

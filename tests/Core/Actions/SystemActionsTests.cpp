@@ -37,6 +37,15 @@ struct SystemActionsTests : ::testing::Test, ActionsFixture {
         return s;
     }
 
+    // Actions over the editor whose menu presses wait on `queue` until the test runs them.
+    SystemActions actionsPressingMenusOn(const std::shared_ptr<SerialQueue>& queue) {
+        auto s = sceneServices();
+        s.menuQueue = queue;
+        SystemActions queued(s);
+        queued.live(Ring::everyday());
+        return queued;
+    }
+
     void SetUp() override {
         sim.workspace->addApp(runningApp(kSystemEditorPID, "org.example.Editor", "Editor"));
         sim.workspace->addApp(runningApp(otherPID, "org.example.Other"));
@@ -112,10 +121,7 @@ TEST_F(SystemActionsTests, OutcomeTable) {
 
 TEST_F(SystemActionsTests, AMenuItemIsPressedOnTheMenuQueueAndAFailedPressIsToldWhenItEnds) {
     const auto queue = std::make_shared<InlineSerialQueue>("app.orvane.menus", InlineSerialQueue::Mode::deferred);
-    auto services = sceneServices();
-    services.menuQueue = queue;
-    SystemActions queued(services);
-    queued.live(Ring::everyday());
+    SystemActions queued = actionsPressingMenusOn(queue);
     ScopedLogCapture log;
 
     // Both return before the app is asked anything.
@@ -134,6 +140,23 @@ TEST_F(SystemActionsTests, AMenuItemIsPressedOnTheMenuQueueAndAFailedPressIsTold
     EXPECT_EQ(sim.notice->current()->text, "Menu command no longer available");
     EXPECT_EQ(log.lines(), std::vector<std::string>{"Orvane: action failed: Menu command no longer available"});
     EXPECT_EQ(sim.beep->count(), 1);
+}
+
+// A press's time counts from the moment it was made: one that waited for its turn on the menu queue (behind presses
+// an app was slow to answer) until its time was gone presses nothing late, and says that it failed.
+TEST_F(SystemActionsTests, AMenuPressThatWaitedPastItsTimePressesNothingAndSaysSo) {
+    const auto queue = std::make_shared<InlineSerialQueue>("app.orvane.menus", InlineSerialQueue::Mode::deferred);
+    SystemActions queued = actionsPressingMenusOn(queue);
+    ScopedLogCapture log;
+
+    EXPECT_EQ(queued.perform(RingAction::menu("org.example.Editor", {"Format", "Bold"})), ActionOutcome::sent());
+    sim.scheduler->advance(AppMenus::deadlineSeconds);
+    ASSERT_TRUE(queue->runNext());
+    sim.scheduler->runDue();
+    EXPECT_EQ(bold->pressCount(), 0);
+    ASSERT_TRUE(sim.notice->current());
+    EXPECT_EQ(sim.notice->current()->text, "Menu command no longer available");
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"Orvane: action failed: Menu command no longer available"});
 }
 
 TEST_F(SystemActionsTests, FailureNoticeLastsTwoSeconds) {

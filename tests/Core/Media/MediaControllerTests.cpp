@@ -182,6 +182,27 @@ TEST_F(MediaControllerTest, APressBeforeTheFirstListWaitsForIt) {
     }
 }
 
+// Players that change while none is known (one starts, or the session bus comes back with them) are listed again;
+// a press made while that list is out waits for it and goes to the player it finds.
+TEST_F(MediaControllerTest, APressWhilePlayersThatCameAreListedWaitsForThem) {
+    sim.workspace->bringToFront(700);
+    media->followFrontApp();
+    refresh();
+    EXPECT_FALSE(media->send(MediaCommand::next)) << "no player, and no list out";
+
+    sim.mediaPlayers->add(player("org.mpris.MediaPlayer2.music", 700, "", "Playing"));
+    sim.scheduler->runDue(); // the notice of the change asks for a list
+    EXPECT_TRUE(media->send(MediaCommand::next));
+    for (int step = 0; step < 2; ++step) {
+        sim.mediaPlayers->runAll();
+        sim.scheduler->runDue();
+    }
+    const auto calls = sim.mediaPlayers->calls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(),
+                         sim::SimMediaPlayers::Call{"send", "org.mpris.MediaPlayer2.music", double(MediaCommand::next)}),
+              1);
+}
+
 TEST_F(MediaControllerTest, TheSeekKnobSaysWhyItCannotSeek) {
     sim.workspace->bringToFront(700);
     sim.mediaPlayers->add(player("org.mpris.MediaPlayer2.music", 700, "", "Playing", 0.5e6));

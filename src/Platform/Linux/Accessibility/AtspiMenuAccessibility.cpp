@@ -3,6 +3,7 @@
 #include "Base/Support/Log.hpp"
 #include "Platform/Linux/Accessibility/AccessibilityBusLauncher.hpp"
 #include "Platform/Linux/Accessibility/LibdbusQuestions.hpp"
+#include "Platform/Linux/Bus/BusAddress.hpp"
 
 #include <atspi/atspi-constants.h>
 #include <dbus/dbus.h>
@@ -48,8 +49,7 @@ constexpr const char* nullPath = "/org/a11y/atspi/null";
 // Under the lock.
 std::string accessibilityBusAddress(const Deadline& deadline) {
     if (const char* given = std::getenv("AT_SPI_BUS_ADDRESS"); given && *given) return given;
-    const char* session = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    const LauncherAnswer answer = askAccessibilityBusLauncher(session ? session : "", deadline);
+    const LauncherAnswer answer = askAccessibilityBusLauncher(sessionBusAddress(), deadline);
     if (answer.kind == LauncherAnswer::Kind::other) {
         logLine("Orvane: the accessibility bus launcher named a bus that is not a local socket; other apps' menus "
                 "can't be read");

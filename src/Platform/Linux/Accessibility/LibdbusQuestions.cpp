@@ -1,9 +1,11 @@
 #include "Platform/Linux/Accessibility/LibdbusQuestions.hpp"
 
 #include "Base/Support/Log.hpp"
+#include "Platform/Linux/Ownership/SocketPeer.hpp"
 
 #include <algorithm>
 #include <condition_variable>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -28,31 +30,29 @@ struct Opening {
     DBusConnection* opened = nullptr;
 };
 
-// The opening a reader gave up on while it was still under way, if any; under the bus lock. Never destroyed, like
-// the lock: a thread may still wait in connect(2) when the program ends.
-std::shared_ptr<Opening>& openingUnderWay() {
-    static auto* opening = new std::shared_ptr<Opening>;
-    return *opening;
+// The openings a reader gave up on while they were still under way, one a bus address at most; under the bus lock.
+// Never destroyed, like the lock: a thread may still wait in connect(2) when the program ends.
+std::map<std::string, std::shared_ptr<Opening>>& openingsUnderWay() {
+    static auto* openings = new std::map<std::string, std::shared_ptr<Opening>>;
+    return *openings;
 }
 
 // A private connection to the bus at `address`, opened within `limit`; null when there is none by then. An opening
 // still under way at the limit goes on by itself; the next request for the same bus waits for that one instead of
 // starting another, so a bus that has stopped holds one thread of the program at most, and what that thread opens
-// once the bus takes it again is used. Under the bus lock.
+// once the bus takes it again is used. Another bus is opened meanwhile as if the stopped one were not there. Under
+// the bus lock.
 DBusConnection* openWithin(const std::string& address, std::chrono::milliseconds limit) {
-    std::shared_ptr<Opening>& underWay = openingUnderWay();
-    if (underWay) {
-        const std::lock_guard lock(underWay->mutex);
-        if (underWay->done) {
-            underWay.reset(); // what it opened was closed: nobody wanted it
-        } else if (underWay->address != address) {
-            logLine("Orvane: a bus asked before still has not taken the program's connection");
-            return nullptr;
-        }
-    }
-    if (!underWay) {
-        underWay = std::make_shared<Opening>(address);
-        std::thread([opening = underWay] {
+    auto& underWay = openingsUnderWay();
+    // Openings whose thread ended with nobody waiting closed what they opened.
+    std::erase_if(underWay, [](const auto& entry) {
+        const std::lock_guard lock(entry.second->mutex);
+        return entry.second->done;
+    });
+    std::shared_ptr<Opening>& opening = underWay[address];
+    if (!opening) {
+        opening = std::make_shared<Opening>(address);
+        std::thread([opening] {
             DBusConnection* opened = dbus_connection_open_private(opening->address.c_str(), nullptr);
             if (opened) dbus_connection_set_exit_on_disconnect(opened, FALSE);
             const std::lock_guard lock(opening->mutex);
@@ -65,15 +65,17 @@ DBusConnection* openWithin(const std::string& address, std::chrono::milliseconds
             opening->finished.notify_all();
         }).detach();
     }
-    const std::shared_ptr<Opening> opening = underWay;
-    std::unique_lock lock(opening->mutex);
-    opening->wanted = true;
-    if (!opening->finished.wait_for(lock, limit, [&] { return opening->done; })) {
-        opening->wanted = false;
+    const std::shared_ptr<Opening> waited = opening;
+    std::unique_lock lock(waited->mutex);
+    waited->wanted = true;
+    if (!waited->finished.wait_for(lock, limit, [&] { return waited->done; })) {
+        waited->wanted = false;
         return nullptr;
     }
-    underWay.reset();
-    return std::exchange(opening->opened, nullptr);
+    DBusConnection* opened = std::exchange(waited->opened, nullptr);
+    lock.unlock();
+    underWay.erase(address);
+    return opened;
 }
 
 } // namespace
@@ -129,6 +131,15 @@ DBusConnection* openBus(const char* address, const Deadline* deadline) {
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
     DBusConnection* opened = openWithin(address, std::chrono::milliseconds(waitMs));
     if (!opened) return nullptr;
+    // Nothing of the program's goes to a bus another user started where the user's own was (an abstract socket's
+    // name is anyone's to take once the user's bus has let go of it).
+    int socket = -1;
+    if (!dbus_connection_get_socket(opened, &socket)) socket = -1;
+    if (const auto why = whyPeerIsNotTheUsers(socket); !why.empty()) {
+        logLine("Orvane: the bus at " + std::string(address) + " is not used: " + why);
+        closeConnection(opened);
+        return nullptr;
+    }
     // Registered by hand, and asked as every question is: dbus_bus_register would wait as libdbus does.
     const Message hello(dbus_message_new_method_call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, DBUS_INTERFACE_DBUS, "Hello"));
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(giveUp - std::chrono::steady_clock::now());

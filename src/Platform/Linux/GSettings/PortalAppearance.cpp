@@ -3,8 +3,11 @@
 #include <gio/gio.h>
 
 #include "Base/Support/Log.hpp"
+#include "Platform/Linux/Bus/BusAddress.hpp"
+#include "Platform/Linux/Ownership/SocketPeer.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -19,10 +22,6 @@ constexpr const char* kSettings = "org.freedesktop.portal.Settings";
 constexpr const char* kNamespace = "org.freedesktop.appearance";
 // How long the first read may take before the portal counts as absent (a portal that hangs blocks nothing).
 constexpr int kReadTimeoutMs = 5000;
-// After the bus went away, how long until it is looked for again: the first pause, doubled after each miss up to the
-// last, so a bus that restarts is found soon and one that is gone costs next to nothing.
-constexpr unsigned kFirstRetrySeconds = 1;
-constexpr unsigned kLastRetrySeconds = 60;
 
 // The value inside any number of variant wrappers (older portals wrap a setting twice); the caller unrefs it.
 GVariant* unwrapped(GVariant* value) {
@@ -53,41 +52,88 @@ void PortalAppearance::connect() {
             +[](gpointer data) -> gboolean {
                 auto* self = static_cast<PortalAppearance*>(data);
                 self->greetingWatch_ = 0;
-                if (self->asking_) {
-                    logLine("Orvane: the desktop portal is not read: the session bus did not answer within " +
-                            std::to_string(kReadTimeoutMs / 1000) + " seconds");
-                }
+                if (self->asking_) self->saySilent();
                 return G_SOURCE_REMOVE;
             },
             this);
     }
-    if (busAddress_.empty()) {
-        g_bus_get(G_BUS_TYPE_SESSION, cancellable_, &PortalAppearance::onBus<g_bus_get_finish>, this);
-    } else {
-        g_dbus_connection_new_for_address(busAddress_.c_str(),
-                                          GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                                               G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-                                          nullptr, cancellable_,
-                                          &PortalAppearance::onBus<g_dbus_connection_new_for_address_finish>, this);
-    }
+    // The bus is looked at first, off the main thread: GIO reads a bus's greeting into memory whatever its length,
+    // takes any bus at the address, and where there is no address, starts a program to find one.
+    GTask* task = g_task_new(nullptr, cancellable_, &PortalAppearance::onLooked, this);
+    auto* look = new Look{busAddress_, busAddress_.empty() ? sessionBusAddress() : busAddress_, {}, false, nullptr};
+    g_task_set_task_data(task, look, [](gpointer data) {
+        auto* unused = static_cast<Look*>(data);
+        if (unused->bus) g_object_unref(unused->bus);
+        delete unused;
+    });
+    g_task_run_in_thread(task, +[](GTask* looking, gpointer, gpointer data, GCancellable* cancellable) {
+        static_cast<Look*>(data)->take(cancellable);
+        g_task_return_boolean(looking, TRUE);
+    });
+    g_object_unref(task);
 }
 
-template <GDBusConnection* (*finish)(GAsyncResult*, GError**)>
-void PortalAppearance::onBus(GObject*, GAsyncResult* result, void* data) {
+void PortalAppearance::Look::take(GCancellable* cancellable) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kReadTimeoutMs);
+    why = whyBusIsNotToTake(address, deadline, silent);
+    if (!why.empty()) return;
+    // GIO's shared session connection ends the whole program when the bus goes (it raises SIGTERM); a user's bus
+    // that restarts must not take the program with it. It is made here, and so at once, for every user of it while
+    // it is held: the apps the program starts go through it too.
+    bus = given.empty() ? g_bus_get_sync(G_BUS_TYPE_SESSION, cancellable, nullptr)
+                        : g_dbus_connection_new_for_address_sync(
+                              given.c_str(),
+                              GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                                   G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+                              nullptr, cancellable, nullptr);
+    if (!bus) return;
+    g_dbus_connection_set_exit_on_close(bus, FALSE);
+    // GIO hands out the shared connection as long as anything holds it, closed or not.
+    if (g_dbus_connection_is_closed(bus)) {
+        why = "the connection GIO keeps to it has closed";
+        g_object_unref(std::exchange(bus, nullptr));
+        return;
+    }
+    // The bus that was looked at may have gone since, and another taken its place.
+    GIOStream* stream = g_dbus_connection_get_stream(bus);
+    const int socket = G_IS_SOCKET_CONNECTION(stream)
+                           ? g_socket_get_fd(g_socket_connection_get_socket(G_SOCKET_CONNECTION(stream)))
+                           : -1;
+    why = whyPeerIsNotTheUsers(socket);
+    if (why.empty()) return;
+    g_dbus_connection_close_sync(bus, nullptr, nullptr);
+    g_object_unref(std::exchange(bus, nullptr));
+}
+
+void PortalAppearance::onLooked(GObject*, GAsyncResult* result, void* data) {
     GError* error = nullptr;
-    GDBusConnection* bus = finish(result, &error);
+    g_task_propagate_boolean(G_TASK(result), &error);
     // Cancelled: the object is gone.
     const bool gone = cancelled(error);
     if (error) g_error_free(error);
     if (gone) return;
     auto* self = static_cast<PortalAppearance*>(data);
+    auto& look = *static_cast<Look*>(g_task_get_task_data(G_TASK(result)));
     self->asking_ = false;
-    if (bus) {
-        self->connected(bus);
-    } else if (self->retrySeconds_ > 0) {
-        // Lost before, and not back yet.
-        self->retryLater();
+    if (look.bus) return self->connected(std::exchange(look.bus, nullptr));
+    if (look.silent) self->saySilent();
+    self->unusable(look.silent ? std::string() : look.why);
+}
+
+void PortalAppearance::saySilent() {
+    if (std::exchange(saidSilent_, true)) return;
+    logLine("Orvane: the desktop portal is not read: the session bus did not answer within " +
+            std::to_string(kReadTimeoutMs / 1000) + " seconds");
+}
+
+void PortalAppearance::unusable(const std::string& why) {
+    // Each reason is said once, until the bus is taken.
+    if (!why.empty() && why != saidUnusable_) {
+        logLine("Orvane: the desktop portal is not read: the session bus is not used: " + why);
+        saidUnusable_ = why;
     }
+    // Looked for again only where there is a bus to come back: one there was, or an address to find one at.
+    if (lostBefore_ || !(busAddress_.empty() ? sessionBusAddress() : busAddress_).empty()) retryLater();
 }
 
 PortalAppearance::~PortalAppearance() {
@@ -114,13 +160,14 @@ void PortalAppearance::lost(const char* why) {
             "); Orvane keeps running and connects again once it is back");
     // Let go of the closed connection: while anything holds it, GIO hands it out again in place of a new one.
     release();
-    retrySeconds_ = kFirstRetrySeconds;
+    lostBefore_ = true;
+    lookAgain_.reset();
     retryLater();
 }
 
 void PortalAppearance::retryLater() {
-    retry_ = g_timeout_add_seconds(
-        retrySeconds_,
+    retry_ = g_timeout_add(
+        guint(lookAgain_.next().count()),
         +[](gpointer data) -> gboolean {
             auto* self = static_cast<PortalAppearance*>(data);
             self->retry_ = 0;
@@ -128,22 +175,21 @@ void PortalAppearance::retryLater() {
             return G_SOURCE_REMOVE;
         },
         this);
-    retrySeconds_ = std::min(retrySeconds_ * 2, kLastRetrySeconds);
 }
 
 void PortalAppearance::connected(GDBusConnection* bus) {
     bus_ = bus;
-    if (retrySeconds_ > 0) logLine("Orvane: connected to the session bus again");
-    retrySeconds_ = 0;
-    // GIO's shared session connection ends the whole program when the bus goes (it raises SIGTERM); a user's bus
-    // that restarts must not take the program with it. Every user of the shared connection has it so while it is
-    // held here.
-    g_dbus_connection_set_exit_on_close(bus_, FALSE);
     closedHandler_ = g_signal_connect_swapped(
         bus_, "closed", G_CALLBACK(+[](PortalAppearance* self, gboolean, GError* error) {
             self->lost(error && error->message ? error->message : "it closed the connection");
         }),
         this);
+    // A bus that went away while the connection was on its way here told it before anyone listened.
+    if (g_dbus_connection_is_closed(bus_)) return lost("it closed the connection");
+    if (lostBefore_) logLine("Orvane: connected to the session bus again");
+    lostBefore_ = false;
+    saidSilent_ = false;
+    saidUnusable_.clear();
     subscription_ = g_dbus_connection_signal_subscribe(
         bus_, kPortal, kSettings, "SettingChanged", kPath, kNamespace, G_DBUS_SIGNAL_FLAGS_NONE,
         +[](GDBusConnection*, const char*, const char*, const char*, const char*, GVariant* parameters,

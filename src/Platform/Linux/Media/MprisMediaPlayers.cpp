@@ -17,6 +17,9 @@ namespace {
 using namespace mpris;
 
 constexpr const char* kNoTrack = "/org/mpris/MediaPlayer2/TrackList/NoTrack";
+// How many of what came on a queue's connection while it was idle are read before its next call; another app that
+// floods the connection holds the call no longer.
+constexpr int kReadBeforeUse = 256;
 
 // Times are microseconds. Anything not finite, negative or past 2^53 µs (about 285 years) is not a time a player
 // can mean, and keeps every sum made with such times far from the 64-bit range.
@@ -119,8 +122,13 @@ MprisMediaPlayers::Lane::Lane(std::string label, std::string address)
 void MprisMediaPlayers::Lane::run(std::function<void(sd_bus*)> work,
                                   std::function<void(const std::string&)> unreachable) {
     queue.async([bus = bus, work = std::move(work), unreachable = std::move(unreachable)] {
-        // Connected on the queue and used only there; a bus that went away is connected again.
-        if (bus->connection && sd_bus_is_open(bus->connection.get()) <= 0) bus->connection.reset();
+        // Connected on the queue and used only there; a bus that went away is connected again. What came meanwhile
+        // is read first: a connection learns that its bus went away only by reading.
+        if (bus->connection) {
+            for (int read = 0; read < kReadBeforeUse && sd_bus_process(bus->connection.get(), nullptr) > 0; ++read) {
+            }
+            if (sd_bus_is_open(bus->connection.get()) <= 0) bus->connection.reset();
+        }
         std::string error;
         if (!bus->connection) bus->connection = mpris::connect(bus->address, error);
         if (!bus->connection) return unreachable(error);

@@ -2,6 +2,7 @@
 
 #include "Base/Support/Log.hpp"
 #include "Base/Support/Text.hpp"
+#include "Platform/Linux/Bus/BusAddress.hpp"
 #include "Platform/Linux/Media/MprisMessages.hpp"
 #include "Platform/Linux/Power/SdBus.hpp"
 
@@ -130,8 +131,9 @@ void MprisPlayerRoster::list(Done done) {
 }
 
 void MprisPlayerRoster::run() {
-    connect();
     while (!stopping_) {
+        // The bus is looked for until it is found, and again once it went away.
+        if (!session_ && Clock::now() >= reconnectBy_) connect();
         bool more = false;
         if (session_) {
             int r = 0;
@@ -148,7 +150,6 @@ void MprisPlayerRoster::run() {
 }
 
 void MprisPlayerRoster::connect() {
-    reconnectBy_ = Clock::now() + kAskAgainAfter;
     std::string error;
     auto session = std::make_unique<Session>();
     session->bus = mpris::connect(address_, error);
@@ -163,16 +164,26 @@ void MprisPlayerRoster::connect() {
         r = sd_bus_add_match_async(bus, &slot, kStatusChanges, onStatusChanged, onStatusFollowed, this);
         session->statusMatch.reset(slot);
     }
-    if (r < 0) {
-        if (!saidBusSilent_) logLine("Orvane: media players are not followed: " + (bus ? std::strerror(-r) : error));
-        saidBusSilent_ = true;
-        return;
-    }
+    if (r < 0) return notFollowed(bus ? std::strerror(-r) : error);
     session_ = std::move(session);
 }
 
+void MprisPlayerRoster::notFollowed(const std::string& why) {
+    if (why != saidNotFollowed_) logLine("Orvane: media players are not followed: " + why);
+    saidNotFollowed_ = why;
+    // Without any address there is no session bus to come back.
+    const bool none = address_.empty() && sessionBusAddress().empty();
+    reconnectBy_ = none ? Clock::time_point::max() : Clock::now() + lookAgain_.next();
+}
+
 void MprisPlayerRoster::lose(int error) {
-    logLine(std::string("Orvane: players that start or quit are no longer followed: ") + std::strerror(-error));
+    // A bus that broke off before it followed anything (one that never finished greeting) is one not found yet.
+    const std::string why = std::string("the session bus broke off the connection (") + std::strerror(-error) + ")";
+    if (session_->following) {
+        logLine(std::string("Orvane: players that start or quit are no longer followed: ") + std::strerror(-error));
+        saidNotFollowed_ = why;
+    }
+    notFollowed(why);
     session_.reset();
     players_.clear();
     namesByOwner_.clear();
@@ -186,8 +197,13 @@ int MprisPlayerRoster::onFollowing(sd_bus_message* reply, void* self, sd_bus_err
     if (sd_bus_message_is_method_error(reply, nullptr)) {
         logLine("Orvane: players that start or quit are not followed: " + errorOf(reply));
     } else {
+        auto& roster = *static_cast<MprisPlayerRoster*>(self);
+        if (!roster.saidNotFollowed_.empty()) logLine("Orvane: media players are followed from now on");
+        roster.saidNotFollowed_.clear();
+        roster.lookAgain_.reset();
+        roster.session_->following = true;
         // Whoever follows the players learns that changes are seen from now on.
-        static_cast<MprisPlayerRoster*>(self)->changedSinceTold_ = true;
+        roster.changedSinceTold_ = true;
     }
     return 0;
 }
@@ -206,8 +222,6 @@ void MprisPlayerRoster::startRound() {
     }
     if (waiting.empty()) return;
     round_.emplace(Round{std::move(waiting), Clock::now() + answerWithin_, false, {}});
-    // A list asked after the bus went away connects again.
-    if (!session_ && Clock::now() >= reconnectBy_) connect();
     if (!session_) return finishRound();
     sd_bus* bus = session_->bus.get();
     const SdBusMessagePtr call = newMethodCall(bus, kDaemon, kDaemonPath, kDaemon, "ListNames");
@@ -514,6 +528,7 @@ void MprisPlayerRoster::wait(bool more) {
     // A notice that still waits on the main thread is looked at again after a while.
     if (changedSinceTold_) until = std::min(until, (noticeWaits_->load() ? now : toldAt_) + kTellAfter);
     pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {-1, 0, 0}};
+    if (!session_) until = std::min(until, reconnectBy_);
     if (session_) {
         sd_bus* bus = session_->bus.get();
         fds[1] = {sd_bus_get_fd(bus), static_cast<short>(sd_bus_get_events(bus)), 0};

@@ -2,6 +2,7 @@
 
 #include "Base/Support/Scheduler.hpp"
 #include "Base/Support/Signal.hpp"
+#include "Platform/Linux/Bus/LookAgain.hpp"
 #include "Platform/Linux/Media/MprisConnection.hpp"
 #include "Platform/MediaPlayers.hpp"
 
@@ -65,6 +66,8 @@ private:
         SlotPtr statusMatch;
         SlotPtr listing;
         std::map<std::string, std::unique_ptr<Asked>> asked;
+        // Whether the bus took the program's wish to follow the players: it is up and answering.
+        bool following = false;
         ~Session();
     };
     struct Player {
@@ -88,6 +91,9 @@ private:
     // On the roster's thread.
     void run();
     void connect();
+    // Says why the players are not followed (each reason once, until they are), and when the bus is looked for
+    // again.
+    void notFollowed(const std::string& why);
     void lose(int error);
     void startRound();
     void finishRound();
@@ -140,8 +146,12 @@ private:
     bool changedSinceTold_ = false;
     // Whether the bus was last found not answering, so it is said once.
     bool saidBusSilent_ = false;
+    // Why it was last said that players are not followed; empty once they are.
+    std::string saidNotFollowed_;
     Clock::time_point toldAt_;
+    // When the bus is looked for next while there is no connection.
     Clock::time_point reconnectBy_;
+    LookAgain lookAgain_;
 };
 
 } // namespace orvane::linux_platform

@@ -1,6 +1,7 @@
 #include "Platform/Linux/Power/SdBus.hpp"
 
 #include "Base/Support/Log.hpp"
+#include "Platform/Linux/Ownership/SocketPeer.hpp"
 
 #include <poll.h>
 #include <time.h>
@@ -33,6 +34,14 @@ SdBusPtr openBus(bool system, const std::string& address, std::string& error) {
     if (r < 0) {
         error = unreachable(system, r);
         return nullptr;
+    }
+    // Another user's program may listen where the user's session bus did (an abstract socket's name is anyone's once
+    // the bus let go of it): nothing of the program's goes there. The system bus is where only root can listen.
+    if (!system) {
+        if (auto why = whyPeerIsNotTheUsers(sd_bus_get_fd(bus.get())); !why.empty()) {
+            error = "the session bus found is not used: " + why;
+            return nullptr;
+        }
     }
     return bus;
 }

@@ -25,8 +25,8 @@ using SdBusPtr = std::unique_ptr<sd_bus, SdBusUnref>;
 using SdBusMessagePtr = std::unique_ptr<sd_bus_message, SdBusUnref>;
 
 // A connection to the system or the session bus, or to the bus at `address` when one is given. Method calls on
-// it give up after two seconds, so a service that hangs cannot stall the main thread for long. On failure the
-// result is empty and `error` says why.
+// it give up after two seconds, so a service that hangs cannot stall the main thread for long. A session bus whose
+// socket another user listens on is not connected to. On failure the result is empty and `error` says why.
 SdBusPtr openBus(bool system, const std::string& address, std::string& error);
 
 // How long a fresh connection's bus has to greet it before it counts as not answering.

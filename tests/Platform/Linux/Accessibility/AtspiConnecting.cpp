@@ -2,6 +2,7 @@
 #include "Base/Support/Deadline.hpp"
 #include "Base/Support/Log.hpp"
 #include "Platform/Linux/Accessibility/AtspiMenuAccessibility.hpp"
+#include "Platform/Linux/Accessibility/LibdbusQuestions.hpp"
 #include "Platform/Linux/Accessibility/StandInAccessibilityBus.hpp"
 #include "Platform/Linux/TempFolder.hpp"
 #include "Support/Patience.hpp"
@@ -19,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <future>
 #include <string>
 
@@ -79,6 +81,23 @@ TEST(AtspiMenuAccessibilityConnecting, ABusThatStopsAnsweringHoldsARequestOnlyUn
         // With no time left, no bus is even asked.
         EXPECT_EQ(accessibility.menuBar(::getpid(), Deadline(clock, 0)), nullptr);
     }
+}
+
+// A bus that takes no more connections keeps one opening of the program's waiting there, and holds up no other bus:
+// the next one opens meanwhile as it would without it.
+TEST(AtspiMenuAccessibilityConnecting, ABusThatTakesNoConnectionsHoldsUpNoOtherBus) {
+    testing::TempFolder folder;
+    SilentBus full(folder.path() / "full", true);
+    ASSERT_FALSE(full.address().empty());
+    testing::PrivateBus other;
+    if (other.address().empty()) GTEST_SKIP() << "dbus-daemon is not installed";
+    const std::lock_guard lock(linux_platform::libdbus::busLock());
+    EXPECT_EQ(linux_platform::libdbus::openBus(full.address().c_str(), nullptr), nullptr);
+    DBusConnection* opened = linux_platform::libdbus::openBus(other.address().c_str(), nullptr);
+    EXPECT_NE(opened, nullptr) << "the stopped bus held up another";
+    if (opened) linux_platform::libdbus::closeConnection(opened);
+    // The opening still waiting there lets go once its bus is gone.
+    full.hangUp();
 }
 
 // The launcher's answer is used only when it is a local socket: an address can also name a program for libdbus to

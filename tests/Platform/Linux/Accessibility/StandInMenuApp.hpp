@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace orvane::testing {
@@ -47,6 +48,7 @@ public:
     ~StandInMenuApp() {
         connection_.stop();
         for (auto* call : unanswered_) sd_bus_message_unref(call);
+        for (auto* call : keptWhileSilent_) sd_bus_message_unref(call);
     }
     StandInMenuApp(const StandInMenuApp&) = delete;
     StandInMenuApp& operator=(const StandInMenuApp&) = delete;
@@ -65,6 +67,12 @@ public:
     void breakChildren(std::optional<Reference> broken) {
         const std::lock_guard lock(mutex_);
         broken_ = std::move(broken);
+    }
+    // While set, the app answers no question at all, as a busy app does; then it answers what it was asked
+    // meanwhile, late, as it answers the next question.
+    void answerNothing(bool nothing) {
+        const std::lock_guard lock(mutex_);
+        silent_ = nothing;
     }
 
     // How many questions of any kind the elements at paths starting with `prefix` were asked, and how many of
@@ -163,6 +171,17 @@ private:
 
     int answer(sd_bus_message* call) {
         if (!sd_bus_message_get_member(call) || !sd_bus_message_get_path(call)) return 0;
+        {
+            const std::lock_guard lock(mutex_);
+            if (silent_) {
+                keptWhileSilent_.push_back(sd_bus_message_ref(call));
+                return 1;
+            }
+        }
+        for (sd_bus_message* kept : std::exchange(keptWhileSilent_, {})) {
+            answer(kept);
+            sd_bus_message_unref(kept);
+        }
         const std::string path = sd_bus_message_get_path(call);
         const std::string interface = sd_bus_message_get_interface(call) ? sd_bus_message_get_interface(call) : "";
         const std::string member = sd_bus_message_get_member(call);
@@ -228,8 +247,10 @@ private:
     std::vector<std::string> presses_;
     std::string lastAsker_;
     std::optional<Reference> broken_;
+    bool silent_ = false;
     // Calls of the bus thread only.
     std::vector<sd_bus_message*> unanswered_;
+    std::vector<sd_bus_message*> keptWhileSilent_;
     ServedBusConnection connection_; // last: its thread stops before the rest goes
 };
 

@@ -7,8 +7,7 @@
 #include "Platform/Linux/GSettings/GSettingsDesktopIcons.hpp"
 #include "Platform/Linux/GSettings/PortalAppearance.hpp"
 #include "Platform/Linux/TempFolder.hpp"
-#include "Support/ChildProgram.hpp"
-#include "Support/FileBytes.hpp"
+#include "Support/BusAt.hpp"
 #include "Support/PrivateBus.hpp"
 #include "Support/SilentBus.hpp"
 #include "Support/Patience.hpp"
@@ -254,42 +253,12 @@ TEST_F(GSettingsServicesTest, ThePortalsAppearanceWinsWhereOneRuns) {
     EXPECT_EQ(scheme.current(), ColorScheme::dark);
 }
 
-// A session bus at a fixed address, so that one started after it went away is the same bus to its clients, as a
-// user's bus that restarts is.
-class BusAt {
-public:
-    explicit BusAt(const std::filesystem::path& socket)
-        : log_(freshLog(socket.parent_path() / "dbus-daemon.log")),
-          daemon_("dbus-daemon", {"--session", "--nofork", "--print-address", "--address=unix:path=" + socket.string()},
-                  {}, log_) {
-        // The daemon prints its address once it listens; the socket's file is there a moment before that, when a
-        // client that connects is refused.
-        const auto listens = [&] { return testing::readFile(log_).find("unix:path=") != std::string::npos; };
-        up_ = daemon_.started() &&
-              testing::waitUntil([&] { return listens() || !daemon_.isRunning(); },
-                                 [] { std::this_thread::sleep_for(std::chrono::milliseconds(5)); }) &&
-              daemon_.isRunning();
-    }
-    bool isUp() const { return up_; }
-
-private:
-    // Each start's output on its own: the address a daemon printed before must not pass for this one's.
-    static std::filesystem::path freshLog(const std::filesystem::path& log) {
-        std::filesystem::remove(log);
-        return log;
-    }
-
-    std::filesystem::path log_;
-    testing::ChildProgram daemon_;
-    bool up_ = false;
-};
-
 // The session bus going away while the program runs is said, and costs the program nothing but the portal's news
 // meanwhile: once the bus is back the portal is read again.
 TEST_F(GSettingsServicesTest, ABusThatGoesAwayIsSaidAndThePortalReadAgainOnceItIsBack) {
-    const auto socket = folder_.path() / "bus";
-    const std::string address = "unix:path=" + socket.string();
-    auto bus = std::make_unique<BusAt>(socket);
+    const std::string address = "unix:path=" + (folder_.path() / "bus").string();
+    const auto busLog = folder_.path() / "dbus-daemon.log";
+    auto bus = std::make_unique<testing::BusAt>(address, busLog);
     if (!bus->isUp()) GTEST_SKIP() << "dbus-daemon is not installed";
     auto standIn = std::make_unique<StandInPortal>(address);
     standIn->set("color-scheme", 1);
@@ -299,13 +268,12 @@ TEST_F(GSettingsServicesTest, ABusThatGoesAwayIsSaidAndThePortalReadAgainOnceItI
 
     ScopedLogCapture log;
     standIn.reset();
-    std::filesystem::remove(socket);
     bus.reset();
     arrive([&] { return log.contains("Orvane: the session bus went away"); });
     ASSERT_TRUE(log.contains("Orvane: the session bus went away")) << "the bus's end was never noticed";
     EXPECT_EQ(portal->values().colorScheme, ColorScheme::dark) << "the last values stay";
 
-    bus = std::make_unique<BusAt>(socket);
+    bus = std::make_unique<testing::BusAt>(address, busLog);
     ASSERT_TRUE(bus->isUp());
     standIn = std::make_unique<StandInPortal>(address);
     standIn->set("color-scheme", 2);

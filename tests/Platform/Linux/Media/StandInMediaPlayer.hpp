@@ -38,9 +38,14 @@ public:
 
     StandInMediaPlayer(const std::string& address, const std::string& name, std::string desktopEntry, State state)
         : desktopEntry_(std::move(desktopEntry)), state_(std::move(state)) {
-        std::string error;
-        bus_ = linux_platform::openBus(false, address, error);
-        if (!bus_) return;
+        // Connected as any player connects, whoever's the bus is: one on another user's bus stands in too.
+        sd_bus* raw = nullptr;
+        if (sd_bus_new(&raw) < 0) return;
+        bus_.reset(raw);
+        if (sd_bus_set_address(raw, address.c_str()) < 0 || sd_bus_set_bus_client(raw, 1) < 0 || sd_bus_start(raw) < 0) {
+            bus_.reset();
+            return;
+        }
         sd_bus_add_object_vtable(bus_.get(), nullptr, "/org/mpris/MediaPlayer2", "org.mpris.MediaPlayer2", rootTable(),
                                  this);
         sd_bus_add_object_vtable(bus_.get(), nullptr, "/org/mpris/MediaPlayer2", "org.mpris.MediaPlayer2.Player",

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+
+namespace orvane::linux_platform {
+
+// The session bus's address as the desktop hands it to its programs: DBUS_SESSION_BUS_ADDRESS, else the socket "bus"
+// in the user's runtime folder where one is there (a systemd user session). Empty without either: a session bus is
+// never started for the program, as GIO's and libdbus's own lookups would (they run a launcher program).
+std::string sessionBusAddress();
+
+// Empty when a bus listens at `address` that the program may take: one local socket of it takes a connection within
+// `deadline`, runs as this user or root, and answers the program's greeting with a line of at most a few hundred
+// bytes; else why not, in words for the log ("it is another user's (user 1001)"), and `silent` tells whether it was
+// only that the bus did not answer in time. For libraries that read a bus's greeting without a bound (GDBus takes a
+// line of any length into memory): they are handed the address only then.
+std::string whyBusIsNotToTake(const std::string& address, std::chrono::steady_clock::time_point deadline,
+                              bool& silent);
+
+} // namespace orvane::linux_platform

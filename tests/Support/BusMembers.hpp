@@ -1,0 +1,36 @@
+#pragma once
+
+#include <systemd/sd-bus.h>
+#include <sys/types.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace orvane::testing {
+
+// Whether a connection of process `pid` is on the bus at `address`, as the bus itself tells.
+inline bool isOnTheBus(const std::string& address, pid_t pid) {
+    sd_bus* bus = nullptr;
+    bool found = false;
+    if (sd_bus_new(&bus) >= 0 && sd_bus_set_address(bus, address.c_str()) >= 0 && sd_bus_set_bus_client(bus, 1) >= 0 &&
+        sd_bus_start(bus) >= 0) {
+        char** names = nullptr;
+        if (sd_bus_list_names(bus, &names, nullptr) >= 0) {
+            for (char** name = names; name && *name; ++name) {
+                sd_bus_creds* creds = nullptr;
+                pid_t owner = 0;
+                if (**name == ':' && sd_bus_get_name_creds(bus, *name, SD_BUS_CREDS_PID, &creds) >= 0 &&
+                    sd_bus_creds_get_pid(creds, &owner) >= 0 && owner == pid) {
+                    found = true;
+                }
+                sd_bus_creds_unref(creds);
+                std::free(*name);
+            }
+            std::free(names);
+        }
+    }
+    sd_bus_flush_close_unref(bus);
+    return found;
+}
+
+} // namespace orvane::testing
