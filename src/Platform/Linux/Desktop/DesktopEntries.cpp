@@ -2,6 +2,7 @@
 
 #include "Base/Support/Log.hpp"
 #include "Platform/Linux/Desktop/DesktopAppIdentity.hpp"
+#include "Platform/Linux/Desktop/LaunchContext.hpp"
 
 #include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
@@ -190,8 +191,7 @@ std::string DesktopEntries::launch(const DesktopEntry& entry, const std::vector<
         GObjectPtr<GFile> file(g_file_new_for_commandline_arg(argument.c_str()));
         uris = g_list_append(uris, g_file_get_uri(file.get()));
     }
-    GObjectPtr<GAppLaunchContext> context(g_app_launch_context_new());
-    if (!display_.empty()) g_app_launch_context_setenv(context.get(), "DISPLAY", display_.c_str());
+    GObjectPtr<GAppLaunchContext> context(newLaunchContext(display_));
     GError* error = nullptr;
     // Without a child-watch the launcher reaps the app itself, so no zombie is left behind.
     const gboolean ok = g_desktop_app_info_launch_uris_as_manager(info.get(), uris, context.get(), G_SPAWN_SEARCH_PATH,

@@ -1,6 +1,7 @@
 #include "Platform/Linux/Desktop/GioDesktopOpener.hpp"
 
 #include "Base/Support/Log.hpp"
+#include "Platform/Linux/Desktop/LaunchContext.hpp"
 
 #include <gio/gio.h>
 
@@ -49,8 +50,7 @@ bool GioDesktopOpener::openLink(const std::string& link) {
 }
 
 bool GioDesktopOpener::open(const std::string& uri) const {
-    GAppLaunchContext* context = g_app_launch_context_new();
-    if (!display_.empty()) g_app_launch_context_setenv(context, "DISPLAY", display_.c_str());
+    GAppLaunchContext* context = newLaunchContext(display_);
     GError* error = nullptr;
     const gboolean opened = g_app_info_launch_default_for_uri(uri.c_str(), context, &error);
     g_object_unref(context);

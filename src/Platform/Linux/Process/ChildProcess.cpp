@@ -1,5 +1,7 @@
 #include "Platform/Linux/Process/ChildProcess.hpp"
 
+#include "Platform/Linux/Process/ProgramEnvironment.hpp"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/syscall.h>
@@ -9,8 +11,6 @@
 #include <cerrno>
 #include <csignal>
 #include <thread>
-
-extern char** environ;
 
 namespace orvane::linux_platform {
 
@@ -43,7 +43,11 @@ int ChildProcess::start(const std::string& program, const std::vector<std::strin
         flags |= POSIX_SPAWN_SETPGROUP;
     }
     posix_spawnattr_setflags(&attributes, flags);
-    const int error = ::posix_spawnp(&child, program.c_str(), &actions, &attributes, argv.data(), environ);
+    std::vector<std::string> environment = ProgramEnvironment::forStartedProgram();
+    std::vector<char*> envp;
+    for (std::string& variable : environment) envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    const int error = ::posix_spawnp(&child, program.c_str(), &actions, &attributes, argv.data(), envp.data());
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     return error;

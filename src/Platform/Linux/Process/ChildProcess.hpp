@@ -11,8 +11,8 @@ namespace orvane::linux_platform {
 
 // The one way this program starts another: the child gets standard input, output and error and nothing else the
 // program holds open (its X and bus sockets, the sound server's shared memory, its locks), whether or not a
-// library marked those close-on-exec. GIO's launches (apps, default handlers) close them as well: g_spawn does
-// unless asked not to.
+// library marked those close-on-exec, and the environment as the program found it (ProgramEnvironment). GIO's
+// launches (apps, default handlers) close them as well: g_spawn does unless asked not to.
 class ChildProcess {
 public:
     enum class Output {

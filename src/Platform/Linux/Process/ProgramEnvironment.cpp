@@ -1,0 +1,44 @@
+#include "Platform/Linux/Process/ProgramEnvironment.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+
+extern char** environ;
+
+namespace orvane::linux_platform {
+namespace {
+
+std::vector<ProgramEnvironment::Original>& recorded() {
+    static std::vector<ProgramEnvironment::Original> originals;
+    return originals;
+}
+
+} // namespace
+
+void ProgramEnvironment::setForProgram(const std::string& name, const std::string& value) {
+    auto& originals = recorded();
+    if (std::none_of(originals.begin(), originals.end(), [&](const Original& o) { return o.name == name; })) {
+        const char* was = std::getenv(name.c_str());
+        originals.push_back({name, was ? std::optional<std::string>(was) : std::nullopt});
+    }
+    ::setenv(name.c_str(), value.c_str(), 1);
+}
+
+const std::vector<ProgramEnvironment::Original>& ProgramEnvironment::originals() { return recorded(); }
+
+std::vector<std::string> ProgramEnvironment::forStartedProgram() {
+    const auto& originals = recorded();
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string variable(*entry);
+        const std::string name = variable.substr(0, variable.find('='));
+        if (std::none_of(originals.begin(), originals.end(), [&](const Original& o) { return o.name == name; }))
+            environment.push_back(variable);
+    }
+    for (const Original& original : originals) {
+        if (original.value) environment.push_back(original.name + "=" + *original.value);
+    }
+    return environment;
+}
+
+} // namespace orvane::linux_platform

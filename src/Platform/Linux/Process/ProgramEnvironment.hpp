@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orvane::linux_platform {
+
+// Variables the program sets in its own environment for the libraries inside it, and what the programs it starts get
+// in their place: each as it was, so an app started from here finds the desktop as one started elsewhere does. The
+// environment may change only while the program has one thread (setenv is not safe beside another thread's getenv),
+// so each is set once, at the start, and never changed back.
+class ProgramEnvironment {
+public:
+    struct Original {
+        std::string name;
+        std::optional<std::string> value; // none: it was not set
+    };
+
+    // Sets `name` to `value` for the program itself. Only while the program has one thread.
+    static void setForProgram(const std::string& name, const std::string& value);
+
+    // Each variable set above, with the value it had first. Any thread, once they are set.
+    static const std::vector<Original>& originals();
+
+    // The environment a started program gets: this program's, with every variable set above as it was.
+    static std::vector<std::string> forStartedProgram();
+};
+
+} // namespace orvane::linux_platform
