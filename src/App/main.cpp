@@ -74,11 +74,12 @@ int main(int argc, char** argv) {
         }
         if (qtMessages) qtMessages(type, context, text);
     });
+    // The toolkit's accessibility bridge is given only an accessibility bus the program checked: its environment is
+    // set while this is the only thread, and the look for the bus runs while the application object is made.
+    orvane::linux_platform::ToolkitAccessibilityBus accessibilityBus;
     // GIO's one-time set-up, while this is the only thread.
     orvane::linux_platform::makeGioReady();
-    // The toolkit's accessibility bridge is given only an accessibility bus the program checked; the question to the
-    // desktop runs while the application object is made.
-    orvane::linux_platform::ToolkitAccessibilityBus accessibilityBus;
+    accessibilityBus.look();
     std::unique_ptr<orvane::linux_platform::TerminationWatch> termination;
     QApplication app(argc, argv);
     QApplication::setApplicationName("Orvane");
@@ -106,9 +107,14 @@ int main(int argc, char** argv) {
     // Launch: a hand-over to the program already running on this display.
     orvane::Launch launch(scheduler, orvane::linux_platform::dataFolder(), files);
     if (const auto exitCode = launch.begin()) return leave(*exitCode);
-    // Asking whether accessibility is on makes the bridge, before any window or tray icon could; a start that only
-    // hands its request over never makes one.
-    accessibilityBus.makeBridge([] { static_cast<void>(QAccessible::isActive()); });
+    // The bridge is made once the bus is checked, by setting the accessible root, which the event loop's start
+    // would otherwise do first (a window the toolkit shows before then makes the bridge itself, with no bus); a
+    // start that only hands its request over never makes one.
+    QAccessible::installRootObjectHandler([](QObject*) {});
+    accessibilityBus.makeBridge(scheduler, [] {
+        QAccessible::installRootObjectHandler(nullptr);
+        QAccessible::setRootObject(qApp);
+    });
     // The files named on the command line are absolute now. From here on the program works in the home folder, as
     // when the desktop's launcher starts it, whichever folder it was started from: the apps it starts and its file
     // dialogs begin there.

@@ -1,6 +1,6 @@
 // Starting the real program where its start has gone wrong before: many starts at once with GSettings on its key
-// file back-end, a start beside a running program that does not answer, a start beside a system bus that accepts
-// and never answers, and a session bus that goes away while the program runs.
+// file back-end, a start beside a running program that does not answer, a start beside a system or session bus that
+// accepts and never answers, and a session bus that goes away while the program runs.
 // Google Test before the X headers, whose macros (None, Bool) would rewrite its names.
 #include <gtest/gtest.h>
 
@@ -168,22 +168,42 @@ TEST_F(StartUpEndToEnd, BesideASilentSystemBusTheRingOpensAsUsual) {
 }
 
 // A session bus that accepts and never answers holds no part of the start either: the Ring opens as usual, and the
-// tray item, whose toolkit code would wait on that bus, is left out, saying why. The desktop names its accessibility
-// bus in the environment here, as the toolkit's accessibility bridge would otherwise ask the session bus too.
+// tray item, whose toolkit code would wait on that bus, is left out, saying why. The toolkit's accessibility bridge
+// would ask that bus for the accessibility bus when the environment names none: it stays off, saying why.
 TEST_F(StartUpEndToEnd, BesideASilentSessionBusTheRingOpensAsUsual) {
     testing::SilentBus silent(home_.path() / "session-bus");
     ASSERT_FALSE(silent.address().empty());
     testing::PrivateBus accessibility;
     ASSERT_FALSE(accessibility.address().empty()) << "no accessibility bus";
-    auto program =
-        start(0, {{"DBUS_SESSION_BUS_ADDRESS", silent.address()}, {"AT_SPI_BUS_ADDRESS", accessibility.address()}});
-    ASSERT_TRUE(cameUp(*program, log()));
-    ASSERT_TRUE(ringOpens(*program, log()));
-    EXPECT_TRUE(eventually([&] {
-        return readFile(log()).find("Orvane: the tray item is left out: the session bus did not answer") !=
-               std::string::npos;
-    })) << readFile(log());
-    expectCleanExit(*program, log());
+    struct Case {
+        const char* name;
+        std::string sessionBus;
+        std::string accessibilityBus; // none: unset, as a desktop without the variable starts the program
+        const char* traySaid;
+        const char* bridgeSaid;
+    };
+    const char* bridgeOff = "Orvane: no accessibility bus launcher answered; the toolkit's accessibility bridge is off";
+    const Case cases[] = {
+        {"the environment names the accessibility bus", silent.address(), accessibility.address(),
+         "Orvane: the tray item is left out: the session bus did not answer", nullptr},
+        {"nothing names the accessibility bus", silent.address(), {},
+         "Orvane: the tray item is left out: the session bus did not answer", bridgeOff},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto program =
+            start(number, {{"DBUS_SESSION_BUS_ADDRESS", c.sessionBus}, {"AT_SPI_BUS_ADDRESS", c.accessibilityBus}});
+        ASSERT_TRUE(cameUp(*program, log(number)));
+        ASSERT_TRUE(ringOpens(*program, log(number)));
+        EXPECT_TRUE(eventually([&] {
+            const std::string output = readFile(log(number));
+            return output.find(c.traySaid) != std::string::npos &&
+                   (!c.bridgeSaid || output.find(c.bridgeSaid) != std::string::npos);
+        })) << readFile(log(number));
+        expectCleanExit(*program, log(number));
+        ++number;
+    }
 }
 
 // The session bus going away while the program runs (a user's bus that restarts) does not end it: the program says

@@ -8,25 +8,103 @@
 #include "Support/Patience.hpp"
 #include "Support/PrivateBus.hpp"
 #include "Support/ProgramWindows.hpp"
+#include "Support/ServedBusConnection.hpp"
+#include "Support/SilentBus.hpp"
 #include "Support/TestXServer.hpp"
+
+#include <X11/Xatom.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 
 namespace orvane {
 namespace {
 
-// A launcher on the session bus may answer with an address that makes libdbus start a program of its choosing
-// (unixexec:), alone or after an address it would try first. With accessibility switched on for the toolkit, the
-// program still starts nothing: the bridge stays off, and the program comes up as usual.
-TEST(ToolkitAccessibilityEndToEnd, ALaunchersAddressThatStartsAProgramIsNeverUsed) {
+// A listener on the loopback that takes connections and never answers, as a hung bus on a TCP address does.
+class SilentTcpListener {
+public:
+    SilentTcpListener() {
+        socket_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (socket_ >= 0 && ::bind(socket_, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
+            ::listen(socket_, 64) == 0 && ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &size) == 0) {
+            address_ = "tcp:host=127.0.0.1,port=" + std::to_string(ntohs(address.sin_port));
+        }
+    }
+    ~SilentTcpListener() {
+        if (socket_ >= 0) ::close(socket_);
+    }
+    const std::string& address() const { return address_; }
+
+private:
+    int socket_ = -1;
+    std::string address_;
+};
+
+// An accessibility bus as the desktop has one: its registry answers, and keeps which processes' bridges came to it.
+class GoodAccessibilityBus {
+public:
+    GoodAccessibilityBus() : registry_(bus_.address()) {
+        if (registry_.bus() && sd_bus_add_filter(registry_.bus(), nullptr, &GoodAccessibilityBus::filter, this) >= 0 &&
+            sd_bus_request_name(registry_.bus(), "org.a11y.atspi.Registry", 0) >= 0) {
+            registry_.serve();
+        }
+    }
+    bool started() const { return registry_.serving(); }
+    const std::string& address() const { return bus_.address(); }
+    // Whether the bridge of process `pid` came to the registry, as a bridge that is on does.
+    bool hasBridgeOf(pid_t pid) const {
+        const std::lock_guard lock(mutex_);
+        return bridges_.count(pid) != 0;
+    }
+
+private:
+    static int filter(sd_bus_message* call, void* data, sd_bus_error*) {
+        if (!sd_bus_message_is_method_call(call, "org.a11y.atspi.Socket", "Embed")) return 0;
+        auto* self = static_cast<GoodAccessibilityBus*>(data);
+        sd_bus_creds* creds = nullptr;
+        pid_t pid = 0;
+        if (sd_bus_get_name_creds(sd_bus_message_get_bus(call), sd_bus_message_get_sender(call), SD_BUS_CREDS_PID,
+                                  &creds) >= 0 &&
+            sd_bus_creds_get_pid(creds, &pid) >= 0) {
+            const std::lock_guard lock(self->mutex_);
+            self->bridges_.insert(pid);
+        }
+        sd_bus_creds_unref(creds);
+        // What the registry's own socket is does not matter here.
+        return sd_bus_reply_method_errorf(call, SD_BUS_ERROR_NOT_SUPPORTED, "a stand-in registry");
+    }
+
+    testing::PrivateBus bus_;
+    mutable std::mutex mutex_;
+    std::set<pid_t> bridges_;
+    // Last: its thread stops before what it fills goes.
+    testing::ServedBusConnection registry_;
+};
+
+// Every way an address reaches the toolkit's bridge: the launcher on the session bus (which may name another bus
+// when asked again), the environment, and a property of the X screen that any X client may set. A program named
+// by an address of the unixexec: kind never runs, a bus that does not answer holds nothing, and the program comes
+// up as usual; where a good bus was named first, the toolkit's bridge is on, on that bus.
+TEST(ToolkitAccessibilityEndToEnd, OnlyTheCheckedBusReachesTheToolkit) {
     testing::TestXServer x;
     if (!x.problem().empty()) GTEST_SKIP() << x.problem();
     testing::PrivateBus session;
     if (session.address().empty()) GTEST_SKIP() << "dbus-daemon is not installed";
+    GoodAccessibilityBus good;
+    ASSERT_TRUE(good.started());
     Display* dpy = XOpenDisplay(x.display().c_str());
     ASSERT_NE(dpy, nullptr);
     testing::TempFolder folder;
@@ -34,13 +112,52 @@ TEST(ToolkitAccessibilityEndToEnd, ALaunchersAddressThatStartsAProgramIsNeverUse
     const auto program = folder.path() / "program";
     std::ofstream(program) << "#!/bin/sh\ntouch '" << started.string() << "'\n";
     std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    const std::string runsProgram = "unixexec:path=" + program.string();
+    testing::SilentBus stopped(folder.path() / "stopped-bus", true);
+    ASSERT_FALSE(stopped.address().empty());
+    SilentTcpListener hung;
+    ASSERT_FALSE(hung.address().empty());
+
+    const std::string notLocal = "the accessibility bus launcher named a bus that is not a local socket";
+    const std::string givenNotLocal = "AT_SPI_BUS_ADDRESS names a bus that is not a local socket";
+    const std::string silent = "the accessibility bus did not answer, or is not the user's";
+    struct Route {
+        const char* name;
+        std::string launcherSays;  // none: no launcher
+        std::string launcherLater; // what it says when asked again
+        std::string environment;   // AT_SPI_BUS_ADDRESS
+        std::string screenSays;    // AT_SPI_BUS on the X screen
+        std::string said;          // why the bridge is off; none when it is on the good bus
+    };
+    const Route routes[] = {
+        {"the launcher names a program", runsProgram, {}, {}, {}, notLocal},
+        {"the launcher names a program after a bus that is not there",
+         "unix:path=" + (folder.path() / "none").string() + ";" + runsProgram, {}, {}, {}, notLocal},
+        {"the launcher names a good bus, then a program", good.address(), runsProgram, {}, {}, {}},
+        {"the X screen names a program", good.address(), {}, {}, runsProgram, {}},
+        {"the environment names a program", {}, {}, runsProgram, {}, givenNotLocal},
+        {"the environment names a hung bus on TCP", {}, {}, hung.address(), {}, givenNotLocal},
+        {"the launcher names a bus that takes no connection", stopped.address(), {}, {}, {}, silent},
+        {"the environment names a bus that takes no connection", {}, {}, stopped.address(), {}, silent},
+    };
+    const Atom screenProperty = XInternAtom(dpy, "AT_SPI_BUS", False);
     int next = 0;
-    for (const std::string& answer : {"unixexec:path=" + program.string(),
-                                      "unix:path=" + (folder.path() / "none").string() + ";unixexec:path=" +
-                                          program.string()}) {
-        SCOPED_TRACE(answer);
-        testing::StandInAccessibilityBus launcher(session.address(), answer);
-        ASSERT_TRUE(launcher.started());
+    for (const Route& route : routes) {
+        SCOPED_TRACE(route.name);
+        std::unique_ptr<testing::StandInAccessibilityBus> launcher;
+        if (!route.launcherSays.empty()) {
+            launcher = std::make_unique<testing::StandInAccessibilityBus>(session.address(), route.launcherSays,
+                                                                           route.launcherLater);
+            ASSERT_TRUE(launcher->started());
+        }
+        if (!route.screenSays.empty()) {
+            XChangeProperty(dpy, DefaultRootWindow(dpy), screenProperty, XA_STRING, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(route.screenSays.data()),
+                            static_cast<int>(route.screenSays.size()));
+        } else {
+            XDeleteProperty(dpy, DefaultRootWindow(dpy), screenProperty);
+        }
+        XSync(dpy, False);
         const auto home = folder.path() / ("home" + std::to_string(next++));
         std::filesystem::create_directories(home / "runtime");
         std::filesystem::permissions(home / "runtime", std::filesystem::perms::owner_all);
@@ -49,7 +166,7 @@ TEST(ToolkitAccessibilityEndToEnd, ALaunchersAddressThatStartsAProgramIsNeverUse
                                      {{"DISPLAY", x.display()},
                                       {"QT_QPA_PLATFORM", "xcb"},
                                       {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1"},
-                                      {"AT_SPI_BUS_ADDRESS", ""},
+                                      {"AT_SPI_BUS_ADDRESS", route.environment},
                                       {"DBUS_SESSION_BUS_ADDRESS", session.address()},
                                       {"HOME", home.string()},
                                       {"XDG_CONFIG_HOME", (home / "config").string()},
@@ -57,20 +174,23 @@ TEST(ToolkitAccessibilityEndToEnd, ALaunchersAddressThatStartsAProgramIsNeverUse
                                       {"XDG_RUNTIME_DIR", (home / "runtime").string()}},
                                      log);
         ASSERT_TRUE(orvane.started());
-        // Up: the settings window shows, so the bridge was made before; the launcher's program would run before.
-        const auto saidOff = [&] {
-            return testing::readFile(log).find(
-                       "Orvane: the accessibility bus launcher named a bus that is not a local socket; the "
-                       "toolkit's accessibility bridge is off") != std::string::npos;
+        // Up: the settings window shows, and the bridge is made once the bus is checked; a named program would run
+        // as the bridge is made.
+        const std::string said = "Orvane: " + route.said + "; the toolkit's accessibility bridge is off";
+        const auto decided = [&] {
+            return route.said.empty() ? good.hasBridgeOf(orvane.pid())
+                                      : testing::readFile(log).find(said) != std::string::npos;
         };
         const auto windowShows = [&] { return !testing::ProgramWindows::managed(dpy, orvane.pid()).empty(); };
         testing::waitUntil(
-            [&] { return std::filesystem::exists(started) || !orvane.isRunning() || (saidOff() && windowShows()); },
+            [&] { return std::filesystem::exists(started) || !orvane.isRunning() || (decided() && windowShows()); },
             [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
-        EXPECT_FALSE(std::filesystem::exists(started)) << "the launcher's program was started";
+        EXPECT_FALSE(std::filesystem::exists(started)) << "the named program was started";
         ASSERT_TRUE(orvane.isRunning()) << "the program ended: " << testing::readFile(log);
-        EXPECT_TRUE(saidOff()) << testing::readFile(log);
+        EXPECT_TRUE(decided()) << (route.said.empty() ? "the toolkit's bridge never came to the good bus\n" : "")
+                               << testing::readFile(log);
         EXPECT_TRUE(windowShows()) << "no window ever showed";
+        std::filesystem::remove(started);
     }
     XCloseDisplay(dpy);
 }

@@ -3,25 +3,66 @@
 #include "Platform/Linux/Accessibility/LibdbusQuestions.hpp"
 
 #include <chrono>
+#include <cstring>
 
 namespace orvane::linux_platform {
 namespace {
 
-// Whether `address` is a local socket. A bus address may list several that libdbus tries in turn, and some kinds
-// start a program of the address's choosing (unixexec:): the answer of another program is taken only when it names
-// nothing else.
-bool isLocalSocket(const std::string& address) {
-    return address.rfind("unix:", 0) == 0 && address.find(';') == std::string::npos;
+using namespace libdbus;
+
+constexpr const char* kLauncher = "org.a11y.Bus";
+constexpr const char* kLauncherPath = "/org/a11y/bus";
+
+// Whether the launcher's status (org.a11y.Status) says accessibility is on, for a screen reader or for any
+// assistive program, as toolkits read it; false when it says nothing in time.
+bool switchedOn(DBusConnection* session, const Deadline& deadline) {
+    const Message request(
+        dbus_message_new_method_call(kLauncher, kLauncherPath, DBUS_INTERFACE_PROPERTIES, "GetAll"));
+    const char* interface = "org.a11y.Status";
+    const int waitMs = waitMilliseconds(kLauncherLimit, &deadline);
+    if (!request.message || waitMs <= 0 ||
+        !dbus_message_append_args(request.message, DBUS_TYPE_STRING, &interface, DBUS_TYPE_INVALID)) {
+        return false;
+    }
+    bool clogged = false;
+    const Message answer = ask(session, request.message, std::chrono::milliseconds(waitMs), clogged);
+    DBusMessageIter properties;
+    if (!answer.message || !dbus_message_iter_init(answer.message, &properties) ||
+        dbus_message_iter_get_arg_type(&properties) != DBUS_TYPE_ARRAY) {
+        return false;
+    }
+    DBusMessageIter entry;
+    for (dbus_message_iter_recurse(&properties, &entry); dbus_message_iter_get_arg_type(&entry) == DBUS_TYPE_DICT_ENTRY;
+         dbus_message_iter_next(&entry)) {
+        DBusMessageIter field, variant;
+        dbus_message_iter_recurse(&entry, &field);
+        if (dbus_message_iter_get_arg_type(&field) != DBUS_TYPE_STRING) continue;
+        const char* name = nullptr;
+        dbus_message_iter_get_basic(&field, &name);
+        if (!dbus_message_iter_next(&field) || dbus_message_iter_get_arg_type(&field) != DBUS_TYPE_VARIANT) continue;
+        dbus_message_iter_recurse(&field, &variant);
+        dbus_bool_t on = FALSE;
+        if ((std::strcmp(name, "IsEnabled") == 0 || std::strcmp(name, "ScreenReaderEnabled") == 0) &&
+            dbus_message_iter_get_arg_type(&variant) == DBUS_TYPE_BOOLEAN) {
+            dbus_message_iter_get_basic(&variant, &on);
+            if (on) return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
 
-LauncherAnswer askAccessibilityBusLauncher(const std::string& sessionAddress, const Deadline& deadline) {
-    using namespace libdbus;
+bool isLocalSocket(const std::string& address) {
+    return address.rfind("unix:", 0) == 0 && address.find(';') == std::string::npos;
+}
+
+LauncherAnswer askAccessibilityBusLauncher(const std::string& sessionAddress, const Deadline& deadline,
+                                           bool askSwitchedOn) {
     DBusConnection* session = sessionAddress.empty() ? nullptr : openBus(sessionAddress.c_str(), &deadline);
     if (!session) return {};
     std::string address;
-    const Message request(dbus_message_new_method_call("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress"));
+    const Message request(dbus_message_new_method_call(kLauncher, kLauncherPath, kLauncher, "GetAddress"));
     const int waitMs = waitMilliseconds(kLauncherLimit, &deadline);
     if (request.message && waitMs > 0) {
         bool clogged = false;
@@ -29,10 +70,13 @@ LauncherAnswer askAccessibilityBusLauncher(const std::string& sessionAddress, co
         const char* found = nullptr;
         if (single(answer, DBUS_TYPE_STRING, &found)) address = found;
     }
+    LauncherAnswer answer;
+    if (!address.empty() && askSwitchedOn) answer.switchedOn = switchedOn(session, deadline);
     closeConnection(session);
     if (address.empty()) return {};
-    if (!isLocalSocket(address)) return {LauncherAnswer::Kind::other, {}};
-    return {LauncherAnswer::Kind::localSocket, address};
+    answer.kind = isLocalSocket(address) ? LauncherAnswer::Kind::localSocket : LauncherAnswer::Kind::other;
+    if (answer.kind == LauncherAnswer::Kind::localSocket) answer.address = address;
+    return answer;
 }
 
 } // namespace orvane::linux_platform

@@ -16,14 +16,23 @@ struct LauncherAnswer {
     };
     Kind kind = Kind::none;
     std::string address;
+    // Whether the desktop has accessibility switched on (org.a11y.Status), when asked for: false when the launcher
+    // did not say.
+    bool switchedOn = false;
 };
 
 // How long the launcher may take to answer: the session bus may start it when first asked.
 inline constexpr auto kLauncherLimit = std::chrono::seconds(5);
 
+// Whether `address` is one local socket. A bus address may list several that libdbus tries in turn, and some kinds
+// start a program of the address's choosing (unixexec:): an address from another program is taken only when it
+// names nothing else.
+bool isLocalSocket(const std::string& address);
+
 // Asks the launcher on the session bus at `sessionAddress` (none when it is empty: a session bus is never started),
-// as toolkits find the accessibility bus. Each step waits within its own limit and `deadline`. Under the bus lock of
-// LibdbusQuestions.
-LauncherAnswer askAccessibilityBusLauncher(const std::string& sessionAddress, const Deadline& deadline);
+// as toolkits find the accessibility bus, and, with `askSwitchedOn`, whether accessibility is on. Each step waits
+// within its own limit and `deadline`. Under the bus lock of LibdbusQuestions.
+LauncherAnswer askAccessibilityBusLauncher(const std::string& sessionAddress, const Deadline& deadline,
+                                           bool askSwitchedOn = false);
 
 } // namespace orvane::linux_platform

@@ -1,43 +1,45 @@
 #pragma once
 
+#include "Base/Support/Scheduler.hpp"
 #include "Platform/Linux/Accessibility/AccessibilityBusLauncher.hpp"
 
-#include <chrono>
 #include <functional>
-#include <future>
+#include <memory>
 
 namespace orvane::linux_platform {
 
-// Whether the toolkit's own accessibility bridge (the one that shows the program's controls to screen readers) may
-// look for the desktop's accessibility bus. The bridge asks the bus's launcher on the session bus and hands whatever
-// address it is told to libdbus, which starts the program an address of the unixexec: kind names. So the program asks
-// the launcher first, on a thread of its own, and lets the bridge look only when the launcher names one local
-// socket. With any other answer, or none within kAnswerWithin, the bridge is given an address where no bus can be: it
-// connects to nothing, asks nobody, and stays off. An address the environment gives is the user's own, and the
-// bridge takes it as it is.
+// The accessibility bus that the toolkit's own accessibility bridge (the one that shows the program's controls to
+// screen readers) may use. Left to itself, the bridge takes an address from the environment, from the launcher on the
+// session bus or from a property of the X screen that any X client may set, and connects on the main thread's behalf:
+// to a bus that never answers for good, and to an address of the unixexec: kind by starting the program it names.
+// So the bridge is pointed at no bus of its own finding, and the program finds and checks the bus on a thread of its
+// own: one local socket, named by the environment or else by the launcher, that greets within a second, belongs to
+// the user (or root) and whose registry answers. The toolkit is handed a connection to that bus alone, and only when
+// the desktop has accessibility on, and its bridge is then turned on; the main thread never waits for any of it.
 class ToolkitAccessibilityBus {
 public:
-    // The start waits only for what the toolkit's own start left of it, and that only when the launcher is slow: a
-    // session bus that does not answer at all ends the question within a second.
-    static constexpr auto kAnswerWithin = kLauncherLimit;
-
-    // Starts asking, on a thread: after any fork that needs the process without threads, and before the toolkit's
-    // application object is made, so the question runs while the toolkit starts.
+    // While the program has one thread: notes where the environment names the bus, then names the toolkit an address
+    // where no bus can be (AT_SPI_BUS_ADDRESS, past which it looks nowhere else), under the name of its connection,
+    // which a checked bus takes first. The programs the program starts get the variable as it was.
     ToolkitAccessibilityBus();
+    // Waits only while the toolkit is connecting to a checked bus (a bus that just greeted: a moment).
+    ~ToolkitAccessibilityBus();
     ToolkitAccessibilityBus(const ToolkitAccessibilityBus&) = delete;
     ToolkitAccessibilityBus& operator=(const ToolkitAccessibilityBus&) = delete;
 
-    // Runs `makeBridge`, which makes the toolkit's bridge, with AT_SPI_BUS_ADDRESS set for it as above, then puts the
-    // variable back as it was, so the apps the program starts find the desktop's bus their own way. Waits for the
-    // launcher's answer only for what is left of kAnswerWithin. Main thread, before anything the toolkit shows could
-    // make the bridge.
-    void makeBridge(const std::function<void()>& makeBridge);
+    // Starts looking for the bus, on a thread that ends by itself within the launcher's limit and two seconds more:
+    // after the one-time set-ups that need the program without threads, before the toolkit's application object is
+    // made, so the look runs while the toolkit starts.
+    void look();
+
+    // Main thread, once the start is the running program. Once the bus is checked, hands the toolkit its connection,
+    // then runs `makeBridge` (which makes the toolkit's bridge) on the main thread through `main` and turns the bridge
+    // on, or says why it stays off. A toolkit window that comes first makes the bridge itself, with no bus.
+    void makeBridge(std::shared_ptr<Scheduler> main, std::function<void()> makeBridge);
 
 private:
-    // Whether the environment names the bus itself.
-    bool given_ = false;
-    bool wasSet_ = false;
-    std::future<LauncherAnswer::Kind> answer_;
+    struct Look;
+    std::shared_ptr<Look> look_;
 };
 
 } // namespace orvane::linux_platform
