@@ -6,7 +6,7 @@
 #include "Platform/Linux/LinuxFileSystem.hpp"
 #include "Platform/Linux/LinuxPlatform.hpp"
 #include "Platform/Linux/Memory/MappedFilePages.hpp"
-#include "Platform/Linux/Power/SessionBusProbe.hpp"
+#include "Platform/Linux/Power/TrayHostWatch.hpp"
 #include "Platform/Linux/Artwork/QtAppIconLoader.hpp"
 #include "Platform/Linux/Artwork/QtArtworkLoader.hpp"
 #include "Platform/Linux/Qt/QtClipboard.hpp"
@@ -147,10 +147,8 @@ int main(int argc, char** argv) {
     options.arguments = launch.rawArguments();
     options.launch = launch.arguments();
     options.buildID = ORVANE_BUILD_ID;
-    options.askSessionBus = [&scheduler](std::function<void(const std::string&)> then) -> std::shared_ptr<void> {
-        auto probe = std::make_shared<orvane::linux_platform::SessionBusProbe>(scheduler);
-        probe->ask(std::move(then));
-        return probe;
+    options.watchTrayHost = [&scheduler](std::function<void(const std::string&)> changed) -> std::shared_ptr<void> {
+        return std::make_shared<orvane::linux_platform::TrayHostWatch>(scheduler, std::move(changed));
     };
     orvane::AppDelegate delegate(platform, std::move(options));
     // What later starts ask arrives here, their files already made absolute by the sender.

@@ -110,19 +110,27 @@ void AppDelegate::showTray() {
     updateTrayText();
 }
 
+void AppDelegate::followTrayHost(const std::string& silence) {
+    if (hasShutDown_) return;
+    if (!silence.empty()) {
+        // The Ring, the windows and the popover's other ways in all work without it.
+        logLine("Orvane: the tray item is left out: " + silence);
+        trayHostSilent_ = true;
+        return;
+    }
+    // An item made on a bus that has gone since is nowhere: it is made again for the bus that answers now.
+    if (tray_ && !trayHostSilent_) return;
+    if (trayHostSilent_) logLine("Orvane: the tray item is shown: the session bus and the tray host answer");
+    trayHostSilent_ = false;
+    tray_.reset();
+    showTray();
+}
+
 void AppDelegate::finishLaunching() {
     if (state_->isHeadless()) return;
     if (options_.showsDesktop) {
-        if (options_.askSessionBus) {
-            trayWait_ = options_.askSessionBus([this](const std::string& silence) {
-                trayWait_.reset();
-                if (silence.empty()) {
-                    showTray();
-                } else {
-                    // The Ring, the windows and the popover's other ways in all work without it.
-                    logLine("Orvane: the tray item is left out: " + silence);
-                }
-            });
+        if (options_.watchTrayHost) {
+            trayHost_ = options_.watchTrayHost([this](const std::string& silence) { followTrayHost(silence); });
         } else {
             showTray();
         }

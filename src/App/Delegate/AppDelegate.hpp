@@ -48,10 +48,11 @@ public:
         std::optional<std::filesystem::path> throwAwayStoreIn;
         // How long a closed window keeps what it holds for the display (the settings window: itself).
         int closedWindowReleaseMilliseconds = ClosedWindowRelease::kDelayMilliseconds;
-        // Asks whether the session bus answers before the tray item is made (the toolkit's tray waits on the bus on
-        // the main thread): the answer, on the main thread, is why the bus is silent, empty when all is well. What
-        // it returns is kept while the answer is awaited. Unset: the item is made at once.
-        std::function<std::shared_ptr<void>(std::function<void(const std::string& silence)>)> askSessionBus;
+        // Follows whether the tray item can be made without the main thread waiting (the toolkit's tray asks the
+        // session bus and the desktop's tray host there): `changed` runs on the main thread with why it cannot, and
+        // with nothing once it can, which after a silence is for a bus the item has not met. What it returns is kept
+        // while the program runs. Unset: the item is made at once.
+        std::function<std::shared_ptr<void>(std::function<void(const std::string& silence)>)> watchTrayHost;
     };
 
     AppDelegate(Platform platform, Options options);
@@ -106,6 +107,9 @@ private:
     void updateTrayText();
     // Makes the tray item and shows it, unless the program is on its way out.
     void showTray();
+    // The bus and the tray host answer (`silence` empty), or not: the item is made, made anew for a bus found again,
+    // or waits, saying why.
+    void followTrayHost(const std::string& silence);
     // The windows' look (the user's scheme over the desktop's) and the tray icon's ink.
     void followDesktopScheme();
     void buildPopover();
@@ -123,8 +127,9 @@ private:
     std::unique_ptr<ActionBackEnd> actions_;
     std::unique_ptr<AppState> state_;
     std::unique_ptr<TrayIcon> tray_;
-    // The question asked before the tray item is made, while its answer is awaited.
-    std::shared_ptr<void> trayWait_;
+    // What tells whether the tray item can be made, and whether a silence came since it was.
+    std::shared_ptr<void> trayHost_;
+    bool trayHostSilent_ = false;
     // Observes the state and the tools, so it goes before them.
     std::unique_ptr<MenuBarPopover> popover_;
     SettingsNavigation navigation_;

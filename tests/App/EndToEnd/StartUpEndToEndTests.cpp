@@ -1,12 +1,14 @@
 // Starting the real program where its start has gone wrong before: many starts at once with GSettings on its key
 // file back-end, a start beside a running program that does not answer, a start beside a system or session bus that
-// accepts and never answers, and a session bus that goes away while the program runs.
+// accepts and never answers, beside a tray host that never answers, and a session bus that goes away while the
+// program runs.
 // Google Test before the X headers, whose macros (None, Bool) would rewrite its names.
 #include <gtest/gtest.h>
 
 #include "Platform/Linux/Audio/PulseTestServer.hpp"
 #include "Platform/Linux/TempFolder.hpp"
 #include "Platform/Linux/X11/X11TestClients.hpp"
+#include "StandInTrayHost.hpp"
 #include "Support/BusAt.hpp"
 #include "Support/BusMembers.hpp"
 #include "Support/ChildProgram.hpp"
@@ -167,12 +169,14 @@ TEST_F(StartUpEndToEnd, BesideASilentSystemBusTheRingOpensAsUsual) {
     expectCleanExit(*program, log());
 }
 
-// A session bus that accepts and never answers holds no part of the start either: the Ring opens as usual, and the
-// tray item, whose toolkit code would wait on that bus, is left out, saying why. The toolkit's accessibility bridge
-// would ask that bus for the accessibility bus when the environment names none: it stays off, saying why.
+// A session bus that accepts and never answers holds no part of the start either, nor one that has stopped taking
+// connections: the Ring opens as usual, and the tray item, whose toolkit code would wait on that bus, is left out,
+// saying why. The toolkit's accessibility bridge would ask that bus for the accessibility bus when the environment
+// names none: it stays off, saying why.
 TEST_F(StartUpEndToEnd, BesideASilentSessionBusTheRingOpensAsUsual) {
     testing::SilentBus silent(home_.path() / "session-bus");
-    ASSERT_FALSE(silent.address().empty());
+    testing::SilentBus stopped(home_.path() / "stopped-bus", true);
+    ASSERT_FALSE(silent.address().empty() || stopped.address().empty());
     testing::PrivateBus accessibility;
     ASSERT_FALSE(accessibility.address().empty()) << "no accessibility bus";
     struct Case {
@@ -188,6 +192,8 @@ TEST_F(StartUpEndToEnd, BesideASilentSessionBusTheRingOpensAsUsual) {
          "Orvane: the tray item is left out: the session bus did not answer", nullptr},
         {"nothing names the accessibility bus", silent.address(), {},
          "Orvane: the tray item is left out: the session bus did not answer", bridgeOff},
+        {"the session bus takes no connection", stopped.address(), {},
+         "Orvane: the tray item is left out: cannot connect to the session bus", bridgeOff},
     };
     int number = 0;
     for (const Case& c : cases) {
@@ -206,18 +212,42 @@ TEST_F(StartUpEndToEnd, BesideASilentSessionBusTheRingOpensAsUsual) {
     }
 }
 
+// A tray host that takes the toolkit's questions and never answers them (a hung panel) holds no part of the start:
+// the Ring opens as usual, the log names the silent host, and the tray item comes once the host answers.
+TEST_F(StartUpEndToEnd, BesideATrayHostThatDoesNotAnswerTheRingOpensAndTheItemComesOnceItDoes) {
+    testing::StandInTrayHost host(bus_.address(), false);
+    ASSERT_TRUE(host.started());
+    auto program = start();
+    ASSERT_TRUE(cameUp(*program, log()));
+    ASSERT_TRUE(ringOpens(*program, log()));
+    EXPECT_TRUE(eventually([&] {
+        return readFile(log()).find("Orvane: the tray item is left out: the tray host (org.kde.StatusNotifierWatcher) "
+                                    "did not answer") != std::string::npos;
+    })) << readFile(log());
+    host.answer();
+    EXPECT_TRUE(eventually([&] { return host.hasItemOf(program->pid()) || !program->isRunning(); }))
+        << "the item never came to the host\n" << readFile(log());
+    expectCleanExit(*program, log());
+}
+
 // The session bus going away while the program runs (a user's bus that restarts) does not end it: the program says
-// so, keeps running, answers a later start, and finds the bus again once it is back.
+// so, keeps running, answers a later start, and finds the bus again once it is back, its tray item with the new bus's
+// tray host too.
 TEST_F(StartUpEndToEnd, ASessionBusThatGoesAwayIsSaidAndTheProgramRunsOn) {
     const std::string address = "unix:path=" + (home_.path() / "session-bus").string();
     const auto busLog = home_.path() / "session-bus.log";
     auto session = std::make_unique<testing::BusAt>(address, busLog);
     if (!session->isUp()) GTEST_SKIP() << "dbus-daemon did not start";
+    auto host = std::make_unique<testing::StandInTrayHost>(session->address(), true);
+    ASSERT_TRUE(host->started());
     const std::map<std::string, std::string> onThatBus{{"DBUS_SESSION_BUS_ADDRESS", session->address()}};
     auto program = start(0, onThatBus);
     ASSERT_TRUE(cameUp(*program, log()));
     ASSERT_TRUE(eventually([&] { return testing::isOnTheBus(session->address(), program->pid()); }))
         << "the program never connected to its session bus\n" << readFile(log());
+    ASSERT_TRUE(eventually([&] { return host->hasItemOf(program->pid()); }))
+        << "the tray item never came to the host\n" << readFile(log());
+    host.reset();
 
     session.reset();
     ASSERT_TRUE(eventually([&] {
@@ -234,11 +264,15 @@ TEST_F(StartUpEndToEnd, ASessionBusThatGoesAwayIsSaidAndTheProgramRunsOn) {
 
     session = std::make_unique<testing::BusAt>(address, busLog);
     ASSERT_TRUE(session->isUp());
+    host = std::make_unique<testing::StandInTrayHost>(session->address(), true);
+    ASSERT_TRUE(host->started());
     EXPECT_TRUE(eventually([&] {
         return readFile(log()).find("Orvane: connected to the session bus again") != std::string::npos ||
                !program->isRunning();
     }));
     EXPECT_TRUE(testing::isOnTheBus(session->address(), program->pid())) << readFile(log());
+    EXPECT_TRUE(eventually([&] { return host->hasItemOf(program->pid()) || !program->isRunning(); }))
+        << "the tray item never came to the new bus's host\n" << readFile(log());
     EXPECT_TRUE(ringOpens(*program, log()));
     expectCleanExit(*program, log());
 }

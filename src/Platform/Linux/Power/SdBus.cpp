@@ -20,7 +20,7 @@ std::string unreachable(bool system, int negativeErrno) {
 
 } // namespace
 
-SdBusPtr openBus(bool system, const std::string& address, std::string& error) {
+SdBusPtr openBus(bool system, const std::string& address, std::string& error, int* failure) {
     sd_bus* raw = nullptr;
     int r = 0;
     if (address.empty()) {
@@ -33,6 +33,7 @@ SdBusPtr openBus(bool system, const std::string& address, std::string& error) {
     if (r >= 0) r = sd_bus_set_method_call_timeout(bus.get(), 2'000'000);
     if (r < 0) {
         error = unreachable(system, r);
+        if (failure) *failure = -r;
         return nullptr;
     }
     // Another user's program may listen where the user's session bus did (an abstract socket's name is anyone's once

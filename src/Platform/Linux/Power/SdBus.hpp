@@ -26,8 +26,9 @@ using SdBusMessagePtr = std::unique_ptr<sd_bus_message, SdBusUnref>;
 
 // A connection to the system or the session bus, or to the bus at `address` when one is given. Method calls on
 // it give up after two seconds, so a service that hangs cannot stall the main thread for long. A session bus whose
-// socket another user listens on is not connected to. On failure the result is empty and `error` says why.
-SdBusPtr openBus(bool system, const std::string& address, std::string& error);
+// socket another user listens on is not connected to. On failure the result is empty, `error` says why and
+// `failure`, when given, is the errno of a connection that could not be made.
+SdBusPtr openBus(bool system, const std::string& address, std::string& error, int* failure = nullptr);
 
 // How long a fresh connection's bus has to greet it before it counts as not answering.
 inline constexpr std::chrono::milliseconds kBusGreetingPatience{2000};
