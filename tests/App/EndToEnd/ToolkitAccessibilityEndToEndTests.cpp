@@ -8,8 +8,8 @@
 #include "Support/Patience.hpp"
 #include "Support/PrivateBus.hpp"
 #include "Support/ProgramWindows.hpp"
-#include "Support/ServedBusConnection.hpp"
 #include "Support/SilentBus.hpp"
+#include "Support/StandInService.hpp"
 #include "Support/TestXServer.hpp"
 
 #include <X11/Xatom.h>
@@ -21,8 +21,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <mutex>
-#include <set>
 #include <string>
 #include <thread>
 
@@ -53,47 +51,6 @@ private:
     std::string address_;
 };
 
-// An accessibility bus as the desktop has one: its registry answers, and keeps which processes' bridges came to it.
-class GoodAccessibilityBus {
-public:
-    GoodAccessibilityBus() : registry_(bus_.address()) {
-        if (registry_.bus() && sd_bus_add_filter(registry_.bus(), nullptr, &GoodAccessibilityBus::filter, this) >= 0 &&
-            sd_bus_request_name(registry_.bus(), "org.a11y.atspi.Registry", 0) >= 0) {
-            registry_.serve();
-        }
-    }
-    bool started() const { return registry_.serving(); }
-    const std::string& address() const { return bus_.address(); }
-    // Whether the bridge of process `pid` came to the registry, as a bridge that is on does.
-    bool hasBridgeOf(pid_t pid) const {
-        const std::lock_guard lock(mutex_);
-        return bridges_.count(pid) != 0;
-    }
-
-private:
-    static int filter(sd_bus_message* call, void* data, sd_bus_error*) {
-        if (!sd_bus_message_is_method_call(call, "org.a11y.atspi.Socket", "Embed")) return 0;
-        auto* self = static_cast<GoodAccessibilityBus*>(data);
-        sd_bus_creds* creds = nullptr;
-        pid_t pid = 0;
-        if (sd_bus_get_name_creds(sd_bus_message_get_bus(call), sd_bus_message_get_sender(call), SD_BUS_CREDS_PID,
-                                  &creds) >= 0 &&
-            sd_bus_creds_get_pid(creds, &pid) >= 0) {
-            const std::lock_guard lock(self->mutex_);
-            self->bridges_.insert(pid);
-        }
-        sd_bus_creds_unref(creds);
-        // What the registry's own socket is does not matter here.
-        return sd_bus_reply_method_errorf(call, SD_BUS_ERROR_NOT_SUPPORTED, "a stand-in registry");
-    }
-
-    testing::PrivateBus bus_;
-    mutable std::mutex mutex_;
-    std::set<pid_t> bridges_;
-    // Last: its thread stops before what it fills goes.
-    testing::ServedBusConnection registry_;
-};
-
 // Every way an address reaches the toolkit's bridge: the launcher on the session bus (which may name another bus
 // when asked again), the environment, and a property of the X screen that any X client may set. A program named
 // by an address of the unixexec: kind never runs, a bus that does not answer holds nothing, and the program comes
@@ -103,7 +60,8 @@ TEST(ToolkitAccessibilityEndToEnd, OnlyTheCheckedBusReachesTheToolkit) {
     if (!x.problem().empty()) GTEST_SKIP() << x.problem();
     testing::PrivateBus session;
     if (session.address().empty()) GTEST_SKIP() << "dbus-daemon is not installed";
-    GoodAccessibilityBus good;
+    // An accessibility bus as the desktop has one: its registry answers, and keeps which processes' bridges came to it.
+    testing::StandInService good("org.a11y.atspi.Registry", "org.a11y.atspi.Socket", "Embed");
     ASSERT_TRUE(good.started());
     Display* dpy = XOpenDisplay(x.display().c_str());
     ASSERT_NE(dpy, nullptr);
@@ -113,8 +71,9 @@ TEST(ToolkitAccessibilityEndToEnd, OnlyTheCheckedBusReachesTheToolkit) {
     std::ofstream(program) << "#!/bin/sh\ntouch '" << started.string() << "'\n";
     std::filesystem::permissions(program, std::filesystem::perms::owner_all);
     const std::string runsProgram = "unixexec:path=" + program.string();
+    testing::SilentBus hungBus(folder.path() / "hung-bus");
     testing::SilentBus stopped(folder.path() / "stopped-bus", true);
-    ASSERT_FALSE(stopped.address().empty());
+    ASSERT_FALSE(hungBus.address().empty() || stopped.address().empty());
     SilentTcpListener hung;
     ASSERT_FALSE(hung.address().empty());
 
@@ -137,6 +96,7 @@ TEST(ToolkitAccessibilityEndToEnd, OnlyTheCheckedBusReachesTheToolkit) {
         {"the X screen names a program", good.address(), {}, {}, runsProgram, {}},
         {"the environment names a program", {}, {}, runsProgram, {}, givenNotLocal},
         {"the environment names a hung bus on TCP", {}, {}, hung.address(), {}, givenNotLocal},
+        {"the launcher names a bus that never answers", hungBus.address(), {}, {}, {}, silent},
         {"the launcher names a bus that takes no connection", stopped.address(), {}, {}, {}, silent},
         {"the environment names a bus that takes no connection", {}, {}, stopped.address(), {}, silent},
     };
@@ -178,7 +138,7 @@ TEST(ToolkitAccessibilityEndToEnd, OnlyTheCheckedBusReachesTheToolkit) {
         // as the bridge is made.
         const std::string said = "Orvane: " + route.said + "; the toolkit's accessibility bridge is off";
         const auto decided = [&] {
-            return route.said.empty() ? good.hasBridgeOf(orvane.pid())
+            return route.said.empty() ? good.wasCalledBy(orvane.pid())
                                       : testing::readFile(log).find(said) != std::string::npos;
         };
         const auto windowShows = [&] { return !testing::ProgramWindows::managed(dpy, orvane.pid()).empty(); };

@@ -2,9 +2,11 @@
 
 #include "Base/Support/Scheduler.hpp"
 #include "Platform/Linux/Accessibility/AccessibilityBusLauncher.hpp"
+#include "Platform/Linux/Accessibility/ToolkitBusLook.hpp"
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace orvane::linux_platform {
 
@@ -13,7 +15,7 @@ namespace orvane::linux_platform {
 // session bus or from a property of the X screen that any X client may set, and connects on the main thread's behalf:
 // to a bus that never answers for good, and to an address of the unixexec: kind by starting the program it names.
 // So the bridge is pointed at no bus of its own finding, and the program finds and checks the bus on a thread of its
-// own: one local socket, named by the environment or else by the launcher, that greets within a second, belongs to
+// own: one local socket, named by the environment or else by the launcher, that greets in time, belongs to
 // the user (or root) and whose registry answers. The toolkit is handed a connection to that bus alone, and only when
 // the desktop has accessibility on, and its bridge is then turned on; the main thread never waits for any of it.
 class ToolkitAccessibilityBus {
@@ -38,8 +40,11 @@ public:
     void makeBridge(std::shared_ptr<Scheduler> main, std::function<void()> makeBridge);
 
 private:
-    struct Look;
-    std::shared_ptr<Look> look_;
+    // Where the environment names the bus, and the session bus, as the program found them.
+    std::string given_;
+    std::string session_;
+    bool alwaysOn_ = false;
+    std::unique_ptr<ToolkitBusLook> look_;
 };
 
 } // namespace orvane::linux_platform

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "Support/PrivateBus.hpp"
+#include "Support/ServedBusConnection.hpp"
+
+#include <sys/types.h>
+
+#include <cstring>
+#include <mutex>
+#include <set>
+#include <string>
+
+namespace orvane::testing {
+
+// A service on a bus of its own (a private dbus-daemon), played by a thread of the test: it owns `name` and keeps
+// which processes called `method` of `interface`, answering them with an error (that the call came is what counts).
+// A silent one takes every call to it and answers none, as a hung service does.
+class StandInService {
+public:
+    StandInService(const char* name, const char* interface, const char* method, bool answers = true)
+        : name_(name), interface_(interface), method_(method), answers_(answers), service_(bus_.address()) {
+        if (service_.bus() && sd_bus_add_filter(service_.bus(), nullptr, &StandInService::filter, this) >= 0 &&
+            sd_bus_request_name(service_.bus(), name, 0) >= 0) {
+            service_.serve();
+        }
+    }
+    bool started() const { return service_.serving(); }
+    // Empty when dbus-daemon could not be started.
+    const std::string& address() const { return bus_.address(); }
+    bool wasCalledBy(pid_t pid) const {
+        const std::lock_guard lock(mutex_);
+        return callers_.count(pid) != 0;
+    }
+
+private:
+    static int filter(sd_bus_message* call, void* data, sd_bus_error*) {
+        auto* self = static_cast<StandInService*>(data);
+        const char* destination = sd_bus_message_get_destination(call);
+        if (!sd_bus_message_is_method_call(call, nullptr, nullptr) || !destination ||
+            std::strcmp(destination, self->name_) != 0) {
+            return 0;
+        }
+        if (!self->answers_) return 1;
+        if (!sd_bus_message_is_method_call(call, self->interface_, self->method_)) return 0;
+        sd_bus_creds* creds = nullptr;
+        pid_t pid = 0;
+        if (sd_bus_get_name_creds(sd_bus_message_get_bus(call), sd_bus_message_get_sender(call), SD_BUS_CREDS_PID,
+                                  &creds) >= 0 &&
+            sd_bus_creds_get_pid(creds, &pid) >= 0) {
+            const std::lock_guard lock(self->mutex_);
+            self->callers_.insert(pid);
+        }
+        sd_bus_creds_unref(creds);
+        return sd_bus_reply_method_errorf(call, SD_BUS_ERROR_NOT_SUPPORTED, "a stand-in service");
+    }
+
+    const char* name_;
+    const char* interface_;
+    const char* method_;
+    const bool answers_;
+    PrivateBus bus_;
+    mutable std::mutex mutex_;
+    std::set<pid_t> callers_;
+    // Last: its thread stops before what it fills goes.
+    ServedBusConnection service_;
+};
+
+} // namespace orvane::testing
