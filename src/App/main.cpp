@@ -2,6 +2,7 @@
 #include "App/QtScheduler.hpp"
 #include "App/Shell/Launch.hpp"
 #include "Platform/Linux/Accessibility/ToolkitAccessibilityBus.hpp"
+#include "Platform/Linux/Accessibility/ToolkitInputMethodBus.hpp"
 #include "Platform/Linux/GSettings/GioReady.hpp"
 #include "Platform/Linux/LinuxFileSystem.hpp"
 #include "Platform/Linux/LinuxPlatform.hpp"
@@ -79,6 +80,10 @@ int main(int argc, char** argv) {
     orvane::linux_platform::ToolkitAccessibilityBus accessibilityBus;
     // GIO's one-time set-up, while this is the only thread.
     orvane::linux_platform::makeGioReady();
+    // The toolkit's input method connects only to a bus the program checked. Its look goes before the accessibility
+    // bus's, which may hold the program's D-Bus questions for the launcher's limit.
+    orvane::linux_platform::ToolkitInputMethodBus inputMethodBus;
+    inputMethodBus.readyForToolkit();
     accessibilityBus.look();
     std::unique_ptr<orvane::linux_platform::TerminationWatch> termination;
     QApplication app(argc, argv);

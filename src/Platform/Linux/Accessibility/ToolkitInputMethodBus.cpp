@@ -1,0 +1,127 @@
+#include "Platform/Linux/Accessibility/ToolkitInputMethodBus.hpp"
+
+#include "Base/Support/Log.hpp"
+#include "Platform/Linux/Accessibility/AccessibilityBusLauncher.hpp"
+#include "Platform/Linux/Bus/BusAddress.hpp"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <QDBusConnection>
+#include <QStandardPaths>
+#include <QString>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace orvane::linux_platform {
+namespace {
+
+using Found = ToolkitBusLook::Found;
+
+// The name of the toolkit's connection to the input method's bus: a connection that has it already is the one the
+// toolkit takes, whatever address it finds.
+const QString kInputMethodConnection = QStringLiteral("QIBusProxy");
+const ToolkitService kDaemon{"org.freedesktop.IBus", "/org/freedesktop/IBus",
+                             "the input method (org.freedesktop.IBus)"};
+const ToolkitService kPortal{"org.freedesktop.portal.IBus", "/org/freedesktop/IBus",
+                             "the input method's portal (org.freedesktop.portal.IBus)"};
+
+std::string variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// Where the daemon writes its address, as the toolkit looks for it: named by the environment, else the user's
+// configuration folder's file for this machine and display.
+std::string addressFile() {
+    if (std::getenv("IBUS_ADDRESS_FILE")) return variable("IBUS_ADDRESS_FILE");
+    std::string display = variable("WAYLAND_DISPLAY"), host = "unix", number = display;
+    if (display.empty()) {
+        display = variable("DISPLAY");
+        const auto colon = display.find(':');
+        if (colon != std::string::npos && colon > 0) host = display.substr(0, colon);
+        const auto start = colon == std::string::npos ? 0 : colon + 1;
+        number = display.substr(start, display.find('.', start) - start);
+    }
+    return QStandardPaths::writableLocation(QStandardPaths::ConfigLocation).toStdString() + "/ibus/bus/" +
+           QDBusConnection::localMachineId().toStdString() + "-" + host + "-" + number;
+}
+
+// The daemon's address from its file, when the daemon it names runs; else empty, as the toolkit would have none.
+std::string daemonAddress(const std::string& file) {
+    std::ifstream in(file);
+    std::string line, address;
+    long pid = -1;
+    while (std::getline(in, line)) {
+        if (line.rfind("IBUS_ADDRESS=", 0) == 0) address = line.substr(13);
+        if (line.rfind("IBUS_DAEMON_PID=", 0) == 0) pid = std::strtol(line.c_str() + 16, nullptr, 10);
+    }
+    return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == 0 ? address : std::string();
+}
+
+// The toolkit's ibus client is made and connects by itself only when asked for, and only where a daemon is
+// installed or the portal is to be used.
+bool toolkitUsesIbus(bool portal) {
+    return variable("QT_IM_MODULE") == "ibus" &&
+           (portal || !QStandardPaths::findExecutable(QStringLiteral("ibus-daemon")).isEmpty());
+}
+
+Found findInputMethod(const std::string& address, const ToolkitService& service) {
+    if (address.empty()) return {};
+    if (!isLocalSocket(address)) return {{}, "the input method's bus is not a local socket"};
+    if (std::string why = whyNotForToolkit(address, "the input method's bus", service); !why.empty())
+        return {{}, std::move(why)};
+    return {address, {}};
+}
+
+} // namespace
+
+struct ToolkitInputMethodBus::Look {
+    std::mutex mutex;
+    std::condition_variable done;
+    // Under the mutex.
+    bool finished = false;
+    Found found;
+};
+
+ToolkitInputMethodBus::ToolkitInputMethodBus() {
+    // As the toolkit decides it, and as the daemon's own clients do.
+    const bool portal = std::getenv("IBUS_USE_PORTAL") || std::filesystem::exists("/.flatpak-info");
+    if (!toolkitUsesIbus(portal)) return;
+    look_ = std::make_shared<Look>();
+    // Read here, while the environment is as the program found it.
+    const std::string session = sessionBusAddress(), file = portal ? std::string() : addressFile();
+    // Ends by its own bounds; the start waits for it only within a backstop.
+    std::thread([look = look_, portal, session, file] {
+        Found found = portal ? findInputMethod(session, kPortal) : findInputMethod(daemonAddress(file), kDaemon);
+        if (!found.address.empty()) found = connectForToolkit(found, "the input method's bus", kInputMethodConnection);
+        const std::lock_guard lock(look->mutex);
+        look->found = std::move(found);
+        look->finished = true;
+        look->done.notify_all();
+    }).detach();
+}
+
+ToolkitInputMethodBus::~ToolkitInputMethodBus() = default;
+
+void ToolkitInputMethodBus::readyForToolkit() {
+    if (!look_) return;
+    std::unique_lock lock(look_->mutex);
+    // The look ends by its own bounds; this is a backstop.
+    const bool finished =
+        look_->done.wait_for(lock, ToolkitBusLook::kLimit + std::chrono::seconds(1), [&] { return look_->finished; });
+    const Found found = finished ? look_->found : Found{{}, "the input method's bus did not answer in time"};
+    lock.unlock();
+    if (!found.whyNot.empty()) logLine("Orvane: " + found.whyNot + "; the toolkit's input method is off");
+    // Fails at once: the toolkit's input method then connects nowhere by itself.
+    if (found.address.empty()) QDBusConnection::connectToBus(QString::fromLatin1(kNoBus), kInputMethodConnection);
+}
+
+} // namespace orvane::linux_platform
