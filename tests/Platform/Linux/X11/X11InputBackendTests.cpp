@@ -1210,6 +1210,75 @@ TEST_F(X11InputBackend, ATakenKeyHeldPastTheTriggersReleaseNeverRepeatsIntoTheAp
     EXPECT_EQ(windowKeyModifiers.back(), 0u);
 }
 
+// A keystroke goes out while the user still holds a modifier key (the trigger, or a modifier of the hot key), on
+// the keyboard or through another XTest client: the poster lifts it for the chord and puts it back after. Whenever
+// the user lets go of it, the key is up for the app afterwards, and the next key typed carries no modifier of it.
+// "While lifted": the release reaches the server after the poster saw the key down, before its lift and put-back (a
+// grab of another client's holds the keyboard meanwhile, and lets go of it once all is sent).
+TEST_F(X11InputBackend, AKeyLetGoOfAtAnyMomentOfAPostIsUpForTheAppAfterIt) {
+    openAppWindow();
+    X11SyntheticInputPoster poster(x11, ledger, scheduler);
+    enum class Moment { beforeThePostLooks, whileLifted, afterThePutBack };
+    Display* freezer = server_->connect();
+    ASSERT_NE(freezer, nullptr);
+    for (const unsigned key : {xRightCtrl, xLeftAlt}) {
+        const unsigned modifier = key == xLeftAlt ? Mod1Mask : ControlMask; // as the app sees it
+        for (const bool onKeyboard : {true, false}) {
+            for (const Moment moment : {Moment::beforeThePostLooks, Moment::whileLifted, Moment::afterThePutBack}) {
+                SCOPED_TRACE(::testing::Message() << "key " << key << (onKeyboard ? " on the keyboard" : " by XTest")
+                                                  << ", moment " << int(moment));
+                {
+                    std::lock_guard lock(mutex);
+                    windowKeys.clear();
+                    windowKeyModifiers.clear();
+                }
+                const auto hold = [&](bool down) {
+                    if (onKeyboard) {
+                        physicalKey(key, down);
+                    } else {
+                        userKey(key, down);
+                        syncClient();
+                    }
+                };
+                hold(true);
+                switch (moment) {
+                case Moment::beforeThePostLooks:
+                    hold(false);
+                    ASSERT_TRUE(poster.postKeyChord(0, 0));
+                    break;
+                case Moment::whileLifted:
+                    XGrabKeyboard(freezer, DefaultRootWindow(freezer), False, GrabModeAsync, GrabModeSync,
+                                  CurrentTime);
+                    XSync(freezer, False);
+                    hold(false);
+                    ASSERT_TRUE(poster.postKeyChord(0, 0));
+                    XUngrabKeyboard(freezer, CurrentTime);
+                    XSync(freezer, False);
+                    break;
+                case Moment::afterThePutBack:
+                    ASSERT_TRUE(poster.postKeyChord(0, 0)); // the server has handled all of it when this returns
+                    hold(false);
+                    break;
+                }
+                EXPECT_TRUE(pumpUntil([&] {
+                    char keymap[32] = {};
+                    XQueryKeymap(client->display(), keymap);
+                    return ((keymap[key / 8] >> (key % 8)) & 1) == 0 && !heldOnTestDevice(key);
+                })) << "the key stays down";
+                physicalKey(xA, true);
+                physicalKey(xA, false);
+                ASSERT_TRUE(pumpUntil([&] { return std::count(windowKeys.begin(), windowKeys.end(), xA) == 2; }));
+                std::lock_guard lock(mutex);
+                for (std::size_t i = 0; i < windowKeys.size(); ++i) {
+                    if (windowKeys[i] != xA) continue;
+                    EXPECT_EQ(windowKeyModifiers[i] & modifier, 0u) << "the chord, then the user's key";
+                }
+            }
+        }
+    }
+    XCloseDisplay(freezer);
+}
+
 // A drag is the app's too: it goes past the capture's grab of the pointer, without the trigger's Control.
 TEST_F(X11InputBackend, ADragPressesAtItsStartAndReleasesAtItsEndPastTheCapture) {
     openAppWindow();
@@ -1516,3 +1585,4 @@ TEST_F(X11InputBackend, AWheelNotchReachesTheAppWholeOrNotAtAll) {
 
 } // namespace
 } // namespace orvane::linux_platform
+
