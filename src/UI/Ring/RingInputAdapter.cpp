@@ -287,6 +287,7 @@ void RingInputAdapter::open(std::optional<TriggerModifier> trigger, std::optiona
     family_ = resolution.family;
     isAppRing_ = resolution.isAppRing;
     isHotkeySession_ = false;
+    heldOver_ = fromHotkey && hotkey_ ? hotkey_->cgFlags() : 0;
     if (family_ == AppRingFamily::media && media_) media_->refresh();
     // What lies behind the Ring is asked for first: the answer comes while the keys are being taken.
     overlay_->prepare(*anchor, clickMode_);
@@ -531,7 +532,7 @@ void RingInputAdapter::setCapture(bool keys, bool mouse) {
     }
     // Only the keys the Ring uses: everything else is typed into the app as the user types it.
     InputCapture::Capture capture = input_->capture(std::move(keyHandler), std::move(buttonHandler),
-                                                    RingKeyPolicy::takenKeys(openingTrigger_, numberKeys_));
+                                                    RingKeyPolicy::takenKeys(openingTrigger_, numberKeys_, heldOver_));
     capture_ = std::move(capture.release);
     keyTap_ = keys && capture.hasKeyboard;
     mouseSessionTap_ = mouse && capture.hasPointer;
@@ -558,7 +559,7 @@ bool RingInputAdapter::capturedKey(const CapturedKey& captured) {
 // What a key does to the open Ring: the hot key releases it; none when the key is no key of the Ring's.
 std::optional<RingSession::Event> RingInputAdapter::keyEvent(std::int64_t keyCode, std::uint64_t flags) const {
     if (RingKeyPolicy::matches(hotkey_, keyCode, flags)) return Event::release();
-    const std::optional<Event> event = RingKeyPolicy::event(keyCode, flags, openingTrigger_, true);
+    const std::optional<Event> event = RingKeyPolicy::event(keyCode, flags, openingTrigger_, true, heldOver_);
     if (!event || (std::holds_alternative<Event::Number>(event->value()) && !numberKeys_)) return std::nullopt;
     return event;
 }
@@ -736,6 +737,7 @@ void RingInputAdapter::endOwnership() {
     mouseDownAt_.reset();
     isLatched_ = false;
     isHotkeySession_ = false;
+    heldOver_ = 0;
     keyWatch_.reset();
     pointerTap_.reset();
     lastPointer_.reset();

@@ -189,6 +189,8 @@ private:
     std::optional<KeyChord> hotkey_;
     std::unique_ptr<HotkeyMonitor> hotkeyMonitor_;
     bool isHotkeySession_ = false;
+    // The hot key's modifiers (event flags) when it opened the Ring: still held, they leave the Ring's keys its own.
+    std::uint64_t heldOver_ = 0;
     bool hotkeyFailed_ = false;
 
     // Callbacks held by other objects check this before touching the adapter.

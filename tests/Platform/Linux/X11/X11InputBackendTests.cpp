@@ -10,6 +10,7 @@
 #include "Platform/Linux/X11/X11InputCapture.hpp"
 #include "Platform/Linux/X11/X11SyntheticInputPoster.hpp"
 #include "Platform/Linux/X11/X11TestKeyCodes.hpp"
+#include "Support/KeyboardDevices.hpp"
 #include "Support/Patience.hpp"
 #include "Support/TestXServer.hpp"
 
@@ -111,35 +112,19 @@ protected:
         syncClient();
     }
 
-    // The slave keyboard of the given kind: the server's own ("Xvfb keyboard", the user's physical keys) or the
-    // XTest device the program posts and hands keys on through.
-    int slaveKeyboard(bool xtest) {
-        int count = 0, found = 0;
-        XIDeviceInfo* devices = XIQueryDevice(client->display(), XIAllDevices, &count);
-        for (int i = 0; i < count; ++i) {
-            if (devices[i].use == XISlaveKeyboard && (std::strstr(devices[i].name, "XTEST") != nullptr) == xtest) {
-                found = devices[i].deviceid;
-            }
-        }
-        XIFreeDeviceInfo(devices);
-        return found;
-    }
-
     // A key of the user's physical keyboard, so it is told apart from what the program holds on the XTest device.
     void physicalKey(unsigned key, bool down) {
-        XDevice* keyboard = XOpenDevice(client->display(), static_cast<XID>(slaveKeyboard(false)));
-        ASSERT_NE(keyboard, nullptr);
-        XTestFakeDeviceKeyEvent(client->display(), keyboard, key, down, nullptr, 0, CurrentTime);
-        XCloseDevice(client->display(), keyboard);
+        ASSERT_TRUE(testing::keyboardKey(client->display(), key, down));
         syncClient();
     }
 
     // Whether the XTest device holds `key` down: a key the program handed on and has not let go of yet.
     bool heldOnTestDevice(unsigned key) {
-        XDevice* keyboard = XOpenDevice(client->display(), static_cast<XID>(slaveKeyboard(true)));
+        Display* dpy = client->display();
+        XDevice* keyboard = XOpenDevice(dpy, static_cast<XID>(testing::slaveKeyboard(dpy, true)));
         if (!keyboard) return false;
         bool held = false;
-        if (XDeviceState* state = XQueryDeviceState(client->display(), keyboard)) {
+        if (XDeviceState* state = XQueryDeviceState(dpy, keyboard)) {
             const auto* item = state->data;
             for (int c = 0; c < state->num_classes; ++c) {
                 if (item->c_class == KeyClass) {
@@ -150,7 +135,7 @@ protected:
             }
             XFreeDeviceState(state);
         }
-        XCloseDevice(client->display(), keyboard);
+        XCloseDevice(dpy, keyboard);
         syncClient();
         return held;
     }
