@@ -1188,7 +1188,8 @@ TEST_F(X11InputBackend, ATakenKeyHeldPastTheTriggersReleaseNeverRepeatsIntoTheAp
     userKey(xA, true);
     userKey(xA, false);
     syncClient();
-    ASSERT_TRUE(pumpUntil([&] { return windowKeys.size() >= 2; }));
+    // Once the app has A's release, it has all it will get of the keys.
+    ASSERT_TRUE(pumpUntil([&] { return windowKeys.size() >= 2 && !windowKeyReleases.empty(); }));
     std::lock_guard lock(mutex);
     EXPECT_EQ(windowKeys, (std::vector<unsigned>{xRightCtrl, xA}));
     EXPECT_EQ(windowKeyReleases, std::vector<unsigned>{xA});
