@@ -152,7 +152,8 @@ void X11SyntheticInputPoster::onRawKey(bool isPress, unsigned xKey, int sourceDe
                 }
                 return;
             }
-            if (!fromTest) { // down again on a keyboard
+            // The user's press, on a keyboard or made before the lift (a put-back follows the lift's release).
+            if (!fromTest || lifted.liftsUnseen > 0) {
                 lifted.letGo = false;
                 return;
             }
