@@ -24,12 +24,12 @@ inline int slaveKeyboard(Display* dpy, bool xtest) {
     return found;
 }
 
-// A key of the user's physical keyboard, a device apart from the XTest one as a real keyboard is; done once the
-// server has it. False when the keyboard cannot be opened.
-inline bool keyboardKey(Display* dpy, unsigned key, bool down) {
+// A key of the user's physical keyboard, a device apart from the XTest one as a real keyboard is, made by the server
+// `delay` milliseconds on; done once the server has made it. False when the keyboard cannot be opened.
+inline bool keyboardKey(Display* dpy, unsigned key, bool down, unsigned long delay = 0) {
     XDevice* keyboard = XOpenDevice(dpy, static_cast<XID>(slaveKeyboard(dpy, false)));
     if (!keyboard) return false;
-    XTestFakeDeviceKeyEvent(dpy, keyboard, key, down, nullptr, 0, CurrentTime);
+    XTestFakeDeviceKeyEvent(dpy, keyboard, key, down, nullptr, 0, delay);
     XCloseDevice(dpy, keyboard);
     XSync(dpy, False);
     return true;

@@ -335,6 +335,29 @@ TEST_F(X11InputBackend, KeyTapReportsCanonicalKeysAndMarksOnlyTheProgramsOwnPost
     EXPECT_TRUE(poster.postMediaKey(MediaKey::playPause));
 }
 
+// The taps' events carry the times the server made them, however late the program's X thread reads them (it is held
+// up here while the user holds Right Ctrl for a fifth of a second), and what afterInputSoFar() runs comes after every
+// event made before it was asked, with a time after theirs.
+TEST_F(X11InputBackend, EventsKeepTheTimesTheServerMadeThemAndTheInputSoFarComesFirst) {
+    auto tap = recordingTap(eventMaskBit(InputEventType::flagsChanged), TapVerdict::pass);
+    XLockDisplay(x11->display());
+    physicalKey(xRightCtrl, true);
+    ASSERT_TRUE(testing::keyboardKey(client->display(), xRightCtrl, false, 200));
+    XUnlockDisplay(x11->display());
+    std::optional<double> answeredAt;
+    std::size_t handedBefore = 0;
+    taps->afterInputSoFar([&](double at) {
+        answeredAt = at;
+        handedBefore = tapped.size();
+    });
+    ASSERT_TRUE(pumpUntil([&] { return answeredAt.has_value(); }));
+    ASSERT_EQ(handedBefore, 2u);
+    EXPECT_EQ(tapped[0].flags, flags::secondaryFn);
+    EXPECT_EQ(tapped[1].flags, 0u);
+    EXPECT_GE(tapped[1].at - tapped[0].at, 0.2 - 1e-9);
+    EXPECT_GE(*answeredAt, tapped[1].at);
+}
+
 TEST_F(X11InputBackend, TheGlobalTapTurnsTheWheelWhileFnIsHeldAndTheAppNeverSeesIt) {
     openAppWindow();
     GlobalEventTap globalTap(std::shared_ptr<EventTapService>(taps.get(), [](EventTapService*) {}), clock,
