@@ -17,7 +17,7 @@ using linux_platform::X11RawInput;
 void BM_TranslateAndDecideRawEvent(benchmark::State& state) {
     auto clock = std::make_shared<ManualClock>(1);
     auto scheduler = std::make_shared<ManualScheduler>(*clock);
-    auto service = std::make_shared<sim::SimEventTapService>();
+    auto service = std::make_shared<sim::SimEventTapService>(clock);
     GlobalEventTap tap(service, clock, scheduler);
     double units = 0;
     int typed = 0;

@@ -38,6 +38,9 @@ inline constexpr std::uint64_t secondaryFn = 0x800000;
 // One event as a tap sees it. Key codes, flags and scroll deltas are the program's canonical values.
 struct InputEvent {
     InputEventType type = InputEventType::mouseMoved;
+    // When the input was made, in seconds of the program's clock: the time between two events is the time the user
+    // took, however late either of them reaches the program.
+    double at = 0;
     std::uint64_t flags = 0;
     // Whatever the poster of a synthetic event stored; the program's own events carry its marker here.
     std::int64_t sourceUserData = 0;
@@ -83,6 +86,11 @@ public:
     // The callback may swallow an event; it receives the tap-disabled notices whatever the mask. Nothing when the
     // system refuses the tap.
     virtual std::unique_ptr<EventTapPort> createTap(std::uint64_t eventMask, Callback callback) = 0;
+    // Runs `then` on the main thread once the taps have been handed every input event the system made before this
+    // call, those still on their way to the program included, with the time it runs at on the events' clock (as
+    // InputEvent::at has it): what the input did up to then is known. Nothing waits for it meanwhile. Never runs
+    // where no tap can be made: no input comes there.
+    virtual void afterInputSoFar(std::function<void(double at)> then) = 0;
 };
 
 } // namespace orvane

@@ -42,7 +42,7 @@ struct KeyCombination {
 class InputCapture {
 public:
     // Answers true to take the key (or button); false hands it on to the app. A button comes with the time it went
-    // down or up, `at`, in seconds of the input's own clock: the time between two of its events is the time the user
+    // down or up, `at`, in seconds of the program's clock: the time between two of its events is the time the user
     // took, however late either of them reaches the program.
     using KeyHandler = std::function<bool(const CapturedKey&)>;
     using ButtonHandler = std::function<bool(int button, bool isDown, double at)>;

@@ -150,19 +150,22 @@ TapVerdict GlobalEventTap::handle(const InputEvent& event) {
     // The program's own synthetic keys, media keys and drags go through untouched, before anything else.
     if (event.sourceUserData == SyntheticInput::marker) return TapVerdict::pass;
 
-    const double now = clock_->now();
     switch (event.type) {
     case InputEventType::mouseMoved:
     case InputEventType::leftMouseDragged:
         return handlePointerMotion(event.flags);
+    // Keys are timed when they were made, however late they reach the program: the typing cool-down runs from
+    // there, and the trigger is judged against it.
     case InputEventType::keyDown:
-        handleKeyDown(event, now);
+        handleKeyDown(event, event.at);
         return TapVerdict::pass;
     case InputEventType::flagsChanged:
-        handleFlagsChanged(event, now);
+        handleFlagsChanged(event, event.at);
         return TapVerdict::pass;
+    // A turn is timed as it is handled: notches the server stamps within one millisecond would leave the spin no
+    // time between them.
     case InputEventType::scrollWheel:
-        return handleScroll(event, now);
+        return handleScroll(event, clock_->now());
     default:
         return TapVerdict::pass;
     }

@@ -50,6 +50,8 @@ public:
     bool isTriggerModifierCurrentlyActive() const;
     // The modifier flags of the last key event the tap saw (event_flags bits).
     std::uint64_t heldModifierFlags() const;
+    // Whether a trigger made `at` (an input event's time) falls within the typing cool-down of the last key typed
+    // before it.
     bool isTypingCoolingDown(double at) const;
 
 private:

@@ -76,8 +76,10 @@ std::optional<double> RingKeyPolicy::turnDetents(std::int64_t keyCode) {
 }
 
 std::optional<RingSessionEvent> RingKeyPolicy::event(std::int64_t keyCode, std::uint64_t flags,
-                                                     std::optional<TriggerModifier> trigger, bool isOpen) {
+                                                     std::optional<TriggerModifier> trigger, bool isOpen,
+                                                     std::uint64_t heldOver) {
     if (!isOpen) return std::nullopt;
+    flags &= ~(heldOver & kModifierFlags);
     const auto turn = turnDetents(keyCode);
     std::uint64_t allowed = allowedModifiers(trigger);
     std::uint64_t held = 0;
@@ -102,16 +104,25 @@ std::optional<RingSessionEvent> RingKeyPolicy::event(std::int64_t keyCode, std::
     }
 }
 
-std::vector<KeyCombination> RingKeyPolicy::takenKeys(std::optional<TriggerModifier> trigger, bool numberKeys) {
+std::vector<KeyCombination> RingKeyPolicy::takenKeys(std::optional<TriggerModifier> trigger, bool numberKeys,
+                                                     std::uint64_t heldOver) {
     // Every set of modifiers `event` can allow: none, the trigger's (on its side of a pair), and either with Fn, which
-    // the turn keys carry by themselves.
+    // the turn keys carry by themselves; each with any of the modifiers held over.
     const std::uint64_t triggerHeld = allowedModifiers(trigger) | allowedSide(trigger);
-    const std::uint64_t sets[] = {0, triggerHeld, event_flags::secondaryFn, triggerHeld | event_flags::secondaryFn};
+    heldOver &= kModifierFlags;
+    std::vector<std::uint64_t> sets;
+    for (std::uint64_t over = heldOver;; over = (over - 1) & heldOver) { // every subset of them
+        for (const std::uint64_t set : {std::uint64_t{0}, triggerHeld}) {
+            sets.push_back(set | over);
+            sets.push_back(set | over | event_flags::secondaryFn);
+        }
+        if (over == 0) break;
+    }
     std::vector<KeyCombination> keys;
     for (std::uint16_t key = 0; key < 128; ++key) { // every key code
         for (const std::uint64_t held : sets) {
             const KeyCombination combination{key, held};
-            const auto taken = event(key, held, trigger, true);
+            const auto taken = event(key, held, trigger, true, heldOver);
             if (!taken || (!numberKeys && std::holds_alternative<RingSessionEvent::Number>(taken->value())) ||
                 std::find(keys.begin(), keys.end(), combination) != keys.end())
                 continue;

@@ -37,12 +37,15 @@ public:
     static std::optional<double> turnDetents(std::int64_t keyCode);
 
     // The session event of a key press while the Ring is open, or none (the key is not the Ring's, or a modifier is
-    // held that the trigger does not allow).
+    // held that the trigger does not allow). `heldOver` (event flags) are the modifiers of the hot key that opened
+    // the Ring: the user may still hold any of them, and they change nothing.
     static std::optional<RingSessionEvent> event(std::int64_t keyCode, std::uint64_t flags,
-                                                 std::optional<TriggerModifier> trigger, bool isOpen);
+                                                 std::optional<TriggerModifier> trigger, bool isOpen,
+                                                 std::uint64_t heldOver = 0);
     // Every key `event` gives an event for, with each set of modifiers it allows: what an open Ring takes from the
     // app. The digits only while they pick directions.
-    static std::vector<KeyCombination> takenKeys(std::optional<TriggerModifier> trigger, bool numberKeys);
+    static std::vector<KeyCombination> takenKeys(std::optional<TriggerModifier> trigger, bool numberKeys,
+                                                 std::uint64_t heldOver = 0);
     // Only turns repeat; every other auto-repeated key is swallowed.
     static bool allowsRepeat(const RingSessionEvent& event);
     static bool latches(double heldFor, bool isTurnPinned);

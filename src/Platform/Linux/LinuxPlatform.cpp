@@ -147,7 +147,7 @@ Platform makeLinuxPlatform(std::shared_ptr<Scheduler> scheduler, std::shared_ptr
         platform.workspace = std::make_shared<X11Workspace>(properties, watch, platform.scheduler, std::move(entries));
         platform.displayBacklight = std::make_shared<SysfsBacklight>(platform.screens);
     }
-    if (auto x11 = X11Connection::open()) {
+    if (auto x11 = X11Connection::open(nullptr, platform.clock)) {
         auto ledger = std::make_shared<X11SyntheticEventLedger>(platform.clock);
         platform.eventTaps = std::make_shared<X11EventTapService>(
             x11, platform.scheduler, ledger,

@@ -10,4 +10,6 @@ bool UnavailableEventTapService::requestInputMonitoring() { return false; }
 
 std::unique_ptr<EventTapPort> UnavailableEventTapService::createTap(std::uint64_t, Callback) { return nullptr; }
 
+void UnavailableEventTapService::afterInputSoFar(std::function<void(double)>) {}
+
 } // namespace orvane::linux_platform

@@ -12,6 +12,7 @@ public:
     bool isInputMonitoringGranted() override;
     bool requestInputMonitoring() override;
     std::unique_ptr<EventTapPort> createTap(std::uint64_t eventMask, Callback callback) override;
+    void afterInputSoFar(std::function<void(double at)> then) override;
 };
 
 } // namespace orvane::linux_platform

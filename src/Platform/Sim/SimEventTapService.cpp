@@ -25,6 +25,7 @@ struct SimEventTapService::State {
     std::uint64_t failingMask = 0;
     bool refuseEnabling = false;
     std::vector<std::shared_ptr<Tap>> taps; // oldest first
+    std::deque<InputEvent> onItsWay;        // oldest first
 
     // The taps an event meets, newest first, copied so that callbacks may add or remove taps.
     std::vector<std::shared_ptr<Tap>> stream() const { return {taps.rbegin(), taps.rend()}; }
@@ -53,7 +54,8 @@ private:
     std::shared_ptr<Tap> tap_;
 };
 
-SimEventTapService::SimEventTapService() : state_(std::make_shared<State>()) {}
+SimEventTapService::SimEventTapService(std::shared_ptr<const Clock> clock)
+    : clock_(std::move(clock)), state_(std::make_shared<State>()) {}
 
 bool SimEventTapService::isAccessibilityTrusted(bool prompt) {
     if (prompt && !state_->trusted) ++state_->promptCount;
@@ -91,7 +93,31 @@ void SimEventTapService::failTapCreation(InputEventType watched, bool fail) {
 
 void SimEventTapService::refuseEnabling(bool refuse) { state_->refuseEnabling = refuse; }
 
-TapVerdict SimEventTapService::post(const InputEvent& event) {
+void SimEventTapService::afterInputSoFar(std::function<void(double at)> then) {
+    handOverWhatIsOnItsWay();
+    if (then) then(clock_->now());
+}
+
+TapVerdict SimEventTapService::post(InputEvent event, std::optional<double> madeAt) {
+    event.at = madeAt.value_or(clock_->now());
+    handOverWhatIsOnItsWay();
+    return handOver(event);
+}
+
+void SimEventTapService::postOnItsWay(InputEvent event) {
+    event.at = clock_->now();
+    state_->onItsWay.push_back(event);
+}
+
+void SimEventTapService::handOverWhatIsOnItsWay() {
+    while (!state_->onItsWay.empty()) {
+        const InputEvent earlier = state_->onItsWay.front();
+        state_->onItsWay.pop_front();
+        handOver(earlier);
+    }
+}
+
+TapVerdict SimEventTapService::handOver(const InputEvent& event) {
     for (const auto& tap : state_->stream()) {
         if (tap->removed || !tap->valid || !tap->enabled || !tap->watches(event.type)) continue;
         if (tap->callback(event) == TapVerdict::swallow) return TapVerdict::swallow;

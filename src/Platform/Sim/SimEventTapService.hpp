@@ -1,8 +1,11 @@
 #pragma once
 
+#include "Base/Support/Clock.hpp"
 #include "Platform/EventTap.hpp"
 
 #include <cstddef>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -13,12 +16,15 @@ namespace orvane::sim {
 // system's refusals. Main thread only, like the real one.
 class SimEventTapService final : public EventTapService {
 public:
-    SimEventTapService();
+    // Input is made at the times of `clock`, unless a test says when.
+    explicit SimEventTapService(std::shared_ptr<const Clock> clock);
 
     bool isAccessibilityTrusted(bool prompt) override;
     bool isInputMonitoringGranted() override;
     bool requestInputMonitoring() override;
     std::unique_ptr<EventTapPort> createTap(std::uint64_t eventMask, Callback callback) override;
+    // Hands over what is on its way first, then answers at once.
+    void afterInputSoFar(std::function<void(double at)> then) override;
 
     // Permissions. A prompt or request is counted; the answer stays whatever the test set.
     void setAccessibilityTrusted(bool trusted);
@@ -30,9 +36,13 @@ public:
     void failTapCreation(InputEventType watched, bool fail = true);
     void refuseEnabling(bool refuse = true);
 
-    // Sends an event down the stream: through every enabled tap that watches its type, the newest first, until one
-    // swallows it. Answers whether it reached the system.
-    TapVerdict post(const InputEvent& event);
+    // Sends an event down the stream, after what is on its way: through every enabled tap that watches its type, the
+    // newest first, until one swallows it. Answers whether it reached the system. It was made `madeAt` (now when not
+    // given): an earlier time is input that waited for a busy program.
+    TapVerdict post(InputEvent event, std::optional<double> madeAt = std::nullopt);
+    // An event made now that has not reached the program yet (the program is busy): it comes with the next post() or
+    // afterInputSoFar().
+    void postOnItsWay(InputEvent event);
     // The system switches off each enabled tap that watches `watched` and tells its callback why. Answers whether
     // there was such a tap.
     bool systemDisablesTap(InputEventType watched,
@@ -49,6 +59,10 @@ private:
     struct State;
     class Port;
 
+    TapVerdict handOver(const InputEvent& event);
+    void handOverWhatIsOnItsWay();
+
+    std::shared_ptr<const Clock> clock_;
     std::shared_ptr<State> state_;
 };
 

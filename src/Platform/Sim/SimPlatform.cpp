@@ -11,7 +11,7 @@ SimPlatform::SimPlatform()
       preferences(std::make_shared<SimPreferences>()),
       keyboardLayout(std::make_shared<SimKeyboardLayout>()),
       appPreferences(std::make_shared<SimAppPreferences>()),
-      eventTaps(std::make_shared<SimEventTapService>()),
+      eventTaps(std::make_shared<SimEventTapService>(clock)),
       hotkeys(std::make_shared<SimHotkeyService>()),
       syntheticInput(std::make_shared<SimSyntheticInputPoster>()),
       inputCapture(std::make_shared<SimInputCapture>(clock)),

@@ -17,6 +17,8 @@ using Event = RingSession::Event;
 
 constexpr int kLeftButton = 0;
 constexpr int kRightButton = 1;
+// Input is timed to the millisecond: a hold that falls short of its time by less than that has lasted it.
+constexpr double kInputTimeResolution = 0.001;
 
 bool isTapDisabledNotice(const InputEvent& event) {
     return event.type == InputEventType::tapDisabledByTimeout || event.type == InputEventType::tapDisabledByUserInput;
@@ -137,7 +139,7 @@ void RingInputAdapter::start() {
                                                          !SyntheticInput::isOrvane(e.sourceUserData)) {
                                                   // The program's own posts lift a held trigger for a moment
                                                   // and put it back: the user still holds it.
-                                                  (*self)->flagsChanged(e.keyCode, e.flags);
+                                                  (*self)->flagsChanged(e.keyCode, e.flags, e.at);
                                               }
                                               return TapVerdict::pass;
                                           });
@@ -211,25 +213,40 @@ void RingInputAdapter::onWake() {
 
 // MARK: opening
 
-void RingInputAdapter::flagsChanged(std::int64_t keyCode, std::uint64_t flags) {
+void RingInputAdapter::flagsChanged(std::int64_t keyCode, std::uint64_t flags, double at) {
     fnTracker_.handleFlagsChanged(keyCode, flags);
     const bool down = fnTracker_.isPhysicalFnDown && (fnTracker_.latestFlags & event_flags::secondaryFn);
     if (down == fnHeld_) return;
     fnHeld_ = down;
     fnHold_.cancel();
+    ++fnPresses_;
     if (down) {
-        fnDownAt_ = now();
-        if (isOpen() || !triggerFnHeld() || coordinator_.eventTap().isTypingCoolingDown(now())) return;
-        const std::optional<Point> at = input_ ? input_->pointerLocation() : std::nullopt;
-        fnHold_ = scheduler_->after(RingKeyPolicy::fnHoldDelay, guarded(self_, [at](RingInputAdapter& self) {
-            if (!self.triggerFnHeld()) return;
-            self.fnHold_ = ScopedTask();
-            self.open(TriggerModifier::fn, at, false);
-        }));
+        fnDownAt_ = at;
+        if (isOpen() || !triggerFnHeld() || coordinator_.eventTap().isTypingCoolingDown(at)) return;
+        holdFn(input_ ? input_->pointerLocation() : std::nullopt, *fnDownAt_ + RingKeyPolicy::fnHoldDelay - now());
         return;
     }
     fnDownAt_.reset();
     if (isOpen() && openingTrigger_ == TriggerModifier::fn) send(Event::release());
+}
+
+// The Fn key went down at `fnDownAt_`, as the input times it. How long it is held is judged by the input's times
+// too, once every event made by then has come: a release that reaches a busy program after the hold's time is a tap
+// all the same, and a hold opens the Ring however late its press was handed over. `wait`: the rest of the hold.
+void RingInputAdapter::holdFn(std::optional<Point> at, double wait) {
+    fnHold_ = scheduler_->after(std::max(0.0, wait), guarded(self_, [at](RingInputAdapter& self) {
+        self.fnHold_ = ScopedTask();
+        self.eventTaps_->afterInputSoFar(
+            guarded(self.self_, [at, press = self.fnPresses_](RingInputAdapter& adapter, double inputNow) {
+                if (adapter.fnPresses_ != press || !adapter.triggerFnHeld() || !adapter.fnDownAt_) return;
+                const double heldFor = inputNow - *adapter.fnDownAt_;
+                if (heldFor + kInputTimeResolution < RingKeyPolicy::fnHoldDelay) {
+                    adapter.holdFn(at, RingKeyPolicy::fnHoldDelay - heldFor);
+                } else {
+                    adapter.open(TriggerModifier::fn, at, false, inputNow);
+                }
+            }));
+    }));
 }
 
 void RingInputAdapter::receive(const RotaryEvent& event) {
@@ -245,7 +262,8 @@ void RingInputAdapter::receive(const RotaryEvent& event) {
         const bool wheel = started->source == SpinTriggerSource::modifierMouseWheel;
         openingNotch_ = false;
         if (!isOpen()) {
-            open(RingKeyPolicy::openingTrigger(started->source, coordinator_.triggerModifier()), std::nullopt, false);
+            open(RingKeyPolicy::openingTrigger(started->source, coordinator_.triggerModifier()), std::nullopt, false,
+                 now());
             openingNotch_ = wheel && isOpen();
         }
         if (wheel && !openingNotch_) send(Event::wheelStarted());
@@ -266,10 +284,11 @@ void RingInputAdapter::receive(const RotaryEvent& event) {
     }
 }
 
-void RingInputAdapter::open(std::optional<TriggerModifier> trigger, std::optional<Point> at, bool fromHotkey) {
+void RingInputAdapter::open(std::optional<TriggerModifier> trigger, std::optional<Point> at, bool fromHotkey,
+                            double madeAt) {
     // 1–2
     if (!enabled_ || standingAside_ || isOpen() || !hasPermission()) return;
-    if (RingKeyPolicy::typingVetoesOpen(coordinator_.eventTap().isTypingCoolingDown(now()), fromHotkey)) return;
+    if (RingKeyPolicy::typingVetoesOpen(coordinator_.eventTap().isTypingCoolingDown(madeAt), fromHotkey)) return;
     // 3–4
     clearMouseUpGuard();
     openingTrigger_ = trigger;
@@ -287,6 +306,7 @@ void RingInputAdapter::open(std::optional<TriggerModifier> trigger, std::optiona
     family_ = resolution.family;
     isAppRing_ = resolution.isAppRing;
     isHotkeySession_ = false;
+    heldOver_ = fromHotkey && hotkey_ ? hotkey_->cgFlags() : 0;
     if (family_ == AppRingFamily::media && media_) media_->refresh();
     // What lies behind the Ring is asked for first: the answer comes while the keys are being taken.
     overlay_->prepare(*anchor, clickMode_);
@@ -406,7 +426,7 @@ bool RingInputAdapter::ringButton(bool isDown, double at) {
 
 bool RingInputAdapter::handleMouseButtonDown(double at) {
     if (!isOpen()) {
-        open(std::nullopt, std::nullopt, false);
+        open(std::nullopt, std::nullopt, false, at);
         if (!isOpen()) return false;
         mouseDownAt_ = at;
         pendingSwallowMouseUp_ = rawValue(mouseButton_);
@@ -458,7 +478,7 @@ void RingInputAdapter::toggleFromHotkey() {
         send(Event::release());
         return;
     }
-    open(std::nullopt, std::nullopt, true);
+    open(std::nullopt, std::nullopt, true, now());
     if (!isOpen()) return;
     isHotkeySession_ = true;
     isLatched_ = true;
@@ -531,7 +551,7 @@ void RingInputAdapter::setCapture(bool keys, bool mouse) {
     }
     // Only the keys the Ring uses: everything else is typed into the app as the user types it.
     InputCapture::Capture capture = input_->capture(std::move(keyHandler), std::move(buttonHandler),
-                                                    RingKeyPolicy::takenKeys(openingTrigger_, numberKeys_));
+                                                    RingKeyPolicy::takenKeys(openingTrigger_, numberKeys_, heldOver_));
     capture_ = std::move(capture.release);
     keyTap_ = keys && capture.hasKeyboard;
     mouseSessionTap_ = mouse && capture.hasPointer;
@@ -558,7 +578,7 @@ bool RingInputAdapter::capturedKey(const CapturedKey& captured) {
 // What a key does to the open Ring: the hot key releases it; none when the key is no key of the Ring's.
 std::optional<RingSession::Event> RingInputAdapter::keyEvent(std::int64_t keyCode, std::uint64_t flags) const {
     if (RingKeyPolicy::matches(hotkey_, keyCode, flags)) return Event::release();
-    const std::optional<Event> event = RingKeyPolicy::event(keyCode, flags, openingTrigger_, true);
+    const std::optional<Event> event = RingKeyPolicy::event(keyCode, flags, openingTrigger_, true, heldOver_);
     if (!event || (std::holds_alternative<Event::Number>(event->value()) && !numberKeys_)) return std::nullopt;
     return event;
 }
@@ -736,6 +756,7 @@ void RingInputAdapter::endOwnership() {
     mouseDownAt_.reset();
     isLatched_ = false;
     isHotkeySession_ = false;
+    heldOver_ = 0;
     keyWatch_.reset();
     pointerTap_.reset();
     lastPointer_.reset();

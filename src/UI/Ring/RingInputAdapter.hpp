@@ -87,10 +87,12 @@ private:
     void send(const RingSession::Event& event);
     void cancelRing();
 
-    void flagsChanged(std::int64_t keyCode, std::uint64_t flags);
+    void flagsChanged(std::int64_t keyCode, std::uint64_t flags, double at);
+    void holdFn(std::optional<Point> at, double wait);
     // The Fn key is held as the chosen trigger: with another trigger chosen it is only the user's modifier.
     bool triggerFnHeld() const { return fnHeld_ && RingKeyPolicy::opensOnHold(coordinator_.triggerModifier()); }
-    void open(std::optional<TriggerModifier> trigger, std::optional<Point> at, bool fromHotkey);
+    // `madeAt`: when the input that opens it was made, on the program's clock (typing cools down by then).
+    void open(std::optional<TriggerModifier> trigger, std::optional<Point> at, bool fromHotkey, double madeAt);
     void fillHub();
     void onAppActivated(std::int32_t pid);
     void onWake();
@@ -141,7 +143,8 @@ private:
     bool enabled_ = false;
     bool standingAside_ = false;
     bool fnHeld_ = false;
-    std::optional<double> fnDownAt_;
+    std::optional<double> fnDownAt_; // as the input times it
+    int fnPresses_ = 0;              // counts the Fn key's changes: a hold's answer is for its own press only
     ModifierStateTracker fnTracker_;
     ScopedTask fnHold_;
     std::unique_ptr<EventTapPort> flagsTap_;
@@ -189,6 +192,8 @@ private:
     std::optional<KeyChord> hotkey_;
     std::unique_ptr<HotkeyMonitor> hotkeyMonitor_;
     bool isHotkeySession_ = false;
+    // The hot key's modifiers (event flags) when it opened the Ring: still held, they leave the Ring's keys its own.
+    std::uint64_t heldOver_ = 0;
     bool hotkeyFailed_ = false;
 
     // Callbacks held by other objects check this before touching the adapter.

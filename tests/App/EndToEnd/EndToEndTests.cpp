@@ -20,6 +20,7 @@
 #include "Platform/Linux/X11/X11TestClients.hpp"
 #include "Support/ChildProgram.hpp"
 #include "Support/FileBytes.hpp"
+#include "Support/KeyboardDevices.hpp"
 #include "Support/PrivateBus.hpp"
 #include "Support/ProgramWindows.hpp"
 #include "Support/TestCompositor.hpp"
@@ -1298,6 +1299,72 @@ TEST_F(EndToEnd, TheHotKeysReleaseStaysWithTheProgramThatTookItsPress) {
         EXPECT_EQ(typedInto(dpy(), client_),
                   (TypedKeys{{KeyPress, kControlL}, {KeyPress, kAltL}, {KeyRelease, kAltL}, {KeyRelease, kControlL}}))
             << readFile(log());
+    }
+    expectCleanExit();
+}
+
+// A digit pressed while the toggle hot key that opened the Ring is still down, in whole or in part, picks its slot,
+// and its repeats and its release stay with the program until it goes up, whatever goes up first. The user's keys
+// come from a keyboard of their own, as a physical keyboard's do. The sixth slot types "x": the app gets that
+// keystroke once, and nothing of the digit or of K.
+TEST_F(EndToEnd, ADigitPressedWhileTheHotKeyIsStillDownPicksItsSlotOnceWhateverGoesUpFirst) {
+    writeDataFiles();
+    launch();
+    XSelectInput(dpy(), client_, KeyPressMask | KeyReleaseMask);
+    // A held key repeats within a few hundredths of a second.
+    XkbSetAutoRepeatRate(dpy(), XkbUseCoreKbd, 30, 30);
+    XAutoRepeatOn(dpy());
+    const auto typedKeys = [&] { return typedInto(dpy(), client_); };
+    struct Step {
+        unsigned key;
+        bool down;
+    };
+    const auto down = [](unsigned key) { return Step{key, true}; };
+    const auto up = [](unsigned key) { return Step{key, false}; };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps; // after Ctrl, Alt and K went down and the Ring showed
+    };
+    const Case cases[] = {
+        {"K, Alt and Ctrl let go with the digit held", {down(kDigit6), up(kK), up(kAltL), up(kControlL), up(kDigit6)}},
+        {"Ctrl and Alt let go before K", {down(kDigit6), up(kControlL), up(kAltL), up(kK), up(kDigit6)}},
+        {"the digit tapped while the chord is down", {down(kDigit6), up(kDigit6), up(kK), up(kAltL), up(kControlL)}},
+        {"K let go, the digit pressed with Ctrl and Alt",
+         {up(kK), down(kDigit6), up(kAltL), up(kControlL), up(kDigit6)}},
+        {"the chord let go first", {up(kK), up(kAltL), up(kControlL), down(kDigit6), up(kDigit6)}},
+    };
+    for (const Case& run : cases) {
+        SCOPED_TRACE(run.name);
+        ASSERT_TRUE(eventually([&] { return keyboardIsFree(dpy(), client_); }, kPatience)) << readFile(log());
+        typedKeys();
+        for (const unsigned chord : {kControlL, kAltL, kK}) {
+            ASSERT_TRUE(orvane::testing::keyboardKey(dpy(), chord, true));
+        }
+        Window panel = 0;
+        ASSERT_TRUE(waitForWindow(panel)) << "the hot key opens the Ring\n" << readFile(log());
+        TypedKeys typed;
+        for (const Step& step : run.steps) {
+            // The digit held while the server repeats it some ten times: nothing of it reaches the app meanwhile.
+            if (step.key == kDigit6 && !step.down) {
+                EXPECT_FALSE(eventually([&] {
+                    for (const auto& each : typedKeys()) typed.push_back(each);
+                    return std::any_of(typed.begin(), typed.end(),
+                                       [](const auto& each) { return each.second == kDigit6; });
+                }, std::chrono::milliseconds(300))) << ::testing::PrintToString(typed);
+            }
+            ASSERT_TRUE(orvane::testing::keyboardKey(dpy(), step.key, step.down));
+        }
+        EXPECT_TRUE(waitForNoWindow()) << "the digit fires its Action and the Ring closes; " << describe();
+        // The keystroke goes out once the keys the program took are up; the program then lets go of the keyboard.
+        EXPECT_TRUE(eventually([&] {
+            for (const auto& each : typedKeys()) typed.push_back(each);
+            return std::count(typed.begin(), typed.end(), std::pair<int, unsigned>{KeyRelease, kX}) > 0;
+        }, kPatience)) << ::testing::PrintToString(typed) << "\n" << readFile(log());
+        ASSERT_TRUE(eventually([&] { return keyboardIsFree(dpy(), client_); }, kPatience)) << readFile(log());
+        for (const auto& each : typedKeys()) typed.push_back(each);
+        // The hot key's modifiers were the app's as typed; of the rest, the app got the keystroke alone.
+        std::erase_if(typed, [](const auto& each) { return each.second == kControlL || each.second == kAltL; });
+        EXPECT_EQ(typed, (TypedKeys{{KeyPress, kX}, {KeyRelease, kX}})) << readFile(log());
     }
     expectCleanExit();
 }

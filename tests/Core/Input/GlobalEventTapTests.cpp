@@ -187,6 +187,12 @@ TEST_F(GlobalEventTapTest, TypingKeysStartTheCooldown) {
 
     tap.configure(TriggerModifier::fn, true, 1.0);
     EXPECT_TRUE(tap.isTypingCoolingDown(1.9));
+
+    // A key handed over late counts from when it was typed.
+    sim.clock->set(5.0);
+    sim.eventTaps->post(keyDown(keyA), 4.0);
+    EXPECT_EQ(typingKeys.back(), 4.0);
+    EXPECT_FALSE(tap.isTypingCoolingDown(5.0)) << "cooled down by the time it came";
 }
 
 TEST_F(GlobalEventTapTest, TheProgramsOwnEventsPassUntouched) {

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace orvane {
 namespace {
@@ -79,20 +81,40 @@ TEST(RingKeyPolicy, AllowsExactlyTheTriggersModifiers) {
     EXPECT_EQ(RingKeyPolicy::event(36, f::shift, std::nullopt, true), std::nullopt);
 }
 
+// A Ring the hot key Ctrl+Alt+K opened: whichever of Ctrl and Alt the user still holds, its keys are its own; any
+// other modifier still makes someone else's shortcut.
+TEST(RingKeyPolicy, TheHotKeysModifiersStillHeldLeaveTheRingsKeysItsOwn) {
+    const std::uint64_t hotKey = f::control | f::option;
+    const struct {
+        std::int64_t keyCode;
+        std::uint64_t flags;
+        MaybeEvent expected;
+    } cases[] = {
+        {23, f::control | f::option, RingSessionEvent::number(5)},
+        {23, f::option, RingSessionEvent::number(5)},
+        {53, f::control, RingSessionEvent::escape()},
+        {125, arrowFlags | f::control | f::option, RingSessionEvent::wheel(-1)},
+        {23, f::control | f::option | f::shift, std::nullopt},
+        {23, f::command, std::nullopt},
+        {23, f::secondaryFn | f::control, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RingKeyPolicy::event(c.keyCode, c.flags, std::nullopt, true, hotKey), c.expected)
+            << "key " << c.keyCode << " flags " << std::hex << c.flags;
+    }
+}
+
 // What the open Ring takes from the app is exactly what it has a use for: every key with every modifier set (either
-// side of a pair), under every trigger, is taken when and only when it means something to the Ring.
+// side of a pair), under every trigger and with the hot key's modifiers held over, is taken when and only when it
+// means something to the Ring.
 TEST(RingKeyPolicy, TakesExactlyTheKeysItMaps) {
-    const std::optional<TriggerModifier> triggers[] = {std::nullopt,
-                                                       TriggerModifier::fn,
-                                                       TriggerModifier::rightCommand,
-                                                       TriggerModifier::rightOption,
-                                                       TriggerModifier::controlOption,
-                                                       TriggerModifier::controlCommand,
-                                                       TriggerModifier::option};
+    std::vector<std::pair<std::optional<TriggerModifier>, std::uint64_t>> cases = {
+        {std::nullopt, 0}, {std::nullopt, f::control | f::option}, {std::nullopt, f::command | f::shift}};
+    for (const auto trigger : allCases<TriggerModifier>()) cases.emplace_back(trigger, 0);
     const std::uint64_t modifiers[] = {f::shift, f::control, f::option, f::command, f::secondaryFn};
-    for (const auto& trigger : triggers) {
+    for (const auto& [trigger, heldOver] : cases) {
         for (const bool numberKeys : {true, false}) {
-            const auto taken = RingKeyPolicy::takenKeys(trigger, numberKeys);
+            const auto taken = RingKeyPolicy::takenKeys(trigger, numberKeys, heldOver);
             for (std::int64_t key = 0; key < 128; ++key) {
                 for (unsigned held = 0; held < 32; ++held) {
                     for (const std::uint64_t sides : {std::uint64_t{0}, f::rightCommandDevice, f::rightOptionDevice}) {
@@ -100,14 +122,14 @@ TEST(RingKeyPolicy, TakesExactlyTheKeysItMaps) {
                         for (unsigned bit = 0; bit < 5; ++bit) {
                             if (held & (1u << bit)) flags |= modifiers[bit];
                         }
-                        const auto event = RingKeyPolicy::event(key, flags, trigger, true);
+                        const auto event = RingKeyPolicy::event(key, flags, trigger, true, heldOver);
                         const bool maps = event && (numberKeys || !std::holds_alternative<RingSessionEvent::Number>(
                                                                       event->value()));
                         const bool isTaken = std::any_of(taken.begin(), taken.end(), [&](const KeyCombination& k) {
                             return k.matches(key, flags);
                         });
                         ASSERT_EQ(isTaken, maps) << "key " << key << " flags " << std::hex << flags << " trigger "
-                                                 << (trigger ? int(*trigger) : -1);
+                                                 << (trigger ? int(*trigger) : -1) << " held over " << heldOver;
                     }
                 }
             }

@@ -9,7 +9,7 @@ namespace orvane::sim {
 namespace {
 
 TEST(SimEventTapService, EventsMeetTheNewestEnabledTapFirstAndStopWhenSwallowed) {
-    SimEventTapService service;
+    SimEventTapService service(std::make_shared<ManualClock>());
     std::string seen;
     const auto keys = eventMaskBit(InputEventType::keyDown);
     auto older = service.createTap(keys, [&](const InputEvent&) {
@@ -39,7 +39,7 @@ TEST(SimEventTapService, EventsMeetTheNewestEnabledTapFirstAndStopWhenSwallowed)
 }
 
 TEST(SimEventTapService, SystemCanRefuseDisableAndWithdrawTaps) {
-    SimEventTapService service;
+    SimEventTapService service(std::make_shared<ManualClock>());
     std::vector<InputEventType> notices;
     auto callback = [&](const InputEvent& e) {
         notices.push_back(e.type);

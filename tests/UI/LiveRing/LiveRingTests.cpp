@@ -210,7 +210,7 @@ protected:
             return ::testing::AssertionFailure() << "the last key typed never cooled down: " << cooled.message();
         for (const unsigned code : keys) key(code, true);
         key(kRightCtrl, true);
-        // The hold counts from when the key's event reached the main thread.
+        // The hold is timed by the input's own times: the test's clock only says when to look.
         if (auto opened = pumpUntil([&] {
                 scheduler_->advance(RingKeyPolicy::fnHoldDelay);
                 return adapter_->isOpen();
@@ -358,6 +358,72 @@ TEST_F(LiveRing, OpensAtThePointerTakesTheRingsKeysAndGivesEverythingBack) {
     })) << "the unused key stays down";
     EXPECT_FALSE(adapter_->overlay().isCursorHidden());
     EXPECT_EQ(focus(), app_window_);
+}
+
+// The main thread is held back (the test runs none of its tasks) while the X server and the program's X thread go on,
+// then gets all that came at once: it judges the trigger by when its input was made. Right Ctrl held half a second
+// after a key was typed opens the Ring; held a tenth of a second after it (within the key's typing cool-down), or
+// tapped, it opens none, even when the tap's release comes to a main thread that was held back past the hold's time
+// once it had the press.
+TEST_F(LiveRing, AMainThreadHeldBackJudgesTheTriggerByWhenItsInputWasMade) {
+    enum class Trigger { held, tapped, tappedReleasedLate };
+    struct Case {
+        const char* name;
+        bool typedFirst;
+        unsigned after; // milliseconds after the key, the server makes the trigger's press
+        Trigger trigger;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"held half a second after a key", true, 500, Trigger::held, true},
+        {"held a tenth of a second after a key", true, 100, Trigger::held, false},
+        {"tapped", false, 0, Trigger::tapped, false},
+        {"tapped, the release reaching the main thread after the hold's time", false, 0, Trigger::tappedReleasedLate,
+         false},
+        {"held", false, 0, Trigger::held, true},
+    };
+    Display* dpy = clients_->display();
+    // Once the main thread has been handed all the input made so far.
+    const auto catchUp = [&] {
+        bool caughtUp = false;
+        platform_.eventTaps->afterInputSoFar([&](double) { caughtUp = true; });
+        return pumpUntil([&] { return caughtUp; });
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(pumpUntil([&] { return !coordinator_->eventTap().isTypingCoolingDown(platform_.clock->now()); }));
+        const std::size_t closedBefore = outputs_.size();
+        if (c.typedFirst) {
+            XTestFakeKeyEvent(dpy, kA, True, CurrentTime);
+            XTestFakeKeyEvent(dpy, kA, False, CurrentTime);
+        }
+        XTestFakeKeyEvent(dpy, kRightCtrl, True, c.after);
+        if (c.trigger == Trigger::tapped) XTestFakeKeyEvent(dpy, kRightCtrl, False, CurrentTime);
+        if (c.trigger == Trigger::tappedReleasedLate) {
+            // The server makes the release 40 ms after the press. The main thread has the press, then is held back
+            // past the hold's time before the release reaches it.
+            XTestFakeKeyEvent(dpy, kRightCtrl, False, 40);
+            XFlush(dpy);
+            ASSERT_TRUE(pumpUntil([&] { return coordinator_->isModifierCurrentlyHeld(); }));
+            clock_.set(clock_.now() + RingKeyPolicy::fnHoldDelay);
+        }
+        XSync(dpy, False); // the server has made them all, the delayed ones included
+        ASSERT_TRUE(catchUp());
+        if (c.opens) {
+            EXPECT_TRUE(pumpUntil([&] {
+                scheduler_->advance(RingKeyPolicy::fnHoldDelay);
+                return adapter_->isOpen();
+            }));
+        } else {
+            scheduler_->advance(1);
+            ASSERT_TRUE(catchUp()); // any hold's look at the input came before
+            EXPECT_FALSE(adapter_->isOpen());
+            EXPECT_EQ(outputs_.size(), closedBefore) << "the Ring opened and closed";
+        }
+        if (c.trigger == Trigger::held) key(kRightCtrl, false);
+        ASSERT_TRUE(pumpUntil([&] { return !adapter_->isOpen() && inputIsFree(); }));
+        scheduler_->advance(RingOverlayController::closeDelay + RingOverlayController::fireCloseExtra);
+    }
 }
 
 TEST_F(LiveRing, TheWheelTurnsTheOpenRingsKnobOneDetentANotch) {

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace orvane {
 namespace {
@@ -202,6 +204,50 @@ TEST_F(Adapter, TypingKeepsFnFromOpeningButNotTheHotKey) {
     EXPECT_FALSE(open());
     ASSERT_EQ(outputs.size(), 1U);
     EXPECT_TRUE(std::holds_alternative<RingOutput::Cancelled>(outputs.back().value()));
+}
+
+// The Fn key's hold and the typing cool-down are timed by when the input was made, however late a busy program gets
+// it: a tap never opens the Ring, a hold does, and a key typed long enough before the hold does not keep it shut. Each
+// input is made at its time and handed to the program at its own, or is still on its way when the hold's time comes.
+TEST_F(Adapter, TheFnKeysHoldIsTimedByWhenTheInputWasMade) {
+    struct Input {
+        std::uint16_t key; // Fn or A
+        bool down;
+        double madeAt;
+        std::optional<double> handedOverAt; // none: still on its way when the hold's time comes
+    };
+    struct Case {
+        const char* name;
+        std::vector<Input> inputs; // in the order the program gets them
+        bool opens;
+    };
+    const std::uint16_t fnKey = kFn;
+    const Case cases[] = {
+        {"a tap whose release is on its way", {{fnKey, true, 0, 0}, {fnKey, false, 0.05, std::nullopt}}, false},
+        {"a tap handed over late", {{fnKey, true, 0, 1}, {fnKey, false, 0.05, 1}}, false},
+        {"a hold handed over late", {{fnKey, true, 0, 0.5}}, true},
+        {"a hold 0.5 s after a key, both handed over late", {{kA, true, 0, 0.6}, {fnKey, true, 0.5, 0.6}}, true},
+        {"a hold 0.2 s after a key, both handed over late", {{kA, true, 0, 0.6}, {fnKey, true, 0.2, 0.6}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double start = sim.clock->now();
+        for (const Input& input : c.inputs) {
+            const InputEvent event = input.key == kA ? sim::keyDown(kA)
+                                                     : sim::flagsChanged(kFn, input.down ? flags::secondaryFn : 0);
+            advance(start + input.handedOverAt.value_or(input.madeAt) - sim.clock->now());
+            if (input.handedOverAt) {
+                sim.eventTaps->post(event, start + input.madeAt);
+            } else {
+                sim.eventTaps->postOnItsWay(event);
+            }
+        }
+        advance(1);
+        EXPECT_EQ(open(), c.opens);
+        fn(false);
+        advance(1);
+        ASSERT_FALSE(open());
+    }
 }
 
 // The Actions' live pass looks from the app the opening found in front: one opening asks the desktop once.

@@ -3,6 +3,7 @@
 #include "Base/Support/Log.hpp"
 
 #include <X11/Xlib-xcb.h>
+#include <X11/extensions/XInput2.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -30,6 +32,19 @@ struct InputPointer {
     int y;
 };
 thread_local const InputPointer* inputPointer = nullptr;
+
+// How fast the least lag of an event's reading behind its stamp may grow, in seconds a second.
+constexpr double kLagDrift = 1e-4;
+
+// X stamps its events with the server's milliseconds, which wrap around every 49 days: a stamp counted on from
+// `count` (a count of stamps so far), to the count nearest it.
+std::uint64_t countOnFrom(std::uint64_t count, Time time) {
+    constexpr std::uint64_t wrap = std::uint64_t{1} << 32;
+    const std::uint64_t stamped = (count & ~(wrap - 1)) | static_cast<std::uint32_t>(time);
+    if (stamped > count + wrap / 2 && stamped >= wrap) return stamped - wrap;
+    if (stamped + wrap / 2 < count) return stamped + wrap;
+    return stamped;
+}
 
 int onXError(Display* display, XErrorEvent* error) {
     if (trapped && error->serial >= trapped->firstSerial) return 0;
@@ -60,14 +75,18 @@ void setUpXlib() {
 
 } // namespace
 
-std::shared_ptr<X11Connection> X11Connection::open(const char* name) {
+std::shared_ptr<X11Connection> X11Connection::open(const char* name, std::shared_ptr<const Clock> clock) {
     setUpXlib();
     Display* display = XOpenDisplay(name);
     if (!display) return nullptr;
-    return std::shared_ptr<X11Connection>(new X11Connection(display));
+    if (!clock) clock = std::make_shared<SteadyClock>();
+    return std::shared_ptr<X11Connection>(new X11Connection(display, std::move(clock)));
 }
 
-X11Connection::X11Connection(Display* display) : display_(display) {
+X11Connection::X11Connection(Display* display, std::shared_ptr<const Clock> clock)
+    : display_(display), clock_(std::move(clock)) {
+    int event = 0, error = 0;
+    if (!XQueryExtension(display_, "XInputExtension", &xiOpcode_, &event, &error)) xiOpcode_ = -1;
     wakeFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     reader_ = std::thread([this] { readEvents(); });
 }
@@ -175,6 +194,45 @@ void X11Connection::flush() {
     wakeReader();
 }
 
+double X11Connection::eventTime(Time time) const {
+    // Read before any stamp (an event a handler makes up): made as it is read.
+    if (!lag_) return readAt_;
+    return static_cast<double>(countOnFrom(newestStamp_, time)) / 1000 + *lag_;
+}
+
+void X11Connection::timeBatch(const std::vector<std::pair<XEvent, bool>>& events) {
+    readAt_ = clock_->now();
+    for (const auto& [event, hasData] : events) {
+        if (const auto time = timeOf(event, hasData)) {
+            newestStamp_ = std::max(newestStamp_, countOnFrom(newestStamp_, *time));
+        }
+    }
+    if (newestStamp_ == 0) return;
+    // The newest stamp read was made the least time before its reading. The least lag may grow by a ten-thousandth
+    // of the time passed, more than two clocks drift apart: it follows a server whose clock runs slow, while a batch
+    // read late moves it by no more than that.
+    const double lag = readAt_ - static_cast<double>(newestStamp_) / 1000;
+    lag_ = lag_ ? std::min(lag, *lag_ + kLagDrift * (readAt_ - lagSetAt_)) : lag;
+    lagSetAt_ = readAt_;
+}
+
+std::optional<Time> X11Connection::timeOf(const XEvent& event, bool hasData) const {
+    switch (event.type) {
+    case KeyPress:
+    case KeyRelease: return event.xkey.time;
+    case ButtonPress:
+    case ButtonRelease: return event.xbutton.time;
+    case MotionNotify: return event.xmotion.time;
+    case EnterNotify:
+    case LeaveNotify: return event.xcrossing.time;
+    case PropertyNotify: return event.xproperty.time;
+    case GenericEvent:
+        if (!hasData || event.xcookie.extension != xiOpcode_) return std::nullopt;
+        return static_cast<const XIEvent*>(event.xcookie.data)->time;
+    default: return std::nullopt;
+    }
+}
+
 bool X11Connection::behind() {
     XLockDisplay(display_);
     // The reader marks a batch under the lock before letting go of it, so an event is always either queued here or
@@ -206,6 +264,7 @@ void X11Connection::readEvents() {
         if (!events.empty()) dispatching_ = true;
         XUnlockDisplay(display_);
         if (!events.empty()) {
+            timeBatch(events);
             std::lock_guard dispatching(dispatchMutex_);
             std::vector<std::shared_ptr<Handler>> handlers;
             {

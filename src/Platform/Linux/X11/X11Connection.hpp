@@ -1,11 +1,13 @@
 #pragma once
 
+#include "Base/Support/Clock.hpp"
 #include "Platform/Linux/X11/X11GrabBoard.hpp"
 
 #include <X11/Xlib.h>
 #include <xcb/xcb.h>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -22,8 +24,10 @@ namespace orvane::linux_platform {
 // requests on it from any thread (Xlib is thread-safe here) and receives every event through a handler.
 class X11Connection {
 public:
-    // Opens `name` (null: $DISPLAY). Null when no server answers there.
-    static std::shared_ptr<X11Connection> open(const char* name = nullptr);
+    // Opens `name` (null: $DISPLAY). Null when no server answers there. The times of its events are read on
+    // `clock`, the program's (a steady clock when none is given).
+    static std::shared_ptr<X11Connection> open(const char* name = nullptr,
+                                               std::shared_ptr<const Clock> clock = nullptr);
 
     ~X11Connection();
     X11Connection(const X11Connection&) = delete;
@@ -79,6 +83,14 @@ public:
     // That position, inside whilePointerAt() on this connection and thread; nothing elsewhere.
     std::optional<std::pair<int, int>> pointerOfInput() const;
 
+    // The reader thread, inside a handler: the time an event stamped `time` was made, in seconds of the program's
+    // clock. The server's stamps are set against the clock by the least lag seen between the newest stamp of a batch
+    // of events and the batch's reading here, which comes closest to when the server made it: an event read late
+    // keeps the time it was made.
+    double eventTime(Time time) const;
+    // The reader thread, inside a handler: when the event being handled was read, for one that carries no time.
+    double readTime() const { return readAt_; }
+
     // Whether the server sent events this connection has not handed to its handlers yet: events read but not
     // dispatched, or waiting on the socket. Any thread; it never waits on the server (one read that does not block).
     bool behind();
@@ -88,8 +100,11 @@ public:
     void flush();
 
 private:
-    explicit X11Connection(Display* display);
+    X11Connection(Display* display, std::shared_ptr<const Clock> clock);
     void readEvents();
+    // The reader thread, as it has read `events` (each with whether its data was fetched): sets the lag by them.
+    void timeBatch(const std::vector<std::pair<XEvent, bool>>& events);
+    std::optional<Time> timeOf(const XEvent& event, bool hasData) const;
     void wakeReader();
 
     Display* display_;
@@ -104,6 +119,14 @@ private:
     std::once_flag boardSlotClaimed_;
     int boardSlot_ = -1;
     Pixmap boardResource_ = 0;
+
+    // The reader thread's.
+    std::shared_ptr<const Clock> clock_;
+    int xiOpcode_ = -1;
+    double readAt_ = 0;             // when the batch being handled was read
+    std::uint64_t newestStamp_ = 0; // the newest event time read, counted on across the wraps
+    std::optional<double> lag_;     // the least lag of a reading behind the newest stamp, and when it was set
+    double lagSetAt_ = 0;
 };
 
 } // namespace orvane::linux_platform

@@ -9,13 +9,17 @@
 #include "Platform/SyntheticInputPoster.hpp"
 
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/keysym.h>
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
 
 #include <atomic>
 #include <cstring>
+#include <deque>
+#include <functional>
 #include <map>
+#include <mutex>
 #include <set>
 #include <vector>
 
@@ -94,6 +98,14 @@ struct X11EventTapService::Core : std::enable_shared_from_this<Core> {
     // Main thread only.
     std::vector<std::shared_ptr<Tap>> taps; // oldest first
     int grabbedPointer = 0;
+
+    // What afterInputSoFar() asked, oldest first. Each question changes a property of a window of this client's; the
+    // server's notice of the change comes in order with the input events, after every one it made before, and
+    // carries its time.
+    ::Window clockWindow = 0;
+    Atom clockTick = 0;
+    std::mutex askedMutex;
+    std::deque<std::function<void(double)>> asked;
 
     Display* display() const { return connection->display(); }
 
@@ -199,11 +211,16 @@ struct X11EventTapService::Core : std::enable_shared_from_this<Core> {
             return;
         }
         if (event.type == ButtonPress) {
-            onOwnGrabButton(event.xbutton.button);
+            onOwnGrabButton(event.xbutton.button, event.xbutton.time);
             return;
         }
         if (event.type == MotionNotify) {
-            onOwnGrabMotion(event.xmotion.state);
+            onOwnGrabMotion(event.xmotion.state, event.xmotion.time);
+            return;
+        }
+        if (event.type == PropertyNotify && event.xproperty.window == clockWindow &&
+            event.xproperty.atom == clockTick) {
+            answerInputSoFar(event.xproperty.time);
             return;
         }
         if (event.type != GenericEvent || event.xcookie.extension != xiOpcode || !event.xcookie.data) return;
@@ -276,6 +293,7 @@ struct X11EventTapService::Core : std::enable_shared_from_this<Core> {
         auto translated = translator.translate(input);
         if (!translated) return;
         if (isOwn) translated->sourceUserData = syntheticInputMarker;
+        translated->at = connection->eventTime(raw.time);
         report(*translated);
     }
 
@@ -285,9 +303,10 @@ struct X11EventTapService::Core : std::enable_shared_from_this<Core> {
     // posts wheel turns, so each turn is the user's. The Ring takes the pointer before its panel shows and enables
     // its scroll tap only after, in the same pass of the main thread: a turn that comes in between is still handed
     // to the main thread, where the taps enabled by the time it is delivered decide.
-    void onOwnGrabButton(unsigned button) {
+    void onOwnGrabButton(unsigned button, Time time) {
         if (!isWheel(button)) return;
         if (auto translated = translator.translate({X11RawInput::Kind::buttonPress, button, false, 0})) {
+            translated->at = connection->eventTime(time);
             deliverLater(*translated);
         }
     }
@@ -295,11 +314,46 @@ struct X11EventTapService::Core : std::enable_shared_from_this<Core> {
     // The pointer moved under the program's own grab, which hides raw motion just as it hides the wheel, and is
     // handed on the same way. The grab's event tells whether the left button is held: its press went to the grab,
     // never through the translator.
-    void onOwnGrabMotion(unsigned state) {
+    void onOwnGrabMotion(unsigned state, Time time) {
         auto translated = translator.translate({X11RawInput::Kind::motion, 0, false, 0});
         if (!translated) return;
         translated->type = (state & Button1Mask) ? InputEventType::leftMouseDragged : InputEventType::mouseMoved;
+        translated->at = connection->eventTime(time);
         deliverLater(*translated);
+    }
+
+    // Main thread: an unmapped window of this client's, whose property changes are told to it alone.
+    void makeClockWindow() {
+        XSetWindowAttributes attributes{};
+        attributes.override_redirect = True;
+        attributes.event_mask = PropertyChangeMask;
+        clockWindow = XCreateWindow(display(), connection->root(), -1, -1, 1, 1, 0, 0, InputOnly, CopyFromParent,
+                                    CWOverrideRedirect | CWEventMask, &attributes);
+        clockTick = XInternAtom(display(), "_ORVANE_INPUT_SO_FAR", False);
+        connection->flush();
+    }
+
+    void askInputSoFar(std::function<void(double)> then) {
+        {
+            std::lock_guard lock(askedMutex);
+            asked.push_back(std::move(then));
+        }
+        // Nothing appended: the change alone makes the notice.
+        const unsigned char nothing = 0;
+        XChangeProperty(display(), clockWindow, clockTick, XA_CARDINAL, 32, PropModeAppend, &nothing, 0);
+        connection->flush();
+    }
+
+    // X's thread: the oldest question's answer goes to the main thread after the events read before it.
+    void answerInputSoFar(Time time) {
+        std::function<void(double)> then;
+        {
+            std::lock_guard lock(askedMutex);
+            if (asked.empty()) return;
+            then = std::move(asked.front());
+            asked.pop_front();
+        }
+        scheduler->post([then = std::move(then), at = connection->eventTime(time)] { then(at); });
     }
 
     // An event no tap can withhold any more: to the taps that watch it, on the main thread.
@@ -315,11 +369,14 @@ struct X11EventTapService::Core : std::enable_shared_from_this<Core> {
     }
 
     // The program let go of the keyboard: a modifier released while it held the keyboard reached no tap, and
-    // would stay held for them until pressed again. Its release comes now, as the user's.
+    // would stay held for them until pressed again. Its release comes now, as the user's, made when it is learnt of.
     void reportUnseenReleases() {
         bool isDown[256] = {};
         keysDown(isDown);
-        for (const InputEvent& release : translator.releaseKeysUp(isDown)) report(release);
+        for (InputEvent& release : translator.releaseKeysUp(isDown)) {
+            release.at = connection->readTime();
+            report(release);
+        }
     }
 
     void onGrabbedButton(int type, const XIDeviceEvent& device) {
@@ -336,6 +393,7 @@ struct X11EventTapService::Core : std::enable_shared_from_this<Core> {
             return;
         }
         if (isOwn) translated->sourceUserData = syntheticInputMarker;
+        translated->at = connection->eventTime(device.time);
         // The pointer stays frozen until the taps decide; the answer comes back whatever happens to the taps. When
         // the main thread does not decide in time, the turn is the app's.
         auto answer = watchdog.expect([weak = weak_from_this(), pointer] {
@@ -494,6 +552,7 @@ X11EventTapService::X11EventTapService(std::shared_ptr<X11Connection> connection
     core_->probe();
     if (!core_->isSupported) return;
     core_->ungrabNotice = X11KeyboardUngrabNotice::kind(core_->display());
+    core_->makeClockWindow();
     core_->readDevices();
     core_->readHeldKeys();
     core_->followModifiers();
@@ -506,6 +565,8 @@ X11EventTapService::~X11EventTapService() {
     core_->selectRawEvents(false);
     core_->connection->removeHandler(core_->handler);
     core_->setWheelGrab(WheelGrab::none);
+    XDestroyWindow(core_->display(), core_->clockWindow);
+    core_->connection->flush();
 }
 
 bool X11EventTapService::isAccessibilityTrusted(bool) { return core_->isSupported; }
@@ -524,6 +585,10 @@ std::unique_ptr<EventTapPort> X11EventTapService::createTap(std::uint64_t eventM
     core_->taps.push_back(tap);
     core_->tapsChanged();
     return std::make_unique<Port>(core_, std::move(tap));
+}
+
+void X11EventTapService::afterInputSoFar(std::function<void(double at)> then) {
+    if (core_->isSupported && then) core_->askInputSoFar(std::move(then));
 }
 
 bool X11EventTapService::isWheelGrabbed() const { return core_->wheelGrab == WheelGrab::every; }

@@ -11,14 +11,14 @@
 namespace orvane::linux_platform {
 
 // The session's input as the taps see it, over XInput2 raw events: keys, modifier changes, pointer motion and
-// scrolling, translated into canonical events on X's thread and handed to the taps on the main thread. Raw events
-// only watch; what a tap swallows must not reach the app, so while an enabled tap watches scrolling the wheel
-// buttons are grabbed, and each turn goes on to the app only when no tap swallows it. The turns made with Ctrl, Alt,
-// Super or AltGr held are grabbed as long as any tap watches scrolling at all: a trigger held with the wheel turned
-// at once reaches the taps, which learn of the trigger only on the main thread. While the program's own grab
-// holds the pointer, the turns reach the taps through that grab instead. A turn the main thread has not decided on
-// within the grab watchdog's patience goes on to the app. Pointer motion cannot be taken back once
-// X has delivered it; a trackpad spin keeps it away at the device (the touchpad's evdev grab).
+// scrolling, translated into canonical events on X's thread, each with the time the server made it, and handed to the
+// taps on the main thread. Raw events only watch; what a tap swallows must not reach the app, so while an enabled tap
+// watches scrolling the wheel buttons are grabbed, and each turn goes on to the app only when no tap swallows it. The
+// turns made with Ctrl, Alt, Super or AltGr held are grabbed as long as any tap watches scrolling at all: a trigger
+// held with the wheel turned at once reaches the taps, which learn of the trigger only on the main thread. While the
+// program's own grab holds the pointer, the turns reach the taps through that grab instead. A turn the main thread has
+// not decided on within the grab watchdog's patience goes on to the app. Pointer motion cannot be taken back once X has
+// delivered it; a trackpad spin keeps it away at the device (the touchpad's evdev grab).
 class X11EventTapService final : public EventTapService {
 public:
     // `canReadTouchpad` answers whether a touchpad's event device can be opened (the Input Monitoring question).
@@ -35,6 +35,8 @@ public:
     bool requestInputMonitoring() override;
     // Nothing when the server lacks XInput2 2.2 or XTest.
     std::unique_ptr<EventTapPort> createTap(std::uint64_t eventMask, Callback callback) override;
+    // Asks the server, without waiting: its answer comes in order with the input.
+    void afterInputSoFar(std::function<void(double at)> then) override;
 
     // Whether every turn of the wheel is grabbed right now (an enabled tap watches scrolling and no other client
     // holds the wheel).

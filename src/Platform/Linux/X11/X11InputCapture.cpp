@@ -47,22 +47,6 @@ struct KeyGrab {
     std::vector<std::uint32_t> states;
 };
 
-// X stamps each event with the server's milliseconds, which wrap around every 49 days: read as seconds, counted on
-// across the wraps. Events come in the order the server made them.
-class EventTimes {
-public:
-    double seconds(Time time) {
-        const auto milliseconds = static_cast<std::uint32_t>(time);
-        if (milliseconds < last_ && last_ - milliseconds > 0x80000000u) ++wraps_;
-        last_ = milliseconds;
-        return static_cast<double>((wraps_ << 32) | milliseconds) / 1000;
-    }
-
-private:
-    std::uint32_t last_ = 0;
-    std::uint64_t wraps_ = 0;
-};
-
 // A grab's status from its reply (taken); an error or a lost reply counts as a grab not held.
 template <class Reply>
 int grabStatus(Reply* reply) {
@@ -92,7 +76,6 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
     Signal<> captureLost;      // main thread
     ScopedTask retakeTask;     // main thread
 
-    EventTimes buttonTimes; // X's thread
     std::mutex mutex; // what X's thread reads
     std::map<unsigned, std::shared_ptr<ButtonHandler>> buttonGrabs; // by X button
     // The request that took the pointer for the live capture: a button event the server made before it came from a
@@ -236,7 +219,8 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
         } else if (wasGuarded) {
             return; // kept from everyone, as the guard keeps every button event
         } else if (grabbed) {
-            onGrabbedButton(grabbed, xButton.button, xButton.type == ButtonPress, buttonTimes.seconds(xButton.time));
+            onGrabbedButton(grabbed, xButton.button, xButton.type == ButtonPress,
+                            connection->eventTime(xButton.time));
         }
     }
 
@@ -831,7 +815,7 @@ struct X11InputCapture::Core : std::enable_shared_from_this<Core> {
         }
         if (!handler) return;
         scheduler->post([handler, button = *button, isDown = xButton.type == ButtonPress,
-                         at = buttonTimes.seconds(xButton.time), answer = expectAnswer(number)] {
+                         at = connection->eventTime(xButton.time), answer = expectAnswer(number)] {
             if (answer->give()) (*handler)(button, isDown, at);
         });
     }

@@ -54,7 +54,7 @@ X11SyntheticInputPoster::~X11SyntheticInputPoster() {
     {
         std::lock_guard lock(mutex_);
         held.swap(heldForUser_);
-        held.insert(putBack_.begin(), putBack_.end());
+        for (const auto& [key, lifted] : putBack_) held.insert(key);
     }
     // Nothing the program put down stays down on the test device after it.
     for (const unsigned key : held) fakeKey(key, false);
@@ -88,7 +88,11 @@ bool X11SyntheticInputPoster::postForTheApp(std::vector<unsigned> ownModifiers, 
         const std::vector<unsigned> lifted = poster.strayModifierKeys(ownModifiers);
         {
             std::lock_guard lock(poster.mutex_);
-            poster.putBack_.insert(lifted.begin(), lifted.end());
+            for (const unsigned key : lifted) {
+                Lifted& waiting = poster.putBack_[key];
+                ++waiting.liftsUnseen;
+                ++waiting.putBacksUnseen;
+            }
         }
         for (const unsigned key : lifted) poster.fakeKey(key, false);
         *posted = input();
@@ -133,17 +137,42 @@ std::vector<unsigned> X11SyntheticInputPoster::strayModifierKeys(const std::vect
 }
 
 void X11SyntheticInputPoster::onRawKey(bool isPress, unsigned xKey, int sourceDevice) {
+    const bool fromTest = sourceDevice == testKeyboard_;
     bool letGo = false;
     {
         std::lock_guard lock(mutex_);
-        if (isPress) {
-            // X handled the press that put the key back: from now on a release is the user's.
-            if (sourceDevice == testKeyboard_ && putBack_.erase(xKey)) heldForUser_.insert(xKey);
-            return;
+        if (const auto found = putBack_.find(xKey); found != putBack_.end()) {
+            Lifted& lifted = found->second;
+            if (!isPress) {
+                // The first releases through the test device are the lifts'; any other is the user's.
+                if (fromTest && lifted.liftsUnseen > 0) {
+                    --lifted.liftsUnseen;
+                } else {
+                    lifted.letGo = true;
+                }
+                return;
+            }
+            // The user's press, on a keyboard or made before the lift (a put-back follows the lift's release).
+            if (!fromTest || lifted.liftsUnseen > 0) {
+                lifted.letGo = false;
+                return;
+            }
+            // X handled a press that put the key back: after the last, a release is the user's. One the user made
+            // while the key was up lets go of it now.
+            if (--lifted.putBacksUnseen > 0) return;
+            letGo = lifted.letGo;
+            putBack_.erase(found);
+            if (letGo) {
+                heldForUser_.erase(xKey);
+            } else {
+                heldForUser_.insert(xKey);
+            }
+        } else {
+            if (isPress) return;
+            // Let go through the test device (the capture's hand-on of the user's release, another XTest client): it
+            // is up there already. Let go on a real keyboard: the test device still holds it.
+            letGo = heldForUser_.erase(xKey) && !fromTest;
         }
-        // Let go through the test device (the capture's hand-on of the user's release, another XTest client): it
-        // is up there already. Let go on a real keyboard: the test device still holds it.
-        letGo = heldForUser_.erase(xKey) && sourceDevice != testKeyboard_;
     }
     if (!letGo) return;
     scheduler_->post([weak = std::weak_ptr(self_), xKey] {

@@ -7,6 +7,7 @@
 #include "Platform/SyntheticInputPoster.hpp"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -57,10 +58,16 @@ private:
 
     // A lifted key put back down through XTest stays down on the test device after the user lets go of the real
     // key, and X would keep it held there: such keys are let go on the test device with the user's release. A key
-    // waits in `putBack_` until X has handled the press that put it back, so the lift's own release before it is
-    // never taken for the user's.
+    // waits in `putBack_` until X has handled the press that put it back (the last one, when posts in a row lifted
+    // it), so the lift's own release before it is never taken for the user's; a release of the user's that comes
+    // meanwhile, from a keyboard or from another XTest client, lets go of the key once it is back.
+    struct Lifted {
+        int liftsUnseen = 0;    // the lifts' own releases still to come
+        int putBacksUnseen = 0; // the presses that put it back still to come
+        bool letGo = false;     // the user let go of it while it was up for the post
+    };
     std::mutex mutex_;
-    std::set<unsigned> putBack_;
+    std::map<unsigned, Lifted> putBack_;
     std::set<unsigned> heldForUser_;
     // Tasks posted from X's thread check this before touching the poster.
     std::shared_ptr<X11SyntheticInputPoster*> self_;

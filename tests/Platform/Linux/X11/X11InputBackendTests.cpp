@@ -10,6 +10,7 @@
 #include "Platform/Linux/X11/X11InputCapture.hpp"
 #include "Platform/Linux/X11/X11SyntheticInputPoster.hpp"
 #include "Platform/Linux/X11/X11TestKeyCodes.hpp"
+#include "Support/KeyboardDevices.hpp"
 #include "Support/Patience.hpp"
 #include "Support/TestXServer.hpp"
 
@@ -111,35 +112,19 @@ protected:
         syncClient();
     }
 
-    // The slave keyboard of the given kind: the server's own ("Xvfb keyboard", the user's physical keys) or the
-    // XTest device the program posts and hands keys on through.
-    int slaveKeyboard(bool xtest) {
-        int count = 0, found = 0;
-        XIDeviceInfo* devices = XIQueryDevice(client->display(), XIAllDevices, &count);
-        for (int i = 0; i < count; ++i) {
-            if (devices[i].use == XISlaveKeyboard && (std::strstr(devices[i].name, "XTEST") != nullptr) == xtest) {
-                found = devices[i].deviceid;
-            }
-        }
-        XIFreeDeviceInfo(devices);
-        return found;
-    }
-
     // A key of the user's physical keyboard, so it is told apart from what the program holds on the XTest device.
     void physicalKey(unsigned key, bool down) {
-        XDevice* keyboard = XOpenDevice(client->display(), static_cast<XID>(slaveKeyboard(false)));
-        ASSERT_NE(keyboard, nullptr);
-        XTestFakeDeviceKeyEvent(client->display(), keyboard, key, down, nullptr, 0, CurrentTime);
-        XCloseDevice(client->display(), keyboard);
+        ASSERT_TRUE(testing::keyboardKey(client->display(), key, down));
         syncClient();
     }
 
     // Whether the XTest device holds `key` down: a key the program handed on and has not let go of yet.
     bool heldOnTestDevice(unsigned key) {
-        XDevice* keyboard = XOpenDevice(client->display(), static_cast<XID>(slaveKeyboard(true)));
+        Display* dpy = client->display();
+        XDevice* keyboard = XOpenDevice(dpy, static_cast<XID>(testing::slaveKeyboard(dpy, true)));
         if (!keyboard) return false;
         bool held = false;
-        if (XDeviceState* state = XQueryDeviceState(client->display(), keyboard)) {
+        if (XDeviceState* state = XQueryDeviceState(dpy, keyboard)) {
             const auto* item = state->data;
             for (int c = 0; c < state->num_classes; ++c) {
                 if (item->c_class == KeyClass) {
@@ -150,7 +135,7 @@ protected:
             }
             XFreeDeviceState(state);
         }
-        XCloseDevice(client->display(), keyboard);
+        XCloseDevice(dpy, keyboard);
         syncClient();
         return held;
     }
@@ -348,6 +333,29 @@ TEST_F(X11InputBackend, KeyTapReportsCanonicalKeysAndMarksOnlyTheProgramsOwnPost
         EXPECT_EQ(tapped[i].sourceUserData == SyntheticInput::marker, expected[i].isOwn);
     }
     EXPECT_TRUE(poster.postMediaKey(MediaKey::playPause));
+}
+
+// The taps' events carry the times the server made them, however late the program's X thread reads them (it is held
+// up here while the user holds Right Ctrl for a fifth of a second), and what afterInputSoFar() runs comes after every
+// event made before it was asked, with a time after theirs.
+TEST_F(X11InputBackend, EventsKeepTheTimesTheServerMadeThemAndTheInputSoFarComesFirst) {
+    auto tap = recordingTap(eventMaskBit(InputEventType::flagsChanged), TapVerdict::pass);
+    XLockDisplay(x11->display());
+    physicalKey(xRightCtrl, true);
+    ASSERT_TRUE(testing::keyboardKey(client->display(), xRightCtrl, false, 200));
+    XUnlockDisplay(x11->display());
+    std::optional<double> answeredAt;
+    std::size_t handedBefore = 0;
+    taps->afterInputSoFar([&](double at) {
+        answeredAt = at;
+        handedBefore = tapped.size();
+    });
+    ASSERT_TRUE(pumpUntil([&] { return answeredAt.has_value(); }));
+    ASSERT_EQ(handedBefore, 2u);
+    EXPECT_EQ(tapped[0].flags, flags::secondaryFn);
+    EXPECT_EQ(tapped[1].flags, 0u);
+    EXPECT_GE(tapped[1].at - tapped[0].at, 0.2 - 1e-9);
+    EXPECT_GE(*answeredAt, tapped[1].at);
 }
 
 TEST_F(X11InputBackend, TheGlobalTapTurnsTheWheelWhileFnIsHeldAndTheAppNeverSeesIt) {
@@ -1203,11 +1211,81 @@ TEST_F(X11InputBackend, ATakenKeyHeldPastTheTriggersReleaseNeverRepeatsIntoTheAp
     userKey(xA, true);
     userKey(xA, false);
     syncClient();
-    ASSERT_TRUE(pumpUntil([&] { return windowKeys.size() >= 2; }));
+    // Once the app has A's release, it has all it will get of the keys.
+    ASSERT_TRUE(pumpUntil([&] { return windowKeys.size() >= 2 && !windowKeyReleases.empty(); }));
     std::lock_guard lock(mutex);
     EXPECT_EQ(windowKeys, (std::vector<unsigned>{xRightCtrl, xA}));
     EXPECT_EQ(windowKeyReleases, std::vector<unsigned>{xA});
     EXPECT_EQ(windowKeyModifiers.back(), 0u);
+}
+
+// A keystroke goes out while the user still holds a modifier key (the trigger, or a modifier of the hot key), on
+// the keyboard or through another XTest client: the poster lifts it for the chord and puts it back after. Whenever
+// the user lets go of it, the key is up for the app afterwards, and the next key typed carries no modifier of it.
+// "While lifted": the release reaches the server after the poster saw the key down, before its lift and put-back (a
+// grab of another client's holds the keyboard meanwhile, and lets go of it once all is sent).
+TEST_F(X11InputBackend, AKeyLetGoOfAtAnyMomentOfAPostIsUpForTheAppAfterIt) {
+    openAppWindow();
+    X11SyntheticInputPoster poster(x11, ledger, scheduler);
+    enum class Moment { beforeThePostLooks, whileLifted, afterThePutBack };
+    Display* freezer = server_->connect();
+    ASSERT_NE(freezer, nullptr);
+    for (const unsigned key : {xRightCtrl, xLeftAlt}) {
+        const unsigned modifier = key == xLeftAlt ? Mod1Mask : ControlMask; // as the app sees it
+        for (const bool onKeyboard : {true, false}) {
+            for (const Moment moment : {Moment::beforeThePostLooks, Moment::whileLifted, Moment::afterThePutBack}) {
+                SCOPED_TRACE(::testing::Message() << "key " << key << (onKeyboard ? " on the keyboard" : " by XTest")
+                                                  << ", moment " << int(moment));
+                {
+                    std::lock_guard lock(mutex);
+                    windowKeys.clear();
+                    windowKeyModifiers.clear();
+                }
+                const auto hold = [&](bool down) {
+                    if (onKeyboard) {
+                        physicalKey(key, down);
+                    } else {
+                        userKey(key, down);
+                        syncClient();
+                    }
+                };
+                hold(true);
+                switch (moment) {
+                case Moment::beforeThePostLooks:
+                    hold(false);
+                    ASSERT_TRUE(poster.postKeyChord(0, 0));
+                    break;
+                case Moment::whileLifted:
+                    XGrabKeyboard(freezer, DefaultRootWindow(freezer), False, GrabModeAsync, GrabModeSync,
+                                  CurrentTime);
+                    XSync(freezer, False);
+                    hold(false);
+                    ASSERT_TRUE(poster.postKeyChord(0, 0));
+                    XUngrabKeyboard(freezer, CurrentTime);
+                    XSync(freezer, False);
+                    break;
+                case Moment::afterThePutBack:
+                    ASSERT_TRUE(poster.postKeyChord(0, 0)); // the server has handled all of it when this returns
+                    hold(false);
+                    break;
+                }
+                EXPECT_TRUE(pumpUntil([&] {
+                    char keymap[32] = {};
+                    XQueryKeymap(client->display(), keymap);
+                    return ((keymap[key / 8] >> (key % 8)) & 1) == 0 && !heldOnTestDevice(key);
+                })) << "the key stays down";
+                physicalKey(xA, true);
+                physicalKey(xA, false);
+                ASSERT_TRUE(pumpUntil([&] { return std::count(windowKeys.begin(), windowKeys.end(), xA) == 2; }));
+                std::lock_guard lock(mutex);
+                for (std::size_t i = 0; i < windowKeys.size(); ++i) {
+                    if (windowKeys[i] != xA) continue;
+                    EXPECT_EQ(windowKeyModifiers[i] & modifier, 0u) << "the chord, then the user's key";
+                }
+            }
+        }
+    }
+    XCloseDisplay(freezer);
 }
 
 // A drag is the app's too: it goes past the capture's grab of the pointer, without the trigger's Control.
@@ -1516,3 +1594,4 @@ TEST_F(X11InputBackend, AWheelNotchReachesTheAppWholeOrNotAtAll) {
 
 } // namespace
 } // namespace orvane::linux_platform
+
