@@ -1,0 +1,209 @@
+// What a test starts ends with the test program, however it ends.
+// Google Test before the X headers, whose macros (None, Bool) would rewrite its names.
+#include <gtest/gtest.h>
+
+#include "Platform/Linux/Audio/PulseTestServer.hpp"
+#include "Platform/Linux/TempFolder.hpp"
+#include "Platform/Linux/X11/X11TestClients.hpp"
+#include "Support/ChildProgram.hpp"
+#include "Support/FileBytes.hpp"
+#include "Support/HelperProcess.hpp"
+#include "Support/Patience.hpp"
+#include "Support/PrivateBus.hpp"
+#include "Support/TestXServer.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace orvane::testing {
+namespace {
+
+// A process as /proc shows it; its start tells it from a later process of the same number.
+struct Process {
+    pid_t pid = 0;
+    std::string start;
+    std::string name;
+};
+
+// The fields of /proc/PID/stat that follow the name (the state first, then the parent); empty once it is gone.
+std::vector<std::string> statFields(pid_t pid) {
+    const std::string text = readFile("/proc/" + std::to_string(pid) + "/stat");
+    const auto name = text.rfind(')');
+    if (name == std::string::npos) return {};
+    std::istringstream rest(text.substr(name + 1));
+    std::vector<std::string> fields;
+    for (std::string field; rest >> field;) fields.push_back(field);
+    return fields;
+}
+
+constexpr size_t kParent = 1, kStart = 19;
+
+Process described(pid_t pid) {
+    const auto fields = statFields(pid);
+    std::string name = readFile("/proc/" + std::to_string(pid) + "/comm");
+    if (!name.empty()) name.pop_back();
+    return {pid, fields.size() > kStart ? fields[kStart] : "", name};
+}
+
+// Every process that descends from `root` now.
+std::vector<Process> descendants(pid_t root) {
+    std::multimap<pid_t, pid_t> children;
+    std::error_code error;
+    for (auto entry = std::filesystem::directory_iterator("/proc", error);
+         entry != std::filesystem::directory_iterator(); entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        const auto fields = statFields(std::stoi(name));
+        if (fields.size() > kStart) children.emplace(std::stoi(fields[kParent]), std::stoi(name));
+    }
+    std::vector<Process> found;
+    std::vector<pid_t> parents{root};
+    while (!parents.empty()) {
+        const pid_t parent = parents.back();
+        parents.pop_back();
+        for (auto [child, end] = children.equal_range(parent); child != end; ++child) {
+            found.push_back(described(child->second));
+            parents.push_back(child->second);
+        }
+    }
+    return found;
+}
+
+// Whether `process` still runs: not gone, not ended awaiting its reaping, not replaced by a later one.
+bool runs(const Process& process) {
+    const auto fields = statFields(process.pid);
+    return fields.size() > kStart && fields[0] != "Z" && fields[kStart] == process.start;
+}
+
+std::string named(const std::vector<Process>& processes) {
+    std::string names;
+    for (const auto& process : processes) names += " " + process.name + " (" + std::to_string(process.pid) + ")";
+    return names;
+}
+
+std::vector<Process> stillRunning(const std::vector<Process>& processes) {
+    std::vector<Process> running;
+    std::copy_if(processes.begin(), processes.end(), std::back_inserter(running), runs);
+    return running;
+}
+
+// Ends a helper the case started once the case is over, whatever its outcome.
+struct EndsWithTheCase {
+    pid_t pid;
+    ~EndsWithTheCase() { endHelper(pid, SIGKILL); }
+};
+
+// Reads what comes through a pipe, a moment at a time, as a test runner does; knows when every writer has closed it.
+class PipeReader {
+public:
+    explicit PipeReader(int fd) : fd_(fd) {}
+    ~PipeReader() { ::close(fd_); }
+    PipeReader(const PipeReader&) = delete;
+    PipeReader& operator=(const PipeReader&) = delete;
+
+    // Reads what came within a moment.
+    void turn() {
+        pollfd ready{fd_, POLLIN, 0};
+        char chunk[4096];
+        if (closed_ || ::poll(&ready, 1, 10) != 1) return;
+        const ssize_t got = ::read(fd_, chunk, sizeof chunk);
+        if (got > 0) said_.append(chunk, size_t(got));
+        closed_ = got == 0;
+    }
+    bool closed() const { return closed_; }
+    const std::string& said() const { return said_; }
+
+private:
+    int fd_;
+    bool closed_ = false;
+    std::string said_;
+};
+
+// Starts a helper of every kind (one from a thread that has ended since, one a shell with a command of its own in
+// the background), says so in the file the case below names, and waits to be killed. That case runs it in a test
+// program of its own.
+TEST(HelperProcesses, DISABLED_StartEveryKindAndWaitToBeKilled) {
+    const char* ready = std::getenv("ORVANE_HELPERS_STARTED");
+    ASSERT_NE(ready, nullptr) << "run by EndWithATestProgramKilledFromOutside only";
+    TestXServer x;
+    PulseTestServer pulse;
+    PrivateBus bus;
+    TempFolder folder;
+    std::unique_ptr<ChildProgram> program;
+    std::thread([&] {
+        program = std::make_unique<ChildProgram>("sleep", std::vector<std::string>{"600"},
+                                                 std::map<std::string, std::string>{}, folder.path() / "sleep.log");
+    }).join();
+    std::unique_ptr<X11TestClients> clients;
+    if (x.problem().empty()) {
+        clients = std::make_unique<X11TestClients>(x);
+        clients->spawnProcess();
+    }
+    const pid_t shell = pulse.startClient("sh", {"-c", "sleep 600 & exec sleep 600"});
+    std::string problems = x.problem() + pulse.problem();
+    if (bus.address().empty()) problems += "dbus-daemon did not start";
+    if (!program->started() || shell <= 0) problems += "sleep or sh did not start";
+    std::ofstream(std::string(ready) + ".part") << problems;
+    std::filesystem::rename(std::string(ready) + ".part", ready);
+    for (;;) ::pause();
+}
+
+// A test program killed from outside leaves none of the helpers it started running, and none of them holds its
+// output open: a test runner waits for that to close.
+TEST(HelperProcesses, EndWithATestProgramKilledFromOutside) {
+    TempFolder folder;
+    const auto started = folder.path() / "started";
+    int output[2];
+    ASSERT_EQ(::pipe2(output, O_CLOEXEC), 0);
+    PipeReader said(output[0]);
+    const pid_t test = startHelper({std::filesystem::read_symlink("/proc/self/exe").string(),
+                                    "--gtest_also_run_disabled_tests",
+                                    "--gtest_filter=HelperProcesses.DISABLED_StartEveryKindAndWaitToBeKilled"},
+                                   environmentWith({"ORVANE_HELPERS_STARTED=" + started.string()}),
+                                   {output[1], output[1], {}});
+    ::close(output[1]);
+    ASSERT_GT(test, 0);
+    const EndsWithTheCase ends{test};
+    const auto turn = [&] { said.turn(); };
+    ASSERT_TRUE(waitUntil([&] { return std::filesystem::exists(started) || helperEnded(test); }, turn))
+        << said.said();
+    ASSERT_TRUE(std::filesystem::exists(started)) << said.said();
+    if (const auto problems = readFile(started); !problems.empty()) GTEST_SKIP() << problems;
+
+    const auto helpers = descendants(test);
+    for (const char* name : {"Xvfb", "openbox", "pulseaudio", "dbus-daemon", "sleep"}) {
+        EXPECT_TRUE(std::any_of(helpers.begin(), helpers.end(), [&](const Process& p) { return p.name == name; }))
+            << name << " is not among the test program's helpers:" << named(helpers);
+    }
+    const auto link = [](pid_t pid, int fd) {
+        std::error_code error;
+        return std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd), error)
+            .string();
+    };
+    for (const auto& helper : helpers) {
+        for (const int fd : {STDOUT_FILENO, STDERR_FILENO})
+            EXPECT_NE(link(helper.pid, fd), link(test, STDOUT_FILENO)) << helper.name << " has the test's output";
+    }
+
+    ::kill(test, SIGKILL);
+    EXPECT_TRUE(waitUntil([&] { return said.closed(); }, turn)) << "the test program's output stayed open";
+    EXPECT_TRUE(waitUntil([&] { return stillRunning(helpers).empty(); }, turn))
+        << "left running:" << named(stillRunning(helpers));
+    for (const auto& left : stillRunning(helpers)) ::kill(left.pid, SIGKILL);
+}
+
+} // namespace
+} // namespace orvane::testing
