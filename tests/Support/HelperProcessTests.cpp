@@ -1,4 +1,5 @@
-// What a test starts ends with the test program, however it ends.
+// What a test starts ends with the test program, however it ends; an interrupt of the test script ends the test
+// programs under way.
 // Google Test before the X headers, whose macros (None, Bool) would rewrite its names.
 #include <gtest/gtest.h>
 
@@ -203,6 +204,71 @@ TEST(HelperProcesses, EndWithATestProgramKilledFromOutside) {
     EXPECT_TRUE(waitUntil([&] { return stillRunning(helpers).empty(); }, turn))
         << "left running:" << named(stillRunning(helpers));
     for (const auto& left : stillRunning(helpers)) ::kill(left.pid, SIGKILL);
+}
+
+// An interrupt of the test script (Ctrl-C in its terminal, or a kill) ends the run under way, ctest and the test
+// programs it started, whichever way the script runs the suite. The script runs as it is, in a copy of the checkout
+// whose ctest is a stand-in, with a test program under way, and whose build has nothing to do.
+TEST(TestScript, AnInterruptEndsTheTestProgramsUnderWay) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        int signal;
+        bool toTheTerminalsGroup;
+    };
+    const Case cases[] = {
+        {"Ctrl-C", {}, SIGINT, true},
+        {"a kill", {}, SIGTERM, false},
+        {"Ctrl-C, loaded", {"--loaded", "1"}, SIGINT, true},
+        {"a kill, loaded", {"--loaded", "1"}, SIGTERM, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder checkout;
+        const auto scripts = checkout.path() / "scripts";
+        const auto bin = checkout.path() / "bin";
+        std::filesystem::create_directories(scripts);
+        std::filesystem::create_directories(bin);
+        std::filesystem::copy_file(std::filesystem::path(ORVANE_SOURCE_DIR) / "scripts" / "test", scripts / "test");
+        const auto write = [](const std::filesystem::path& path, const std::string& text) {
+            std::ofstream(path) << text;
+            std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+        };
+        write(scripts / "install-deps", "#!/bin/sh\nexit 0\n");
+        write(bin / "cmake", "#!/bin/sh\nexit 0\n");
+        // ctest under way with a test program, started as ctest starts one (every signal at its default): it says
+        // which processes they are, and waits.
+        const auto run = checkout.path() / "run";
+        write(bin / "ctest", R"(#!/bin/sh
+env --default-signal sleep 600 &
+echo "$$ $!" >"$RUN.part" && mv "$RUN.part" "$RUN"
+wait
+)");
+        std::vector<std::string> command{"bash", (scripts / "test").string()};
+        command.insert(command.end(), c.options.begin(), c.options.end());
+        const int log = ::open((checkout.path() / "log").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        const pid_t script = startHelper(
+            command, environmentWith({"PATH=" + bin.string() + ":" + std::getenv("PATH"), "RUN=" + run.string()}),
+            {log, log, {}});
+        ::close(log);
+        ASSERT_GT(script, 0);
+        const EndsWithTheCase ends{script};
+        const auto moment = [] { std::this_thread::sleep_for(std::chrono::milliseconds(10)); };
+        ASSERT_TRUE(waitUntil([&] { return std::filesystem::exists(run) || helperEnded(script); }, moment))
+            << readFile(checkout.path() / "log");
+        std::istringstream said(readFile(run));
+        pid_t ctest = 0, program = 0;
+        said >> ctest >> program;
+        std::vector<Process> underWay{described(ctest), described(program)};
+        underWay[1].name = "its test program";
+
+        // The terminal sends Ctrl-C's SIGINT to its foreground process group, the script's.
+        ::kill(c.toTheTerminalsGroup ? -script : script, c.signal);
+        EXPECT_TRUE(waitUntil([&] { return helperEnded(script).has_value(); }, moment)) << "the script ran on";
+        EXPECT_TRUE(waitUntil([&] { return stillRunning(underWay).empty(); }, moment))
+            << "left running:" << named(stillRunning(underWay)) << "\n" << readFile(checkout.path() / "log");
+        for (const auto& left : stillRunning(underWay)) ::kill(left.pid, SIGKILL);
+    }
 }
 
 } // namespace
