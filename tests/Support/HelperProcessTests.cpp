@@ -1,11 +1,12 @@
-// What a test starts ends with the test program, however it ends; an interrupt of the test script ends the test
-// programs under way.
+// What a test starts ends with the test program, however it ends; a bus of the test's is up once it listens; an
+// interrupt of the test script ends the test programs under way.
 // Google Test before the X headers, whose macros (None, Bool) would rewrite its names.
 #include <gtest/gtest.h>
 
 #include "Platform/Linux/Audio/PulseTestServer.hpp"
 #include "Platform/Linux/TempFolder.hpp"
 #include "Platform/Linux/X11/X11TestClients.hpp"
+#include "Support/BusAt.hpp"
 #include "Support/ChildProgram.hpp"
 #include "Support/FileBytes.hpp"
 #include "Support/HelperProcess.hpp"
@@ -19,11 +20,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -204,6 +207,42 @@ TEST(HelperProcesses, EndWithATestProgramKilledFromOutside) {
     EXPECT_TRUE(waitUntil([&] { return stillRunning(helpers).empty(); }, turn))
         << "left running:" << named(stillRunning(helpers));
     for (const auto& left : stillRunning(helpers)) ::kill(left.pid, SIGKILL);
+}
+
+// A bus at a fixed socket is up once its daemon listens, which the daemon says by printing its address: the socket's
+// file is there a moment before, when a client that connects is refused. The daemon here is a stand-in, whose file
+// is there well before it listens, for as long as the test wants.
+TEST(BusAt, IsUpOnceItsDaemonHasPrintedItsAddress) {
+    TempFolder folder;
+    const auto socket = folder.path() / "bus";
+    const auto go = folder.path() / "go";
+    std::ofstream(folder.path() / "dbus-daemon") << R"(#!/bin/sh
+for option; do case $option in --address=unix:path=*) socket=${option#*=unix:path=} ;; esac; done
+: >"$socket"
+until [ -e "$GO" ]; do sleep 0.01; done
+echo "unix:path=$socket,guid=00000000000000000000000000000000"
+exec sleep 600
+)";
+    std::filesystem::permissions(folder.path() / "dbus-daemon", std::filesystem::perms::owner_all);
+    const std::string path = std::getenv("PATH");
+    ::setenv("PATH", (folder.path().string() + ":" + path).c_str(), 1);
+    ::setenv("GO", go.c_str(), 1);
+    std::atomic<bool> started{false};
+    std::optional<bool> listened;
+    std::thread starting([&] {
+        BusAt bus("unix:path=" + socket.string(), folder.path() / "bus.log");
+        listened = bus.isUp() && std::filesystem::exists(go);
+        started = true;
+    });
+    const auto moment = [] { std::this_thread::sleep_for(std::chrono::milliseconds(10)); };
+    EXPECT_TRUE(waitUntil([&] { return std::filesystem::exists(socket); }, moment));
+    // A bus that took the file for its daemon listening would be up now: a moment lets it show.
+    waitUntil([&] { return started.load(); }, moment, std::chrono::milliseconds(500));
+    std::ofstream{go};
+    starting.join();
+    ::setenv("PATH", path.c_str(), 1);
+    ::unsetenv("GO");
+    EXPECT_EQ(listened, true) << "the bus was up before its daemon listened";
 }
 
 // An interrupt of the test script (Ctrl-C in its terminal, or a kill) ends the run under way, ctest and the test

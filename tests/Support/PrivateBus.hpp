@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,14 +21,20 @@ public:
     // A session bus as the machine's configuration has it, at an address of its own.
     PrivateBus() : PrivateBus(std::vector<std::string>{"--session", "--address=unix:tmpdir=/tmp"}) {}
 
-    // A daemon started with `options` (its configuration, where it listens) beside --nofork and --print-address.
-    explicit PrivateBus(std::vector<std::string> options) {
+    // A daemon started with `options` (its configuration, where it listens) beside --nofork and --print-address,
+    // through `runAs` when given (a program that runs it as another user). What it says besides its address goes to
+    // `log`, begun afresh, when one is given.
+    explicit PrivateBus(const std::vector<std::string>& options, const std::filesystem::path& log = {},
+                        const std::vector<std::string>& runAs = {}) {
         int fds[2];
         if (::pipe2(fds, O_CLOEXEC) != 0) return;
-        std::vector<std::string> command{"dbus-daemon", "--nofork", "--print-address"};
+        const int said = log.empty() ? -1 : ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        std::vector<std::string> command(runAs);
+        for (const char* argument : {"dbus-daemon", "--nofork", "--print-address"}) command.push_back(argument);
         command.insert(command.end(), options.begin(), options.end());
-        pid_ = startHelper(command, environmentWith({}), {fds[1], -1, {}});
+        pid_ = startHelper(command, environmentWith({}), {fds[1], said, {}});
         ::close(fds[1]);
+        if (said >= 0) ::close(said);
         // The pipe ends with the daemon, should it end before it has listened.
         pollfd ready{fds[0], POLLIN, 0};
         char c = 0;
@@ -44,7 +51,9 @@ public:
     PrivateBus(const PrivateBus&) = delete;
     PrivateBus& operator=(const PrivateBus&) = delete;
 
+    // What it printed: where it listens, and its id.
     const std::string& address() const { return address_; }
+    pid_t pid() const { return pid_; }
 
 private:
     pid_t pid_ = -1;
