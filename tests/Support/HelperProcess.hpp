@@ -12,11 +12,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 extern char** environ;
@@ -28,8 +30,9 @@ namespace orvane::testing {
 // a process the test program forks once, ends every group still standing once the test program's end of a socket
 // has closed, which the system does when the program has ended, whatever ended it. A helper tells the keeper its
 // group before it runs, so no kill comes too early to be seen. The group takes in what the helper starts itself (a
-// shell's commands, a daemon's children) as long as they stay in it. No helper gets the test program's standard
-// streams: a helper that outlived it would hold its output open, and the test runner waits for that to close.
+// shell's commands, a daemon's children) as long as they stay in it. No program a test starts gets the test
+// program's standard streams: one that outlived it would hold its output open, and the test runner waits for that
+// to close.
 
 // How a helper ended: by itself, with an exit code, or by a signal.
 struct HelperEnd {
@@ -188,6 +191,36 @@ inline pid_t startHelper(const std::vector<std::string>& command, const std::vec
     ::close(report[0]);
     if (pid > 0 && got > 0) ::waitpid(pid, nullptr, 0);
     return pid > 0 && got == 0 ? pid : -1;
+}
+
+// Runs `body` in a fork of the test program as a helper of the test: it leads a group of its own that ends with the
+// test program, and ends with what `body` returns (0 when it returns nothing), unless `body` ends it first. It keeps the test's output, where its failures are told, for it
+// runs the test's own code; it starts no helper of its own. Its process identifier, or -1 when it could not be
+// started. Only calls that are safe in the child of a program with threads belong in `body` when the test runs more
+// threads than its own.
+template <typename Body>
+pid_t forkHelper(Body&& body) {
+    const int keeper = helper_detail::keeper();
+    if (keeper < 0) return -1;
+    std::fflush(nullptr); // or the fork would print again what is waiting to be printed
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setpgid(0, 0);
+        const pid_t self = ::getpid();
+        (void)::send(keeper, &self, sizeof self, MSG_NOSIGNAL);
+        // The keeper sees the test program's end once the program's end of its socket has closed: a fork must not
+        // hold it open. Its number stays taken, so that nothing else is sent there.
+        const int nothing = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+        ::dup3(nothing, keeper, O_CLOEXEC);
+        ::close(nothing);
+        if constexpr (std::is_void_v<decltype(body())>) {
+            body();
+            ::_exit(0);
+        } else {
+            ::_exit(body());
+        }
+    }
+    return pid;
 }
 
 namespace helper_detail {

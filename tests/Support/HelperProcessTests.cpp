@@ -137,8 +137,8 @@ private:
 };
 
 // Starts a helper of every kind (one from a thread that has ended since, one a shell with a command of its own in
-// the background), says so in the file the case below names, and waits to be killed. That case runs it in a test
-// program of its own.
+// the background, a fork of the test's own code), says so in the file the case below names, and waits to be killed.
+// That case runs it in a test program of its own.
 TEST(HelperProcesses, DISABLED_StartEveryKindAndWaitToBeKilled) {
     const char* ready = std::getenv("ORVANE_HELPERS_STARTED");
     ASSERT_NE(ready, nullptr) << "run by EndWithATestProgramKilledFromOutside only";
@@ -157,9 +157,12 @@ TEST(HelperProcesses, DISABLED_StartEveryKindAndWaitToBeKilled) {
         clients->spawnProcess();
     }
     const pid_t shell = pulse.startClient("sh", {"-c", "sleep 600 & exec sleep 600"});
+    const pid_t forked = forkHelper([] {
+        for (;;) ::pause();
+    });
     std::string problems = x.problem() + pulse.problem();
     if (bus.address().empty()) problems += "dbus-daemon did not start";
-    if (!program->started() || shell <= 0) problems += "sleep or sh did not start";
+    if (!program->started() || shell <= 0 || forked <= 0) problems += "sleep, sh or a fork did not start";
     std::ofstream(std::string(ready) + ".part") << problems;
     std::filesystem::rename(std::string(ready) + ".part", ready);
     for (;;) ::pause();
@@ -188,7 +191,8 @@ TEST(HelperProcesses, EndWithATestProgramKilledFromOutside) {
     if (const auto problems = readFile(started); !problems.empty()) GTEST_SKIP() << problems;
 
     const auto helpers = descendants(test);
-    for (const char* name : {"Xvfb", "openbox", "pulseaudio", "dbus-daemon", "sleep"}) {
+    const std::string self = described(test).name;
+    for (const std::string name : {"Xvfb", "openbox", "pulseaudio", "dbus-daemon", "sleep", self.c_str()}) {
         EXPECT_TRUE(std::any_of(helpers.begin(), helpers.end(), [&](const Process& p) { return p.name == name; }))
             << name << " is not among the test program's helpers:" << named(helpers);
     }
@@ -198,6 +202,8 @@ TEST(HelperProcesses, EndWithATestProgramKilledFromOutside) {
             .string();
     };
     for (const auto& helper : helpers) {
+        // A fork runs the test's own code, and tells its failures where the test does.
+        if (helper.name == self) continue;
         for (const int fd : {STDOUT_FILENO, STDERR_FILENO})
             EXPECT_NE(link(helper.pid, fd), link(test, STDOUT_FILENO)) << helper.name << " has the test's output";
     }
