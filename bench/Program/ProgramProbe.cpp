@@ -247,21 +247,20 @@ int busyProcesses() {
     return value && *value ? std::max(1, std::atoi(value)) : 8;
 }
 
-// Processes of the probe's own that spin for as long as the object lives: a busy machine, as under a parallel build.
+// Processes of the probe's own that spin for as long as the object lives, and no longer than the probe: a busy
+// machine, as under a parallel build.
 class BusyMachine {
 public:
     explicit BusyMachine(int processes) {
         for (int i = 0; i < processes; ++i) {
-            const pid_t child = ::fork();
-            if (child == 0) {
+            const pid_t child = orvane::testing::forkHelper([] {
                 for (unsigned long turn = 0;; ++turn) benchmark::DoNotOptimize(turn);
-            }
+            });
             if (child > 0) children_.push_back(child);
         }
     }
     ~BusyMachine() {
-        for (pid_t child : children_) ::kill(child, SIGKILL);
-        for (pid_t child : children_) ::waitpid(child, nullptr, 0);
+        for (pid_t child : children_) orvane::testing::endHelper(child, SIGKILL);
     }
     BusyMachine(const BusyMachine&) = delete;
     BusyMachine& operator=(const BusyMachine&) = delete;

@@ -3,54 +3,49 @@
 // Google Test before the X headers, whose macros (None, Bool) would rewrite its names.
 #include <gtest/gtest.h>
 
+#include "Support/HelperProcess.hpp"
 #include "Support/Patience.hpp"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <vector>
-
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <thread>
-
-extern char** environ;
+#include <vector>
 
 namespace orvane::testing {
 
-// An Xvfb server on a free display number with openbox managing it, for the lifetime of the object. problem() says
-// why there is none (a missing package); tests then skip with that message. Every wait is bounded by the tests'
-// patience.
+// An Xvfb server on a free display number with openbox managing it, for the lifetime of the object: helpers, so they
+// end with the test. problem() says why there is none (a missing package); tests then skip with that message. Every
+// wait is bounded by the tests' patience.
 class TestXServer {
 public:
     explicit TestXServer(bool withWindowManager = true, const char* screen = "1280x800x24") {
-        if (!onPath("Xvfb")) {
+        if (findProgram("Xvfb").empty()) {
             problem_ = "Xvfb is not installed (scripts/install-deps installs it)";
             return;
         }
-        if (withWindowManager && !onPath("openbox")) {
+        if (withWindowManager && findProgram("openbox").empty()) {
             problem_ = "openbox is not installed (scripts/install-deps installs it)";
             return;
         }
         int fds[2];
-        if (::pipe(fds) != 0) {
+        if (::pipe2(fds, O_CLOEXEC) != 0) {
             problem_ = "no pipe for Xvfb";
             return;
         }
         // Xvfb picks a free display itself and writes its number to the descriptor.
         const std::string fd = std::to_string(fds[1]);
         xvfb_ = spawn({"Xvfb", "-displayfd", fd, "-screen", "0", screen, "-nolisten", "tcp", "-noreset"}, {},
-                      fds[0]);
+                      fds[1]);
         ::close(fds[1]);
         std::string number;
         pollfd p{fds[0], POLLIN, 0};
@@ -65,7 +60,7 @@ public:
         }
         display_ = ":" + number;
         if (withWindowManager) {
-            wm_ = spawn({"openbox", "--sm-disable"}, {"DISPLAY=" + display_}, -1);
+            wm_ = spawn({"openbox", "--sm-disable"}, {"DISPLAY=" + display_});
             if (!waitForWindowManager()) problem_ = "openbox did not start on " + display_;
         }
     }
@@ -85,8 +80,10 @@ public:
     // Freezes the window manager, as a desktop that leaves every request unanswered; true once it stands still.
     // resumeWindowManager() lets it carry on with what came meanwhile (the destructor does too).
     bool pauseWindowManager() const {
-        int status = 0;
-        return wm_ > 0 && ::kill(wm_, SIGSTOP) == 0 && ::waitpid(wm_, &status, WUNTRACED) == wm_ && WIFSTOPPED(status);
+        // Told when it stops, or ends instead; an end stays to be reaped at the end.
+        siginfo_t info{};
+        return wm_ > 0 && ::kill(wm_, SIGSTOP) == 0 &&
+               ::waitid(P_PID, id_t(wm_), &info, WSTOPPED | WEXITED | WNOWAIT) == 0 && info.si_code == CLD_STOPPED;
     }
     void resumeWindowManager() const {
         if (wm_ > 0) ::kill(wm_, SIGCONT);
@@ -113,26 +110,9 @@ public:
     }
 
 private:
-    static bool onPath(const std::string& program) {
-        const char* path = std::getenv("PATH");
-        std::string dirs = path ? path : "/usr/bin:/bin";
-        size_t start = 0;
-        while (start <= dirs.size()) {
-            const size_t end = dirs.find(':', start);
-            const std::string dir = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
-            if (!dir.empty() && ::access((std::filesystem::path(dir) / program).c_str(), X_OK) == 0) return true;
-            if (end == std::string::npos) break;
-            start = end + 1;
-        }
-        return false;
-    }
-
-    static pid_t spawn(std::initializer_list<std::string> args, std::initializer_list<std::string> extraEnv,
-                       int closeInChild) {
-        std::vector<std::string> arguments(args);
-        std::vector<char*> argv;
-        for (auto& a : arguments) argv.push_back(a.data());
-        argv.push_back(nullptr);
+    // The servers' chatter goes nowhere; `kept` is a descriptor the server keeps.
+    static pid_t spawn(const std::vector<std::string>& command, std::initializer_list<std::string> extraEnv,
+                       int kept = -1) {
         std::vector<std::string> environment;
         // The servers use the system's own XDG folders, whatever private ones a test set up for itself.
         for (char** e = environ; *e; ++e) {
@@ -140,26 +120,14 @@ private:
             if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("XDG_", 0) != 0) environment.push_back(entry);
         }
         environment.insert(environment.end(), extraEnv.begin(), extraEnv.end());
-        std::vector<char*> envp;
-        for (auto& e : environment) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        if (closeInChild >= 0) posix_spawn_file_actions_addclose(&actions, closeInChild);
-        // Quiet servers: their chatter goes nowhere.
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        pid_t pid = -1;
-        if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        return pid;
+        HelperStreams streams;
+        if (kept >= 0) streams.kept.push_back(kept);
+        return startHelper(command, environment, streams);
     }
 
     static void stop(pid_t& pid) {
         if (pid <= 0) return;
-        ::kill(pid, SIGCONT); // a paused server would never see the request to end
-        ::kill(pid, SIGTERM);
-        ::waitpid(pid, nullptr, 0);
+        endHelper(pid);
         pid = -1;
     }
 

@@ -5,6 +5,7 @@
 #include "Base/Support/Log.hpp"
 #include "Platform/Linux/LinuxFileSystem.hpp"
 #include "Platform/Linux/TempFolder.hpp"
+#include "Support/HelperProcess.hpp"
 #include "Support/Patience.hpp"
 #include "Support/UnchangeableFolder.hpp"
 
@@ -29,7 +30,6 @@
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -76,9 +76,7 @@ public:
             ::close(ready[1]);
             return;
         }
-        std::fflush(nullptr);
-        pid_ = ::fork();
-        if (pid_ == 0) {
+        pid_ = testing::forkHelper([&] {
             ::close(ready[0]);
             ::close(stay[1]);
             const bool done = (kind == Kind::anotherProgram ||
@@ -94,7 +92,7 @@ public:
                 ::dup2(nothing, STDOUT_FILENO);
                 ::dup2(nothing, STDERR_FILENO);
                 ::execl(program.c_str(), "orvane", static_cast<char*>(nullptr));
-                ::_exit(1);
+                return 1;
             }
             if (done && serve) {
                 serve(stay[0]);
@@ -102,8 +100,8 @@ public:
                 char ignored = 0;
                 (void)!::read(stay[0], &ignored, 1); // until the test closes its end
             }
-            ::_exit(0);
-        }
+            return 0;
+        });
         ::close(ready[1]);
         ::close(stay[0]);
         stay_ = stay[1];
@@ -117,7 +115,7 @@ public:
     }
     ~OtherProcess() {
         if (stay_ >= 0) ::close(stay_);
-        if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+        if (pid_ > 0) testing::waitForHelper(pid_);
     }
     OtherProcess(const OtherProcess&) = delete;
     OtherProcess& operator=(const OtherProcess&) = delete;

@@ -6,6 +6,7 @@
 #include "Platform/Linux/LinuxFileSystem.hpp"
 #include "Platform/Sim/SimPreferences.hpp"
 #include "TempFolder.hpp"
+#include "Support/HelperProcess.hpp"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,6 @@
 #include <sstream>
 #include <grp.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace orvane::linux_platform {
@@ -170,15 +170,11 @@ TEST(RingStoreOnDisk, AKilledSaveLeavesOneWholeSetup) {
     for (int killAt = 0; killAt <= total; ++killAt) {
         const auto folder = temp.path() / std::to_string(killAt);
         putOld(folder);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            change(folder, std::make_shared<DyingFileSystem>(killAt));
-            ::_exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_EQ(WIFSIGNALED(status), killAt < total) << killAt;
+        const pid_t child = testing::forkHelper([&] { change(folder, std::make_shared<DyingFileSystem>(killAt)); });
+        ASSERT_GT(child, 0);
+        const auto end = testing::waitForHelper(child);
+        ASSERT_TRUE(end) << killAt;
+        EXPECT_EQ(!end->exited, killAt < total) << killAt;
 
         ManualClock clock;
         const auto store =
@@ -215,9 +211,7 @@ TEST(RingStoreOnDisk, AFileDeletedAfterAKillComesBackFromItsLastGoodCopy) {
     for (const std::string name : {"knobs.json", "rings.json", "settings.json"}) {
         testing::TempFolder temp;
         const auto folder = temp.path() / "Orvane";
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
+        const pid_t child = testing::forkHelper([&] {
             ManualClock clock;
             auto services = inlineServices(clock);
             const auto store = RingStore::open(folder, services);
@@ -226,10 +220,10 @@ TEST(RingStoreOnDisk, AFileDeletedAfterAKillComesBackFromItsLastGoodCopy) {
             store->update(settings);
             std::static_pointer_cast<ManualScheduler>(services.scheduler)->advance(RingStore::coalesceDelay);
             ::kill(::getpid(), SIGKILL);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << name;
+        });
+        ASSERT_GT(child, 0);
+        const auto end = testing::waitForHelper(child);
+        ASSERT_TRUE(end && !end->exited) << name;
         const auto lastGood = readFile(folder / (name + ".lastgood"));
         ASSERT_FALSE(lastGood.empty()) << name;
         std::filesystem::remove(folder / name);
@@ -486,19 +480,16 @@ TEST(RingStoreOnDisk, AnUnusableFileALinkLeadsToIsKeptBesideItBeforeTheLastGoodC
     // Root reads every file: the store runs as nobody, in a child, on files of theirs.
     constexpr uid_t user = 65534;
     ASSERT_EQ(::chown(temp.path().c_str(), user, user), 0);
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    const pid_t child = testing::forkHelper([&] {
         if (::setgroups(0, nullptr) != 0 || ::setresgid(user, user, user) != 0 || ::setresuid(user, user, user) != 0) {
-            ::_exit(2);
+            return 2;
         }
         check();
-        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the store as another user failed, as above";
+        return ::testing::Test::HasFailure() ? 1 : 0;
+    });
+    ASSERT_GT(child, 0);
+    const auto end = testing::waitForHelper(child);
+    EXPECT_TRUE(end && end->exited && end->code == 0) << "the store as another user failed, as above";
 }
 
 // rings.json is a link that saves are not written through, to an unusable file that can't be kept here: another
@@ -676,10 +667,7 @@ TEST(RingStoreOnDisk, AFileThatCouldNotBeSetAsideIsSetAsideUnderANameOfItsOwnOnc
     RingsFile rings;
     rings.custom.push_back(RingDefinition::blank("work", "Work"));
 
-    std::fflush(nullptr); // or the child's reports would repeat what is waiting to be printed
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    const pid_t child = testing::forkHelper([&] {
         ::close(toParent[0]);
         ::close(toChild[1]);
         if (::setgroups(0, nullptr) != 0 || ::setresgid(user, user, user) != 0 || ::setresuid(user, user, user) != 0) {
@@ -709,7 +697,8 @@ TEST(RingStoreOnDisk, AFileThatCouldNotBeSetAsideIsSetAsideUnderANameOfItsOwnOnc
         EXPECT_EQ(store->recovery(), std::vector<std::string>{loadNote});
         EXPECT_EQ(StoredEnvelope::content(readFile(folder / "rings.json")), more.toJson());
         ::_exit(::testing::Test::HasFailure() ? 1 : 0);
-    }
+    });
+    ASSERT_GT(child, 0);
     // Only the child holds these ends now, so a child that dies is seen as the end of the pipe.
     ::close(toParent[1]);
     ::close(toChild[0]);
@@ -719,9 +708,8 @@ TEST(RingStoreOnDisk, AFileThatCouldNotBeSetAsideIsSetAsideUnderANameOfItsOwnOnc
     // Given back to the user, as a person would with chown.
     ASSERT_EQ(::chown((folder / "rings.json").c_str(), user, user), 0);
     ASSERT_EQ(::write(toChild[1], "g", 1), 1);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the store as another user failed, as above";
+    const auto end = testing::waitForHelper(child);
+    EXPECT_TRUE(end && end->exited && end->code == 0) << "the store as another user failed, as above";
     EXPECT_EQ(entries(folder), (std::set<std::string>{"rings.json", "rings.json.lastgood",
                                                       "rings-unreadable-1700000000.json",
                                                       "rings-unreadable-1700000000-2.json"}));

@@ -5,6 +5,7 @@
 #include "Platform/Linux/Accessibility/StandInMenuApp.hpp"
 #include "Platform/Linux/Memory/AddressSanitizer.hpp"
 #include "Platform/Sim/SimPlatform.hpp"
+#include "Support/HelperProcess.hpp"
 #include "Support/Patience.hpp"
 #include "Support/PrivateBus.hpp"
 #include "Support/ServedBusConnection.hpp"
@@ -39,47 +40,20 @@ std::int64_t heapInUse() {
 #endif
 }
 
-// A child process with the given environment added to ours; its standard output comes back through `output`.
+// A helper with the given environment added to ours; its standard output comes back through `output`.
 struct Child {
     pid_t pid = -1;
     int output = -1;
 
-    Child(std::vector<std::string> args, const std::vector<std::string>& env, bool keepOutput) {
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        // Ours, with the given entries in place of any of the same name.
-        std::vector<std::string> environment(env);
-        for (char** e = environ; *e; ++e) {
-            const std::string entry(*e);
-            const auto name = entry.substr(0, entry.find('=') + 1);
-            bool replaced = false;
-            for (const auto& given : env) replaced = replaced || given.rfind(name, 0) == 0;
-            if (!replaced) environment.push_back(entry);
-        }
-        std::vector<char*> envp;
-        for (auto& e : environment) envp.push_back(e.data());
-        envp.push_back(nullptr);
+    Child(const std::vector<std::string>& args, const std::vector<std::string>& env, bool keepOutput) {
         int fds[2] = {-1, -1};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        if (keepOutput && ::pipe(fds) == 0) {
-            posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-            posix_spawn_file_actions_addclose(&actions, fds[0]);
-        } else {
-            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        }
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
+        if (keepOutput && ::pipe2(fds, O_CLOEXEC) != 0) fds[0] = fds[1] = -1;
+        pid = testing::startHelper(args, testing::environmentWith(env), {fds[1], -1, {}});
         if (fds[1] >= 0) ::close(fds[1]);
         output = fds[0];
     }
     ~Child() {
-        if (pid > 0) {
-            ::kill(pid, SIGTERM);
-            ::waitpid(pid, nullptr, 0);
-        }
+        if (pid > 0) testing::endHelper(pid);
         if (output >= 0) ::close(output);
     }
     Child(const Child&) = delete;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../TempFolder.hpp"
+#include "Support/HelperProcess.hpp"
 #include "Support/Patience.hpp"
 
 #include <pulse/error.h>
@@ -10,21 +11,18 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace orvane::testing {
 
 // A private PulseAudio server with one null sink ("orvane_test", 48 kHz float stereo) in a temporary folder, for
 // the lifetime of the object, keeping stream volumes for the next streams like them as a stock setup does, plus any further modules asked for ("module-null-source source_name=…") and daemon
-// options ("--enable-memfd=no"). It answers at address(); its sink's monitor records what was played. Every wait is
-// bounded; the server is stopped and its folder removed at the end.
+// options ("--enable-memfd=no"). It answers at address(); its sink's monitor records what was played. The server and
+// its clients are helpers, which end with the test. Every wait is bounded; the server is stopped and its folder
+// removed at the end.
 class PulseTestServer {
 public:
     static constexpr const char* kSink = "orvane_test";
@@ -69,14 +67,15 @@ public:
                                      "PULSE_STATE_PATH=" + (folder_.path() / "state").string(),
                                      "PATH=/usr/bin:/bin"};
         problem_.clear();
-        pid_ = spawn(binary_, args, env, folder_.path() / "server.log");
+        pid_ = spawn(args, env, folder_.path() / "server.log");
         if (pid_ <= 0) {
             problem_ = "pulseaudio could not be started";
             return;
         }
         const auto deadline = std::chrono::steady_clock::now() + kPatience;
         while (!answers() && std::chrono::steady_clock::now() < deadline) {
-            if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {
+            if (helperEnded(pid_)) {
+                endHelper(pid_);
                 pid_ = -1;
                 break;
             }
@@ -88,16 +87,7 @@ public:
     // Stops the server; its address then refuses connections.
     void stop() {
         if (pid_ <= 0) return;
-        ::kill(pid_, SIGTERM);
-        for (int attempt = 0; attempt < 50; ++attempt) {
-            if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {
-                pid_ = -1;
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
+        endHelper(pid_);
         pid_ = -1;
     }
 
@@ -113,57 +103,33 @@ public:
     bool run(const std::string& program, const std::vector<std::string>& arguments) const {
         const pid_t pid = startClient(program, arguments);
         if (pid <= 0) return false;
-        int status = 0;
-        const auto deadline = std::chrono::steady_clock::now() + kPatience;
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        stopClient(pid);
-        return false;
+        const auto end = waitForHelper(pid);
+        return end && end->exited && end->code == 0;
     }
 
-    // Starts a client program of this server (such as a player) in the background; its process identifier, or -1.
+    // Starts a client program of this server (such as a player) in the background; its process identifier, or -1. It
+    // leads a process group, which stopClient() ends whole (a shell's commands too).
     pid_t startClient(const std::string& program, const std::vector<std::string>& arguments) const {
         const auto binary = findProgram(program);
         if (binary.empty()) return -1;
         std::vector<std::string> args{binary.string()};
         args.insert(args.end(), arguments.begin(), arguments.end());
-        return spawn(binary, args, {"PULSE_SERVER=" + address_, "HOME=" + folder_.path().string()},
+        return spawn(args, {"PULSE_SERVER=" + address_, "HOME=" + folder_.path().string()},
                      folder_.path() / (program + ".log"));
     }
 
     // Ends a client started with startClient().
     static void stopClient(pid_t pid) {
-        if (pid <= 0) return;
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, nullptr, 0);
+        if (pid > 0) endHelper(pid, SIGKILL);
     }
 
 private:
-    static std::filesystem::path findProgram(const std::string& name) {
-        for (const char* dir : {"/usr/bin", "/bin", "/usr/local/bin"}) {
-            const auto candidate = std::filesystem::path(dir) / name;
-            if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-        }
-        return {};
-    }
-
-    static pid_t spawn(const std::filesystem::path& binary, const std::vector<std::string>& args,
-                       const std::vector<std::string>& env, const std::filesystem::path& log) {
-        std::vector<char*> argv;
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        std::vector<char*> envp;
-        for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-        envp.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-        pid_t pid = -1;
-        if (posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
+    static pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                       const std::filesystem::path& log) {
+        const int output = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        if (output < 0) return -1;
+        const pid_t pid = startHelper(args, env, {output, output, {}});
+        ::close(output);
         return pid;
     }
 

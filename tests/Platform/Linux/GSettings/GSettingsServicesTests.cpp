@@ -8,6 +8,7 @@
 #include "Platform/Linux/GSettings/PortalAppearance.hpp"
 #include "Platform/Linux/TempFolder.hpp"
 #include "Support/BusAt.hpp"
+#include "Support/HelperProcess.hpp"
 #include "Support/PrivateBus.hpp"
 #include "Support/SilentBus.hpp"
 #include "Support/Patience.hpp"
@@ -111,8 +112,8 @@ protected:
         {
             std::ofstream(folder_.path() / "desktop.gschema.xml") << schemaXml;
         }
-        const std::string command = "glib-compile-schemas " + folder_.path().string() + " 2>/dev/null";
-        if (std::system(command.c_str()) != 0) GTEST_SKIP() << "glib-compile-schemas is missing (libglib2.0-bin)";
+        if (!testing::runHelper({"glib-compile-schemas", folder_.path().string()}))
+            GTEST_SKIP() << "glib-compile-schemas is missing (libglib2.0-bin)";
         source_ = g_settings_schema_source_new_from_directory(folder_.path().c_str(), nullptr, TRUE, nullptr);
         ASSERT_NE(source_, nullptr);
         interface_ = settings("org.gnome.desktop.interface");
@@ -380,7 +381,7 @@ TEST_F(GSettingsServicesTest, DesktopIconsTurnTheSwitchOfTheRunningDesktop) {
     const auto other = folder_.path() / "bare";
     std::filesystem::create_directories(other);
     std::ofstream(other / "bare.gschema.xml") << "<schemalist/>";
-    ASSERT_EQ(std::system(("glib-compile-schemas " + other.string()).c_str()), 0);
+    ASSERT_TRUE(testing::runHelper({"glib-compile-schemas", other.string()}));
     GSettingsSchemaSource* bare = g_settings_schema_source_new_from_directory(other.c_str(), nullptr, TRUE, nullptr);
     ASSERT_NE(bare, nullptr);
     EXPECT_EQ(GSettingsDesktopIcons("MATE", bare).areHidden(), std::nullopt);
@@ -393,7 +394,7 @@ TEST_F(GSettingsServicesTest, ADesktopWithoutTheSchemasReadsAsOff) {
     std::ofstream(other / "other.gschema.xml")
         << R"(<schemalist><schema id="org.example.other" path="/org/example/other/"><key name="x" type="b"><default>true</default></key>)"
            "</schema></schemalist>";
-    ASSERT_EQ(std::system(("glib-compile-schemas " + other.string()).c_str()), 0);
+    ASSERT_TRUE(testing::runHelper({"glib-compile-schemas", other.string()}));
     GSettingsSchemaSource* none = g_settings_schema_source_new_from_directory(other.c_str(), nullptr, TRUE, nullptr);
     ASSERT_NE(none, nullptr);
     {

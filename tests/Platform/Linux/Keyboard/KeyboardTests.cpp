@@ -9,8 +9,9 @@
 #include <linux/input-event-codes.h>
 
 // After the test framework: X11's headers define macros (None, Bool) that clash with its names.
-#include "Support/TestXServer.hpp"
+#include "Support/HelperProcess.hpp"
 #include "Support/Patience.hpp"
+#include "Support/TestXServer.hpp"
 #include <X11/XKBlib.h>
 
 #include <chrono>
@@ -83,17 +84,6 @@ TEST(XkbKeyboardLayout, UnknownLayoutAnswersNothing) {
     EXPECT_TRUE(log.contains("Orvane: keyboard layout unavailable"));
 }
 
-// Runs a program to its end; true when it succeeded.
-bool run(std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
-    int status = 0;
-    return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 // The server's notices travel on their own: asks again until `done` holds, as long as the machine needs.
 template <class Done>
 bool eventually(Done done) {
@@ -109,7 +99,7 @@ TEST(X11KeyboardLayout, FollowsTheSessionsKeymapAndLayoutGroup) {
     EXPECT_EQ(layout->keyText(6), "z");
     EXPECT_EQ(layout->keyText(82), "0"); // keypad 0, Num Lock or not
 
-    ASSERT_TRUE(run({"setxkbmap", "-display", server.display(), "-layout", "de,us"}))
+    ASSERT_TRUE(testing::runHelper({"setxkbmap", "-display", server.display(), "-layout", "de,us"}))
         << "setxkbmap (x11-xkb-utils) must be installed";
     EXPECT_TRUE(eventually([&] { return layout->keyText(6) == "y"; })) << "the new keymap is read";
     EXPECT_EQ(layout->keyText(27), "ß");

@@ -6,17 +6,14 @@
 #include "Core/Knob/LightTarget.hpp"
 
 #include "Platform/Linux/TempFolder.hpp"
+#include "Support/HelperProcess.hpp"
 
 #include <gio/gio.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <memory>
-
-extern char** environ;
 
 namespace orvane::linux_platform {
 namespace {
@@ -41,12 +38,7 @@ protected:
         folder = new testing::TempFolder();
         std::ofstream(folder->path() / "org.gnome.settings-daemon.plugins.color.gschema.xml") << kSchemaXml;
         const std::string target = folder->path().string();
-        char program[] = "glib-compile-schemas";
-        char* argv[] = {program, const_cast<char*>(target.c_str()), nullptr};
-        pid_t pid = -1;
-        int status = -1;
-        if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) == 0) ::waitpid(pid, &status, 0);
-        compiled = status == 0;
+        compiled = testing::runHelper({"glib-compile-schemas", target});
         ::setenv("GSETTINGS_SCHEMA_DIR", target.c_str(), 1);
         ::setenv("GSETTINGS_BACKEND", "memory", 1);
     }

@@ -1,4 +1,5 @@
 #include "Platform/Linux/Ownership/SocketPeer.hpp"
+#include "Support/HelperProcess.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,6 @@
 #include <sys/un.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -52,27 +52,25 @@ TEST(SocketPeer, ANonUsersListenerIsRefused) {
     const auto address = abstractAddress(name, size);
     int ready[2];
     ASSERT_EQ(::pipe2(ready, O_CLOEXEC), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    const pid_t child = testing::forkHelper([&] {
         // Neither the test's user nor root: the account for nobody.
         const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(1);
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) return 1;
         if (::bind(listener, reinterpret_cast<const sockaddr*>(&address), size) != 0 || ::listen(listener, 1) != 0) {
-            ::_exit(1);
+            return 1;
         }
-        if (::write(ready[1], "!", 1) != 1) ::_exit(1);
+        if (::write(ready[1], "!", 1) != 1) return 1;
         ::pause();
-        ::_exit(0);
-    }
+        return 0;
+    });
     ::close(ready[1]);
+    ASSERT_GT(child, 0);
     struct Reaped {
         pid_t child;
         int readyRead;
         ~Reaped() {
             ::close(readyRead);
-            ::kill(child, SIGKILL);
-            ::waitpid(child, nullptr, 0);
+            testing::endHelper(child, SIGKILL);
         }
     } reaped{child, ready[0]};
     char byte = 0;

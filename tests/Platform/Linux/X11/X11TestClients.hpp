@@ -3,6 +3,7 @@
 // Google Test before the X headers, whose macros (None, Bool) would rewrite its names.
 #include <gtest/gtest.h>
 
+#include "Support/HelperProcess.hpp"
 #include "Support/Patience.hpp"
 #include "Support/TestXServer.hpp"
 
@@ -10,9 +11,6 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,8 +19,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace orvane::testing {
 
@@ -53,10 +49,7 @@ class X11TestClients {
 public:
     explicit X11TestClients(const TestXServer& server) : display_(server.connect()) {}
     ~X11TestClients() {
-        for (pid_t pid : children_) {
-            ::kill(pid, SIGTERM);
-            ::waitpid(pid, nullptr, 0);
-        }
+        for (pid_t pid : children_) endHelper(pid);
         if (display_) XCloseDisplay(display_);
     }
     X11TestClients(const X11TestClients&) = delete;
@@ -64,18 +57,14 @@ public:
 
     Display* display() const { return display_; }
 
-    // An idle process to own windows.
+    // An idle process to own windows, a helper that ends with the test.
     pid_t spawnProcess() {
-        char sleep[] = "sleep", seconds[] = "600";
-        char* argv[] = {sleep, seconds, nullptr};
-        pid_t pid = -1;
-        if (posix_spawnp(&pid, "sleep", nullptr, nullptr, argv, environ) != 0) return -1;
-        children_.push_back(pid);
+        const pid_t pid = startHelper({"sleep", "600"}, environmentWith({}));
+        if (pid > 0) children_.push_back(pid);
         return pid;
     }
     void endProcess(pid_t pid) {
-        ::kill(pid, SIGTERM);
-        ::waitpid(pid, nullptr, 0);
+        endHelper(pid);
         children_.erase(std::remove(children_.begin(), children_.end(), pid), children_.end());
     }
 
