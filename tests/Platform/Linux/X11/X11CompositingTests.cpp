@@ -14,7 +14,9 @@
 #include "Support/FileBytes.hpp"
 #include "Support/TestXServer.hpp"
 
+#include <X11/Xlib-xcb.h>
 #include <X11/extensions/Xrandr.h>
+#include <xcb/composite.h>
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
 
@@ -22,6 +24,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -107,31 +110,43 @@ protected:
     std::shared_ptr<FileSystem> files_ = std::make_shared<LinuxFileSystem>();
 };
 
-TEST_F(X11CompositingTest, TheCompositorIsTheOwnerOfTheScreensSelection) {
-    ManualClock clock;
-    auto scheduler = std::make_shared<ManualScheduler>(clock);
-    X11CompositorWatch watch(connection_, scheduler);
-    EXPECT_FALSE(watch.isCompositing());
-    std::vector<bool> told;
-    const auto observer = watch.observe([&](bool compositing) { told.push_back(compositing); });
-    const auto pumpUntil = [&](std::size_t count) {
-        return eventually([&] {
-            scheduler->runDue();
-            return told.size() >= count;
-        });
-    };
+// A compositing manager owns the screen's selection and redirects the windows: to draw them itself, blending their
+// alpha, or for the X server to draw them (xcompmgr -a), which copies each as it is, its clear pixels black.
+TEST_F(X11CompositingTest, TheCompositorIsTheOwnerOfTheScreensSelectionThatDrawsTheWindows) {
+    for (const bool drawsWindows : {true, false}) {
+        SCOPED_TRACE(drawsWindows ? "draws the windows" : "leaves them to the server");
+        ManualClock clock;
+        auto scheduler = std::make_shared<ManualScheduler>(clock);
+        X11CompositorWatch watch(connection_, scheduler);
+        EXPECT_FALSE(watch.isCompositing());
+        std::vector<bool> told;
+        const auto observer = watch.observe([&](bool compositing) { told.push_back(compositing); });
+        const auto pumpUntil = [&](std::size_t count) {
+            return eventually([&] {
+                scheduler->runDue();
+                return told.size() >= count;
+            });
+        };
 
-    // A compositing manager claims the selection with a window of its own, and lets go by ending (its window gone).
-    const Window manager = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
-    XSetSelectionOwner(display_, XInternAtom(display_, "_NET_WM_CM_S0", False), manager, CurrentTime);
-    XSync(display_, False);
-    ASSERT_TRUE(pumpUntil(1));
-    EXPECT_TRUE(watch.isCompositing());
-    XDestroyWindow(display_, manager);
-    XSync(display_, False);
-    ASSERT_TRUE(pumpUntil(2));
-    EXPECT_FALSE(watch.isCompositing());
-    EXPECT_EQ(told, (std::vector<bool>{true, false}));
+        // It claims the selection with a window of its own, takes the windows over (those made before, the watch's
+        // among them), and lets go by ending: its window and its redirection gone.
+        Display* manager = server_.connect();
+        ASSERT_NE(manager, nullptr);
+        const Window owner = XCreateSimpleWindow(manager, DefaultRootWindow(manager), 0, 0, 1, 1, 0, 0, 0);
+        XSetSelectionOwner(manager, XInternAtom(manager, "_NET_WM_CM_S0", False), owner, CurrentTime);
+        xcb_connection_t* xcb = XGetXCBConnection(manager);
+        std::free(xcb_request_check(
+            xcb, xcb_composite_redirect_subwindows_checked(xcb, std::uint32_t(DefaultRootWindow(manager)),
+                                                           drawsWindows ? XCB_COMPOSITE_REDIRECT_MANUAL
+                                                                        : XCB_COMPOSITE_REDIRECT_AUTOMATIC)));
+        XSync(manager, False);
+        ASSERT_TRUE(pumpUntil(1));
+        EXPECT_EQ(watch.isCompositing(), drawsWindows);
+        XCloseDisplay(manager);
+        ASSERT_TRUE(pumpUntil(2));
+        EXPECT_FALSE(watch.isCompositing());
+        EXPECT_EQ(told, (std::vector<bool>{true, false}));
+    }
 }
 
 TEST_F(X11CompositingTest, DimmingScalesTheRampsAndGivesThemBackExactly) {
