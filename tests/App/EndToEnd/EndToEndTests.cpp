@@ -808,6 +808,7 @@ struct NoticeDesktop {
     const char* name;
     std::optional<std::vector<std::string>> compositor; // xcompmgr's arguments
 };
+void PrintTo(const NoticeDesktop& desktop, std::ostream* out) { *out << desktop.name; }
 
 // The notice of a Ring Action that failed comes up while the Ring is still closing over the place where it shows. On
 // a light desktop, with and without a compositing manager, its rounded corners show the desktop, and so does the

@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <optional>
 #include <string>
 
 namespace orvane::linux_platform {
@@ -15,8 +14,9 @@ struct X11CompositorWatch::Shared {
     // What the reader thread saw last, and what the main thread told its observers.
     std::atomic<bool> seen{false};
     bool told = false;
-    // Whether the owner told draws the windows itself: asked once, the first time it matters.
-    std::optional<bool> draws;
+    // The owner told was found drawing the windows itself. Until it is, it is asked again each time: a manager takes
+    // the windows over a moment after it claims the selection.
+    bool draws = false;
     Signal<bool> changed;
 };
 
@@ -41,7 +41,7 @@ X11CompositorWatch::X11CompositorWatch(std::shared_ptr<X11Connection> connection
                 auto s = weak.lock();
                 if (!s || s->seen == s->told) return;
                 s->told = s->seen;
-                s->draws.reset();
+                s->draws = false;
                 s->changed.emit(s->told);
             });
         });
@@ -77,9 +77,8 @@ X11CompositorWatch::~X11CompositorWatch() {
 }
 
 bool X11CompositorWatch::isCompositing() const {
-    if (!shared_->told) return false;
-    if (!shared_->draws) shared_->draws = ownerDrawsWindows();
-    return *shared_->draws;
+    if (shared_->told && !shared_->draws) shared_->draws = ownerDrawsWindows();
+    return shared_->draws;
 }
 
 bool X11CompositorWatch::ownerDrawsWindows() const {

@@ -20,8 +20,8 @@ public:
     X11CompositorWatch(const X11CompositorWatch&) = delete;
     X11CompositorWatch& operator=(const X11CompositorWatch&) = delete;
 
-    // Whether the owner of the selection draws the windows itself; asked of the X server (one round trip) the first
-    // time after each change of owner.
+    // Whether the owner of the selection draws the windows itself; asked of the X server (one round trip) while an
+    // owner is there and has not been found drawing them.
     bool isCompositing() const override;
     Connection observe(std::function<void(bool)> handler) override;
 

@@ -128,19 +128,20 @@ TEST_F(X11CompositingTest, TheCompositorIsTheOwnerOfTheScreensSelectionThatDraws
             });
         };
 
-        // It claims the selection with a window of its own, takes the windows over (those made before, the watch's
-        // among them), and lets go by ending: its window and its redirection gone.
+        // It claims the selection with a window of its own, then takes the windows over (those made before, the
+        // watch's among them), and lets go by ending: its window and its redirection gone.
         Display* manager = server_.connect();
         ASSERT_NE(manager, nullptr);
         const Window owner = XCreateSimpleWindow(manager, DefaultRootWindow(manager), 0, 0, 1, 1, 0, 0, 0);
         XSetSelectionOwner(manager, XInternAtom(manager, "_NET_WM_CM_S0", False), owner, CurrentTime);
+        XSync(manager, False);
+        ASSERT_TRUE(pumpUntil(1));
+        EXPECT_FALSE(watch.isCompositing()) << "nothing is drawn by it yet";
         xcb_connection_t* xcb = XGetXCBConnection(manager);
         std::free(xcb_request_check(
             xcb, xcb_composite_redirect_subwindows_checked(xcb, std::uint32_t(DefaultRootWindow(manager)),
                                                            drawsWindows ? XCB_COMPOSITE_REDIRECT_MANUAL
                                                                         : XCB_COMPOSITE_REDIRECT_AUTOMATIC)));
-        XSync(manager, False);
-        ASSERT_TRUE(pumpUntil(1));
         EXPECT_EQ(watch.isCompositing(), drawsWindows);
         XCloseDisplay(manager);
         ASSERT_TRUE(pumpUntil(2));
