@@ -12,11 +12,10 @@
 #include "Platform/Linux/X11/X11ScreenService.hpp"
 #include "Platform/Linux/X11/X11TestClients.hpp"
 #include "Support/FileBytes.hpp"
+#include "Support/StandInCompositingManager.hpp"
 #include "Support/TestXServer.hpp"
 
-#include <X11/Xlib-xcb.h>
 #include <X11/extensions/Xrandr.h>
-#include <xcb/composite.h>
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
 
@@ -24,8 +23,8 @@
 #include <array>
 #include <atomic>
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -128,22 +127,15 @@ TEST_F(X11CompositingTest, TheCompositorIsTheOwnerOfTheScreensSelectionThatDraws
             });
         };
 
-        // It claims the selection with a window of its own, then takes the windows over (those made before, the
-        // watch's among them), and lets go by ending: its window and its redirection gone.
-        Display* manager = server_.connect();
-        ASSERT_NE(manager, nullptr);
-        const Window owner = XCreateSimpleWindow(manager, DefaultRootWindow(manager), 0, 0, 1, 1, 0, 0, 0);
-        XSetSelectionOwner(manager, XInternAtom(manager, "_NET_WM_CM_S0", False), owner, CurrentTime);
-        XSync(manager, False);
+        // It claims the selection, then takes the windows over (those made before, the watch's among them), and lets
+        // go by ending.
+        auto manager = std::make_unique<orvane::testing::StandInCompositingManager>(server_.display());
+        ASSERT_TRUE(manager->claimed());
         ASSERT_TRUE(pumpUntil(1));
         EXPECT_FALSE(watch.isCompositing()) << "nothing is drawn by it yet";
-        xcb_connection_t* xcb = XGetXCBConnection(manager);
-        std::free(xcb_request_check(
-            xcb, xcb_composite_redirect_subwindows_checked(xcb, std::uint32_t(DefaultRootWindow(manager)),
-                                                           drawsWindows ? XCB_COMPOSITE_REDIRECT_MANUAL
-                                                                        : XCB_COMPOSITE_REDIRECT_AUTOMATIC)));
+        ASSERT_TRUE(manager->takeWindows(drawsWindows));
         EXPECT_EQ(watch.isCompositing(), drawsWindows);
-        XCloseDisplay(manager);
+        manager.reset();
         ASSERT_TRUE(pumpUntil(2));
         EXPECT_FALSE(watch.isCompositing());
         EXPECT_EQ(told, (std::vector<bool>{true, false}));
