@@ -6,8 +6,9 @@
 
 namespace orvane {
 
-// Whether a compositing manager runs on the desktop. Without one, a window has no see-through parts: what should
-// show through it must be drawn into it, and dimming the whole screen takes another way.
+// Whether a compositing manager runs on the desktop and blends the windows with what lies behind them. Without one, a
+// window has no see-through parts: what should show through it must be drawn into it, and dimming the whole screen
+// takes another way.
 class CompositorWatch {
 public:
     virtual ~CompositorWatch() = default;

@@ -19,15 +19,16 @@
 namespace orvane::testing {
 
 // A compositing manager (xcompmgr, blending windows' alpha as a desktop's does) on a test's X server for the lifetime
-// of the object. problem() says why there is none; tests then skip with that message.
+// of the object, started with `arguments` (["-a"]: the X server composites the windows, without their alpha).
+// problem() says why there is none; tests then skip with that message.
 class TestCompositor {
 public:
-    explicit TestCompositor(const std::string& display) {
+    explicit TestCompositor(const std::string& display, const std::vector<std::string>& arguments = {}) {
         if (!onPath("xcompmgr")) {
             problem_ = "xcompmgr is not installed (scripts/install-deps installs it)";
             return;
         }
-        program_ = std::make_unique<ChildProgram>("xcompmgr", std::vector<std::string>{},
+        program_ = std::make_unique<ChildProgram>("xcompmgr", arguments,
                                                   std::map<std::string, std::string>{{"DISPLAY", display}},
                                                   "/dev/null");
         Display* dpy = XOpenDisplay(display.c_str());

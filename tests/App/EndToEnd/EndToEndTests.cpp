@@ -803,10 +803,18 @@ TEST_F(EndToEnd, LockScreenWithNothingThatLocksSaysSoAndTypesNothingIntoTheApp) 
     expectCleanExit();
 }
 
+// How the desktop is composited: by nothing, by a compositing manager that draws the windows itself, or by one that
+// leaves them to the X server (which copies them without their alpha).
+struct NoticeDesktop {
+    const char* name;
+    std::optional<std::vector<std::string>> compositor; // xcompmgr's arguments
+};
+void PrintTo(const NoticeDesktop& desktop, std::ostream* out) { *out << desktop.name; }
+
 // The notice of a Ring Action that failed comes up while the Ring is still closing over the place where it shows. On
 // a light desktop, with and without a compositing manager, its rounded corners show the desktop, and so does the
 // faint see-through of its glass: never black, never the Ring that was on screen a moment before.
-class NoticeAfterRingEndToEnd : public EndToEnd, public ::testing::WithParamInterface<bool> {
+class NoticeAfterRingEndToEnd : public EndToEnd, public ::testing::WithParamInterface<NoticeDesktop> {
 protected:
     static constexpr unsigned long kDesktop = 0xE6E2D8;
 
@@ -864,8 +872,8 @@ protected:
 
 TEST_P(NoticeAfterRingEndToEnd, ShowsTheDesktopAtItsCornersAndThroughItsGlass) {
     std::unique_ptr<orvane::testing::TestCompositor> compositor;
-    if (GetParam()) {
-        compositor = std::make_unique<orvane::testing::TestCompositor>(x_.display());
+    if (GetParam().compositor) {
+        compositor = std::make_unique<orvane::testing::TestCompositor>(x_.display(), *GetParam().compositor);
         if (!compositor->problem().empty()) GTEST_SKIP() << compositor->problem();
     }
     paintDesktop();
@@ -942,8 +950,11 @@ TEST_P(NoticeAfterRingEndToEnd, ShowsTheDesktopAtItsCornersAndThroughItsGlass) {
     expectCleanExit();
 }
 
-INSTANTIATE_TEST_SUITE_P(EachDesktop, NoticeAfterRingEndToEnd, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Composited" : "Plain"; });
+INSTANTIATE_TEST_SUITE_P(EachDesktop, NoticeAfterRingEndToEnd,
+                         ::testing::Values(NoticeDesktop{"Plain", std::nullopt},
+                                           NoticeDesktop{"Composited", std::vector<std::string>{}},
+                                           NoticeDesktop{"ServerComposited", std::vector<std::string>{"-a"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The descriptors a program the running one started was handed, as the stand-in wrote them to `record`: one a line,
 // with what each is open on. Empty until it has written them.

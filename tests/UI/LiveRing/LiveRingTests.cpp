@@ -23,6 +23,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -31,6 +32,7 @@
 #include "Platform/Sim/SimAccessibilitySettings.hpp"
 #include "Platform/Linux/X11/X11GrabWatchdog.hpp"
 #include "Platform/Linux/X11/X11TestClients.hpp"
+#include "Support/StandInCompositingManager.hpp"
 #include "UI/Panels/QtOverlayPanels.hpp"
 
 #include <X11/extensions/XInput2.h>
@@ -1297,9 +1299,8 @@ TEST_F(LiveRing, TheWindowIsCutToTheRingWithoutACompositorAndItsGlassFrostsTheDe
     closeRing();
 
     // A compositing manager starts: the next Ring's window is whole.
-    const Window manager = XCreateSimpleWindow(dpy, root, 0, 0, 1, 1, 0, 0, 0);
-    XSetSelectionOwner(dpy, XInternAtom(dpy, "_NET_WM_CM_S0", False), manager, CurrentTime);
-    XSync(dpy, False);
+    auto manager = std::make_unique<orvane::testing::StandInCompositingManager>(server_->display());
+    ASSERT_TRUE(manager->takeWindows());
     ASSERT_TRUE(pumpUntil([&] { return platform_.compositor->isCompositing(); }));
     openRing();
     EXPECT_EQ(boundingRectangles(), (std::vector<QRect>{QRect(0, 0, side, side)}));
@@ -1308,8 +1309,7 @@ TEST_F(LiveRing, TheWindowIsCutToTheRingWithoutACompositorAndItsGlassFrostsTheDe
     const QImage shown = panel_->grab().toImage();
     EXPECT_EQ(shown.pixelColor(4, side - 4).alpha(), 0) << "see-through around the Ring";
     closeRing();
-    XDestroyWindow(dpy, manager);
-    XSync(dpy, False);
+    manager.reset();
     EXPECT_TRUE(pumpUntil([&] { return !platform_.compositor->isCompositing(); }));
 }
 

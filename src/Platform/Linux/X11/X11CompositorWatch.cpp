@@ -1,8 +1,10 @@
 #include "Platform/Linux/X11/X11CompositorWatch.hpp"
 
 #include <X11/extensions/Xfixes.h>
+#include <xcb/composite.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <string>
 
 namespace orvane::linux_platform {
@@ -12,6 +14,9 @@ struct X11CompositorWatch::Shared {
     // What the reader thread saw last, and what the main thread told its observers.
     std::atomic<bool> seen{false};
     bool told = false;
+    // The owner told was found drawing the windows itself. Until it is, it is asked again each time: a manager takes
+    // the windows over a moment after it claims the selection.
+    bool draws = false;
     Signal<bool> changed;
 };
 
@@ -36,6 +41,7 @@ X11CompositorWatch::X11CompositorWatch(std::shared_ptr<X11Connection> connection
                 auto s = weak.lock();
                 if (!s || s->seen == s->told) return;
                 s->told = s->seen;
+                s->draws = false;
                 s->changed.emit(s->told);
             });
         });
@@ -46,14 +52,46 @@ X11CompositorWatch::X11CompositorWatch(std::shared_ptr<X11Connection> connection
     // Read after listening, so an owner that comes between is not missed.
     connection_->quietly([&] { shared_->told = XGetSelectionOwner(display, selection) != None; });
     shared_->seen = shared_->told;
+    // A window created before the compositing manager starts is redirected with the rest as it takes over, and one
+    // created after as it is made.
+    connection_->together([&](xcb_connection_t* xcb) {
+        const xcb_query_extension_reply_t* composite = xcb_get_extension_data(xcb, &xcb_composite_id);
+        if (!composite || !composite->present) return;
+        std::free(xcb_composite_query_version_reply(
+            xcb, xcb_composite_query_version(xcb, XCB_COMPOSITE_MAJOR_VERSION, XCB_COMPOSITE_MINOR_VERSION), nullptr));
+        probe_ = xcb_generate_id(xcb);
+        const std::uint32_t overrideRedirect = 1;
+        xcb_create_window(xcb, XCB_COPY_FROM_PARENT, probe_, std::uint32_t(connection_->root()), -1, -1, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT,
+                          &overrideRedirect);
+    });
     connection_->flush();
 }
 
 X11CompositorWatch::~X11CompositorWatch() {
     if (handler_) connection_->removeHandler(handler_);
+    if (probe_) {
+        connection_->together([&](xcb_connection_t* xcb) { xcb_destroy_window(xcb, probe_); });
+        connection_->flush();
+    }
 }
 
-bool X11CompositorWatch::isCompositing() const { return shared_->told; }
+bool X11CompositorWatch::isCompositing() const {
+    if (shared_->told && !shared_->draws) shared_->draws = ownerDrawsWindows();
+    return shared_->draws;
+}
+
+bool X11CompositorWatch::ownerDrawsWindows() const {
+    // Without the Composite extension no window is drawn by another client.
+    if (!probe_) return false;
+    // Only one client may redirect a window to draw it itself: a compositing manager that does has taken ours too,
+    // and the server refuses it to us. Given, it is given back at once; the window never maps, so nothing shows.
+    const int error = connection_->checkedOnXcb([&](xcb_connection_t* xcb) {
+        return std::vector{xcb_composite_redirect_window_checked(xcb, probe_, XCB_COMPOSITE_REDIRECT_MANUAL),
+                           xcb_composite_unredirect_window_checked(xcb, probe_, XCB_COMPOSITE_REDIRECT_MANUAL)};
+    });
+    return error == XCB_ACCESS;
+}
 
 Connection X11CompositorWatch::observe(std::function<void(bool)> handler) {
     return shared_->changed.connect(std::move(handler));

@@ -12,6 +12,7 @@
 #include "Platform/Linux/X11/X11ScreenService.hpp"
 #include "Platform/Linux/X11/X11TestClients.hpp"
 #include "Support/FileBytes.hpp"
+#include "Support/StandInCompositingManager.hpp"
 #include "Support/TestXServer.hpp"
 
 #include <X11/extensions/Xrandr.h>
@@ -23,6 +24,7 @@
 #include <atomic>
 #include <cmath>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -107,31 +109,37 @@ protected:
     std::shared_ptr<FileSystem> files_ = std::make_shared<LinuxFileSystem>();
 };
 
-TEST_F(X11CompositingTest, TheCompositorIsTheOwnerOfTheScreensSelection) {
-    ManualClock clock;
-    auto scheduler = std::make_shared<ManualScheduler>(clock);
-    X11CompositorWatch watch(connection_, scheduler);
-    EXPECT_FALSE(watch.isCompositing());
-    std::vector<bool> told;
-    const auto observer = watch.observe([&](bool compositing) { told.push_back(compositing); });
-    const auto pumpUntil = [&](std::size_t count) {
-        return eventually([&] {
-            scheduler->runDue();
-            return told.size() >= count;
-        });
-    };
+// A compositing manager owns the screen's selection and redirects the windows: to draw them itself, blending their
+// alpha, or for the X server to draw them (xcompmgr -a), which copies each as it is, its clear pixels black.
+TEST_F(X11CompositingTest, TheCompositorIsTheOwnerOfTheScreensSelectionThatDrawsTheWindows) {
+    for (const bool drawsWindows : {true, false}) {
+        SCOPED_TRACE(drawsWindows ? "draws the windows" : "leaves them to the server");
+        ManualClock clock;
+        auto scheduler = std::make_shared<ManualScheduler>(clock);
+        X11CompositorWatch watch(connection_, scheduler);
+        EXPECT_FALSE(watch.isCompositing());
+        std::vector<bool> told;
+        const auto observer = watch.observe([&](bool compositing) { told.push_back(compositing); });
+        const auto pumpUntil = [&](std::size_t count) {
+            return eventually([&] {
+                scheduler->runDue();
+                return told.size() >= count;
+            });
+        };
 
-    // A compositing manager claims the selection with a window of its own, and lets go by ending (its window gone).
-    const Window manager = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
-    XSetSelectionOwner(display_, XInternAtom(display_, "_NET_WM_CM_S0", False), manager, CurrentTime);
-    XSync(display_, False);
-    ASSERT_TRUE(pumpUntil(1));
-    EXPECT_TRUE(watch.isCompositing());
-    XDestroyWindow(display_, manager);
-    XSync(display_, False);
-    ASSERT_TRUE(pumpUntil(2));
-    EXPECT_FALSE(watch.isCompositing());
-    EXPECT_EQ(told, (std::vector<bool>{true, false}));
+        // It claims the selection, then takes the windows over (those made before, the watch's among them), and lets
+        // go by ending.
+        auto manager = std::make_unique<orvane::testing::StandInCompositingManager>(server_.display());
+        ASSERT_TRUE(manager->claimed());
+        ASSERT_TRUE(pumpUntil(1));
+        EXPECT_FALSE(watch.isCompositing()) << "nothing is drawn by it yet";
+        ASSERT_TRUE(manager->takeWindows(drawsWindows));
+        EXPECT_EQ(watch.isCompositing(), drawsWindows);
+        manager.reset();
+        ASSERT_TRUE(pumpUntil(2));
+        EXPECT_FALSE(watch.isCompositing());
+        EXPECT_EQ(told, (std::vector<bool>{true, false}));
+    }
 }
 
 TEST_F(X11CompositingTest, DimmingScalesTheRampsAndGivesThemBackExactly) {
