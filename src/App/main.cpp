@@ -152,8 +152,14 @@ int main(int argc, char** argv) {
     options.arguments = launch.rawArguments();
     options.launch = launch.arguments();
     options.buildID = ORVANE_BUILD_ID;
-    options.watchTrayHost = [&scheduler](std::function<void(const std::string&)> changed) -> std::shared_ptr<void> {
-        return std::make_shared<orvane::linux_platform::TrayHostWatch>(scheduler, std::move(changed));
+    // The watch sees the session bus come back; the accessibility bus comes with it on a desktop.
+    options.watchTrayHost = [&scheduler, &accessibilityBus](
+                                std::function<void(const std::string&)> changed) -> std::shared_ptr<void> {
+        return std::make_shared<orvane::linux_platform::TrayHostWatch>(
+            scheduler, [&scheduler, &accessibilityBus, changed = std::move(changed)](const std::string& silence) {
+                if (silence.empty()) accessibilityBus.findAgain(scheduler);
+                changed(silence);
+            });
     };
     orvane::AppDelegate delegate(platform, std::move(options));
     // What later starts ask arrives here, their files already made absolute by the sender.

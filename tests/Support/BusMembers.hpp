@@ -4,12 +4,15 @@
 #include <sys/types.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 namespace orvane::testing {
 
-// Whether a connection of process `pid` is on the bus at `address`, as the bus itself tells.
-inline bool isOnTheBus(const std::string& address, pid_t pid) {
+// Whether a connection of process `pid` on the bus at `address` passes `test` (given the bus and the connection's
+// unique name), as the bus itself tells who owns each.
+inline bool anyConnectionOf(const std::string& address, pid_t pid,
+                            const std::function<bool(sd_bus*, const char*)>& test) {
     sd_bus* bus = nullptr;
     bool found = false;
     if (sd_bus_new(&bus) >= 0 && sd_bus_set_address(bus, address.c_str()) >= 0 && sd_bus_set_bus_client(bus, 1) >= 0 &&
@@ -19,9 +22,9 @@ inline bool isOnTheBus(const std::string& address, pid_t pid) {
             for (char** name = names; name && *name; ++name) {
                 sd_bus_creds* creds = nullptr;
                 pid_t owner = 0;
-                if (**name == ':' && sd_bus_get_name_creds(bus, *name, SD_BUS_CREDS_PID, &creds) >= 0 &&
+                if (!found && **name == ':' && sd_bus_get_name_creds(bus, *name, SD_BUS_CREDS_PID, &creds) >= 0 &&
                     sd_bus_creds_get_pid(creds, &owner) >= 0 && owner == pid) {
-                    found = true;
+                    found = test(bus, *name);
                 }
                 sd_bus_creds_unref(creds);
                 std::free(*name);
@@ -31,6 +34,11 @@ inline bool isOnTheBus(const std::string& address, pid_t pid) {
     }
     sd_bus_flush_close_unref(bus);
     return found;
+}
+
+// Whether a connection of process `pid` is on the bus at `address`.
+inline bool isOnTheBus(const std::string& address, pid_t pid) {
+    return anyConnectionOf(address, pid, [](sd_bus*, const char*) { return true; });
 }
 
 } // namespace orvane::testing

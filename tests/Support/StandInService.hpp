@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -14,11 +15,14 @@ namespace orvane::testing {
 
 // A service on a bus of its own (a private dbus-daemon), played by a thread of the test: it owns `name` and keeps
 // which processes called `method` of `interface`, answering them with an error (that the call came is what counts).
-// A silent one takes every call to it and answers none, as a hung service does.
+// A silent one takes every call to it and answers none, as a hung service does. Given `on`, it joins that bus instead.
 class StandInService {
 public:
-    StandInService(const char* name, const char* interface, const char* method, bool answers = true)
-        : name_(name), interface_(interface), method_(method), answers_(answers), service_(bus_.address()) {
+    StandInService(const char* name, const char* interface, const char* method, bool answers = true,
+                   const std::string& on = {})
+        : name_(name), interface_(interface), method_(method), answers_(answers),
+          bus_(on.empty() ? std::make_optional<PrivateBus>() : std::nullopt),
+          address_(bus_ ? bus_->address() : on), service_(address_) {
         if (service_.bus() && sd_bus_add_filter(service_.bus(), nullptr, &StandInService::filter, this) >= 0 &&
             sd_bus_request_name(service_.bus(), name, 0) >= 0) {
             service_.serve();
@@ -26,7 +30,7 @@ public:
     }
     bool started() const { return service_.serving(); }
     // Empty when dbus-daemon could not be started.
-    const std::string& address() const { return bus_.address(); }
+    const std::string& address() const { return address_; }
     bool wasCalledBy(pid_t pid) const {
         const std::lock_guard lock(mutex_);
         return callers_.count(pid) != 0;
@@ -58,7 +62,8 @@ private:
     const char* interface_;
     const char* method_;
     const bool answers_;
-    PrivateBus bus_;
+    std::optional<PrivateBus> bus_;
+    std::string address_;
     mutable std::mutex mutex_;
     std::set<pid_t> callers_;
     // Last: its thread stops before what it fills goes.

@@ -16,10 +16,13 @@
 #include "Support/PrivateBus.hpp"
 #include "Support/ProgramWindows.hpp"
 #include "Support/SilentBus.hpp"
+#include "Support/StandInService.hpp"
 
 #include <X11/extensions/XTest.h>
+#include <atspi/atspi-constants.h>
 
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -231,23 +234,35 @@ TEST_F(StartUpEndToEnd, BesideATrayHostThatDoesNotAnswerTheRingOpensAndTheItemCo
 }
 
 // The session bus going away while the program runs (a user's bus that restarts) does not end it: the program says
-// so, keeps running, answers a later start, and finds the bus again once it is back, its tray item with the new bus's
-// tray host too.
+// so, keeps running, answers a later start, and finds the bus again once it is back: its tray item reaches the new
+// bus's tray host, and the toolkit's accessibility bridge (here on the same bus, as the accessibility bus goes and
+// comes with the session bus on a desktop) shows the program to the new bus's registry.
 TEST_F(StartUpEndToEnd, ASessionBusThatGoesAwayIsSaidAndTheProgramRunsOn) {
     const std::string address = "unix:path=" + (home_.path() / "session-bus").string();
     const auto busLog = home_.path() / "session-bus.log";
     auto session = std::make_unique<testing::BusAt>(address, busLog);
     if (!session->isUp()) GTEST_SKIP() << "dbus-daemon did not start";
+    const auto makeRegistry = [&] {
+        return std::make_unique<testing::StandInService>("org.a11y.atspi.Registry", "org.a11y.atspi.Socket", "Embed",
+                                                         true, session->address());
+    };
+    auto registry = makeRegistry();
+    ASSERT_TRUE(registry->started());
     auto host = std::make_unique<testing::StandInTrayHost>(session->address(), true);
     ASSERT_TRUE(host->started());
-    const std::map<std::string, std::string> onThatBus{{"DBUS_SESSION_BUS_ADDRESS", session->address()}};
+    const std::map<std::string, std::string> onThatBus{{"DBUS_SESSION_BUS_ADDRESS", session->address()},
+                                                       {"AT_SPI_BUS_ADDRESS", session->address()},
+                                                       {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1"}};
     auto program = start(0, onThatBus);
     ASSERT_TRUE(cameUp(*program, log()));
     ASSERT_TRUE(eventually([&] { return testing::isOnTheBus(session->address(), program->pid()); }))
         << "the program never connected to its session bus\n" << readFile(log());
     ASSERT_TRUE(eventually([&] { return host->hasItemOf(program->pid()); }))
         << "the tray item never came to the host\n" << readFile(log());
+    ASSERT_TRUE(eventually([&] { return registry->wasCalledBy(program->pid()); }))
+        << "the accessibility bridge never reached the registry\n" << readFile(log());
     host.reset();
+    registry.reset();
 
     session.reset();
     ASSERT_TRUE(eventually([&] {
@@ -264,6 +279,8 @@ TEST_F(StartUpEndToEnd, ASessionBusThatGoesAwayIsSaidAndTheProgramRunsOn) {
 
     session = std::make_unique<testing::BusAt>(address, busLog);
     ASSERT_TRUE(session->isUp());
+    registry = makeRegistry();
+    ASSERT_TRUE(registry->started());
     host = std::make_unique<testing::StandInTrayHost>(session->address(), true);
     ASSERT_TRUE(host->started());
     EXPECT_TRUE(eventually([&] {
@@ -273,6 +290,18 @@ TEST_F(StartUpEndToEnd, ASessionBusThatGoesAwayIsSaidAndTheProgramRunsOn) {
     EXPECT_TRUE(testing::isOnTheBus(session->address(), program->pid())) << readFile(log());
     EXPECT_TRUE(eventually([&] { return host->hasItemOf(program->pid()) || !program->isRunning(); }))
         << "the tray item never came to the new bus's host\n" << readFile(log());
+    EXPECT_TRUE(eventually([&] { return registry->wasCalledBy(program->pid()) || !program->isRunning(); }))
+        << "the accessibility bridge never reached the new bus's registry\n" << readFile(log());
+    // What the bridge shows is there too: the program's root answers a screen reader's first question.
+    EXPECT_TRUE(testing::anyConnectionOf(session->address(), program->pid(), [](sd_bus* bus, const char* name) {
+        sd_bus_message* reply = nullptr;
+        std::uint32_t role = 0;
+        const bool answered = sd_bus_call_method(bus, name, "/org/a11y/atspi/accessible/root", "org.a11y.atspi.Accessible",
+                                                 "GetRole", nullptr, &reply, "") >= 0 &&
+                              sd_bus_message_read(reply, "u", &role) >= 0;
+        sd_bus_message_unref(reply);
+        return answered && role == ATSPI_ROLE_APPLICATION;
+    })) << "the program's accessible root did not answer on the new bus\n" << readFile(log());
     EXPECT_TRUE(ringOpens(*program, log()));
     expectCleanExit(*program, log());
 }

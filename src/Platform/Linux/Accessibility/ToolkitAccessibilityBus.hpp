@@ -39,12 +39,21 @@ public:
     // on, or says why it stays off. A toolkit window that comes first makes the bridge itself, with no bus.
     void makeBridge(std::shared_ptr<Scheduler> main, std::function<void()> makeBridge);
 
+    // Main thread, when the session bus is back after it went away (the accessibility bus goes and comes with it on a
+    // desktop). When the bridge was on and its bus is gone, the bus is found and checked again as at the start, off
+    // the main thread, and the bridge moves to it: what it showed there it shows on the new bus, and it tells the new
+    // registry the program is there without waiting for the answer.
+    void findAgain(std::shared_ptr<Scheduler> main);
+
 private:
     // Where the environment names the bus, and the session bus, as the program found them.
     std::string given_;
     std::string session_;
     bool alwaysOn_ = false;
     std::unique_ptr<ToolkitBusLook> look_;
+    // Main thread: whether the bridge was turned on, and whether a look for its bus again runs.
+    bool bridgeOn_ = false;
+    bool lookingAgain_ = false;
 };
 
 } // namespace orvane::linux_platform
