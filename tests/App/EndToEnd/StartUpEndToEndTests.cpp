@@ -1,6 +1,7 @@
 // Starting the real program where its start has gone wrong before: many starts at once with GSettings on its key
-// file back-end, a start beside a running program that does not answer, a start beside a system bus that accepts
-// and never answers, and a session bus that goes away while the program runs.
+// file back-end, a start beside a running program that does not answer, a start beside a system or session bus that
+// accepts and never answers (and an app started from the Ring there), and a session bus that goes away while the
+// program runs.
 // Google Test before the X headers, whose macros (None, Bool) would rewrite its names.
 #include <gtest/gtest.h>
 
@@ -14,10 +15,13 @@
 #include "Support/PrivateBus.hpp"
 #include "Support/ProgramWindows.hpp"
 #include "Support/SilentBus.hpp"
+#include "HotKeyRing.hpp"
 
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <fstream>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -185,6 +189,76 @@ TEST_F(StartUpEndToEnd, BesideASilentSessionBusTheRingOpensAsUsual) {
     })) << readFile(log());
     expectCleanExit(*program, log());
 }
+
+// What is started from the Ring beside a session bus that accepts and never answers. GIO tells the session bus of
+// each launch, and would connect to that bus for it on the main thread and wait there for ever: the launch is made
+// off the main thread, and without a bus to take it fails, saying why. The Ring opens again at once, and the app
+// is not started behind the user's back later.
+enum class Started { app, link, folder };
+
+class SilentSessionBusLaunch : public StartUpEndToEnd, public ::testing::WithParamInterface<Started> {};
+
+TEST_P(SilentSessionBusLaunch, FailsSayingSoAndTheRingStillOpens) {
+    testing::SilentBus silent(home_.path() / "session-bus");
+    ASSERT_FALSE(silent.address().empty());
+    testing::PrivateBus accessibility;
+    ASSERT_FALSE(accessibility.address().empty()) << "no accessibility bus";
+    const auto record = home() / "lister-started";
+    const auto folder = home() / "Projects";
+    std::filesystem::create_directories(folder);
+    std::filesystem::create_directories(home() / "data" / "applications");
+    std::ofstream(home() / "data" / "applications" / "org.orvane.Lister.desktop")
+        << "[Desktop Entry]\nType=Application\nName=Lister\nExec=" DESCRIPTOR_LISTER " " << record.string()
+        << " %U\nMimeType=x-scheme-handler/orvanelister;inode/directory;\n";
+    std::filesystem::create_directories(home() / "config");
+    std::ofstream(home() / "config" / "mimeapps.list")
+        << "[Default Applications]\nx-scheme-handler/orvanelister=org.orvane.Lister.desktop\n"
+           "inode/directory=org.orvane.Lister.desktop\n";
+    const RingAction action = GetParam() == Started::app    ? RingAction::app("org.orvane.Lister")
+                              : GetParam() == Started::link ? RingAction::link("orvanelister:x")
+                                                            : RingAction::folder(folder.string());
+    testing::writeHotKeyRing(home() / "config" / "Orvane",
+                             SliceDefinition{"lister", "Lister", "app", std::nullopt, SliceContent::action(action)});
+    auto program =
+        start(0, {{"DBUS_SESSION_BUS_ADDRESS", silent.address()}, {"AT_SPI_BUS_ADDRESS", accessibility.address()}});
+    ASSERT_TRUE(cameUp(*program, log()));
+    const auto windows = [&] { return ProgramWindows::shown(dpy(), program->pid()); };
+    for (const Window window : windows()) clients_->askWindowManager(window, "_NET_CLOSE_WINDOW");
+    ASSERT_TRUE(eventually([&] { return windows().empty(); })) << readFile(log());
+    const Window app = clients_->open({clients_->spawnProcess(), "editor", "Editor", 20, 20, 300, 200, false});
+    clients_->askWindowManager(app, "_NET_ACTIVE_WINDOW");
+    ASSERT_TRUE(eventually([&] { return clients_->active() == app; }));
+
+    ASSERT_TRUE(testing::runSixthSlot(dpy(), windows)) << readFile(log());
+    const std::string why = "the session bus can't be used: " + silent.path().string() +
+                            ": it did not answer within 5 seconds";
+    // An app's failure is logged with a beep; a link's or a folder's is told as the Action's failure, its cause logged.
+    const std::vector<std::string> said =
+        GetParam() == Started::app
+            ? std::vector<std::string>{"Orvane: couldn't open org.orvane.Lister: " + why}
+            : std::vector<std::string>{"Orvane: the default app refused to open: " + why,
+                                       GetParam() == Started::link ? "Orvane: action failed: Couldn't open the link"
+                                                                   : "Orvane: action failed: Couldn't open the folder"};
+    EXPECT_TRUE(eventually([&] {
+        const std::string output = readFile(log());
+        return std::all_of(said.begin(), said.end(),
+                           [&](const std::string& line) { return output.find(line) != std::string::npos; });
+    })) << readFile(log());
+    // The main thread answers: the Ring opens again.
+    EXPECT_TRUE(testing::runSixthSlot(dpy(), windows)) << readFile(log());
+    EXPECT_FALSE(std::filesystem::exists(record)) << "the app was started";
+    expectCleanExit(*program, log());
+}
+
+INSTANTIATE_TEST_SUITE_P(WhatIsStarted, SilentSessionBusLaunch,
+                         ::testing::Values(Started::app, Started::link, Started::folder), [](const auto& info) {
+                             switch (info.param) {
+                             case Started::app: return "AnApp";
+                             case Started::link: return "ALink";
+                             case Started::folder: return "AFolder";
+                             }
+                             return "";
+                         });
 
 // The session bus going away while the program runs (a user's bus that restarts) does not end it: the program says
 // so, keeps running, answers a later start, and finds the bus again once it is back.
