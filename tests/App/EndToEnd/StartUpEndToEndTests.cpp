@@ -18,6 +18,7 @@
 #include "HotKeyRing.hpp"
 
 #include <X11/extensions/XTest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -190,17 +191,34 @@ TEST_F(StartUpEndToEnd, BesideASilentSessionBusTheRingOpensAsUsual) {
     expectCleanExit(*program, log());
 }
 
-// What is started from the Ring beside a session bus that accepts and never answers. GIO tells the session bus of
-// each launch, and would connect to that bus for it on the main thread and wait there for ever: the launch is made
-// off the main thread, and without a bus to take it fails, saying why. The Ring opens again at once, and the app
-// is not started behind the user's back later.
+// What is started from the Ring beside a session bus not to take: one that accepts and never answers, or another
+// user's. GIO tells the session bus of each launch, and would connect to it for that on the main thread, waiting
+// there for ever on the silent one and telling the other user's what was started (and, for an app started through
+// the bus, the files it was handed): the launch is made off the main thread, through a bus the program took, and
+// without one it fails, saying why. The Ring opens again at once, and the app is not started behind the user's back
+// later.
 enum class Started { app, link, folder };
 
-class SilentSessionBusLaunch : public StartUpEndToEnd, public ::testing::WithParamInterface<Started> {};
+struct BesideTheBus {
+    Started started;
+    bool anotherUsers; // else a silent bus
+};
 
-TEST_P(SilentSessionBusLaunch, FailsSayingSoAndTheRingStillOpens) {
+class SessionBusLaunch : public StartUpEndToEnd, public ::testing::WithParamInterface<BesideTheBus> {};
+
+TEST_P(SessionBusLaunch, FailsSayingWhyAndTheRingStillOpens) {
+    const auto [started, anotherUsers] = GetParam();
+    if (anotherUsers && ::geteuid() != 0) GTEST_SKIP() << "only a test run as root can start a bus of another user";
+    const std::string theirs = "orvane-launch-bus-" + std::to_string(::getpid());
     testing::SilentBus silent(home_.path() / "session-bus");
     ASSERT_FALSE(silent.address().empty());
+    testing::TempFolder shared;
+    std::unique_ptr<testing::BusAt> theirBus;
+    if (anotherUsers) {
+        theirBus = testing::anotherUsersBus("unix:abstract=" + theirs, shared.path());
+        ASSERT_TRUE(theirBus->isUp()) << readFile(shared.path() / "their-bus.log");
+    }
+    const std::string address = anotherUsers ? theirBus->address() : silent.address();
     testing::PrivateBus accessibility;
     ASSERT_FALSE(accessibility.address().empty()) << "no accessibility bus";
     const auto record = home() / "lister-started";
@@ -214,13 +232,12 @@ TEST_P(SilentSessionBusLaunch, FailsSayingSoAndTheRingStillOpens) {
     std::ofstream(home() / "config" / "mimeapps.list")
         << "[Default Applications]\nx-scheme-handler/orvanelister=org.orvane.Lister.desktop\n"
            "inode/directory=org.orvane.Lister.desktop\n";
-    const RingAction action = GetParam() == Started::app    ? RingAction::app("org.orvane.Lister")
-                              : GetParam() == Started::link ? RingAction::link("orvanelister:x")
-                                                            : RingAction::folder(folder.string());
+    const RingAction action = started == Started::app    ? RingAction::app("org.orvane.Lister")
+                              : started == Started::link ? RingAction::link("orvanelister:x")
+                                                         : RingAction::folder(folder.string());
     testing::writeHotKeyRing(home() / "config" / "Orvane",
                              SliceDefinition{"lister", "Lister", "app", std::nullopt, SliceContent::action(action)});
-    auto program =
-        start(0, {{"DBUS_SESSION_BUS_ADDRESS", silent.address()}, {"AT_SPI_BUS_ADDRESS", accessibility.address()}});
+    auto program = start(0, {{"DBUS_SESSION_BUS_ADDRESS", address}, {"AT_SPI_BUS_ADDRESS", accessibility.address()}});
     ASSERT_TRUE(cameUp(*program, log()));
     const auto windows = [&] { return ProgramWindows::shown(dpy(), program->pid()); };
     for (const Window window : windows()) clients_->askWindowManager(window, "_NET_CLOSE_WINDOW");
@@ -230,15 +247,16 @@ TEST_P(SilentSessionBusLaunch, FailsSayingSoAndTheRingStillOpens) {
     ASSERT_TRUE(eventually([&] { return clients_->active() == app; }));
 
     ASSERT_TRUE(testing::runSixthSlot(dpy(), windows)) << readFile(log());
-    const std::string why = "the session bus can't be used: " + silent.path().string() +
-                            ": it did not answer within 5 seconds";
+    const std::string why = "the session bus can't be used: " +
+                            (anotherUsers ? "@" + theirs + ": it is another user's (user 65534)"
+                                          : silent.path().string() + ": it did not answer within 5 seconds");
     // An app's failure is logged with a beep; a link's or a folder's is told as the Action's failure, its cause logged.
     const std::vector<std::string> said =
-        GetParam() == Started::app
+        started == Started::app
             ? std::vector<std::string>{"Orvane: couldn't open org.orvane.Lister: " + why}
             : std::vector<std::string>{"Orvane: the default app refused to open: " + why,
-                                       GetParam() == Started::link ? "Orvane: action failed: Couldn't open the link"
-                                                                   : "Orvane: action failed: Couldn't open the folder"};
+                                       started == Started::link ? "Orvane: action failed: Couldn't open the link"
+                                                                : "Orvane: action failed: Couldn't open the folder"};
     EXPECT_TRUE(eventually([&] {
         const std::string output = readFile(log());
         return std::all_of(said.begin(), said.end(),
@@ -250,14 +268,15 @@ TEST_P(SilentSessionBusLaunch, FailsSayingSoAndTheRingStillOpens) {
     expectCleanExit(*program, log());
 }
 
-INSTANTIATE_TEST_SUITE_P(WhatIsStarted, SilentSessionBusLaunch,
-                         ::testing::Values(Started::app, Started::link, Started::folder), [](const auto& info) {
-                             switch (info.param) {
-                             case Started::app: return "AnApp";
-                             case Started::link: return "ALink";
-                             case Started::folder: return "AFolder";
-                             }
-                             return "";
+INSTANTIATE_TEST_SUITE_P(WhatIsStarted, SessionBusLaunch,
+                         ::testing::Values(BesideTheBus{Started::app, false}, BesideTheBus{Started::link, false},
+                                           BesideTheBus{Started::folder, false}, BesideTheBus{Started::app, true}),
+                         [](const auto& info) {
+                             const char* what = info.param.started == Started::app    ? "AnApp"
+                                                : info.param.started == Started::link ? "ALink"
+                                                                                      : "AFolder";
+                             return std::string(what) + (info.param.anotherUsers ? "BesideAnotherUsersBus"
+                                                                                 : "BesideASilentBus");
                          });
 
 // The session bus going away while the program runs (a user's bus that restarts) does not end it: the program says
