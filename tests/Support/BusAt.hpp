@@ -3,6 +3,8 @@
 #include "Support/PrivateBus.hpp"
 
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,5 +37,31 @@ private:
     std::string address_;
     PrivateBus bus_;
 };
+
+// A bus at `address` of another user (nobody), which lets any user on; only root can start one. Its configuration
+// and output (their-bus.log) go into `folder`, which is made readable to other users.
+inline std::unique_ptr<BusAt> anotherUsersBus(const std::string& address, const std::filesystem::path& folder) {
+    std::filesystem::permissions(folder, std::filesystem::perms::all & ~std::filesystem::perms::others_write &
+                                             ~std::filesystem::perms::group_write);
+    const auto config = folder / "bus.conf";
+    std::ofstream(config) << R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:tmpdir=/tmp</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow user="*"/>
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+)";
+    return std::make_unique<BusAt>(address, folder / "their-bus.log",
+                                   std::vector<std::string>{"setpriv", "--reuid=65534", "--regid=65534",
+                                                            "--clear-groups"},
+                                   config);
+}
 
 } // namespace orvane::testing

@@ -204,7 +204,7 @@ void AppDelegate::buildPopover() {
     actions.quit = fromPopover([this] { quit(); });
     actions.keyboardSettings = fromPopover([opener = platform_.opener] {
         const std::string& link = globeKeySettingsURL();
-        if (opener && opener->canOpenLink(link)) opener->openLink(link);
+        if (opener && opener->canOpenLink(link)) opener->openLink(link, nullptr);
     });
     popover_ = std::make_unique<MenuBarPopover>(new MenuBarPopoverView(*state_, std::move(tools), std::move(actions)));
     KitEnvironment::install(*popover_, windowKit());

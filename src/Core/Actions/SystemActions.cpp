@@ -49,17 +49,42 @@ ActionOutcome SystemActions::openApp(const std::string& bundleID) {
 }
 
 ActionOutcome SystemActions::openFolder(const std::string& path) {
+    static constexpr const char* failure = "Couldn't open the folder";
     // Only a directory is handed to the file manager: a path from a pack that names a script or a launcher would
     // otherwise be run by its default app.
-    auto& opener = services_.opener;
-    if (opener && opener->isFolder(path) && opener->openFolder(path)) return ActionOutcome::done();
-    return ActionOutcome::failed("Couldn't open the folder");
+    const auto& opener = services_.opener;
+    if (!opener || !opener->isFolder(path)) return ActionOutcome::failed(failure);
+    return openedByDefaultApp(failure, [&](DesktopOpener::Answer answer) { return opener->openFolder(path, answer); });
 }
 
 ActionOutcome SystemActions::openLink(const std::string& link) {
-    auto& opener = services_.opener;
-    if (UrlReference::parse(link) && opener && opener->openLink(link)) return ActionOutcome::done();
-    return ActionOutcome::failed("Couldn't open the link");
+    static constexpr const char* failure = "Couldn't open the link";
+    const auto& opener = services_.opener;
+    if (!UrlReference::parse(link) || !opener) return ActionOutcome::failed(failure);
+    return openedByDefaultApp(failure, [&](DesktopOpener::Answer answer) { return opener->openLink(link, answer); });
+}
+
+ActionOutcome SystemActions::openedByDefaultApp(const char* failure,
+                                                const std::function<bool(DesktopOpener::Answer)>& open) {
+    // A desktop that starts the app off the main thread answers later: the open is then only sent, and the notice
+    // and the beep that a refusal gets come when it is known. The answer waits on the main thread's loop, which
+    // the notice holds: it holds the notice weakly.
+    struct Asked {
+        std::optional<std::string> answer;
+        bool returned = false;
+    };
+    const auto asked = std::make_shared<Asked>();
+    const bool started = open([asked, failure, notice = std::weak_ptr(services_.notice),
+                               beep = std::weak_ptr(services_.beep)](const std::string& error) {
+        if (!asked->returned) {
+            asked->answer = error;
+        } else if (!error.empty()) {
+            reportActionFailure(notice.lock(), beep.lock(), failure);
+        }
+    });
+    asked->returned = true;
+    if (!started || (asked->answer && !asked->answer->empty())) return ActionOutcome::failed(failure);
+    return asked->answer ? ActionOutcome::done() : ActionOutcome::sent();
 }
 
 ActionOutcome SystemActions::pressMenu(const RingAction::Menu& menu) {

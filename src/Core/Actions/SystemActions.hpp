@@ -136,6 +136,9 @@ private:
                                 std::string missing);
     ActionOutcome openFolder(const std::string& path);
     ActionOutcome openLink(const std::string& link);
+    // What `open` (a request to a default app) came to: done or failed when the desktop answered before it returned,
+    // else sent, and a later refusal is reported then with `failure`, as any failure is.
+    ActionOutcome openedByDefaultApp(const char* failure, const std::function<bool(DesktopOpener::Answer)>& open);
     ActionOutcome pressMenu(const RingAction::Menu& menu);
     ActionOutcome runScene(const std::vector<SceneStep>& steps);
     ActionOutcome postToSessionApp(const KeyChord& chord);

@@ -1,6 +1,7 @@
 #include "Platform/Sim/SimDesktopOpener.hpp"
 
 #include <cctype>
+#include <utility>
 
 namespace orvane::sim {
 namespace {
@@ -17,18 +18,31 @@ std::string schemeOf(const std::string& link) {
 
 SimDesktopOpener::SimDesktopOpener() : schemes_{"http", "https", "mailto"} {}
 
-bool SimDesktopOpener::openFolder(const std::filesystem::path& path) {
+bool SimDesktopOpener::openFolder(const std::filesystem::path& path, Answer answer) {
     if (refuse_ || !isFolder(path)) return false;
     openedFolders_.push_back(path);
+    this->answer(std::move(answer));
     return true;
 }
 
 bool SimDesktopOpener::canOpenLink(const std::string& link) const { return schemes_.count(schemeOf(link)) > 0; }
 
-bool SimDesktopOpener::openLink(const std::string& link) {
+bool SimDesktopOpener::openLink(const std::string& link, Answer answer) {
     if (refuse_ || !canOpenLink(link)) return false;
     openedLinks_.push_back(link);
+    this->answer(std::move(answer));
     return true;
+}
+
+void SimDesktopOpener::answer(Answer answer) {
+    if (holding_) return held_.push_back(std::move(answer));
+    if (answer) answer({});
+}
+
+void SimDesktopOpener::answerHeld(const std::string& error) {
+    for (auto& answer : std::exchange(held_, {})) {
+        if (answer) answer(error);
+    }
 }
 
 } // namespace orvane::sim

@@ -20,7 +20,6 @@
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -120,28 +119,7 @@ protected:
     }
 
     // A bus that only root may start as nobody, which lets any user on.
-    std::unique_ptr<testing::BusAt> anotherUsersBus() {
-        std::filesystem::permissions(shared_.path(), std::filesystem::perms::all & ~std::filesystem::perms::others_write &
-                                                         ~std::filesystem::perms::group_write);
-        const auto config = shared_.path() / "bus.conf";
-        std::ofstream(config) << R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:tmpdir=/tmp</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow user="*"/>
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-)";
-        return std::make_unique<testing::BusAt>(
-            address_, shared_.path() / "their-bus.log",
-            std::vector<std::string>{"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"}, config);
-    }
+    std::unique_ptr<testing::BusAt> anotherUsersBus() { return testing::anotherUsersBus(address_, shared_.path()); }
 
     testing::TestXServer x_;
     testing::PulseTestServer pulse_;

@@ -1,13 +1,14 @@
 // Starting the real program where its start has gone wrong before: many starts at once with GSettings on its key
 // file back-end, a start beside a running program that does not answer, a start beside a system or session bus that
-// accepts and never answers, beside a tray host that never answers, and a session bus that goes away while the
-// program runs.
+// accepts and never answers (and an app started from the Ring there), beside a tray host that never answers, and a
+// session bus that goes away while the program runs.
 // Google Test before the X headers, whose macros (None, Bool) would rewrite its names.
 #include <gtest/gtest.h>
 
 #include "Platform/Linux/Audio/PulseTestServer.hpp"
 #include "Platform/Linux/TempFolder.hpp"
 #include "Platform/Linux/X11/X11TestClients.hpp"
+#include "HotKeyRing.hpp"
 #include "StandInTrayHost.hpp"
 #include "Support/BusAt.hpp"
 #include "Support/BusMembers.hpp"
@@ -20,11 +21,14 @@
 
 #include <X11/extensions/XTest.h>
 #include <atspi/atspi-constants.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -232,6 +236,94 @@ TEST_F(StartUpEndToEnd, BesideATrayHostThatDoesNotAnswerTheRingOpensAndTheItemCo
         << "the item never came to the host\n" << readFile(log());
     expectCleanExit(*program, log());
 }
+
+// What is started from the Ring beside a session bus not to take: one that accepts and never answers, or another
+// user's. GIO tells the session bus of each launch, and would connect to it for that on the main thread, waiting
+// there for ever on the silent one and telling the other user's what was started (and, for an app started through
+// the bus, the files it was handed): the launch is made off the main thread, through a bus the program took, and
+// without one it fails, saying why. The Ring opens again at once, and the app is not started behind the user's back
+// later.
+enum class Started { app, link, folder };
+
+struct BesideTheBus {
+    Started started;
+    bool anotherUsers; // else a silent bus
+};
+
+class SessionBusLaunch : public StartUpEndToEnd, public ::testing::WithParamInterface<BesideTheBus> {};
+
+TEST_P(SessionBusLaunch, FailsSayingWhyAndTheRingStillOpens) {
+    const auto [started, anotherUsers] = GetParam();
+    if (anotherUsers && ::geteuid() != 0) GTEST_SKIP() << "only a test run as root can start a bus of another user";
+    const std::string theirs = "orvane-launch-bus-" + std::to_string(::getpid());
+    testing::SilentBus silent(home_.path() / "session-bus");
+    ASSERT_FALSE(silent.address().empty());
+    testing::TempFolder shared;
+    std::unique_ptr<testing::BusAt> theirBus;
+    if (anotherUsers) {
+        theirBus = testing::anotherUsersBus("unix:abstract=" + theirs, shared.path());
+        ASSERT_TRUE(theirBus->isUp()) << readFile(shared.path() / "their-bus.log");
+    }
+    const std::string address = anotherUsers ? theirBus->address() : silent.address();
+    testing::PrivateBus accessibility;
+    ASSERT_FALSE(accessibility.address().empty()) << "no accessibility bus";
+    const auto record = home() / "lister-started";
+    const auto folder = home() / "Projects";
+    std::filesystem::create_directories(folder);
+    std::filesystem::create_directories(home() / "data" / "applications");
+    std::ofstream(home() / "data" / "applications" / "org.orvane.Lister.desktop")
+        << "[Desktop Entry]\nType=Application\nName=Lister\nExec=" DESCRIPTOR_LISTER " " << record.string()
+        << " %U\nMimeType=x-scheme-handler/orvanelister;inode/directory;\n";
+    std::filesystem::create_directories(home() / "config");
+    std::ofstream(home() / "config" / "mimeapps.list")
+        << "[Default Applications]\nx-scheme-handler/orvanelister=org.orvane.Lister.desktop\n"
+           "inode/directory=org.orvane.Lister.desktop\n";
+    const RingAction action = started == Started::app    ? RingAction::app("org.orvane.Lister")
+                              : started == Started::link ? RingAction::link("orvanelister:x")
+                                                         : RingAction::folder(folder.string());
+    testing::writeHotKeyRing(home() / "config" / "Orvane",
+                             SliceDefinition{"lister", "Lister", "app", std::nullopt, SliceContent::action(action)});
+    auto program = start(0, {{"DBUS_SESSION_BUS_ADDRESS", address}, {"AT_SPI_BUS_ADDRESS", accessibility.address()}});
+    ASSERT_TRUE(cameUp(*program, log()));
+    const auto windows = [&] { return ProgramWindows::shown(dpy(), program->pid()); };
+    for (const Window window : windows()) clients_->askWindowManager(window, "_NET_CLOSE_WINDOW");
+    ASSERT_TRUE(eventually([&] { return windows().empty(); })) << readFile(log());
+    const Window app = clients_->open({clients_->spawnProcess(), "editor", "Editor", 20, 20, 300, 200, false});
+    clients_->askWindowManager(app, "_NET_ACTIVE_WINDOW");
+    ASSERT_TRUE(eventually([&] { return clients_->active() == app; }));
+
+    ASSERT_TRUE(testing::runSixthSlot(dpy(), windows)) << readFile(log());
+    const std::string why = "the session bus can't be used: " +
+                            (anotherUsers ? "@" + theirs + ": it is another user's (user 65534)"
+                                          : silent.path().string() + ": it did not answer within 5 seconds");
+    // An app's failure is logged with a beep; a link's or a folder's is told as the Action's failure, its cause logged.
+    const std::vector<std::string> said =
+        started == Started::app
+            ? std::vector<std::string>{"Orvane: couldn't open org.orvane.Lister: " + why}
+            : std::vector<std::string>{"Orvane: the default app refused to open: " + why,
+                                       started == Started::link ? "Orvane: action failed: Couldn't open the link"
+                                                                : "Orvane: action failed: Couldn't open the folder"};
+    EXPECT_TRUE(eventually([&] {
+        const std::string output = readFile(log());
+        return std::all_of(said.begin(), said.end(),
+                           [&](const std::string& line) { return output.find(line) != std::string::npos; });
+    })) << readFile(log());
+    // The main thread answers: the Ring opens again.
+    EXPECT_TRUE(testing::runSixthSlot(dpy(), windows)) << readFile(log());
+    EXPECT_FALSE(std::filesystem::exists(record)) << "the app was started";
+    expectCleanExit(*program, log());
+}
+
+INSTANTIATE_TEST_SUITE_P(WhatIsStarted, SessionBusLaunch,
+                         ::testing::Values(BesideTheBus{Started::app, false}, BesideTheBus{Started::link, false},
+                                           BesideTheBus{Started::folder, false}, BesideTheBus{Started::app, true}),
+                         [](const auto& info) {
+                             const char* what = info.param.started == Started::app    ? "AnApp"
+                                                : info.param.started == Started::link ? "ALink"
+                                                                                      : "AFolder";
+                             return std::string(what) + (info.param.anotherUsers ? "BesideAnotherUsersBus"
+                                                                                 : "BesideASilentBus");
+                         });
 
 // The session bus going away while the program runs (a user's bus that restarts) does not end it: the program says
 // so, keeps running, answers a later start, and finds the bus again once it is back: its tray item reaches the new

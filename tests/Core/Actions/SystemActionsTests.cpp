@@ -119,6 +119,38 @@ TEST_F(SystemActionsTests, OutcomeTable) {
     EXPECT_EQ(sim.opener->openedFolders().size(), 1u);
 }
 
+// A desktop that starts the default app off the main thread answers after the Action returned: the open is only sent,
+// an app that took it is heard of no more, and a refusal is told then, as any failure is.
+TEST_F(SystemActionsTests, AnOpenTheDesktopAnswersLaterIsSentAndALaterRefusalIsTold) {
+    sim.opener->holdAnswers();
+    struct Case {
+        RingAction action;
+        std::string failure;
+    };
+    for (const Case& c : {Case{RingAction::folder("/home/user/Projects"), "Couldn't open the folder"},
+                          Case{RingAction::link("https://example.org/a"), "Couldn't open the link"}}) {
+        for (const std::string error : {"", "no app took it"}) {
+            SCOPED_TRACE(c.failure + " / " + error);
+            ScopedLogCapture log;
+            notice->hide();
+            const int beeps = sim.beep->count();
+            EXPECT_EQ(actions.perform(c.action), ActionOutcome::sent());
+            EXPECT_FALSE(sim.notice->current());
+            sim.opener->answerHeld(error);
+            if (error.empty()) {
+                EXPECT_TRUE(log.lines().empty());
+                EXPECT_FALSE(sim.notice->current());
+                EXPECT_EQ(sim.beep->count(), beeps);
+            } else {
+                EXPECT_EQ(log.lines(), std::vector<std::string>{"Orvane: action failed: " + c.failure});
+                ASSERT_TRUE(sim.notice->current());
+                EXPECT_EQ(sim.notice->current()->text, c.failure);
+                EXPECT_EQ(sim.beep->count(), beeps + 1);
+            }
+        }
+    }
+}
+
 TEST_F(SystemActionsTests, AMenuItemIsPressedOnTheMenuQueueAndAFailedPressIsToldWhenItEnds) {
     const auto queue = std::make_shared<InlineSerialQueue>("app.orvane.menus", InlineSerialQueue::Mode::deferred);
     SystemActions queued = actionsPressingMenusOn(queue);

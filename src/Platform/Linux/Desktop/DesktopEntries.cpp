@@ -2,6 +2,7 @@
 
 #include "Base/Support/Log.hpp"
 #include "Platform/Linux/Desktop/DesktopAppIdentity.hpp"
+#include "Platform/Linux/Desktop/GioLaunch.hpp"
 #include "Platform/Linux/Desktop/LaunchContext.hpp"
 
 #include <gio/gdesktopappinfo.h>
@@ -182,7 +183,8 @@ std::optional<DesktopEntry> DesktopEntries::match(const AppTraits& traits) const
     return std::nullopt;
 }
 
-std::string DesktopEntries::launch(const DesktopEntry& entry, const std::vector<std::string>& arguments) const {
+std::string DesktopEntries::launch(const DesktopEntry& entry, const std::vector<std::string>& arguments,
+                                   std::function<void(const std::string& error)> done) const {
     auto info = infoFor(entry.desktopID);
     if (!info) return "The app's desktop entry can't be read";
     GList* uris = nullptr;
@@ -192,15 +194,17 @@ std::string DesktopEntries::launch(const DesktopEntry& entry, const std::vector<
         uris = g_list_append(uris, g_file_get_uri(file.get()));
     }
     GObjectPtr<GAppLaunchContext> context(newLaunchContext(display_));
-    GError* error = nullptr;
-    // Without a child-watch the launcher reaps the app itself, so no zombie is left behind.
-    const gboolean ok = g_desktop_app_info_launch_uris_as_manager(info.get(), uris, context.get(), G_SPAWN_SEARCH_PATH,
-                                                                  nullptr, nullptr, nullptr, nullptr, &error);
-    g_list_free_full(uris, g_free);
-    if (ok) return {};
-    std::string message = error ? text(error->message) : "The app could not be started";
-    if (error) g_error_free(error);
-    return message;
+    // GIO leaves the app to no child-watch of the program's: the launcher reaps it, so no zombie is left behind.
+    const std::shared_ptr<GAppInfo> app(G_APP_INFO(info.release()), g_object_unref);
+    const std::shared_ptr<GList> files(uris, [](GList* list) { g_list_free_full(list, g_free); });
+    launchOffMainThread(
+        context.release(),
+        {[app, files](GAppLaunchContext* on, GCancellable* cancellable, GAsyncReadyCallback ended, gpointer data) {
+             g_app_info_launch_uris_async(app.get(), files.get(), on, cancellable, ended, data);
+         },
+         [app](GAsyncResult* result, GError** error) { return g_app_info_launch_uris_finish(app.get(), result, error); }},
+        std::move(done));
+    return {};
 }
 
 } // namespace orvane::linux_platform

@@ -65,9 +65,11 @@ public:
     // The entry that describes a running app: by its app ID, then StartupWMClass, then the entry's ID against the
     // window class, then the program it runs.
     std::optional<DesktopEntry> match(const AppTraits& traits) const;
-    // Starts the app with the arguments (files, folders or links) handed over one by one. Empty on success, else
-    // why it failed.
-    std::string launch(const DesktopEntry& entry, const std::vector<std::string>& arguments) const;
+    // Starts the app with the arguments (files, folders or links) handed over one by one, off the main thread
+    // (launchOffMainThread). Empty when the launch is under way: `done` then runs once, later, on the main thread,
+    // with nothing once the app started, else why it did not. Else why it can't be started, and `done` never runs.
+    std::string launch(const DesktopEntry& entry, const std::vector<std::string>& arguments,
+                       std::function<void(const std::string& error)> done) const;
 
 private:
     std::vector<DesktopEntry> scan() const;

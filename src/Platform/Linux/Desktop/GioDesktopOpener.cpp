@@ -1,6 +1,7 @@
 #include "Platform/Linux/Desktop/GioDesktopOpener.hpp"
 
 #include "Base/Support/Log.hpp"
+#include "Platform/Linux/Desktop/GioLaunch.hpp"
 #include "Platform/Linux/Desktop/LaunchContext.hpp"
 
 #include <gio/gio.h>
@@ -24,15 +25,15 @@ bool GioDesktopOpener::isFolder(const std::filesystem::path& path) const {
     return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool GioDesktopOpener::openFolder(const std::filesystem::path& path) {
+bool GioDesktopOpener::openFolder(const std::filesystem::path& path, Answer answer) {
     // Only a directory goes to the default app: a file (a script, a launcher) handed over by its path could run.
     if (!path.is_absolute() || !isFolder(path)) return false;
     GFile* file = g_file_new_for_path(path.c_str());
     char* uri = g_file_get_uri(file);
     g_object_unref(file);
-    const bool opened = open(uri);
+    open(uri, std::move(answer));
     g_free(uri);
-    return opened;
+    return true;
 }
 
 bool GioDesktopOpener::canOpenLink(const std::string& link) const {
@@ -44,21 +45,24 @@ bool GioDesktopOpener::canOpenLink(const std::string& link) const {
     return true;
 }
 
-bool GioDesktopOpener::openLink(const std::string& link) {
+bool GioDesktopOpener::openLink(const std::string& link, Answer answer) {
     if (!canOpenLink(link)) return false;
-    return open(link);
+    open(link, std::move(answer));
+    return true;
 }
 
-bool GioDesktopOpener::open(const std::string& uri) const {
+void GioDesktopOpener::open(const std::string& uri, Answer answer) const {
     GAppLaunchContext* context = newLaunchContext(display_);
-    GError* error = nullptr;
-    const gboolean opened = g_app_info_launch_default_for_uri(uri.c_str(), context, &error);
-    g_object_unref(context);
-    if (!opened) {
-        logLine(std::string("Orvane: the default app refused to open: ") + (error ? error->message : "unknown error"));
-        if (error) g_error_free(error);
-    }
-    return opened;
+    launchOffMainThread(
+        context,
+        {[uri](GAppLaunchContext* on, GCancellable* cancellable, GAsyncReadyCallback ended, gpointer data) {
+             g_app_info_launch_default_for_uri_async(uri.c_str(), on, cancellable, ended, data);
+         },
+         [](GAsyncResult* result, GError** error) { return g_app_info_launch_default_for_uri_finish(result, error); }},
+        [answer = std::move(answer)](const std::string& error) {
+            if (!error.empty()) logLine("Orvane: the default app refused to open: " + error);
+            if (answer) answer(error);
+        });
 }
 
 } // namespace orvane::linux_platform

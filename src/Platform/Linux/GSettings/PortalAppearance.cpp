@@ -4,7 +4,7 @@
 
 #include "Base/Support/Log.hpp"
 #include "Platform/Linux/Bus/BusAddress.hpp"
-#include "Platform/Linux/Ownership/SocketPeer.hpp"
+#include "Platform/Linux/Bus/GioSessionBus.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -57,8 +57,7 @@ void PortalAppearance::connect() {
             },
             this);
     }
-    // The bus is looked at first, off the main thread: GIO reads a bus's greeting into memory whatever its length,
-    // takes any bus at the address, and where there is no address, starts a program to find one.
+    // The bus is looked at off the main thread.
     GTask* task = g_task_new(nullptr, cancellable_, &PortalAppearance::onLooked, this);
     auto* look = new Look{busAddress_, busAddress_.empty() ? sessionBusAddress() : busAddress_, {}, false, nullptr};
     g_task_set_task_data(task, look, [](gpointer data) {
@@ -74,35 +73,11 @@ void PortalAppearance::connect() {
 }
 
 void PortalAppearance::Look::take(GCancellable* cancellable) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kReadTimeoutMs);
-    why = whyBusIsNotToTake(address, deadline, silent);
-    if (!why.empty()) return;
-    // GIO's shared session connection ends the whole program when the bus goes (it raises SIGTERM); a user's bus
-    // that restarts must not take the program with it. It is made here, and so at once, for every user of it while
-    // it is held: the apps the program starts go through it too.
-    bus = given.empty() ? g_bus_get_sync(G_BUS_TYPE_SESSION, cancellable, nullptr)
-                        : g_dbus_connection_new_for_address_sync(
-                              given.c_str(),
-                              GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                                   G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-                              nullptr, cancellable, nullptr);
-    if (!bus) return;
-    g_dbus_connection_set_exit_on_close(bus, FALSE);
-    // GIO hands out the shared connection as long as anything holds it, closed or not.
-    if (g_dbus_connection_is_closed(bus)) {
-        why = "the connection GIO keeps to it has closed";
-        g_object_unref(std::exchange(bus, nullptr));
-        return;
-    }
-    // The bus that was looked at may have gone since, and another taken its place.
-    GIOStream* stream = g_dbus_connection_get_stream(bus);
-    const int socket = G_IS_SOCKET_CONNECTION(stream)
-                           ? g_socket_get_fd(g_socket_connection_get_socket(G_SOCKET_CONNECTION(stream)))
-                           : -1;
-    why = whyPeerIsNotTheUsers(socket);
-    if (why.empty()) return;
-    g_dbus_connection_close_sync(bus, nullptr, nullptr);
-    g_object_unref(std::exchange(bus, nullptr));
+    auto taken = takeGioBus(given, address,
+                            std::chrono::steady_clock::now() + std::chrono::milliseconds(kReadTimeoutMs), cancellable);
+    bus = taken.bus;
+    why = std::move(taken.why);
+    silent = taken.silent;
 }
 
 void PortalAppearance::onLooked(GObject*, GAsyncResult* result, void* data) {

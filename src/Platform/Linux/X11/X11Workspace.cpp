@@ -266,7 +266,13 @@ bool X11Workspace::launch(const std::string& bundleID, const LaunchOptions& opti
             }
         }
     }
-    if (!broughtForward) error = entries_->launch(*entry, options.arguments);
+    if (!broughtForward) {
+        // Under way, the launch answers on the main thread itself.
+        error = entries_->launch(*entry, options.arguments, [completion](const std::string& failure) {
+            if (completion) completion(failure);
+        });
+        if (error.empty()) return true;
+    }
     scheduler_->post([completion = std::move(completion), error = std::move(error)] {
         if (completion) completion(error);
     });

@@ -133,7 +133,7 @@ void GeneralPaneModel::copyRedactedDiagnostics() {
 }
 
 bool GeneralPaneModel::showDataFolder() {
-    return services_.opener && services_.opener->openFolder(services_.state.store().directory());
+    return services_.opener && services_.opener->openFolder(services_.state.store().directory(), nullptr);
 }
 
 std::string GeneralPaneModel::backupNote() const {

@@ -60,7 +60,7 @@ public:
     void importBackup();
     // The redacted report onto the clipboard.
     void copyRedactedDiagnostics();
-    // Opens the data folder in the file manager; false when nothing opened it.
+    // Opens the data folder in the file manager; false when refused at once (a later refusal is logged).
     bool showDataFolder();
 
     // Card texts.

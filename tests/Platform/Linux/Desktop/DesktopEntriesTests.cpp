@@ -17,6 +17,8 @@
 #include <future>
 #include <stdexcept>
 #include <thread>
+#include <utility>
+#include <optional>
 
 namespace orvane::linux_platform {
 namespace {
@@ -62,9 +64,28 @@ TEST(DesktopAppIdentity, OddNamesStillGiveIdentifiersAnAppActionAccepts) {
     EXPECT_EQ(DesktopAppIdentity::fromDesktopID("org.example.Tool..desktop"), "org.example.Tool-");
 }
 
+// Runs what GIO posted to this thread's main context (the answers of launches among it) until `done` holds.
+bool pumpUntil(const std::function<bool()>& done) {
+    return testing::waitUntil(done, [] {
+        while (g_main_context_iteration(nullptr, FALSE)) {
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    });
+}
+
 class DesktopEntriesTest : public ::testing::Test {
 protected:
     void SetUp() override { folders_ = &DesktopTestFolders::shared(); }
+    // Where a launch's or an open's answer lands; `answered()` waits for it.
+    std::function<void(const std::string&)> answer() {
+        answer_.reset();
+        return [this](const std::string& error) { answer_ = error; };
+    }
+    std::optional<std::string> answered() {
+        pumpUntil([&] { return answer_.has_value(); });
+        return std::exchange(answer_, std::nullopt);
+    }
+    std::optional<std::string> answer_;
     DesktopTestFolders* folders_ = nullptr;
     DesktopEntries entries_;
 };
@@ -126,14 +147,6 @@ TEST_F(DesktopEntriesTest, FindsAndMatchesInstalledApps) {
 TEST_F(DesktopEntriesTest, KeptEntriesAnswerFromMemoryAndFollowInstalledApps) {
     DesktopEntries kept;
     kept.keep();
-    // Runs what GIO posted to this thread's main context until `done` holds.
-    const auto pumpUntil = [](const std::function<bool()>& done) {
-        return testing::waitUntil(done, [] {
-            while (g_main_context_iteration(nullptr, FALSE)) {
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        });
-    };
     ASSERT_TRUE(pumpUntil([&] { return kept.scans() == 1; }));
     EXPECT_EQ(kept.find("org.orvane.TestClient"), entries_.find("org.orvane.TestClient"));
     EXPECT_EQ(kept.find("org.mozilla.firefox")->desktopID, "firefox.desktop");
@@ -209,16 +222,24 @@ TEST_F(DesktopEntriesTest, LaunchesWithEachArgumentKeptWhole) {
     ASSERT_TRUE(viewer);
     // Text that a shell would split, expand or run stays one argument.
     const std::vector<std::string> arguments{"orvanetest://one two", "orvanetest://x;touch $HOME/pwned"};
-    EXPECT_EQ(entries_.launch(*viewer, arguments), "");
+    EXPECT_EQ(entries_.launch(*viewer, arguments, answer()), "");
+    EXPECT_EQ(answered(), "");
     EXPECT_EQ(folders_->waitForRecord("viewer"), arguments);
 
     // An Exec line that cannot be split is not an app anyone can launch.
     EXPECT_FALSE(entries_.find("desktop.broken-quotes"));
-    // A program that vanished after the entry was read: the launch reports why it failed.
+    // A program that vanished after the entry was read can't be launched, and says so at once; one whose start
+    // fails once under way says why when it has.
     auto gone = entries_.find("desktop.vanishing");
     ASSERT_TRUE(gone);
     std::filesystem::remove(folders_->root() / "vanishing.sh");
-    EXPECT_NE(entries_.launch(*gone, {}), "");
+    EXPECT_NE(entries_.launch(*gone, {}, answer()), "");
+    auto nowhere = entries_.find("desktop.nowhere");
+    ASSERT_TRUE(nowhere);
+    EXPECT_EQ(entries_.launch(*nowhere, {}, answer()), "");
+    const auto failed = answered();
+    ASSERT_TRUE(failed);
+    EXPECT_NE(failed->find("/nonexistent/orvane-folder"), std::string::npos) << *failed;
 }
 
 TEST_F(DesktopEntriesTest, OpensLinksAndOnlyRealFolders) {
@@ -226,8 +247,9 @@ TEST_F(DesktopEntriesTest, OpensLinksAndOnlyRealFolders) {
     EXPECT_TRUE(opener.canOpenLink("orvanetest://hello"));
     EXPECT_FALSE(opener.canOpenLink("nohandler://hello"));
     EXPECT_FALSE(opener.canOpenLink("not a link"));
-    EXPECT_FALSE(opener.openLink("nohandler://hello"));
-    EXPECT_TRUE(opener.openLink("orvanetest://hello world"));
+    EXPECT_FALSE(opener.openLink("nohandler://hello", answer()));
+    EXPECT_TRUE(opener.openLink("orvanetest://hello world", answer()));
+    EXPECT_EQ(answered(), "");
     EXPECT_EQ(folders_->waitForRecord("viewer"), std::vector<std::string>{"orvanetest://hello world"});
 
     const auto folder = folders_->root() / "a folder";
@@ -240,9 +262,10 @@ TEST_F(DesktopEntriesTest, OpensLinksAndOnlyRealFolders) {
     EXPECT_FALSE(opener.isFolder(script));
     EXPECT_FALSE(opener.isFolder(folders_->root() / "missing"));
     // A file, even one that would run, is never handed to a default app.
-    EXPECT_FALSE(opener.openFolder(script));
-    EXPECT_FALSE(opener.openFolder("relative/folder"));
-    EXPECT_TRUE(opener.openFolder(link));
+    EXPECT_FALSE(opener.openFolder(script, answer()));
+    EXPECT_FALSE(opener.openFolder("relative/folder", answer()));
+    EXPECT_TRUE(opener.openFolder(link, answer()));
+    EXPECT_EQ(answered(), "");
     const auto opened = folders_->waitForRecord("viewer");
     ASSERT_EQ(opened.size(), 1u);
     // The app gets the folder itself (as a path or a file link), one argument.

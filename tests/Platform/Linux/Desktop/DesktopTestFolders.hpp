@@ -71,6 +71,8 @@ private:
         std::filesystem::copy_file(script, root() / "vanishing.sh");
         entry("vanishing.desktop", "Name=Vanishing\nExec=" + (root() / "vanishing.sh").string() + " vanishing\n");
         entry("missing-program.desktop", "Name=Missing Program\nExec=/nonexistent/orvane-program\n");
+        // Its program is there, the folder it is to run in is not: it fails only once its start is under way.
+        entry("nowhere.desktop", "Name=Nowhere\nExec=" + run + " nowhere\nPath=/nonexistent/orvane-folder\n");
         write(root() / "config" / "mimeapps.list",
               "[Default Applications]\nx-scheme-handler/orvanetest=orvane-test-viewer.desktop\n"
               "inode/directory=orvane-test-viewer.desktop\n");

@@ -16,6 +16,7 @@
 
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xrandr.h>
+#include <glib.h>
 
 #include <algorithm>
 #include <future>
@@ -67,10 +68,13 @@ protected:
         return front ? front->pid : 0;
     }
 
-    // Runs what the back-ends posted to the main thread until `condition` holds (bounded).
+    // Runs what the back-ends posted to the main thread (through its scheduler or GLib's main context, where
+    // launches answer) until `condition` holds (bounded).
     bool pumpUntil(const std::function<bool()>& condition) {
         return eventually([&] {
             scheduler_->runDue();
+            while (g_main_context_iteration(nullptr, FALSE)) {
+            }
             return condition();
         });
     }
