@@ -4,6 +4,7 @@
 #include "Platform/Linux/Accessibility/AccessibilityBusLauncher.hpp"
 #include "Platform/Linux/Accessibility/LibdbusQuestions.hpp"
 #include "Platform/Linux/Bus/BusAddress.hpp"
+#include "Platform/Linux/Process/ProgramEnvironment.hpp"
 
 #include <atspi/atspi-constants.h>
 #include <dbus/dbus.h>
@@ -45,10 +46,10 @@ constexpr const char* accessibleInterface = "org.a11y.atspi.Accessible";
 constexpr const char* actionInterface = "org.a11y.atspi.Action";
 constexpr const char* nullPath = "/org/a11y/atspi/null";
 
-// Where the desktop's accessibility bus is: given by the environment, or asked of its launcher, within `deadline`.
-// Under the lock.
+// Where the desktop's accessibility bus is: given by the environment the program was started in (the toolkit's
+// bridge has its own in the program's), or asked of its launcher, within `deadline`. Under the lock.
 std::string accessibilityBusAddress(const Deadline& deadline) {
-    if (const char* given = std::getenv("AT_SPI_BUS_ADDRESS"); given && *given) return given;
+    if (const auto given = ProgramEnvironment::asFound("AT_SPI_BUS_ADDRESS"); given && !given->empty()) return *given;
     const LauncherAnswer answer = askAccessibilityBusLauncher(sessionBusAddress(), deadline);
     if (answer.kind == LauncherAnswer::Kind::other) {
         logLine("Orvane: the accessibility bus launcher named a bus that is not a local socket; other apps' menus "

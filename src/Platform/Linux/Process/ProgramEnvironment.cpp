@@ -26,6 +26,14 @@ void ProgramEnvironment::setForProgram(const std::string& name, const std::strin
 
 const std::vector<ProgramEnvironment::Original>& ProgramEnvironment::originals() { return recorded(); }
 
+std::optional<std::string> ProgramEnvironment::asFound(const std::string& name) {
+    const auto& originals = recorded();
+    const auto set = std::find_if(originals.begin(), originals.end(), [&](const Original& o) { return o.name == name; });
+    if (set != originals.end()) return set->value;
+    const char* value = std::getenv(name.c_str());
+    return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
 std::vector<std::string> ProgramEnvironment::forStartedProgram() {
     const auto& originals = recorded();
     std::vector<std::string> environment;

@@ -23,6 +23,9 @@ public:
     // Each variable set above, with the value it had first. Any thread, once they are set.
     static const std::vector<Original>& originals();
 
+    // The value of `name` as the program found it: what the desktop gave, not what the program set for its libraries.
+    static std::optional<std::string> asFound(const std::string& name);
+
     // The environment a started program gets: this program's, with every variable set above as it was.
     static std::vector<std::string> forStartedProgram();
 };
