@@ -49,7 +49,12 @@ constexpr const char* nullPath = "/org/a11y/atspi/null";
 // Where the desktop's accessibility bus is: given by the environment the program was started in (the toolkit's
 // bridge has its own in the program's), or asked of its launcher, within `deadline`. Under the lock.
 std::string accessibilityBusAddress(const Deadline& deadline) {
-    if (const auto given = ProgramEnvironment::asFound("AT_SPI_BUS_ADDRESS"); given && !given->empty()) return *given;
+    if (const auto given = ProgramEnvironment::asFound("AT_SPI_BUS_ADDRESS"); given && !given->empty()) {
+        // libdbus would run a program named by a unixexec: address, or try each entry of a list in turn.
+        if (isLocalSocket(*given)) return *given;
+        logLine("Orvane: AT_SPI_BUS_ADDRESS names a bus that is not a local socket; other apps' menus can't be read");
+        return {};
+    }
     const LauncherAnswer answer = askAccessibilityBusLauncher(sessionBusAddress(), deadline);
     if (answer.kind == LauncherAnswer::Kind::other) {
         logLine("Orvane: the accessibility bus launcher named a bus that is not a local socket; other apps' menus "

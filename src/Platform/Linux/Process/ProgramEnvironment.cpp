@@ -13,13 +13,19 @@ std::vector<ProgramEnvironment::Original>& recorded() {
     return originals;
 }
 
+// The record of `name`, when the program set it; null otherwise.
+const ProgramEnvironment::Original* recordOf(const std::string& name) {
+    const auto& originals = recorded();
+    const auto set = std::find_if(originals.begin(), originals.end(), [&](const auto& o) { return o.name == name; });
+    return set == originals.end() ? nullptr : &*set;
+}
+
 } // namespace
 
 void ProgramEnvironment::setForProgram(const std::string& name, const std::string& value) {
-    auto& originals = recorded();
-    if (std::none_of(originals.begin(), originals.end(), [&](const Original& o) { return o.name == name; })) {
+    if (!recordOf(name)) {
         const char* was = std::getenv(name.c_str());
-        originals.push_back({name, was ? std::optional<std::string>(was) : std::nullopt});
+        recorded().push_back({name, was ? std::optional<std::string>(was) : std::nullopt});
     }
     ::setenv(name.c_str(), value.c_str(), 1);
 }
@@ -27,9 +33,7 @@ void ProgramEnvironment::setForProgram(const std::string& name, const std::strin
 const std::vector<ProgramEnvironment::Original>& ProgramEnvironment::originals() { return recorded(); }
 
 std::optional<std::string> ProgramEnvironment::asFound(const std::string& name) {
-    const auto& originals = recorded();
-    const auto set = std::find_if(originals.begin(), originals.end(), [&](const Original& o) { return o.name == name; });
-    if (set != originals.end()) return set->value;
+    if (const Original* set = recordOf(name)) return set->value;
     const char* value = std::getenv(name.c_str());
     return value ? std::optional<std::string>(value) : std::nullopt;
 }
@@ -40,8 +44,7 @@ std::vector<std::string> ProgramEnvironment::forStartedProgram() {
     for (char** entry = environ; *entry; ++entry) {
         const std::string variable(*entry);
         const std::string name = variable.substr(0, variable.find('='));
-        if (std::none_of(originals.begin(), originals.end(), [&](const Original& o) { return o.name == name; }))
-            environment.push_back(variable);
+        if (!recordOf(name)) environment.push_back(variable);
     }
     for (const Original& original : originals) {
         if (original.value) environment.push_back(original.name + "=" + *original.value);

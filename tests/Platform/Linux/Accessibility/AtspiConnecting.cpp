@@ -100,9 +100,9 @@ TEST(AtspiMenuAccessibilityConnecting, ABusThatTakesNoConnectionsHoldsUpNoOtherB
     full.hangUp();
 }
 
-// The launcher's answer is used only when it is a local socket: an address can also name a program for libdbus to
+// The launcher's answer, and the environment's address, are used only when a local socket: an address can also name a program for libdbus to
 // start (unixexec:), alone or after another address it would try first.
-TEST(AtspiMenuAccessibilityConnecting, TheLaunchersAnswerIsUsedOnlyAsALocalSocket) {
+TEST(AtspiMenuAccessibilityConnecting, TheLaunchersAnswerAndTheEnvironmentsAreUsedOnlyAsALocalSocket) {
     testing::TempFolder folder;
     const auto started = folder.path() / "started";
     const auto program = folder.path() / "program";
@@ -126,6 +126,18 @@ TEST(AtspiMenuAccessibilityConnecting, TheLaunchersAnswerIsUsedOnlyAsALocalSocke
         EXPECT_TRUE(log.contains("Orvane: the accessibility bus launcher named a bus that is not a local socket"));
         EXPECT_FALSE(std::filesystem::exists(started)) << "the address's program was started";
     }
+    // The environment's address likewise.
+    for (const std::string& given : {"unixexec:path=" + program.string(),
+                                     "unix:path=" + (folder.path() / "none").string() + ";unixexec:path=" +
+                                         program.string()}) {
+        SCOPED_TRACE(given);
+        ::setenv("AT_SPI_BUS_ADDRESS", given.c_str(), 1);
+        ScopedLogCapture log;
+        EXPECT_EQ(accessibility.menuBar(::getpid(), Deadline(clock, 5.0)), nullptr);
+        EXPECT_TRUE(log.contains("Orvane: AT_SPI_BUS_ADDRESS names a bus that is not a local socket"));
+        EXPECT_FALSE(std::filesystem::exists(started)) << "the address's program was started";
+    }
+    ::unsetenv("AT_SPI_BUS_ADDRESS");
 }
 
 } // namespace
