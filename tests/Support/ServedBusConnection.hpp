@@ -1,8 +1,10 @@
 #pragma once
 
 #include <systemd/sd-bus.h>
+#include <sys/types.h>
 
 #include <atomic>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -50,5 +52,16 @@ private:
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };
+
+// The process that sent `call`, when the bus can tell.
+inline std::optional<pid_t> callerOf(sd_bus_message* call) {
+    sd_bus_creds* creds = nullptr;
+    pid_t pid = 0;
+    const bool known = sd_bus_get_name_creds(sd_bus_message_get_bus(call), sd_bus_message_get_sender(call),
+                                             SD_BUS_CREDS_PID, &creds) >= 0 &&
+                       sd_bus_creds_get_pid(creds, &pid) >= 0;
+    sd_bus_creds_unref(creds);
+    return known ? std::optional<pid_t>(pid) : std::nullopt;
+}
 
 } // namespace orvane::testing

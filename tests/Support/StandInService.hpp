@@ -46,15 +46,10 @@ private:
         }
         if (!self->answers_) return 1;
         if (!sd_bus_message_is_method_call(call, self->interface_, self->method_)) return 0;
-        sd_bus_creds* creds = nullptr;
-        pid_t pid = 0;
-        if (sd_bus_get_name_creds(sd_bus_message_get_bus(call), sd_bus_message_get_sender(call), SD_BUS_CREDS_PID,
-                                  &creds) >= 0 &&
-            sd_bus_creds_get_pid(creds, &pid) >= 0) {
+        if (const auto pid = callerOf(call)) {
             const std::lock_guard lock(self->mutex_);
-            self->callers_.insert(pid);
+            self->callers_.insert(*pid);
         }
-        sd_bus_creds_unref(creds);
         return sd_bus_reply_method_errorf(call, SD_BUS_ERROR_NOT_SUPPORTED, "a stand-in service");
     }
 

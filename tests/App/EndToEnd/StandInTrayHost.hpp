@@ -47,15 +47,10 @@ private:
         if (sd_bus_message_is_method_call(call, "org.freedesktop.DBus.Properties", "Get"))
             return sd_bus_reply_method_return(call, "v", "b", 1); // IsStatusNotifierHostRegistered
         if (sd_bus_message_is_method_call(call, "org.kde.StatusNotifierWatcher", "RegisterStatusNotifierItem")) {
-            sd_bus_creds* creds = nullptr;
-            pid_t pid = 0;
-            if (sd_bus_get_name_creds(sd_bus_message_get_bus(call), sd_bus_message_get_sender(call),
-                                      SD_BUS_CREDS_PID, &creds) >= 0 &&
-                sd_bus_creds_get_pid(creds, &pid) >= 0) {
+            if (const auto pid = callerOf(call)) {
                 const std::lock_guard lock(self->mutex_);
-                self->registered_.insert(pid);
+                self->registered_.insert(*pid);
             }
-            sd_bus_creds_unref(creds);
             return sd_bus_reply_method_return(call, "");
         }
         return 0;
