@@ -3,6 +3,7 @@
 #include "App/Shell/Launch.hpp"
 #include "Platform/Linux/Accessibility/ToolkitAccessibilityBus.hpp"
 #include "Platform/Linux/Accessibility/ToolkitInputMethodBus.hpp"
+#include "Platform/Linux/Accessibility/ToolkitSessionBus.hpp"
 #include "Platform/Linux/GSettings/GioReady.hpp"
 #include "Platform/Linux/LinuxFileSystem.hpp"
 #include "Platform/Linux/LinuxPlatform.hpp"
@@ -32,6 +33,8 @@
 #include <QTimer>
 
 #include <malloc.h>
+
+#include <chrono>
 
 // Xlib's macros come after Qt's headers.
 #include "Platform/Linux/X11/X11Connection.hpp"
@@ -80,10 +83,14 @@ int main(int argc, char** argv) {
     orvane::linux_platform::ToolkitAccessibilityBus accessibilityBus;
     // GIO's one-time set-up, while this is the only thread.
     orvane::linux_platform::makeGioReady();
-    // The toolkit's input method connects only to a bus the program checked. Its look goes before the accessibility
-    // bus's, which may hold the program's D-Bus questions for the launcher's limit.
+    // The toolkit's input method and its own session-bus connection, which parts of it use as the application object
+    // is made, connect only to buses the program checked. Their looks go before the accessibility bus's, which may hold
+    // the program's D-Bus questions for the launcher's limit, and the start waits for them within one bound.
     orvane::linux_platform::ToolkitInputMethodBus inputMethodBus;
-    inputMethodBus.readyForToolkit();
+    orvane::linux_platform::ToolkitSessionBus sessionBus;
+    const auto lookedBy = std::chrono::steady_clock::now() + orvane::linux_platform::LookBeforeToolkit::kBackstop;
+    inputMethodBus.readyForToolkit(lookedBy);
+    sessionBus.readyForToolkit(lookedBy);
     accessibilityBus.look();
     std::unique_ptr<orvane::linux_platform::TerminationWatch> termination;
     QApplication app(argc, argv);
@@ -140,7 +147,8 @@ int main(int argc, char** argv) {
         platform.scheduler, platform.fileSystem, orvane::RingView::largestArtworkPoints());
     platform.appIcons = std::make_shared<orvane::linux_platform::QtAppIconLoader>(platform.scheduler, platform.fileSystem);
     platform.alerts = std::make_shared<orvane::ui::QtConfirmationAlert>();
-    platform.filePanels = std::make_shared<orvane::ui::QtFilePanels>();
+    platform.filePanels =
+        std::make_shared<orvane::ui::QtFilePanels>([&accessibilityBus] { return accessibilityBus.gtkUnseen(); });
     platform.clipboard = std::make_shared<orvane::linux_platform::QtClipboard>();
     // Elsewhere the colour picker's and the text grabber's stand-ins stay.
     if (screen) {
@@ -157,7 +165,7 @@ int main(int argc, char** argv) {
                                 std::function<void(const std::string&)> changed) -> std::shared_ptr<void> {
         return std::make_shared<orvane::linux_platform::TrayHostWatch>(
             scheduler, [&scheduler, &accessibilityBus, changed = std::move(changed)](const std::string& silence) {
-                if (silence.empty()) accessibilityBus.findAgain(scheduler);
+                if (silence.empty()) accessibilityBus.findAgain();
                 changed(silence);
             });
     };

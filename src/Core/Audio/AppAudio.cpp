@@ -382,7 +382,10 @@ void AppAudio::putBackLeftover() {
             return stream.group == group && givenBack(stream.level, stream.original);
         });
     };
-    for (const auto& [name, now] : keptNow) {
+    for (const auto& entry : keptNow) {
+        // Named references, not a structured binding: clang 14 lets no lambda capture a binding.
+        const std::string& name = entry.first;
+        const std::optional<float>& now = entry.second;
         const auto group = std::find_if(left.groups.begin(), left.groups.end(),
                                         [&](const AppVolumeRecord::Group& g) { return g.name == name; });
         // A level the routes gave the group's streams goes back to what was kept before them; any other is

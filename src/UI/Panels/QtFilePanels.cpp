@@ -11,12 +11,13 @@ namespace orvane::ui {
 namespace {
 
 void present(const FilePanels::Request& request, QFileDialog::AcceptMode mode, QFileDialog::FileMode files,
-             FilePanels::Done done) {
+             bool ownDialog, FilePanels::Done done) {
     auto* dialog = new QFileDialog(nullptr, QString::fromStdString(request.title),
                                    QString::fromStdString(request.directory));
     dialog->setAcceptMode(mode);
     dialog->setFileMode(files);
     if (files == QFileDialog::Directory) dialog->setOption(QFileDialog::ShowDirsOnly);
+    if (ownDialog) dialog->setOption(QFileDialog::DontUseNativeDialog);
     QStringList filters;
     for (const auto& filter : request.filters) filters << QString::fromStdString(filter);
     if (!filters.isEmpty()) dialog->setNameFilters(filters);
@@ -50,15 +51,15 @@ void present(const FilePanels::Request& request, QFileDialog::AcceptMode mode, Q
 } // namespace
 
 void QtFilePanels::chooseFileToOpen(const Request& request, Done done) {
-    present(request, QFileDialog::AcceptOpen, QFileDialog::ExistingFile, std::move(done));
+    present(request, QFileDialog::AcceptOpen, QFileDialog::ExistingFile, ownDialogs_ && ownDialogs_(), std::move(done));
 }
 
 void QtFilePanels::chooseFileToSave(const Request& request, Done done) {
-    present(request, QFileDialog::AcceptSave, QFileDialog::AnyFile, std::move(done));
+    present(request, QFileDialog::AcceptSave, QFileDialog::AnyFile, ownDialogs_ && ownDialogs_(), std::move(done));
 }
 
 void QtFilePanels::chooseFolder(const Request& request, Done done) {
-    present(request, QFileDialog::AcceptOpen, QFileDialog::Directory, std::move(done));
+    present(request, QFileDialog::AcceptOpen, QFileDialog::Directory, ownDialogs_ && ownDialogs_(), std::move(done));
 }
 
 } // namespace orvane::ui

@@ -3,8 +3,16 @@
 #include "Base/Support/Deadline.hpp"
 #include "Base/Support/Log.hpp"
 #include "Platform/Linux/Accessibility/LibdbusQuestions.hpp"
+#include "Platform/Linux/Accessibility/AccessibilityBusLauncher.hpp"
+#include "Platform/Linux/Accessibility/ToolkitBusLook.hpp"
 #include "Platform/Linux/Bus/BusAddress.hpp"
+#include "Platform/Linux/Bus/LookAgain.hpp"
+#include "Platform/Linux/Power/SdBus.hpp"
 #include "Platform/Linux/Process/ProgramEnvironment.hpp"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -20,10 +28,15 @@
 #include <QtGui/qpa/qplatformaccessibility.h>
 #include <QtGui/qpa/qplatformintegration.h>
 
+#include <cerrno>
 #include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 
 namespace orvane::linux_platform {
@@ -35,7 +48,15 @@ constexpr const char* kVariable = "AT_SPI_BUS_ADDRESS";
 const QString kBridgeConnection = QStringLiteral("a11y");
 using Found = ToolkitBusLook::Found;
 
-Found find(const std::string& given, const std::string& session, bool alwaysOn) {
+// What a look found, and whether to look again at the usual pace when it found none: a bus or a registry that did not
+// answer yet may once it has started. Where there is no launcher, accessibility is off, or the address is not one to
+// take, the next look comes when the session bus comes back.
+struct Looked {
+    Found found;
+    bool again = false;
+};
+
+Looked find(const std::string& given, const std::string& session, bool alwaysOn) {
     const SteadyClock clock;
     std::string address = given;
     if (address.empty()) {
@@ -43,23 +64,23 @@ Found find(const std::string& given, const std::string& session, bool alwaysOn) 
         std::unique_lock lock(libdbus::busLock());
         const LauncherAnswer answer = askAccessibilityBusLauncher(session, deadline, true);
         lock.unlock();
-        if (answer.kind == LauncherAnswer::Kind::none) return {{}, "no accessibility bus launcher answered"};
+        if (answer.kind == LauncherAnswer::Kind::none) return {{{}, "no accessibility bus launcher answered"}};
         if (answer.kind == LauncherAnswer::Kind::other)
-            return {{}, "the accessibility bus launcher named a bus that is not a local socket"};
+            return {{{}, "the accessibility bus launcher named a bus that is not a local socket"}};
         // As the toolkit itself would have it: accessibility switched off on this desktop leaves the bridge off.
         if (!alwaysOn && !answer.switchedOn) return {};
         address = answer.address;
     } else if (!isLocalSocket(address)) {
-        return {{}, "AT_SPI_BUS_ADDRESS names a bus that is not a local socket"};
+        return {{{}, "AT_SPI_BUS_ADDRESS names a bus that is not a local socket"}};
     }
     // The registry is what the toolkit's bridge asks on the main thread as it is made.
     if (std::string why = whyNotForToolkit(address, "the accessibility bus",
                                            {"org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root",
                                             "the accessibility registry"});
         !why.empty()) {
-        return {{}, std::move(why)};
+        return {{{}, std::move(why)}, true};
     }
-    return {address, {}};
+    return {{address, {}}};
 }
 
 QSpiAccessibleBridge* bridge() {
@@ -88,6 +109,31 @@ QObject* only(const QObjectList& among, const char* type) {
     return found;
 }
 
+// The bridge's own link to its bus: the one object connected to it by that name.
+QObject* bridgeLink(QSpiAccessibleBridge* made) {
+    return only(QObjectPrivate::get(made)->senderList(), "DBusConnection");
+}
+
+// Has the bridge's link take the toolkit's connection named kBridgeConnection, made anew: it takes the connection by
+// its name whatever address it is given, and tells the bridge it is on. True once the bridge is on that connection.
+bool takeBus(QSpiAccessibleBridge* made, QObject* link) {
+    if (!QMetaObject::invokeMethod(link, "connectA11yBus", Qt::DirectConnection,
+                                   Q_ARG(QString, QString::fromLatin1(kNoBus)))) {
+        return false;
+    }
+    const QDBusConnection bus = made->dBusConnection();
+    return bus.isConnected() && bus.baseService() == QDBusConnection(kBridgeConnection).baseService();
+}
+
+// Turns on, on the toolkit's connection made anew, a bridge made before there was a bus to put it on. Main thread.
+bool turnBridgeOnLate() {
+    QSpiAccessibleBridge* made = bridge();
+    QObject* link = made ? bridgeLink(made) : nullptr;
+    if (link && takeBus(made, link)) return true;
+    logLine("Orvane: the toolkit's accessibility bridge could not be turned on");
+    return false;
+}
+
 // Moves the bridge, turned on before, to the toolkit's connection named kBridgeConnection, made anew: the bridge makes
 // its objects once, on the bus it has when turned on, so they are shown again on the new bus as the bridge first did,
 // and the new registry is told of the program. Empty when done, else why not. Main thread.
@@ -96,17 +142,12 @@ std::string moveBridge() {
     if (!made) return "the bridge is not there";
     // The bridge's own link to its bus is the one object connected to it by that name; it takes the connection by its
     // name whatever address it is given.
-    QObject* link = only(QObjectPrivate::get(made)->senderList(), "DBusConnection");
+    QObject* link = bridgeLink(made);
     QObject* cache = only(made->children(), "QSpiDBusCache");
     QDBusVirtualObject* adaptor = made->findChild<QDBusVirtualObject*>(QString(), Qt::FindDirectChildrenOnly);
     if (!link || !cache || !adaptor) return "its parts were not found";
-    if (!QMetaObject::invokeMethod(link, "connectA11yBus", Qt::DirectConnection,
-                                   Q_ARG(QString, QString::fromLatin1(kNoBus)))) {
-        return "it did not take the new bus";
-    }
+    if (!takeBus(made, link)) return "it did not take the new bus";
     QDBusConnection bus = made->dBusConnection();
-    if (!bus.isConnected() || bus.baseService() != QDBusConnection(kBridgeConnection).baseService())
-        return "it did not take the new bus";
     const QString registry = QStringLiteral("org.a11y.atspi.Registry");
     const QString root = QStringLiteral("/org/a11y/atspi/accessible/root");
     bool shown = bus.registerObject(QStringLiteral("/org/a11y/atspi/registry/deviceeventcontroller"), made,
@@ -135,57 +176,208 @@ std::string moveBridge() {
     return {};
 }
 
+
 } // namespace
 
-ToolkitAccessibilityBus::ToolkitAccessibilityBus() {
+struct ToolkitAccessibilityBus::Watch {
+    // What a look came to, as the main thread is told it.
+    struct Outcome {
+        enum class Kind {
+            on,      // the toolkit has its connection to the checked bus at `found.address`
+            off,     // no bus to take, `found.whyNot` says why (empty: accessibility is off on this desktop)
+            wentAway // the bus the toolkit was on went away
+        };
+        Kind kind;
+        Found found;
+    };
+
+    Watch() : wakeFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+    ~Watch() { ::close(wakeFd); }
+
+    // Readable when the watch is to look again at once, or to end.
+    const int wakeFd;
+    std::mutex mutex;
+    std::condition_variable changed;
+    // Under the mutex.
+    std::shared_ptr<Scheduler> main;
+    std::function<void(const Outcome&)> then;
+    bool closing = false;
+    bool inToolkit = false;
+
+    bool isClosing() {
+        const std::lock_guard lock(mutex);
+        return closing;
+    }
+
+    void wake() const {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const auto written = ::write(wakeFd, &one, sizeof one);
+    }
+
+    // Waits for `wait` (none: until woken), or until woken first; false once closing.
+    bool pause(std::optional<std::chrono::milliseconds> wait) {
+        pollfd woken{wakeFd, POLLIN, 0};
+        while (::poll(&woken, 1, wait ? static_cast<int>(wait->count()) : -1) < 0 && errno == EINTR) {
+        }
+        std::uint64_t count = 0;
+        [[maybe_unused]] const auto read = ::read(wakeFd, &count, sizeof count);
+        return !isClosing();
+    }
+
+    void tell(Outcome outcome) {
+        const std::lock_guard lock(mutex);
+        if (closing || !main) return;
+        main->post([outcome = std::move(outcome), then = then] { then(outcome); });
+    }
+
+    // Makes the toolkit's connection named kBridgeConnection to the bus `found` names, anew: `found` when it is made,
+    // else why not. Nothing once closing.
+    std::optional<Found> connectToolkit(const Found& found) {
+        {
+            const std::lock_guard lock(mutex);
+            if (closing) return std::nullopt;
+            inToolkit = true;
+        }
+        // The name goes to the new connection; the bridge keeps the old one until it takes the new.
+        QDBusConnection::disconnectFromBus(kBridgeConnection);
+        Found made = connectForToolkit(found, "the accessibility bus", kBridgeConnection);
+        const std::lock_guard lock(mutex);
+        inToolkit = false;
+        changed.notify_all();
+        if (closing) return std::nullopt;
+        return made;
+    }
+
+    // Stays on the bus at `address` until it goes (true), or until woken (false).
+    bool stayUntilItGoes(const std::string& address) {
+        std::string error;
+        SdBusPtr bus = openBus(false, address, error);
+        if (!bus) return true;
+        const int greeted = awaitGreeting(bus.get(), std::chrono::steady_clock::now() + kBusGreetingPatience, wakeFd);
+        if (greeted < 0) return true;
+        if (greeted == 0) return !woken();
+        return processUntilStopped(bus.get(), wakeFd) != 0;
+    }
+
+    bool woken() const {
+        pollfd woken{wakeFd, POLLIN, 0};
+        return ::poll(&woken, 1, 0) > 0;
+    }
+
+    void run(const std::string& given, const std::string& session, bool alwaysOn) {
+        {
+            // A start that only hands its request over ends without connecting anything.
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return main || closing; });
+            if (closing) return;
+        }
+        LookAgain pauses;
+        std::string on; // the bus the toolkit's connection leads to, while it is there
+        std::optional<std::string> told;
+        for (;;) {
+            const Looked looked = find(given, session, alwaysOn);
+            if (isClosing()) return;
+            if (looked.found.address.empty()) {
+                if (looked.found.whyNot != told) tell({Outcome::Kind::off, looked.found});
+                told = looked.found.whyNot;
+                if (!pause(looked.again ? std::optional(pauses.next()) : std::nullopt)) return;
+                continue;
+            }
+            const std::string& address = looked.found.address;
+            if (address != on || !QDBusConnection(kBridgeConnection).isConnected()) {
+                const std::optional<Found> made = connectToolkit(looked.found);
+                if (!made) return;
+                if (made->address.empty()) {
+                    if (made->whyNot != told) tell({Outcome::Kind::off, *made});
+                    told = made->whyNot;
+                    if (!pause(pauses.next())) return;
+                    continue;
+                }
+                on = address;
+                told.reset();
+                tell({Outcome::Kind::on, *made});
+            }
+            pauses.reset();
+            if (stayUntilItGoes(address)) {
+                if (isClosing()) return;
+                on.clear();
+                tell({Outcome::Kind::wentAway, {}});
+                if (!pause(pauses.next())) return;
+            } else {
+                // Woken: to look again at once, or to end.
+                if (!pause(std::chrono::milliseconds(0))) return;
+            }
+        }
+    }
+};
+
+ToolkitAccessibilityBus::ToolkitAccessibilityBus() : watch_(std::make_shared<Watch>()) {
     const char* given = std::getenv(kVariable);
     given_ = given ? given : "";
     // Read here, as the toolkit may change the environment while the look runs.
     session_ = sessionBusAddress();
     alwaysOn_ = std::getenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON") != nullptr;
-    // Given any address, the toolkit asks neither the launcher nor the X screen.
-    ProgramEnvironment::setForProgram(kVariable, kNoBus);
+    // Given any address, the bridges ask neither the launcher nor the X screen.
+    ProgramEnvironment::setForProgram(kVariable, gtk_.address());
 }
 
-ToolkitAccessibilityBus::~ToolkitAccessibilityBus() = default;
+ToolkitAccessibilityBus::~ToolkitAccessibilityBus() {
+    std::unique_lock lock(watch_->mutex);
+    watch_->closing = true;
+    // The watch's thread never holds the last of what the main thread uses.
+    watch_->main.reset();
+    watch_->then = nullptr;
+    watch_->changed.notify_all();
+    watch_->wake();
+    watch_->changed.wait(lock, [&] { return !watch_->inToolkit; });
+}
 
 void ToolkitAccessibilityBus::look() {
-    look_ = std::make_unique<ToolkitBusLook>([given = given_, session = session_, alwaysOn = alwaysOn_] {
-        return find(given, session, alwaysOn);
-    }, "the accessibility bus", kBridgeConnection);
+    // Ends with the program: its questions each end by their own bounds, and it stays on a bus only until woken.
+    std::thread([watch = watch_, given = given_, session = session_, alwaysOn = alwaysOn_] {
+        watch->run(given, session, alwaysOn);
+    }).detach();
 }
 
 void ToolkitAccessibilityBus::makeBridge(std::shared_ptr<Scheduler> main, std::function<void()> makeBridge) {
-    look_->whenRunning(std::move(main), [this, makeBridge = std::move(makeBridge)](const Found& found) {
-        if (!found.whyNot.empty()) logLine("Orvane: " + found.whyNot + "; the toolkit's accessibility bridge is off");
-        makeBridge();
-        if (!found.address.empty()) bridgeOn_ = turnBridgeOn();
-    });
-}
-
-void ToolkitAccessibilityBus::findAgain(std::shared_ptr<Scheduler> main) {
-    if (!bridgeOn_ || lookingAgain_ || QDBusConnection(kBridgeConnection).isConnected()) return;
-    lookingAgain_ = true;
-    // The name goes to the connection the look makes; the bridge keeps the old one until it is moved.
-    QDBusConnection::disconnectFromBus(kBridgeConnection);
-    look_ = std::make_unique<ToolkitBusLook>([given = given_, session = session_, alwaysOn = alwaysOn_] {
-        return find(given, session, alwaysOn);
-    }, "the accessibility bus", kBridgeConnection);
-    look_->whenRunning(std::move(main), [this](const Found& found) {
-        lookingAgain_ = false;
-        if (found.address.empty()) {
-            logLine("Orvane: the toolkit's accessibility bridge stays off the accessibility bus that came back: " +
-                    (found.whyNot.empty() ? std::string("accessibility is off on this desktop") : found.whyNot));
+    const std::lock_guard lock(watch_->mutex);
+    watch_->main = std::move(main);
+    watch_->then = [this, makeBridge = std::move(makeBridge), saidOff = false](const Watch::Outcome& outcome) mutable {
+        const bool madeNow = !made_;
+        if (madeNow) makeBridge();
+        made_ = true;
+        switch (outcome.kind) {
+        case Watch::Outcome::Kind::off:
+            if (outcome.found.whyNot.empty()) return;
+            logLine("Orvane: " + outcome.found.whyNot + "; the toolkit's accessibility bridge is off");
+            saidOff = true;
             return;
+        case Watch::Outcome::Kind::wentAway:
+            logLine("Orvane: the accessibility bus went away; the toolkit's accessibility bridge moves to it once it "
+                    "is back");
+            return;
+        case Watch::Outcome::Kind::on:
+            break;
         }
-        const std::string why = moveBridge();
-        if (why.empty()) {
+        if (!bridgeOn_) {
+            bridgeOn_ = madeNow ? turnBridgeOn() : turnBridgeOnLate();
+            if (bridgeOn_ && saidOff) logLine("Orvane: the toolkit's accessibility bridge is on");
+        } else if (const std::string why = moveBridge(); why.empty()) {
             logLine("Orvane: the toolkit's accessibility bridge is on the accessibility bus again");
         } else {
             logLine("Orvane: the toolkit's accessibility bridge could not be moved to the accessibility bus that came "
                     "back: " + why);
         }
-    });
+        saidOff = false;
+        if (!bridgeOn_) return;
+        if (const std::string why = gtk_.follow(outcome.found.address); !why.empty())
+            logLine("Orvane: GTK's accessibility bridge is off: " + why);
+    };
+    watch_->changed.notify_all();
 }
+
+void ToolkitAccessibilityBus::findAgain() { watch_->wake(); }
+
+bool ToolkitAccessibilityBus::gtkUnseen() const { return bridgeOn_ && gtk_.unseen(); }
 
 } // namespace orvane::linux_platform

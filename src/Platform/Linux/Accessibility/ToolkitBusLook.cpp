@@ -55,56 +55,38 @@ std::string whyNotForToolkit(const std::string& address, const std::string& bus,
     return answered ? std::string() : std::string(service.said) + " did not answer";
 }
 
-struct ToolkitBusLook::State {
-    std::string bus;
-    QString connection;
+struct LookBeforeToolkit::State {
     std::mutex mutex;
-    std::condition_variable changed;
+    std::condition_variable done;
     // Under the mutex.
-    std::shared_ptr<Scheduler> main;
-    std::function<void(const Found&)> then;
-    bool closing = false;
-    bool inToolkit = false;
+    bool finished = false;
+    ToolkitBusLook::Found found;
 };
 
-ToolkitBusLook::ToolkitBusLook(std::function<Found()> find, std::string bus, QString connection)
+LookBeforeToolkit::LookBeforeToolkit(std::function<ToolkitBusLook::Found()> findAndConnect)
     : state_(std::make_shared<State>()) {
-    state_->bus = std::move(bus);
-    state_->connection = std::move(connection);
-    // A start that only hands its request over ends without waiting for the look.
-    std::thread([state = state_, find = std::move(find)] {
-        Found found = find();
-        std::unique_lock lock(state->mutex);
-        state->changed.wait(lock, [&] { return state->main || state->closing; });
-        if (state->closing) return;
-        if (!found.address.empty()) {
-            state->inToolkit = true;
-            lock.unlock();
-            found = connectForToolkit(found, state->bus, state->connection);
-            lock.lock();
-            state->inToolkit = false;
-            state->changed.notify_all();
-            if (state->closing) return;
-        }
-        state->main->post([found, then = state->then] { then(found); });
+    std::thread([state = state_, findAndConnect = std::move(findAndConnect)] {
+        ToolkitBusLook::Found found = findAndConnect();
+        const std::lock_guard lock(state->mutex);
+        state->found = std::move(found);
+        state->finished = true;
+        state->done.notify_all();
     }).detach();
 }
 
-ToolkitBusLook::~ToolkitBusLook() {
+ToolkitBusLook::Found LookBeforeToolkit::outcome(std::chrono::steady_clock::time_point until, const std::string& late,
+                                                 const std::vector<QString>& connections) {
     std::unique_lock lock(state_->mutex);
-    state_->closing = true;
-    // The look's thread never holds the last of what the main thread uses.
-    state_->main.reset();
-    state_->then = nullptr;
-    state_->changed.notify_all();
-    state_->changed.wait(lock, [&] { return !state_->inToolkit; });
-}
-
-void ToolkitBusLook::whenRunning(std::shared_ptr<Scheduler> main, std::function<void(const Found&)> then) {
-    const std::lock_guard lock(state_->mutex);
-    state_->main = std::move(main);
-    state_->then = std::move(then);
-    state_->changed.notify_all();
+    const bool finished = state_->done.wait_until(lock, until, [&] { return state_->finished; });
+    const ToolkitBusLook::Found found = finished ? state_->found : ToolkitBusLook::Found{{}, late};
+    lock.unlock();
+    // Fails at once: the toolkit's client then connects nowhere by itself. A look that ends later finds the name
+    // taken and leaves it so.
+    if (found.address.empty()) {
+        for (const QString& connection : connections)
+            QDBusConnection::connectToBus(QString::fromLatin1(kNoBus), connection);
+    }
+    return found;
 }
 
 } // namespace orvane::linux_platform

@@ -1,23 +1,20 @@
 #pragma once
 
-#include "Base/Support/Scheduler.hpp"
-
 #include <QString>
 
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace orvane::linux_platform {
 
-// A bus found and checked for one of the toolkit's own D-Bus clients (its accessibility bridge, its input method),
-// which would otherwise connect and ask on the main thread without a bound. A connection the toolkit has under the
-// name a client connects by is the one the client takes, whatever address it finds. Here `find` runs on a thread of
-// the look's; once the program runs, the toolkit's connection to the bus found is made, still off the main thread, and
-// the main thread is told what came of it. The main thread never waits for any of it.
-class ToolkitBusLook {
-public:
+// What the looks for the toolkit's own D-Bus clients (its accessibility bridge, its input method, its session bus)
+// share: each would otherwise connect and ask on the main thread without a bound. A connection the toolkit has under the
+// name a client connects by is the one the client takes, whatever address it finds; so the program finds and checks
+// the bus off the main thread and makes that connection itself.
+struct ToolkitBusLook {
     // How long a bus has to greet, and its service to answer (the bus may start the service when first asked).
     static constexpr std::chrono::seconds kLimit{2};
 
@@ -27,18 +24,27 @@ public:
         // Why it has none; empty when there is nothing worth saying (the desktop has the service off).
         std::string whyNot;
     };
+};
 
-    // Starts `find`, which ends by its own bounds. `bus` names the bus in what the look says, `connection` is the name
-    // of the client's connection.
-    ToolkitBusLook(std::function<Found()> find, std::string bus, QString connection);
-    // Waits only while the toolkit's connection to a bus that just answered is being made (a moment).
-    ~ToolkitBusLook();
-    ToolkitBusLook(const ToolkitBusLook&) = delete;
-    ToolkitBusLook& operator=(const ToolkitBusLook&) = delete;
+// A look the start waits for before the toolkit's application object is made, for a client the toolkit makes, and
+// connects, as it makes that object: the connection the client takes must be there by then. `findAndConnect` runs on
+// a thread of its own and ends by its own bounds (ToolkitBusLook::kLimit for a silent bus); the start waits for it only
+// within a backstop, so a look held up past its bounds holds the start no longer.
+class LookBeforeToolkit {
+public:
+    // The backstop, counted from the first wait of the start, by when every look begun before it is taken as it is.
+    static constexpr std::chrono::milliseconds kBackstop{3000};
 
-    // Main thread, once the start is the running program: `then` runs on the main thread through `main` with what
-    // came of the look.
-    void whenRunning(std::shared_ptr<Scheduler> main, std::function<void(const Found&)> then);
+    explicit LookBeforeToolkit(std::function<ToolkitBusLook::Found()> findAndConnect);
+    LookBeforeToolkit(const LookBeforeToolkit&) = delete;
+    LookBeforeToolkit& operator=(const LookBeforeToolkit&) = delete;
+
+    // Main thread, just before the application object is made: what came of the look, waiting for it until `until`
+    // at most; `late` is why there is none when the look had not ended by then. When there is none, the toolkit's
+    // connections named `connections` are made to an address where no bus can be, so its clients connect nowhere by
+    // themselves.
+    ToolkitBusLook::Found outcome(std::chrono::steady_clock::time_point until, const std::string& late,
+                                  const std::vector<QString>& connections);
 
 private:
     struct State;

@@ -12,13 +12,10 @@
 #include <QString>
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <string>
-#include <thread>
 
 namespace orvane::linux_platform {
 namespace {
@@ -83,45 +80,25 @@ Found findInputMethod(const std::string& address, const ToolkitService& service)
 
 } // namespace
 
-struct ToolkitInputMethodBus::Look {
-    std::mutex mutex;
-    std::condition_variable done;
-    // Under the mutex.
-    bool finished = false;
-    Found found;
-};
-
 ToolkitInputMethodBus::ToolkitInputMethodBus() {
     // As the toolkit decides it, and as the daemon's own clients do.
     const bool portal = std::getenv("IBUS_USE_PORTAL") || std::filesystem::exists("/.flatpak-info");
     if (!toolkitUsesIbus(portal)) return;
-    look_ = std::make_shared<Look>();
     // Read here, while the environment is as the program found it.
     const std::string session = sessionBusAddress(), file = portal ? std::string() : addressFile();
-    // Ends by its own bounds; the start waits for it only within a backstop.
-    std::thread([look = look_, portal, session, file] {
+    look_ = std::make_unique<LookBeforeToolkit>([portal, session, file] {
         Found found = portal ? findInputMethod(session, kPortal) : findInputMethod(daemonAddress(file), kDaemon);
         if (!found.address.empty()) found = connectForToolkit(found, "the input method's bus", kInputMethodConnection);
-        const std::lock_guard lock(look->mutex);
-        look->found = std::move(found);
-        look->finished = true;
-        look->done.notify_all();
-    }).detach();
+        return found;
+    });
 }
 
 ToolkitInputMethodBus::~ToolkitInputMethodBus() = default;
 
-void ToolkitInputMethodBus::readyForToolkit() {
+void ToolkitInputMethodBus::readyForToolkit(std::chrono::steady_clock::time_point until) {
     if (!look_) return;
-    std::unique_lock lock(look_->mutex);
-    // The look ends by its own bounds; this is a backstop.
-    const bool finished =
-        look_->done.wait_for(lock, ToolkitBusLook::kLimit + std::chrono::seconds(1), [&] { return look_->finished; });
-    const Found found = finished ? look_->found : Found{{}, "the input method's bus did not answer in time"};
-    lock.unlock();
+    const Found found = look_->outcome(until, "the input method's bus did not answer in time", {kInputMethodConnection});
     if (!found.whyNot.empty()) logLine("Orvane: " + found.whyNot + "; the toolkit's input method is off");
-    // Fails at once: the toolkit's input method then connects nowhere by itself.
-    if (found.address.empty()) QDBusConnection::connectToBus(QString::fromLatin1(kNoBus), kInputMethodConnection);
 }
 
 } // namespace orvane::linux_platform

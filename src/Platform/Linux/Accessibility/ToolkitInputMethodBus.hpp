@@ -2,6 +2,7 @@
 
 #include "Platform/Linux/Accessibility/ToolkitBusLook.hpp"
 
+#include <chrono>
 #include <memory>
 
 namespace orvane::linux_platform {
@@ -12,7 +13,7 @@ namespace orvane::linux_platform {
 // ever starting. And it keeps its input method only when that connection is made there and then. So the program finds
 // and checks the bus on a thread of its own first (one local socket, greeting in time, the user's or root's, the input
 // method answering) and makes the toolkit's connection to it; the application object is made once that is done, which
-// takes a moment, or ToolkitBusLook::kLimit and a second at most when the input method is silent. Then the toolkit is
+// takes a moment, or LookBeforeToolkit::kBackstop at most when the input method is silent. Then the toolkit is
 // given a connection that leads nowhere, keys reach the program without the input method, and the log says why.
 class ToolkitInputMethodBus {
 public:
@@ -23,12 +24,11 @@ public:
     ToolkitInputMethodBus(const ToolkitInputMethodBus&) = delete;
     ToolkitInputMethodBus& operator=(const ToolkitInputMethodBus&) = delete;
 
-    // Main thread, just before the application object is made: waits for the look, within its bound.
-    void readyForToolkit();
+    // Main thread, just before the application object is made: waits for the look, until `until` at most.
+    void readyForToolkit(std::chrono::steady_clock::time_point until);
 
 private:
-    struct Look;
-    std::shared_ptr<Look> look_;
+    std::unique_ptr<LookBeforeToolkit> look_;
 };
 
 } // namespace orvane::linux_platform

@@ -128,13 +128,23 @@ std::string sessionBusAddress() {
     const std::string socket = std::string(runtime) + "/bus";
     struct stat info {};
     if (::stat(socket.c_str(), &info) != 0 || !S_ISSOCK(info.st_mode)) return {};
+    return socketAddress(socket);
+}
+
+std::string socketAddress(const std::string& path) {
     // As an address's value: every byte but the few plain ones escaped.
     std::string escaped;
-    for (const char c : socket) {
+    for (const char c : path) {
         const bool plain = std::isalnum((unsigned char)c) || std::strchr("-_/.\\*", c);
         escaped += plain ? std::string(1, c) : "%" + inHex(c);
     }
     return "unix:path=" + escaped;
+}
+
+std::optional<std::string> socketPath(const std::string& address) {
+    const auto sockets = localSockets(address);
+    if (!sockets || sockets->size() != 1 || sockets->front().address.sun_path[0] == '\0') return std::nullopt;
+    return sockets->front().text;
 }
 
 std::string whyBusIsNotToTake(const std::string& address, std::chrono::steady_clock::time_point deadline,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 namespace orvane::linux_platform {
@@ -9,6 +10,13 @@ namespace orvane::linux_platform {
 // in the user's runtime folder where one is there (a systemd user session). Empty without either: a session bus is
 // never started for the program, as GIO's and libdbus's own lookups would (they run a launcher program).
 std::string sessionBusAddress();
+
+// The address of the local socket at `path`.
+std::string socketAddress(const std::string& path);
+
+// The file of the one local socket `address` names ("unix:path=…"); none for an abstract socket, several sockets or
+// any other kind.
+std::optional<std::string> socketPath(const std::string& address);
 
 // Empty when a bus listens at `address` that the program may take: one local socket of it takes a connection within
 // `deadline`, runs as this user or root, and answers the program's greeting with a line of at most a few hundred

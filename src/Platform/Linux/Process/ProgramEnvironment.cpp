@@ -20,14 +20,24 @@ const ProgramEnvironment::Original* recordOf(const std::string& name) {
     return set == originals.end() ? nullptr : &*set;
 }
 
+// Keeps the value `name` had before the program first sets it.
+void record(const std::string& name) {
+    if (recordOf(name)) return;
+    const char* was = std::getenv(name.c_str());
+    recorded().push_back({name, was ? std::optional<std::string>(was) : std::nullopt});
+}
+
 } // namespace
 
 void ProgramEnvironment::setForProgram(const std::string& name, const std::string& value) {
-    if (!recordOf(name)) {
-        const char* was = std::getenv(name.c_str());
-        recorded().push_back({name, was ? std::optional<std::string>(was) : std::nullopt});
-    }
+    record(name);
     ::setenv(name.c_str(), value.c_str(), 1);
+}
+
+void ProgramEnvironment::putForProgram(char* entry) {
+    const std::string text(entry);
+    record(text.substr(0, text.find('=')));
+    ::putenv(entry);
 }
 
 const std::vector<ProgramEnvironment::Original>& ProgramEnvironment::originals() { return recorded(); }

@@ -20,6 +20,12 @@ public:
     // Sets `name` to `value` for the program itself. Only while the program has one thread.
     static void setForProgram(const std::string& name, const std::string& value);
 
+    // As setForProgram, for `entry` ("NAME=VALUE") in storage the caller keeps for as long as the program runs: the
+    // entry itself becomes the variable, so a character of its value changed in place later changes the variable for
+    // the program's libraries without touching the environment's list, from any thread. Only while the program has one
+    // thread.
+    static void putForProgram(char* entry);
+
     // Each variable set above, with the value it had first. Any thread, once they are set.
     static const std::vector<Original>& originals();
 
