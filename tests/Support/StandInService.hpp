@@ -5,7 +5,9 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -35,6 +37,12 @@ public:
         const std::lock_guard lock(mutex_);
         return callers_.count(pid) != 0;
     }
+    // How many connections of the process `pid` called.
+    std::size_t connectionsOf(pid_t pid) const {
+        const std::lock_guard lock(mutex_);
+        const auto found = callers_.find(pid);
+        return found == callers_.end() ? 0 : found->second.size();
+    }
 
 private:
     static int filter(sd_bus_message* call, void* data, sd_bus_error*) {
@@ -48,7 +56,8 @@ private:
         if (!sd_bus_message_is_method_call(call, self->interface_, self->method_)) return 0;
         if (const auto pid = callerOf(call)) {
             const std::lock_guard lock(self->mutex_);
-            self->callers_.insert(*pid);
+            const char* sender = sd_bus_message_get_sender(call);
+            self->callers_[*pid].insert(sender ? sender : "");
         }
         return sd_bus_reply_method_errorf(call, SD_BUS_ERROR_NOT_SUPPORTED, "a stand-in service");
     }
@@ -60,7 +69,8 @@ private:
     std::optional<PrivateBus> bus_;
     std::string address_;
     mutable std::mutex mutex_;
-    std::set<pid_t> callers_;
+    // Each calling process's connections, by their names on the bus.
+    std::map<pid_t, std::set<std::string>> callers_;
     // Last: its thread stops before what it fills goes.
     ServedBusConnection service_;
 };

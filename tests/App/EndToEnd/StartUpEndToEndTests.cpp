@@ -179,7 +179,8 @@ TEST_F(StartUpEndToEnd, BesideASilentSystemBusTheRingOpensAsUsual) {
 // A session bus that accepts and never answers holds no part of the start either, nor one that has stopped taking
 // connections: the Ring opens as usual, and the tray item, whose toolkit code would wait on that bus, is left out,
 // saying why. The toolkit's accessibility bridge would ask that bus for the accessibility bus when the environment
-// names none: it stays off, saying why.
+// names none: it stays off, saying why. The toolkit itself, which connects to the session bus as it starts in a KDE
+// session (its KDE theme) and with the fcitx input method, is kept off the bus, saying so.
 TEST_F(StartUpEndToEnd, BesideASilentSessionBusTheRingOpensAsUsual) {
     testing::SilentBus silent(home_.path() / "session-bus");
     testing::SilentBus stopped(home_.path() / "stopped-bus", true);
@@ -192,26 +193,32 @@ TEST_F(StartUpEndToEnd, BesideASilentSessionBusTheRingOpensAsUsual) {
         std::string accessibilityBus; // none: unset, as a desktop without the variable starts the program
         const char* traySaid;
         const char* bridgeSaid;
+        std::map<std::string, std::string> desktop; // what else the desktop sets
     };
     const char* bridgeOff = "Orvane: no accessibility bus launcher answered; the toolkit's accessibility bridge is off";
+    const char* traySilent = "Orvane: the tray item is left out: the session bus did not answer";
     const Case cases[] = {
-        {"the environment names the accessibility bus", silent.address(), accessibility.address(),
-         "Orvane: the tray item is left out: the session bus did not answer", nullptr},
-        {"nothing names the accessibility bus", silent.address(), {},
-         "Orvane: the tray item is left out: the session bus did not answer", bridgeOff},
+        {"the environment names the accessibility bus", silent.address(), accessibility.address(), traySilent, nullptr,
+         {}},
+        {"nothing names the accessibility bus", silent.address(), {}, traySilent, bridgeOff, {}},
         {"the session bus takes no connection", stopped.address(), {},
-         "Orvane: the tray item is left out: cannot connect to the session bus", bridgeOff},
+         "Orvane: the tray item is left out: cannot connect to the session bus", bridgeOff, {}},
+        {"a KDE session", silent.address(), {}, traySilent, bridgeOff,
+         {{"XDG_CURRENT_DESKTOP", "KDE"}, {"KDE_SESSION_VERSION", "5"}}},
+        {"the fcitx input method", silent.address(), {}, traySilent, bridgeOff, {{"QT_IM_MODULE", "fcitx"}}},
     };
+    const std::string keptOff = "; the toolkit is kept off the session bus";
     int number = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto program =
-            start(number, {{"DBUS_SESSION_BUS_ADDRESS", c.sessionBus}, {"AT_SPI_BUS_ADDRESS", c.accessibilityBus}});
+        auto environment = c.desktop;
+        environment.insert({{"DBUS_SESSION_BUS_ADDRESS", c.sessionBus}, {"AT_SPI_BUS_ADDRESS", c.accessibilityBus}});
+        auto program = start(number, environment);
         ASSERT_TRUE(cameUp(*program, log(number)));
         ASSERT_TRUE(ringOpens(*program, log(number)));
         EXPECT_TRUE(eventually([&] {
             const std::string output = readFile(log(number));
-            return output.find(c.traySaid) != std::string::npos &&
+            return output.find(c.traySaid) != std::string::npos && output.find(keptOff) != std::string::npos &&
                    (!c.bridgeSaid || output.find(c.bridgeSaid) != std::string::npos);
         })) << readFile(log(number));
         expectCleanExit(*program, log(number));

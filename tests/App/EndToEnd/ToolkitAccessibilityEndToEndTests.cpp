@@ -3,6 +3,9 @@
 
 #include "Platform/Linux/Accessibility/StandInAccessibilityBus.hpp"
 #include "Platform/Linux/TempFolder.hpp"
+#include "Platform/Linux/X11/X11TestClients.hpp"
+#include "Support/BusAt.hpp"
+#include "Support/BusMembers.hpp"
 #include "Support/ChildProgram.hpp"
 #include "Support/FileBytes.hpp"
 #include "Support/Patience.hpp"
@@ -13,11 +16,13 @@
 #include "Support/TestXServer.hpp"
 
 #include <X11/Xatom.h>
+#include <atspi/atspi-constants.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -51,10 +56,14 @@ private:
     std::string address_;
 };
 
-// Every way an address reaches the toolkit's bridge: the launcher on the session bus (which may name another bus
-// when asked again), the environment, and a property of the X screen that any X client may set. A program named
+// The environment of a start with the toolkit drawing with GTK's desktop theme, as on a GNOME-family desktop: GTK and
+// its own accessibility bridge are then inside the program too.
+constexpr const char* kGtkDesktop = "GNOME";
+
+// Every way an address reaches the toolkit's bridge and GTK's: the launcher on the session bus (which may name another
+// bus when asked again), the environment, and a property of the X screen that any X client may set. A program named
 // by an address of the unixexec: kind never runs, a bus that does not answer holds nothing, and the program comes
-// up as usual; where a good bus was named first, the toolkit's bridge is on, on that bus.
+// up as usual; where a good bus was named first, both bridges are on, on that bus, each on a connection of its own.
 TEST(ToolkitAccessibilityEndToEnd, OnlyTheCheckedBusReachesTheToolkit) {
     testing::TestXServer x;
     if (!x.problem().empty()) GTEST_SKIP() << x.problem();
@@ -126,6 +135,7 @@ TEST(ToolkitAccessibilityEndToEnd, OnlyTheCheckedBusReachesTheToolkit) {
                                      {{"DISPLAY", x.display()},
                                       {"QT_QPA_PLATFORM", "xcb"},
                                       {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1"},
+                                      {"XDG_CURRENT_DESKTOP", kGtkDesktop},
                                       {"AT_SPI_BUS_ADDRESS", route.environment},
                                       {"DBUS_SESSION_BUS_ADDRESS", session.address()},
                                       {"HOME", home.string()},
@@ -138,7 +148,7 @@ TEST(ToolkitAccessibilityEndToEnd, OnlyTheCheckedBusReachesTheToolkit) {
         // as the bridge is made.
         const std::string said = "Orvane: " + route.said + "; the toolkit's accessibility bridge is off";
         const auto decided = [&] {
-            return route.said.empty() ? good.wasCalledBy(orvane.pid())
+            return route.said.empty() ? good.connectionsOf(orvane.pid()) == 2
                                       : testing::readFile(log).find(said) != std::string::npos;
         };
         const auto windowShows = [&] { return !testing::ProgramWindows::managed(dpy, orvane.pid()).empty(); };
@@ -147,12 +157,88 @@ TEST(ToolkitAccessibilityEndToEnd, OnlyTheCheckedBusReachesTheToolkit) {
             [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
         EXPECT_FALSE(std::filesystem::exists(started)) << "the named program was started";
         ASSERT_TRUE(orvane.isRunning()) << "the program ended: " << testing::readFile(log);
-        EXPECT_TRUE(decided()) << (route.said.empty() ? "the toolkit's bridge never came to the good bus\n" : "")
+        EXPECT_TRUE(decided()) << (route.said.empty() ? "the toolkit's and GTK's bridges never both came to the good bus\n"
+                                                       : "")
                                << testing::readFile(log);
+        EXPECT_EQ(testing::readFile(log).find("Couldn't connect to accessibility bus"), std::string::npos)
+            << testing::readFile(log);
         EXPECT_TRUE(windowShows()) << "no window ever showed";
         std::filesystem::remove(started);
     }
     XCloseDisplay(dpy);
+}
+
+// An accessibility bus whose registry is not there yet when the program starts (one started by the bus as its first
+// client asks, at a busy login) is looked at again until the registry answers: both bridges come to it then. And the
+// bus is followed: when it goes and another comes at its address (the launcher and the registry restarted, the session
+// bus untouched), both bridges come to the new one, where the program's root answers a screen reader's first question.
+TEST(ToolkitAccessibilityEndToEnd, BothBridgesComeToARegistryThatAnswersLateAndFollowTheBusThatRestarts) {
+    testing::TestXServer x;
+    if (!x.problem().empty()) GTEST_SKIP() << x.problem();
+    testing::PrivateBus session;
+    if (session.address().empty()) GTEST_SKIP() << "dbus-daemon is not installed";
+    testing::TempFolder folder;
+    const std::string address = "unix:path=" + (folder.path() / "accessibility-bus").string();
+    const auto busLog = folder.path() / "accessibility-bus.log";
+    auto bus = std::make_unique<testing::BusAt>(address, busLog);
+    ASSERT_TRUE(bus->isUp());
+    const auto home = folder.path() / "home";
+    std::filesystem::create_directories(home / "runtime");
+    std::filesystem::permissions(home / "runtime", std::filesystem::perms::owner_all);
+    const auto log = home / "orvane.log";
+    testing::ChildProgram orvane(ORVANE_PROGRAM, {"--settings", "general"},
+                                 {{"DISPLAY", x.display()},
+                                  {"QT_QPA_PLATFORM", "xcb"},
+                                  {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1"},
+                                  {"XDG_CURRENT_DESKTOP", kGtkDesktop},
+                                  {"AT_SPI_BUS_ADDRESS", address},
+                                  {"DBUS_SESSION_BUS_ADDRESS", session.address()},
+                                  {"HOME", home.string()},
+                                  {"XDG_CONFIG_HOME", (home / "config").string()},
+                                  {"XDG_DATA_HOME", (home / "data").string()},
+                                  {"XDG_RUNTIME_DIR", (home / "runtime").string()}},
+                                 log);
+    ASSERT_TRUE(orvane.started());
+    const auto saidOff = [&] {
+        return testing::readFile(log).find("Orvane: the accessibility registry did not answer; the toolkit's "
+                                           "accessibility bridge is off") != std::string::npos;
+    };
+    ASSERT_TRUE(testing::eventually([&] { return saidOff() || !orvane.isRunning(); })) << testing::readFile(log);
+    ASSERT_TRUE(orvane.isRunning()) << testing::readFile(log);
+
+    // The registry comes: the two bridges reach it, each on its own connection.
+    const auto registryOn = [&] {
+        return std::make_unique<testing::StandInService>("org.a11y.atspi.Registry", "org.a11y.atspi.Socket", "Embed",
+                                                         true, bus->address());
+    };
+    auto registry = registryOn();
+    ASSERT_TRUE(registry->started());
+    EXPECT_TRUE(testing::eventually([&] { return registry->connectionsOf(orvane.pid()) == 2 || !orvane.isRunning(); }))
+        << "the bridges did not both come to the registry that answered late\n" << testing::readFile(log);
+
+    // The bus goes and another comes at its address.
+    registry.reset();
+    bus.reset();
+    ASSERT_TRUE(testing::eventually([&] {
+        return testing::readFile(log).find("Orvane: the accessibility bus went away") != std::string::npos ||
+               !orvane.isRunning();
+    })) << testing::readFile(log);
+    bus = std::make_unique<testing::BusAt>(address, busLog);
+    ASSERT_TRUE(bus->isUp());
+    registry = registryOn();
+    ASSERT_TRUE(registry->started());
+    EXPECT_TRUE(testing::eventually([&] { return registry->connectionsOf(orvane.pid()) == 2 || !orvane.isRunning(); }))
+        << "the bridges did not both come to the bus that came back\n" << testing::readFile(log);
+    EXPECT_TRUE(testing::anyConnectionOf(bus->address(), orvane.pid(), [](sd_bus* on, const char* name) {
+        sd_bus_message* reply = nullptr;
+        std::uint32_t role = 0;
+        const bool answered = sd_bus_call_method(on, name, "/org/a11y/atspi/accessible/root", "org.a11y.atspi.Accessible",
+                                                 "GetRole", nullptr, &reply, "") >= 0 &&
+                              sd_bus_message_read(reply, "u", &role) >= 0;
+        sd_bus_message_unref(reply);
+        return answered && role == ATSPI_ROLE_APPLICATION;
+    })) << "the program's accessible root did not answer on the new bus\n" << testing::readFile(log);
+    EXPECT_TRUE(orvane.isRunning()) << testing::readFile(log);
 }
 
 } // namespace
