@@ -7,6 +7,7 @@
 #include <dbus/dbus.h>
 
 #include <QDBusConnection>
+#include <QThread>
 
 #include <condition_variable>
 #include <mutex>
@@ -65,6 +66,9 @@ struct LookBeforeToolkit::State {
 
 LookBeforeToolkit::LookBeforeToolkit(std::function<ToolkitBusLook::Found()> findAndConnect)
     : state_(std::make_shared<State>()) {
+    // The toolkit takes the first thread that asks it of threads for its main thread: this one asks before the look's
+    // thread, which asks as it makes the toolkit's connection.
+    QThread::currentThread();
     std::thread([state = state_, findAndConnect = std::move(findAndConnect)] {
         ToolkitBusLook::Found found = findAndConnect();
         const std::lock_guard lock(state->mutex);
