@@ -1,8 +1,10 @@
 #pragma once
 
+#include <atspi/atspi-constants.h>
 #include <systemd/sd-bus.h>
 #include <sys/types.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -39,6 +41,20 @@ inline bool anyConnectionOf(const std::string& address, pid_t pid,
 // Whether a connection of process `pid` is on the bus at `address`.
 inline bool isOnTheBus(const std::string& address, pid_t pid) {
     return anyConnectionOf(address, pid, [](sd_bus*, const char*) { return true; });
+}
+
+// Whether process `pid` shows itself on the accessibility bus at `address` as a screen reader first meets it: its
+// accessible root answers that it is an application.
+inline bool showsItsRootOn(const std::string& address, pid_t pid) {
+    return anyConnectionOf(address, pid, [](sd_bus* bus, const char* name) {
+        sd_bus_message* reply = nullptr;
+        std::uint32_t role = 0;
+        const bool answered = sd_bus_call_method(bus, name, "/org/a11y/atspi/accessible/root",
+                                                 "org.a11y.atspi.Accessible", "GetRole", nullptr, &reply, "") >= 0 &&
+                              sd_bus_message_read(reply, "u", &role) >= 0;
+        sd_bus_message_unref(reply);
+        return answered && role == ATSPI_ROLE_APPLICATION;
+    });
 }
 
 } // namespace orvane::testing

@@ -20,12 +20,10 @@
 #include "Support/StandInService.hpp"
 
 #include <X11/extensions/XTest.h>
-#include <atspi/atspi-constants.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
-#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -392,15 +390,8 @@ TEST_F(StartUpEndToEnd, ASessionBusThatGoesAwayIsSaidAndTheProgramRunsOn) {
     EXPECT_TRUE(eventually([&] { return registry->wasCalledBy(program->pid()) || !program->isRunning(); }))
         << "the accessibility bridge never reached the new bus's registry\n" << readFile(log());
     // What the bridge shows is there too: the program's root answers a screen reader's first question.
-    EXPECT_TRUE(testing::anyConnectionOf(session->address(), program->pid(), [](sd_bus* bus, const char* name) {
-        sd_bus_message* reply = nullptr;
-        std::uint32_t role = 0;
-        const bool answered = sd_bus_call_method(bus, name, "/org/a11y/atspi/accessible/root", "org.a11y.atspi.Accessible",
-                                                 "GetRole", nullptr, &reply, "") >= 0 &&
-                              sd_bus_message_read(reply, "u", &role) >= 0;
-        sd_bus_message_unref(reply);
-        return answered && role == ATSPI_ROLE_APPLICATION;
-    })) << "the program's accessible root did not answer on the new bus\n" << readFile(log());
+    EXPECT_TRUE(testing::showsItsRootOn(session->address(), program->pid()))
+        << "the program's accessible root did not answer on the new bus\n" << readFile(log());
     EXPECT_TRUE(ringOpens(*program, log()));
     expectCleanExit(*program, log());
 }

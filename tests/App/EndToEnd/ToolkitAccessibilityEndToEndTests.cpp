@@ -4,6 +4,7 @@
 #include "Platform/Linux/Accessibility/StandInAccessibilityBus.hpp"
 #include "Platform/Linux/TempFolder.hpp"
 #include "Platform/Linux/X11/X11TestClients.hpp"
+#include "SettingsAtHome.hpp"
 #include "Support/BusAt.hpp"
 #include "Support/BusMembers.hpp"
 #include "Support/ChildProgram.hpp"
@@ -16,13 +17,11 @@
 #include "Support/TestXServer.hpp"
 
 #include <X11/Xatom.h>
-#include <atspi/atspi-constants.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -128,21 +127,13 @@ TEST(ToolkitAccessibilityEndToEnd, OnlyTheCheckedBusReachesTheToolkit) {
         }
         XSync(dpy, False);
         const auto home = folder.path() / ("home" + std::to_string(next++));
-        std::filesystem::create_directories(home / "runtime");
-        std::filesystem::permissions(home / "runtime", std::filesystem::perms::owner_all);
         const auto log = home / "orvane.log";
-        testing::ChildProgram orvane(ORVANE_PROGRAM, {"--settings", "general"},
-                                     {{"DISPLAY", x.display()},
-                                      {"QT_QPA_PLATFORM", "xcb"},
-                                      {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1"},
-                                      {"XDG_CURRENT_DESKTOP", kGtkDesktop},
-                                      {"AT_SPI_BUS_ADDRESS", route.environment},
-                                      {"DBUS_SESSION_BUS_ADDRESS", session.address()},
-                                      {"HOME", home.string()},
-                                      {"XDG_CONFIG_HOME", (home / "config").string()},
-                                      {"XDG_DATA_HOME", (home / "data").string()},
-                                      {"XDG_RUNTIME_DIR", (home / "runtime").string()}},
-                                     log);
+        const auto program = testing::startSettingsAtHome(home, x.display(),
+                                                          {{"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1"},
+                                                           {"XDG_CURRENT_DESKTOP", kGtkDesktop},
+                                                           {"AT_SPI_BUS_ADDRESS", route.environment},
+                                                           {"DBUS_SESSION_BUS_ADDRESS", session.address()}});
+        testing::ChildProgram& orvane = *program;
         ASSERT_TRUE(orvane.started());
         // Up: the settings window shows, and the bridge is made once the bus is checked; a named program would run
         // as the bridge is made.
@@ -183,21 +174,13 @@ TEST(ToolkitAccessibilityEndToEnd, BothBridgesComeToARegistryThatAnswersLateAndF
     auto bus = std::make_unique<testing::BusAt>(address, busLog);
     ASSERT_TRUE(bus->isUp());
     const auto home = folder.path() / "home";
-    std::filesystem::create_directories(home / "runtime");
-    std::filesystem::permissions(home / "runtime", std::filesystem::perms::owner_all);
     const auto log = home / "orvane.log";
-    testing::ChildProgram orvane(ORVANE_PROGRAM, {"--settings", "general"},
-                                 {{"DISPLAY", x.display()},
-                                  {"QT_QPA_PLATFORM", "xcb"},
-                                  {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1"},
-                                  {"XDG_CURRENT_DESKTOP", kGtkDesktop},
-                                  {"AT_SPI_BUS_ADDRESS", address},
-                                  {"DBUS_SESSION_BUS_ADDRESS", session.address()},
-                                  {"HOME", home.string()},
-                                  {"XDG_CONFIG_HOME", (home / "config").string()},
-                                  {"XDG_DATA_HOME", (home / "data").string()},
-                                  {"XDG_RUNTIME_DIR", (home / "runtime").string()}},
-                                 log);
+    const auto program = testing::startSettingsAtHome(home, x.display(),
+                                                      {{"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1"},
+                                                       {"XDG_CURRENT_DESKTOP", kGtkDesktop},
+                                                       {"AT_SPI_BUS_ADDRESS", address},
+                                                       {"DBUS_SESSION_BUS_ADDRESS", session.address()}});
+    testing::ChildProgram& orvane = *program;
     ASSERT_TRUE(orvane.started());
     const auto saidOff = [&] {
         return testing::readFile(log).find("Orvane: the accessibility registry did not answer; the toolkit's "
@@ -229,15 +212,8 @@ TEST(ToolkitAccessibilityEndToEnd, BothBridgesComeToARegistryThatAnswersLateAndF
     ASSERT_TRUE(registry->started());
     EXPECT_TRUE(testing::eventually([&] { return registry->connectionsOf(orvane.pid()) == 2 || !orvane.isRunning(); }))
         << "the bridges did not both come to the bus that came back\n" << testing::readFile(log);
-    EXPECT_TRUE(testing::anyConnectionOf(bus->address(), orvane.pid(), [](sd_bus* on, const char* name) {
-        sd_bus_message* reply = nullptr;
-        std::uint32_t role = 0;
-        const bool answered = sd_bus_call_method(on, name, "/org/a11y/atspi/accessible/root", "org.a11y.atspi.Accessible",
-                                                 "GetRole", nullptr, &reply, "") >= 0 &&
-                              sd_bus_message_read(reply, "u", &role) >= 0;
-        sd_bus_message_unref(reply);
-        return answered && role == ATSPI_ROLE_APPLICATION;
-    })) << "the program's accessible root did not answer on the new bus\n" << testing::readFile(log);
+    EXPECT_TRUE(testing::showsItsRootOn(bus->address(), orvane.pid()))
+        << "the program's accessible root did not answer on the new bus\n" << testing::readFile(log);
     EXPECT_TRUE(orvane.isRunning()) << testing::readFile(log);
 }
 

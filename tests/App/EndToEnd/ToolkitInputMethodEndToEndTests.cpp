@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Linux/TempFolder.hpp"
+#include "SettingsAtHome.hpp"
 #include "Support/ChildProgram.hpp"
 #include "Support/FileBytes.hpp"
 #include "Support/Patience.hpp"
@@ -63,25 +64,18 @@ TEST(ToolkitInputMethodEndToEnd, OnlyAnInputMethodThatAnswersReachesTheToolkit) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto home = folder.path() / ("home" + std::to_string(next++));
-        std::filesystem::create_directories(home / "runtime");
-        std::filesystem::permissions(home / "runtime", std::filesystem::perms::owner_all);
+        std::filesystem::create_directories(home);
         // As the daemon writes it: the address, and a daemon that runs (this test).
         const auto addressFile = home / "ibus-address";
         std::ofstream(addressFile) << "IBUS_ADDRESS=" << c.address << "\nIBUS_DAEMON_PID=" << ::getpid() << "\n";
         const auto log = home / "orvane.log";
-        testing::ChildProgram orvane(ORVANE_PROGRAM, {"--settings", "general"},
-                                     {{"DISPLAY", x.display()},
-                                      {"QT_QPA_PLATFORM", "xcb"},
-                                      {"QT_IM_MODULE", "ibus"},
-                                      {"IBUS_ADDRESS_FILE", addressFile.string()},
-                                      {"PATH", bin.string() + ":" + std::getenv("PATH")},
-                                      {"DBUS_SESSION_BUS_ADDRESS", session.address()},
-                                      {"AT_SPI_BUS_ADDRESS", ""},
-                                      {"HOME", home.string()},
-                                      {"XDG_CONFIG_HOME", (home / "config").string()},
-                                      {"XDG_DATA_HOME", (home / "data").string()},
-                                      {"XDG_RUNTIME_DIR", (home / "runtime").string()}},
-                                     log);
+        const auto program = testing::startSettingsAtHome(home, x.display(),
+                                                          {{"QT_IM_MODULE", "ibus"},
+                                                           {"IBUS_ADDRESS_FILE", addressFile.string()},
+                                                           {"PATH", bin.string() + ":" + std::getenv("PATH")},
+                                                           {"DBUS_SESSION_BUS_ADDRESS", session.address()},
+                                                           {"AT_SPI_BUS_ADDRESS", ""}});
+        testing::ChildProgram& orvane = *program;
         ASSERT_TRUE(orvane.started());
         Display* dpy = XOpenDisplay(x.display().c_str());
         ASSERT_NE(dpy, nullptr);

@@ -50,11 +50,37 @@ using Found = ToolkitBusLook::Found;
 
 // What a look found, and whether to look again at the usual pace when it found none: a bus or a registry that did not
 // answer yet may once it has started. Where there is no launcher, accessibility is off, or the address is not one to
-// take, the next look comes when the session bus comes back.
+// take, the next look comes when the session bus comes back. With the bus found, the look's own connection to it,
+// on which the watch stays to see the bus go.
 struct Looked {
     Found found;
     bool again = false;
+    SdBusPtr bus;
+
+    // None to take, and why not.
+    static Looked none(std::string why, bool again = false) { return {{{}, std::move(why)}, again, nullptr}; }
 };
+
+// Whether the bus at `address` greets in time, is the user's (or root's), and its registry answers, each within
+// ToolkitBusLook::kLimit: the connection that found so, else why not. Over sd-bus, whose connections hold no lock of
+// the program's other D-Bus readers: a registry that hangs, looked at again and again, holds up none of them.
+Looked check(const std::string& address) {
+    const std::string silent = "the accessibility bus did not answer, or is not the user's";
+    const auto deadline = std::chrono::steady_clock::now() + ToolkitBusLook::kLimit;
+    std::string error;
+    SdBusPtr bus = linux_platform::openBus(false, address, error);
+    if (!bus || awaitGreeting(bus.get(), deadline) <= 0) return Looked::none(silent, true);
+    // The registry is what the toolkit's bridge asks on the main thread as it is made.
+    SdBusMessagePtr ping = newMethodCall(bus.get(), "org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root",
+                                         "org.freedesktop.DBus.Peer", "Ping");
+    sd_bus_error failed = SD_BUS_ERROR_NULL;
+    sd_bus_message* reply = nullptr;
+    const bool answered = ping && callBy(bus.get(), ping.get(), deadline, &failed, &reply) >= 0;
+    sd_bus_error_free(&failed);
+    sd_bus_message_unref(reply);
+    if (!answered) return Looked::none("the accessibility registry did not answer", true);
+    return {{address, {}}, false, std::move(bus)};
+}
 
 Looked find(const std::string& given, const std::string& session, bool alwaysOn) {
     const SteadyClock clock;
@@ -64,23 +90,16 @@ Looked find(const std::string& given, const std::string& session, bool alwaysOn)
         std::unique_lock lock(libdbus::busLock());
         const LauncherAnswer answer = askAccessibilityBusLauncher(session, deadline, true);
         lock.unlock();
-        if (answer.kind == LauncherAnswer::Kind::none) return {{{}, "no accessibility bus launcher answered"}};
+        if (answer.kind == LauncherAnswer::Kind::none) return Looked::none("no accessibility bus launcher answered");
         if (answer.kind == LauncherAnswer::Kind::other)
-            return {{{}, "the accessibility bus launcher named a bus that is not a local socket"}};
+            return Looked::none("the accessibility bus launcher named a bus that is not a local socket");
         // As the toolkit itself would have it: accessibility switched off on this desktop leaves the bridge off.
-        if (!alwaysOn && !answer.switchedOn) return {};
+        if (!alwaysOn && !answer.switchedOn) return Looked::none({});
         address = answer.address;
     } else if (!isLocalSocket(address)) {
-        return {{{}, "AT_SPI_BUS_ADDRESS names a bus that is not a local socket"}};
+        return Looked::none("AT_SPI_BUS_ADDRESS names a bus that is not a local socket");
     }
-    // The registry is what the toolkit's bridge asks on the main thread as it is made.
-    if (std::string why = whyNotForToolkit(address, "the accessibility bus",
-                                           {"org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root",
-                                            "the accessibility registry"});
-        !why.empty()) {
-        return {{{}, std::move(why)}, true};
-    }
-    return {{address, {}}};
+    return check(address);
 }
 
 QSpiAccessibleBridge* bridge() {
@@ -248,21 +267,8 @@ struct ToolkitAccessibilityBus::Watch {
         return made;
     }
 
-    // Stays on the bus at `address` until it goes (true), or until woken (false).
-    bool stayUntilItGoes(const std::string& address) {
-        std::string error;
-        SdBusPtr bus = openBus(false, address, error);
-        if (!bus) return true;
-        const int greeted = awaitGreeting(bus.get(), std::chrono::steady_clock::now() + kBusGreetingPatience, wakeFd);
-        if (greeted < 0) return true;
-        if (greeted == 0) return !woken();
-        return processUntilStopped(bus.get(), wakeFd) != 0;
-    }
-
-    bool woken() const {
-        pollfd woken{wakeFd, POLLIN, 0};
-        return ::poll(&woken, 1, 0) > 0;
-    }
+    // Stays on `bus` until it goes (true), or until woken (false).
+    bool stayUntilItGoes(sd_bus* bus) const { return processUntilStopped(bus, wakeFd) != 0; }
 
     void run(const std::string& given, const std::string& session, bool alwaysOn) {
         {
@@ -275,7 +281,7 @@ struct ToolkitAccessibilityBus::Watch {
         std::string on; // the bus the toolkit's connection leads to, while it is there
         std::optional<std::string> told;
         for (;;) {
-            const Looked looked = find(given, session, alwaysOn);
+            Looked looked = find(given, session, alwaysOn);
             if (isClosing()) return;
             if (looked.found.address.empty()) {
                 if (looked.found.whyNot != told) tell({Outcome::Kind::off, looked.found});
@@ -298,7 +304,7 @@ struct ToolkitAccessibilityBus::Watch {
                 tell({Outcome::Kind::on, *made});
             }
             pauses.reset();
-            if (stayUntilItGoes(address)) {
+            if (stayUntilItGoes(looked.bus.get())) {
                 if (isClosing()) return;
                 on.clear();
                 tell({Outcome::Kind::wentAway, {}});

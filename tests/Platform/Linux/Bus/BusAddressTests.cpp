@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace orvane::linux_platform {
@@ -85,6 +86,25 @@ TEST(BusAddress, TheSessionBusIsTheEnvironmentsElseTheRuntimeFoldersSocket) {
     EXPECT_EQ(address, "unix:path=" + folder.path().string() + "/run%20time/bus");
     bool silent = false;
     EXPECT_NE(look(address, silent).find("it did not answer"), std::string::npos) << "the escaped address is the socket";
+}
+
+// A socket file's address reads back as that file; an address naming anything else has no one file to point a link at.
+TEST(BusAddress, TheSocketFileOfAnAddressIsFoundOnlyWhereItNamesOneFile) {
+    EXPECT_EQ(socketPath(socketAddress("/run/user/1000/at-spi/bus 0,x;y")), "/run/user/1000/at-spi/bus 0,x;y");
+    const struct {
+        const char* address;
+        std::optional<std::string> file;
+    } cases[] = {
+        {"unix:path=/run/user/1000/at-spi/bus_0", "/run/user/1000/at-spi/bus_0"},
+        {"unix:path=/run/user/1000/at-spi/bus_0,guid=0123456789abcdef0123456789abcdef", "/run/user/1000/at-spi/bus_0"},
+        {"unix:path=/tmp/a%20b", "/tmp/a b"},
+        {"unix:abstract=/tmp/dbus-a", std::nullopt},
+        {"unix:path=/tmp/a;unix:path=/tmp/b", std::nullopt},
+        {"tcp:host=127.0.0.1,port=4000", std::nullopt},
+        {"unixexec:path=/bin/true", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(socketPath(c.address), c.file) << c.address;
 }
 
 } // namespace
