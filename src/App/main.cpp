@@ -29,6 +29,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QDir>
+#include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -78,6 +79,9 @@ int main(int argc, char** argv) {
         }
         if (qtMessages) qtMessages(type, context, text);
     });
+    // The toolkit takes the first thread that asks it of threads for its main thread: this one, before any look for the
+    // toolkit's buses makes a connection on a thread of its own.
+    QThread::currentThread();
     // The toolkit's accessibility bridge is given only an accessibility bus the program checked: its environment is
     // set while this is the only thread, and the look for the bus runs while the application object is made.
     orvane::linux_platform::ToolkitAccessibilityBus accessibilityBus;
@@ -160,11 +164,11 @@ int main(int argc, char** argv) {
     options.arguments = launch.rawArguments();
     options.launch = launch.arguments();
     options.buildID = ORVANE_BUILD_ID;
-    // The watch sees the session bus come back; the accessibility bus comes with it on a desktop.
+    // The watch sees the session bus answer, and come back; its launcher may name another accessibility bus then.
     options.watchTrayHost = [&scheduler, &accessibilityBus](
                                 std::function<void(const std::string&)> changed) -> std::shared_ptr<void> {
         return std::make_shared<orvane::linux_platform::TrayHostWatch>(
-            scheduler, [&scheduler, &accessibilityBus, changed = std::move(changed)](const std::string& silence) {
+            scheduler, [&accessibilityBus, changed = std::move(changed)](const std::string& silence) {
                 if (silence.empty()) accessibilityBus.findAgain();
                 changed(silence);
             });

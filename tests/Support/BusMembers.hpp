@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <set>
 #include <string>
 
 namespace orvane::testing {
@@ -41,6 +42,22 @@ inline bool anyConnectionOf(const std::string& address, pid_t pid,
 // Whether a connection of process `pid` is on the bus at `address`.
 inline bool isOnTheBus(const std::string& address, pid_t pid) {
     return anyConnectionOf(address, pid, [](sd_bus*, const char*) { return true; });
+}
+
+// The toolkits whose accessibility bridges in process `pid` are on the accessibility bus at `address`, each as its
+// root names it ("Qt", "gtk"), a screen reader's way.
+inline std::multiset<std::string> toolkitsOn(const std::string& address, pid_t pid) {
+    std::multiset<std::string> toolkits;
+    anyConnectionOf(address, pid, [&](sd_bus* bus, const char* name) {
+        char* toolkit = nullptr;
+        if (sd_bus_get_property_string(bus, name, "/org/a11y/atspi/accessible/root", "org.a11y.atspi.Application",
+                                       "ToolkitName", nullptr, &toolkit) >= 0) {
+            toolkits.insert(toolkit);
+        }
+        std::free(toolkit);
+        return false;
+    });
+    return toolkits;
 }
 
 // Whether process `pid` shows itself on the accessibility bus at `address` as a screen reader first meets it: its

@@ -24,7 +24,9 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -59,11 +61,34 @@ private:
 // its own accessibility bridge are then inside the program too.
 constexpr const char* kGtkDesktop = "GNOME";
 
+// What a start with the toolkit drawing with GTK's theme is given besides, whatever runs the tests: GTK's bridge not
+// switched off, and the theme the desktop's.
+const std::map<std::string, std::string> kGtkStart{{"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1"},
+                                                   {"XDG_CURRENT_DESKTOP", kGtkDesktop},
+                                                   {"QT_QPA_PLATFORMTHEME", ""},
+                                                   {"NO_AT_BRIDGE", ""}};
+
+std::map<std::string, std::string> gtkStart(std::map<std::string, std::string> more) {
+    more.insert(kGtkStart.begin(), kGtkStart.end());
+    return more;
+}
+
+const std::multiset<std::string> kBothToolkits{"Qt", "gtk"};
+
+// Whether the toolkit's GTK theme is installed, as scripts/install-deps installs it: without it no GTK is in the program.
+::testing::AssertionResult gtkThemeInstalled() {
+    const std::filesystem::path theme = ORVANE_QT_PLUGINS "/platformthemes/libqgtk3.so";
+    if (std::filesystem::exists(theme)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << theme << " is not installed (scripts/install-deps installs it)";
+}
+
 // Every way an address reaches the toolkit's bridge and GTK's: the launcher on the session bus (which may name another
 // bus when asked again), the environment, and a property of the X screen that any X client may set. A program named
 // by an address of the unixexec: kind never runs, a bus that does not answer holds nothing, and the program comes
 // up as usual; where a good bus was named first, both bridges are on, on that bus, each on a connection of its own.
+// GTK's bridge, which is pointed at the bus through a link, stays off on a bus at an abstract socket, saying why.
 TEST(ToolkitAccessibilityEndToEnd, OnlyTheCheckedBusReachesTheToolkit) {
+    ASSERT_TRUE(gtkThemeInstalled());
     testing::TestXServer x;
     if (!x.problem().empty()) GTEST_SKIP() << x.problem();
     testing::PrivateBus session;
@@ -84,6 +109,12 @@ TEST(ToolkitAccessibilityEndToEnd, OnlyTheCheckedBusReachesTheToolkit) {
     ASSERT_FALSE(hungBus.address().empty() || stopped.address().empty());
     SilentTcpListener hung;
     ASSERT_FALSE(hung.address().empty());
+    testing::BusAt abstractBus("unix:abstract=orvane-test-accessibility-" + std::to_string(::getpid()),
+                               folder.path() / "abstract-bus.log");
+    ASSERT_TRUE(abstractBus.isUp());
+    testing::StandInService abstractRegistry("org.a11y.atspi.Registry", "org.a11y.atspi.Socket", "Embed", true,
+                                             abstractBus.address());
+    ASSERT_TRUE(abstractRegistry.started());
 
     const std::string notLocal = "the accessibility bus launcher named a bus that is not a local socket";
     const std::string givenNotLocal = "AT_SPI_BUS_ADDRESS names a bus that is not a local socket";
@@ -95,13 +126,17 @@ TEST(ToolkitAccessibilityEndToEnd, OnlyTheCheckedBusReachesTheToolkit) {
         std::string environment;   // AT_SPI_BUS_ADDRESS
         std::string screenSays;    // AT_SPI_BUS on the X screen
         std::string said;          // why the bridge is off; none when it is on the good bus
+        const testing::StandInService* registry = nullptr; // the registry the bridges come to, where they do
+        std::multiset<std::string> toolkits = kBothToolkits;
     };
     const Route routes[] = {
         {"the launcher names a program", runsProgram, {}, {}, {}, notLocal},
         {"the launcher names a program after a bus that is not there",
          "unix:path=" + (folder.path() / "none").string() + ";" + runsProgram, {}, {}, {}, notLocal},
-        {"the launcher names a good bus, then a program", good.address(), runsProgram, {}, {}, {}},
-        {"the X screen names a program", good.address(), {}, {}, runsProgram, {}},
+        {"the launcher names a good bus, then a program", good.address(), runsProgram, {}, {}, {}, &good},
+        {"the X screen names a program", good.address(), {}, {}, runsProgram, {}, &good},
+        {"the environment names a good bus at an abstract socket", {}, {}, abstractBus.address(), {}, {},
+         &abstractRegistry, {"Qt"}},
         {"the environment names a program", {}, {}, runsProgram, {}, givenNotLocal},
         {"the environment names a hung bus on TCP", {}, {}, hung.address(), {}, givenNotLocal},
         {"the launcher names a bus that never answers", hungBus.address(), {}, {}, {}, silent},
@@ -128,19 +163,20 @@ TEST(ToolkitAccessibilityEndToEnd, OnlyTheCheckedBusReachesTheToolkit) {
         XSync(dpy, False);
         const auto home = folder.path() / ("home" + std::to_string(next++));
         const auto log = home / "orvane.log";
-        const auto program = testing::startSettingsAtHome(home, x.display(),
-                                                          {{"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1"},
-                                                           {"XDG_CURRENT_DESKTOP", kGtkDesktop},
-                                                           {"AT_SPI_BUS_ADDRESS", route.environment},
-                                                           {"DBUS_SESSION_BUS_ADDRESS", session.address()}});
+        const auto program = testing::startSettingsAtHome(
+            home, x.display(),
+            gtkStart({{"AT_SPI_BUS_ADDRESS", route.environment}, {"DBUS_SESSION_BUS_ADDRESS", session.address()}}));
         testing::ChildProgram& orvane = *program;
         ASSERT_TRUE(orvane.started());
         // Up: the settings window shows, and the bridge is made once the bus is checked; a named program would run
         // as the bridge is made.
         const std::string said = "Orvane: " + route.said + "; the toolkit's accessibility bridge is off";
+        const std::string gtkOffSaid =
+            "Orvane: GTK's accessibility bridge is off: the accessibility bus is not a socket file it can be pointed at";
         const auto decided = [&] {
-            return route.said.empty() ? good.connectionsOf(orvane.pid()) == 2
-                                      : testing::readFile(log).find(said) != std::string::npos;
+            if (!route.registry) return testing::readFile(log).find(said) != std::string::npos;
+            return route.registry->connectionsOf(orvane.pid()) == route.toolkits.size() &&
+                   (route.toolkits.count("gtk") != 0 || testing::readFile(log).find(gtkOffSaid) != std::string::npos);
         };
         const auto windowShows = [&] { return !testing::ProgramWindows::managed(dpy, orvane.pid()).empty(); };
         testing::waitUntil(
@@ -148,9 +184,14 @@ TEST(ToolkitAccessibilityEndToEnd, OnlyTheCheckedBusReachesTheToolkit) {
             [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
         EXPECT_FALSE(std::filesystem::exists(started)) << "the named program was started";
         ASSERT_TRUE(orvane.isRunning()) << "the program ended: " << testing::readFile(log);
-        EXPECT_TRUE(decided()) << (route.said.empty() ? "the toolkit's and GTK's bridges never both came to the good bus\n"
-                                                       : "")
+        EXPECT_TRUE(decided()) << (route.registry ? "the bridges never came to the good bus\n" : "")
                                << testing::readFile(log);
+        if (route.registry) {
+            EXPECT_EQ(testing::toolkitsOn(route.registry->address(), orvane.pid()), route.toolkits);
+            EXPECT_EQ(testing::readFile(log).find("GTK's accessibility bridge is off") == std::string::npos,
+                      route.toolkits.count("gtk") != 0)
+                << testing::readFile(log);
+        }
         EXPECT_EQ(testing::readFile(log).find("Couldn't connect to accessibility bus"), std::string::npos)
             << testing::readFile(log);
         EXPECT_TRUE(windowShows()) << "no window ever showed";
@@ -164,6 +205,7 @@ TEST(ToolkitAccessibilityEndToEnd, OnlyTheCheckedBusReachesTheToolkit) {
 // bus is followed: when it goes and another comes at its address (the launcher and the registry restarted, the session
 // bus untouched), both bridges come to the new one, where the program's root answers a screen reader's first question.
 TEST(ToolkitAccessibilityEndToEnd, BothBridgesComeToARegistryThatAnswersLateAndFollowTheBusThatRestarts) {
+    ASSERT_TRUE(gtkThemeInstalled());
     testing::TestXServer x;
     if (!x.problem().empty()) GTEST_SKIP() << x.problem();
     testing::PrivateBus session;
@@ -175,11 +217,8 @@ TEST(ToolkitAccessibilityEndToEnd, BothBridgesComeToARegistryThatAnswersLateAndF
     ASSERT_TRUE(bus->isUp());
     const auto home = folder.path() / "home";
     const auto log = home / "orvane.log";
-    const auto program = testing::startSettingsAtHome(home, x.display(),
-                                                      {{"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1"},
-                                                       {"XDG_CURRENT_DESKTOP", kGtkDesktop},
-                                                       {"AT_SPI_BUS_ADDRESS", address},
-                                                       {"DBUS_SESSION_BUS_ADDRESS", session.address()}});
+    const auto program = testing::startSettingsAtHome(
+        home, x.display(), gtkStart({{"AT_SPI_BUS_ADDRESS", address}, {"DBUS_SESSION_BUS_ADDRESS", session.address()}}));
     testing::ChildProgram& orvane = *program;
     ASSERT_TRUE(orvane.started());
     const auto saidOff = [&] {
@@ -198,6 +237,9 @@ TEST(ToolkitAccessibilityEndToEnd, BothBridgesComeToARegistryThatAnswersLateAndF
     ASSERT_TRUE(registry->started());
     EXPECT_TRUE(testing::eventually([&] { return registry->connectionsOf(orvane.pid()) == 2 || !orvane.isRunning(); }))
         << "the bridges did not both come to the registry that answered late\n" << testing::readFile(log);
+    EXPECT_EQ(testing::toolkitsOn(bus->address(), orvane.pid()), kBothToolkits);
+    EXPECT_NE(testing::readFile(log).find("Orvane: the toolkit's accessibility bridge is on\n"), std::string::npos)
+        << testing::readFile(log);
 
     // The bus goes and another comes at its address.
     registry.reset();
@@ -212,9 +254,12 @@ TEST(ToolkitAccessibilityEndToEnd, BothBridgesComeToARegistryThatAnswersLateAndF
     ASSERT_TRUE(registry->started());
     EXPECT_TRUE(testing::eventually([&] { return registry->connectionsOf(orvane.pid()) == 2 || !orvane.isRunning(); }))
         << "the bridges did not both come to the bus that came back\n" << testing::readFile(log);
+    EXPECT_EQ(testing::toolkitsOn(bus->address(), orvane.pid()), kBothToolkits);
     EXPECT_TRUE(testing::showsItsRootOn(bus->address(), orvane.pid()))
         << "the program's accessible root did not answer on the new bus\n" << testing::readFile(log);
     EXPECT_TRUE(orvane.isRunning()) << testing::readFile(log);
+    EXPECT_EQ(testing::readFile(log).find("GTK's accessibility bridge is off"), std::string::npos)
+        << testing::readFile(log);
 }
 
 } // namespace

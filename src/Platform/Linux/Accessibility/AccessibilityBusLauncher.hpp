@@ -19,6 +19,9 @@ struct LauncherAnswer {
     // Whether the desktop has accessibility switched on (org.a11y.Status), when asked for: false when the launcher
     // did not say.
     bool switchedOn = false;
+    // Whether the session bus or the launcher did not answer in time (either may still be starting), rather than
+    // saying there is no launcher: the answer may be another when asked again.
+    bool silent = false;
 };
 
 // How long the launcher may take to answer: the session bus may start it when first asked.
@@ -29,7 +32,8 @@ inline constexpr auto kLauncherLimit = std::chrono::seconds(5);
 // names nothing else.
 bool isLocalSocket(const std::string& address);
 
-// Asks the launcher on the session bus at `sessionAddress` (none when it is empty: a session bus is never started),
+// Asks the launcher on the session bus at `sessionAddress` (none when it is empty, as a session bus is never started,
+// or not one local socket),
 // as toolkits find the accessibility bus, and, with `askSwitchedOn`, whether accessibility is on. Each step waits
 // within its own limit and `deadline`. Under the bus lock of LibdbusQuestions.
 LauncherAnswer askAccessibilityBusLauncher(const std::string& sessionAddress, const Deadline& deadline,

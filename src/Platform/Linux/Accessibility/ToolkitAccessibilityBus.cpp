@@ -33,6 +33,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -61,45 +62,34 @@ struct Looked {
     static Looked none(std::string why, bool again = false) { return {{{}, std::move(why)}, again, nullptr}; }
 };
 
-// Whether the bus at `address` greets in time, is the user's (or root's), and its registry answers, each within
-// ToolkitBusLook::kLimit: the connection that found so, else why not. Over sd-bus, whose connections hold no lock of
-// the program's other D-Bus readers: a registry that hangs, looked at again and again, holds up none of them.
-Looked check(const std::string& address) {
-    const std::string silent = "the accessibility bus did not answer, or is not the user's";
-    const auto deadline = std::chrono::steady_clock::now() + ToolkitBusLook::kLimit;
-    std::string error;
-    SdBusPtr bus = linux_platform::openBus(false, address, error);
-    if (!bus || awaitGreeting(bus.get(), deadline) <= 0) return Looked::none(silent, true);
-    // The registry is what the toolkit's bridge asks on the main thread as it is made.
-    SdBusMessagePtr ping = newMethodCall(bus.get(), "org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root",
-                                         "org.freedesktop.DBus.Peer", "Ping");
-    sd_bus_error failed = SD_BUS_ERROR_NULL;
-    sd_bus_message* reply = nullptr;
-    const bool answered = ping && callBy(bus.get(), ping.get(), deadline, &failed, &reply) >= 0;
-    sd_bus_error_free(&failed);
-    sd_bus_message_unref(reply);
-    if (!answered) return Looked::none("the accessibility registry did not answer", true);
-    return {{address, {}}, false, std::move(bus)};
-}
+// The registry is what the toolkit's bridge asks on the main thread as it is made.
+const ToolkitService kRegistry{"org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root", "the accessibility registry"};
 
 Looked find(const std::string& given, const std::string& session, bool alwaysOn) {
-    const SteadyClock clock;
     std::string address = given;
     if (address.empty()) {
-        const Deadline deadline(clock, std::chrono::duration<double>(kLauncherLimit).count());
-        std::unique_lock lock(libdbus::busLock());
-        const LauncherAnswer answer = askAccessibilityBusLauncher(session, deadline, true);
-        lock.unlock();
-        if (answer.kind == LauncherAnswer::Kind::none) return Looked::none("no accessibility bus launcher answered");
+        LauncherAnswer answer;
+        {
+            const std::lock_guard lock(libdbus::busLock());
+            const SteadyClock clock;
+            const Deadline deadline(clock, std::chrono::duration<double>(kLauncherLimit).count());
+            answer = askAccessibilityBusLauncher(session, deadline, true);
+        }
+        if (answer.kind == LauncherAnswer::Kind::none)
+            return Looked::none("no accessibility bus launcher answered", answer.silent);
         if (answer.kind == LauncherAnswer::Kind::other)
             return Looked::none("the accessibility bus launcher named a bus that is not a local socket");
-        // As the toolkit itself would have it: accessibility switched off on this desktop leaves the bridge off.
-        if (!alwaysOn && !answer.switchedOn) return Looked::none({});
+        // As the toolkit itself would have it: accessibility switched off on this desktop leaves the bridge off. A
+        // launcher that did not say in time may say so once it has started.
+        if (!alwaysOn && !answer.switchedOn) return Looked::none({}, answer.silent);
         address = answer.address;
     } else if (!isLocalSocket(address)) {
         return Looked::none("AT_SPI_BUS_ADDRESS names a bus that is not a local socket");
     }
-    return check(address);
+    std::string why;
+    SdBusPtr bus = checkForToolkit(address, "the accessibility bus", kRegistry, why);
+    if (!bus) return Looked::none(std::move(why), true);
+    return {{address, {}}, false, std::move(bus)};
 }
 
 QSpiAccessibleBridge* bridge() {
@@ -208,10 +198,15 @@ struct ToolkitAccessibilityBus::Watch {
         };
         Kind kind;
         Found found;
+        // With `on`: GTK's side, made ready.
+        GtkAccessibilityBridge::Prepared gtk;
     };
 
-    Watch() : wakeFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
-    ~Watch() { ::close(wakeFd); }
+    explicit Watch(std::shared_ptr<GtkAccessibilityBridge> gtk)
+        : wakeFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), gtk_(std::move(gtk)) {}
+    ~Watch() {
+        if (wakeFd >= 0) ::close(wakeFd);
+    }
 
     // Readable when the watch is to look again at once, or to end.
     const int wakeFd;
@@ -243,88 +238,120 @@ struct ToolkitAccessibilityBus::Watch {
         return !isClosing();
     }
 
+    // Until the main thread has taken the outcomes over, or the program ends first (a start that only hands its request
+    // over); false then.
+    bool awaitMain() {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return main || closing; });
+        return !closing;
+    }
+
     void tell(Outcome outcome) {
         const std::lock_guard lock(mutex);
         if (closing || !main) return;
         main->post([outcome = std::move(outcome), then = then] { then(outcome); });
     }
 
-    // Makes the toolkit's connection named kBridgeConnection to the bus `found` names, anew: `found` when it is made,
-    // else why not. Nothing once closing.
-    std::optional<Found> connectToolkit(const Found& found) {
+    // Runs `step`, which uses the toolkit's D-Bus connections, unless the program is ending; the program's end waits
+    // for a step under way. Nothing once closing.
+    template <class Step>
+    auto inTheToolkit(Step step) -> std::optional<decltype(step())> {
         {
             const std::lock_guard lock(mutex);
             if (closing) return std::nullopt;
             inToolkit = true;
         }
-        // The name goes to the new connection; the bridge keeps the old one until it takes the new.
-        QDBusConnection::disconnectFromBus(kBridgeConnection);
-        Found made = connectForToolkit(found, "the accessibility bus", kBridgeConnection);
+        auto result = step();
         const std::lock_guard lock(mutex);
         inToolkit = false;
         changed.notify_all();
         if (closing) return std::nullopt;
-        return made;
+        return result;
     }
 
-    // Stays on `bus` until it goes (true), or until woken (false).
-    bool stayUntilItGoes(sd_bus* bus) const { return processUntilStopped(bus, wakeFd) != 0; }
+    // A plain connection to the bus at `address`, to stay on while it is there; null when it is gone or silent.
+    static SdBusPtr stayOn(const std::string& address) {
+        std::string error;
+        SdBusPtr bus = linux_platform::openBus(false, address, error);
+        if (!bus || awaitGreeting(bus.get(), std::chrono::steady_clock::now() + kBusGreetingPatience) <= 0) return nullptr;
+        return bus;
+    }
 
     void run(const std::string& given, const std::string& session, bool alwaysOn) {
-        {
-            // A start that only hands its request over ends without connecting anything.
-            std::unique_lock lock(mutex);
-            changed.wait(lock, [&] { return main || closing; });
-            if (closing) return;
-        }
         LookAgain pauses;
         std::string on; // the bus the toolkit's connection leads to, while it is there
         std::optional<std::string> told;
+        bool running = false;
         for (;;) {
             Looked looked = find(given, session, alwaysOn);
+            // The first look runs while the toolkit starts; nothing is connected or told before the program runs.
+            if (!running && !awaitMain()) return;
+            running = true;
             if (isClosing()) return;
+            const std::optional<bool> connected =
+                inTheToolkit([] { return QDBusConnection(kBridgeConnection).isConnected(); });
+            if (!connected) return;
+            if (looked.found.address.empty() && !on.empty() && *connected) {
+                // The bus the bridges are on answered no look this time (a registry busy for a moment): they stay
+                // on it while it is there.
+                looked.found.address = on;
+                looked.bus = stayOn(on);
+                if (!looked.bus) looked.found.address.clear();
+            }
             if (looked.found.address.empty()) {
-                if (looked.found.whyNot != told) tell({Outcome::Kind::off, looked.found});
+                if (!on.empty()) {
+                    on.clear();
+                    tell({Outcome::Kind::wentAway, {}, {}});
+                }
+                if (looked.found.whyNot != told) tell({Outcome::Kind::off, looked.found, {}});
                 told = looked.found.whyNot;
                 if (!pause(looked.again ? std::optional(pauses.next()) : std::nullopt)) return;
                 continue;
             }
             const std::string& address = looked.found.address;
-            if (address != on || !QDBusConnection(kBridgeConnection).isConnected()) {
-                const std::optional<Found> made = connectToolkit(looked.found);
+            if (address != on || !*connected) {
+                const std::optional<Found> made = inTheToolkit([&found = looked.found] {
+                    // The name goes to the new connection; the bridge keeps the old one until it takes the new.
+                    QDBusConnection::disconnectFromBus(kBridgeConnection);
+                    return connectForToolkit(found, "the accessibility bus", kBridgeConnection);
+                });
                 if (!made) return;
                 if (made->address.empty()) {
-                    if (made->whyNot != told) tell({Outcome::Kind::off, *made});
+                    if (made->whyNot != told) tell({Outcome::Kind::off, *made, {}});
                     told = made->whyNot;
                     if (!pause(pauses.next())) return;
                     continue;
                 }
                 on = address;
                 told.reset();
-                tell({Outcome::Kind::on, *made});
+                tell({Outcome::Kind::on, *made, gtk_->prepare(address)});
             }
             pauses.reset();
-            if (stayUntilItGoes(looked.bus.get())) {
+            // Until the bus goes, or the watch is woken: to look again at once, or to end.
+            if (processUntilStopped(looked.bus.get(), wakeFd) != 0) {
                 if (isClosing()) return;
                 on.clear();
-                tell({Outcome::Kind::wentAway, {}});
+                tell({Outcome::Kind::wentAway, {}, {}});
                 if (!pause(pauses.next())) return;
-            } else {
-                // Woken: to look again at once, or to end.
-                if (!pause(std::chrono::milliseconds(0))) return;
+            } else if (!pause(std::chrono::milliseconds(0))) {
+                return;
             }
         }
     }
+
+private:
+    std::shared_ptr<GtkAccessibilityBridge> gtk_;
 };
 
-ToolkitAccessibilityBus::ToolkitAccessibilityBus() : watch_(std::make_shared<Watch>()) {
+ToolkitAccessibilityBus::ToolkitAccessibilityBus()
+    : gtk_(std::make_shared<GtkAccessibilityBridge>()), watch_(std::make_shared<Watch>(gtk_)) {
     const char* given = std::getenv(kVariable);
     given_ = given ? given : "";
     // Read here, as the toolkit may change the environment while the look runs.
     session_ = sessionBusAddress();
     alwaysOn_ = std::getenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON") != nullptr;
     // Given any address, the bridges ask neither the launcher nor the X screen.
-    ProgramEnvironment::setForProgram(kVariable, gtk_.address());
+    ProgramEnvironment::setForProgram(kVariable, gtk_->address());
 }
 
 ToolkitAccessibilityBus::~ToolkitAccessibilityBus() {
@@ -339,6 +366,8 @@ ToolkitAccessibilityBus::~ToolkitAccessibilityBus() {
 }
 
 void ToolkitAccessibilityBus::look() {
+    // Without a way to wake it, the watch could not be ended: the bridges stay off.
+    if (watch_->wakeFd < 0) return;
     // Ends with the program: its questions each end by their own bounds, and it stays on a bus only until woken.
     std::thread([watch = watch_, given = given_, session = session_, alwaysOn = alwaysOn_] {
         watch->run(given, session, alwaysOn);
@@ -346,9 +375,15 @@ void ToolkitAccessibilityBus::look() {
 }
 
 void ToolkitAccessibilityBus::makeBridge(std::shared_ptr<Scheduler> main, std::function<void()> makeBridge) {
+    if (watch_->wakeFd < 0) {
+        logLine("Orvane: the accessibility bus cannot be watched (" + std::string(std::strerror(errno)) +
+                "); the toolkit's accessibility bridge is off");
+        main->post(std::move(makeBridge));
+        return;
+    }
     const std::lock_guard lock(watch_->mutex);
     watch_->main = std::move(main);
-    watch_->then = [this, makeBridge = std::move(makeBridge), saidOff = false](const Watch::Outcome& outcome) mutable {
+    watch_->then = [this, makeBridge = std::move(makeBridge)](const Watch::Outcome& outcome) {
         const bool madeNow = !made_;
         if (madeNow) makeBridge();
         made_ = true;
@@ -356,7 +391,7 @@ void ToolkitAccessibilityBus::makeBridge(std::shared_ptr<Scheduler> main, std::f
         case Watch::Outcome::Kind::off:
             if (outcome.found.whyNot.empty()) return;
             logLine("Orvane: " + outcome.found.whyNot + "; the toolkit's accessibility bridge is off");
-            saidOff = true;
+            saidOff_ = true;
             return;
         case Watch::Outcome::Kind::wentAway:
             logLine("Orvane: the accessibility bus went away; the toolkit's accessibility bridge moves to it once it "
@@ -367,23 +402,25 @@ void ToolkitAccessibilityBus::makeBridge(std::shared_ptr<Scheduler> main, std::f
         }
         if (!bridgeOn_) {
             bridgeOn_ = madeNow ? turnBridgeOn() : turnBridgeOnLate();
-            if (bridgeOn_ && saidOff) logLine("Orvane: the toolkit's accessibility bridge is on");
+            if (bridgeOn_ && saidOff_) logLine("Orvane: the toolkit's accessibility bridge is on");
         } else if (const std::string why = moveBridge(); why.empty()) {
             logLine("Orvane: the toolkit's accessibility bridge is on the accessibility bus again");
         } else {
             logLine("Orvane: the toolkit's accessibility bridge could not be moved to the accessibility bus that came "
                     "back: " + why);
         }
-        saidOff = false;
+        saidOff_ = false;
         if (!bridgeOn_) return;
-        if (const std::string why = gtk_.follow(outcome.found.address); !why.empty())
+        if (const std::string why = gtk_->follow(outcome.gtk); !why.empty())
             logLine("Orvane: GTK's accessibility bridge is off: " + why);
     };
     watch_->changed.notify_all();
 }
 
-void ToolkitAccessibilityBus::findAgain() { watch_->wake(); }
+void ToolkitAccessibilityBus::findAgain() {
+    if (watch_->wakeFd >= 0) watch_->wake();
+}
 
-bool ToolkitAccessibilityBus::gtkUnseen() const { return bridgeOn_ && gtk_.unseen(); }
+bool ToolkitAccessibilityBus::gtkUnseen() const { return bridgeOn_ && gtk_->unseen(); }
 
 } // namespace orvane::linux_platform

@@ -41,8 +41,8 @@ public:
     // later, or says why it stays off. A toolkit window that comes first makes the bridge itself, with no bus.
     void makeBridge(std::shared_ptr<Scheduler> main, std::function<void()> makeBridge);
 
-    // Main thread, when the session bus is back after it went away: its launcher may name another accessibility bus,
-    // which is looked for at once.
+    // Main thread, when the session bus answers (again): its launcher may name another accessibility bus, or say
+    // accessibility is on now, which is looked for at once.
     void findAgain();
 
     // Whether what GTK shows inside the program (its file dialogs) is unseen by screen readers that see the rest.
@@ -54,11 +54,13 @@ private:
     std::string given_;
     std::string session_;
     bool alwaysOn_ = false;
-    GtkAccessibilityBridge gtk_;
+    // Shared with the watch's thread, which makes GTK's connection ready.
+    std::shared_ptr<GtkAccessibilityBridge> gtk_;
     std::shared_ptr<Watch> watch_;
-    // Main thread: whether the toolkit's bridge was made, and turned on.
+    // Main thread: whether the toolkit's bridge was made, and turned on, and whether the log said it was off.
     bool made_ = false;
     bool bridgeOn_ = false;
+    bool saidOff_ = false;
 };
 
 } // namespace orvane::linux_platform

@@ -1,13 +1,11 @@
 #include "Platform/Linux/Accessibility/ToolkitBusLook.hpp"
 
-#include "Base/Support/Deadline.hpp"
-#include "Platform/Linux/Accessibility/LibdbusQuestions.hpp"
+#include "Platform/Linux/Accessibility/AccessibilityBusLauncher.hpp"
 #include "Platform/Linux/Ownership/SocketPeer.hpp"
 
 #include <dbus/dbus.h>
 
 #include <QDBusConnection>
-#include <QThread>
 
 #include <condition_variable>
 #include <mutex>
@@ -39,21 +37,34 @@ ToolkitBusLook::Found connectForToolkit(const ToolkitBusLook::Found& found, cons
     return {{}, bus + " was not taken: " + why};
 }
 
-std::string whyNotForToolkit(const std::string& address, const std::string& bus, const ToolkitService& service) {
-    using namespace libdbus;
-    const SteadyClock clock;
-    const Deadline deadline(clock, std::chrono::duration<double>(ToolkitBusLook::kLimit).count());
-    const std::lock_guard lock(busLock());
-    // The opening says itself when the bus is another user's.
-    DBusConnection* opened = openBus(address.c_str(), &deadline);
-    if (!opened) return bus + " did not answer, or is not the user's";
-    const Message ping(dbus_message_new_method_call(service.name, service.path, DBUS_INTERFACE_PEER, "Ping"));
-    const int waitMs = waitMilliseconds(ToolkitBusLook::kLimit, &deadline);
-    bool clogged = false;
-    const bool answered =
-        ping.message && waitMs > 0 && ask(opened, ping.message, std::chrono::milliseconds(waitMs), clogged).message;
-    closeConnection(opened);
-    return answered ? std::string() : std::string(service.said) + " did not answer";
+SdBusPtr checkForToolkit(const std::string& address, const std::string& bus, const ToolkitService& service,
+                         std::string& why) {
+    const std::string silent = bus + " did not answer, or is not the user's";
+    // Only a local socket: some kinds of address start a program of their choosing, others reach another machine.
+    if (!isLocalSocket(address)) {
+        why = bus + " is not a local socket";
+        return nullptr;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + ToolkitBusLook::kLimit;
+    std::string error;
+    // The opening refuses a bus that is another user's.
+    SdBusPtr opened = openBus(false, address, error);
+    if (!opened || awaitGreeting(opened.get(), deadline) <= 0) {
+        why = silent;
+        return nullptr;
+    }
+    SdBusMessagePtr ping = newMethodCall(opened.get(), service.name, service.path, "org.freedesktop.DBus.Peer", "Ping");
+    sd_bus_error failed = SD_BUS_ERROR_NULL;
+    sd_bus_message* reply = nullptr;
+    const bool answered = ping && callBy(opened.get(), ping.get(), deadline, &failed, &reply) >= 0;
+    sd_bus_error_free(&failed);
+    sd_bus_message_unref(reply);
+    if (!answered) {
+        why = std::string(service.said) + " did not answer";
+        return nullptr;
+    }
+    why.clear();
+    return opened;
 }
 
 struct LookBeforeToolkit::State {
@@ -66,9 +77,6 @@ struct LookBeforeToolkit::State {
 
 LookBeforeToolkit::LookBeforeToolkit(std::function<ToolkitBusLook::Found()> findAndConnect)
     : state_(std::make_shared<State>()) {
-    // The toolkit takes the first thread that asks it of threads for its main thread: this one asks before the look's
-    // thread, which asks as it makes the toolkit's connection.
-    QThread::currentThread();
     std::thread([state = state_, findAndConnect = std::move(findAndConnect)] {
         ToolkitBusLook::Found found = findAndConnect();
         const std::lock_guard lock(state->mutex);

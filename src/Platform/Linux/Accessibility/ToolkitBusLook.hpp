@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Linux/Power/SdBus.hpp"
+
 #include <QString>
 
 #include <chrono>
@@ -27,7 +29,8 @@ struct ToolkitBusLook {
 };
 
 // A look the start waits for before the toolkit's application object is made, for a client the toolkit makes, and
-// connects, as it makes that object: the connection the client takes must be there by then. `findAndConnect` runs on
+// connects, as it makes that object: the connection the client takes must be there by then. The main thread must have
+// asked the toolkit of threads first (QThread::currentThread), or the look's thread becomes the toolkit's main thread. `findAndConnect` runs on
 // a thread of its own and ends by its own bounds (ToolkitBusLook::kLimit for a silent bus); the start waits for it only
 // within a backstop, so a look held up past its bounds holds the start no longer.
 class LookBeforeToolkit {
@@ -42,7 +45,9 @@ public:
     // Main thread, just before the application object is made: what came of the look, waiting for it until `until`
     // at most; `late` is why there is none when the look had not ended by then. When there is none, the toolkit's
     // connections named `connections` are made to an address where no bus can be, so its clients connect nowhere by
-    // themselves.
+    // themselves. That takes a moment, unless a look past the backstop is still making its connection to a bus that
+    // stopped answering after it was checked: the toolkit makes one connection at a time, each within its D-Bus
+    // library's own bound (25 seconds).
     ToolkitBusLook::Found outcome(std::chrono::steady_clock::time_point until, const std::string& late,
                                   const std::vector<QString>& connections);
 
@@ -69,9 +74,11 @@ struct ToolkitService {
 ToolkitBusLook::Found connectForToolkit(const ToolkitBusLook::Found& found, const std::string& bus,
                                         const QString& connection);
 
-// Opens the bus at `address` (one local socket) and pings `service` there, each within ToolkitBusLook::kLimit: empty
-// when the bus greeted in time, is the user's or root's and the service answered; else why not, naming the bus as
+// Opens the bus at `address` (one local socket) and pings `service` there, each within ToolkitBusLook::kLimit, over a
+// connection of sd-bus's, which holds no lock of the program's other D-Bus readers: the connection, once the bus greeted
+// in time, is the user's or root's and the service answered; else null, and `why` says why not, naming the bus as
 // `bus`. On a look's thread.
-std::string whyNotForToolkit(const std::string& address, const std::string& bus, const ToolkitService& service);
+SdBusPtr checkForToolkit(const std::string& address, const std::string& bus, const ToolkitService& service,
+                         std::string& why);
 
 } // namespace orvane::linux_platform

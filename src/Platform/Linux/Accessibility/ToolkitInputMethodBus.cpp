@@ -72,9 +72,8 @@ bool toolkitUsesIbus(bool portal) {
 
 Found findInputMethod(const std::string& address, const ToolkitService& service) {
     if (address.empty()) return {};
-    if (!isLocalSocket(address)) return {{}, "the input method's bus is not a local socket"};
-    if (std::string why = whyNotForToolkit(address, "the input method's bus", service); !why.empty())
-        return {{}, std::move(why)};
+    std::string why;
+    if (!checkForToolkit(address, "the input method's bus", service, why)) return {{}, std::move(why)};
     return {address, {}};
 }
 

@@ -3,6 +3,7 @@
 #include "Base/Support/Log.hpp"
 #include "Platform/Linux/Bus/BusAddress.hpp"
 
+#include <QDBusConnection>
 #include <QString>
 
 #include <string>
@@ -37,12 +38,15 @@ ToolkitSessionBus::ToolkitSessionBus() {
     look_ = std::make_unique<LookBeforeToolkit>([address, names = names_]() -> Found {
         // Left to itself, the toolkit's D-Bus library would start a program to find a bus nobody named.
         if (address.empty()) return {{}, "no session bus is named"};
-        if (std::string why = whyNotForToolkit(address, "the session bus", kBusItself); !why.empty())
-            return {{}, std::move(why)};
+        std::string why;
+        if (!checkForToolkit(address, "the session bus", kBusItself, why)) return {{}, std::move(why)};
         Found found{address, {}};
-        for (const QString& name : names) {
-            found = connectForToolkit(found, "the session bus", name);
-            if (found.address.empty()) break;
+        for (auto name = names.begin(); name != names.end(); ++name) {
+            found = connectForToolkit(found, "the session bus", *name);
+            if (!found.address.empty()) continue;
+            // All of the toolkit on the bus, or none of it: the ones made go again, to lead nowhere with the rest.
+            for (auto made = names.begin(); made != name; ++made) QDBusConnection::disconnectFromBus(*made);
+            break;
         }
         return found;
     });
