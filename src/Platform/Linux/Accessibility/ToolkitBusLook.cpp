@@ -7,12 +7,15 @@
 
 #include <QDBusConnection>
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 
 namespace orvane::linux_platform {
 namespace {
+
+constexpr std::chrono::milliseconds kGreetingLimit{1000};
 
 // Empty when the bus at the other end of the toolkit's `bus` runs as the user or root; else why it is not taken.
 std::string whyNotTheUsers(DBusConnection* bus) {
@@ -45,11 +48,13 @@ SdBusPtr checkForToolkit(const std::string& address, const std::string& bus, con
         why = bus + " is not a local socket";
         return nullptr;
     }
-    const auto deadline = std::chrono::steady_clock::now() + ToolkitBusLook::kLimit;
+    const auto now = std::chrono::steady_clock::now();
+    const auto deadline = now + ToolkitBusLook::kLimit;
     std::string error;
-    // The opening refuses a bus that is another user's.
+    // The opening refuses a bus that is another user's. A bus greets a new connection at once: one that has not within
+    // a second is not answering.
     SdBusPtr opened = openBus(false, address, error);
-    if (!opened || awaitGreeting(opened.get(), deadline) <= 0) {
+    if (!opened || awaitGreeting(opened.get(), std::min(deadline, now + kGreetingLimit)) <= 0) {
         why = silent;
         return nullptr;
     }
