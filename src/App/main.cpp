@@ -90,11 +90,12 @@ int main(int argc, char** argv) {
     // The toolkit's input method and its own session-bus connection, which parts of it use as the application object
     // is made, connect only to buses the program checked. Their looks go before the accessibility bus's, which may hold
     // the program's D-Bus questions for the launcher's limit, and the start waits for them within one bound.
-    orvane::linux_platform::ToolkitInputMethodBus inputMethodBus;
-    orvane::linux_platform::ToolkitSessionBus sessionBus;
+    const auto inputMethodBus = orvane::linux_platform::lookForToolkitInputMethodBus();
+    const auto sessionBus = orvane::linux_platform::lookForToolkitSessionBus();
     const auto lookedBy = std::chrono::steady_clock::now() + orvane::linux_platform::LookBeforeToolkit::kBackstop;
-    inputMethodBus.readyForToolkit(lookedBy);
-    sessionBus.readyForToolkit(lookedBy);
+    for (orvane::linux_platform::LookBeforeToolkit* look : {inputMethodBus.get(), sessionBus.get()}) {
+        if (look) look->readyForToolkit(lookedBy);
+    }
     accessibilityBus.look();
     std::unique_ptr<orvane::linux_platform::TerminationWatch> termination;
     QApplication app(argc, argv);

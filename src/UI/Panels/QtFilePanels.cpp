@@ -50,16 +50,18 @@ void present(const FilePanels::Request& request, QFileDialog::AcceptMode mode, Q
 
 } // namespace
 
+bool QtFilePanels::ownDialog() const { return ownDialogs_ && ownDialogs_(); }
+
 void QtFilePanels::chooseFileToOpen(const Request& request, Done done) {
-    present(request, QFileDialog::AcceptOpen, QFileDialog::ExistingFile, ownDialogs_ && ownDialogs_(), std::move(done));
+    present(request, QFileDialog::AcceptOpen, QFileDialog::ExistingFile, ownDialog(), std::move(done));
 }
 
 void QtFilePanels::chooseFileToSave(const Request& request, Done done) {
-    present(request, QFileDialog::AcceptSave, QFileDialog::AnyFile, ownDialogs_ && ownDialogs_(), std::move(done));
+    present(request, QFileDialog::AcceptSave, QFileDialog::AnyFile, ownDialog(), std::move(done));
 }
 
 void QtFilePanels::chooseFolder(const Request& request, Done done) {
-    present(request, QFileDialog::AcceptOpen, QFileDialog::Directory, ownDialogs_ && ownDialogs_(), std::move(done));
+    present(request, QFileDialog::AcceptOpen, QFileDialog::Directory, ownDialog(), std::move(done));
 }
 
 } // namespace orvane::ui

@@ -20,6 +20,8 @@ public:
     void chooseFolder(const Request& request, Done done) override;
 
 private:
+    bool ownDialog() const;
+
     std::function<bool()> ownDialogs_;
 };
 

@@ -180,7 +180,8 @@ TEST_F(StartUpEndToEnd, BesideASilentSystemBusTheRingOpensAsUsual) {
 // names none: it stays off, saying why. The toolkit itself, which connects to the session bus as it starts in a KDE
 // session (its KDE theme) and with the fcitx input method, is kept off the bus, saying so.
 TEST_F(StartUpEndToEnd, BesideASilentSessionBusTheRingOpensAsUsual) {
-    ASSERT_TRUE(std::filesystem::exists(ORVANE_QT_PLUGINS "/platforminputcontexts/libfcitx5platforminputcontextplugin.so"))
+    ASSERT_TRUE(
+        std::filesystem::exists(ORVANE_QT_PLUGINS "/platforminputcontexts/libfcitx5platforminputcontextplugin.so"))
         << "the fcitx input method is not installed (scripts/install-deps installs it)";
     testing::SilentBus silent(home_.path() / "session-bus");
     testing::SilentBus stopped(home_.path() / "stopped-bus", true);

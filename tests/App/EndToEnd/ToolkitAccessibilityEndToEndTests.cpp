@@ -75,7 +75,8 @@ std::map<std::string, std::string> gtkStart(std::map<std::string, std::string> m
 
 const std::multiset<std::string> kBothToolkits{"Qt", "gtk"};
 
-// Whether the toolkit's GTK theme is installed, as scripts/install-deps installs it: without it no GTK is in the program.
+// Whether the toolkit's GTK theme is installed, as scripts/install-deps installs it: without it no GTK is in the
+// program.
 ::testing::AssertionResult gtkThemeInstalled() {
     const std::filesystem::path theme = ORVANE_QT_PLUGINS "/platformthemes/libqgtk3.so";
     if (std::filesystem::exists(theme)) return ::testing::AssertionSuccess();
@@ -171,8 +172,8 @@ TEST(ToolkitAccessibilityEndToEnd, OnlyTheCheckedBusReachesTheToolkit) {
         // Up: the settings window shows, and the bridge is made once the bus is checked; a named program would run
         // as the bridge is made.
         const std::string said = "Orvane: " + route.said + "; the toolkit's accessibility bridge is off";
-        const std::string gtkOffSaid =
-            "Orvane: GTK's accessibility bridge is off: the accessibility bus is not a socket file it can be pointed at";
+        const std::string gtkOffSaid = "Orvane: GTK's accessibility bridge is off: the accessibility bus is not a socket "
+                                       "file it can be pointed at";
         const auto decided = [&] {
             if (!route.registry) return testing::readFile(log).find(said) != std::string::npos;
             return route.registry->connectionsOf(orvane.pid()) == route.toolkits.size() &&
@@ -218,7 +219,8 @@ TEST(ToolkitAccessibilityEndToEnd, BothBridgesComeToARegistryThatAnswersLateAndF
     const auto home = folder.path() / "home";
     const auto log = home / "orvane.log";
     const auto program = testing::startSettingsAtHome(
-        home, x.display(), gtkStart({{"AT_SPI_BUS_ADDRESS", address}, {"DBUS_SESSION_BUS_ADDRESS", session.address()}}));
+        home, x.display(),
+        gtkStart({{"AT_SPI_BUS_ADDRESS", address}, {"DBUS_SESSION_BUS_ADDRESS", session.address()}}));
     testing::ChildProgram& orvane = *program;
     ASSERT_TRUE(orvane.started());
     const auto saidOff = [&] {

@@ -88,9 +88,9 @@ GtkAccessibilityBridge::Prepared GtkAccessibilityBridge::prepare(const std::stri
         prepared.whyNot = "the folder for its link is not the user's alone";
     } else {
         // The link is made beside its place and moved there whole: GTK finds either the old link or the new one.
-        const std::string link = folder_ + "/bus";
-        ::unlink((link + ".new").c_str());
-        if (::symlink(path->c_str(), (link + ".new").c_str()) != 0 || ::rename((link + ".new").c_str(), link.c_str()) != 0)
+        const std::string link = folder_ + "/bus", made = link + ".new";
+        ::unlink(made.c_str());
+        if (::symlink(path->c_str(), made.c_str()) != 0 || ::rename(made.c_str(), link.c_str()) != 0)
             prepared.whyNot = std::string("its link could not be made: ") + std::strerror(errno);
     }
     if (!prepared.whyNot.empty()) return prepared;

@@ -63,7 +63,8 @@ struct Looked {
 };
 
 // The registry is what the toolkit's bridge asks on the main thread as it is made.
-const ToolkitService kRegistry{"org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root", "the accessibility registry"};
+const ToolkitService kRegistry{"org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root",
+                               "the accessibility registry"};
 
 Looked find(const std::string& given, const std::string& session, bool alwaysOn) {
     std::string address = given;
@@ -269,14 +270,6 @@ struct ToolkitAccessibilityBus::Watch {
         return result;
     }
 
-    // A plain connection to the bus at `address`, to stay on while it is there; null when it is gone or silent.
-    static SdBusPtr stayOn(const std::string& address) {
-        std::string error;
-        SdBusPtr bus = linux_platform::openBus(false, address, error);
-        if (!bus || awaitGreeting(bus.get(), std::chrono::steady_clock::now() + kBusGreetingPatience) <= 0) return nullptr;
-        return bus;
-    }
-
     void run(const std::string& given, const std::string& session, bool alwaysOn) {
         LookAgain pauses;
         std::string on; // the bus the toolkit's connection leads to, while it is there
@@ -294,9 +287,10 @@ struct ToolkitAccessibilityBus::Watch {
             if (looked.found.address.empty() && !on.empty() && *connected) {
                 // The bus the bridges are on answered no look this time (a registry busy for a moment): they stay
                 // on it while it is there.
-                looked.found.address = on;
-                looked.bus = stayOn(on);
-                if (!looked.bus) looked.found.address.clear();
+                std::string error;
+                bool silent = false;
+                looked.bus = openGreetedBus(false, on, error, silent);
+                if (looked.bus) looked.found.address = on;
             }
             if (looked.found.address.empty()) {
                 if (!on.empty()) {
@@ -324,7 +318,9 @@ struct ToolkitAccessibilityBus::Watch {
                 }
                 on = address;
                 told.reset();
-                tell({Outcome::Kind::on, *made, gtk_->prepare(address)});
+                const auto gtk = inTheToolkit([&] { return gtk_->prepare(address); });
+                if (!gtk) return;
+                tell({Outcome::Kind::on, *made, *gtk});
             }
             pauses.reset();
             // Until the bus goes, or the watch is woken: to look again at once, or to end.

@@ -1,5 +1,6 @@
 #include "Platform/Linux/Accessibility/ToolkitBusLook.hpp"
 
+#include "Base/Support/Log.hpp"
 #include "Platform/Linux/Accessibility/AccessibilityBusLauncher.hpp"
 #include "Platform/Linux/Ownership/SocketPeer.hpp"
 
@@ -11,6 +12,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace orvane::linux_platform {
 namespace {
@@ -80,8 +82,10 @@ struct LookBeforeToolkit::State {
     ToolkitBusLook::Found found;
 };
 
-LookBeforeToolkit::LookBeforeToolkit(std::function<ToolkitBusLook::Found()> findAndConnect)
-    : state_(std::make_shared<State>()) {
+LookBeforeToolkit::LookBeforeToolkit(std::function<ToolkitBusLook::Found()> findAndConnect,
+                                     std::vector<QString> connections, std::string late, std::string without)
+    : state_(std::make_shared<State>()), connections_(std::move(connections)), late_(std::move(late)),
+      without_(std::move(without)) {
     std::thread([state = state_, findAndConnect = std::move(findAndConnect)] {
         ToolkitBusLook::Found found = findAndConnect();
         const std::lock_guard lock(state->mutex);
@@ -91,19 +95,16 @@ LookBeforeToolkit::LookBeforeToolkit(std::function<ToolkitBusLook::Found()> find
     }).detach();
 }
 
-ToolkitBusLook::Found LookBeforeToolkit::outcome(std::chrono::steady_clock::time_point until, const std::string& late,
-                                                 const std::vector<QString>& connections) {
+void LookBeforeToolkit::readyForToolkit(std::chrono::steady_clock::time_point until) {
     std::unique_lock lock(state_->mutex);
     const bool finished = state_->done.wait_until(lock, until, [&] { return state_->finished; });
-    const ToolkitBusLook::Found found = finished ? state_->found : ToolkitBusLook::Found{{}, late};
+    const ToolkitBusLook::Found found = finished ? state_->found : ToolkitBusLook::Found{{}, late_};
     lock.unlock();
-    // Fails at once: the toolkit's client then connects nowhere by itself. A look that ends later finds the name
-    // taken and leaves it so.
-    if (found.address.empty()) {
-        for (const QString& connection : connections)
-            QDBusConnection::connectToBus(QString::fromLatin1(kNoBus), connection);
-    }
-    return found;
+    if (!found.whyNot.empty()) logLine("Orvane: " + found.whyNot + "; " + without_);
+    if (!found.address.empty()) return;
+    // Fails at once. A look that ends later finds the name taken and leaves it so.
+    for (const QString& connection : connections_)
+        QDBusConnection::connectToBus(QString::fromLatin1(kNoBus), connection);
 }
 
 } // namespace orvane::linux_platform

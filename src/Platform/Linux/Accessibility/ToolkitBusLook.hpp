@@ -13,9 +13,9 @@
 namespace orvane::linux_platform {
 
 // What the looks for the toolkit's own D-Bus clients (its accessibility bridge, its input method, its session bus)
-// share: each would otherwise connect and ask on the main thread without a bound. A connection the toolkit has under the
-// name a client connects by is the one the client takes, whatever address it finds; so the program finds and checks
-// the bus off the main thread and makes that connection itself.
+// share: each would otherwise connect and ask on the main thread without a bound. A connection the toolkit has under
+// the name a client connects by is the one the client takes, whatever address it finds; so the program finds and
+// checks the bus off the main thread and makes that connection itself.
 struct ToolkitBusLook {
     // How long a bus has to greet, and its service to answer (the bus may start the service when first asked).
     static constexpr std::chrono::seconds kLimit{2};
@@ -28,32 +28,37 @@ struct ToolkitBusLook {
     };
 };
 
-// A look the start waits for before the toolkit's application object is made, for a client the toolkit makes, and
-// connects, as it makes that object: the connection the client takes must be there by then. The main thread must have
-// asked the toolkit of threads first (QThread::currentThread), or the look's thread becomes the toolkit's main thread. `findAndConnect` runs on
-// a thread of its own and ends by its own bounds (ToolkitBusLook::kLimit for a silent bus); the start waits for it only
-// within a backstop, so a look held up past its bounds holds the start no longer.
+// A look the start waits for before the toolkit's application object is made, for clients the toolkit makes, and
+// connects, as it makes that object: the connections they take must be there by then. The main thread must have asked
+// the toolkit of threads first (QThread::currentThread), or the look's thread becomes the toolkit's main thread.
+// `findAndConnect` runs on a thread of its own and ends by its own bounds (ToolkitBusLook::kLimit for a silent bus);
+// the start waits for it only within a backstop, so a look held up past its bounds holds the start no longer.
 class LookBeforeToolkit {
 public:
     // The backstop, counted from the first wait of the start, by when every look begun before it is taken as it is.
     static constexpr std::chrono::milliseconds kBackstop{3000};
 
-    explicit LookBeforeToolkit(std::function<ToolkitBusLook::Found()> findAndConnect);
+    // `connections` are the names of the toolkit's connections the look makes; `late` is why there is no bus when the
+    // look has not ended by the backstop, and `without` what the log adds to why not ("the toolkit's input method is
+    // off").
+    LookBeforeToolkit(std::function<ToolkitBusLook::Found()> findAndConnect, std::vector<QString> connections,
+                      std::string late, std::string without);
     LookBeforeToolkit(const LookBeforeToolkit&) = delete;
     LookBeforeToolkit& operator=(const LookBeforeToolkit&) = delete;
 
-    // Main thread, just before the application object is made: what came of the look, waiting for it until `until`
-    // at most; `late` is why there is none when the look had not ended by then. When there is none, the toolkit's
-    // connections named `connections` are made to an address where no bus can be, so its clients connect nowhere by
-    // themselves. That takes a moment, unless a look past the backstop is still making its connection to a bus that
-    // stopped answering after it was checked: the toolkit makes one connection at a time, each within its D-Bus
-    // library's own bound (25 seconds).
-    ToolkitBusLook::Found outcome(std::chrono::steady_clock::time_point until, const std::string& late,
-                                  const std::vector<QString>& connections);
+    // Main thread, just before the application object is made: waits for the look until `until` at most, and says in
+    // the log why not when there is no bus. Then the toolkit's connections are made to an address where no bus can be,
+    // so its clients connect nowhere by themselves. That takes a moment, unless a look past the backstop is still
+    // making its connection to a bus that stopped answering after it was checked: the toolkit makes one connection at a
+    // time, each within its D-Bus library's own bound (25 seconds).
+    void readyForToolkit(std::chrono::steady_clock::time_point until);
 
 private:
     struct State;
     std::shared_ptr<State> state_;
+    std::vector<QString> connections_;
+    std::string late_;
+    std::string without_;
 };
 
 // An address where no bus can be, and only the system's administrator could make one: a connection to it fails at
@@ -75,9 +80,9 @@ ToolkitBusLook::Found connectForToolkit(const ToolkitBusLook::Found& found, cons
                                         const QString& connection);
 
 // Opens the bus at `address` (one local socket) and pings `service` there, each within ToolkitBusLook::kLimit, over a
-// connection of sd-bus's, which holds no lock of the program's other D-Bus readers: the connection, once the bus greeted
-// in time, is the user's or root's and the service answered; else null, and `why` says why not, naming the bus as
-// `bus`. On a look's thread.
+// connection of sd-bus's, which holds no lock of the program's other D-Bus readers: the connection, once the bus
+// greeted in time, is the user's or root's and the service answered; else null, and `why` says why not, naming the
+// bus as `bus`. On a look's thread.
 SdBusPtr checkForToolkit(const std::string& address, const std::string& bus, const ToolkitService& service,
                          std::string& why);
 

@@ -1,6 +1,5 @@
 #include "Platform/Linux/Accessibility/ToolkitInputMethodBus.hpp"
 
-#include "Base/Support/Log.hpp"
 #include "Platform/Linux/Accessibility/AccessibilityBusLauncher.hpp"
 #include "Platform/Linux/Bus/BusAddress.hpp"
 
@@ -16,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace orvane::linux_platform {
 namespace {
@@ -79,25 +79,21 @@ Found findInputMethod(const std::string& address, const ToolkitService& service)
 
 } // namespace
 
-ToolkitInputMethodBus::ToolkitInputMethodBus() {
+std::unique_ptr<LookBeforeToolkit> lookForToolkitInputMethodBus() {
     // As the toolkit decides it, and as the daemon's own clients do.
     const bool portal = std::getenv("IBUS_USE_PORTAL") || std::filesystem::exists("/.flatpak-info");
-    if (!toolkitUsesIbus(portal)) return;
+    if (!toolkitUsesIbus(portal)) return nullptr;
     // Read here, while the environment is as the program found it.
     const std::string session = sessionBusAddress(), file = portal ? std::string() : addressFile();
-    look_ = std::make_unique<LookBeforeToolkit>([portal, session, file] {
-        Found found = portal ? findInputMethod(session, kPortal) : findInputMethod(daemonAddress(file), kDaemon);
-        if (!found.address.empty()) found = connectForToolkit(found, "the input method's bus", kInputMethodConnection);
-        return found;
-    });
-}
-
-ToolkitInputMethodBus::~ToolkitInputMethodBus() = default;
-
-void ToolkitInputMethodBus::readyForToolkit(std::chrono::steady_clock::time_point until) {
-    if (!look_) return;
-    const Found found = look_->outcome(until, "the input method's bus did not answer in time", {kInputMethodConnection});
-    if (!found.whyNot.empty()) logLine("Orvane: " + found.whyNot + "; the toolkit's input method is off");
+    return std::make_unique<LookBeforeToolkit>(
+        [portal, session, file] {
+            Found found = portal ? findInputMethod(session, kPortal) : findInputMethod(daemonAddress(file), kDaemon);
+            if (!found.address.empty())
+                found = connectForToolkit(found, "the input method's bus", kInputMethodConnection);
+            return found;
+        },
+        std::vector<QString>{kInputMethodConnection}, "the input method's bus did not answer in time",
+        "the toolkit's input method is off");
 }
 
 } // namespace orvane::linux_platform

@@ -2,7 +2,6 @@
 
 #include "Platform/Linux/Accessibility/ToolkitBusLook.hpp"
 
-#include <chrono>
 #include <memory>
 
 namespace orvane::linux_platform {
@@ -15,20 +14,9 @@ namespace orvane::linux_platform {
 // method answering) and makes the toolkit's connection to it; the application object is made once that is done, which
 // takes a moment, or LookBeforeToolkit::kBackstop at most when the input method is silent. Then the toolkit is
 // given a connection that leads nowhere, keys reach the program without the input method, and the log says why.
-class ToolkitInputMethodBus {
-public:
-    // After the one-time set-ups that need the program without threads: starts the look when the toolkit would use
-    // ibus.
-    ToolkitInputMethodBus();
-    ~ToolkitInputMethodBus();
-    ToolkitInputMethodBus(const ToolkitInputMethodBus&) = delete;
-    ToolkitInputMethodBus& operator=(const ToolkitInputMethodBus&) = delete;
-
-    // Main thread, just before the application object is made: waits for the look, until `until` at most.
-    void readyForToolkit(std::chrono::steady_clock::time_point until);
-
-private:
-    std::unique_ptr<LookBeforeToolkit> look_;
-};
+//
+// After the one-time set-ups that need the program without threads: the look, when the toolkit would use ibus; none
+// otherwise.
+std::unique_ptr<LookBeforeToolkit> lookForToolkitInputMethodBus();
 
 } // namespace orvane::linux_platform

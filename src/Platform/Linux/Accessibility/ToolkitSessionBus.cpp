@@ -1,6 +1,5 @@
 #include "Platform/Linux/Accessibility/ToolkitSessionBus.hpp"
 
-#include "Base/Support/Log.hpp"
 #include "Platform/Linux/Bus/BusAddress.hpp"
 
 #include <QDBusConnection>
@@ -23,19 +22,21 @@ const QString kFcitxConnection = QStringLiteral("fcitx");
 std::vector<QString> connectionsMadeAtStart() {
     std::vector<QString> names{kDefaultSessionConnection};
     const QString inputMethod = QString::fromLocal8Bit(qgetenv("QT_IM_MODULE")).toLower();
-    if (inputMethod == QLatin1String("fcitx") || inputMethod == QLatin1String("fcitx5")) names.push_back(kFcitxConnection);
+    if (inputMethod == QLatin1String("fcitx") || inputMethod == QLatin1String("fcitx5"))
+        names.push_back(kFcitxConnection);
     return names;
 }
+
 // The bus itself answers: a bus that greets and then hangs is found out here, not on the main thread.
 const ToolkitService kBusItself{"org.freedesktop.DBus", "/org/freedesktop/DBus", "the session bus"};
 
 } // namespace
 
-ToolkitSessionBus::ToolkitSessionBus() {
+std::unique_ptr<LookBeforeToolkit> lookForToolkitSessionBus() {
     // Read here, while the environment is as the program found it.
     const std::string address = sessionBusAddress();
-    names_ = connectionsMadeAtStart();
-    look_ = std::make_unique<LookBeforeToolkit>([address, names = names_]() -> Found {
+    std::vector<QString> names = connectionsMadeAtStart();
+    auto findAndConnect = [address, names]() -> Found {
         // Left to itself, the toolkit's D-Bus library would start a program to find a bus nobody named.
         if (address.empty()) return {{}, "no session bus is named"};
         std::string why;
@@ -49,18 +50,11 @@ ToolkitSessionBus::ToolkitSessionBus() {
             break;
         }
         return found;
-    });
-}
-
-ToolkitSessionBus::~ToolkitSessionBus() = default;
-
-void ToolkitSessionBus::readyForToolkit(std::chrono::steady_clock::time_point until) {
-    const Found found = look_->outcome(until, "the session bus did not answer in time", names_);
-    if (found.address.empty()) {
-        logLine("Orvane: " + found.whyNot +
-                "; the toolkit is kept off the session bus (its desktop settings, input method and tray host) until "
-                "the next start");
-    }
+    };
+    return std::make_unique<LookBeforeToolkit>(
+        std::move(findAndConnect), std::move(names), "the session bus did not answer in time",
+        "the toolkit is kept off the session bus (its desktop settings, input method and tray host) until the next "
+        "start");
 }
 
 } // namespace orvane::linux_platform

@@ -2,11 +2,7 @@
 
 #include "Platform/Linux/Accessibility/ToolkitBusLook.hpp"
 
-#include <QString>
-
-#include <chrono>
 #include <memory>
-#include <vector>
 
 namespace orvane::linux_platform {
 
@@ -18,20 +14,8 @@ namespace orvane::linux_platform {
 // and makes the toolkit's session-bus connection to it, which every part of the toolkit then takes. A bus that fails
 // the look, or none, gets a connection that leads nowhere: the toolkit goes without the session bus until the next
 // start, and the log says why.
-class ToolkitSessionBus {
-public:
-    // After the one-time set-ups that need the program without threads: starts the look.
-    ToolkitSessionBus();
-    ~ToolkitSessionBus();
-    ToolkitSessionBus(const ToolkitSessionBus&) = delete;
-    ToolkitSessionBus& operator=(const ToolkitSessionBus&) = delete;
-
-    // Main thread, just before the application object is made: waits for the look, until `until` at most.
-    void readyForToolkit(std::chrono::steady_clock::time_point until);
-
-private:
-    std::vector<QString> names_;
-    std::unique_ptr<LookBeforeToolkit> look_;
-};
+//
+// After the one-time set-ups that need the program without threads: the look.
+std::unique_ptr<LookBeforeToolkit> lookForToolkitSessionBus();
 
 } // namespace orvane::linux_platform
