@@ -4,6 +4,7 @@
 #include <systemd/sd-bus.h>
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -61,14 +62,19 @@ inline std::multiset<std::string> toolkitsOn(const std::string& address, pid_t p
 }
 
 // Whether process `pid` shows itself on the accessibility bus at `address` as a screen reader first meets it: its
-// accessible root answers that it is an application.
-inline bool showsItsRootOn(const std::string& address, pid_t pid) {
-    return anyConnectionOf(address, pid, [](sd_bus* bus, const char* name) {
+// accessible root answers that it is an application, within `within` (by default a D-Bus library's usual bound).
+inline bool showsItsRootOn(const std::string& address, pid_t pid,
+                           std::chrono::microseconds within = std::chrono::seconds(25)) {
+    return anyConnectionOf(address, pid, [within](sd_bus* bus, const char* name) {
+        sd_bus_message* call = nullptr;
         sd_bus_message* reply = nullptr;
         std::uint32_t role = 0;
-        const bool answered = sd_bus_call_method(bus, name, "/org/a11y/atspi/accessible/root",
-                                                 "org.a11y.atspi.Accessible", "GetRole", nullptr, &reply, "") >= 0 &&
-                              sd_bus_message_read(reply, "u", &role) >= 0;
+        const bool answered =
+            sd_bus_message_new_method_call(bus, &call, name, "/org/a11y/atspi/accessible/root",
+                                           "org.a11y.atspi.Accessible", "GetRole") >= 0 &&
+            sd_bus_call(bus, call, std::uint64_t(within.count()), nullptr, &reply) >= 0 &&
+            sd_bus_message_read(reply, "u", &role) >= 0;
+        sd_bus_message_unref(call);
         sd_bus_message_unref(reply);
         return answered && role == ATSPI_ROLE_APPLICATION;
     });

@@ -17,10 +17,17 @@ namespace orvane::testing {
 
 // A service on a bus of its own (a private dbus-daemon), played by a thread of the test: it owns `name` and keeps
 // which processes called `method` of `interface`, answering them with an error (that the call came is what counts).
-// A silent one takes every call to it and answers none, as a hung service does. Given `on`, it joins that bus instead.
+// A silent one takes every call to it and answers none, as a hung service does; one that holds `method` answers every
+// other call (a ping among them) and never that one, as a service whose main loop hangs. Given `on`, it joins that bus
+// instead.
 class StandInService {
 public:
+    enum class Answers { all, none, allButTheMethod };
+
     StandInService(const char* name, const char* interface, const char* method, bool answers = true,
+                   const std::string& on = {})
+        : StandInService(name, interface, method, answers ? Answers::all : Answers::none, on) {}
+    StandInService(const char* name, const char* interface, const char* method, Answers answers,
                    const std::string& on = {})
         : name_(name), interface_(interface), method_(method), answers_(answers),
           bus_(on.empty() ? std::make_optional<PrivateBus>() : std::nullopt),
@@ -52,20 +59,21 @@ private:
             std::strcmp(destination, self->name_) != 0) {
             return 0;
         }
-        if (!self->answers_) return 1;
+        if (self->answers_ == Answers::none) return 1;
         if (!sd_bus_message_is_method_call(call, self->interface_, self->method_)) return 0;
         if (const auto pid = callerOf(call)) {
             const std::lock_guard lock(self->mutex_);
             const char* sender = sd_bus_message_get_sender(call);
             self->callers_[*pid].insert(sender ? sender : "");
         }
+        if (self->answers_ == Answers::allButTheMethod) return 1;
         return sd_bus_reply_method_errorf(call, SD_BUS_ERROR_NOT_SUPPORTED, "a stand-in service");
     }
 
     const char* name_;
     const char* interface_;
     const char* method_;
-    const bool answers_;
+    const Answers answers_;
     std::optional<PrivateBus> bus_;
     std::string address_;
     mutable std::mutex mutex_;

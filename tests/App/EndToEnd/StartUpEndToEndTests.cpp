@@ -17,6 +17,7 @@
 #include "Support/PrivateBus.hpp"
 #include "Support/ProgramWindows.hpp"
 #include "Support/SilentBus.hpp"
+#include "Support/StallingBus.hpp"
 #include "Support/StandInService.hpp"
 
 #include <X11/extensions/XTest.h>
@@ -175,10 +176,12 @@ TEST_F(StartUpEndToEnd, BesideASilentSystemBusTheRingOpensAsUsual) {
 }
 
 // A session bus that accepts and never answers holds no part of the start either, nor one that has stopped taking
-// connections: the Ring opens as usual, and the tray item, whose toolkit code would wait on that bus, is left out,
+// connections, nor one that answers the program's look and then stalls on every later connection (the toolkit's
+// among them): the Ring opens as usual, and the tray item, whose toolkit code would wait on that bus, is left out,
 // saying why. The toolkit's accessibility bridge would ask that bus for the accessibility bus when the environment
 // names none: it stays off, saying why. The toolkit itself, which connects to the session bus as it starts in a KDE
-// session (its KDE theme) and with the fcitx input method, is kept off the bus, saying so.
+// session (its KDE theme), in a GNOME session (its GTK theme) and with the fcitx input method, is kept off the bus,
+// saying so, and SIGTERM ends the program its own way, whatever connection of the toolkit's the bus holds.
 TEST_F(StartUpEndToEnd, BesideASilentSessionBusTheRingOpensAsUsual) {
     ASSERT_TRUE(
         std::filesystem::exists(ORVANE_QT_PLUGINS "/platforminputcontexts/libfcitx5platforminputcontextplugin.so"))
@@ -190,7 +193,7 @@ TEST_F(StartUpEndToEnd, BesideASilentSessionBusTheRingOpensAsUsual) {
     ASSERT_FALSE(accessibility.address().empty()) << "no accessibility bus";
     struct Case {
         const char* name;
-        std::string sessionBus;
+        std::string sessionBus; // none: a bus that answers the first connection and stalls after
         std::string accessibilityBus; // none: unset, as a desktop without the variable starts the program
         const char* traySaid;
         const char* bridgeSaid;
@@ -207,13 +210,24 @@ TEST_F(StartUpEndToEnd, BesideASilentSessionBusTheRingOpensAsUsual) {
         {"a KDE session", silent.address(), {}, traySilent, bridgeOff,
          {{"XDG_CURRENT_DESKTOP", "KDE"}, {"KDE_SESSION_VERSION", "5"}}},
         {"the fcitx input method", silent.address(), {}, traySilent, bridgeOff, {{"QT_IM_MODULE", "fcitx"}}},
+        {"a GNOME session beside a bus that stalls after the look", {}, {}, traySilent, bridgeOff,
+         {{"XDG_CURRENT_DESKTOP", "GNOME"}}},
+        {"a KDE session beside a bus that stalls after the look", {}, {}, traySilent, bridgeOff,
+         {{"XDG_CURRENT_DESKTOP", "KDE"}, {"KDE_SESSION_VERSION", "5"}}},
     };
     const std::string keptOff = "; the toolkit is kept off the session bus";
     int number = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        std::unique_ptr<testing::StallingBus> stalling;
+        if (c.sessionBus.empty()) {
+            stalling = std::make_unique<testing::StallingBus>(home_.path() / ("stalling-bus-" + std::to_string(number)),
+                                                              bus_.address());
+            ASSERT_FALSE(stalling->address().empty());
+        }
         auto environment = c.desktop;
-        environment.insert({{"DBUS_SESSION_BUS_ADDRESS", c.sessionBus}, {"AT_SPI_BUS_ADDRESS", c.accessibilityBus}});
+        environment.insert({{"DBUS_SESSION_BUS_ADDRESS", stalling ? stalling->address() : c.sessionBus},
+                            {"AT_SPI_BUS_ADDRESS", c.accessibilityBus}});
         auto program = start(number, environment);
         ASSERT_TRUE(cameUp(*program, log(number)));
         ASSERT_TRUE(ringOpens(*program, log(number)));
@@ -222,6 +236,10 @@ TEST_F(StartUpEndToEnd, BesideASilentSessionBusTheRingOpensAsUsual) {
             return output.find(c.traySaid) != std::string::npos && output.find(keptOff) != std::string::npos &&
                    (!c.bridgeSaid || output.find(c.bridgeSaid) != std::string::npos);
         })) << readFile(log(number));
+        // The bus did stall on a connection after the look's.
+        if (stalling) {
+            EXPECT_GT(stalling->held(), 0);
+        }
         expectCleanExit(*program, log(number));
         ++number;
     }

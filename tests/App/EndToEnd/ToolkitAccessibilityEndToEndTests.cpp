@@ -116,6 +116,10 @@ TEST(ToolkitAccessibilityEndToEnd, OnlyTheCheckedBusReachesTheToolkit) {
     testing::StandInService abstractRegistry("org.a11y.atspi.Registry", "org.a11y.atspi.Socket", "Embed", true,
                                              abstractBus.address());
     ASSERT_TRUE(abstractRegistry.started());
+    // A registry that answers a ping and never the program's Embed, as one whose main loop hangs.
+    testing::StandInService embedless("org.a11y.atspi.Registry", "org.a11y.atspi.Socket", "Embed",
+                                      testing::StandInService::Answers::allButTheMethod);
+    ASSERT_TRUE(embedless.started());
 
     const std::string notLocal = "the accessibility bus launcher named a bus that is not a local socket";
     const std::string givenNotLocal = "AT_SPI_BUS_ADDRESS names a bus that is not a local socket";
@@ -129,6 +133,7 @@ TEST(ToolkitAccessibilityEndToEnd, OnlyTheCheckedBusReachesTheToolkit) {
         std::string said;          // why the bridge is off; none when it is on the good bus
         const testing::StandInService* registry = nullptr; // the registry the bridges come to, where they do
         std::multiset<std::string> toolkits = kBothToolkits;
+        bool embedHeld = false; // the registry holds the program's Embed
     };
     const Route routes[] = {
         {"the launcher names a program", runsProgram, {}, {}, {}, notLocal},
@@ -138,6 +143,8 @@ TEST(ToolkitAccessibilityEndToEnd, OnlyTheCheckedBusReachesTheToolkit) {
         {"the X screen names a program", good.address(), {}, {}, runsProgram, {}, &good},
         {"the environment names a good bus at an abstract socket", {}, {}, abstractBus.address(), {}, {},
          &abstractRegistry, {"Qt"}},
+        {"the environment names a bus whose registry never answers the program's Embed", {}, {}, embedless.address(),
+         {}, {}, &embedless, kBothToolkits, true},
         {"the environment names a program", {}, {}, runsProgram, {}, givenNotLocal},
         {"the environment names a hung bus on TCP", {}, {}, hung.address(), {}, givenNotLocal},
         {"the launcher names a bus that never answers", hungBus.address(), {}, {}, {}, silent},
@@ -191,6 +198,13 @@ TEST(ToolkitAccessibilityEndToEnd, OnlyTheCheckedBusReachesTheToolkit) {
             EXPECT_EQ(testing::toolkitsOn(route.registry->address(), orvane.pid()), route.toolkits);
             EXPECT_EQ(testing::readFile(log).find("GTK's accessibility bridge is off") == std::string::npos,
                       route.toolkits.count("gtk") != 0)
+                << testing::readFile(log);
+        }
+        if (route.embedHeld) {
+            // The program answers a screen reader while the registry holds its Embed: its main thread waits for no
+            // answer of the registry's, which the toolkit would have waited for until the D-Bus library gave up on it
+            // (25 seconds).
+            EXPECT_TRUE(testing::showsItsRootOn(route.registry->address(), orvane.pid(), std::chrono::seconds(20)))
                 << testing::readFile(log);
         }
         EXPECT_EQ(testing::readFile(log).find("Couldn't connect to accessibility bus"), std::string::npos)

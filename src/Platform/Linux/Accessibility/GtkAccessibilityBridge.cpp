@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -71,7 +72,7 @@ GtkAccessibilityBridge::~GtkAccessibilityBridge() {
     ::rmdir(folder_.c_str());
 }
 
-GtkAccessibilityBridge::Prepared GtkAccessibilityBridge::prepare(const std::string& checked) {
+GtkAccessibilityBridge::Prepared GtkAccessibilityBridge::prepare(const std::string& checked, ConnectionCut& cut) {
     using Connect = DBusConnection* (*)();
     using Init = int (*)(int*, char***);
     const auto connect = gtkFunction<Connect>(kAccessibilityLibrary, "atspi_get_a11y_bus");
@@ -95,9 +96,16 @@ GtkAccessibilityBridge::Prepared GtkAccessibilityBridge::prepare(const std::stri
     }
     if (!prepared.whyNot.empty()) return prepared;
     // GTK's library keeps the connection it makes here and hands it to the bridge, which then waits on nothing.
-    DBusConnection* made = connect ? connect() : nullptr;
+    DBusConnection* made = nullptr;
+    const auto outcome = cut.run(checked, std::chrono::steady_clock::now() + ToolkitBusLook::kLimit, [&] {
+        if (connect) made = connect();
+    });
     int socket = -1;
-    if (!made || !dbus_connection_get_socket(made, &socket)) {
+    if (outcome == ConnectionCut::Outcome::cut) {
+        // Closed, so GTK's library connects anew the next time it is asked.
+        if (made) dbus_connection_close(made);
+        prepared.whyNot = "the accessibility bus did not greet its connection in time";
+    } else if (!made || !dbus_connection_get_socket(made, &socket)) {
         prepared.whyNot = "it could not connect to the accessibility bus";
     } else if (std::string why = whyPeerIsNotTheUsers(socket); !why.empty()) {
         // Closed, so GTK's library connects anew the next time it is asked.

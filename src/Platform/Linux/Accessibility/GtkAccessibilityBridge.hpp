@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Linux/Bus/ConnectionCut.hpp"
+
 #include <string>
 
 namespace orvane::linux_platform {
@@ -33,9 +35,9 @@ public:
     const std::string& address() const { return address_; }
 
     // The look's thread, once it has checked the bus at `checked`: points the link at it and has GTK's accessibility
-    // library connect there, checking that what it reached is the user's (or root's). Nothing when GTK is not in the
-    // program. One thread only.
-    Prepared prepare(const std::string& checked);
+    // library connect there through `cut` (the library would wait for the bus's greeting without end), checking that
+    // what it reached is the user's (or root's). Nothing when GTK is not in the program. One thread only.
+    Prepared prepare(const std::string& checked, ConnectionCut& cut);
 
     // Main thread: sets GTK's bridge going on the connection `prepared` made ready, or takes it down where it cannot
     // be; empty when GTK's bridge is on, or GTK is not there, else why not, for the log.

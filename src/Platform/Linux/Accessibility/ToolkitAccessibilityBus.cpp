@@ -99,8 +99,10 @@ QSpiAccessibleBridge* bridge() {
 }
 
 // Turns the toolkit's bridge on. Given its bus by AT_SPI_BUS_ADDRESS, the bridge takes the connection and says it is on
-// before it listens for that (this toolkit's version), so it stays off unless told again. Main thread, once the bridge
-// is made.
+// before it listens for that (this toolkit's version), so it stays off unless told again. Turning it on waits for the
+// registry's answer to the program's Embed, within the D-Bus library's default bound (25 seconds): it is turned on
+// while its connection leads nowhere, where the question fails at once, and then moved to the bus. Main thread, once
+// the bridge is made.
 bool turnBridgeOn() {
     QSpiAccessibleBridge* made = bridge();
     if (made && QMetaObject::invokeMethod(made, "enabledChanged", Q_ARG(bool, true))) return true;
@@ -125,7 +127,7 @@ QObject* bridgeLink(QSpiAccessibleBridge* made) {
 }
 
 // Has the bridge's link take the toolkit's connection named kBridgeConnection, made anew: it takes the connection by
-// its name whatever address it is given, and tells the bridge it is on. True once the bridge is on that connection.
+// its name whatever address it is given. True once the bridge is on that connection.
 bool takeBus(QSpiAccessibleBridge* made, QObject* link) {
     if (!QMetaObject::invokeMethod(link, "connectA11yBus", Qt::DirectConnection,
                                    Q_ARG(QString, QString::fromLatin1(kNoBus)))) {
@@ -135,18 +137,9 @@ bool takeBus(QSpiAccessibleBridge* made, QObject* link) {
     return bus.isConnected() && bus.baseService() == QDBusConnection(kBridgeConnection).baseService();
 }
 
-// Turns on, on the toolkit's connection made anew, a bridge made before there was a bus to put it on. Main thread.
-bool turnBridgeOnLate() {
-    QSpiAccessibleBridge* made = bridge();
-    QObject* link = made ? bridgeLink(made) : nullptr;
-    if (link && takeBus(made, link)) return true;
-    logLine("Orvane: the toolkit's accessibility bridge could not be turned on");
-    return false;
-}
-
 // Moves the bridge, turned on before, to the toolkit's connection named kBridgeConnection, made anew: the bridge makes
-// its objects once, on the bus it has when turned on, so they are shown again on the new bus as the bridge first did,
-// and the new registry is told of the program. Empty when done, else why not. Main thread.
+// its objects once, on the connection it has when turned on, so they are shown on the new bus as the bridge would show
+// them, and the new registry is told of the program. Empty when done, else why not. Main thread.
 std::string moveBridge() {
     QSpiAccessibleBridge* made = bridge();
     if (!made) return "the bridge is not there";
@@ -193,6 +186,8 @@ struct ToolkitAccessibilityBus::Watch {
     // What a look came to, as the main thread is told it.
     struct Outcome {
         enum class Kind {
+            checked, // a bus was checked, at `found.address`: the toolkit's bridge is to be turned on before it gets
+                     // its connection there
             on,      // the toolkit has its connection to the checked bus at `found.address`
             off,     // no bus to take, `found.whyNot` says why (empty: accessibility is off on this desktop)
             wentAway // the bus the toolkit was on went away
@@ -218,6 +213,10 @@ struct ToolkitAccessibilityBus::Watch {
     std::function<void(const Outcome&)> then;
     bool closing = false;
     bool inToolkit = false;
+    // Whether the main thread has turned the toolkit's bridge on, so it may be moved to a bus.
+    bool bridgeOn = false;
+    // The connections the watch makes for the toolkit and GTK, cut when the program ends.
+    ConnectionCut cut;
 
     bool isClosing() {
         const std::lock_guard lock(mutex);
@@ -244,6 +243,14 @@ struct ToolkitAccessibilityBus::Watch {
     bool awaitMain() {
         std::unique_lock lock(mutex);
         changed.wait(lock, [&] { return main || closing; });
+        return !closing;
+    }
+
+    // Until the main thread has turned the toolkit's bridge on, told that a bus was `found`; false once closing.
+    bool awaitBridgeOn(const Found& found) {
+        std::unique_lock lock(mutex);
+        if (!bridgeOn && !closing && main) main->post([found, then = then] { then({Outcome::Kind::checked, found, {}}); });
+        changed.wait(lock, [&] { return bridgeOn || closing; });
         return !closing;
     }
 
@@ -304,10 +311,11 @@ struct ToolkitAccessibilityBus::Watch {
             }
             const std::string& address = looked.found.address;
             if (address != on || !*connected) {
-                const std::optional<Found> made = inTheToolkit([&found = looked.found] {
+                if (!awaitBridgeOn(looked.found)) return;
+                const std::optional<Found> made = inTheToolkit([this, &found = looked.found] {
                     // The name goes to the new connection; the bridge keeps the old one until it takes the new.
                     QDBusConnection::disconnectFromBus(kBridgeConnection);
-                    return connectForToolkit(found, "the accessibility bus", kBridgeConnection);
+                    return connectForToolkit(found, "the accessibility bus", kBridgeConnection, cut);
                 });
                 if (!made) return;
                 if (made->address.empty()) {
@@ -318,7 +326,7 @@ struct ToolkitAccessibilityBus::Watch {
                 }
                 on = address;
                 told.reset();
-                const auto gtk = inTheToolkit([&] { return gtk_->prepare(address); });
+                const auto gtk = inTheToolkit([&] { return gtk_->prepare(address, cut); });
                 if (!gtk) return;
                 tell({Outcome::Kind::on, *made, *gtk});
             }
@@ -358,6 +366,8 @@ ToolkitAccessibilityBus::~ToolkitAccessibilityBus() {
     watch_->then = nullptr;
     watch_->changed.notify_all();
     watch_->wake();
+    // A connection under way is ended now, not at its bound.
+    watch_->cut.cut();
     watch_->changed.wait(lock, [&] { return !watch_->inToolkit; });
 }
 
@@ -380,10 +390,23 @@ void ToolkitAccessibilityBus::makeBridge(std::shared_ptr<Scheduler> main, std::f
     const std::lock_guard lock(watch_->mutex);
     watch_->main = std::move(main);
     watch_->then = [this, makeBridge = std::move(makeBridge)](const Watch::Outcome& outcome) {
-        const bool madeNow = !made_;
-        if (madeNow) makeBridge();
+        if (!made_) {
+            // The bridge takes the connection of its name, made here to lead nowhere: it is turned on there (see
+            // turnBridgeOn), and connects by itself to no address.
+            QDBusConnection::connectToBus(QString::fromLatin1(kNoBus), kBridgeConnection);
+            makeBridge();
+        }
         made_ = true;
         switch (outcome.kind) {
+        case Watch::Outcome::Kind::checked:
+            if (bridgeOn_) return;
+            bridgeOn_ = turnBridgeOn();
+            if (bridgeOn_) {
+                const std::lock_guard lock(watch_->mutex);
+                watch_->bridgeOn = true;
+                watch_->changed.notify_all();
+            }
+            return;
         case Watch::Outcome::Kind::off:
             if (outcome.found.whyNot.empty()) return;
             logLine("Orvane: " + outcome.found.whyNot + "; the toolkit's accessibility bridge is off");
@@ -396,17 +419,19 @@ void ToolkitAccessibilityBus::makeBridge(std::shared_ptr<Scheduler> main, std::f
         case Watch::Outcome::Kind::on:
             break;
         }
-        if (!bridgeOn_) {
-            bridgeOn_ = madeNow ? turnBridgeOn() : turnBridgeOnLate();
-            if (bridgeOn_ && saidOff_) logLine("Orvane: the toolkit's accessibility bridge is on");
-        } else if (const std::string why = moveBridge(); why.empty()) {
-            logLine("Orvane: the toolkit's accessibility bridge is on the accessibility bus again");
-        } else {
-            logLine("Orvane: the toolkit's accessibility bridge could not be moved to the accessibility bus that came "
-                    "back: " + why);
+        if (const std::string why = moveBridge(); !why.empty()) {
+            logLine(onBus_ ? "Orvane: the toolkit's accessibility bridge could not be moved to the accessibility bus "
+                             "that came back: " + why
+                           : "Orvane: the toolkit's accessibility bridge could not be turned on: " + why);
+            return;
         }
+        if (onBus_) {
+            logLine("Orvane: the toolkit's accessibility bridge is on the accessibility bus again");
+        } else if (saidOff_) {
+            logLine("Orvane: the toolkit's accessibility bridge is on");
+        }
+        onBus_ = true;
         saidOff_ = false;
-        if (!bridgeOn_) return;
         if (const std::string why = gtk_->follow(outcome.gtk); !why.empty())
             logLine("Orvane: GTK's accessibility bridge is off: " + why);
     };

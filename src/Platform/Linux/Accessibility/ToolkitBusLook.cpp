@@ -9,6 +9,7 @@
 #include <QDBusConnection>
 
 #include <algorithm>
+#include <optional>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -19,27 +20,37 @@ namespace {
 
 constexpr std::chrono::milliseconds kGreetingLimit{1000};
 
-// Empty when the bus at the other end of the toolkit's `bus` runs as the user or root; else why it is not taken.
-std::string whyNotTheUsers(DBusConnection* bus) {
+// The socket of the toolkit's connection `bus`; -1 when it has none.
+int socketOf(const QDBusConnection& bus) {
     int fd = -1;
-    if (!bus || !dbus_connection_get_socket(bus, &fd)) return "who listens there can't be known";
-    return whyPeerIsNotTheUsers(fd);
+    auto* connection = static_cast<DBusConnection*>(bus.internalPointer());
+    return connection && dbus_connection_get_socket(connection, &fd) ? fd : -1;
 }
 
 } // namespace
 
 ToolkitBusLook::Found connectForToolkit(const ToolkitBusLook::Found& found, const std::string& bus,
-                                        const QString& connection) {
+                                        const QString& connection, ConnectionCut& cut) {
     if (!QDBusConnection(connection).name().isEmpty()) {
         return {{}, bus + " was checked after the toolkit had connected by itself"};
     }
-    QDBusConnection made = QDBusConnection::connectToBus(QString::fromStdString(found.address), connection);
+    std::optional<QDBusConnection> made;
+    const auto outcome = cut.run(found.address, std::chrono::steady_clock::now() + ToolkitBusLook::kLimit, [&] {
+        made = QDBusConnection::connectToBus(QString::fromStdString(found.address), connection);
+    });
+    if (outcome == ConnectionCut::Outcome::refused) return {{}, bus + " was left out: the start went on without it"};
     // The toolkit's connection is one of its own: what it reached must be the user's too.
-    std::string why = made.isConnected() ? whyNotTheUsers(static_cast<DBusConnection*>(made.internalPointer()))
-                                         : "it went away as it was checked";
+    std::string why = outcome == ConnectionCut::Outcome::cut ? "it did not greet the toolkit's connection in time"
+                      : !made->isConnected()                 ? "it went away as it was checked"
+                                                             : whyPeerIsNotTheUsers(socketOf(*made));
     if (why.empty()) return found;
-    QDBusConnection::disconnectFromBus(connection);
+    leadNowhere(connection);
     return {{}, bus + " was not taken: " + why};
+}
+
+void leadNowhere(const QString& connection) {
+    const QDBusConnection made(connection);
+    if (made.isConnected()) leadNowhere(socketOf(made));
 }
 
 SdBusPtr checkForToolkit(const std::string& address, const std::string& bus, const ToolkitService& service,
@@ -75,6 +86,7 @@ SdBusPtr checkForToolkit(const std::string& address, const std::string& bus, con
 }
 
 struct LookBeforeToolkit::State {
+    ConnectionCut cut;
     std::mutex mutex;
     std::condition_variable done;
     // Under the mutex.
@@ -82,12 +94,12 @@ struct LookBeforeToolkit::State {
     ToolkitBusLook::Found found;
 };
 
-LookBeforeToolkit::LookBeforeToolkit(std::function<ToolkitBusLook::Found()> findAndConnect,
+LookBeforeToolkit::LookBeforeToolkit(std::function<ToolkitBusLook::Found(ConnectionCut&)> findAndConnect,
                                      std::vector<QString> connections, std::string late, std::string without)
     : state_(std::make_shared<State>()), connections_(std::move(connections)), late_(std::move(late)),
       without_(std::move(without)) {
     std::thread([state = state_, findAndConnect = std::move(findAndConnect)] {
-        ToolkitBusLook::Found found = findAndConnect();
+        ToolkitBusLook::Found found = findAndConnect(state->cut);
         const std::lock_guard lock(state->mutex);
         state->found = std::move(found);
         state->finished = true;
@@ -100,11 +112,16 @@ void LookBeforeToolkit::readyForToolkit(std::chrono::steady_clock::time_point un
     const bool finished = state_->done.wait_until(lock, until, [&] { return state_->finished; });
     const ToolkitBusLook::Found found = finished ? state_->found : ToolkitBusLook::Found{{}, late_};
     lock.unlock();
+    // The toolkit waits for a connection it is making before it makes another, or reads which it has.
+    if (!finished) state_->cut.cut();
     if (!found.whyNot.empty()) logLine("Orvane: " + found.whyNot + "; " + without_);
     if (!found.address.empty()) return;
-    // Fails at once. A look that ends later finds the name taken and leaves it so.
-    for (const QString& connection : connections_)
+    for (const QString& connection : connections_) {
+        // Fails at once. A name taken already stays so: by a connection the look made, which leads nowhere unless it
+        // was all done in time.
         QDBusConnection::connectToBus(QString::fromLatin1(kNoBus), connection);
+        if (!finished) leadNowhere(connection);
+    }
 }
 
 } // namespace orvane::linux_platform

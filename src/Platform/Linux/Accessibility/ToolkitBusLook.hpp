@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Linux/Bus/ConnectionCut.hpp"
 #include "Platform/Linux/Power/SdBus.hpp"
 
 #include <QString>
@@ -31,8 +32,10 @@ struct ToolkitBusLook {
 // A look the start waits for before the toolkit's application object is made, for clients the toolkit makes, and
 // connects, as it makes that object: the connections they take must be there by then. The main thread must have asked
 // the toolkit of threads first (QThread::currentThread), or the look's thread becomes the toolkit's main thread.
-// `findAndConnect` runs on a thread of its own and ends by its own bounds (ToolkitBusLook::kLimit for a silent bus);
-// the start waits for it only within a backstop, so a look held up past its bounds holds the start no longer.
+// `findAndConnect` runs on a thread of its own and ends by its own bounds (ToolkitBusLook::kLimit for a silent bus),
+// making the toolkit's connections through the cut it is given; the start waits for it only within a backstop, past
+// which the connection it is making is cut and it makes no more, so whatever a bus does after the look holds the start
+// no longer.
 class LookBeforeToolkit {
 public:
     // The backstop, counted from the first wait of the start, by when every look begun before it is taken as it is.
@@ -41,16 +44,16 @@ public:
     // `connections` are the names of the toolkit's connections the look makes; `late` is why there is no bus when the
     // look has not ended by the backstop, and `without` what the log adds to why not ("the toolkit's input method is
     // off").
-    LookBeforeToolkit(std::function<ToolkitBusLook::Found()> findAndConnect, std::vector<QString> connections,
+    LookBeforeToolkit(std::function<ToolkitBusLook::Found(ConnectionCut&)> findAndConnect, std::vector<QString> connections,
                       std::string late, std::string without);
     LookBeforeToolkit(const LookBeforeToolkit&) = delete;
     LookBeforeToolkit& operator=(const LookBeforeToolkit&) = delete;
 
     // Main thread, just before the application object is made: waits for the look until `until` at most, and says in
-    // the log why not when there is no bus. Then the toolkit's connections are made to an address where no bus can be,
-    // so its clients connect nowhere by themselves. That takes a moment, unless a look past the backstop is still
-    // making its connection to a bus that stopped answering after it was checked: the toolkit makes one connection at a
-    // time, each within its D-Bus library's own bound (25 seconds).
+    // the log why not when there is no bus. A look not done by then has the connection it is making cut (the toolkit
+    // makes one connection at a time, and would make the next only once that one is through) and makes no more. Then
+    // the toolkit's connections that are not there yet are made to an address where no bus can be, so its clients
+    // connect nowhere by themselves: a moment's work.
     void readyForToolkit(std::chrono::steady_clock::time_point until);
 
 private:
@@ -74,10 +77,15 @@ struct ToolkitService {
 };
 
 // Makes the toolkit's connection named `connection` to the bus at `found.address`, which `find` checked, unless the
-// client connected by itself first: `found` when it is made and reaches the user's or root's bus, else why not, naming
-// the bus as `bus`. Off the main thread.
+// client connected by itself first, through `cut`, which ends it when the bus does not greet it within
+// ToolkitBusLook::kLimit: `found` when it is made and reaches the user's or root's bus, else why not, naming the bus as
+// `bus`. A connection that is not taken keeps its name and leads nowhere, so no client of the toolkit connects by
+// itself under that name later. Off the main thread.
 ToolkitBusLook::Found connectForToolkit(const ToolkitBusLook::Found& found, const std::string& bus,
-                                        const QString& connection);
+                                        const QString& connection, ConnectionCut& cut);
+
+// Makes the toolkit's connection named `connection`, when it is there, lead nowhere (see leadNowhere). Any thread.
+void leadNowhere(const QString& connection);
 
 // Opens the bus at `address` (one local socket) and pings `service` there, each within ToolkitBusLook::kLimit, over a
 // connection of sd-bus's, which holds no lock of the program's other D-Bus readers: the connection, once the bus

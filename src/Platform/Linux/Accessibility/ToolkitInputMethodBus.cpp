@@ -86,10 +86,10 @@ std::unique_ptr<LookBeforeToolkit> lookForToolkitInputMethodBus() {
     // Read here, while the environment is as the program found it.
     const std::string session = sessionBusAddress(), file = portal ? std::string() : addressFile();
     return std::make_unique<LookBeforeToolkit>(
-        [portal, session, file] {
+        [portal, session, file](ConnectionCut& cut) {
             Found found = portal ? findInputMethod(session, kPortal) : findInputMethod(daemonAddress(file), kDaemon);
             if (!found.address.empty())
-                found = connectForToolkit(found, "the input method's bus", kInputMethodConnection);
+                found = connectForToolkit(found, "the input method's bus", kInputMethodConnection, cut);
             return found;
         },
         std::vector<QString>{kInputMethodConnection}, "the input method's bus did not answer in time",

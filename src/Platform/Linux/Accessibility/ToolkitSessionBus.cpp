@@ -2,7 +2,6 @@
 
 #include "Platform/Linux/Bus/BusAddress.hpp"
 
-#include <QDBusConnection>
 #include <QString>
 
 #include <string>
@@ -36,17 +35,17 @@ std::unique_ptr<LookBeforeToolkit> lookForToolkitSessionBus() {
     // Read here, while the environment is as the program found it.
     const std::string address = sessionBusAddress();
     std::vector<QString> names = connectionsMadeAtStart();
-    auto findAndConnect = [address, names]() -> Found {
+    auto findAndConnect = [address, names](ConnectionCut& cut) -> Found {
         // Left to itself, the toolkit's D-Bus library would start a program to find a bus nobody named.
         if (address.empty()) return {{}, "no session bus is named"};
         std::string why;
         if (!checkForToolkit(address, "the session bus", kBusItself, why)) return {{}, std::move(why)};
         Found found{address, {}};
         for (auto name = names.begin(); name != names.end(); ++name) {
-            found = connectForToolkit(found, "the session bus", *name);
+            found = connectForToolkit(found, "the session bus", *name, cut);
             if (!found.address.empty()) continue;
-            // All of the toolkit on the bus, or none of it: the ones made go again, to lead nowhere with the rest.
-            for (auto made = names.begin(); made != name; ++made) QDBusConnection::disconnectFromBus(*made);
+            // All of the toolkit on the bus, or none of it: the ones made lead nowhere with the rest.
+            for (auto made = names.begin(); made != name; ++made) leadNowhere(*made);
             break;
         }
         return found;

@@ -147,6 +147,12 @@ std::optional<std::string> socketPath(const std::string& address) {
     return sockets->front().text;
 }
 
+std::optional<std::string> socketName(const std::string& address) {
+    const auto sockets = localSockets(address);
+    if (!sockets || sockets->size() != 1) return std::nullopt;
+    return sockets->front().text;
+}
+
 std::string whyBusIsNotToTake(const std::string& address, std::chrono::steady_clock::time_point deadline,
                               bool& silent) {
     silent = false;

@@ -18,6 +18,10 @@ std::string socketAddress(const std::string& path);
 // any other kind.
 std::optional<std::string> socketPath(const std::string& address);
 
+// The one local socket `address` names, as a file's path or, for an abstract socket, its name behind an "@"; none for
+// several sockets or any other kind.
+std::optional<std::string> socketName(const std::string& address);
+
 // Empty when a bus listens at `address` that the program may take: one local socket of it takes a connection within
 // `deadline`, runs as this user or root, and answers the program's greeting with a line of at most a few hundred
 // bytes; else why not, in words for the log ("it is another user's (user 1001)"), and `silent` tells whether it was
