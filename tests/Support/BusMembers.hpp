@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -61,23 +62,35 @@ inline std::multiset<std::string> toolkitsOn(const std::string& address, pid_t p
     return toolkits;
 }
 
-// Whether process `pid` shows itself on the accessibility bus at `address` as a screen reader first meets it: its
-// accessible root answers that it is an application, within `within` (by default a D-Bus library's usual bound).
-inline bool showsItsRootOn(const std::string& address, pid_t pid,
-                           std::chrono::microseconds within = std::chrono::seconds(25)) {
-    return anyConnectionOf(address, pid, [within](sd_bus* bus, const char* name) {
-        sd_bus_message* call = nullptr;
-        sd_bus_message* reply = nullptr;
-        std::uint32_t role = 0;
-        const bool answered =
-            sd_bus_message_new_method_call(bus, &call, name, "/org/a11y/atspi/accessible/root",
-                                           "org.a11y.atspi.Accessible", "GetRole") >= 0 &&
-            sd_bus_call(bus, call, std::uint64_t(within.count()), nullptr, &reply) >= 0 &&
-            sd_bus_message_read(reply, "u", &role) >= 0;
-        sd_bus_message_unref(call);
-        sd_bus_message_unref(reply);
-        return answered && role == ATSPI_ROLE_APPLICATION;
-    });
+// Whether the connection `name` on `bus` shows itself as a screen reader first meets an app, within `within`: its
+// accessible root answers that it is an application.
+inline bool rootAnswers(sd_bus* bus, const char* name, std::chrono::microseconds within = std::chrono::seconds(25)) {
+    sd_bus_message* call = nullptr;
+    sd_bus_message* reply = nullptr;
+    std::uint32_t role = 0;
+    const bool answered = sd_bus_message_new_method_call(bus, &call, name, "/org/a11y/atspi/accessible/root",
+                                                         "org.a11y.atspi.Accessible", "GetRole") >= 0 &&
+                          sd_bus_call(bus, call, std::uint64_t(within.count()), nullptr, &reply) >= 0 &&
+                          sd_bus_message_read(reply, "u", &role) >= 0;
+    sd_bus_message_unref(call);
+    sd_bus_message_unref(reply);
+    return answered && role == ATSPI_ROLE_APPLICATION;
+}
+
+// Whether process `pid` shows itself on the accessibility bus at `address` as a screen reader first meets it, on a
+// connection of its.
+inline bool showsItsRootOn(const std::string& address, pid_t pid) {
+    return anyConnectionOf(address, pid, [](sd_bus* bus, const char* name) { return rootAnswers(bus, name); });
+}
+
+// Whether the connection `name` on the accessibility bus at `address` shows itself so within `within`.
+inline bool showsItsRootAt(const std::string& address, const std::string& name, std::chrono::microseconds within) {
+    sd_bus* bus = nullptr;
+    const bool shown = sd_bus_new(&bus) >= 0 && sd_bus_set_address(bus, address.c_str()) >= 0 &&
+                       sd_bus_set_bus_client(bus, 1) >= 0 && sd_bus_start(bus) >= 0 &&
+                       rootAnswers(bus, name.c_str(), within);
+    sd_bus_flush_close_unref(bus);
+    return shown;
 }
 
 } // namespace orvane::testing

@@ -44,6 +44,12 @@ public:
         const std::lock_guard lock(mutex_);
         return callers_.count(pid) != 0;
     }
+    // The connections of the process `pid` that called, by their names on the bus.
+    std::set<std::string> callersOf(pid_t pid) const {
+        const std::lock_guard lock(mutex_);
+        const auto found = callers_.find(pid);
+        return found == callers_.end() ? std::set<std::string>() : found->second;
+    }
     // How many connections of the process `pid` called.
     std::size_t connectionsOf(pid_t pid) const {
         const std::lock_guard lock(mutex_);

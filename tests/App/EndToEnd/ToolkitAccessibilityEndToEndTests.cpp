@@ -21,6 +21,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -187,6 +188,17 @@ TEST(ToolkitAccessibilityEndToEnd, OnlyTheCheckedBusReachesTheToolkit) {
                    (route.toolkits.count("gtk") != 0 || testing::readFile(log).find(gtkOffSaid) != std::string::npos);
         };
         const auto windowShows = [&] { return !testing::ProgramWindows::managed(dpy, orvane.pid()).empty(); };
+        if (route.embedHeld) {
+            // Once the toolkit has asked the registry to embed the program, the program answers a screen reader on
+            // that connection while the registry holds the question: its main thread waits for no answer of the
+            // registry's, which the toolkit would have waited for until the D-Bus library gave up on it (25 seconds).
+            ASSERT_TRUE(testing::eventually([&] { return !route.registry->callersOf(orvane.pid()).empty(); }))
+                << testing::readFile(log);
+            const auto callers = route.registry->callersOf(orvane.pid());
+            EXPECT_TRUE(std::any_of(callers.begin(), callers.end(), [&](const std::string& caller) {
+                return testing::showsItsRootAt(route.registry->address(), caller, std::chrono::seconds(20));
+            })) << testing::readFile(log);
+        }
         testing::waitUntil(
             [&] { return std::filesystem::exists(started) || !orvane.isRunning() || (decided() && windowShows()); },
             [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
@@ -198,13 +210,6 @@ TEST(ToolkitAccessibilityEndToEnd, OnlyTheCheckedBusReachesTheToolkit) {
             EXPECT_EQ(testing::toolkitsOn(route.registry->address(), orvane.pid()), route.toolkits);
             EXPECT_EQ(testing::readFile(log).find("GTK's accessibility bridge is off") == std::string::npos,
                       route.toolkits.count("gtk") != 0)
-                << testing::readFile(log);
-        }
-        if (route.embedHeld) {
-            // The program answers a screen reader while the registry holds its Embed: its main thread waits for no
-            // answer of the registry's, which the toolkit would have waited for until the D-Bus library gave up on it
-            // (25 seconds).
-            EXPECT_TRUE(testing::showsItsRootOn(route.registry->address(), orvane.pid(), std::chrono::seconds(20)))
                 << testing::readFile(log);
         }
         EXPECT_EQ(testing::readFile(log).find("Couldn't connect to accessibility bus"), std::string::npos)
