@@ -9,6 +9,7 @@
 #include "Platform/Linux/LinuxPlatform.hpp"
 #include "Platform/Linux/Memory/MappedFilePages.hpp"
 #include "Platform/Linux/Power/TrayHostWatch.hpp"
+#include "Platform/Linux/Process/ProgramEnvironment.hpp"
 #include "Platform/Linux/Artwork/QtAppIconLoader.hpp"
 #include "Platform/Linux/Artwork/QtArtworkLoader.hpp"
 #include "Platform/Linux/Qt/QtClipboard.hpp"
@@ -82,6 +83,10 @@ int main(int argc, char** argv) {
     // The toolkit takes the first thread that asks it of threads for its main thread: this one, before any look for the
     // toolkit's buses makes a connection on a thread of its own.
     QThread::currentThread();
+    // The program takes no part in the desktop's session management (its autostart entry starts it at login): the
+    // toolkit, which would wait for ever on a session manager that does not answer, is kept off it. What the program
+    // starts gets the variable as found.
+    orvane::linux_platform::ProgramEnvironment::unsetForProgram("SESSION_MANAGER");
     // The toolkit's accessibility bridge is given only an accessibility bus the program checked: its environment is
     // set while this is the only thread, and the look for the bus runs while the application object is made.
     orvane::linux_platform::ToolkitAccessibilityBus accessibilityBus;

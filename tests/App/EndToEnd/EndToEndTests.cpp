@@ -976,7 +976,8 @@ std::vector<int> descriptorNumbers(const std::vector<std::string>& lines) {
 // Whatever the running program holds open (its X and bus sockets, the sound server's shared memory, its locks), a
 // program it starts gets standard input, output and error only: an app from the Ring, a link's handler, the screen
 // locker, and the guard it forks at start-up. What the program changed in its own environment for its libraries
-// (where the toolkit looks for the accessibility bus) reaches none of them: each finds the desktop as it was given.
+// (where the toolkit looks for the accessibility bus, and the session manager it keeps the toolkit off) reaches none
+// of them: each finds the desktop as it was given.
 TEST_F(EndToEnd, AProgramItStartsGetsOnlyStandardInputOutputAndError) {
     const auto bin = home_.path() / "bin", data = home_.path() / "data";
     const auto record = [&](const std::string& name) { return home_.path() / ("handed-" + name); };
@@ -1003,8 +1004,11 @@ TEST_F(EndToEnd, AProgramItStartsGetsOnlyStandardInputOutputAndError) {
     writeFile(dataFolder() / "rings.json", StoredEnvelope::encode(rings.toJson()));
     // No session manager nor screen saver: the locker command is what locks.
     const std::string accessibilityBus = "unix:path=/nonexistent/orvane-accessibility-bus";
+    const std::string sessionManager =
+        "local/orvane-test:@/nonexistent/orvane-session-manager,unix/orvane-test:/nonexistent/orvane-session-manager";
     launch({{"DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/orvane-system-bus"},
             {"AT_SPI_BUS_ADDRESS", accessibilityBus},
+            {"SESSION_MANAGER", sessionManager},
             {"PATH", bin.string() + ":" + std::getenv("PATH")},
             {"XDG_DATA_HOME", data.string()},
             {"PULSE_SERVER", sound.address()}});
@@ -1027,8 +1031,8 @@ TEST_F(EndToEnd, AProgramItStartsGetsOnlyStandardInputOutputAndError) {
             << readFile(log());
         EXPECT_EQ(descriptorNumbers(handed), (std::vector<int>{0, 1, 2})) << ::testing::PrintToString(handed);
         const std::string environment = "\n" + readFile(written.string() + ".environment");
-        EXPECT_NE(environment.find("\nAT_SPI_BUS_ADDRESS=" + accessibilityBus + "\n"), std::string::npos)
-            << environment;
+        for (const std::string& given : {"AT_SPI_BUS_ADDRESS=" + accessibilityBus, "SESSION_MANAGER=" + sessionManager})
+            EXPECT_NE(environment.find("\n" + given + "\n"), std::string::npos) << given << "\n" << environment;
         ASSERT_TRUE(waitForNoWindow()) << describe();
     }
 

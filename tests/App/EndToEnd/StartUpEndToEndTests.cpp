@@ -1,7 +1,7 @@
 // Starting the real program where its start has gone wrong before: many starts at once with GSettings on its key
 // file back-end, a start beside a running program that does not answer, a start beside a system or session bus that
-// accepts and never answers (and an app started from the Ring there), beside a tray host that never answers, and a
-// session bus that goes away while the program runs.
+// accepts and never answers (and an app started from the Ring there), beside a tray host or an X session manager
+// that never answers, and a session bus that goes away while the program runs.
 // Google Test before the X headers, whose macros (None, Bool) would rewrite its names.
 #include <gtest/gtest.h>
 
@@ -260,6 +260,25 @@ TEST_F(StartUpEndToEnd, BesideATrayHostThatDoesNotAnswerTheRingOpensAndTheItemCo
     host.answer();
     EXPECT_TRUE(eventually([&] { return host.hasItemOf(program->pid()) || !program->isRunning(); }))
         << "the item never came to the host\n" << readFile(log());
+    expectCleanExit(*program, log());
+}
+
+// An X session manager that takes connections and never answers (a hung one, or a stale name in /tmp/.ICE-unix that
+// another user's session manager made again) holds no part of the start: the toolkit would wait on it for ever as the
+// application object is made, and is kept off it. The window comes, the Ring opens, and nothing is said of session
+// management.
+TEST_F(StartUpEndToEnd, BesideASilentSessionManagerTheRingOpensAsUsual) {
+    testing::SilentBus silent(home_.path() / "session-manager");
+    ASSERT_FALSE(silent.path().empty());
+    char host[256] = {};
+    ASSERT_EQ(::gethostname(host, sizeof host - 1), 0);
+    // As a session manager names itself, on this host (libICE connects to no other): its abstract socket (none here,
+    // so libICE goes on to the next) and its path, the silent socket.
+    const std::string path = silent.path().string(), on = std::string(host) + ":";
+    auto program = start(0, {{"SESSION_MANAGER", "local/" + on + "@" + path + ",unix/" + on + path}});
+    ASSERT_TRUE(cameUp(*program, log()));
+    ASSERT_TRUE(ringOpens(*program, log()));
+    EXPECT_EQ(readFile(log()).find("Session management"), std::string::npos) << readFile(log());
     expectCleanExit(*program, log());
 }
 

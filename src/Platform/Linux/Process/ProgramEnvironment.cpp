@@ -20,7 +20,7 @@ const ProgramEnvironment::Original* recordOf(const std::string& name) {
     return set == originals.end() ? nullptr : &*set;
 }
 
-// Keeps the value `name` had before the program first sets it.
+// Keeps the value `name` had before the program first sets it or takes it out.
 void record(const std::string& name) {
     if (recordOf(name)) return;
     const char* was = std::getenv(name.c_str());
@@ -38,6 +38,11 @@ void ProgramEnvironment::putForProgram(char* entry) {
     const std::string text(entry);
     record(text.substr(0, text.find('=')));
     ::putenv(entry);
+}
+
+void ProgramEnvironment::unsetForProgram(const std::string& name) {
+    record(name);
+    ::unsetenv(name.c_str());
 }
 
 const std::vector<ProgramEnvironment::Original>& ProgramEnvironment::originals() { return recorded(); }

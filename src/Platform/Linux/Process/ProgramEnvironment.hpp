@@ -6,10 +6,10 @@
 
 namespace orvane::linux_platform {
 
-// Variables the program sets in its own environment for the libraries inside it, and what the programs it starts get
-// in their place: each as it was, so an app started from here finds the desktop as one started elsewhere does. The
-// environment may change only while the program has one thread (setenv is not safe beside another thread's getenv),
-// so each is set once, at the start, and never changed back.
+// Variables the program sets in, or takes out of, its own environment for the libraries inside it, and what the
+// programs it starts get in their place: each as it was, so an app started from here finds the desktop as one started
+// elsewhere does. The environment may change only while the program has one thread (setenv is not safe beside another
+// thread's getenv), so each is changed once, at the start, and never changed back.
 class ProgramEnvironment {
 public:
     struct Original {
@@ -26,13 +26,17 @@ public:
     // thread.
     static void putForProgram(char* entry);
 
-    // Each variable set above, with the value it had first. Any thread, once they are set.
+    // Takes `name` out of the program's own environment: its libraries find it unset. Only while the program has one
+    // thread.
+    static void unsetForProgram(const std::string& name);
+
+    // Each variable set or taken out above, with the value it had first. Any thread, once they are set.
     static const std::vector<Original>& originals();
 
     // The value of `name` as the program found it: what the desktop gave, not what the program set for its libraries.
     static std::optional<std::string> asFound(const std::string& name);
 
-    // The environment a started program gets: this program's, with every variable set above as it was.
+    // The environment a started program gets: this program's, with every variable set or taken out above as it was.
     static std::vector<std::string> forStartedProgram();
 };
 
