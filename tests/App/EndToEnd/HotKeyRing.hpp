@@ -44,7 +44,9 @@ inline void writeHotKeyRing(const std::filesystem::path& dataFolder, const Slice
 
 // Ctrl+Alt+K opens the Everyday Ring; 6 runs its sixth slot, and the Ring closes. `shown` lists the program's
 // windows on screen: the Ring is the one that comes (a notice of the program's may be there before, and go meanwhile).
-inline ::testing::AssertionResult runSixthSlot(Display* dpy, const std::function<std::vector<Window>()>& shown) {
+// `whileOpen`, when given, runs once the Ring shows, before the slot is picked.
+inline ::testing::AssertionResult runSixthSlot(Display* dpy, const std::function<std::vector<Window>()>& shown,
+                                               const std::function<void()>& whileOpen = {}) {
     // X key codes of the test keyboard (evdev + 8).
     constexpr unsigned controlL = 37, altL = 64, k = 45, digit6 = 15;
     const auto key = [&](unsigned code, bool down) {
@@ -62,6 +64,7 @@ inline ::testing::AssertionResult runSixthSlot(Display* dpy, const std::function
         return ring != 0;
     });
     if (!opened) return ::testing::AssertionFailure() << "the Ring never opened";
+    if (whileOpen) whileOpen();
     key(digit6, true);
     key(digit6, false);
     const auto open = [&] {

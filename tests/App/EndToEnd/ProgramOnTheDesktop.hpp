@@ -10,6 +10,7 @@
 #include "Support/ChildProgram.hpp"
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,9 +38,11 @@ protected:
     std::filesystem::path data() const { return home_.path() / "config" / "Orvane"; }
     std::filesystem::path log() const { return home_.path() / "orvane.log"; }
 
-    // The program with these arguments, on this desktop.
-    std::unique_ptr<ChildProgram> start(const std::vector<std::string>& arguments) {
+    // The program with these arguments, on this desktop; `instead` replaces what the desktop gives it (its session bus).
+    std::unique_ptr<ChildProgram> start(const std::vector<std::string>& arguments,
+                                        const std::map<std::string, std::string>& instead = {}) {
         auto environment = desktop_.environment();
+        for (const auto& [name, value] : instead) environment[name] = value;
         environment.insert({{"DISPLAY", x_.display()},
                             {"QT_QPA_PLATFORM", "xcb"},
                             {"HOME", home_.path().string()},

@@ -28,6 +28,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -282,6 +283,85 @@ TEST(ToolkitAccessibilityEndToEnd, BothBridgesComeToARegistryThatAnswersLateAndF
     EXPECT_EQ(testing::readFile(log).find("GTK's accessibility bridge is off"), std::string::npos)
         << testing::readFile(log);
 }
+
+// Beside a bus that is another user's, the session bus or the one the launcher names, the program says once that it is
+// not used, and neither asks the launcher nor connects there again until something changes: no line of its log comes
+// again, and the launcher is not asked again, until the launcher's name has a new owner, whom it asks then.
+enum class Theirs { sessionBus, launchersBus };
+
+class AnotherUsersBus : public ::testing::TestWithParam<Theirs> {};
+
+// Long enough for the looks to come many times over at the pace of a bus that does not answer; a wait for what should
+// not happen, chosen apart from the patience.
+constexpr auto kQuietWindow = std::chrono::seconds(20);
+
+// The first line of `text` that comes more than once; empty when none does.
+std::string repeatedLine(const std::string& text) {
+    std::set<std::string> seen;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (!seen.insert(line).second) return line;
+    }
+    return {};
+}
+
+TEST_P(AnotherUsersBus, IsToldOnceAndNotAskedAgainUntilTheLauncherChanges) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only a test run as root can start a bus of another user";
+    testing::TestXServer x;
+    if (!x.problem().empty()) GTEST_SKIP() << x.problem();
+    testing::PrivateBus ours;
+    if (ours.address().empty()) GTEST_SKIP() << "dbus-daemon is not installed";
+    testing::TempFolder folder;
+    testing::TempFolder shared;
+    const auto theirs =
+        testing::anotherUsersBus("unix:abstract=orvane-test-theirs-" + std::to_string(::getpid()), shared.path());
+    ASSERT_TRUE(theirs->isUp()) << testing::readFile(shared.path() / "their-bus.log");
+    const bool sessionIsTheirs = GetParam() == Theirs::sessionBus;
+    auto launcher = std::make_unique<testing::StandInAccessibilityBus>(ours.address(), theirs->address());
+    ASSERT_TRUE(launcher->started());
+    const auto home = folder.path() / "home";
+    const auto log = home / "orvane.log";
+    const auto program = testing::startSettingsAtHome(
+        home, x.display(),
+        {{"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1"},
+         {"QT_QPA_PLATFORMTHEME", ""},
+         {"AT_SPI_BUS_ADDRESS", ""},
+         {"DBUS_SESSION_BUS_ADDRESS", sessionIsTheirs ? theirs->address() : ours.address()}});
+    testing::ChildProgram& orvane = *program;
+    ASSERT_TRUE(orvane.started());
+    // The start's looks are over: the first, and on our session bus the one made as it first answers.
+    const std::string off = "; the toolkit's accessibility bridge is off";
+    ASSERT_TRUE(testing::eventually([&] {
+        return (testing::readFile(log).find(off) != std::string::npos && (sessionIsTheirs || launcher->asked() >= 2)) ||
+               !orvane.isRunning();
+    })) << testing::readFile(log);
+    ASSERT_TRUE(orvane.isRunning()) << testing::readFile(log);
+
+    const int asked = launcher->asked();
+    EXPECT_FALSE(testing::waitUntil(
+        [&] { return !repeatedLine(testing::readFile(log)).empty() || launcher->asked() != asked; },
+        [] { std::this_thread::sleep_for(std::chrono::milliseconds(100)); }, kQuietWindow))
+        << "asked the launcher " << launcher->asked() - asked << " times more; said again: "
+        << repeatedLine(testing::readFile(log)) << "\n" << testing::readFile(log);
+    const std::string why = sessionIsTheirs ? "the session bus is not used: it is another user's (user 65534)"
+                                            : "the accessibility bus is not used: it is another user's (user 65534)";
+    EXPECT_NE(testing::readFile(log).find(why + off), std::string::npos) << testing::readFile(log);
+    if (sessionIsTheirs) return;
+    EXPECT_FALSE(testing::isOnTheBus(theirs->address(), orvane.pid())) << "the program joined another user's bus";
+
+    // The launcher starts again: it is asked.
+    launcher.reset();
+    launcher = std::make_unique<testing::StandInAccessibilityBus>(ours.address(), theirs->address());
+    ASSERT_TRUE(launcher->started());
+    EXPECT_TRUE(testing::eventually([&] { return launcher->asked() > 0 || !orvane.isRunning(); }))
+        << "the launcher that came was not asked\n" << testing::readFile(log);
+    EXPECT_TRUE(orvane.isRunning()) << testing::readFile(log);
+}
+
+INSTANTIATE_TEST_SUITE_P(Either, AnotherUsersBus, ::testing::Values(Theirs::sessionBus, Theirs::launchersBus),
+                         [](const auto& info) {
+                             return info.param == Theirs::sessionBus ? "TheSessionBus" : "TheLaunchersBus";
+                         });
 
 } // namespace
 } // namespace orvane

@@ -1,62 +1,83 @@
 #include "Platform/Linux/Accessibility/AccessibilityBusLauncher.hpp"
 
-#include "Platform/Linux/Accessibility/LibdbusQuestions.hpp"
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
+#include <memory>
 
 namespace orvane::linux_platform {
 namespace {
 
-using namespace libdbus;
-
 constexpr const char* kLauncher = "org.a11y.Bus";
 constexpr const char* kLauncherPath = "/org/a11y/bus";
+// A bus greets a new connection at once: one that has not within a second is not answering.
+constexpr std::chrono::milliseconds kLauncherGreetingLimit{1000};
 
-// Asks as `ask` does; `silent` is set when no answer came within `limit`, rather than an error at once.
-Message askTimed(DBusConnection* connection, DBusMessage* request, std::chrono::milliseconds limit, bool& silent) {
-    const auto asked = std::chrono::steady_clock::now();
-    bool clogged = false;
-    Message answer = ask(connection, request, limit, clogged);
-    if (!answer.message && std::chrono::steady_clock::now() - asked >= limit) silent = true;
-    return answer;
+using SteadyTime = std::chrono::steady_clock;
+
+// The questions' connection is closed as it is, whatever is still queued: a bus that stopped reading holds nothing.
+struct CloseUnflushed {
+    void operator()(sd_bus* bus) const { sd_bus_close_unref(bus); }
+};
+using Questions = std::unique_ptr<sd_bus, CloseUnflushed>;
+
+// Asks `call` of the launcher until `until`; false when it answered nothing (`silent` set when the time ran out first)
+// or an error. The answer is in `reply`.
+bool askLauncher(sd_bus* session, const SdBusMessagePtr& call, SteadyTime::time_point until, bool& silent,
+                 SdBusMessagePtr& reply) {
+    if (!call) return false;
+    sd_bus_error failed = SD_BUS_ERROR_NULL;
+    sd_bus_message* answer = nullptr;
+    const int asked = callBy(session, call.get(), until, &failed, &answer);
+    sd_bus_error_free(&failed);
+    reply.reset(answer);
+    if (asked == -ETIMEDOUT) silent = true;
+    return asked >= 0 && answer;
 }
 
 // Whether the launcher's status (org.a11y.Status) says accessibility is on, for a screen reader or for any
 // assistive program, as toolkits read it; false when it says nothing in time.
-bool switchedOn(DBusConnection* session, const Deadline& deadline, bool& silent) {
-    const Message request(
-        dbus_message_new_method_call(kLauncher, kLauncherPath, DBUS_INTERFACE_PROPERTIES, "GetAll"));
-    const char* interface = "org.a11y.Status";
-    const int waitMs = waitMilliseconds(kLauncherLimit, &deadline);
-    if (!request.message || waitMs <= 0 ||
-        !dbus_message_append_args(request.message, DBUS_TYPE_STRING, &interface, DBUS_TYPE_INVALID)) {
+bool switchedOn(sd_bus* session, SteadyTime::time_point until, bool& silent) {
+    SdBusMessagePtr request =
+        newMethodCall(session, kLauncher, kLauncherPath, "org.freedesktop.DBus.Properties", "GetAll");
+    SdBusMessagePtr answer;
+    if (!request || sd_bus_message_append(request.get(), "s", "org.a11y.Status") < 0 ||
+        !askLauncher(session, request, until, silent, answer)) {
         return false;
     }
-    const Message answer = askTimed(session, request.message, std::chrono::milliseconds(waitMs), silent);
-    DBusMessageIter properties;
-    if (!answer.message || !dbus_message_iter_init(answer.message, &properties) ||
-        dbus_message_iter_get_arg_type(&properties) != DBUS_TYPE_ARRAY) {
-        return false;
-    }
-    DBusMessageIter entry;
-    for (dbus_message_iter_recurse(&properties, &entry); dbus_message_iter_get_arg_type(&entry) == DBUS_TYPE_DICT_ENTRY;
-         dbus_message_iter_next(&entry)) {
-        DBusMessageIter field, variant;
-        dbus_message_iter_recurse(&entry, &field);
-        if (dbus_message_iter_get_arg_type(&field) != DBUS_TYPE_STRING) continue;
+    sd_bus_message* properties = answer.get();
+    if (sd_bus_message_enter_container(properties, 'a', "{sv}") <= 0) return false;
+    while (sd_bus_message_enter_container(properties, 'e', "sv") > 0) {
         const char* name = nullptr;
-        dbus_message_iter_get_basic(&field, &name);
-        if (!dbus_message_iter_next(&field) || dbus_message_iter_get_arg_type(&field) != DBUS_TYPE_VARIANT) continue;
-        dbus_message_iter_recurse(&field, &variant);
-        dbus_bool_t on = FALSE;
-        if ((std::strcmp(name, "IsEnabled") == 0 || std::strcmp(name, "ScreenReaderEnabled") == 0) &&
-            dbus_message_iter_get_arg_type(&variant) == DBUS_TYPE_BOOLEAN) {
-            dbus_message_iter_get_basic(&variant, &on);
-            if (on) return true;
+        char type = 0;
+        const char* contents = nullptr;
+        if (sd_bus_message_read(properties, "s", &name) < 0 ||
+            sd_bus_message_peek_type(properties, &type, &contents) <= 0) {
+            return false;
         }
+        if ((std::strcmp(name, "IsEnabled") == 0 || std::strcmp(name, "ScreenReaderEnabled") == 0) && contents &&
+            std::strcmp(contents, "b") == 0) {
+            int on = 0;
+            if (sd_bus_message_read(properties, "v", "b", &on) < 0) return false;
+            if (on) return true;
+        } else if (sd_bus_message_skip(properties, "v") < 0) {
+            return false;
+        }
+        if (sd_bus_message_exit_container(properties) < 0) return false;
     }
     return false;
+}
+
+// Wakes the watch that follows the launcher's name: its owner changed.
+int launcherChanged(sd_bus_message*, void* wakeFd, sd_bus_error*) {
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const auto written =
+        ::write(static_cast<int>(reinterpret_cast<std::intptr_t>(wakeFd)), &one, sizeof one);
+    return 0;
 }
 
 } // namespace
@@ -68,26 +89,46 @@ bool isLocalSocket(const std::string& address) {
 LauncherAnswer askAccessibilityBusLauncher(const std::string& sessionAddress, const Deadline& deadline,
                                            bool askSwitchedOn) {
     if (sessionAddress.empty() || !isLocalSocket(sessionAddress)) return {};
+    const auto now = SteadyTime::now();
+    const double seconds = std::min(deadline.secondsLeft(), std::chrono::duration<double>(kLauncherLimit).count());
+    const auto until = now + std::chrono::duration_cast<SteadyTime::duration>(std::chrono::duration<double>(seconds));
     LauncherAnswer answer;
-    DBusConnection* session = openBus(sessionAddress.c_str(), &deadline);
-    if (!session) {
-        answer.silent = true;
+    std::string error;
+    Questions session(openBus(false, sessionAddress, error).release());
+    // Another user's bus stays theirs while it runs: asking it again would be refused again.
+    if (!session) answer.refused = whyBusAtIsNotTheUsers(sessionAddress);
+    if (!session || awaitGreeting(session.get(), std::min(until, now + kLauncherGreetingLimit)) <= 0) {
+        answer.silent = answer.refused.empty();
         return answer;
     }
     std::string address;
-    const Message request(dbus_message_new_method_call(kLauncher, kLauncherPath, kLauncher, "GetAddress"));
-    const int waitMs = waitMilliseconds(kLauncherLimit, &deadline);
-    if (request.message && waitMs > 0) {
-        const Message found = askTimed(session, request.message, std::chrono::milliseconds(waitMs), answer.silent);
+    SdBusMessagePtr found;
+    if (askLauncher(session.get(), newMethodCall(session.get(), kLauncher, kLauncherPath, kLauncher, "GetAddress"),
+                    until, answer.silent, found)) {
         const char* named = nullptr;
-        if (single(found, DBUS_TYPE_STRING, &named)) address = named;
+        if (sd_bus_message_read(found.get(), "s", &named) >= 0 && named) address = named;
     }
-    if (!address.empty() && askSwitchedOn) answer.switchedOn = switchedOn(session, deadline, answer.silent);
-    closeConnection(session);
+    if (!address.empty() && askSwitchedOn) answer.switchedOn = switchedOn(session.get(), until, answer.silent);
     if (address.empty()) return answer;
     answer.kind = isLocalSocket(address) ? LauncherAnswer::Kind::localSocket : LauncherAnswer::Kind::other;
     if (answer.kind == LauncherAnswer::Kind::localSocket) answer.address = address;
     return answer;
+}
+
+SdBusPtr followAccessibilityBusLauncher(const std::string& sessionAddress, int wakeFd) {
+    if (sessionAddress.empty() || !isLocalSocket(sessionAddress)) return nullptr;
+    std::string error;
+    bool silent = false;
+    SdBusPtr session = openGreetedBus(false, sessionAddress, error, silent);
+    // Taking the match is a question to the bus, within the connection's own limit.
+    const std::string match = std::string("type='signal',sender='org.freedesktop.DBus',path='/org/freedesktop/DBus',"
+                                          "interface='org.freedesktop.DBus',member='NameOwnerChanged',arg0='") +
+                              kLauncher + "'";
+    if (!session || sd_bus_add_match(session.get(), nullptr, match.c_str(), &launcherChanged,
+                                     reinterpret_cast<void*>(static_cast<std::intptr_t>(wakeFd))) < 0) {
+        return nullptr;
+    }
+    return session;
 }
 
 } // namespace orvane::linux_platform

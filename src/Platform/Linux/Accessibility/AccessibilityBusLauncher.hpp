@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Base/Support/Deadline.hpp"
+#include "Platform/Linux/Power/SdBus.hpp"
 
 #include <chrono>
 #include <string>
@@ -22,6 +23,9 @@ struct LauncherAnswer {
     // Whether the session bus or the launcher did not answer in time (either may still be starting), rather than
     // saying there is no launcher: the answer may be another when asked again.
     bool silent = false;
+    // Why the session bus was not asked, when that holds for as long as the bus runs ("it is another user's (user
+    // 1001)"); empty otherwise.
+    std::string refused;
 };
 
 // How long the launcher may take to answer: the session bus may start it when first asked.
@@ -33,10 +37,16 @@ inline constexpr auto kLauncherLimit = std::chrono::seconds(5);
 bool isLocalSocket(const std::string& address);
 
 // Asks the launcher on the session bus at `sessionAddress` (none when it is empty, as a session bus is never started,
-// or not one local socket),
-// as toolkits find the accessibility bus, and, with `askSwitchedOn`, whether accessibility is on. Each step waits
-// within its own limit and `deadline`. Under the bus lock of LibdbusQuestions.
+// or not one local socket), as toolkits find the accessibility bus, and, with `askSwitchedOn`, whether accessibility
+// is on. Each step waits within its own limit and `deadline`, over a connection of sd-bus's of its own: it holds no
+// lock of the program's other D-Bus readers.
 LauncherAnswer askAccessibilityBusLauncher(const std::string& sessionAddress, const Deadline& deadline,
                                            bool askSwitchedOn = false);
+
+// A connection to the session bus at `sessionAddress` that writes to `wakeFd` (an eventfd) as it is dispatched, once
+// the launcher's name has a new owner: a launcher that starts, or starts again, may name a bus where there was none,
+// or another. Null when the bus is not one local socket, is not the user's, or did not greet or take the match within
+// its limits.
+SdBusPtr followAccessibilityBusLauncher(const std::string& sessionAddress, int wakeFd);
 
 } // namespace orvane::linux_platform

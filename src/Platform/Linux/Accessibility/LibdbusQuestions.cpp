@@ -78,6 +78,12 @@ DBusConnection* openWithin(const std::string& address, std::chrono::milliseconds
     return opened;
 }
 
+// The last refusal of a bus the log told; under the bus lock. Never destroyed, like the lock.
+std::string& refusalTold() {
+    static auto* told = new std::string;
+    return *told;
+}
+
 } // namespace
 
 std::mutex& busLock() {
@@ -136,7 +142,10 @@ DBusConnection* openBus(const char* address, const Deadline* deadline) {
     int socket = -1;
     if (!dbus_connection_get_socket(opened, &socket)) socket = -1;
     if (const auto why = whyPeerIsNotTheUsers(socket); !why.empty()) {
-        logLine("Orvane: the bus at " + std::string(address) + " is not used: " + why);
+        // Said once for as long as it holds: each request of the reader tries the bus afresh.
+        std::string said = "Orvane: the bus at " + std::string(address) + " is not used: " + why;
+        if (said != refusalTold()) logLine(said);
+        refusalTold() = std::move(said);
         closeConnection(opened);
         return nullptr;
     }
@@ -146,7 +155,10 @@ DBusConnection* openBus(const char* address, const Deadline* deadline) {
     bool clogged = false;
     const Message answer = ask(opened, hello.message, std::max(left, std::chrono::milliseconds(0)), clogged);
     const char* name = nullptr;
-    if (single(answer, DBUS_TYPE_STRING, &name) && dbus_bus_set_unique_name(opened, name)) return opened;
+    if (single(answer, DBUS_TYPE_STRING, &name) && dbus_bus_set_unique_name(opened, name)) {
+        refusalTold().clear();
+        return opened;
+    }
     closeConnection(opened);
     return nullptr;
 }

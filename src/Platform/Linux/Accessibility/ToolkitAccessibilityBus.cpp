@@ -2,7 +2,6 @@
 
 #include "Base/Support/Deadline.hpp"
 #include "Base/Support/Log.hpp"
-#include "Platform/Linux/Accessibility/LibdbusQuestions.hpp"
 #include "Platform/Linux/Accessibility/AccessibilityBusLauncher.hpp"
 #include "Platform/Linux/Accessibility/ToolkitBusLook.hpp"
 #include "Platform/Linux/Bus/BusAddress.hpp"
@@ -28,6 +27,7 @@
 #include <QtGui/qpa/qplatformaccessibility.h>
 #include <QtGui/qpa/qplatformintegration.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -50,9 +50,10 @@ const QString kBridgeConnection = QStringLiteral("a11y");
 using Found = ToolkitBusLook::Found;
 
 // What a look found, and whether to look again at the usual pace when it found none: a bus or a registry that did not
-// answer yet may once it has started. Where there is no launcher, accessibility is off, or the address is not one to
-// take, the next look comes when the session bus comes back. With the bus found, the look's own connection to it,
-// on which the watch stays to see the bus go.
+// answer yet may once it has started. Where there is no launcher, accessibility is off, or the bus is not one to take
+// (not a local socket, another user's), nothing changes with time: the next look comes when the session bus comes
+// back, or the launcher's name has a new owner. With the bus found, the look's own connection to it, on which the
+// watch stays to see the bus go.
 struct Looked {
     Found found;
     bool again = false;
@@ -69,13 +70,12 @@ const ToolkitService kRegistry{"org.a11y.atspi.Registry", "/org/a11y/atspi/acces
 Looked find(const std::string& given, const std::string& session, bool alwaysOn) {
     std::string address = given;
     if (address.empty()) {
-        LauncherAnswer answer;
-        {
-            const std::lock_guard lock(libdbus::busLock());
-            const SteadyClock clock;
-            const Deadline deadline(clock, std::chrono::duration<double>(kLauncherLimit).count());
-            answer = askAccessibilityBusLauncher(session, deadline, true);
-        }
+        const SteadyClock clock;
+        const Deadline deadline(clock, std::chrono::duration<double>(kLauncherLimit).count());
+        const LauncherAnswer answer = askAccessibilityBusLauncher(session, deadline, true);
+        if (!answer.refused.empty())
+            return Looked::none("the accessibility bus launcher was not asked: the session bus is not used: " +
+                                answer.refused);
         if (answer.kind == LauncherAnswer::Kind::none)
             return Looked::none("no accessibility bus launcher answered", answer.silent);
         if (answer.kind == LauncherAnswer::Kind::other)
@@ -89,8 +89,10 @@ Looked find(const std::string& given, const std::string& session, bool alwaysOn)
     }
     std::string why;
     SdBusPtr bus = checkForToolkit(address, "the accessibility bus", kRegistry, why);
-    if (!bus) return Looked::none(std::move(why), true);
-    return {{address, {}}, false, std::move(bus)};
+    if (bus) return {{address, {}}, false, std::move(bus)};
+    if (const std::string theirs = whyBusAtIsNotTheUsers(address); !theirs.empty())
+        return Looked::none("the accessibility bus is not used: " + theirs);
+    return Looked::none(std::move(why), true);
 }
 
 QSpiAccessibleBridge* bridge() {
@@ -228,15 +230,29 @@ struct ToolkitAccessibilityBus::Watch {
         [[maybe_unused]] const auto written = ::write(wakeFd, &one, sizeof one);
     }
 
-    // Waits for `wait` (none: until woken), or until woken first; false once closing.
+    // Waits for `wait` (none: until woken), or until woken first; false once closing. The launcher's name is followed
+    // meanwhile, when there is a connection for it: a new owner wakes the watch.
     bool pause(std::optional<std::chrono::milliseconds> wait) {
-        pollfd woken{wakeFd, POLLIN, 0};
-        while (::poll(&woken, 1, wait ? static_cast<int>(wait->count()) : -1) < 0 && errno == EINTR) {
+        using Clock = std::chrono::steady_clock;
+        const auto until = wait ? std::optional(Clock::now() + *wait) : std::nullopt;
+        // A session bus that went away has its coming back told by findAgain.
+        if (launcher && processUntilStopped(launcher.get(), wakeFd, until) < 0) launcher.reset();
+        if (!launcher) {
+            const auto left = [&] {
+                return std::max<long long>(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(*until - Clock::now()).count(), 0);
+            };
+            pollfd woken{wakeFd, POLLIN, 0};
+            while (::poll(&woken, 1, until ? static_cast<int>(left()) : -1) < 0 && errno == EINTR) {
+            }
         }
         std::uint64_t count = 0;
         [[maybe_unused]] const auto read = ::read(wakeFd, &count, sizeof count);
         return !isClosing();
     }
+    // The session bus, followed for the launcher's name while the watch finds its bus through the launcher. On the
+    // watch's thread.
+    SdBusPtr launcher;
 
     // Until the main thread has taken the outcomes over, or the program ends first (a start that only hands its request
     // over); false then.
@@ -278,11 +294,12 @@ struct ToolkitAccessibilityBus::Watch {
     }
 
     void run(const std::string& given, const std::string& session, bool alwaysOn) {
-        LookAgain pauses;
+        LookAgainSlowly pauses;
         std::string on; // the bus the toolkit's connection leads to, while it is there
         std::optional<std::string> told;
         bool running = false;
         for (;;) {
+            if (given.empty() && !launcher) launcher = followAccessibilityBusLauncher(session, wakeFd);
             Looked looked = find(given, session, alwaysOn);
             // The first look runs while the toolkit starts; nothing is connected or told before the program runs.
             if (!running && !awaitMain()) return;

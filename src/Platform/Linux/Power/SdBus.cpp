@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <time.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -121,7 +122,7 @@ int callBy(sd_bus* bus, sd_bus_message* call, std::chrono::steady_clock::time_po
     return sd_bus_call(bus, call, left, error, reply);
 }
 
-int processUntilStopped(sd_bus* bus, int stopFd) {
+int processUntilStopped(sd_bus* bus, int stopFd, std::optional<std::chrono::steady_clock::time_point> until) {
     for (;;) {
         int r = 0;
         while ((r = sd_bus_process(bus, nullptr)) > 0) {
@@ -137,10 +138,28 @@ int processUntilStopped(sd_bus* bus, int stopFd) {
             const std::uint64_t nowUsec = static_cast<std::uint64_t>(now.tv_sec) * 1000000u + now.tv_nsec / 1000;
             timeoutMs = timeoutUsec > nowUsec ? static_cast<int>((timeoutUsec - nowUsec + 999) / 1000) : 0;
         }
+        if (until) {
+            const std::uint64_t left = microsecondsUntil(*until);
+            if (left == 0) return 0;
+            const int leftMs = static_cast<int>((left + 999) / 1000);
+            timeoutMs = timeoutMs < 0 ? leftMs : std::min(timeoutMs, leftMs);
+        }
         pollfd fds[2] = {{sd_bus_get_fd(bus), static_cast<short>(sd_bus_get_events(bus)), 0}, {stopFd, POLLIN, 0}};
         if (::poll(fds, 2, timeoutMs) < 0 && errno != EINTR) return -errno;
         if (fds[1].revents != 0) return 0;
     }
+}
+
+std::string whyBusAtIsNotTheUsers(const std::string& address) {
+    sd_bus* raw = nullptr;
+    if (sd_bus_new(&raw) < 0) return {};
+    const SdBusPtr bus(raw);
+    if (sd_bus_set_address(raw, address.c_str()) < 0 || sd_bus_set_bus_client(raw, 1) < 0 || sd_bus_start(raw) < 0)
+        return {};
+    // A peer not known yet (a bus whose queue of new connections is full) may be the user's.
+    const auto peer = socketPeer(sd_bus_get_fd(raw));
+    if (!peer || peer->isThisUserOrRoot()) return {};
+    return whyPeerIsNotTheUsers(sd_bus_get_fd(raw));
 }
 
 std::string describeBusError(const sd_bus_error& error, int result) {

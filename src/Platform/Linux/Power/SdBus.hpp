@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -72,9 +73,15 @@ SdBusMessagePtr newMethodCall(sd_bus* bus, const char* destination, const char* 
 int callBy(sd_bus* bus, sd_bus_message* call, std::chrono::steady_clock::time_point deadline, sd_bus_error* error,
            sd_bus_message** reply);
 
-// Dispatches what arrives on the bus, on the calling thread, until `stopFd` becomes readable. Returns 0 then, or a
-// negative errno when the bus fails.
-int processUntilStopped(sd_bus* bus, int stopFd);
+// Dispatches what arrives on the bus, on the calling thread, until `stopFd` becomes readable, or until `until` when
+// given. Returns 0 then, or a negative errno when the bus fails.
+int processUntilStopped(sd_bus* bus, int stopFd,
+                        std::optional<std::chrono::steady_clock::time_point> until = std::nullopt);
+
+// Empty when the bus at `address` is the user's or root's, or nobody listens there now; else why it is not used, as
+// openBus refuses it ("it is another user's (user 1001)"), which holds for as long as that bus runs. Only connects:
+// nothing of the program's is sent there.
+std::string whyBusAtIsNotTheUsers(const std::string& address);
 
 // The text of a failed call: the bus error's message, else the errno's description.
 std::string describeBusError(const sd_bus_error& error, int result);
