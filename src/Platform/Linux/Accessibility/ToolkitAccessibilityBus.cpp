@@ -294,7 +294,7 @@ struct ToolkitAccessibilityBus::Watch {
     }
 
     void run(const std::string& given, const std::string& session, bool alwaysOn) {
-        LookAgainSlowly pauses;
+        LookAgain pauses(LookAgain::kSlowly);
         std::string on; // the bus the toolkit's connection leads to, while it is there
         std::optional<std::string> told;
         bool running = false;

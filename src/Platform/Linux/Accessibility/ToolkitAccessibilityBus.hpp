@@ -18,8 +18,8 @@ namespace orvane::linux_platform {
 // greets in time, belongs to the user (or root) and whose registry answers. The toolkit is handed a connection to that
 // bus alone, and only when the desktop has accessibility on, and its bridge is then turned on; GTK's is pointed there
 // and set going. A bus or a registry that does not answer yet (one started as the program is, at a busy login) is
-// looked at again as LookAgainSlowly paces it until it does; a bus the bridges are on is followed, and when it goes,
-// the next one that answers takes the bridges. The main thread never waits for any of it.
+// looked at again, slowing on to LookAgain::kSlowly, until it does; a bus the bridges are on is followed, and when it
+// goes, the next one that answers takes the bridges. The main thread never waits for any of it.
 class ToolkitAccessibilityBus {
 public:
     // While the program has one thread: notes where the environment names the bus, then names the bridges an address
