@@ -26,7 +26,8 @@ __attribute__((no_instrument_function)) int outputFile() {
     if (path && *path) {
         char name[4096];
         std::snprintf(name, sizeof name, "%s.%d", path, int(getpid()));
-        opened = ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
+        // Never through a link planted at the name.
+        opened = ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0644);
     }
     int expected = -2;
     if (!output.compare_exchange_strong(expected, opened)) {

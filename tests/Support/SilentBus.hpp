@@ -1,5 +1,6 @@
 #pragma once
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -38,6 +39,11 @@ public:
     std::string address() const { return path_.empty() ? std::string() : "unix:path=" + path_.string(); }
     // Where it listens; empty when it does not.
     const std::filesystem::path& path() const { return path_; }
+    // Whether anyone has connected: a connection waits to be taken, as none ever is. Not for a full one.
+    bool called() const {
+        pollfd listening{socket_, POLLIN, 0};
+        return socket_ >= 0 && ::poll(&listening, 1, 0) > 0;
+    }
     // Closes the socket, and with it every connection still waiting there.
     void hangUp() {
         for (int* open : {&socket_, &queued_}) {

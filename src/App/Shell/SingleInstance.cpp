@@ -2,7 +2,7 @@
 
 #include "App/Shell/InstanceHandOver.hpp"
 #include "Base/Support/Log.hpp"
-#include "Platform/Linux/Ownership/PathOwnership.hpp"
+#include "Platform/Linux/Ownership/PrivateFolder.hpp"
 
 #include <QDir>
 
@@ -54,28 +54,6 @@ std::optional<XDisplay> xDisplay(std::string_view display) {
     return parsed;
 }
 
-// Why `folder` can't be a folder private to the user, made when missing in a folder where no other user can change
-// or add entries; empty once it is one.
-std::string preparePrivateFolder(const std::filesystem::path& folder) {
-    // A folder where others may add entries lets them make this one first, or swap it once made.
-    const auto parent = folder.parent_path();
-    if (auto reason = linux_platform::whyOthersCanChange(parent, linux_platform::StickyFolders::allowed);
-        !reason.empty()) {
-        return folder.string() + " is not private to this user: " + reason;
-    }
-    std::error_code ignored;
-    std::filesystem::create_directories(parent, ignored);
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-        return "Could not create " + folder.string() + ": " + std::strerror(errno);
-    }
-    struct stat info {};
-    if (::lstat(folder.c_str(), &info) != 0) return "Could not read " + folder.string() + ": " + std::strerror(errno);
-    if (!S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() || (info.st_mode & 077) != 0) {
-        return folder.string() + " is not a folder private to this user";
-    }
-    return {};
-}
-
 // A lock and the socket beside it, in the first of some folders private to the user that can have them.
 struct Place {
     LockFile lock;                       // when this start holds it
@@ -96,7 +74,7 @@ Place lockFirstPrivate(const std::vector<std::filesystem::path>& folders, const 
     };
     for (place.index = first; place.index < folders.size(); ++place.index) {
         const auto& folder = folders[place.index];
-        if (auto reason = preparePrivateFolder(folder); !reason.empty()) {
+        if (auto reason = linux_platform::preparePrivateFolder(folder); !reason.empty()) {
             fail(reason);
             continue;
         }
@@ -161,14 +139,7 @@ void SingleInstance::release() {
 }
 
 std::vector<std::filesystem::path> SingleInstance::defaultFolders() {
-    std::vector<std::filesystem::path> folders;
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && runtime[0] == '/') folders.push_back(std::filesystem::path(runtime) / "orvane");
-    const char* cache = std::getenv("XDG_CACHE_HOME");
-    const auto cacheFolder = cache && cache[0] == '/' ? std::filesystem::path(cache)
-                                                      : std::filesystem::path(QDir::homePath().toStdString()) / ".cache";
-    folders.push_back(cacheFolder / "orvane");
-    return folders;
+    return linux_platform::usersPrivateFolders(QDir::homePath().toStdString());
 }
 
 std::vector<std::filesystem::path> SingleInstance::defaultClaimFolders() {

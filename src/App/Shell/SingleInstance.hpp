@@ -57,7 +57,8 @@ public:
                    FileSystem& files);
     ~SingleInstance();
 
-    // Places no other user can take first: $XDG_RUNTIME_DIR/orvane, then orvane in the user's cache folder
+    // Places no other user can take first (linux_platform::usersPrivateFolders, from the toolkit's home folder):
+    // $XDG_RUNTIME_DIR/orvane, then orvane in the user's cache folder
     // ($XDG_CACHE_HOME, else ~/.cache).
     static std::vector<std::filesystem::path> defaultFolders();
     // The same for the claim, found whatever the start's environment says of these folders, so that every start on

@@ -43,6 +43,7 @@
 #include "Platform/Linux/UnavailableSystemBeep.hpp"
 #include "Platform/Linux/UnavailableWindowService.hpp"
 #include "Platform/Linux/UnavailableWorkspace.hpp"
+#include "Platform/Linux/Ownership/PathOwnership.hpp"
 #include "Platform/Linux/X11/X11CompositorWatch.hpp"
 #include "Platform/Linux/X11/X11DisplayGamma.hpp"
 #include "Platform/Linux/X11/X11EventTapService.hpp"
@@ -76,8 +77,11 @@ std::filesystem::path dataFolder(const char* xdgConfigHome, const char* home) {
 }
 
 std::filesystem::path savedRampsFile(const std::filesystem::path& dataFolder, const char* xdgRuntimeDir) {
-    if (xdgRuntimeDir && xdgRuntimeDir[0] == '/')
-        return std::filesystem::path(xdgRuntimeDir) / "orvane-gamma-ramps.json";
+    // A runtime folder where another user may make entries could hand a start ramps of theirs, or take the write.
+    if (xdgRuntimeDir && xdgRuntimeDir[0] == '/') {
+        auto inRuntime = std::filesystem::path(xdgRuntimeDir) / "orvane-gamma-ramps.json";
+        if (whyOthersCanChange(inRuntime, StickyFolders::allowed).empty()) return inRuntime;
+    }
     return dataFolder / "gamma-ramps.json";
 }
 

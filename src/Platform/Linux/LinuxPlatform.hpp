@@ -13,7 +13,8 @@ std::filesystem::path dataFolder(const char* xdgConfigHome = std::getenv("XDG_CO
                                  const char* home = std::getenv("HOME"));
 
 // Where the displays' colour ramps as found are kept while the screen shade dims them: the session's runtime
-// folder (gone with the session, as the ramps are), else the data folder.
+// folder (gone with the session, as the ramps are) where no other user can change the file there, else the data
+// folder.
 std::filesystem::path savedRampsFile(const std::filesystem::path& dataFolder,
                                      const char* xdgRuntimeDir = std::getenv("XDG_RUNTIME_DIR"));
 

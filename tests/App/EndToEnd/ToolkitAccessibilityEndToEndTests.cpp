@@ -17,8 +17,10 @@
 #include "Support/TestXServer.hpp"
 
 #include <X11/Xatom.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -57,6 +59,14 @@ public:
 private:
     int socket_ = -1;
     std::string address_;
+};
+
+// A descriptor of the test's, closed when it goes.
+struct Descriptor {
+    int value = -1;
+    ~Descriptor() {
+        if (value >= 0) ::close(value);
+    }
 };
 
 // The environment of a start with the toolkit drawing with GTK's desktop theme, as on a GNOME-family desktop: GTK and
@@ -217,6 +227,113 @@ TEST(ToolkitAccessibilityEndToEnd, OnlyTheCheckedBusReachesTheToolkit) {
             << testing::readFile(log);
         EXPECT_TRUE(windowShows()) << "no window ever showed";
         std::filesystem::remove(started);
+    }
+    XCloseDisplay(dpy);
+}
+
+// Another user's folder at the place of GTK's link in earlier builds (/tmp/orvane-accessibility-<pid>, named for the
+// program's process before it starts), with a bus there that takes connections and never answers, as the bus of a
+// program that another user ran there first would. Where the user's runtime folder can't have the link (there is
+// none, or it is another user's), the link goes to the user's cache folder, never there: the window shows, nothing
+// connects to that bus, and with accessibility on both bridges come to the good bus. Where no folder of the user's
+// alone can be had, GTK's bridge stays off saying why.
+TEST(ToolkitAccessibilityEndToEnd, NoBridgeLooksWhereAnotherUserCanMakeEntries) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can make folders of another user's";
+    ASSERT_TRUE(gtkThemeInstalled());
+    testing::TestXServer x;
+    if (!x.problem().empty()) GTEST_SKIP() << x.problem();
+    testing::PrivateBus session;
+    if (session.address().empty()) GTEST_SKIP() << "dbus-daemon is not installed";
+    testing::StandInService good("org.a11y.atspi.Registry", "org.a11y.atspi.Socket", "Embed");
+    ASSERT_TRUE(good.started());
+    Display* dpy = XOpenDisplay(x.display().c_str());
+    ASSERT_NE(dpy, nullptr);
+    testing::TempFolder folder;
+    // Folders of the account for nobody, as a start may be given for its runtime and cache folders.
+    constexpr uid_t kNobody = 65534;
+    const auto othersRuntime = folder.path() / "others-runtime", othersCache = folder.path() / "others-cache";
+    for (const auto& others : {othersRuntime, othersCache}) {
+        std::filesystem::create_directory(others);
+        ASSERT_EQ(::chown(others.c_str(), kNobody, kNobody), 0);
+    }
+
+    const std::string noFolder = "Orvane: GTK's accessibility bridge is off: no folder of the user's alone can hold "
+                                 "its link";
+    struct Case {
+        const char* name;
+        std::string runtime; // XDG_RUNTIME_DIR, unset when empty
+        std::string cache;   // XDG_CACHE_HOME, the home's cache folder when empty
+        bool accessibility;  // whether the desktop has it on
+        std::string said;    // what the log says, where no bridge comes to the good bus
+        std::multiset<std::string> toolkits = kBothToolkits;
+    };
+    const Case cases[] = {
+        {"no runtime folder", {}, {}, true, {}},
+        {"another user's runtime folder", othersRuntime, {}, true, {}},
+        {"another user's runtime and cache folders", othersRuntime, othersCache, true, noFolder, {"Qt"}},
+        {"no runtime folder, accessibility off", {}, {}, false, {}, {}},
+    };
+    int next = 0;
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        std::unique_ptr<testing::StandInAccessibilityBus> launcher;
+        if (row.accessibility) {
+            launcher = std::make_unique<testing::StandInAccessibilityBus>(session.address(), good.address());
+            ASSERT_TRUE(launcher->started());
+        }
+        const auto home = folder.path() / ("home" + std::to_string(next++));
+        const auto log = home / "orvane.log";
+        // The program waits for a line here before it runs, its process already named.
+        const auto go = folder.path() / ("go" + std::to_string(next));
+        ASSERT_EQ(::mkfifo(go.c_str(), 0600), 0);
+        const Descriptor goWriter{::open(go.c_str(), O_RDWR | O_CLOEXEC)};
+        ASSERT_GE(goWriter.value, 0);
+        const std::string waitsToGo = "[ -n \"$XDG_RUNTIME_DIR\" ] || unset XDG_RUNTIME_DIR; "
+                                      "[ -n \"$QT_LINUX_ACCESSIBILITY_ALWAYS_ON\" ] || unset "
+                                      "QT_LINUX_ACCESSIBILITY_ALWAYS_ON; read _ < '" + go.string() + "'; exec \"$0\" \"$@\"";
+        const auto program = testing::startSettingsAtHome(
+            home, x.display(),
+            gtkStart({{"XDG_RUNTIME_DIR", row.runtime},
+                      {"XDG_CACHE_HOME", row.cache.empty() ? (home / "cache").string() : row.cache},
+                      {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", row.accessibility ? "1" : ""},
+                      {"AT_SPI_BUS_ADDRESS", ""},
+                      {"DBUS_SESSION_BUS_ADDRESS", session.address()}}),
+            {"/bin/sh", "-c", waitsToGo});
+        testing::ChildProgram& orvane = *program;
+        ASSERT_TRUE(orvane.started());
+        const std::filesystem::path planted = "/tmp/orvane-accessibility-" + std::to_string(orvane.pid());
+        std::filesystem::remove_all(planted);
+        ASSERT_TRUE(std::filesystem::create_directory(planted));
+        const std::unique_ptr<const char, void (*)(const char*)> removesPlanted(
+            planted.c_str(), [](const char* path) { std::filesystem::remove_all(path); });
+        testing::SilentBus silent(planted / "bus");
+        ASSERT_FALSE(silent.address().empty());
+        ASSERT_EQ(::chown(silent.path().c_str(), kNobody, kNobody), 0);
+        ASSERT_EQ(::chown(planted.c_str(), kNobody, kNobody), 0);
+        ASSERT_EQ(::write(goWriter.value, "go\n", 3), 3);
+
+        const auto decided = [&] {
+            if (!row.said.empty() && testing::readFile(log).find(row.said) == std::string::npos) return false;
+            return row.toolkits.empty() || good.connectionsOf(orvane.pid()) == row.toolkits.size();
+        };
+        // GTK's bridge, once off, stays so.
+        const auto gtkOffForGood = [&] {
+            return row.toolkits.count("gtk") != 0 &&
+                   testing::readFile(log).find("GTK's accessibility bridge is off") != std::string::npos;
+        };
+        const auto windowShows = [&] { return !testing::ProgramWindows::managed(dpy, orvane.pid()).empty(); };
+        EXPECT_TRUE(testing::eventually(
+            [&] { return !orvane.isRunning() || gtkOffForGood() || (decided() && windowShows()); }) &&
+                    !gtkOffForGood() && windowShows())
+            << "the window or the bridges never came\n" << testing::readFile(log);
+        ASSERT_TRUE(orvane.isRunning()) << "the program ended: " << testing::readFile(log);
+        EXPECT_FALSE(silent.called()) << "a bridge connected to another user's bus";
+        if (!row.toolkits.empty()) {
+            EXPECT_EQ(testing::toolkitsOn(good.address(), orvane.pid()), row.toolkits);
+        }
+        EXPECT_EQ(testing::readFile(log).find("GTK's accessibility bridge is off") == std::string::npos,
+                  row.toolkits.count("gtk") != 0 || !row.accessibility)
+            << testing::readFile(log);
     }
     XCloseDisplay(dpy);
 }

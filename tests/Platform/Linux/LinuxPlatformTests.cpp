@@ -19,6 +19,21 @@ TEST(LinuxPlatform, DataFolderFollowsXdgConfigHome) {
     EXPECT_EQ(dataFolder("relative", "/home/u"), std::filesystem::path("/home/u/.config/Orvane"));
 }
 
+// The ramps as found go to the runtime folder only where no other user can put a file there, or swap the one written;
+// else to the data folder.
+TEST(LinuxPlatform, SavedRampsStayWhereOnlyTheUserCanChangeThem) {
+    const testing::TempFolder temp;
+    const auto runtime = temp.path() / "runtime", data = temp.path() / "data";
+    std::filesystem::create_directory(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    EXPECT_EQ(savedRampsFile(data, runtime.c_str()), runtime / "orvane-gamma-ramps.json");
+    EXPECT_EQ(savedRampsFile(data, nullptr), data / "gamma-ramps.json");
+    EXPECT_EQ(savedRampsFile(data, "relative"), data / "gamma-ramps.json");
+    EXPECT_EQ(savedRampsFile(data, "/tmp"), data / "gamma-ramps.json");
+    std::filesystem::permissions(runtime, std::filesystem::perms::all);
+    EXPECT_EQ(savedRampsFile(data, runtime.c_str()), data / "gamma-ramps.json");
+}
+
 TEST(JsonFilePreferences, ValuesSurviveAReload) {
     testing::TempFolder temp;
     auto fs = std::make_shared<LinuxFileSystem>();

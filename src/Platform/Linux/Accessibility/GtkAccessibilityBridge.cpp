@@ -2,6 +2,8 @@
 
 #include "Platform/Linux/Accessibility/ToolkitBusLook.hpp"
 #include "Platform/Linux/Bus/BusAddress.hpp"
+#include "Platform/Linux/Ownership/PathOwnership.hpp"
+#include "Platform/Linux/Ownership/PrivateFolder.hpp"
 #include "Platform/Linux/Ownership/SocketPeer.hpp"
 #include "Platform/Linux/Process/ProgramEnvironment.hpp"
 
@@ -15,7 +17,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace orvane::linux_platform {
 namespace {
@@ -38,19 +44,47 @@ Function gtkFunction(const char* library, const char* symbol) {
 constexpr const char* kBridgeLibrary = "libatk-bridge-2.0.so.0";
 constexpr const char* kAccessibilityLibrary = "libatspi.so.0";
 
-// Whether `folder` is a folder (not a link) of this user's alone.
-bool usersAlone(const std::string& folder, mode_t notFor) {
-    struct stat info {};
-    return ::lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() &&
-           (info.st_mode & notFor) == 0;
+// The link's name in a private folder of the user's, after this process, and beside it the name it is made under.
+constexpr std::string_view kLinkName = "accessibility-";
+constexpr std::string_view kMadeMark = ".new";
+
+// The process whose link `name` is, or was while it was being made.
+std::optional<pid_t> linkOf(std::string_view name, std::string_view prefix) {
+    if (name.size() > kMadeMark.size() && name.substr(name.size() - kMadeMark.size()) == kMadeMark) {
+        name.remove_suffix(kMadeMark.size());
+    }
+    if (name.substr(0, prefix.size()) != prefix) return std::nullopt;
+    name.remove_prefix(prefix.size());
+    if (name.empty() || name.size() > 9 || name.find_first_not_of("0123456789") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    return static_cast<pid_t>(std::stol(std::string(name)));
 }
 
-// Where the link's folder goes: the user's runtime folder when it is the user's and nobody else may write there, else
-// the system's temporary one; named after this process, and made only once GTK's bridge is to be set going.
-std::string folderOfTheLink() {
+// Clears what programs that no longer run left behind (a program killed never takes its link away): their links in
+// the private folders there are already, and the folders the program's earlier builds made for theirs in the user's
+// runtime folder, while nobody else may write there.
+void clearLeftBehind(const std::vector<std::filesystem::path>& folders) {
+    for (const auto& folder : folders) {
+        struct stat info {};
+        if (::lstat(folder.c_str(), &info) != 0 || !preparePrivateFolder(folder).empty()) continue;
+        removeLeftBehind(folder, [](std::string_view name) { return linkOf(name, kLinkName); });
+    }
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    const std::string parent = runtime && *runtime == '/' && usersAlone(runtime, S_IWGRP | S_IWOTH) ? runtime : "/tmp";
-    return parent + "/orvane-accessibility-" + std::to_string(::getpid());
+    if (!runtime || *runtime != '/' || !whyOthersCanChange(runtime, StickyFolders::refused).empty()) return;
+    removeLeftBehind(
+        runtime,
+        [](std::string_view name) -> std::optional<pid_t> {
+            if (name.size() >= kMadeMark.size() && name.substr(name.size() - kMadeMark.size()) == kMadeMark) return {};
+            return linkOf(name, "orvane-accessibility-");
+        },
+        {"bus", "bus.new"});
+}
+
+// Whether `path` is a link of this user's.
+bool isOwnLink(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode) && info.st_uid == ::geteuid();
 }
 
 } // namespace
@@ -58,18 +92,30 @@ std::string folderOfTheLink() {
 GtkAccessibilityBridge::GtkAccessibilityBridge() {
     const char* off = std::getenv("NO_AT_BRIDGE");
     userOff_ = off && std::atoi(off) == 1;
-    folder_ = folderOfTheLink();
-    // A local socket's name has a limit; past it the bridge gets an address where no bus can be.
-    if ((folder_ + "/bus").size() >= sizeof(sockaddr_un{}.sun_path)) folder_.clear();
-    address_ = folder_.empty() ? std::string(kNoBus) : socketAddress(folder_ + "/bus");
+    const auto folders = usersPrivateFolders();
+    clearLeftBehind(folders);
+    // The link goes in the first private folder that can be had where its name fits a local socket's.
+    const std::string name = std::string(kLinkName) + std::to_string(::getpid());
+    std::string why;
+    const auto folder = firstPrivateFolder(folders, why, [&name](const std::filesystem::path& candidate) {
+        return (candidate / name).native().size() < sizeof(sockaddr_un{}.sun_path);
+    });
+    if (folder) {
+        folder_ = folder->string();
+        link_ = (*folder / name).string();
+        address_ = socketAddress(link_);
+    } else {
+        noPlace_ = "no folder of the user's alone can hold its link (" + why + ")";
+        address_ = kNoBus;
+    }
     if (!userOff_) ProgramEnvironment::putForProgram(holdBack);
 }
 
 GtkAccessibilityBridge::~GtkAccessibilityBridge() {
-    if (folder_.empty() || !usersAlone(folder_, S_IRWXG | S_IRWXO)) return;
-    ::unlink((folder_ + "/bus").c_str());
-    ::unlink((folder_ + "/bus.new").c_str());
-    ::rmdir(folder_.c_str());
+    // Only the links this process made: whatever else has come to have their names stays.
+    for (const std::string& path : {link_, link_ + std::string(kMadeMark)}) {
+        if (!link_.empty() && isOwnLink(path)) ::unlink(path.c_str());
+    }
 }
 
 GtkAccessibilityBridge::Prepared GtkAccessibilityBridge::prepare(const std::string& checked, ConnectionCut& cut) {
@@ -81,17 +127,18 @@ GtkAccessibilityBridge::Prepared GtkAccessibilityBridge::prepare(const std::stri
     const auto path = socketPath(checked);
     if (userOff_) {
         prepared.whyNot = "NO_AT_BRIDGE=1 has it off";
-    } else if (folder_.empty()) {
-        prepared.whyNot = "the folder for its link has too long a name";
+    } else if (link_.empty()) {
+        prepared.whyNot = noPlace_;
     } else if (!path || path->front() != '/') {
         prepared.whyNot = "the accessibility bus is not a socket file it can be pointed at";
-    } else if (::mkdir(folder_.c_str(), 0700) != 0 && (errno != EEXIST || !usersAlone(folder_, S_IRWXG | S_IRWXO))) {
-        prepared.whyNot = "the folder for its link is not the user's alone";
+    } else if (const std::string why = preparePrivateFolder(folder_); !why.empty()) {
+        // Made at the start, it may have been taken away since.
+        prepared.whyNot = "the folder for its link is not the user's alone: " + why;
     } else {
         // The link is made beside its place and moved there whole: GTK finds either the old link or the new one.
-        const std::string link = folder_ + "/bus", made = link + ".new";
+        const std::string made = link_ + std::string(kMadeMark);
         ::unlink(made.c_str());
-        if (::symlink(path->c_str(), made.c_str()) != 0 || ::rename(made.c_str(), link.c_str()) != 0)
+        if (::symlink(path->c_str(), made.c_str()) != 0 || ::rename(made.c_str(), link_.c_str()) != 0)
             prepared.whyNot = std::string("its link could not be made: ") + std::strerror(errno);
     }
     if (!prepared.whyNot.empty()) return prepared;

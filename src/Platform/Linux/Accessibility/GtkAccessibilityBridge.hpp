@@ -11,7 +11,8 @@ namespace orvane::linux_platform {
 // Left to itself, the bridge finds and connects to the accessibility bus on the main thread as GTK starts, from the
 // same places as the toolkit's own bridge, without a bound. So it is held back at the start (NO_AT_BRIDGE, in storage
 // of the program's, whose value is turned later without touching the environment's list) and pointed at a link in a
-// folder of the user's alone, where no bus is until one is checked. Once the program has checked a bus, the link is
+// folder of the user's alone (the first of usersPrivateFolders that can be had), where no bus is until one is checked;
+// where no such folder can be had, at no bus, and it stays off. Once the program has checked a bus, the link is
 // pointed at it and GTK's connection made and checked off the main thread; the main thread then only sets GTK's
 // bridge going on that connection.
 class GtkAccessibilityBridge {
@@ -23,15 +24,16 @@ public:
         std::string whyNot; // why GTK's bridge stays off; empty when it is to be set going
     };
 
-    // While the program has one thread: names the link's place and holds GTK's bridge back, unless the user has it
-    // off already (NO_AT_BRIDGE=1), which stays so.
+    // While the program has one thread: clears the links that programs no longer running left behind, names the
+    // link's place (making its folder ready) and holds GTK's bridge back, unless the user has it off already
+    // (NO_AT_BRIDGE=1), which stays so.
     GtkAccessibilityBridge();
-    // Takes the link and its folder away.
+    // Takes the link away.
     ~GtkAccessibilityBridge();
     GtkAccessibilityBridge(const GtkAccessibilityBridge&) = delete;
     GtkAccessibilityBridge& operator=(const GtkAccessibilityBridge&) = delete;
 
-    // The address GTK's bridge is to look at (AT_SPI_BUS_ADDRESS): the link.
+    // The address GTK's bridge is to look at (AT_SPI_BUS_ADDRESS): the link, or kNoBus where it has no place.
     const std::string& address() const { return address_; }
 
     // The look's thread, once it has checked the bus at `checked`: points the link at it and has GTK's accessibility
@@ -47,8 +49,11 @@ public:
     bool unseen() const { return gtk_ && !on_; }
 
 private:
-    // Made once, on the program's one thread.
+    // Made once, on the program's one thread: the link's folder and the link, both empty where no folder can have
+    // it, and then why not.
     std::string folder_;
+    std::string link_;
+    std::string noPlace_;
     std::string address_;
     bool userOff_ = false;
     // The look's thread's: GTK's connection as it last made it ready.

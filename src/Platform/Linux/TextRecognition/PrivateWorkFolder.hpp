@@ -6,7 +6,7 @@
 
 namespace orvane::linux_platform {
 
-// A folder made fresh under the user's temporary directory that only its owner may enter (mode 0700), removed with
+// A folder made fresh in the first of the user's private folders (usersPrivateFolders) that only its owner may enter (mode 0700), removed with
 // everything in it when the object goes, whatever happened meanwhile.
 class PrivateWorkFolder {
 public:

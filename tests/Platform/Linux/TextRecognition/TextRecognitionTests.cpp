@@ -1,3 +1,4 @@
+#include "Platform/Linux/Ownership/PrivateFolder.hpp"
 #include "Platform/Linux/TextRecognition/PrivateWorkFolder.hpp"
 #include "Platform/Linux/TextRecognition/TesseractTextRecognizer.hpp"
 #include "Support/MappedFiles.hpp"
@@ -13,6 +14,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <string>
 
 namespace orvane::linux_platform {
@@ -54,7 +57,8 @@ TEST(PrivateWorkFolder, IsFreshOwnerOnlyAndGoesWithEverythingInIt) {
     auto second = PrivateWorkFolder::make("orvane-test-");
     ASSERT_TRUE(first && second);
     EXPECT_NE(first->path(), second->path());
-    EXPECT_EQ(first->path().parent_path(), std::filesystem::temp_directory_path());
+    std::string why;
+    EXPECT_EQ(first->path().parent_path(), firstPrivateFolder(usersPrivateFolders(), why));
     EXPECT_TRUE(std::filesystem::is_empty(first->path()));
     struct stat info {};
     ASSERT_EQ(::stat(first->path().c_str(), &info), 0);
@@ -67,15 +71,23 @@ TEST(PrivateWorkFolder, IsFreshOwnerOnlyAndGoesWithEverythingInIt) {
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 
-TEST(PrivateWorkFolder, WithoutATemporaryDirectoryThereIsNone) {
-    const char* before = std::getenv("TMPDIR");
-    const std::string saved = before ? before : "";
-    ::setenv("TMPDIR", "/nonexistent/orvane", 1);
+// Where no folder of the user's alone can be had (no runtime folder, and a cache folder others can change), there is
+// no work folder: the system's temporary folder is never taken instead.
+TEST(PrivateWorkFolder, WithoutAFolderOfTheUsersAloneThereIsNone) {
+    std::map<std::string, std::optional<std::string>> saved;
+    for (const char* name : {"XDG_RUNTIME_DIR", "XDG_CACHE_HOME"}) {
+        const char* before = std::getenv(name);
+        saved[name] = before ? std::optional<std::string>(before) : std::nullopt;
+    }
+    ::unsetenv("XDG_RUNTIME_DIR");
+    ::setenv("XDG_CACHE_HOME", "/dev/null", 1);
     EXPECT_EQ(PrivateWorkFolder::make("orvane-test-"), nullptr);
-    if (before) {
-        ::setenv("TMPDIR", saved.c_str(), 1);
-    } else {
-        ::unsetenv("TMPDIR");
+    for (const auto& [name, value] : saved) {
+        if (value) {
+            ::setenv(name.c_str(), value->c_str(), 1);
+        } else {
+            ::unsetenv(name.c_str());
+        }
     }
 }
 
