@@ -1,5 +1,7 @@
 #include "Platform/Linux/LinuxFileSystem.hpp"
 
+#include "Platform/Linux/Ownership/PathOwnership.hpp"
+
 #include "Base/Support/Log.hpp"
 
 #include <cerrno>
@@ -157,26 +159,6 @@ KeepResult copyExclusively(const std::filesystem::path& from, const std::filesys
     return KeepResult::kept();
 }
 
-// Whether only `user` and root can change what `path` (links resolved) names: the entry and every folder above it
-// belong to one of them, and each of those folders that others may write to keeps them from renaming or removing
-// entries that are not theirs (the sticky bit, as on /tmp). A folder in the user's own group may be group-writable:
-// with a group of its own per user, as most distributions make them, that is the user alone.
-bool onlyUserChanges(const std::filesystem::path& path, uid_t user) {
-    std::error_code error;
-    const auto resolved = std::filesystem::canonical(path, error);
-    if (error) return false;
-    for (auto entry = resolved;; entry = entry.parent_path()) {
-        struct stat info {};
-        if (::lstat(entry.c_str(), &info) != 0) return false;
-        if (info.st_uid != 0 && info.st_uid != user) return false;
-        const bool groupWrites = (info.st_mode & S_IWGRP) != 0 && info.st_gid != 0 && info.st_gid != ::getegid();
-        const bool othersWrite = (info.st_mode & S_IWOTH) != 0 || groupWrites;
-        // A file's own mode lets others change its bytes, never what its name leads to.
-        if (S_ISDIR(info.st_mode) && othersWrite && (info.st_mode & S_ISVTX) == 0) return false;
-        if (entry == entry.parent_path()) return true;
-    }
-}
-
 // Whether `entry` is a name an atomic write of file `of` gives its temporary file: "." + `of` + the mark + six of
 // the characters randomSuffix draws.
 bool isTemporaryName(std::string_view entry, std::string_view of) {
@@ -217,10 +199,15 @@ std::optional<std::filesystem::path> LinuxFileSystem::linkedFile(const std::file
         if (S_ISREG(info.st_mode)) {
             std::error_code error;
             auto file = std::filesystem::canonical(current, error);
-            if (error || hop == 0 || info.st_uid != user_ || !onlyUserChanges(file, user_)) return std::nullopt;
+            if (error || hop == 0 || info.st_uid != user_ ||
+                !whyOthersCanChange(file, StickyFolders::allowed).empty()) {
+                return std::nullopt;
+            }
             return file;
         }
-        if (!S_ISLNK(info.st_mode) || info.st_uid != user_ || !onlyUserChanges(folderOf(current), user_)) {
+        // The link's own way and where it leads: only the user and root can change either.
+        if (!S_ISLNK(info.st_mode) || info.st_uid != user_ ||
+            !whyOthersCanChange(current, StickyFolders::allowed).empty()) {
             return std::nullopt;
         }
         std::error_code error;

@@ -71,7 +71,8 @@ std::filesystem::path dataFolder(const char* xdgConfigHome, const char* home) {
     } else if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir) {
         base = entry->pw_dir;
     } else {
-        base = "/tmp";
+        // Never a folder where others may make entries first: without a home, where only the administrator can.
+        base = "/";
     }
     return base / ".config" / "Orvane";
 }
