@@ -4,6 +4,7 @@
 #include "Platform/Linux/Accessibility/ToolkitAccessibilityBus.hpp"
 #include "Platform/Linux/Accessibility/ToolkitInputMethodBus.hpp"
 #include "Platform/Linux/Accessibility/ToolkitSessionBus.hpp"
+#include "Platform/Linux/Bus/LibrarySessionBus.hpp"
 #include "Platform/Linux/GSettings/GioReady.hpp"
 #include "Platform/Linux/LinuxFileSystem.hpp"
 #include "Platform/Linux/LinuxPlatform.hpp"
@@ -87,6 +88,8 @@ int main(int argc, char** argv) {
     // toolkit, which would wait for ever on a session manager that does not answer, is kept off it. What the program
     // starts gets the variable as found.
     orvane::linux_platform::ProgramEnvironment::unsetForProgram("SESSION_MANAGER");
+    // The libraries inside the program find the session bus by themselves only once the program found it the user's.
+    orvane::linux_platform::LibrarySessionBus::hold();
     // The toolkit's accessibility bridge is given only an accessibility bus the program checked: its environment is
     // set while this is the only thread, and the look for the bus runs while the application object is made.
     orvane::linux_platform::ToolkitAccessibilityBus accessibilityBus;

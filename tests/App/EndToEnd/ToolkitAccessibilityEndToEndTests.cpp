@@ -403,7 +403,8 @@ TEST(ToolkitAccessibilityEndToEnd, BothBridgesComeToARegistryThatAnswersLateAndF
 
 // Beside a bus that is another user's, the session bus or the one the launcher names, the program says once that it is
 // not used, and neither asks the launcher nor connects there again until something changes: no line of its log comes
-// again, and the launcher is not asked again, until the launcher's name has a new owner, whom it asks then.
+// again, and the launcher is not asked again, until the launcher's name has a new owner, whom it asks then. Nothing of
+// the program's is ever on that bus.
 enum class Theirs { sessionBus, launchersBus };
 
 class AnotherUsersBus : public ::testing::TestWithParam<Theirs> {};
@@ -463,8 +464,9 @@ TEST_P(AnotherUsersBus, IsToldOnceAndNotAskedAgainUntilTheLauncherChanges) {
     const std::string why = sessionIsTheirs ? "the session bus is not used: it is another user's (user 65534)"
                                             : "the accessibility bus is not used: it is another user's (user 65534)";
     EXPECT_NE(testing::readFile(log).find(why + off), std::string::npos) << testing::readFile(log);
-    if (sessionIsTheirs) return;
+    // Nor does any library inside it (the desktop settings' back-end would follow and write the user's settings there).
     EXPECT_FALSE(testing::isOnTheBus(theirs->address(), orvane.pid())) << "the program joined another user's bus";
+    if (sessionIsTheirs) return;
 
     // The launcher starts again: it is asked.
     launcher.reset();

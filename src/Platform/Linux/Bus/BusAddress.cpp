@@ -2,6 +2,7 @@
 
 #include "Base/Support/Text.hpp"
 #include "Platform/Linux/Ownership/SocketPeer.hpp"
+#include "Platform/Linux/Process/ProgramEnvironment.hpp"
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -122,7 +123,9 @@ std::string whyNotToTake(int connection, std::chrono::steady_clock::time_point f
 } // namespace
 
 std::string sessionBusAddress() {
-    if (const char* given = std::getenv("DBUS_SESSION_BUS_ADDRESS"); given && *given) return given;
+    // As the desktop gave it: the libraries inside the program may be given another (LibrarySessionBus).
+    if (const auto given = ProgramEnvironment::asFound("DBUS_SESSION_BUS_ADDRESS"); given && !given->empty())
+        return *given;
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (!runtime || *runtime != '/') return {};
     const std::string socket = std::string(runtime) + "/bus";

@@ -1,6 +1,7 @@
 #include "Platform/Linux/Bus/GioSessionBus.hpp"
 
 #include "Platform/Linux/Bus/BusAddress.hpp"
+#include "Platform/Linux/Bus/LibrarySessionBus.hpp"
 #include "Platform/Linux/Ownership/SocketPeer.hpp"
 
 #include <gio/gio.h>
@@ -15,6 +16,8 @@ TakenGioBus takeGioBus(const std::string& given, const std::string& address,
     // GIO reads a bus's greeting into memory whatever its length, takes any bus at the address, and where there is
     // no address, starts a program to find one: the bus is looked at first.
     taken.why = whyBusIsNotToTake(address, deadline, taken.silent);
+    // The shared connection is made to the bus the environment names to GIO, once the bus there was found the user's.
+    if (given.empty() && !taken.silent) LibrarySessionBus::checked(taken.why.empty());
     if (!taken.why.empty()) return taken;
     GError* error = nullptr;
     GDBusConnection* bus =
@@ -49,6 +52,7 @@ TakenGioBus takeGioBus(const std::string& given, const std::string& address,
         taken.bus = bus;
         return taken;
     }
+    if (given.empty()) LibrarySessionBus::checked(false);
     g_dbus_connection_close_sync(bus, nullptr, nullptr);
     g_object_unref(bus);
     return taken;

@@ -1,6 +1,8 @@
 #include "Platform/Linux/Power/SdBus.hpp"
 
 #include "Base/Support/Log.hpp"
+#include "Platform/Linux/Bus/BusAddress.hpp"
+#include "Platform/Linux/Bus/LibrarySessionBus.hpp"
 #include "Platform/Linux/Ownership/SocketPeer.hpp"
 
 #include <poll.h>
@@ -24,9 +26,11 @@ std::string unreachable(bool system, int negativeErrno) {
 SdBusPtr openBus(bool system, const std::string& address, std::string& error, int* failure) {
     sd_bus* raw = nullptr;
     int r = 0;
-    if (address.empty()) {
-        r = system ? sd_bus_open_system(&raw) : sd_bus_open_user(&raw);
-    } else if ((r = sd_bus_new(&raw)) >= 0 && (r = sd_bus_set_address(raw, address.c_str())) >= 0 &&
+    // The session bus as the desktop named it: the environment may name none to the libraries (LibrarySessionBus).
+    const std::string at = system || !address.empty() ? address : sessionBusAddress();
+    if (at.empty()) {
+        r = system ? sd_bus_open_system(&raw) : -ENOENT;
+    } else if ((r = sd_bus_new(&raw)) >= 0 && (r = sd_bus_set_address(raw, at.c_str())) >= 0 &&
                (r = sd_bus_set_bus_client(raw, 1)) >= 0) {
         r = sd_bus_start(raw);
     }
@@ -40,7 +44,9 @@ SdBusPtr openBus(bool system, const std::string& address, std::string& error, in
     // Another user's program may listen where the user's session bus did (an abstract socket's name is anyone's once
     // the bus let go of it): nothing of the program's goes there. The system bus is where only root can listen.
     if (!system) {
-        if (auto why = whyPeerIsNotTheUsers(sd_bus_get_fd(bus.get())); !why.empty()) {
+        auto why = whyPeerIsNotTheUsers(sd_bus_get_fd(bus.get()));
+        if (at == sessionBusAddress()) LibrarySessionBus::checked(why.empty());
+        if (!why.empty()) {
             error = "the session bus found is not used: " + why;
             return nullptr;
         }
