@@ -95,23 +95,35 @@ const std::multiset<std::string> kBothToolkits{"Qt", "gtk"};
     return ::testing::AssertionFailure() << theme << " is not installed (scripts/install-deps installs it)";
 }
 
+// A desktop whose accessibility bus is as the desktop has one: its registry answers, and keeps which processes'
+// bridges came to it; with an X server, a session bus and a folder of the test's own.
+class ToolkitAccessibilityEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(gtkThemeInstalled());
+        if (!x.problem().empty()) GTEST_SKIP() << x.problem();
+        if (session.address().empty()) GTEST_SKIP() << "dbus-daemon is not installed";
+        ASSERT_TRUE(good.started());
+        dpy = XOpenDisplay(x.display().c_str());
+        ASSERT_NE(dpy, nullptr);
+    }
+    void TearDown() override {
+        if (dpy) XCloseDisplay(dpy);
+    }
+
+    testing::TestXServer x;
+    testing::PrivateBus session;
+    testing::StandInService good{"org.a11y.atspi.Registry", "org.a11y.atspi.Socket", "Embed"};
+    Display* dpy = nullptr;
+    testing::TempFolder folder;
+};
+
 // Every way an address reaches the toolkit's bridge and GTK's: the launcher on the session bus (which may name another
 // bus when asked again), the environment, and a property of the X screen that any X client may set. A program named
 // by an address of the unixexec: kind never runs, a bus that does not answer holds nothing, and the program comes
 // up as usual; where a good bus was named first, both bridges are on, on that bus, each on a connection of its own.
 // GTK's bridge, which is pointed at the bus through a link, stays off on a bus at an abstract socket, saying why.
-TEST(ToolkitAccessibilityEndToEnd, OnlyTheCheckedBusReachesTheToolkit) {
-    ASSERT_TRUE(gtkThemeInstalled());
-    testing::TestXServer x;
-    if (!x.problem().empty()) GTEST_SKIP() << x.problem();
-    testing::PrivateBus session;
-    if (session.address().empty()) GTEST_SKIP() << "dbus-daemon is not installed";
-    // An accessibility bus as the desktop has one: its registry answers, and keeps which processes' bridges came to it.
-    testing::StandInService good("org.a11y.atspi.Registry", "org.a11y.atspi.Socket", "Embed");
-    ASSERT_TRUE(good.started());
-    Display* dpy = XOpenDisplay(x.display().c_str());
-    ASSERT_NE(dpy, nullptr);
-    testing::TempFolder folder;
+TEST_F(ToolkitAccessibilityEndToEnd, OnlyTheCheckedBusReachesTheToolkit) {
     const auto started = folder.path() / "started";
     const auto program = folder.path() / "program";
     std::ofstream(program) << "#!/bin/sh\ntouch '" << started.string() << "'\n";
@@ -228,7 +240,6 @@ TEST(ToolkitAccessibilityEndToEnd, OnlyTheCheckedBusReachesTheToolkit) {
         EXPECT_TRUE(windowShows()) << "no window ever showed";
         std::filesystem::remove(started);
     }
-    XCloseDisplay(dpy);
 }
 
 // Another user's folder at the place of GTK's link in earlier builds (/tmp/orvane-accessibility-<pid>, named for the
@@ -237,18 +248,8 @@ TEST(ToolkitAccessibilityEndToEnd, OnlyTheCheckedBusReachesTheToolkit) {
 // none, or it is another user's), the link goes to the user's cache folder, never there: the window shows, nothing
 // connects to that bus, and with accessibility on both bridges come to the good bus. Where no folder of the user's
 // alone can be had, GTK's bridge stays off saying why.
-TEST(ToolkitAccessibilityEndToEnd, NoBridgeLooksWhereAnotherUserCanMakeEntries) {
+TEST_F(ToolkitAccessibilityEndToEnd, NoBridgeLooksWhereAnotherUserCanMakeEntries) {
     if (::geteuid() != 0) GTEST_SKIP() << "only root can make folders of another user's";
-    ASSERT_TRUE(gtkThemeInstalled());
-    testing::TestXServer x;
-    if (!x.problem().empty()) GTEST_SKIP() << x.problem();
-    testing::PrivateBus session;
-    if (session.address().empty()) GTEST_SKIP() << "dbus-daemon is not installed";
-    testing::StandInService good("org.a11y.atspi.Registry", "org.a11y.atspi.Socket", "Embed");
-    ASSERT_TRUE(good.started());
-    Display* dpy = XOpenDisplay(x.display().c_str());
-    ASSERT_NE(dpy, nullptr);
-    testing::TempFolder folder;
     // Folders of the account for nobody, as a start may be given for its runtime and cache folders.
     constexpr uid_t kNobody = 65534;
     const auto othersRuntime = folder.path() / "others-runtime", othersCache = folder.path() / "others-cache";
@@ -335,20 +336,13 @@ TEST(ToolkitAccessibilityEndToEnd, NoBridgeLooksWhereAnotherUserCanMakeEntries) 
                   row.toolkits.count("gtk") != 0 || !row.accessibility)
             << testing::readFile(log);
     }
-    XCloseDisplay(dpy);
-}
+    }
 
 // An accessibility bus whose registry is not there yet when the program starts (one started by the bus as its first
 // client asks, at a busy login) is looked at again until the registry answers: both bridges come to it then. And the
 // bus is followed: when it goes and another comes at its address (the launcher and the registry restarted, the session
 // bus untouched), both bridges come to the new one, where the program's root answers a screen reader's first question.
-TEST(ToolkitAccessibilityEndToEnd, BothBridgesComeToARegistryThatAnswersLateAndFollowTheBusThatRestarts) {
-    ASSERT_TRUE(gtkThemeInstalled());
-    testing::TestXServer x;
-    if (!x.problem().empty()) GTEST_SKIP() << x.problem();
-    testing::PrivateBus session;
-    if (session.address().empty()) GTEST_SKIP() << "dbus-daemon is not installed";
-    testing::TempFolder folder;
+TEST_F(ToolkitAccessibilityEndToEnd, BothBridgesComeToARegistryThatAnswersLateAndFollowTheBusThatRestarts) {
     const std::string address = "unix:path=" + (folder.path() / "accessibility-bus").string();
     const auto busLog = folder.path() / "accessibility-bus.log";
     auto bus = std::make_unique<testing::BusAt>(address, busLog);
