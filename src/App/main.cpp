@@ -38,6 +38,7 @@
 #include <malloc.h>
 
 #include <chrono>
+#include <vector>
 
 // Xlib's macros come after Qt's headers.
 #include "Platform/Linux/X11/X11Connection.hpp"
@@ -100,10 +101,12 @@ int main(int argc, char** argv) {
     // the program's D-Bus questions for the launcher's limit, and the start waits for them within one bound.
     const auto inputMethodBus = orvane::linux_platform::lookForToolkitInputMethodBus();
     const auto sessionBus = orvane::linux_platform::lookForToolkitSessionBus();
-    const auto lookedBy = std::chrono::steady_clock::now() + orvane::linux_platform::LookBeforeToolkit::kBackstop;
+    std::vector<orvane::linux_platform::LookBeforeToolkit*> looks;
     for (orvane::linux_platform::LookBeforeToolkit* look : {inputMethodBus.get(), sessionBus.get()}) {
-        if (look) look->readyForToolkit(lookedBy);
+        if (look) looks.push_back(look);
     }
+    orvane::linux_platform::LookBeforeToolkit::readyForToolkit(
+        looks, std::chrono::steady_clock::now() + orvane::linux_platform::LookBeforeToolkit::kBackstop);
     accessibilityBus.look();
     std::unique_ptr<orvane::linux_platform::TerminationWatch> termination;
     QApplication app(argc, argv);

@@ -4,8 +4,6 @@
 #include "Base/Support/Log.hpp"
 #include "Platform/Linux/Ownership/PrivateFolder.hpp"
 
-#include <QDir>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -139,7 +137,7 @@ void SingleInstance::release() {
 }
 
 std::vector<std::filesystem::path> SingleInstance::defaultFolders() {
-    return linux_platform::usersPrivateFolders(QDir::homePath().toStdString());
+    return linux_platform::usersPrivateFolders();
 }
 
 std::vector<std::filesystem::path> SingleInstance::defaultClaimFolders() {
@@ -148,7 +146,7 @@ std::vector<std::filesystem::path> SingleInstance::defaultClaimFolders() {
     const std::filesystem::path runtime = "/run/user/" + std::to_string(::geteuid());
     struct stat info {};
     if (::lstat(runtime.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) folders.push_back(runtime / "orvane");
-    folders.push_back(std::filesystem::path(QDir::homePath().toStdString()) / ".cache" / "orvane");
+    folders.push_back(linux_platform::usersHome() / ".cache" / "orvane");
     return folders;
 }
 

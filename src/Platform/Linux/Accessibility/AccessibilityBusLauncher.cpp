@@ -1,5 +1,7 @@
 #include "Platform/Linux/Accessibility/AccessibilityBusLauncher.hpp"
 
+#include "Platform/Linux/Bus/BusAddress.hpp"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -96,7 +98,7 @@ LauncherAnswer askAccessibilityBusLauncher(const std::string& sessionAddress, co
     std::string error;
     Questions session(openBus(false, sessionAddress, error).release());
     // Another user's bus stays theirs while it runs: asking it again would be refused again.
-    if (!session) answer.refused = whyBusAtIsNotTheUsers(sessionAddress);
+    if (!session) answer.refused = whyListenerIsNotTheUsers(sessionAddress).value_or(std::string());
     if (!session || awaitGreeting(session.get(), std::min(until, now + kLauncherGreetingLimit)) <= 0) {
         answer.silent = answer.refused.empty();
         return answer;

@@ -48,11 +48,14 @@ constexpr const char* kAccessibilityLibrary = "libatspi.so.0";
 constexpr std::string_view kLinkName = "accessibility-";
 constexpr std::string_view kMadeMark = ".new";
 
+// Whether `name` is one a link is made under, beside its place.
+bool isBeingMade(std::string_view name) {
+    return name.size() > kMadeMark.size() && name.substr(name.size() - kMadeMark.size()) == kMadeMark;
+}
+
 // The process whose link `name` is, or was while it was being made.
 std::optional<pid_t> linkOf(std::string_view name, std::string_view prefix) {
-    if (name.size() > kMadeMark.size() && name.substr(name.size() - kMadeMark.size()) == kMadeMark) {
-        name.remove_suffix(kMadeMark.size());
-    }
+    if (isBeingMade(name)) name.remove_suffix(kMadeMark.size());
     if (name.substr(0, prefix.size()) != prefix) return std::nullopt;
     name.remove_prefix(prefix.size());
     if (name.empty() || name.size() > 9 || name.find_first_not_of("0123456789") != std::string_view::npos) {
@@ -75,16 +78,10 @@ void clearLeftBehind(const std::vector<std::filesystem::path>& folders) {
     removeLeftBehind(
         runtime,
         [](std::string_view name) -> std::optional<pid_t> {
-            if (name.size() >= kMadeMark.size() && name.substr(name.size() - kMadeMark.size()) == kMadeMark) return {};
+            if (isBeingMade(name)) return {};
             return linkOf(name, "orvane-accessibility-");
         },
         {"bus", "bus.new"});
-}
-
-// Whether `path` is a link of this user's.
-bool isOwnLink(const std::string& path) {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode) && info.st_uid == ::geteuid();
 }
 
 } // namespace
@@ -144,7 +141,7 @@ GtkAccessibilityBridge::Prepared GtkAccessibilityBridge::prepare(const std::stri
     if (!prepared.whyNot.empty()) return prepared;
     // GTK's library keeps the connection it makes here and hands it to the bridge, which then waits on nothing.
     DBusConnection* made = nullptr;
-    const auto outcome = cut.run(checked, std::chrono::steady_clock::now() + ToolkitBusLook::kLimit, [&] {
+    const auto outcome = cut.run(checked, ToolkitBusLook::kLimit, [&] {
         if (connect) made = connect();
     });
     int socket = -1;

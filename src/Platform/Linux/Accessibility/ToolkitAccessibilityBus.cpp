@@ -90,7 +90,7 @@ Looked find(const std::string& given, const std::string& session, bool alwaysOn)
     std::string why;
     SdBusPtr bus = checkForToolkit(address, "the accessibility bus", kRegistry, why);
     if (bus) return {{address, {}}, false, std::move(bus)};
-    if (const std::string theirs = whyBusAtIsNotTheUsers(address); !theirs.empty())
+    if (const std::string theirs = whyListenerIsNotTheUsers(address).value_or(std::string()); !theirs.empty())
         return Looked::none("the accessibility bus is not used: " + theirs);
     return Looked::none(std::move(why), true);
 }
@@ -459,6 +459,6 @@ void ToolkitAccessibilityBus::findAgain() {
     if (watch_->wakeFd >= 0) watch_->wake();
 }
 
-bool ToolkitAccessibilityBus::gtkUnseen() const { return bridgeOn_ && gtk_->unseen(); }
+bool ToolkitAccessibilityBus::gtkUnseen() const { return onBus_ && gtk_->unseen(); }
 
 } // namespace orvane::linux_platform

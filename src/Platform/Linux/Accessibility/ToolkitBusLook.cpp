@@ -35,7 +35,7 @@ ToolkitBusLook::Found connectForToolkit(const ToolkitBusLook::Found& found, cons
         return {{}, bus + " was checked after the toolkit had connected by itself"};
     }
     std::optional<QDBusConnection> made;
-    const auto outcome = cut.run(found.address, std::chrono::steady_clock::now() + ToolkitBusLook::kLimit, [&] {
+    const auto outcome = cut.run(found.address, ToolkitBusLook::kLimit, [&] {
         made = QDBusConnection::connectToBus(QString::fromStdString(found.address), connection);
     });
     if (outcome == ConnectionCut::Outcome::refused) return {{}, bus + " was left out: the start went on without it"};
@@ -107,13 +107,25 @@ LookBeforeToolkit::LookBeforeToolkit(std::function<ToolkitBusLook::Found(Connect
     }).detach();
 }
 
-void LookBeforeToolkit::readyForToolkit(std::chrono::steady_clock::time_point until) {
+void LookBeforeToolkit::readyForToolkit(const std::vector<LookBeforeToolkit*>& looks,
+                                        std::chrono::steady_clock::time_point until) {
+    std::vector<bool> finished;
+    for (LookBeforeToolkit* look : looks) {
+        std::unique_lock lock(look->state_->mutex);
+        finished.push_back(look->state_->done.wait_until(lock, until, [&] { return look->state_->finished; }));
+    }
+    // Every look's connection under way is cut before the toolkit is asked for any: it waits for a connection it is
+    // making before it makes another, or reads which it has.
+    for (std::size_t i = 0; i < looks.size(); ++i) {
+        if (!finished[i]) looks[i]->state_->cut.cut();
+    }
+    for (std::size_t i = 0; i < looks.size(); ++i) looks[i]->ready(finished[i]);
+}
+
+void LookBeforeToolkit::ready(bool finished) {
     std::unique_lock lock(state_->mutex);
-    const bool finished = state_->done.wait_until(lock, until, [&] { return state_->finished; });
     const ToolkitBusLook::Found found = finished ? state_->found : ToolkitBusLook::Found{{}, late_};
     lock.unlock();
-    // The toolkit waits for a connection it is making before it makes another, or reads which it has.
-    if (!finished) state_->cut.cut();
     if (!found.whyNot.empty()) logLine("Orvane: " + found.whyNot + "; " + without_);
     if (!found.address.empty()) return;
     for (const QString& connection : connections_) {

@@ -49,14 +49,18 @@ public:
     LookBeforeToolkit(const LookBeforeToolkit&) = delete;
     LookBeforeToolkit& operator=(const LookBeforeToolkit&) = delete;
 
-    // Main thread, just before the application object is made: waits for the look until `until` at most, and says in
-    // the log why not when there is no bus. A look not done by then has the connection it is making cut (the toolkit
-    // makes one connection at a time, and would make the next only once that one is through) and makes no more. Then
-    // the toolkit's connections that are not there yet are made to an address where no bus can be, so its clients
-    // connect nowhere by themselves: a moment's work.
-    void readyForToolkit(std::chrono::steady_clock::time_point until);
+    // Main thread, just before the application object is made: waits for the `looks` until `until` at most, and says
+    // in the log why not where there is no bus. A look not done by then has the connection it is making cut (the
+    // toolkit makes one connection at a time, and would make the next only once that one is through) and makes no
+    // more. Then the toolkit's connections that are not there yet are made to an address where no bus can be, so its
+    // clients connect nowhere by themselves: a moment's work.
+    static void readyForToolkit(const std::vector<LookBeforeToolkit*>& looks,
+                                std::chrono::steady_clock::time_point until);
 
 private:
+    // The log line and the toolkit's connections of a look that `finished` in time, or not.
+    void ready(bool finished);
+
     struct State;
     std::shared_ptr<State> state_;
     std::vector<QString> connections_;

@@ -40,9 +40,9 @@ std::unique_ptr<LookBeforeToolkit> lookForToolkitSessionBus() {
         // Left to itself, the toolkit's D-Bus library would start a program to find a bus nobody named.
         if (address.empty()) return {{}, "no session bus is named"};
         std::string why;
-        const bool answered = checkForToolkit(address, "the session bus", kBusItself, why) != nullptr;
-        LibrarySessionBus::checked(answered);
-        if (!answered) return {{}, std::move(why)};
+        if (!checkForToolkit(address, "the session bus", kBusItself, why)) return {{}, std::move(why)};
+        // Another user's bus is said so as it is opened.
+        LibrarySessionBus::checked(true);
         Found found{address, {}};
         for (auto name = names.begin(); name != names.end(); ++name) {
             found = connectForToolkit(found, "the session bus", *name, cut);

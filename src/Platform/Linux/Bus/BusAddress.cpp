@@ -150,10 +150,30 @@ std::optional<std::string> socketPath(const std::string& address) {
     return sockets->front().text;
 }
 
+std::vector<std::string> socketNames(const std::string& address) {
+    std::vector<std::string> names;
+    if (const auto sockets = localSockets(address)) {
+        for (const auto& socket : *sockets) names.push_back(socket.text);
+    }
+    return names;
+}
+
 std::optional<std::string> socketName(const std::string& address) {
+    auto names = socketNames(address);
+    if (names.size() != 1) return std::nullopt;
+    return std::move(names.front());
+}
+
+std::optional<std::string> whyListenerIsNotTheUsers(const std::string& address) {
     const auto sockets = localSockets(address);
-    if (!sockets || sockets->size() != 1) return std::nullopt;
-    return sockets->front().text;
+    if (!sockets) return std::nullopt;
+    for (const auto& socket : *sockets) {
+        const Descriptor connection{::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0)};
+        if (connection.value < 0) return std::nullopt;
+        if (::connect(connection.value, reinterpret_cast<const sockaddr*>(&socket.address), socket.size) == 0)
+            return whyPeerIsNotTheUsers(connection.value);
+    }
+    return std::nullopt;
 }
 
 std::string whyBusIsNotToTake(const std::string& address, std::chrono::steady_clock::time_point deadline,

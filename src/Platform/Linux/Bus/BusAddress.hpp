@@ -3,6 +3,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace orvane::linux_platform {
 
@@ -18,9 +19,18 @@ std::string socketAddress(const std::string& path);
 // any other kind.
 std::optional<std::string> socketPath(const std::string& address);
 
-// The one local socket `address` names, as a file's path or, for an abstract socket, its name behind an "@"; none for
-// several sockets or any other kind.
+// The local sockets `address` names, in its order, each as a file's path or, for an abstract socket, its name behind
+// an "@"; none when it names anything else too.
+std::vector<std::string> socketNames(const std::string& address);
+
+// The one local socket `address` names, as socketNames names it; none for several sockets or any other kind.
 std::optional<std::string> socketName(const std::string& address);
+
+// Whose the bus at `address` is, as its listening socket tells at once: a connect that does not wait, and nothing sent.
+// Empty when the user's or root's; else why not ("it is another user's (user 1001)"), which holds for as long as that
+// bus runs; none when that can't be told now (nobody listens, its queue of new connections is full, or the address is
+// not of local sockets). Of several sockets, the first that takes the connection, as the libraries take it.
+std::optional<std::string> whyListenerIsNotTheUsers(const std::string& address);
 
 // Empty when a bus listens at `address` that the program may take: one local socket of it takes a connection within
 // `deadline`, runs as this user or root, and answers the program's greeting with a line of at most a few hundred

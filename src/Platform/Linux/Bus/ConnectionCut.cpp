@@ -3,6 +3,7 @@
 #include "Platform/Linux/Bus/BusAddress.hpp"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <thread>
@@ -66,15 +68,34 @@ std::set<std::pair<int, ino_t>> socketsTo(const std::string& wanted) {
     return found;
 }
 
+// One connect under a cut at a time in the whole program: a socket new since a run began is then that run's library's,
+// not another run's (the toolkit makes its connections one at a time anyway, so none waits longer for it).
+std::mutex& runs() {
+    static std::mutex one;
+    return one;
+}
+
+// Shuts down `open` when its descriptor still holds that socket: a descriptor closed since the scan may hold another
+// by now.
+void shutDown(const std::pair<int, ino_t>& open) {
+    const int copy = ::fcntl(open.first, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0) return;
+    struct stat info {};
+    if (::fstat(copy, &info) == 0 && info.st_ino == open.second) leadNowhere(copy);
+    ::close(copy);
+}
+
 } // namespace
 
 void leadNowhere(int descriptor) {
     if (descriptor >= 0) ::shutdown(descriptor, SHUT_RDWR);
 }
 
-ConnectionCut::Outcome ConnectionCut::run(const std::string& address, std::chrono::steady_clock::time_point deadline,
+ConnectionCut::Outcome ConnectionCut::run(const std::string& address, std::chrono::milliseconds within,
                                           const std::function<void()>& connect) {
     const std::string wanted = socketName(address).value_or(std::string());
+    const std::lock_guard one(runs());
+    const auto deadline = std::chrono::steady_clock::now() + within;
     std::set<std::pair<int, ino_t>> before;
     {
         const std::lock_guard lock(mutex_);
@@ -90,7 +111,7 @@ ConnectionCut::Outcome ConnectionCut::run(const std::string& address, std::chron
         while (running_) {
             for (const auto& open : socketsTo(wanted)) {
                 if (before.count(open)) continue;
-                leadNowhere(open.first);
+                shutDown(open);
                 shut = true;
             }
             changed_.wait_for(lock, kLookAgain, [&] { return !running_; });

@@ -28,9 +28,10 @@ public:
     ConnectionCut& operator=(const ConnectionCut&) = delete;
 
     // Runs `connect`, which opens a connection to the one local socket that `address` names, unless cut() came
-    // first; one run at a time. A connect still under way at `deadline`, or at cut(), has its socket shut down.
-    Outcome run(const std::string& address, std::chrono::steady_clock::time_point deadline,
-                const std::function<void()>& connect);
+    // first; one run at a time in the whole program. A connect still under way `within` its start, or at cut(), has
+    // its socket shut down. A connect(2) held by a full queue of new connections has no peer yet and is not seen: the
+    // program checks a bus before it lets a library connect there, and finds such a bus silent.
+    Outcome run(const std::string& address, std::chrono::milliseconds within, const std::function<void()>& connect);
 
     // Any thread, without waiting: ends the connect under way, and refuses every later one.
     void cut();

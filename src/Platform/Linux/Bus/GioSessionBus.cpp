@@ -16,9 +16,9 @@ TakenGioBus takeGioBus(const std::string& given, const std::string& address,
     // GIO reads a bus's greeting into memory whatever its length, takes any bus at the address, and where there is
     // no address, starts a program to find one: the bus is looked at first.
     taken.why = whyBusIsNotToTake(address, deadline, taken.silent);
-    // The shared connection is made to the bus the environment names to GIO, once the bus there was found the user's.
-    if (given.empty() && !taken.silent) LibrarySessionBus::checked(taken.why.empty());
     if (!taken.why.empty()) return taken;
+    // The shared connection is made to the bus the environment names to GIO, once the bus there was found the user's.
+    if (given.empty()) LibrarySessionBus::checked(true);
     GError* error = nullptr;
     GDBusConnection* bus =
         given.empty() ? g_bus_get_sync(G_BUS_TYPE_SESSION, cancellable, &error)

@@ -11,12 +11,13 @@ namespace orvane::linux_platform {
 // and the programs it starts get the environment as it was.
 class LibrarySessionBus {
 public:
-    // While the program has one thread, before any library looks for the bus: the libraries find none yet.
+    // While the program has one thread, before any library looks for the bus: the libraries find the bus from the start
+    // where its listening socket is the user's, else none yet.
     static void hold();
 
-    // Any thread, after a check of the bus at sessionBusAddress(): whether it is the user's, so the libraries may
-    // find it there from now on. Nothing where hold() was not called, or the address is not one local socket (the
-    // libraries never find that one).
+    // Any thread, after a check of the bus at sessionBusAddress() that found whose it is: whether it is the user's (or
+    // root's), so the libraries may find it there from now on. A check that only found the bus silent says nothing.
+    // Nothing where hold() was not called, or the address is not of local sockets (the libraries never find that).
     static void checked(bool usersOwn);
 };
 

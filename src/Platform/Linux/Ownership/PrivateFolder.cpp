@@ -14,13 +14,15 @@
 #include <cstring>
 
 namespace orvane::linux_platform {
-namespace {
 
-// Whether the entry `name` in the folder `at` is a link of this user's.
 bool isOwnLink(int at, const char* name) {
     struct stat info {};
     return ::fstatat(at, name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode) && info.st_uid == ::geteuid();
 }
+
+bool isOwnLink(const std::string& path) { return isOwnLink(AT_FDCWD, path.c_str()); }
+
+namespace {
 
 // The names in the folder open at `at`, but "." and "..". Takes `at` over.
 std::vector<std::string> namesIn(int at) {

@@ -29,6 +29,11 @@ std::optional<std::filesystem::path> firstPrivateFolder(
     const std::vector<std::filesystem::path>& folders, std::string& why,
     const std::function<bool(const std::filesystem::path&)>& fits = nullptr);
 
+// Whether the entry `name` in the folder open at `at` (AT_FDCWD: `name` is a path) is a link of this user's, not
+// following it.
+bool isOwnLink(int at, const char* name);
+bool isOwnLink(const std::string& path);
+
 // Whether the process `pid` has ended: asked with no signal, the system knows no such process (one that runs as
 // another user is refused, so still there).
 bool processHasEnded(pid_t pid);

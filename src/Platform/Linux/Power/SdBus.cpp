@@ -156,18 +156,6 @@ int processUntilStopped(sd_bus* bus, int stopFd, std::optional<std::chrono::stea
     }
 }
 
-std::string whyBusAtIsNotTheUsers(const std::string& address) {
-    sd_bus* raw = nullptr;
-    if (sd_bus_new(&raw) < 0) return {};
-    const SdBusPtr bus(raw);
-    if (sd_bus_set_address(raw, address.c_str()) < 0 || sd_bus_set_bus_client(raw, 1) < 0 || sd_bus_start(raw) < 0)
-        return {};
-    // A peer not known yet (a bus whose queue of new connections is full) may be the user's.
-    const auto peer = socketPeer(sd_bus_get_fd(raw));
-    if (!peer || peer->isThisUserOrRoot()) return {};
-    return whyPeerIsNotTheUsers(sd_bus_get_fd(raw));
-}
-
 std::string describeBusError(const sd_bus_error& error, int result) {
     if (error.message) return error.message;
     return std::strerror(-result);

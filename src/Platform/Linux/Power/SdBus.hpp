@@ -78,11 +78,6 @@ int callBy(sd_bus* bus, sd_bus_message* call, std::chrono::steady_clock::time_po
 int processUntilStopped(sd_bus* bus, int stopFd,
                         std::optional<std::chrono::steady_clock::time_point> until = std::nullopt);
 
-// Empty when the bus at `address` is the user's or root's, or nobody listens there now; else why it is not used, as
-// openBus refuses it ("it is another user's (user 1001)"), which holds for as long as that bus runs. Only connects:
-// nothing of the program's is sent there.
-std::string whyBusAtIsNotTheUsers(const std::string& address);
-
 // The text of a failed call: the bus error's message, else the errno's description.
 std::string describeBusError(const sd_bus_error& error, int result);
 

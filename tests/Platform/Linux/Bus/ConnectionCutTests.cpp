@@ -59,19 +59,19 @@ TEST(ConnectionCut, EndsAConnectStuckInItsGreetingAndNothingElse) {
 
     ConnectionCut cut;
     bool greeted = true;
-    EXPECT_EQ(cut.run(silent.address(), std::chrono::steady_clock::now() + 200ms,
+    EXPECT_EQ(cut.run(silent.address(), 200ms,
                       [&] { greeted = waitForGreeting(silent.path()); }),
               Outcome::cut);
     EXPECT_FALSE(greeted);
     EXPECT_TRUE(stillOpen(before));
 
     // A connect that returns by itself is left alone.
-    EXPECT_EQ(cut.run(silent.address(), std::chrono::steady_clock::now() + 200ms, [] {}), Outcome::done);
+    EXPECT_EQ(cut.run(silent.address(), 200ms, [] {}), Outcome::done);
 
     // Cut from another thread while a connect waits with no deadline near.
     std::promise<void> waiting;
     auto stuck = std::async(std::launch::async, [&] {
-        return cut.run(silent.address(), std::chrono::steady_clock::now() + 1h, [&] {
+        return cut.run(silent.address(), 1h, [&] {
             waiting.set_value();
             greeted = waitForGreeting(silent.path());
         });
@@ -83,7 +83,7 @@ TEST(ConnectionCut, EndsAConnectStuckInItsGreetingAndNothingElse) {
     EXPECT_TRUE(stillOpen(before));
 
     bool ran = false;
-    EXPECT_EQ(cut.run(silent.address(), std::chrono::steady_clock::now() + 1h, [&] { ran = true; }), Outcome::refused);
+    EXPECT_EQ(cut.run(silent.address(), 1h, [&] { ran = true; }), Outcome::refused);
     EXPECT_FALSE(ran);
     ::close(before);
 }
