@@ -91,7 +91,8 @@ private:
         int client = -1, upstream = -1;
         bool first = true;
         for (;;) {
-            pollfd watched[] = {{stop_, POLLIN, 0}, {listening_, POLLIN, 0}, {client, POLLIN, 0}, {upstream, POLLIN, 0}};
+            pollfd watched[] = {
+                {stop_, POLLIN, 0}, {listening_, POLLIN, 0}, {client, POLLIN, 0}, {upstream, POLLIN, 0}};
             if (::poll(watched, 4, -1) < 0) continue;
             if (watched[0].revents) break;
             if (watched[1].revents & POLLIN) {

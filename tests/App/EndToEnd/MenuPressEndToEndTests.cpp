@@ -51,8 +51,9 @@ protected:
     // The program with the Menu slot pressing Edit > Done in the stand-in app, its own windows closed and a window of
     // the stand-in app in front; `instead` replaces what the desktop gives it.
     ::testing::AssertionResult startBeforeTheApp(const std::map<std::string, std::string>& instead = {}) {
-        testing::writeHotKeyRing(data(), SliceDefinition{"menuDone", "Done", "filemenu.and.selection", std::nullopt,
-                                                         SliceContent::action(RingAction::menu(kApp, {"Edit", "Done"}))});
+        const auto pressesDone = SliceContent::action(RingAction::menu(kApp, {"Edit", "Done"}));
+        testing::writeHotKeyRing(
+            data(), SliceDefinition{"menuDone", "Done", "filemenu.and.selection", std::nullopt, pressesDone});
         program_ = start({}, instead);
         if (!eventually([&] { return !windows().empty() || !program_->isRunning(); }) || !program_->isRunning())
             return ::testing::AssertionFailure() << "the program never showed a window\n" << readFile(log());

@@ -38,7 +38,8 @@ protected:
     std::filesystem::path data() const { return home_.path() / "config" / "Orvane"; }
     std::filesystem::path log() const { return home_.path() / "orvane.log"; }
 
-    // The program with these arguments, on this desktop; `instead` replaces what the desktop gives it (its session bus).
+    // The program with these arguments, on this desktop; `instead` replaces what the desktop gives it (its session
+    // bus).
     std::unique_ptr<ChildProgram> start(const std::vector<std::string>& arguments,
                                         const std::map<std::string, std::string>& instead = {}) {
         auto environment = desktop_.environment();

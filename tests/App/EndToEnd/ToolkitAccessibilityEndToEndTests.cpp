@@ -291,7 +291,8 @@ TEST_F(ToolkitAccessibilityEndToEnd, NoBridgeLooksWhereAnotherUserCanMakeEntries
         ASSERT_GE(goWriter.value, 0);
         const std::string waitsToGo = "[ -n \"$XDG_RUNTIME_DIR\" ] || unset XDG_RUNTIME_DIR; "
                                       "[ -n \"$QT_LINUX_ACCESSIBILITY_ALWAYS_ON\" ] || unset "
-                                      "QT_LINUX_ACCESSIBILITY_ALWAYS_ON; read _ < '" + go.string() + "'; exec \"$0\" \"$@\"";
+                                      "QT_LINUX_ACCESSIBILITY_ALWAYS_ON; read _ < '" +
+                                      go.string() + "'; exec \"$0\" \"$@\"";
         const auto program = testing::startSettingsAtHome(
             home, x.display(),
             gtkStart({{"XDG_RUNTIME_DIR", row.runtime},

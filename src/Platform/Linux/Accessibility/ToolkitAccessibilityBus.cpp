@@ -265,7 +265,8 @@ struct ToolkitAccessibilityBus::Watch {
     // Until the main thread has turned the toolkit's bridge on, told that a bus was `found`; false once closing.
     bool awaitBridgeOn(const Found& found) {
         std::unique_lock lock(mutex);
-        if (!bridgeOn && !closing && main) main->post([found, then = then] { then({Outcome::Kind::checked, found, {}}); });
+        if (!bridgeOn && !closing && main)
+            main->post([found, then = then] { then({Outcome::Kind::checked, found, {}}); });
         changed.wait(lock, [&] { return bridgeOn || closing; });
         return !closing;
     }
@@ -415,15 +416,14 @@ void ToolkitAccessibilityBus::makeBridge(std::shared_ptr<Scheduler> main, std::f
         }
         made_ = true;
         switch (outcome.kind) {
-        case Watch::Outcome::Kind::checked:
-            if (bridgeOn_) return;
-            bridgeOn_ = turnBridgeOn();
-            if (bridgeOn_) {
-                const std::lock_guard lock(watch_->mutex);
-                watch_->bridgeOn = true;
-                watch_->changed.notify_all();
-            }
+        case Watch::Outcome::Kind::checked: {
+            // Told only while the bridge is not on; the watch waits for it before it looks again.
+            if (!turnBridgeOn()) return;
+            const std::lock_guard lock(watch_->mutex);
+            watch_->bridgeOn = true;
+            watch_->changed.notify_all();
             return;
+        }
         case Watch::Outcome::Kind::off:
             if (outcome.found.whyNot.empty()) return;
             logLine("Orvane: " + outcome.found.whyNot + "; the toolkit's accessibility bridge is off");

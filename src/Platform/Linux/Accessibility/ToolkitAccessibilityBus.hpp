@@ -57,10 +57,9 @@ private:
     // Shared with the watch's thread, which makes GTK's connection ready.
     std::shared_ptr<GtkAccessibilityBridge> gtk_;
     std::shared_ptr<Watch> watch_;
-    // Main thread: whether the toolkit's bridge was made, turned on, and moved to a bus once, and whether the log said
-    // it was off.
+    // Main thread: whether the toolkit's bridge was made, and moved to a bus once (it is turned on before: the watch's
+    // `bridgeOn`), and whether the log said it was off.
     bool made_ = false;
-    bool bridgeOn_ = false;
     bool onBus_ = false;
     bool saidOff_ = false;
 };

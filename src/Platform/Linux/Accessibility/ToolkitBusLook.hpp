@@ -44,8 +44,8 @@ public:
     // `connections` are the names of the toolkit's connections the look makes; `late` is why there is no bus when the
     // look has not ended by the backstop, and `without` what the log adds to why not ("the toolkit's input method is
     // off").
-    LookBeforeToolkit(std::function<ToolkitBusLook::Found(ConnectionCut&)> findAndConnect, std::vector<QString> connections,
-                      std::string late, std::string without);
+    LookBeforeToolkit(std::function<ToolkitBusLook::Found(ConnectionCut&)> findAndConnect,
+                      std::vector<QString> connections, std::string late, std::string without);
     LookBeforeToolkit(const LookBeforeToolkit&) = delete;
     LookBeforeToolkit& operator=(const LookBeforeToolkit&) = delete;
 

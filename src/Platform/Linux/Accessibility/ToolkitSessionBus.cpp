@@ -1,7 +1,6 @@
 #include "Platform/Linux/Accessibility/ToolkitSessionBus.hpp"
 
 #include "Platform/Linux/Bus/BusAddress.hpp"
-#include "Platform/Linux/Bus/LibrarySessionBus.hpp"
 
 #include <QString>
 
@@ -40,9 +39,8 @@ std::unique_ptr<LookBeforeToolkit> lookForToolkitSessionBus() {
         // Left to itself, the toolkit's D-Bus library would start a program to find a bus nobody named.
         if (address.empty()) return {{}, "no session bus is named"};
         std::string why;
+        // Opening the bus tells the libraries inside the program whose it is (LibrarySessionBus).
         if (!checkForToolkit(address, "the session bus", kBusItself, why)) return {{}, std::move(why)};
-        // Another user's bus is said so as it is opened.
-        LibrarySessionBus::checked(true);
         Found found{address, {}};
         for (auto name = names.begin(); name != names.end(); ++name) {
             found = connectForToolkit(found, "the session bus", *name, cut);

@@ -27,7 +27,8 @@ SdBusPtr openBus(bool system, const std::string& address, std::string& error, in
     sd_bus* raw = nullptr;
     int r = 0;
     // The session bus as the desktop named it: the environment may name none to the libraries (LibrarySessionBus).
-    const std::string at = system || !address.empty() ? address : sessionBusAddress();
+    const std::string session = system ? std::string() : sessionBusAddress();
+    const std::string at = system || !address.empty() ? address : session;
     if (at.empty()) {
         r = system ? sd_bus_open_system(&raw) : -ENOENT;
     } else if ((r = sd_bus_new(&raw)) >= 0 && (r = sd_bus_set_address(raw, at.c_str())) >= 0 &&
@@ -45,7 +46,7 @@ SdBusPtr openBus(bool system, const std::string& address, std::string& error, in
     // the bus let go of it): nothing of the program's goes there. The system bus is where only root can listen.
     if (!system) {
         auto why = whyPeerIsNotTheUsers(sd_bus_get_fd(bus.get()));
-        if (at == sessionBusAddress()) LibrarySessionBus::checked(why.empty());
+        if (at == session) LibrarySessionBus::checked(why.empty());
         if (!why.empty()) {
             error = "the session bus found is not used: " + why;
             return nullptr;

@@ -6,8 +6,8 @@
 
 namespace orvane::linux_platform {
 
-// A folder made fresh in the first of the user's private folders (usersPrivateFolders) that only its owner may enter (mode 0700), removed with
-// everything in it when the object goes, whatever happened meanwhile.
+// A folder made fresh in the first of the user's private folders (usersPrivateFolders) that only its owner may enter
+// (mode 0700), removed with everything in it when the object goes, whatever happened meanwhile.
 class PrivateWorkFolder {
 public:
     // Null when the folder cannot be made (logged). `prefix` starts the folder's name; the rest is random.
